@@ -1,0 +1,129 @@
+#include "core/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "core/FormatSettings.h"
+
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Keeps the rightmost separator and deletes the others.
+QString keepLastSeparator(const QString& s, bool blankIsSeparator) {
+    QString out;
+    out.reserve(s.size());
+    bool seen = false;
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        const QChar c = s[i];
+        const bool sep = c == QLatin1Char('.') || c == QLatin1Char(',') || (blankIsSeparator && c == QLatin1Char(' '));
+        if (sep) {
+            if (seen) continue;
+            seen = true;
+        }
+        out.prepend(c);
+    }
+    return out;
+}
+
+// An optional leading "-", digits, at most one ".", no exponent; at least one digit.
+bool readPlainDecimal(const QString& s, double& value) {
+    std::string text;
+    text.reserve(s.size());
+    int points = 0, digits = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('-')) {
+            if (i != 0) return false;
+        } else if (c == QLatin1Char('.')) {
+            if (++points > 1) return false;
+        } else if (isDigit(c)) {
+            ++digits;
+        } else {
+            return false;
+        }
+        text += static_cast<char>(c.unicode());
+    }
+    if (digits == 0) return false;
+    if (text[0] == '-') text.erase(0, 1);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+    value = s.startsWith(QLatin1Char('-')) ? -v : v;
+    return true;
+}
+
+QString withSeparator(std::string text, QChar separator) {
+    QString out = QString::fromLatin1(text.c_str());
+    out.replace(QLatin1Char('.'), separator);
+    return out;
+}
+
+} // namespace
+
+double ParseFloatLenient(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(QChar(0))) return 0;
+    QString s = keepLastSeparator(t, true);
+    for (QChar& c : s)
+        if (!isDigit(c) && c != QLatin1Char('-')) c = QLatin1Char('.');
+    double v = 0;
+    return readPlainDecimal(s, v) ? v : 0;
+}
+
+double ParseFloatLenientDef(const QString& text, double def) {
+    if (text.contains(QChar(0))) return 0;
+    if (text.isEmpty()) return def;
+    QString s = keepLastSeparator(text, false);
+    for (QChar& c : s)
+        if (!isDigit(c)) c = QLatin1Char('.');
+    double v = 0;
+    return readPlainDecimal(s, v) ? v : def;
+}
+
+double RoundFloat(double aDouble, int Digits) {
+    const double factor = std::pow(10.0, Digits);
+    return std::nearbyint(aDouble * factor) / factor;
+}
+
+double PositiveOnly(double AValue) { return AValue < 0 ? 0 : AValue; }
+double ZeroIfNegative(double AValue) { return AValue < 0 ? 0 : AValue; }
+
+QString FormatRealFixed(double value, int decimals, QChar separator) {
+    if (!std::isfinite(value)) value = 0;
+    if (decimals < 0) decimals = 0;
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string text(buf, res.ptr);
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1); // "-0.00"
+    return withSeparator(text, separator);
+}
+
+QString FormatRealGeneral(double value, QChar separator) {
+    if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+    // 15 significant digits as d.dddddddddddddde±x, then laid out without the exponent.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const std::string sci(buf, res.ptr);
+    const bool negative = sci[0] == '-';
+    const size_t e = sci.find('e');
+    std::string mantissa;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (sci[i] != '.') mantissa += sci[i];
+    const int exponent = std::stoi(sci.substr(e + 1));
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    std::string text;
+    const int pointAt = exponent + 1; // digits before the decimal point
+    if (pointAt <= 0) {
+        text = "0." + std::string(static_cast<size_t>(-pointAt), '0') + mantissa;
+    } else if (static_cast<size_t>(pointAt) >= mantissa.size()) {
+        text = mantissa + std::string(pointAt - mantissa.size(), '0');
+    } else {
+        text = mantissa.substr(0, pointAt) + "." + mantissa.substr(pointAt);
+    }
+    return withSeparator(negative ? "-" + text : text, separator);
+}
+
+QString FormatRealFixed(double value, int decimals) { return FormatRealFixed(value, decimals, LocaleDecimalSeparator); }
+QString FormatRealGeneral(double value) { return FormatRealGeneral(value, LocaleDecimalSeparator); }

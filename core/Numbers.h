@@ -1,0 +1,29 @@
+#pragma once
+// Reading and writing reals in texts. Files carry reals in the user's number format; the one
+// writer below never uses exponents or a "+" sign, which the lenient readers cannot read back.
+#include <QChar>
+#include <QString>
+
+// A real written with any decimal separator: the last of ".", "," and blank is the decimal
+// point and earlier ones are dropped; every other character other than a digit or "-" turns
+// into a decimal point. 0 when the text cannot be read.
+double ParseFloatLenient(const QString& text);
+// The twin used for four salinity values of the settings file: not trimmed, only "." and ","
+// are separators, "-" turns into a decimal point too; an empty or unreadable text gives the
+// default, a text holding NUL gives 0.
+double ParseFloatLenientDef(const QString& text, double def);
+
+// Rounded to Digits decimals, exact halves to the even neighbour.
+double RoundFloat(double aDouble, int Digits);
+// 0 for a value below 0, else the value (NaN passes unchanged).
+double PositiveOnly(double AValue);
+double ZeroIfNegative(double AValue);
+
+// The one number writer of the program.
+// Fixed number of decimals (record lines): FormatRealFixed(34.8, 2, ',') = "34,80".
+QString FormatRealFixed(double value, int decimals, QChar separator);
+// Up to 15 significant digits, trailing zeros dropped (settings lines): "34,8".
+QString FormatRealGeneral(double value, QChar separator);
+// The same with the user's decimal separator (LocaleDecimalSeparator).
+QString FormatRealFixed(double value, int decimals);
+QString FormatRealGeneral(double value);

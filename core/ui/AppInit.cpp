@@ -1,0 +1,19 @@
+#include "core/ui/AppInit.h"
+
+#include <QApplication>
+#include <QFont>
+
+#include "core/FormatSettings.h"
+#include "core/Seawater.h"
+#include "core/ui/Dialogs.h"
+
+void InitApplication(QApplication& app) {
+    QApplication::setApplicationName(kAppCaption);
+    QApplication::setOrganizationName(kAppCaption);
+    QApplication::setApplicationVersion(QStringLiteral(ORLO_VERSION_TEXT));
+    InitFormatSettings();
+    MeasurementPressure = 1.0;
+    QFont font(QStringLiteral("Carlito"));
+    font.setPointSize(10);
+    app.setFont(font);
+}

@@ -1,0 +1,50 @@
+#include "core/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+const QString kAppCaption = QStringLiteral("OrloCalculator");
+
+namespace {
+DialogResponder& responder() {
+    static DialogResponder r;
+    return r;
+}
+
+QMessageBox::Icon iconOf(TMsgDlgType type) {
+    switch (type) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonMap { TMsgDlgBtn ours; QMessageBox::StandardButton qt; TModalResult result; };
+constexpr ButtonMap kButtons[] = {
+    {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
+    {mbIgnore, QMessageBox::Ignore, mrIgnore},
+};
+} // namespace
+
+void SetDialogResponder(DialogResponder r) { responder() = std::move(r); }
+
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& caption) {
+    if (buttons == 0) buttons = mbOK;
+    if (responder()) return responder()({caption, text, type, buttons});
+    QMessageBox box(iconOf(type), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    for (const ButtonMap& b : kButtons)
+        if (buttons & b.ours) box.addButton(b.qt);
+    const int pressed = box.exec();
+    for (const ButtonMap& b : kButtons)
+        if (pressed == b.qt) return b.result;
+    return (buttons & mbCancel) ? mrCancel : mrNone; // closed by Escape or the window's close box
+}
+
+void ShowMessage(const QString& text) {
+    const QString title = QApplication::applicationDisplayName().isEmpty() ? kAppCaption : QApplication::applicationDisplayName();
+    MessageDlg(text, mtCustom, mbOK, title);
+}

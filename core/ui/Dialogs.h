@@ -1,0 +1,34 @@
+#pragma once
+// Every message box of the program goes through here. Tests install a responder that records
+// each message and answers it, so that nothing in a test waits for a person.
+#include <QString>
+#include <functional>
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3,
+    mbAbort = 1u << 4, mbRetry = 1u << 5, mbIgnore = 1u << 6,
+};
+using TMsgDlgButtons = unsigned;
+
+// The answer: which button closed the box.
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+extern const QString kAppCaption; // "OrloCalculator"
+
+struct DialogRecord {
+    QString caption;
+    QString text;
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+};
+using DialogResponder = std::function<int(const DialogRecord&)>;
+
+// A message box captioned caption; returns the TModalResult of the button pressed.
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& caption = kAppCaption);
+// A plain notice captioned with the application's title, with an OK button.
+void ShowMessage(const QString& text);
+
+// Replaces the real boxes (tests); an empty responder restores them.
+void SetDialogResponder(DialogResponder responder);

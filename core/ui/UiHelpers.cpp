@@ -1,0 +1,34 @@
+#include "core/ui/UiHelpers.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEventLoop>
+#include <QItemSelectionModel>
+#include <QTimer>
+
+void Delay(int msecs) {
+    if (msecs <= 0) return;
+    // A nested loop: a quit request ends every running loop, this one at once and the main
+    // loop as soon as control returns to it.
+    QEventLoop loop;
+    QTimer::singleShot(msecs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+bool IsCellInGridSelection(const QAbstractItemView* grid, int column, int row) {
+    if (grid == nullptr || grid->selectionModel() == nullptr) return false;
+    const QItemSelection sel = grid->selectionModel()->selection();
+    if (sel.isEmpty()) return false;
+    // A grid has one selection rectangle: the span of all selected ranges.
+    int left = sel.first().left(), right = sel.first().right(), top = sel.first().top(), bottom = sel.first().bottom();
+    for (const QItemSelectionRange& r : sel) {
+        left = std::min(left, r.left());
+        right = std::max(right, r.right());
+        top = std::min(top, r.top());
+        bottom = std::max(bottom, r.bottom());
+    }
+    return left <= column && column <= right && top <= row && row <= bottom;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QCursor>
+
+class QAbstractItemView;
+
+// Waits msecs milliseconds while window events keep being handled. A request to quit the
+// program ends the wait at once; the program then ends when its main loop regains control.
+void Delay(int msecs);
+
+// Shows the busy cursor for its lifetime and restores the previous one.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// True when Left <= column <= Right and Top <= row <= Bottom of the grid's current selection
+// rectangle; false when the grid has no selection to read.
+bool IsCellInGridSelection(const QAbstractItemView* grid, int column, int row);

@@ -1,0 +1,64 @@
+// Developer tool: renders the main window, one of its pages or one of the forms to a PNG.
+//   orlo_screenshot <name> <out.png> [WIDTHxHEIGHT]
+// <name> is "main" or the object name of a page or form; a page inside stacked or tabbed
+// controls is brought forward first.
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+#include "core/ui/AppInit.h"
+#include "core/ui/TForm1.h"
+
+namespace {
+void bringForward(QWidget* w) {
+    for (QWidget* child = w, *parent = w->parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(parent)) {
+            stack->setCurrentWidget(child);
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentWidget(child);
+        }
+    }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    InitApplication(app);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: orlo_screenshot <main|object name> <out.png> [WxH]\n");
+        return 2;
+    }
+    const QString name = QString::fromLocal8Bit(argv[1]);
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    TForm1 form;
+    if (argc > 3) {
+        const QStringList wh = QString::fromLatin1(argv[3]).split(QLatin1Char('x'));
+        if (wh.size() == 2) form.resize(wh[0].toInt(), wh[1].toInt());
+    }
+    form.show();
+    QWidget* target = &form;
+    if (name != QLatin1String("main")) {
+        target = form.findChild<QWidget*>(name);
+        if (!target)
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == name) target = top;
+        if (!target) {
+            std::fprintf(stderr, "orlo_screenshot: no window, page or form named %s\n", argv[1]);
+            return 1;
+        }
+        bringForward(target);
+        if (target->isWindow()) target->show();
+        else target = target->window();
+    }
+    int rc = 0;
+    QTimer::singleShot(200, [&] {
+        if (!target->grab().save(out)) {
+            std::fprintf(stderr, "orlo_screenshot: cannot write %s\n", argv[2]);
+            rc = 1;
+        }
+        app.quit();
+    });
+    app.exec();
+    return rc;
+}

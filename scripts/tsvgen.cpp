@@ -1,0 +1,199 @@
+// Build-time generator: turns one tab-separated data file into a C++ source that defines a
+// TsvTable (core/TsvTable.h). Usage: orlo_tsvgen <file> <name-in-repo> <symbol> <output.cpp>
+//
+// File rules: UTF-8; the first line names the fields, a name may end in ":int" or ":real";
+// every further line is one row with exactly as many cells as there are fields; inside a cell
+// "\r", "\n", "\t" and "\\" stand for CR, LF, TAB and backslash. Lines end in LF or CR LF.
+// A file that breaks a rule stops the build with "file:line: what is wrong".
+#include <cerrno>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Kind { Text, Int, Real };
+
+struct Field {
+    std::string name;
+    Kind kind = Kind::Text;
+};
+
+[[noreturn]] void fail(const std::string& file, int line, const std::string& what) {
+    std::cerr << file << ":" << line << ": " << what << "\n";
+    std::exit(1);
+}
+
+std::vector<std::string> splitTabs(const std::string& s) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char ch : s) {
+        if (ch == '\t') { out.push_back(cur); cur.clear(); }
+        else cur += ch;
+    }
+    out.push_back(cur);
+    return out;
+}
+
+bool unescape(const std::string& in, std::string& out, std::string& err) {
+    out.clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '\\') { out += in[i]; continue; }
+        if (i + 1 >= in.size()) { err = "a lone backslash ends the cell"; return false; }
+        const char e = in[++i];
+        switch (e) {
+        case 'r': out += '\r'; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case '\\': out += '\\'; break;
+        default: err = std::string("unknown escape \\") + e; return false;
+        }
+    }
+    return true;
+}
+
+bool validUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (n < 0 || i + n >= s.size()) return false;
+        for (int k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+bool parseNumber(const std::string& s, Kind kind, double& value) {
+    if (s.empty()) return false;
+    const char* b = s.c_str();
+    char* end = nullptr;
+    errno = 0;
+    if (kind == Kind::Int) {
+        const long long v = std::strtoll(b, &end, 10);
+        if (*end != '\0' || errno != 0) return false;
+        value = static_cast<double>(v);
+        return true;
+    }
+    value = std::strtod(b, &end);
+    return *end == '\0' && errno == 0 && std::isfinite(value);
+}
+
+std::string cLiteral(const std::string& s) {
+    std::string out = "\"";
+    bool lastHex = false;
+    for (unsigned char c : s) {
+        const bool hexDigit = std::isxdigit(c) != 0;
+        if (lastHex && hexDigit) out += "\"\"";
+        lastHex = false;
+        if (c == '"') out += "\\\"";
+        else if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c == '?') out += "\\?";
+        else if (c < 0x20 || c >= 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+            lastHex = true;
+        } else out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::cerr << "usage: orlo_tsvgen <file> <name-in-repo> <symbol> <output.cpp>\n";
+        return 2;
+    }
+    const std::string path = argv[1], name = argv[2], symbol = argv[3], outPath = argv[4];
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(name, 0, "cannot be read");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    std::string all = buf.str();
+    if (all.rfind("\xEF\xBB\xBF", 0) == 0) all.erase(0, 3);
+
+    std::vector<std::string> lines;
+    {
+        std::string cur;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i] == '\n') {
+                if (!cur.empty() && cur.back() == '\r') cur.pop_back();
+                lines.push_back(cur);
+                cur.clear();
+            } else cur += all[i];
+        }
+        if (!cur.empty()) lines.push_back(cur);
+    }
+    if (lines.empty()) fail(name, 1, "no header line");
+
+    std::vector<Field> fields;
+    for (const std::string& h : splitTabs(lines[0])) {
+        Field f;
+        const auto colon = h.find(':');
+        f.name = h.substr(0, colon);
+        if (colon != std::string::npos) {
+            const std::string type = h.substr(colon + 1);
+            if (type == "int") f.kind = Kind::Int;
+            else if (type == "real") f.kind = Kind::Real;
+            else fail(name, 1, "field \"" + h + "\": unknown type \"" + type + "\" (int or real)");
+        }
+        if (f.name.empty()) fail(name, 1, "a field without a name");
+        for (const Field& g : fields)
+            if (g.name == f.name) fail(name, 1, "field \"" + f.name + "\" named twice");
+        fields.push_back(f);
+    }
+
+    std::ostringstream cells;
+    int rows = 0;
+    for (size_t li = 1; li < lines.size(); ++li) {
+        const int lineNo = static_cast<int>(li) + 1;
+        if (!validUtf8(lines[li])) fail(name, lineNo, "not valid UTF-8");
+        const auto raw = splitTabs(lines[li]);
+        if (raw.size() != fields.size())
+            fail(name, lineNo, std::to_string(raw.size()) + " cells, the header names " +
+                                   std::to_string(fields.size()));
+        for (size_t c = 0; c < raw.size(); ++c) {
+            std::string text, err;
+            if (!unescape(raw[c], text, err)) fail(name, lineNo, "field \"" + fields[c].name + "\": " + err);
+            double number = 0;
+            if (fields[c].kind != Kind::Text && !parseNumber(text, fields[c].kind, number))
+                fail(name, lineNo, "field \"" + fields[c].name + "\": \"" + text + "\" is not " +
+                                       (fields[c].kind == Kind::Int ? "an integer" : "a number"));
+            char num[40];
+            std::snprintf(num, sizeof num, "%.17g", number);
+            cells << "    {" << cLiteral(text) << ", " << num << "},\n";
+        }
+        ++rows;
+    }
+
+    std::ostringstream out;
+    out << "// Generated from " << name << " by orlo_tsvgen. Do not edit.\n"
+        << "#include \"core/TsvTable.h\"\n\nnamespace {\nconst char* const kHeader[] = {";
+    for (const Field& f : fields) out << cLiteral(f.name) << ", ";
+    out << "};\n";
+    if (rows > 0) out << "const TsvCell kCells[] = {\n" << cells.str() << "};\n";
+    else out << "const TsvCell* const kCells = nullptr;\n";
+    out << "} // namespace\n\nextern const TsvTable " << symbol << ";\n"
+        << "const TsvTable " << symbol << " = {" << cLiteral(name) << ", " << rows << ", "
+        << fields.size() << ", kHeader, kCells};\n";
+
+    const std::string tmp = outPath + ".tmp";
+    {
+        std::ofstream o(tmp, std::ios::binary);
+        o << out.str();
+        if (!o) fail(name, 0, "cannot write " + outPath);
+    }
+    if (std::rename(tmp.c_str(), outPath.c_str()) != 0) fail(name, 0, "cannot write " + outPath);
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Numbers.h"
+
+TEST(Numbers, ParseFloatLenient) {
+    const struct { const char* text; double value; } cases[] = {
+        {"", 0}, {"   ", 0}, {"-", 0}, {"abc", 0}, {"1,5", 1.5}, {"1.5", 1.5}, {" 7 ", 7},
+        {"+5", 0.5}, {"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {"12,5", 12.5}, {"1.000.000", 1000},
+        {"1 000", 1}, {"-3,5", -3.5}, {"1e3", 1.3}, {"12abc", 0}, {"5.", 5}, {",25", 0.25}, {"3-4", 0},
+        {"34.80000", 34.8}, {"\t8,25\r\n", 8.25},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseFloatLenient(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseFloatLenient(QStringLiteral("1") + QChar(0) + QStringLiteral("5")), 0);
+}
+
+TEST(Numbers, ParseFloatLenientDef) {
+    const struct { const char* text; double value; } cases[] = {
+        {"35,0", 35}, {"-1.5", 34.8}, {"", 34.8}, {"-1", 0.1}, {" 34.8", 34.8}, {"34.8", 34.8},
+        {"1.02319", 1.02319}, {"1 000", 1}, {"abc", 34.8}, {"1.234,5", 1234.5},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseFloatLenientDef(QString::fromUtf8(c.text), 34.8), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseFloatLenientDef(QStringLiteral("3") + QChar(0), 34.8), 0);
+}
+
+TEST(Numbers, RoundFloatHalvesToEven) {
+    const struct { double in; int digits; double out; } cases[] = {
+        {12.3456, 2, 12.35}, {0.125, 2, 0.12}, {0.375, 2, 0.38}, {2.5, 0, 2}, {3.5, 0, 4}, {-0.125, 2, -0.12},
+        {1250, -2, 1200},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundFloat(c.in, c.digits), c.out) << c.in;
+}
+
+TEST(Numbers, PositiveOnly) {
+    for (auto f : {PositiveOnly, ZeroIfNegative}) {
+        EXPECT_EQ(f(-0.001), 0);
+        EXPECT_EQ(f(0), 0);
+        EXPECT_EQ(f(2.5), 2.5);
+        EXPECT_TRUE(std::isnan(f(std::nan(""))));
+    }
+}
+
+TEST(Numbers, FixedWriter) {
+    const struct { double v; int decimals; char sep; const char* text; } cases[] = {
+        {34.8, 2, ',', "34,80"}, {34.8, 2, '.', "34.80"}, {1e20, 1, '.', "100000000000000000000.0"},
+        {1e-7, 3, ',', "0,000"}, {-0.0001, 2, '.', "0.00"}, {-2.5, 0, '.', "-2"}, {0.125, 2, '.', "0.12"},
+        {1.02319, 5, ',', "1,02319"}, {std::nan(""), 2, '.', "0.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatRealFixed(c.v, c.decimals, QLatin1Char(c.sep)).toStdString(), c.text) << c.v;
+}
+
+TEST(Numbers, GeneralWriter) {
+    const struct { double v; char sep; const char* text; } cases[] = {
+        {34.8, ',', "34,8"}, {34.8, '.', "34.8"}, {0, '.', "0"}, {-0.0, '.', "0"}, {100, '.', "100"},
+        {1e-5, ',', "0,00001"}, {1e20, '.', "100000000000000000000"}, {1.0 / 3, '.', "0.333333333333333"},
+        {-1234.5678, ',', "-1234,5678"}, {0.1 + 0.2, '.', "0.3"}, {123456789012345678.0, '.', "123456789012346000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatRealGeneral(c.v, QLatin1Char(c.sep)).toStdString(), c.text) << c.v;
+}
+
+TEST(Numbers, WrittenRealsReadBack) {
+    for (double v : {34.8, 1.02319, -0.000123, 1e-9, 98765.4321, 1e15, -7.0}) {
+        for (char sep : {'.', ','}) {
+            const QString g = FormatRealGeneral(v, QLatin1Char(sep));
+            EXPECT_NEAR(ParseFloatLenient(g), v, std::fabs(v) * 1e-14) << g.toStdString();
+            const QString f = FormatRealFixed(v, 6, QLatin1Char(sep));
+            EXPECT_NEAR(ParseFloatLenient(f), v, 5e-7 + std::fabs(v) * 1e-15) << f.toStdString();
+        }
+    }
+}
