@@ -8,6 +8,7 @@ if [ "${1:-}" = "--xvfb" ]; then use_xvfb=1; shift; fi
 [ $# -ge 2 ] || { echo "usage: $0 [--xvfb] <main|object name> <out.png> [WxH]" >&2; exit 2; }
 cmake --build "$root/build" --target orlo_screenshot -j"$(nproc)" >/dev/null
 tool="$root/build/orlo_screenshot"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 if [ $use_xvfb -eq 1 ]; then
   exec xvfb-run -a -s "-screen 0 1600x1000x24" "$tool" "$@"
 else
