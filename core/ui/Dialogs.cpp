@@ -1,6 +1,7 @@
 #include "core/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 
 const QString kAppCaption = QStringLiteral("OrloCalculator");
@@ -31,6 +32,20 @@ constexpr ButtonMap kButtons[] = {
 } // namespace
 
 void SetDialogResponder(DialogResponder r) { responder() = std::move(r); }
+
+namespace {
+FormResponder& formResponder() {
+    static FormResponder r;
+    return r;
+}
+} // namespace
+
+void SetFormResponder(FormResponder r) { formResponder() = std::move(r); }
+
+int ShowModal(QDialog& form) {
+    if (formResponder()) return formResponder()(form);
+    return form.exec();
+}
 
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& caption) {
     if (buttons == 0) buttons = mbOK;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 enum TMsgDlgBtn : unsigned {
@@ -32,3 +34,8 @@ void ShowMessage(const QString& text);
 
 // Replaces the real boxes (tests); an empty responder restores them.
 void SetDialogResponder(DialogResponder responder);
+
+// Every small form is shown modally through here, so that tests can answer it instead of a person.
+using FormResponder = std::function<int(QDialog&)>;
+int ShowModal(QDialog& form);
+void SetFormResponder(FormResponder responder);

@@ -1,0 +1,40 @@
+#include "core/ui/TInfoForm.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "core/ui/Dialogs.h"
+
+TInfoForm::TInfoForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+      LInfoHeader(new QLabel(this)), MInfo(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("InfoForm"));
+    LInfoHeader->setObjectName(QStringLiteral("LInfoHeader"));
+    MInfo->setObjectName(QStringLiteral("MInfo"));
+    setModal(true);
+    setFixedSize(520, 420);
+    setStyleSheet(QStringLiteral("TInfoForm { background: white; }"));
+    LInfoHeader->setAlignment(Qt::AlignCenter);
+    QFont bold = LInfoHeader->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    LInfoHeader->setFont(bold);
+    LInfoHeader->setWordWrap(true);
+    MInfo->setReadOnly(true);
+    MInfo->setFocusPolicy(Qt::ClickFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LInfoHeader);
+    layout->addWidget(MInfo, 1);
+}
+
+int TInfoForm::ShowInfo(const QString& caption, const QString& header, const QString& text, bool readOnly,
+                        bool verticalScrollBar) {
+    setWindowTitle(caption);
+    LInfoHeader->setText(header);
+    MInfo->setPlainText(text);
+    MInfo->setReadOnly(readOnly);
+    MInfo->setVerticalScrollBarPolicy(verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+    return ShowModal(*this);
+}

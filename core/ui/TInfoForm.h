@@ -1,0 +1,18 @@
+#pragma once
+// The small info window: a centred bold header over a memo. Whoever shows it sets the caption,
+// the header, the text, whether the memo is read-only and its scroll bars, then shows it modally.
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+
+class TInfoForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TInfoForm(QWidget* parent = nullptr);
+    QLabel* LInfoHeader;
+    QPlainTextEdit* MInfo;
+    // Sets everything and shows the window modally.
+    int ShowInfo(const QString& caption, const QString& header, const QString& text, bool readOnly = true,
+                 bool verticalScrollBar = true);
+};

@@ -1,0 +1,324 @@
+#include "core/ui/widgets/Controls.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+constexpr char kTagProperty[] = "Tag";
+constexpr double kUnlimited = 1e15;
+} // namespace
+
+void SetTag(QObject* control, int tag) { control->setProperty(kTagProperty, tag); }
+int Tag(const QObject* control) { return control->property(kTagProperty).toInt(); }
+
+QString ShortHint(const QString& hint) {
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.left(bar);
+}
+
+QString LongHint(const QString& hint) {
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+void SetHint(QWidget* control, const QString& hint) {
+    if (hint.isEmpty()) {
+        control->setToolTip({});
+        return;
+    }
+    const QString title = ShortHint(hint).toHtmlEscaped();
+    const QString body = LongHint(hint).toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>"))
+                             .replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    control->setToolTip(title == body ? QStringLiteral("<p>%1</p>").arg(body)
+                                      : QStringLiteral("<b>%1</b><p>%2</p>").arg(title, body));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step) : QDoubleSpinBox(parent) {
+    setDecimals(decimals);
+    setSingleStep(step);
+    setRange(-kUnlimited, kUnlimited);
+    setKeyboardTracking(true);
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    setAccelerated(true);
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this] { Q_EMIT Change(); });
+}
+
+void TFloatSpinEdit::setDesignRange(double minimum, double maximum) {
+    designMin_ = minimum;
+    designMax_ = maximum;
+}
+
+void TFloatSpinEdit::setValue(double v) { QDoubleSpinBox::setValue(v); }
+
+void TFloatSpinEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+    QDoubleSpinBox::mouseDoubleClickEvent(e);
+    Q_EMIT DblClick();
+}
+
+void TFloatSpinEdit::focusInEvent(QFocusEvent* e) {
+    QDoubleSpinBox::focusInEvent(e);
+    Q_EMIT Enter();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    connect(this, &QComboBox::activated, this, [this] { Q_EMIT Change(); });
+}
+
+void TComboBox::setItemIndex(int index) { setCurrentIndex(index); }
+
+// ---------------------------------------------------------------------------------------------
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)), layout_(new QVBoxLayout(this)) {
+    group_->setExclusive(true);
+    layout_->setContentsMargins(8, 4, 8, 4);
+    layout_->setSpacing(2);
+    connect(group_, &QButtonGroup::idToggled, this, &TRadioGroup::onToggled);
+}
+
+void TRadioGroup::setItems(const QStringList& items) {
+    const int keep = index_;
+    for (QAbstractButton* b : group_->buttons()) {
+        group_->removeButton(b);
+        delete b;
+    }
+    index_ = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        group_->addButton(b, i);
+        layout_->addWidget(b);
+    }
+    // Rewriting the items keeps the chosen index without running Click.
+    if (keep >= 0 && keep < items.size()) {
+        const QSignalBlocker block(group_);
+        group_->button(keep)->setChecked(true);
+        index_ = keep;
+    }
+}
+
+QStringList TRadioGroup::items() const {
+    QStringList out;
+    for (int i = 0; i < count(); ++i) out << group_->button(i)->text();
+    return out;
+}
+
+void TRadioGroup::setItemCaption(int index, const QString& caption) {
+    if (QAbstractButton* b = group_->button(index)) b->setText(caption);
+}
+
+int TRadioGroup::count() const { return static_cast<int>(group_->buttons().size()); }
+
+QRadioButton* TRadioGroup::button(int index) const { return qobject_cast<QRadioButton*>(group_->button(index)); }
+
+void TRadioGroup::setItemIndex(int index) {
+    if (index == index_) return;
+    if (index < 0 || index >= count()) {
+        if (index_ >= 0) {
+            group_->setExclusive(false);
+            group_->button(index_)->setChecked(false);
+            group_->setExclusive(true);
+        }
+        index_ = -1;
+        Q_EMIT Click();
+        return;
+    }
+    group_->button(index)->setChecked(true); // onToggled records it and runs Click
+}
+
+void TRadioGroup::onToggled(int id, bool checked) {
+    if (!checked || id == index_) return;
+    index_ = id;
+    Q_EMIT Click();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TLinkLabel::setHoverColors(const QColor& normalText, const QColor& hoverText, const QColor& hoverBackground) {
+    normal_ = normalText;
+    hover_ = hoverText;
+    hoverBack_ = hoverBackground;
+    colored_ = true;
+    applyColors(false);
+}
+
+void TLinkLabel::applyColors(bool hover) {
+    if (!colored_) return;
+    const QColor text = hover ? hover_ : normal_;
+    QString css = QStringLiteral("color: %1;").arg(text.name());
+    if (hover && hoverBack_.isValid()) css += QStringLiteral(" background-color: %1;").arg(hoverBack_.name());
+    else css += QStringLiteral(" background: transparent;");
+    setStyleSheet(css);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+}
+
+void TLinkLabel::enterEvent(QEnterEvent* e) {
+    QLabel::enterEvent(e);
+    applyColors(true);
+    Q_EMIT mouseEntered();
+}
+
+void TLinkLabel::leaveEvent(QEvent* e) {
+    QLabel::leaveEvent(e);
+    applyColors(false);
+    Q_EMIT mouseLeft();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TImage::TImage(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
+
+void TImage::setPicture(const QPixmap& picture) {
+    setPixmap(picture);
+    if (size().isEmpty() || size() == QSize(100, 30)) resize(picture.size());
+}
+
+void TImage::mousePressEvent(QMouseEvent* e) {
+    QLabel::mousePressEvent(e);
+    Q_EMIT mouseDown(e->button(), e->modifiers());
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+}
+
+void TImage::enterEvent(QEnterEvent* e) {
+    QLabel::enterEvent(e);
+    Q_EMIT mouseEntered();
+}
+
+void TImage::leaveEvent(QEvent* e) {
+    QLabel::leaveEvent(e);
+    Q_EMIT mouseLeft();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TGlassButton::TGlassButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFlat(true);
+    setHover(false);
+}
+
+void TGlassButton::setHover(bool hover) {
+    // Caption silver (192, 192, 192), and sky blue (166, 202, 240) in bold while hovered.
+    setStyleSheet(QStringLiteral(
+                      "QPushButton { color: %1; font-weight: %2; text-align: left; padding: 2px 10px;"
+                      " border: 1px solid rgba(255,255,255,70); border-radius: 6px;"
+                      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(255,255,255,60),"
+                      " stop:0.5 rgba(255,255,255,18), stop:0.51 rgba(0,0,0,40), stop:1 rgba(0,0,0,10)); }")
+                      .arg(hover ? QStringLiteral("#a6caf0") : QStringLiteral("#c0c0c0"),
+                           hover ? QStringLiteral("bold") : QStringLiteral("normal")));
+}
+
+void TGlassButton::enterEvent(QEnterEvent* e) {
+    QPushButton::enterEvent(e);
+    setHover(true);
+    Q_EMIT mouseEntered();
+}
+
+void TGlassButton::leaveEvent(QEvent* e) {
+    QPushButton::leaveEvent(e);
+    setHover(false);
+    Q_EMIT mouseLeft();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TExpanderPanel::TExpanderPanel(const QString& caption, QWidget* parent)
+    : QFrame(parent), caption_(new QLabel(caption)), toggle_(new QToolButton), content_(new QWidget) {
+    setFrameShape(QFrame::StyledPanel);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("ExpanderBar"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 2, 4, 2);
+    toggle_->setArrowType(Qt::UpArrow);
+    toggle_->setAutoRaise(true);
+    barLayout->addWidget(toggle_);
+    barLayout->addWidget(caption_, 1);
+    outer->addWidget(bar);
+    outer->addWidget(content_, 1);
+    connect(toggle_, &QToolButton::clicked, this, [this] {
+        if (expanded_) Q_EMIT startCollapse();
+        setExpanded(!expanded_);
+    });
+}
+
+void TExpanderPanel::setCaption(const QString& caption) { caption_->setText(caption); }
+
+void TExpanderPanel::setExpanded(bool expanded) {
+    expanded_ = expanded;
+    content_->setVisible(expanded);
+    toggle_->setArrowType(expanded ? Qt::UpArrow : Qt::DownArrow);
+}
+
+void TExpanderPanel::keyPressEvent(QKeyEvent* e) {
+    Q_EMIT keyDown(e->key());
+    QFrame::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TBadge::TBadge(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setFixedSize(22, 22);
+    setStyleSheet(QStringLiteral("background: #d9534f; color: white; border-radius: 11px; font-weight: bold;"));
+    setValue(0);
+}
+
+void TBadge::setValue(int value) {
+    value_ = value;
+    setText(QString::number(value));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TPageControl::TPageControl(QWidget* parent) : QStackedWidget(parent) { setFocusPolicy(Qt::ClickFocus); }
+
+bool TPageControl::event(QEvent* e) {
+    // Ctrl+Tab reaches a widget as a shortcut override before focus handling takes it.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QStackedWidget::event(e);
+}
+
+void TPageControl::keyPressEvent(QKeyEvent* e) {
+    const bool ctrlTab = (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier);
+    const bool arrow = hasFocus() && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right ||
+                                      e->key() == Qt::Key_Up || e->key() == Qt::Key_Down);
+    if (ctrlTab || arrow) {
+        const int step = (e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier) ||
+                          e->key() == Qt::Key_Left || e->key() == Qt::Key_Up) ? -1 : 1;
+        if (count() > 0) setCurrentIndex((currentIndex() + step + count()) % count());
+        Q_EMIT Change();
+        e->accept();
+        return;
+    }
+    QStackedWidget::keyPressEvent(e);
+}

@@ -1,0 +1,203 @@
+#pragma once
+// The control layer: the behaviour every page relies on, in one place.
+//  - Spin edits show a fixed number of decimals, step by a fixed increment and enforce no
+//    minimum or maximum; the value read back is the shown, rounded value; a value set in code
+//    runs the change handler when the shown value changes.
+//  - Combo boxes: a selection set in code runs no handler; Change fires on user actions only.
+//  - Radio groups, check boxes, radio buttons: a state set in code runs the click handler when
+//    the state changes.
+//  - Tag: an integer on any control; hints of the form "short|long" show a title and a body.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+class QButtonGroup;
+class QVBoxLayout;
+class QToolButton;
+
+// The integer tag of a control (0 when never set).
+void SetTag(QObject* control, int tag);
+int Tag(const QObject* control);
+
+// A hint "short|long": the short part is the title and the long part the body of the tooltip; a
+// hint without "|" is both.
+void SetHint(QWidget* control, const QString& hint);
+QString ShortHint(const QString& hint);
+QString LongHint(const QString& hint);
+
+// Floating-point spin edit.
+class TFloatSpinEdit : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    explicit TFloatSpinEdit(QWidget* parent = nullptr, int decimals = 2, double step = 1);
+    // The design range: kept for the record, never enforced.
+    void setDesignRange(double minimum, double maximum);
+    double designMinimum() const { return designMin_; }
+    double designMaximum() const { return designMax_; }
+    double Value() const { return value(); }
+    void setValue(double v);
+Q_SIGNALS:
+    // The shown value changed, by the user or by code.
+    void Change();
+    void DblClick();
+    void Enter();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    double designMin_ = 0, designMax_ = 0;
+};
+
+// Combo box whose Change runs on user actions only.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget* parent = nullptr);
+    int ItemIndex() const { return currentIndex(); }
+    // Selects an item without running Change.
+    void setItemIndex(int index);
+Q_SIGNALS:
+    void Change();
+};
+
+// Radio group: a box of radio buttons with one ItemIndex (-1 none).
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TRadioGroup(QWidget* parent = nullptr);
+    void setItems(const QStringList& items);
+    QStringList items() const;
+    void setItemCaption(int index, const QString& caption);
+    int count() const;
+    int ItemIndex() const { return index_; }
+    // Checks the item; Click runs when the index changes (by code or by the user).
+    void setItemIndex(int index);
+    QRadioButton* button(int index) const;
+Q_SIGNALS:
+    void Click();
+
+private:
+    void onToggled(int id, bool checked);
+    QButtonGroup* group_;
+    QVBoxLayout* layout_;
+    int index_ = -1;
+};
+
+// A label that acts as a link: hand cursor, a click signal, hover colours.
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLinkLabel(const QString& text = {}, QWidget* parent = nullptr);
+    void setHoverColors(const QColor& normalText, const QColor& hoverText, const QColor& hoverBackground = QColor());
+Q_SIGNALS:
+    void clicked();
+    void mouseEntered();
+    void mouseLeft();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    void applyColors(bool hover);
+    QColor normal_, hover_, hoverBack_;
+    bool colored_ = false;
+};
+
+// A clickable picture.
+class TImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent = nullptr);
+    void setPicture(const QPixmap& picture);
+Q_SIGNALS:
+    void clicked();
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void mouseEntered();
+    void mouseLeft();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+};
+
+// Glass-style button of the main menu: caption silver, sky blue and bold while the mouse is over it.
+class TGlassButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TGlassButton(const QString& caption = {}, QWidget* parent = nullptr);
+Q_SIGNALS:
+    void mouseEntered();
+    void mouseLeft();
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    void setHover(bool hover);
+};
+
+// An expander panel: a caption bar with an expand button over a content area.
+class TExpanderPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TExpanderPanel(const QString& caption = {}, QWidget* parent = nullptr);
+    QWidget* content() const { return content_; }
+    void setCaption(const QString& caption);
+    bool expanded() const { return expanded_; }
+    void setExpanded(bool expanded);
+Q_SIGNALS:
+    // The user pressed the expand button to collapse the panel.
+    void startCollapse();
+    void keyDown(int key);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QLabel* caption_;
+    QToolButton* toggle_;
+    QWidget* content_;
+    bool expanded_ = true;
+};
+
+// A small round badge with a number (counts beside the menu).
+class TBadge : public QLabel {
+    Q_OBJECT
+public:
+    explicit TBadge(QWidget* parent = nullptr);
+    void setValue(int value);
+    int value() const { return value_; }
+
+private:
+    int value_ = 0;
+};
+
+// A page control whose tab row is out of sight: pages are chosen by index in code, which runs no
+// handler. The keyboard's page switching (Ctrl+Tab, Ctrl+Shift+Tab, and the arrow keys while
+// the control has the focus) raises Change.
+class TPageControl : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit TPageControl(QWidget* parent = nullptr);
+    int TabIndex() const { return currentIndex(); }
+    void setTabIndex(int index) { setCurrentIndex(index); }
+Q_SIGNALS:
+    void Change();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};

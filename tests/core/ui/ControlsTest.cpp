@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/ui/Dialogs.h"
+#include "core/ui/TInfoForm.h"
+#include "core/ui/widgets/Controls.h"
+
+TEST(Controls, ComboSetInCodeRunsNoHandler) {
+    TComboBox combo;
+    combo.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QSignalSpy change(&combo, &TComboBox::Change);
+    combo.setItemIndex(2);
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(change.count(), 0);
+    // A user's choice does run it.
+    Q_EMIT combo.activated(0);
+    EXPECT_EQ(change.count(), 1);
+}
+
+TEST(Controls, SpinEditHasNoLimitsAndReadsBackTheShownValue) {
+    TFloatSpinEdit edit(nullptr, 1, 0.1);
+    edit.setDesignRange(0, 40);
+    QSignalSpy change(&edit, &TFloatSpinEdit::Change);
+    edit.setValue(1234567.89);
+    EXPECT_DOUBLE_EQ(edit.Value(), 1234567.9);
+    edit.setValue(-55.56);
+    EXPECT_DOUBLE_EQ(edit.Value(), -55.6);
+    EXPECT_EQ(change.count(), 2);
+    // The same shown value runs no handler.
+    edit.setValue(-55.61);
+    EXPECT_EQ(change.count(), 2);
+    EXPECT_EQ(edit.designMaximum(), 40);
+}
+
+TEST(Controls, RadioGroupSetInCodeRunsItsClickOnce) {
+    TRadioGroup group;
+    group.setItems({QStringLiteral("SI"), QStringLiteral("US")});
+    QSignalSpy click(&group, &TRadioGroup::Click);
+    group.setItemIndex(1);
+    EXPECT_EQ(group.ItemIndex(), 1);
+    EXPECT_EQ(click.count(), 1);
+    group.setItemIndex(1);
+    EXPECT_EQ(click.count(), 1);
+    group.button(0)->click(); // the user
+    EXPECT_EQ(group.ItemIndex(), 0);
+    EXPECT_EQ(click.count(), 2);
+    // Rewriting the items (a language switch) keeps the index and runs nothing.
+    group.setItems({QStringLiteral("metrisch"), QStringLiteral("US")});
+    EXPECT_EQ(group.ItemIndex(), 0);
+    EXPECT_EQ(click.count(), 2);
+}
+
+TEST(Controls, TagsAndHints) {
+    QLabel label;
+    EXPECT_EQ(Tag(&label), 0);
+    SetTag(&label, 3);
+    EXPECT_EQ(Tag(&label), 3);
+    EXPECT_EQ(ShortHint(QStringLiteral("Title|Body text")), QStringLiteral("Title"));
+    EXPECT_EQ(LongHint(QStringLiteral("Title|Body text")), QStringLiteral("Body text"));
+    EXPECT_EQ(LongHint(QStringLiteral("Only")), QStringLiteral("Only"));
+    SetHint(&label, QStringLiteral("A<b|x & y"));
+    EXPECT_EQ(label.toolTip(), QStringLiteral("<b>A&lt;b</b><p>x &amp; y</p>"));
+}
+
+TEST(Controls, PageControlKeyboardSwitchingRaisesChange) {
+    TPageControl pages;
+    for (int i = 0; i < 3; ++i) pages.addWidget(new QWidget);
+    QSignalSpy change(&pages, &TPageControl::Change);
+    pages.setTabIndex(2); // in code: no handler
+    EXPECT_EQ(change.count(), 0);
+    QKeyEvent ctrlTab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&pages, &ctrlTab);
+    EXPECT_EQ(change.count(), 1);
+}
+
+TEST(Dialogs, FormsShownModallyAreAnsweredByTheResponder) {
+    TInfoForm info;
+    QString seenHeader;
+    SetFormResponder([&](QDialog& d) {
+        seenHeader = static_cast<TInfoForm&>(d).LInfoHeader->text();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_EQ(info.ShowInfo(QStringLiteral("Info"), QStringLiteral("Header"), QStringLiteral("line"), false, true),
+              QDialog::Accepted);
+    EXPECT_EQ(seenHeader, QStringLiteral("Header"));
+    EXPECT_EQ(info.windowTitle(), QStringLiteral("Info"));
+    EXPECT_FALSE(info.MInfo->isReadOnly());
+    SetFormResponder({});
+}
