@@ -6,8 +6,10 @@
 #include "core/FormatSettings.h"
 #include "core/Seawater.h"
 #include "core/ui/Dialogs.h"
+#include "i18n/TextTable.h"
 
 void InitApplication(QApplication& app) {
+    FillUiTextTable();
     QApplication::setApplicationName(kAppCaption);
     QApplication::setOrganizationName(kAppCaption);
     QApplication::setApplicationVersion(QStringLiteral(ORLO_VERSION_TEXT));
