@@ -16,6 +16,8 @@ void bringForward(QWidget* w) {
     for (QWidget* child = w, *parent = w->parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
         if (auto* stack = qobject_cast<QStackedWidget*>(parent)) {
             stack->setCurrentWidget(child);
+            stack->move(0, stack->y()); // a page control parked out of sight slides in
+            stack->raise();
             if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentWidget(child);
         }
     }
@@ -48,8 +50,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         bringForward(target);
-        if (target->isWindow()) target->show();
-        else target = target->window();
+        target->show();
+        target->raise();
+        if (!target->isWindow()) target = target->window();
     }
     int rc = 0;
     QTimer::singleShot(200, [&] {

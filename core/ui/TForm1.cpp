@@ -1,9 +1,466 @@
 #include "core/ui/TForm1.h"
 
-#include "core/ui/Dialogs.h"
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+#include "core/ui/Artwork.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TInfoForm.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+
+namespace {
+
+// Object names of the pages of the main page control, by page number.
+const char* const kPageNames[Page::Count] = {
+    "WaterParams", "TSAnimals", "TabSMyTasks", "TSSalting", "TSN3Wizard", "TSNOCircle", "TSPOCircle",
+    "TSCycleSupport", "TSCycleTank", "TSNOMinus", "TSNOPlus", "TSNORecipeRed", "TSNPORecipeeAdd", "TabSheet62",
+    "TSCAMAssistant", "TabSheet43", "TabSheet2", "TabSheet7", "TabSheet25", "TabSheet37", "TabSheet38",
+    "TabSheet39", "TabSheet42", "TabSheet40", "TabSheet41", "TSCAMReqs", "TSConvert", "TabviewFAQs", "TSInfo",
+    "TabSheet29", "TSSettingsPControl", "TabSheet4", "TabSheet10", "TabSheet13", "TabSheet14", "TabSheet18",
+    "TabSheet26", "TabSheet27", "TabSheet28", "TabSheet30", "TabSheet40b", "TabSheet31", "TabSheet32",
+};
+
+const char* const kSettingsTabNames[SettingsTab::Count] = {
+    "TabSheet6", "TabSheet17", "TabSheet11", "TabSheet1", "TabSheet8",
+    "TabSheet9", "TabSheet15", "TabSheet5", "TabSheet12", "TSWebUpdate",
+};
+
+// The back-to-menu picture of each page (none on page 18 and on the wizard pages).
+struct PageBack { int page; const char* name; };
+const PageBack kBackToMenu[] = {
+    {0, "ImgBack2MainM_Docu"}, {1, "ImgBack2MainM_Animals"}, {2, "ImgBack2MainM_Appointments"},
+    {3, "ImgBack2MainM_SaltCalc"}, {4, "ImgBack2MainM_Nutrients"}, {5, "ImgBack2MainM_N3"}, {6, "ImgBack2MainM_PO4"},
+    {7, "ImgBack2MainM_CyclePlus"}, {8, "ImgBack2MainM_Cycle"}, {9, "ImgBack2MainM_NMinus"}, {10, "ImgBack2MainM_NPlus"},
+    {11, "ImgBack2MainM_NMinRec"}, {12, "ImgBack2MainM_NPluRec"}, {13, "ImgBack2MainM_NCheck"}, {14, "ImgBack2MainM_CAM"},
+    {15, "ImgBack2MainM_CAMLearn"}, {16, "ImgBack2MainM_CAMAdapt"}, {17, "ImgBack2MainM_CAMLiq"},
+    {19, "ImgBack2MainM_CaXLearn"}, {20, "ImgBack2MainM_CaXMeasure"}, {21, "ImgBack2MainM_CaXAdapt"},
+    {22, "ImgBack2MainM_CAMTooHigh"}, {23, "ImgBack2MainM_KalkLearn"}, {24, "ImgBack2MainM_KalkAdapt"},
+    {25, "ImgBack2MainM_CAMReqs"}, {26, "ImgBack2MainM_Convert"}, {27, "ImgBack2MainM_FAQ"},
+    {28, "ImgBack2MainM_InfoContact"}, {31, "ImgBack2MainM_SaltAss"}, {32, "ImgBack2MainM_S1"}, {33, "ImgBack2MainM_S2"},
+    {34, "ImgBack2MainM_S3"}, {35, "ImgBack2MainM_S4"}, {36, "ImgBack2MainM_S5"}, {37, "ImgBack2MainM_S6"},
+};
+
+const char* const kSettingsBackToMenu[SettingsTab::Count] = {
+    "ImgBack2MM_MiscSettings", "ImgBack2MM_NimboSettings", "ImgBack2MM_Backup", "ImgBack2MM_Proxy", "ImgBack2MM_MyTank",
+    "ImgBack2MM_TargetWPs", "ImgBack2MM_RefSolutions", "ImgBack2MM_CAMRecipee", "ImgBack2MM_MySalts", "ImgBack2MM_WebUpdate",
+};
+
+// The previous-page pictures: on which page, and the fixed page they go to.
+struct PreviousBack { int page; const char* name; int target; };
+const PreviousBack kPrevious[] = {
+    {5, "ImgBack2Last_N3", 4}, {6, "ImgBack2Last_PO4", 4}, {7, "ImgBack2Last_CyclePlus", 4}, {8, "ImgBack2Last_Cycle", 4},
+    {9, "ImgBack2Last_NMinus", 4}, {10, "ImgBack2Last_NPlus", 4}, {13, "ImgBack2Last_NCheck", 4},
+    {11, "ImgBack2Last_NMinRec", 9}, {12, "ImgBack2Last_NPluRec", 10},
+    {15, "ImgBack2Last_CAMLearn", 14}, {16, "ImgBack2Last_CAMAdapt", 14}, {17, "ImgBack2Last_CAMliq", 14},
+    {19, "ImgBack2Last_LearnCax", 14}, {20, "ImgBack2Last_CaxMeasure", 14}, {21, "ImgBack2Last_CaxAdjust", 14},
+    {22, "ImgBack2Last_CAMValues2High", 14}, {23, "ImgBack2Last_KalkLearn", 14}, {24, "ImgBack2Last_KalkAdjust", 14},
+    {25, "ImgBack2Last_CAMRequirments", 14}, {18, "ImgBack2Last_CAMCalc", 17},
+    {32, "ImgBack2Last_S1", 31}, {33, "ImgBack2Last_S2", 31}, {34, "ImgBack2Last_S3", 31}, {35, "ImgBack2Last_S4", 31},
+    {36, "ImgBack2Last_S5", 31}, {37, "ImgBack2Last_S6", 31}, {3, "ImgBack2SaltWizard", 31},
+};
+
+// The ring arrows of pages 0 to 2: picture, page, target.
+struct Ring { int page; const char* name; bool left; int target; };
+const Ring kRings[] = {
+    {0, "ImgWPSLClick", true, 2}, {0, "ImgWPSRClick", false, 1}, {1, "ImgAnimalsLClick", true, 0},
+    {1, "ImgAnimalsRClick", false, 2}, {2, "ImgCalenderLClick", true, 1}, {2, "ImgCalenderRClick", false, 0},
+};
+
+constexpr int kHintMainMenu = 913;
+constexpr int kHintBack = 524;
+constexpr int kMenuIconX = 36;
+constexpr int kMenuIconSize = 34;
+constexpr int kMenuButtonWidth = 250;
+constexpr int kMenuButtonHeight = 30;
+constexpr int kShortcutWidth = 104;
+
+template <typename T>
+T* named(T* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QFrame* makeBorder(QWidget* parent, const char* name) {
+    auto* f = named(new QFrame(parent), QString::fromLatin1(name));
+    f->setFrameShape(QFrame::Box);
+    f->setStyleSheet(QStringLiteral("QFrame { border: 3px solid #ff8c00; border-radius: 4px; background: transparent; }"));
+    f->setAttribute(Qt::WA_TransparentForMouseEvents);
+    f->hide();
+    return f;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kAppCaption);
-    resize(1024, 720);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    setCentralWidget(client);
+    // The client area is exactly the background picture.
+    client->setFixedSize(Artwork::kBackgroundWidth, Artwork::kBackgroundHeight);
+    setFixedSize(Artwork::kBackgroundWidth, Artwork::kBackgroundHeight);
+
+    ImgBackground = named(new TImage(client), QStringLiteral("ImgBackground"));
+    ImgBackground->setPicture(Artwork::Background());
+    ImgBackground->setGeometry(0, 0, Artwork::kBackgroundWidth, Artwork::kBackgroundHeight);
+    connect(ImgBackground, &TImage::clicked, this, [this] {
+        ImgMenuMore->show();
+        HideMenuMore();
+    });
+
+    LTitle = named(new QLabel(kAppCaption, client), QStringLiteral("LTitle"));
+    LTitle->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
+    LTitle->setGeometry(kMenuIconX + kMenuIconSize + 6, 8, 400, 40);
+
+    buildMainMenu();
+    buildPages();
+    buildMenuMore();
+
+    // The page control is parked outside the window on the right: the main menu shows.
+    PageControlMainView->setGeometry(W(), 0, W(), Artwork::kBackgroundHeight);
+    PageControlMainView->raise();
+    ExpanderMenuMore->raise();
+
+    BorderTimer.setInterval(3000);
+    BorderTimer.setSingleShot(false);
+    connect(&BorderTimer, &QTimer::timeout, this, &TForm1::BorderTimerTimer);
+    connect(PageControlMainView, &TPageControl::Change, this, &TForm1::PageControlMainViewChange);
+
+    PaintMenuTexts();
+}
+
+TForm1::~TForm1() = default;
+
+int TForm1::W() const { return ImgBackground->width(); }
+
+void TForm1::buildMainMenu() {
+    QWidget* client = centralWidget();
+    using Artwork::MenuIcon;
+    struct Def { const char* button; const char* icon; MenuIcon art; int captionRow; int page; bool needsTank; int group; };
+    const Def defs[] = {
+        {"BtnMM_WPs", "ImgMM_WPs", MenuIcon::Documentation, 261, Page::WaterParams, true, 0},
+        {"BtnMM_Animals", "ImgMM_Animals", MenuIcon::Animals, 508, Page::Animals, true, 0},
+        {"BtnMM_Calendar", "ImgMM_Calendar", MenuIcon::Calendar, 269, Page::MyTasks, true, 0},
+        {"BtnMM_Salting", "ImgMM_Salting", MenuIcon::Salting, 238, Page::SalinityAssistant, true, 1},
+        {"BTNMM_Nutrients", "ImgMM_Nutrients", MenuIcon::Nutrients, 426, Page::NutrientWizard, true, 1},
+        {"BtmMM_CAM", "ImgMM_CAM", MenuIcon::CaAlkMg, 1523, Page::CamAssistant, true, 1},
+        {"BtnMM_Convert", "ImgMM_Convert", MenuIcon::Conversions, 387, Page::Convert, false, 2},
+        {"BtnMM_FAQ", "ImgMM_FAQ", MenuIcon::Faq, 575, Page::Faq, false, 2},
+    };
+    const char* const groupNames[] = {"LMM_Group1", "LMM_Group2", "LMM_Group3"};
+    const int groupTop[] = {64, 214, 364};
+    const int buttonX = kMenuIconX + kMenuIconSize + 6;
+    for (int g = 0; g < 3; ++g) {
+        GroupCaptions[g] = named(new QLabel(client), QString::fromLatin1(groupNames[g]));
+        GroupCaptions[g]->setStyleSheet(QStringLiteral("color: #8fc6f0; font-weight: bold; letter-spacing: 1px;"));
+        GroupCaptions[g]->setGeometry(buttonX, groupTop[g], 420, 20);
+    }
+    int inGroup[3] = {0, 0, 0};
+    for (const Def& d : defs) {
+        const int y = groupTop[d.group] + 24 + inGroup[d.group]++ * 40;
+        auto* icon = named(new TImage(client), QString::fromLatin1(d.icon));
+        icon->setPicture(Artwork::Menu(d.art, kMenuIconSize));
+        icon->setGeometry(kMenuIconX, y - 2, kMenuIconSize, kMenuIconSize);
+        icon->setCursor(Qt::PointingHandCursor);
+        auto* button = named(new TGlassButton({}, client), QString::fromLatin1(d.button));
+        button->setGeometry(buttonX, y, kMenuButtonWidth, kMenuButtonHeight);
+        MenuEntries.push_back({button, icon, d.page, d.captionRow, d.needsTank});
+        const auto command = [this, page = d.page, needsTank = d.needsTank] { MenuCommand(page, -1, needsTank); };
+        connect(button, &QPushButton::clicked, this, command);
+        connect(icon, &TImage::clicked, this, command);
+    }
+    // Shortcut buttons beside three entries: straight into the calculation module.
+    struct ShortDef { const char* name; int entry; int captionRow; int page; int slot; };
+    const ShortDef shorts[] = {
+        {"BtnSaltingDirect", 3, 1975, Page::Salting, 0},       {"BtnNutrientsRedDirect", 4, 1977, Page::NutrientReduce, 0},
+        {"BtnNutrientsAddDirect", 4, 1976, Page::NutrientRaise, 1}, {"BtnCamCorrectDirect", 5, 1978, Page::CamCorrect, 0},
+        {"BtnCamAdaptDirect", 5, 1979, Page::CamContinuous, 1},
+    };
+    for (const ShortDef& s : shorts) {
+        const QRect entry = MenuEntries[s.entry].button->geometry();
+        auto* b = named(new TGlassButton({}, client), QString::fromLatin1(s.name));
+        b->setGeometry(entry.right() + 1 + 4 + s.slot * (kShortcutWidth + 4), entry.top(), kShortcutWidth, kMenuButtonHeight);
+        Shortcuts.push_back({b, s.page, s.captionRow, nullptr});
+    }
+    // The tank chooser at the bottom left, the status pictures above it.
+    const int h = Artwork::kBackgroundHeight;
+    ImgTankChanger = named(new TImage(client), QStringLiteral("ImgTankChanger"));
+    ImgTankChanger->setPicture(Artwork::Tank(true));
+    ImgTankOnly = named(new TImage(client), QStringLiteral("ImgTankOnly"));
+    ImgTankOnly->setPicture(Artwork::Tank(false));
+    for (TImage* t : {ImgTankChanger, ImgTankOnly}) t->setGeometry(4, h - 44, 44, 44);
+    ImgTankChanger->hide();
+    LTanknameChoosen = named(new QLabel(client), QStringLiteral("LTanknameChoosen"));
+    LNoTankYet = named(new TLinkLabel({}, client), QStringLiteral("LNoTankYet"));
+    for (QLabel* l : {static_cast<QLabel*>(LTanknameChoosen), static_cast<QLabel*>(LNoTankYet)}) {
+        l->setGeometry(54, h - 26, 330, 22);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        l->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
+    }
+    LTanknameChoosen->hide();
+    connect(LNoTankYet, &TLinkLabel::clicked, this, &TForm1::LMenuMore_MyTanksClick);
+    SINrOfTanksMainpage = named(new TBadge(client), QStringLiteral("SINrOfTanksMainpage"));
+    SINrOfTanksMainpage->move(34, h - 48);
+    ImgNimboOnline = named(new TImage(client), QStringLiteral("ImgNimboOnline"));
+    ImgNimboOnline->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOnline));
+    ImgNimboOffline = named(new TImage(client), QStringLiteral("ImgNimboOffline"));
+    ImgNimboOffline->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOffline));
+    for (TImage* t : {ImgNimboOnline, ImgNimboOffline}) t->setGeometry(4, h - 44 - 10 - 22, 22, 22);
+    ImgNimboOnline->hide();
+    ImgNoInternet = named(new TImage(client), QStringLiteral("ImgNoInternet"));
+    ImgNoInternet->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
+    ImgNoServer = named(new TImage(client), QStringLiteral("ImgNoServer"));
+    ImgNoServer->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
+    ImgNoInternet->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
+    ImgNoServer->setGeometry(4, h - 44 - 10 - 22 - 2 - 44, 22, 22);
+    ImgNoInternet->hide();
+    ImgNoServer->hide();
+    // The indicator of due tasks ends at the calendar button's left edge.
+    SICalendar = named(new TBadge(client), QStringLiteral("SICalendar"));
+    const QRect calendar = MenuEntries[2].button->geometry();
+    SICalendar->move(calendar.left() - SICalendar->width(), calendar.top() + (calendar.height() - SICalendar->height()) / 2);
+    SICalendar->hide();
+}
+
+void TForm1::buildPages() {
+    QWidget* client = centralWidget();
+    PageControlMainView = named(new TPageControl(client), QStringLiteral("PageControlMainView"));
+    PageControlMainView->setAutoFillBackground(true);
+    PageControlMainView->setStyleSheet(QStringLiteral("#PageControlMainView > QWidget { background: #f4f7fa; }"));
+    for (int i = 0; i < Page::Count; ++i) {
+        auto* page = named(new QWidget, QString::fromLatin1(kPageNames[i]));
+        page->setAutoFillBackground(true);
+        Pages[i] = page;
+        PageControlMainView->addWidget(page);
+    }
+    for (const PageBack& b : kBackToMenu) {
+        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::ToMenu), 2,
+                                     b.page >= 31 && b.page <= 37 ? 0 : kHintMainMenu);
+        BackToMenuPictures.push_back(img);
+    }
+    for (const PreviousBack& b : kPrevious) {
+        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::Previous),
+                                     b.page == 18 ? 2 : 38, (b.page == 3 || (b.page >= 32 && b.page <= 37)) ? 0 : kHintBack);
+        connect(img, &TImage::clicked, this, [this, target = b.target] { PageControlMainView->setTabIndex(target); });
+        PreviousPagePictures.push_back(img);
+    }
+    for (const Ring& r : kRings) {
+        auto* img = named(new TImage(Pages[r.page]), QString::fromLatin1(r.name));
+        img->setPicture(Artwork::BackControl(r.left ? Artwork::Arrow::RingLeft : Artwork::Arrow::RingRight));
+        img->setGeometry(W() - (r.left ? 72 : 36), 2, 32, 32);
+        img->setCursor(Qt::PointingHandCursor);
+        connect(img, &TImage::clicked, this, [this, target = r.target] { PageControlMainView->setTabIndex(target); });
+    }
+    const std::pair<const char*, const char*> hides[] = {
+        {"BtnSaltingDirect", "ImgBack2SaltWizard"}, {"BtnNutrientsRedDirect", "ImgBack2Last_NMinus"},
+        {"BtnNutrientsAddDirect", "ImgBack2Last_NPlus"}, {"BtnCamCorrectDirect", "ImgBack2Last_CAMAdapt"},
+        {"BtnCamAdaptDirect", "ImgBack2Last_CAMliq"},
+    };
+    for (size_t i = 0; i < Shortcuts.size(); ++i) {
+        Shortcut& s = Shortcuts[i];
+        for (const auto& [button, picture] : hides)
+            if (s.button->objectName() == QLatin1String(button))
+                s.hides = PageControlMainView->findChild<TImage*>(QString::fromLatin1(picture));
+        connect(s.button, &QPushButton::clicked, this, [this, i] {
+            MenuCommand(Shortcuts[i].page, -1, true, Shortcuts[i].hides);
+        });
+    }
+    buildSettingsTabs();
+    buildInfoPage(Pages[Page::Info]);
+}
+
+void TForm1::buildSettingsTabs() {
+    QWidget* settings = Pages[Page::Settings];
+    PageControl2 = named(new TPageControl(settings), QStringLiteral("PageControl2"));
+    PageControl2->setGeometry(0, 0, W(), Artwork::kBackgroundHeight);
+    for (int t = 0; t < SettingsTab::Count; ++t) {
+        auto* tab = named(new QWidget, QString::fromLatin1(kSettingsTabNames[t]));
+        tab->setAutoFillBackground(true);
+        SettingsTabs[t] = tab;
+        PageControl2->addWidget(tab);
+        BackToMenuPictures.push_back(addBackControl(tab, QString::fromLatin1(kSettingsBackToMenu[t]),
+                                                    static_cast<int>(Artwork::Arrow::ToMenu), 2, kHintMainMenu));
+    }
+    ImgBack2Last_MyTanks = addBackControl(SettingsTabs[SettingsTab::Tanks], QStringLiteral("ImgBack2Last_MyTanks"),
+                                          static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+    ImgBack2Last_TargetValues = addBackControl(SettingsTabs[SettingsTab::Targets], QStringLiteral("ImgBack2Last_TargetValues"),
+                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+    ImgBack2Last_RefSolutions = addBackControl(SettingsTabs[SettingsTab::RefSolutions], QStringLiteral("ImgBack2Last_RefSolutions"),
+                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38, 0);
+    ImgBack2Last_CAMrecipe = addBackControl(SettingsTabs[SettingsTab::CamRecipes], QStringLiteral("ImgBack2Last_CAMrecipe"),
+                                            static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+    ImgBack2Last_MyTanks->hide();
+    ImgBack2Last_TargetValues->hide();
+    ImgBack2Last_RefSolutions->hide();
+    connect(ImgBack2Last_MyTanks, &TImage::clicked, this, &TForm1::ImgBack2Last_MyTanksClick);
+    connect(ImgBack2Last_TargetValues, &TImage::clicked, this, &TForm1::ImgBack2Last_TargetValuesClick);
+    connect(ImgBack2Last_RefSolutions, &TImage::clicked, this, &TForm1::ImgBack2Last_RefSolutionsClick);
+    connect(ImgBack2Last_CAMrecipe, &TImage::clicked, this, &TForm1::ImgBack2Last_CAMrecipeClick);
+
+    BorderChangeTankData = makeBorder(SettingsTabs[SettingsTab::Tanks], "BorderChangeTankData");
+    BorderTapwaterData01 = makeBorder(SettingsTabs[SettingsTab::Tanks], "BorderTapwaterData01");
+    BorderTapwaterData02 = makeBorder(SettingsTabs[SettingsTab::Tanks], "BorderTapwaterData02");
+    BorderSalinityToolUsed = makeBorder(SettingsTabs[SettingsTab::Tanks], "BorderSalinityToolUsed");
+    BorderSalinityTarget = makeBorder(SettingsTabs[SettingsTab::Targets], "BorderSalinityTarget");
+    BorderCAMTarget = makeBorder(SettingsTabs[SettingsTab::Targets], "BorderCAMTarget");
+}
+
+TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x, int hintRow) {
+    auto* img = named(new TImage(page), name);
+    img->setPicture(Artwork::BackControl(static_cast<Artwork::Arrow>(kind)));
+    img->setGeometry(x, 2, 32, 32);
+    img->setCursor(Qt::PointingHandCursor);
+    if (hintRow > 0) img->setProperty("HintRow", hintRow);
+    if (static_cast<Artwork::Arrow>(kind) == Artwork::Arrow::ToMenu)
+        connect(img, &TImage::clicked, this, &TForm1::ImgBack2MainM_AppointmentsClick);
+    return img;
+}
+
+void TForm1::buildInfoPage(QWidget* page) {
+    auto* header = named(new QLabel(page), QStringLiteral("LInfoHeader"));
+    header->setGeometry(44, 4, 400, 30);
+    header->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
+    header->setProperty("CaptionRow", 0);
+    header->setText(QStringLiteral("Info"));
+    auto* contact = named(new QLabel(page), QStringLiteral("LContactHeader"));
+    contact->setGeometry(44, 44, 300, 22);
+    contact->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
+    contact->setText(QStringLiteral("Contact"));
+
+    LContactNameAdress = named(new QLabel(page), QStringLiteral("LContactNameAdress"));
+    LContactNameAdress->setGeometry(44, 70, 320, 70);
+    LContactNameAdress->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    auto* mailIcon = named(new TImage(page), QStringLiteral("Image97"));
+    mailIcon->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOnline, 18));
+    mailIcon->setGeometry(44, 146, 18, 18);
+    LMyEmailAdress = named(new TLinkLabel({}, page), QStringLiteral("LMyEmailAdress"));
+    LMyEmailAdress->setGeometry(68, 144, 300, 22);
+    auto* webIcon = named(new TImage(page), QStringLiteral("Image171"));
+    webIcon->setPicture(Artwork::StatusPicture(Artwork::Status::Connected, 18));
+    webIcon->setGeometry(44, 172, 18, 18);
+    LMyWebpage = named(new TLinkLabel({}, page), QStringLiteral("LMyWebpage"));
+    LMyWebpage->setGeometry(68, 170, 300, 22);
+    for (TLinkLabel* l : {LMyEmailAdress, LMyWebpage}) l->setHoverColors(QColor(20, 80, 160), QColor(0, 120, 215));
+
+    LVersion = named(new QLabel(page), QStringLiteral("LVersion"));
+    LVersion->setGeometry(44, 206, 80, 20);
+    LVersionNr = named(new TLinkLabel({}, page), QStringLiteral("LVersionNr"));
+    LVersionNr->setGeometry(126, 206, 120, 20);
+    LVersionDate = named(new QLabel(page), QStringLiteral("LVersionDate"));
+    LVersionDate->setGeometry(250, 206, 120, 20);
+
+    auto* disclaimer = named(new TImage(page), QStringLiteral("ImgShowDisclaimer"));
+    disclaimer->setPicture(Artwork::BackControl(Artwork::Arrow::BackToOrigin, 20));
+    disclaimer->setGeometry(44, 234, 20, 20);
+    auto* lDisclaimer = named(new TLinkLabel(QStringLiteral("Disclaimer"), page), QStringLiteral("LShowDisclaimer"));
+    lDisclaimer->setGeometry(70, 234, 120, 20);
+    auto* versions = named(new TImage(page), QStringLiteral("ImgShowVersions"));
+    versions->setPicture(Artwork::BackControl(Artwork::Arrow::BackToOrigin, 20));
+    versions->setGeometry(200, 234, 20, 20);
+    auto* lVersions = named(new TLinkLabel(QStringLiteral("Versions"), page), QStringLiteral("LShowVersions"));
+    lVersions->setGeometry(226, 234, 120, 20);
+
+    const char* const memoNames[5] = {"MCreditsDE", "MCreditsEN", "MCreditsSV", "MCreditsFR", "MCreditsNL"};
+    for (int i = 0; i < 5; ++i) {
+        CreditsMemos[i] = named(new QPlainTextEdit(page), QString::fromLatin1(memoNames[i]));
+        CreditsMemos[i]->setReadOnly(true);
+        CreditsMemos[i]->setGeometry(400, 44, 320, 300);
+        CreditsMemos[i]->setVisible(i == 1);
+    }
+    ImgQuenloInfo = named(new TImage(page), QStringLiteral("ImgQuenloInfo"));
+    ImgQuenloInfo->setPicture(Artwork::Logo(64));
+    ImgQuenloInfo->setGeometry(400, 352, 64, 64);
+    ImgQuenloInfo->hide();
+    auto* logo = named(new TImage(page), QStringLiteral("Image3"));
+    logo->setPicture(Artwork::Logo(96));
+    logo->setGeometry(44, 270, 96, 96);
+
+    LAppPath = named(new QLabel(page), QStringLiteral("LAppPath"));
+    LAppPath->setGeometry(44, 480, 680, 20);
+    LResolution = named(new QLabel(page), QStringLiteral("LResolution"));
+    LResolution->setGeometry(44, 502, 680, 20);
+    for (QLabel* l : {LAppPath, LResolution}) l->setStyleSheet(QStringLiteral("color: #607080; font-size: 11px;"));
+}
+
+void TForm1::buildMenuMore() {
+    QWidget* client = centralWidget();
+    ImgMenuMore = named(new TImage(client), QStringLiteral("ImgMenuMore"));
+    ImgMenuMore->setPicture(Artwork::MenuMoreButton());
+    ImgMenuMore->setGeometry(2, 2, 32, 32);
+    ImgMenuMore->setCursor(Qt::PointingHandCursor);
+    PaintBoxMenuMore = named(new QWidget(client), QStringLiteral("PaintBoxMenuMore"));
+    PaintBoxMenuMore->setGeometry(ImgMenuMore->geometry());
+    PaintBoxMenuMore->setAttribute(Qt::WA_TransparentForMouseEvents);
+    PaintBoxMenuMore->setStyleSheet(QStringLiteral("#PaintBoxMenuMore { border: 2px solid rgb(90,138,197); }"));
+    PaintBoxMenuMore->hide();
+    ImgMenuMore->raise();
+    connect(ImgMenuMore, &TImage::clicked, this, &TForm1::ShowMenuMore);
+    connect(ImgMenuMore, &TImage::mouseEntered, PaintBoxMenuMore, &QWidget::show);
+    connect(ImgMenuMore, &TImage::mouseLeft, PaintBoxMenuMore, &QWidget::hide);
+
+    ExpanderMenuMore = named(new TExpanderPanel({}, client), QStringLiteral("ExpanderMenuMore"));
+    ExpanderMenuMore->setGeometry(2, 2, 330, 430);
+    ExpanderMenuMore->setStyleSheet(QStringLiteral(
+        "#ExpanderMenuMore { background: rgb(14, 44, 78); border: 1px solid rgb(90,138,197); border-radius: 4px; }"
+        "#ExpanderBar { background: rgb(22, 66, 112); } QLabel { color: silver; }"
+        "QToolButton { background: rgb(200, 215, 235); border-radius: 3px; }"));
+    connect(ExpanderMenuMore, &TExpanderPanel::startCollapse, this, &TForm1::HideMenuMore);
+    connect(ExpanderMenuMore, &TExpanderPanel::keyDown, this, [this](int key) {
+        if (key == Qt::Key_Escape) HideMenuMore();
+    });
+    QWidget* content = ExpanderMenuMore->content();
+    struct Def { const char* name; int row; int page; int tab; };
+    const Def first[] = {
+        {"LMenuMoreMiscSettings", 691, Page::Settings, SettingsTab::General},
+        {"LMenuMoreNimbo", 692, Page::Settings, SettingsTab::Nimbo},
+        {"LMenuMoreLocalBackup", 1068, Page::Settings, SettingsTab::Backup},
+        {"LMenuMoreMiscProxy", 1766, Page::Settings, SettingsTab::Proxy},
+    };
+    const Def second[] = {
+        {"LMenuMore_MyTanks", 701, Page::Settings, SettingsTab::Tanks},
+        {"LMenuMore_OptWPs", 1765, Page::Settings, SettingsTab::Targets},
+        {"LMenuMore_MeasureRefSolutions", 696, Page::Settings, SettingsTab::RefSolutions},
+        {"LMenuMore_CAM_Recipe_Setting", 1764, Page::Settings, SettingsTab::CamRecipes},
+        {"LMenuMore_MySaltMixtures", 545, Page::Settings, SettingsTab::MySalts},
+        {"LMenuMore_WebUpdate", 1763, Page::Settings, SettingsTab::WebUpdate},
+        {"LMenuMore_Info", 1762, Page::Info, -1},
+    };
+    int y = 6;
+    auto addEntry = [&](const Def& d) {
+        auto* l = named(new TLinkLabel({}, content), QString::fromLatin1(d.name));
+        l->setGeometry(10, y, 306, 26);
+        l->setIndent(6);
+        l->setHoverColors(QColor(192, 192, 192), Qt::white, QColor(0, 98, 196));
+        MoreEntries.push_back({l, d.row, d.page, d.tab});
+        if (d.tab == SettingsTab::Tanks) connect(l, &TLinkLabel::clicked, this, &TForm1::LMenuMore_MyTanksClick);
+        else connect(l, &TLinkLabel::clicked, this, [this, page = d.page, tab = d.tab] { MenuCommand(page, tab, false); });
+        y += 30;
+    };
+    for (const Def& d : first) addEntry(d);
+    // The row of language flags.
+    y += 6;
+    ImgLanSelect = named(new TImage(content), QStringLiteral("ImgLanSelect"));
+    ImgLanSelect->setPicture(Artwork::LanguageMarker());
+    for (int i = 0; i < 7; ++i) {
+        ImgLan[i] = named(new TImage(content), QStringLiteral("ImgLan%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        ImgLan[i]->setPicture(Artwork::Flag(i + 1));
+        ImgLan[i]->setGeometry(28 + i * 42, y, 26, 15);
+        ImgLan[i]->setCursor(Qt::PointingHandCursor);
+    }
+    ImgLanSelect->setGeometry(ImgLan[1]->x() - 15, y, 12, 15);
+    y += 28;
+    for (const Def& d : second) addEntry(d);
+    ExpanderMenuMore->setFixedHeight(y + 40);
+    ExpanderMenuMore->hide();
+    ExpanderMenuMore->setExpanded(true);
 }

@@ -1,0 +1,328 @@
+#include "core/ui/Artwork.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace Artwork {
+namespace {
+
+QPixmap canvas(int w, int h) {
+    QPixmap p(w, h);
+    p.fill(Qt::transparent);
+    return p;
+}
+
+void tile(QPainter& g, int size, const QColor& top, const QColor& bottom) {
+    QLinearGradient grad(0, 0, 0, size);
+    grad.setColorAt(0, top);
+    grad.setColorAt(1, bottom);
+    g.setPen(QPen(QColor(255, 255, 255, 120), 1));
+    g.setBrush(grad);
+    g.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size * 0.22, size * 0.22);
+}
+
+void glyph(QPainter& g, int size, const QString& text, qreal scale = 0.42) {
+    QFont f(QStringLiteral("Carlito"));
+    f.setBold(true);
+    f.setPixelSize(static_cast<int>(size * scale));
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
+}
+
+} // namespace
+
+QPixmap Background() {
+    QPixmap p(kBackgroundWidth, kBackgroundHeight);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sea(0, 0, 0, kBackgroundHeight);
+    sea.setColorAt(0.0, QColor(8, 38, 72));
+    sea.setColorAt(0.55, QColor(10, 70, 115));
+    sea.setColorAt(1.0, QColor(14, 102, 140));
+    g.fillRect(p.rect(), sea);
+    // Light falling through the water.
+    for (int i = 0; i < 6; ++i) {
+        QPainterPath ray;
+        const qreal x = 380 + i * 58;
+        ray.moveTo(x, 0);
+        ray.lineTo(x + 26, 0);
+        ray.lineTo(x - 90 + i * 8, kBackgroundHeight);
+        ray.lineTo(x - 150 + i * 8, kBackgroundHeight);
+        ray.closeSubpath();
+        g.fillPath(ray, QColor(255, 255, 255, 10 + (i % 3) * 4));
+    }
+    // Reef silhouette along the bottom right.
+    QPainterPath reef;
+    reef.moveTo(470, kBackgroundHeight);
+    const qreal pts[][2] = {{500, 520}, {530, 500}, {552, 512}, {575, 470}, {600, 490}, {622, 455}, {648, 480},
+                            {672, 462}, {700, 498}, {738, 486}};
+    for (const auto& pt : pts) reef.lineTo(pt[0], pt[1]);
+    reef.lineTo(kBackgroundWidth, kBackgroundHeight);
+    reef.closeSubpath();
+    g.fillPath(reef, QColor(4, 30, 52, 170));
+    // Bubbles.
+    g.setPen(QPen(QColor(255, 255, 255, 60), 1.2));
+    g.setBrush(Qt::NoBrush);
+    const int bubbles[][3] = {{640, 420, 6}, {652, 380, 4}, {634, 340, 5}, {660, 300, 3}, {690, 250, 4}, {560, 200, 3}};
+    for (const auto& b : bubbles) g.drawEllipse(QPointF(b[0], b[1]), b[2], b[2]);
+    return p;
+}
+
+QPixmap Menu(MenuIcon icon, int size) {
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QPen white(Qt::white, s / 16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    switch (icon) {
+    case MenuIcon::Documentation: {
+        tile(g, size, QColor(64, 160, 220), QColor(24, 90, 160));
+        g.setPen(white);
+        const QPointF line[] = {{s * .2, s * .72}, {s * .38, s * .5}, {s * .55, s * .6}, {s * .8, s * .28}};
+        g.drawPolyline(line, 4);
+        break;
+    }
+    case MenuIcon::Animals: {
+        tile(g, size, QColor(250, 160, 60), QColor(210, 90, 20));
+        g.setPen(Qt::NoPen);
+        g.setBrush(Qt::white);
+        g.drawEllipse(QRectF(s * .18, s * .32, s * .48, s * .36));
+        const QPointF tail[] = {{s * .62, s * .5}, {s * .84, s * .32}, {s * .84, s * .68}};
+        g.drawPolygon(tail, 3);
+        g.setBrush(QColor(210, 90, 20));
+        g.drawEllipse(QPointF(s * .3, s * .46), s * .035, s * .035);
+        break;
+    }
+    case MenuIcon::Calendar: {
+        tile(g, size, QColor(120, 200, 120), QColor(40, 130, 60));
+        g.setPen(QPen(Qt::white, s / 20));
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(QRectF(s * .22, s * .26, s * .56, s * .5));
+        g.drawLine(QPointF(s * .22, s * .4), QPointF(s * .78, s * .4));
+        for (int i = 1; i < 3; ++i) g.drawLine(QPointF(s * (.22 + .187 * i), s * .4), QPointF(s * (.22 + .187 * i), s * .76));
+        break;
+    }
+    case MenuIcon::Salting: {
+        tile(g, size, QColor(90, 190, 230), QColor(30, 110, 190));
+        QPainterPath drop;
+        drop.moveTo(s * .5, s * .18);
+        drop.cubicTo(s * .72, s * .46, s * .76, s * .58, s * .7, s * .68);
+        drop.arcTo(QRectF(s * .3, s * .48, s * .4, s * .34), 0, -180);
+        drop.cubicTo(s * .24, s * .58, s * .28, s * .46, s * .5, s * .18);
+        g.fillPath(drop, Qt::white);
+        break;
+    }
+    case MenuIcon::Nutrients:
+        tile(g, size, QColor(170, 130, 220), QColor(100, 60, 170));
+        glyph(g, size, QStringLiteral("N·P"), 0.34);
+        break;
+    case MenuIcon::CaAlkMg:
+        tile(g, size, QColor(240, 110, 120), QColor(180, 40, 60));
+        glyph(g, size, QStringLiteral("Ca"));
+        break;
+    case MenuIcon::Conversions: {
+        tile(g, size, QColor(110, 130, 150), QColor(60, 75, 95));
+        g.setPen(white);
+        g.drawLine(QPointF(s * .22, s * .38), QPointF(s * .76, s * .38));
+        g.drawLine(QPointF(s * .62, s * .26), QPointF(s * .76, s * .38));
+        g.drawLine(QPointF(s * .78, s * .62), QPointF(s * .24, s * .62));
+        g.drawLine(QPointF(s * .38, s * .74), QPointF(s * .24, s * .62));
+        break;
+    }
+    case MenuIcon::Faq:
+        tile(g, size, QColor(250, 200, 70), QColor(200, 140, 20));
+        glyph(g, size, QStringLiteral("?"), 0.6);
+        break;
+    }
+    return p;
+}
+
+QPixmap Flag(int language, int width, int height) {
+    QPixmap p(width, height);
+    QPainter g(&p);
+    const qreal w = width, h = height;
+    auto stripesH = [&](std::initializer_list<QColor> colors, std::initializer_list<qreal> parts) {
+        qreal y = 0, total = 0;
+        for (qreal part : parts) total += part;
+        auto c = colors.begin();
+        for (qreal part : parts) {
+            g.fillRect(QRectF(0, y, w, h * part / total + 0.5), *c++);
+            y += h * part / total;
+        }
+    };
+    auto stripesV = [&](std::initializer_list<QColor> colors) {
+        qreal x = 0;
+        for (const QColor& c : colors) {
+            g.fillRect(QRectF(x, 0, w / 3 + 0.5, h), c);
+            x += w / 3;
+        }
+    };
+    switch (language) {
+    case 1: stripesH({QColor(0, 0, 0), QColor(221, 0, 0), QColor(255, 206, 0)}, {1, 1, 1}); break;
+    case 2: {
+        g.setRenderHint(QPainter::Antialiasing);
+        g.fillRect(p.rect(), QColor(1, 33, 105));
+        g.setPen(QPen(Qt::white, h * 0.3));
+        g.drawLine(QPointF(0, 0), QPointF(w, h));
+        g.drawLine(QPointF(0, h), QPointF(w, 0));
+        g.setPen(QPen(QColor(200, 16, 46), h * 0.12));
+        g.drawLine(QPointF(0, 0), QPointF(w, h));
+        g.drawLine(QPointF(0, h), QPointF(w, 0));
+        g.fillRect(QRectF(w / 2 - h * 0.2, 0, h * 0.4, h), Qt::white);
+        g.fillRect(QRectF(0, h * 0.3, w, h * 0.4), Qt::white);
+        g.fillRect(QRectF(w / 2 - h * 0.12, 0, h * 0.24, h), QColor(200, 16, 46));
+        g.fillRect(QRectF(0, h * 0.38, w, h * 0.24), QColor(200, 16, 46));
+        break;
+    }
+    case 3:
+        g.fillRect(p.rect(), QColor(0, 106, 167));
+        g.fillRect(QRectF(w * 0.3125, 0, w * 0.125, h), QColor(254, 204, 0));
+        g.fillRect(QRectF(0, h * 0.4, w, h * 0.2), QColor(254, 204, 0));
+        break;
+    case 4: stripesV({QColor(0, 35, 149), Qt::white, QColor(237, 41, 57)}); break;
+    case 5: stripesH({QColor(174, 28, 40), Qt::white, QColor(33, 70, 139)}, {1, 1, 1}); break;
+    case 6: stripesH({QColor(170, 21, 27), QColor(241, 191, 0), QColor(170, 21, 27)}, {1, 2, 1}); break;
+    case 7: stripesV({QColor(0, 146, 70), Qt::white, QColor(206, 43, 55)}); break;
+    default: p.fill(Qt::gray); break;
+    }
+    g.setPen(QColor(0, 0, 0, 90));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(0, 0, width - 1, height - 1);
+    return p;
+}
+
+QPixmap BackControl(Arrow kind, int size) {
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QRadialGradient ball(s * .4, s * .35, s * .6);
+    ball.setColorAt(0, QColor(90, 160, 230));
+    ball.setColorAt(1, QColor(20, 70, 140));
+    g.setPen(QPen(QColor(255, 255, 255, 150), 1));
+    g.setBrush(ball);
+    g.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+    QPen white(Qt::white, s / 11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    g.setPen(white);
+    g.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case Arrow::ToMenu:
+        for (int i = 0; i < 3; ++i) g.drawLine(QPointF(s * .3, s * (.34 + .16 * i)), QPointF(s * .7, s * (.34 + .16 * i)));
+        break;
+    case Arrow::Previous:
+    case Arrow::BackToOrigin: {
+        const QPointF head[] = {{s * .55, s * .28}, {s * .33, s * .5}, {s * .55, s * .72}};
+        g.drawPolyline(head, 3);
+        if (kind == Arrow::BackToOrigin) g.drawLine(QPointF(s * .35, s * .5), QPointF(s * .72, s * .5));
+        break;
+    }
+    case Arrow::RingLeft:
+    case Arrow::RingRight: {
+        const bool left = kind == Arrow::RingLeft;
+        g.drawArc(QRectF(s * .26, s * .26, s * .48, s * .48), left ? 30 * 16 : 150 * 16, left ? 250 * 16 : -250 * 16);
+        const qreal x = left ? s * .7 : s * .3;
+        const QPointF head[] = {{x - s * .1, s * .3}, {x, s * .4}, {x + s * .1, s * .3}};
+        g.drawPolyline(head, 3);
+        break;
+    }
+    }
+    return p;
+}
+
+QPixmap MenuMoreButton(int size) {
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    g.setPen(QPen(Qt::white, s / 10, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i) g.drawLine(QPointF(s * .22, s * (.3 + .2 * i)), QPointF(s * .78, s * (.3 + .2 * i)));
+    return p;
+}
+
+QPixmap LanguageMarker() {
+    QPixmap p = canvas(12, 15);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QPointF tri[] = {{1, 2}, {11, 7.5}, {1, 13}};
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(255, 200, 40));
+    g.drawPolygon(tri, 3);
+    return p;
+}
+
+QPixmap Tank(bool withChanger, int size) {
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QLinearGradient water(0, s * .3, 0, s * .85);
+    water.setColorAt(0, QColor(90, 200, 240));
+    water.setColorAt(1, QColor(20, 100, 170));
+    g.setPen(QPen(Qt::white, 1.5));
+    g.setBrush(water);
+    g.drawRect(QRectF(s * .08, s * .28, s * .84, s * .56));
+    g.fillRect(QRectF(s * .12, s * .74, s * .76, s * .08), QColor(230, 210, 150));
+    if (withChanger) {
+        g.setPen(QPen(QColor(255, 200, 40), s / 14, Qt::SolidLine, Qt::RoundCap));
+        const QPointF a[] = {{s * .62, s * .06}, {s * .78, s * .14}, {s * .62, s * .22}};
+        g.drawPolyline(a, 3);
+        g.drawLine(QPointF(s * .3, s * .14), QPointF(s * .76, s * .14));
+    }
+    return p;
+}
+
+QPixmap StatusPicture(Status status, int size) {
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QColor c;
+    switch (status) {
+    case Status::Connected: c = QColor(60, 190, 90); break;
+    case Status::NoConnection: c = QColor(220, 60, 50); break;
+    case Status::NimboOnline: c = QColor(80, 170, 240); break;
+    case Status::NimboOffline: c = QColor(150, 150, 150); break;
+    }
+    g.setPen(QPen(Qt::white, 1));
+    g.setBrush(c);
+    if (status == Status::NimboOnline || status == Status::NimboOffline) {
+        QPainterPath cloud;
+        cloud.addEllipse(QRectF(s * .1, s * .42, s * .4, s * .36));
+        cloud.addEllipse(QRectF(s * .3, s * .22, s * .44, s * .5));
+        cloud.addEllipse(QRectF(s * .52, s * .4, s * .38, s * .38));
+        g.drawPath(cloud.simplified());
+    } else {
+        g.drawEllipse(QRectF(2, 2, s - 4, s - 4));
+        if (status == Status::NoConnection) {
+            g.setPen(QPen(Qt::white, s / 9, Qt::SolidLine, Qt::RoundCap));
+            g.drawLine(QPointF(s * .32, s * .32), QPointF(s * .68, s * .68));
+            g.drawLine(QPointF(s * .68, s * .32), QPointF(s * .32, s * .68));
+        }
+    }
+    return p;
+}
+
+QPixmap Logo(int size) {
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QRadialGradient ball(s * .4, s * .35, s * .65);
+    ball.setColorAt(0, QColor(120, 210, 250));
+    ball.setColorAt(1, QColor(10, 70, 130));
+    g.setPen(Qt::NoPen);
+    g.setBrush(ball);
+    g.drawEllipse(QRectF(2, 2, s - 4, s - 4));
+    QFont f(QStringLiteral("Carlito"));
+    f.setBold(true);
+    f.setPixelSize(static_cast<int>(s * .42));
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QStringLiteral("Orlo"));
+    return p;
+}
+
+} // namespace Artwork

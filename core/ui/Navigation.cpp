@@ -1,0 +1,151 @@
+// The main window's navigation: menu commands, the slide between the main menu and the pages,
+// the back controls, the jumps into the settings and their highlight borders, the "more" panel.
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <cmath>
+
+#include "core/ui/TForm1.h"
+#include "core/ui/UiHelpers.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+
+namespace {
+constexpr int kHintRowShortcut = 1974;
+constexpr int kGroupRows[3] = {1732, 1733, 1734};
+constexpr int kMoreCaptionRow = 0; // the panel's caption "More" stands as it is
+} // namespace
+
+void TForm1::PaintMenuTexts() {
+    for (int g = 0; g < 3; ++g) GroupCaptions[g]->setText(UiText(kGroupRows[g]));
+    for (const MenuEntry& e : MenuEntries) e.button->setText(UiText(e.captionRow));
+    for (const Shortcut& s : Shortcuts) {
+        s.button->setText(UiText(s.captionRow));
+        SetHint(s.button, UiText(kHintRowShortcut));
+    }
+    for (const MoreEntry& m : MoreEntries) m.label->setText(UiText(m.captionRow));
+    ExpanderMenuMore->setCaption(QStringLiteral("More"));
+    (void)kMoreCaptionRow;
+    for (TImage* img : BackToMenuPictures)
+        if (const int row = img->property("HintRow").toInt()) SetHint(img, UiText(row));
+    for (TImage* img : PreviousPagePictures)
+        if (const int row = img->property("HintRow").toInt()) SetHint(img, UiText(row));
+    for (TImage* img : {ImgBack2Last_MyTanks, ImgBack2Last_TargetValues, ImgBack2Last_CAMrecipe})
+        SetHint(img, UiText(img->property("HintRow").toInt()));
+}
+
+void TForm1::MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious) {
+    if (needsTank && !CheckIfTanksAreAvailable(true)) return;
+    MainMenuShown = true;
+    PageControlMainView->setTabIndex(page);
+    if (page == Page::Settings && tab >= 0) PageControl2->setTabIndex(tab);
+    if (hidePrevious) hidePrevious->hide();
+    Switch2PageControls();
+}
+
+void TForm1::LMenuMore_MyTanksClick() { MenuCommand(Page::Settings, SettingsTab::Tanks, false); }
+
+void TForm1::Switch2PageControls() {
+    if (!IsFirstStart && !(ChildFormsCreated && MainMenuShown)) return;
+    ExpanderMenuMore->hide();
+    for (const MenuEntry& e : MenuEntries) e.button->hide();
+    for (const Shortcut& s : Shortcuts) s.button->hide();
+    QApplication::processEvents();
+    if (IsFirstStart) {
+        PageControlMainView->move(0, PageControlMainView->y());
+        return;
+    }
+    const int step = static_cast<int>(std::nearbyint(W() / 20.0));
+    int left = W();
+    PageControlMainView->move(left, PageControlMainView->y());
+    while (left > 0) {
+        left -= step;
+        PageControlMainView->move(left, PageControlMainView->y());
+        Delay(1);
+        QApplication::processEvents();
+    }
+    PageControlMainView->move(0, PageControlMainView->y());
+    MainMenuShown = false;
+    QApplication::processEvents();
+}
+
+void TForm1::Switch2MainMenue(bool ForceDisplay) {
+    if (!ForceDisplay && (!ChildFormsCreated || MainMenuShown || IsFirstStart)) return;
+    const int step = static_cast<int>(std::nearbyint(W() / 20.0));
+    int left = 0;
+    PageControlMainView->move(left, PageControlMainView->y());
+    while (left < W()) {
+        left += step;
+        PageControlMainView->move(left, PageControlMainView->y());
+        Delay(1);
+        QApplication::processEvents();
+    }
+    PageControlMainView->move(W() + 1, PageControlMainView->y());
+    for (const MenuEntry& e : MenuEntries) e.button->show();
+    for (const Shortcut& s : Shortcuts) s.button->show();
+    MainMenuShown = true;
+    QApplication::processEvents();
+}
+
+void TForm1::RememberLastChosenMenu() {
+    LastChosenPage = PageControlMainView->TabIndex();
+    LastChosenSettingsTab = PageControl2->TabIndex();
+}
+
+void TForm1::ImgBack2MainM_AppointmentsClick() { Switch2MainMenue(false); }
+
+void TForm1::backToOrigin(TImage* picture) {
+    picture->hide();
+    PageControlMainView->setTabIndex(LastChosenPage);
+    PageControl2->setTabIndex(LastChosenSettingsTab);
+}
+
+void TForm1::ImgBack2Last_MyTanksClick() { backToOrigin(ImgBack2Last_MyTanks); }
+void TForm1::ImgBack2Last_TargetValuesClick() { backToOrigin(ImgBack2Last_TargetValues); }
+void TForm1::ImgBack2Last_CAMrecipeClick() { backToOrigin(ImgBack2Last_CAMrecipe); }
+
+void TForm1::ImgBack2Last_RefSolutionsClick() {
+    backToOrigin(ImgBack2Last_RefSolutions);
+    // The user goes on with the measurement entry that led here.
+    if (ShowMeasurementEntryForm) ShowMeasurementEntryForm();
+}
+
+void TForm1::JumpToSettings(int tab, std::initializer_list<QFrame*> borders) {
+    RememberLastChosenMenu();
+    TImage* back = tab == SettingsTab::Tanks        ? ImgBack2Last_MyTanks
+                   : tab == SettingsTab::Targets    ? ImgBack2Last_TargetValues
+                   : tab == SettingsTab::RefSolutions ? ImgBack2Last_RefSolutions
+                   : tab == SettingsTab::CamRecipes ? ImgBack2Last_CAMrecipe
+                                                    : nullptr;
+    if (back) back->show();
+    PageControlMainView->setTabIndex(Page::Settings);
+    PageControl2->setTabIndex(tab);
+    for (QFrame* border : borders) {
+        border->show();
+        border->raise();
+    }
+    // A jump while the timer runs does not restart its three seconds.
+    if (borders.size() > 0 && !BorderTimer.isActive()) BorderTimer.start();
+}
+
+void TForm1::BorderTimerTimer() {
+    for (QFrame* f : {BorderCAMTarget, BorderTapwaterData01, BorderTapwaterData02, BorderSalinityTarget,
+                      BorderSalinityToolUsed, BorderChangeTankData})
+        f->hide();
+    BorderTimer.stop();
+}
+
+void TForm1::PageControlMainViewChange() { PageControlMainView->setTabIndex(Page::CamAssistant); }
+
+void TForm1::ShowMenuMore() {
+    ExpanderMenuMore->show();
+    ExpanderMenuMore->raise();
+    ExpanderMenuMore->setExpanded(true);
+    ExpanderMenuMore->setFocus();
+    if (Language >= 1 && Language <= 7) {
+        TImage* flag = ImgLan[Language - 1];
+        ImgLanSelect->move(flag->x() - 15, flag->y());
+    }
+}
+
+void TForm1::HideMenuMore() { ExpanderMenuMore->hide(); }
