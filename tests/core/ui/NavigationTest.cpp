@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "core/ui/TForm1.h"
+#include "core/ui/widgets/Controls.h"
+
+namespace {
+
+class Navigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.IsFirstStart = false;
+        form.ChildFormsCreated = true;
+        form.CheckIfTanksAreAvailable = [this](bool ask) {
+            askedForTank = ask;
+            return hasTank;
+        };
+        form.show();
+    }
+    TImage* picture(const char* name) { return form.findChild<TImage*>(QString::fromLatin1(name)); }
+    void click(TImage* img) { Q_EMIT img->clicked(); }
+    bool menuButtonsVisible() {
+        for (const auto& e : form.MenuEntries)
+            if (!e.button->isVisible()) return false;
+        return true;
+    }
+    int left() const { return form.PageControlMainView->x(); }
+
+    TForm1 form;
+    bool hasTank = true;
+    bool askedForTank = false;
+};
+
+} // namespace
+
+TEST_F(Navigation, StartsOnTheMainMenuWithThePagesParkedOutside) {
+    EXPECT_TRUE(form.MainMenuShown);
+    EXPECT_EQ(form.W(), 738);
+    EXPECT_GE(left(), form.W());
+    EXPECT_TRUE(menuButtonsVisible());
+    EXPECT_EQ(form.PageControlMainView->count(), 43);
+    EXPECT_EQ(form.PageControl2->count(), 10);
+}
+
+TEST_F(Navigation, EveryMenuEntryBringsItsPageForward) {
+    const struct { const char* button; int page; bool needsTank; } cases[] = {
+        {"BtnMM_WPs", 0, true},      {"BtnMM_Animals", 1, true}, {"BtnMM_Calendar", 2, true},
+        {"BtnMM_Salting", 31, true}, {"BTNMM_Nutrients", 4, true}, {"BtmMM_CAM", 14, true},
+        {"BtnMM_Convert", 26, false}, {"BtnMM_FAQ", 27, false},
+        {"BtnSaltingDirect", 3, true}, {"BtnNutrientsRedDirect", 9, true}, {"BtnNutrientsAddDirect", 10, true},
+        {"BtnCamCorrectDirect", 16, true}, {"BtnCamAdaptDirect", 17, true},
+    };
+    for (const auto& c : cases) {
+        form.Switch2MainMenue(true);
+        askedForTank = false;
+        auto* button = form.findChild<QPushButton*>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        button->click();
+        EXPECT_EQ(form.PageControlMainView->TabIndex(), c.page) << c.button;
+        EXPECT_EQ(left(), 0) << c.button;
+        EXPECT_FALSE(form.MainMenuShown) << c.button;
+        EXPECT_EQ(askedForTank, c.needsTank) << c.button;
+        EXPECT_FALSE(menuButtonsVisible()) << c.button;
+    }
+}
+
+TEST_F(Navigation, MenuIconsRunTheSameCommand) {
+    click(picture("ImgMM_Convert"));
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 26);
+    EXPECT_EQ(left(), 0);
+}
+
+TEST_F(Navigation, WithoutATankTheMenuStays) {
+    hasTank = false;
+    form.PageControlMainView->setTabIndex(5);
+    form.findChild<QPushButton*>(QStringLiteral("BtnMM_WPs"))->click();
+    EXPECT_TRUE(askedForTank);
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 5);
+    EXPECT_TRUE(form.MainMenuShown);
+    EXPECT_GE(left(), form.W());
+}
+
+TEST_F(Navigation, MoreEntriesOpenTheirSettingsTabs) {
+    const struct { const char* label; int page; int tab; } cases[] = {
+        {"LMenuMoreMiscSettings", 30, 0}, {"LMenuMoreNimbo", 30, 1}, {"LMenuMoreLocalBackup", 30, 2},
+        {"LMenuMoreMiscProxy", 30, 3}, {"LMenuMore_MyTanks", 30, 4}, {"LMenuMore_OptWPs", 30, 5},
+        {"LMenuMore_MeasureRefSolutions", 30, 6}, {"LMenuMore_CAM_Recipe_Setting", 30, 7},
+        {"LMenuMore_MySaltMixtures", 30, 8}, {"LMenuMore_WebUpdate", 30, 9}, {"LMenuMore_Info", 28, -1},
+    };
+    hasTank = false; // none of these needs a tank
+    for (const auto& c : cases) {
+        form.Switch2MainMenue(true);
+        form.ShowMenuMore();
+        Q_EMIT form.findChild<TLinkLabel*>(QString::fromLatin1(c.label))->clicked();
+        EXPECT_EQ(form.PageControlMainView->TabIndex(), c.page) << c.label;
+        if (c.tab >= 0) EXPECT_EQ(form.PageControl2->TabIndex(), c.tab) << c.label;
+        EXPECT_FALSE(form.ExpanderMenuMore->isVisible()) << c.label;
+        EXPECT_EQ(left(), 0) << c.label;
+    }
+}
+
+TEST_F(Navigation, SlideInAndOutInTwentySteps) {
+    form.MenuCommand(26, -1, false);
+    EXPECT_EQ(left(), 0);
+    form.ImgBack2MainM_AppointmentsClick();
+    EXPECT_EQ(left(), form.W() + 1);
+    EXPECT_TRUE(form.MainMenuShown);
+    EXPECT_TRUE(menuButtonsVisible());
+    // Back to the menu while it already shows is ignored.
+    form.PageControlMainView->move(5, 0);
+    form.ImgBack2MainM_AppointmentsClick();
+    EXPECT_EQ(left(), 5);
+}
+
+TEST_F(Navigation, SlidesWaitForTheSmallFormsAndFirstStartShowsPagesAtOnce) {
+    form.ChildFormsCreated = false;
+    form.MainMenuShown = false;
+    form.Switch2PageControls();
+    EXPECT_GE(left(), form.W());
+    form.IsFirstStart = true;
+    form.Switch2PageControls();
+    EXPECT_EQ(left(), 0);
+    EXPECT_FALSE(form.MainMenuShown);
+    form.Switch2MainMenue(false); // ignored during the first start
+    EXPECT_EQ(left(), 0);
+    form.Switch2MainMenue(true);
+    EXPECT_EQ(left(), form.W() + 1);
+}
+
+TEST_F(Navigation, PreviousPagePicturesGoToTheirFixedPage) {
+    const struct { const char* name; int target; } cases[] = {
+        {"ImgBack2Last_N3", 4}, {"ImgBack2Last_NCheck", 4}, {"ImgBack2Last_NMinRec", 9}, {"ImgBack2Last_NPluRec", 10},
+        {"ImgBack2Last_CAMLearn", 14}, {"ImgBack2Last_CAMRequirments", 14}, {"ImgBack2Last_CAMCalc", 17},
+        {"ImgBack2Last_S1", 31}, {"ImgBack2Last_S6", 31}, {"ImgBack2SaltWizard", 31},
+        {"ImgWPSLClick", 2}, {"ImgWPSRClick", 1}, {"ImgAnimalsLClick", 0}, {"ImgAnimalsRClick", 2},
+        {"ImgCalenderLClick", 1}, {"ImgCalenderRClick", 0},
+    };
+    form.MenuCommand(26, -1, false);
+    for (const auto& c : cases) {
+        TImage* img = picture(c.name);
+        ASSERT_NE(img, nullptr) << c.name;
+        click(img);
+        EXPECT_EQ(form.PageControlMainView->TabIndex(), c.target) << c.name;
+        EXPECT_EQ(left(), 0) << c.name; // no slide
+    }
+}
+
+TEST_F(Navigation, ShortcutHidesThePreviousPagePictureOfItsTarget) {
+    TImage* back = picture("ImgBack2Last_CAMAdapt");
+    EXPECT_FALSE(back->isHidden());
+    form.findChild<QPushButton*>(QStringLiteral("BtnCamCorrectDirect"))->click();
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 16);
+    EXPECT_TRUE(back->isHidden());
+}
+
+TEST_F(Navigation, JumpIntoTheSettingsAndBack) {
+    form.MenuCommand(3, -1, true);
+    form.PageControl2->setTabIndex(2);
+    form.JumpToSettings(SettingsTab::Tanks, {form.BorderChangeTankData});
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 30);
+    EXPECT_EQ(form.PageControl2->TabIndex(), 4);
+    EXPECT_FALSE(form.ImgBack2Last_MyTanks->isHidden());
+    EXPECT_FALSE(form.BorderChangeTankData->isHidden());
+    click(form.ImgBack2Last_MyTanks);
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 3);
+    EXPECT_EQ(form.PageControl2->TabIndex(), 2);
+    EXPECT_TRUE(form.ImgBack2Last_MyTanks->isHidden());
+}
+
+TEST_F(Navigation, RecipeTabWayBackBeforeAnyJumpGoesToTheStartValues) {
+    EXPECT_FALSE(form.ImgBack2Last_CAMrecipe->isHidden());
+    form.PageControlMainView->setTabIndex(30);
+    form.PageControl2->setTabIndex(7);
+    click(form.ImgBack2Last_CAMrecipe);
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 0);
+    EXPECT_EQ(form.PageControl2->TabIndex(), 0);
+    EXPECT_TRUE(form.ImgBack2Last_CAMrecipe->isHidden());
+}
+
+TEST_F(Navigation, ReferenceSolutionWayBackReopensTheEntryForm) {
+    int reopened = 0;
+    form.ShowMeasurementEntryForm = [&] { ++reopened; };
+    form.PageControlMainView->setTabIndex(0);
+    form.JumpToSettings(SettingsTab::RefSolutions, {});
+    EXPECT_FALSE(form.BorderTimer.isActive()); // no border, no timer
+    click(form.ImgBack2Last_RefSolutions);
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 0);
+    EXPECT_EQ(reopened, 1);
+}
+
+TEST_F(Navigation, HighlightBordersHideAfterThreeSecondsFromTheFirstJump) {
+    form.JumpToSettings(SettingsTab::Targets, {form.BorderSalinityTarget});
+    QTest::qWait(1000);
+    form.JumpToSettings(SettingsTab::Tanks, {form.BorderTapwaterData01, form.BorderTapwaterData02});
+    EXPECT_LT(form.BorderTimer.remainingTime(), 2100); // not restarted
+    QTest::qWait(1500);
+    EXPECT_FALSE(form.BorderTapwaterData01->isHidden());
+    QTest::qWait(900);
+    for (QFrame* f : {form.BorderSalinityTarget, form.BorderTapwaterData01, form.BorderTapwaterData02})
+        EXPECT_TRUE(f->isHidden());
+    EXPECT_FALSE(form.BorderTimer.isActive());
+}
+
+TEST_F(Navigation, KeyboardPageSwitchingShowsTheCaAlkMgAssistant) {
+    form.MenuCommand(26, -1, false);
+    QKeyEvent ctrlTab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::sendEvent(form.Pages[26], &ctrlTab);
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 14);
+}
+
+TEST_F(Navigation, MorePanelOpensWithTheLanguageMarkerAndCloses) {
+    form.ShowMenuMore();
+    EXPECT_TRUE(form.ExpanderMenuMore->isVisible());
+    EXPECT_EQ(form.ImgLanSelect->x(), form.ImgLan[1]->x() - 15); // English
+    QTest::keyClick(form.ExpanderMenuMore, Qt::Key_Escape);
+    EXPECT_FALSE(form.ExpanderMenuMore->isVisible());
+    form.ShowMenuMore();
+    click(form.ImgBackground);
+    EXPECT_FALSE(form.ExpanderMenuMore->isVisible());
+    EXPECT_TRUE(form.ImgMenuMore->isVisible());
+}
