@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <ctime>
 
 #include "core/DateTime.h"
 
 namespace {
+// The local-time cases are written for Central European time, whatever zone the machine has.
+const bool kZoneSet = [] {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    return true;
+}();
+
 class DateTimeTest : public ::testing::Test {
 protected:
     void SetUp() override { InitFormatSettings(); }
