@@ -1,0 +1,151 @@
+#pragma once
+// Record lines: the framed text lines of the per-tank files and of the tank lines of the
+// settings file. Each field is "<|", the value and "|>"; a field's position is its only name.
+//
+// A file's record is described once, as a table of fields (member, written form), and the same
+// table drives its writer and its reader, so the two cannot drift apart.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <span>
+#include <variant>
+
+#include "storage/TextFile.h"
+
+// Line breaks of free texts: every LF becomes "<@CR@>", then every CR is removed.
+QString EncodeLineBreaks(const QString& text);
+// Every "<@CR@>" becomes CR LF.
+QString DecodeLineBreaks(const QString& text);
+
+// The closing mark inside a free text would end its field early and shift every later field of
+// the line. Free texts therefore hold "|>" as "<@CLOSE@>", and a ">" at their very start (which
+// would join the opening mark into a closing one) as "<@GT@>". A text without either is written
+// unchanged.
+QString EscapeFieldMarks(const QString& text);
+QString UnescapeFieldMarks(const QString& text);
+
+// The written form of a free text (marks escaped, then line breaks encoded) and its reading.
+QString EncodeRecordText(const QString& text);
+QString DecodeRecordText(const QString& text);
+
+// "<|" + value + "|>".
+QString FrameField(const QString& value);
+
+// The reader loop shared by most record lines. A line under 20 characters is not read (no
+// value). Otherwise, while the rest of the line has 5 characters or more and the previous step
+// found a closing mark: the field is the text between the first "<|" and the first "|>" of the
+// rest (empty when they do not enclose anything), and the rest loses everything up to and
+// including that "|>" (only its first character when there is none).
+std::optional<QStringList> SplitRecordLine(const QString& line);
+
+// ---- Field tables ----
+
+enum class FieldForm {
+    Integer,     // decimal digits; anything else read is a conversion failure
+    Real,        // fixed notation with `decimals` decimals, the user's separator
+    RealGeneral, // up to 15 significant digits
+    Date,        // "DD/MM/YYYY"
+    DateTime,    // "DD/MM/YYYY hh:nn:ss", the date alone at exactly midnight
+    FreeText,    // EncodeRecordText / DecodeRecordText
+    LineText,    // EncodeLineBreaks / DecodeLineBreaks only (identifiers of the tank line)
+    PlainText,   // as it stands (identifiers)
+    Boolean,     // spelling and reading rule below
+};
+enum class BoolSpelling { TrueFalse, Upper }; // "True"/"False" or "TRUE"/"FALSE"
+enum class BoolRule { Relaxed, Exact, Strict };
+
+template <class Rec>
+struct RecordField {
+    using Member = std::variant<int Rec::*, double Rec::*, bool Rec::*, QString Rec::*>;
+    FieldForm form;
+    Member member;
+    int decimals = 0;
+    BoolSpelling spelling = BoolSpelling::TrueFalse;
+    BoolRule rule = BoolRule::Relaxed;
+    bool trimmed = false; // text fields: blanks around the value are removed when read
+
+    static RecordField integer(int Rec::*m) { return {FieldForm::Integer, m}; }
+    static RecordField real(double Rec::*m, int decimals) { return {FieldForm::Real, m, decimals}; }
+    static RecordField realGeneral(double Rec::*m) { return {FieldForm::RealGeneral, m}; }
+    static RecordField date(double Rec::*m) { return {FieldForm::Date, m}; }
+    static RecordField dateTime(double Rec::*m) { return {FieldForm::DateTime, m}; }
+    static RecordField freeText(QString Rec::*m, bool trim = false) { return {FieldForm::FreeText, m, 0, {}, {}, trim}; }
+    static RecordField lineText(QString Rec::*m) { return {FieldForm::LineText, m}; }
+    static RecordField plainText(QString Rec::*m, bool trim = false) { return {FieldForm::PlainText, m, 0, {}, {}, trim}; }
+    static RecordField boolean(bool Rec::*m, BoolSpelling s, BoolRule r) { return {FieldForm::Boolean, m, 0, s, r}; }
+};
+
+// The written form of one value, and the reading of one field text into the record. The reading
+// returns false on a conversion failure (the record is then unchanged at that field).
+QString EncodeFieldValue(FieldForm form, int decimals, BoolSpelling spelling, const std::variant<int, double, bool, QString>& value);
+
+enum class RecordLineStatus { Read, TooShort, ConversionFailed };
+struct RecordLineResult {
+    RecordLineStatus status = RecordLineStatus::Read;
+    int failedField = 0; // 1-based field number of a conversion failure
+    bool ok() const { return status == RecordLineStatus::Read; }
+};
+
+namespace recordline_detail {
+bool readInt(const QString& text, int& out);
+double readReal(const QString& text);
+bool readBool(const QString& text, BoolRule rule, bool& out);
+QString readText(const QString& text, FieldForm form, bool trimmed);
+} // namespace recordline_detail
+
+// The whole line of a record: every field of the table in order, framed, and with one blank
+// after each field when blankAfterField is set (the tank line).
+template <class Rec>
+QString EncodeRecordLine(const Rec& rec, std::span<const RecordField<Rec>> fields, bool blankAfterField = false) {
+    QString line;
+    for (const RecordField<Rec>& f : fields) {
+        std::variant<int, double, bool, QString> v;
+        std::visit([&](auto m) { v = rec.*m; }, f.member);
+        line += FrameField(EncodeFieldValue(f.form, f.decimals, f.spelling, v));
+        if (blankAfterField) line += QLatin1Char(' ');
+    }
+    return line;
+}
+
+// Reads the field texts of an already split line into the record, in line order. Fields past
+// the end of the table are ignored; fields the line lacks keep the record's values. A
+// conversion failure ends the reading at that field. afterField(k, rec) runs after field k
+// (1-based) is stored.
+template <class Rec>
+RecordLineResult DecodeRecordFields(const QStringList& texts, Rec& rec, std::span<const RecordField<Rec>> fields,
+                                    const std::function<void(int, Rec&)>& afterField = {}) {
+    namespace d = recordline_detail;
+    const int n = static_cast<int>(std::min<qsizetype>(texts.size(), static_cast<qsizetype>(fields.size())));
+    for (int k = 0; k < n; ++k) {
+        const RecordField<Rec>& f = fields[k];
+        const QString& t = texts[k];
+        bool ok = true;
+        std::visit(
+            [&](auto m) {
+                using T = std::remove_reference_t<decltype(rec.*m)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    ok = d::readInt(t, rec.*m);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    rec.*m = (f.form == FieldForm::Date || f.form == FieldForm::DateTime) ? FieldToDateTime(t) : d::readReal(t);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    ok = d::readBool(t, f.rule, rec.*m);
+                } else {
+                    rec.*m = d::readText(t, f.form, f.trimmed);
+                }
+            },
+            f.member);
+        if (!ok) return {RecordLineStatus::ConversionFailed, k + 1};
+        if (afterField) afterField(k + 1, rec);
+    }
+    return {};
+}
+
+// SplitRecordLine followed by DecodeRecordFields.
+template <class Rec>
+RecordLineResult DecodeRecordLine(const QString& line, Rec& rec, std::span<const RecordField<Rec>> fields,
+                                  const std::function<void(int, Rec&)>& afterField = {}) {
+    const std::optional<QStringList> texts = SplitRecordLine(line);
+    if (!texts) return {RecordLineStatus::TooShort, 0};
+    return DecodeRecordFields(*texts, rec, fields, afterField);
+}

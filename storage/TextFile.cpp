@@ -1,0 +1,187 @@
+#include "storage/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cmath>
+#include <limits>
+
+#include "core/Numbers.h"
+
+namespace {
+
+// Bytes 0x80..0x9F of Windows-1252. The five bytes the code page leaves undefined read as the
+// control character of the same number, as the system's own conversion does.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char encodeCp1252Char(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+} // namespace
+
+QByteArray EncodeCp1252(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += '?'; // one replacement for the whole character
+            ++i;
+            continue;
+        }
+        out += encodeCp1252Char(c.unicode());
+    }
+    return out;
+}
+
+QString DecodeCp1252(const QByteArray& bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+QString DecodeTextFileBytes(const QByteArray& bytes) {
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        text = dec(bytes.mid(2));
+    } else {
+        text = DecodeCp1252(bytes);
+    }
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0) text.truncate(nul);
+    return text;
+}
+
+QStringList SplitTextLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray EncodeTextFileLines(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += EncodeCp1252(line);
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    lines = SplitTextLines(DecodeTextFileBytes(bytes));
+    return true;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        if (error) *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteTextFileLines(const QString& path, const QStringList& lines, QString* error) {
+    return WriteWholeFile(path, EncodeTextFileLines(lines), error);
+}
+
+QString IntToField(int value) { return QString::number(value); }
+
+bool FieldToInt(const QString& text, int& value) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i >= n) return false;
+    long long v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+        if (v > 2147483648LL) return false;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+QString RealToField(double value, int decimals) { return FormatRealFixed(value, decimals); }
+QString RealToFieldGeneral(double value) { return FormatRealGeneral(value); }
+
+QString BoolToStr(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BoolToIniStr(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+
+bool ReadBoolRelaxed(const QString& text) { return text.trimmed().toUpper() == QLatin1String("TRUE"); }
+bool ReadBoolExact(const QString& text) { return text == QLatin1String("TRUE"); }
+
+bool ReadBoolStrict(const QString& text, bool& value) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) { value = true; return true; }
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) { value = false; return true; }
+    bool ok = false;
+    const double d = t.toDouble(&ok); // "C" number form: digits, a sign and "."
+    if (!ok || !std::isfinite(d)) return false;
+    value = d != 0;
+    return true;
+}
+
+QString DateToField(TDateTime value) {
+    return FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), value, FileFormatSettings);
+}
+
+QString DateTimeToField(TDateTime value) {
+    const TDateTimeParts p = DecodeDateTime(value);
+    if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0) return DateToField(value);
+    return DateToField(value) + FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), value, FileFormatSettings);
+}
+
+TDateTime FieldToDateTime(const QString& text) { return SecureStrToDateTime(text); }

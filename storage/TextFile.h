@@ -1,0 +1,65 @@
+#pragma once
+// The text files of local storage, read and written whole, and the written forms of the values
+// they hold.
+//
+// Written in Windows-1252 without a byte-order mark, every line (the last one included) ending
+// in CR LF, through QSaveFile so that a failed write never leaves half a file. Read tolerantly:
+// a UTF-8 or UTF-16 byte-order mark selects that encoding, otherwise Windows-1252; lines end at
+// CR LF, a lone CR or a lone LF; a NUL character ends the text.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "core/DateTime.h"
+
+// Windows-1252, by our own table. A character the code page cannot hold becomes "?".
+QByteArray EncodeCp1252(const QString& text);
+QString DecodeCp1252(const QByteArray& bytes);
+
+// The text of a whole file's bytes: the byte-order mark (UTF-8, UTF-16 LE or BE) when there is
+// one, else Windows-1252; cut at the first NUL.
+QString DecodeTextFileBytes(const QByteArray& bytes);
+// Lines split at CR LF, CR or LF; a line break at the very end starts no further line.
+QStringList SplitTextLines(const QString& text);
+// The lines joined with CR LF after every line, in Windows-1252.
+QByteArray EncodeTextFileLines(const QStringList& lines);
+
+// Reads the whole file into lines. False (and the reason in error) when it cannot be read.
+bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error = nullptr);
+// Writes the lines as the whole file, replacing it only once everything is written. False (and
+// the reason in error) when the file cannot be written; the old file is then unchanged.
+bool WriteTextFileLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The same for a file's raw bytes (the binary measurement file).
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// ---- Written forms of values ----
+
+// Integers: decimal digits, "-" when negative.
+QString IntToField(int value);
+// The integer reader of record lines: optional leading blanks, an optional sign, decimal digits
+// and nothing else, within 32 bits. False (a conversion failure) for anything else.
+bool FieldToInt(const QString& text, int& value);
+
+// Reals in fixed notation with the user's decimal separator ("34,80" or "34.80"), and the
+// general form of up to 15 significant digits ("34,8"); never in exponent form. Both are read
+// back by ParseFloatLenient.
+QString RealToField(double value, int decimals);
+QString RealToFieldGeneral(double value);
+
+// Booleans: "True"/"False" (the general spelling) and "TRUE"/"FALSE" (the settings spelling).
+QString BoolToStr(bool value);
+QString BoolToIniStr(bool value);
+// The three readings of a boolean field.
+// Relaxed: true when the value, trimmed and upper-cased, is "TRUE".
+bool ReadBoolRelaxed(const QString& text);
+// Exact: true only for "TRUE" as it stands.
+bool ReadBoolExact(const QString& text);
+// Strict: a number (true when not zero) or "True"/"False" in any letter case; false is returned
+// (a conversion failure) for anything else.
+bool ReadBoolStrict(const QString& text, bool& value);
+
+// Dates: "DD/MM/YYYY" whatever the user's format. Date-times: "DD/MM/YYYY hh:nn:ss", or the date
+// alone when the time of day is exactly 00:00:00.000. Both read back by SecureStrToDateTime.
+QString DateToField(TDateTime value);
+QString DateTimeToField(TDateTime value);
+TDateTime FieldToDateTime(const QString& text);

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "StorageTestSupport.h"
+#include "storage/RecordLine.h"
+
+TEST(RecordLine, LineBreakCodec) {
+    const struct { QString in, encoded; } cases[] = {
+        {QStringLiteral("a\r\nb"), QStringLiteral("a<@CR@>b")},
+        {QStringLiteral("a\nb"), QStringLiteral("a<@CR@>b")},
+        {QStringLiteral("a\rb"), QStringLiteral("ab")},
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EncodeLineBreaks(c.in), c.encoded) << c.in.toStdString();
+    EXPECT_EQ(DecodeLineBreaks(QStringLiteral("a<@CR@>b")), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(DecodeLineBreaks(QStringLiteral("plain")), QStringLiteral("plain"));
+}
+
+TEST(RecordLine, ReaderLoop) {
+    const struct {
+        const char* what;
+        QString line;
+        std::optional<QStringList> fields;
+    } cases[] = {
+        {"fields with a blank after each", QStringLiteral("<|1|> <|500|> <|abcdefgh|> "), QStringList{"1", "500", "abcdefgh"}},
+        {"fields without blanks", QStringLiteral("<|1|><|500|><|abcdefgh|>"), QStringList{"1", "500", "abcdefgh"}},
+        {"19 characters are not read", QStringLiteral("<|1234567890123|>  "), std::nullopt},
+        {"20 characters are read", QStringLiteral("<|12345678901234|>  "), QStringList{"12345678901234"}},
+        {"empty fields", QStringLiteral("<||><|x|><||><|abcdefghij|>"), QStringList{"", "x", "", "abcdefghij"}},
+        {"open mark without close, rest of 5 or more", QStringLiteral("<|abcdefghijklmn|> <|12"), QStringList{"abcdefghijklmn", ""}},
+        {"open mark without close, rest under 5", QStringLiteral("<|abcdefghijklmnopq|><|1"), QStringList{"abcdefghijklmnopq"}},
+        {"empty last field under 5 characters is not handed on", QStringLiteral("<|abcdefghijklmnop|><||>"), QStringList{"abcdefghijklmnop"}},
+        {"a closing mark inside a value shifts the rest", QStringLiteral("<|a|>b|><|cdefghijklmnop|>"), QStringList{"a", "", "cdefghijklmnop"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitRecordLine(c.line), c.fields) << c.what;
+}
+
+TEST(RecordLine, FreeTextsWithFieldMarksReadBackUnchanged) {
+    const QString texts[] = {
+        QStringLiteral("a|>b"), QStringLiteral(">quoted"), QStringLiteral("ends with |"), QStringLiteral("<|inner|>"),
+        QStringLiteral("|>|>"), QStringLiteral("x\r\ny|>z"), QStringLiteral(">"), QStringLiteral("<"),
+    };
+    for (const QString& t : texts) {
+        const QString line = FrameField(EncodeRecordText(t)) + FrameField(QStringLiteral("after-the-text-field"));
+        const auto fields = SplitRecordLine(line);
+        ASSERT_TRUE(fields.has_value()) << t.toStdString();
+        ASSERT_EQ(fields->size(), 2) << t.toStdString() << " -> " << line.toStdString();
+        EXPECT_EQ(DecodeRecordText(fields->at(0)), t) << line.toStdString();
+        EXPECT_EQ(fields->at(1), QStringLiteral("after-the-text-field"));
+    }
+    // Texts without the marks are written exactly as before.
+    const QString ordinary = QStringLiteral("Becken K\u00fcche: 10 % < 20 %, a|b, c>d");
+    EXPECT_EQ(EncodeRecordText(ordinary), ordinary);
+    EXPECT_EQ(DecodeRecordText(ordinary), ordinary);
+}
+
+namespace {
+struct Sample {
+    int n = 0;
+    double r = 0;
+    bool flag = false;
+    QString text;
+    TDateTime when = 0;
+};
+const RecordField<Sample> kSample[] = {
+    RecordField<Sample>::integer(&Sample::n),
+    RecordField<Sample>::real(&Sample::r, 3),
+    RecordField<Sample>::boolean(&Sample::flag, BoolSpelling::Upper, BoolRule::Strict),
+    RecordField<Sample>::freeText(&Sample::text),
+    RecordField<Sample>::dateTime(&Sample::when),
+};
+} // namespace
+
+TEST(RecordLine, FieldTableDrivesWriterAndReader) {
+    DecimalSeparatorScope comma(QLatin1Char(','));
+    const Sample s{-7, 2.5, true, QStringLiteral("two\r\nlines"), EncodeDateTime(2023, 5, 1, 8, 9, 10)};
+    const QString line = EncodeRecordLine<Sample>(s, kSample);
+    EXPECT_EQ(line, QStringLiteral("<|-7|><|2,500|><|TRUE|><|two<@CR@>lines|><|01/05/2023 08:09:10|>"));
+    Sample back;
+    EXPECT_TRUE(DecodeRecordLine<Sample>(line, back, kSample).ok());
+    EXPECT_EQ(back.n, -7);
+    EXPECT_DOUBLE_EQ(back.r, 2.5);
+    EXPECT_TRUE(back.flag);
+    EXPECT_EQ(back.text, s.text);
+    EXPECT_DOUBLE_EQ(back.when, s.when);
+
+    // A failure stores the fields before it and reports its number; later fields keep their values.
+    Sample partly;
+    partly.text = QStringLiteral("kept");
+    const auto r = DecodeRecordLine<Sample>(QStringLiteral("<|4|><|1.5|><|yes|><|new|>"), partly, kSample);
+    EXPECT_EQ(r.status, RecordLineStatus::ConversionFailed);
+    EXPECT_EQ(r.failedField, 3);
+    EXPECT_EQ(partly.n, 4);
+    EXPECT_DOUBLE_EQ(partly.r, 1.5);
+    EXPECT_EQ(partly.text, "kept");
+
+    EXPECT_EQ(DecodeRecordLine<Sample>(QStringLiteral("<|4|>"), partly, kSample).status, RecordLineStatus::TooShort);
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "StorageTestSupport.h"
+#include "storage/TextFile.h"
+
+namespace {
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+TEST(TextFile, Cp1252BothWays) {
+    // Umlauts, the euro sign and the typographic quotes of the 0x80..0x9F block.
+    const QString text = QStringLiteral("Becken K\u00fcche \u20ac \u201eA\u201c \u00df \u0152 \u2122");
+    const QByteArray bytes = EncodeCp1252(text);
+    EXPECT_EQ(bytes, QByteArray("Becken K\xfc" "che \x80 \x84" "A\x93 \xdf \x8c \x99"));
+    EXPECT_EQ(DecodeCp1252(bytes), text);
+    // What the code page cannot hold becomes "?", one per character (also outside the BMP).
+    EXPECT_EQ(EncodeCp1252(QStringLiteral("\u03a9x\U0001F41F")), QByteArray("?x?"));
+    // Every byte reads as some character and writes back as the same byte.
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(EncodeCp1252(DecodeCp1252(all)), all);
+}
+
+TEST(TextFile, ReadsEncodingsAndLineEnds) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"cp1252, CR LF", QByteArray("K\xfc" "che\r\n34,8\r\n"), {QStringLiteral("K\u00fcche"), "34,8"}},
+        {"LF only, no final break", QByteArray("a\nb"), {"a", "b"}},
+        {"lone CR", QByteArray("a\rb\r"), {"a", "b"}},
+        {"mixed, empty lines kept", QByteArray("a\r\n\r\nb\n\rc"), {"a", "", "b", "", "c"}},
+        {"UTF-8 BOM", QByteArray("\xEF\xBB\xBFK\xC3\xBC" "che\r\n"), {QStringLiteral("K\u00fcche")}},
+        {"UTF-16 LE BOM", QByteArray("\xFF\xFE" "a\0\xFC\0\r\0\n\0b\0", 12), {QStringLiteral("a\u00fc"), "b"}},
+        {"UTF-16 BE BOM", QByteArray("\xFE\xFF\0a\0\r\0b", 8), {"a", "b"}},
+        {"NUL ends the text", QByteArray("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+        {"empty file", QByteArray(), {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("f.txt"));
+        writeBytes(path, c.bytes);
+        QStringList lines;
+        ASSERT_TRUE(ReadTextFileLines(path, lines)) << c.what;
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+    QStringList lines;
+    QString error;
+    EXPECT_FALSE(ReadTextFileLines(dir.filePath(QStringLiteral("missing.txt")), lines, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TextFile, WritesCp1252WithCrLfAfterEveryLine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(WriteTextFileLines(path, {QStringLiteral("K\u00fcche"), "", "x"}));
+    EXPECT_EQ(readBytes(path), QByteArray("K\xfc" "che\r\n\r\nx\r\n"));
+    // Rewritten whole: a shorter content leaves nothing of the older one.
+    ASSERT_TRUE(WriteTextFileLines(path, {"y"}));
+    EXPECT_EQ(readBytes(path), QByteArray("y\r\n"));
+    // A folder that does not exist: failure reported, nothing created.
+    QString error;
+    EXPECT_FALSE(WriteTextFileLines(dir.filePath(QStringLiteral("no/such.txt")), {"z"}, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TextFile, IntegerFields) {
+    const struct { const char* text; bool ok; int value; } cases[] = {
+        {"0", true, 0}, {"500", true, 500}, {"-12", true, -12}, {"  7", true, 7}, {"+3", true, 3},
+        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0}, {"", false, 0}, {"abc", false, 0}, {"7 ", false, 0}, {"1.5", false, 0},
+        {"-", false, 0}, {"12a", false, 0},
+    };
+    for (const auto& c : cases) {
+        int v = 99;
+        EXPECT_EQ(FieldToInt(QString::fromUtf8(c.text), v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : 99) << c.text;
+    }
+    EXPECT_EQ(IntToField(-45), "-45");
+}
+
+TEST(TextFile, BooleanReadingRules) {
+    const struct {
+        const char* text;
+        bool relaxed, exact;
+        bool strictOk, strict;
+    } cases[] = {
+        {"True", true, false, true, true},   {"TRUE", true, true, true, true},    {"true", true, false, true, true},
+        {" true ", true, false, true, true}, {"False", false, false, true, false}, {"FALSE", false, false, true, false},
+        {"0", false, false, true, false},    {"1", false, false, true, true},     {"-1", false, false, true, true},
+        {"yes", false, false, false, false}, {"", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const QString t = QString::fromUtf8(c.text);
+        EXPECT_EQ(ReadBoolRelaxed(t), c.relaxed) << c.text;
+        EXPECT_EQ(ReadBoolExact(t), c.exact) << c.text;
+        bool v = false;
+        EXPECT_EQ(ReadBoolStrict(t, v), c.strictOk) << c.text;
+        if (c.strictOk) {
+            EXPECT_EQ(v, c.strict) << c.text;
+        }
+    }
+    EXPECT_EQ(BoolToStr(true), "True");
+    EXPECT_EQ(BoolToIniStr(false), "FALSE");
+}
+
+TEST(TextFile, DateAndDateTimeForms) {
+    const struct { TDateTime value; const char* date; const char* dateTime; } cases[] = {
+        {EncodeDateTime(2024, 3, 7), "07/03/2024", "07/03/2024"},
+        {EncodeDateTime(2024, 3, 7, 0, 0, 1), "07/03/2024", "07/03/2024 00:00:01"},
+        {EncodeDateTime(2024, 3, 7, 0, 0, 0, 250), "07/03/2024", "07/03/2024 00:00:00"},
+        {EncodeDateTime(1999, 12, 31, 23, 59, 59), "31/12/1999", "31/12/1999 23:59:59"},
+        {0, "30/12/1899", "30/12/1899"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DateToField(c.value), c.date);
+        EXPECT_EQ(DateTimeToField(c.value), c.dateTime);
+    }
+    // A date without a time reads back as that day at 00:01:00.
+    EXPECT_DOUBLE_EQ(FieldToDateTime(QStringLiteral("07/03/2024")), EncodeDateTime(2024, 3, 7, 0, 1, 0));
+    EXPECT_DOUBLE_EQ(FieldToDateTime(QStringLiteral("07/03/2024 13:14:15")), EncodeDateTime(2024, 3, 7, 13, 14, 15));
+}
+
+TEST(TextFile, RealsFollowTheUserSeparatorAndNeverUseExponents) {
+    {
+        DecimalSeparatorScope comma(QLatin1Char(','));
+        EXPECT_EQ(RealToField(1.02319, 5), "1,02319");
+        EXPECT_EQ(RealToField(34.8, 2), "34,80");
+        EXPECT_EQ(RealToFieldGeneral(34.8), "34,8");
+        EXPECT_EQ(RealToFieldGeneral(0.000001), "0,000001");
+    }
+    DecimalSeparatorScope point(QLatin1Char('.'));
+    EXPECT_EQ(RealToField(1e15, 2), "1000000000000000.00");
+    EXPECT_EQ(RealToFieldGeneral(1e15), "1000000000000000");
+}
