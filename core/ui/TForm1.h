@@ -6,7 +6,11 @@
 #include <array>
 #include <functional>
 
+#include "core/AppState.h"
+#include "core/Startup.h"
+
 class QFrame;
+class QSplashScreen;
 class QLabel;
 class QPlainTextEdit;
 class TBadge;
@@ -31,16 +35,81 @@ enum : int { General = 0, Nimbo = 1, Backup = 2, Proxy = 3, Tanks = 4, Targets =
              MySalts = 8, WebUpdate = 9, Count = 10 };
 }
 
+// What start-up and shutdown call of the other subsystems. Each subsystem sets its own member
+// when it is built; until then a member does the honest minimum (nothing loaded, nothing saved,
+// no connection) and never reports a success that did not happen.
+struct TStartupServices {
+    // Reads the settings file; false when there is none (the first start).
+    std::function<bool()> LoadIniFile;
+    std::function<void()> SaveIniFile;
+    // Saves the measurements, pictures and animals of the tank in chooser slot TI.
+    std::function<void(int TI)> SaveTankLocalData;
+    // Fetches a file from the maker's site; false when the request fails.
+    std::function<bool(const QString& url)> CheckInetFileAccess;
+    // Sets the connection state (server check, silent login, upload of changed tanks).
+    std::function<void(bool DLcheck, bool NimboCheck, bool SyncTanksIntoNimbo)> CheckConnectionStatus;
+    // The service stage's login and merge, and the paint stage's page painting for the current tank.
+    std::function<void()> NimboStageWork;
+    std::function<void()> PaintStageWork;
+    // Applies the language to the main window.
+    std::function<void()> UpdateLanguage;
+    // The update check of the last stage: true when a newer version is offered.
+    std::function<bool()> CheckForUpdate;
+    // Shows the version history (after an update: true).
+    std::function<void(bool IsUpdated)> PaintHistory;
+};
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    AppState State;
+    TStartupServices Services;
+
+    // --- Start-up ---------------------------------------------------------------------------
+    // Runs the start-up chain: defaults, folders, then the stages, each at most once.
+    void FormCreate(const QStringList& arguments = {});
+    void FormCreateCheckFirewallPermission();
+    void FormCreateFilePostLoading();
+    void FormCreateIniFile();
+    void FormCreateNimbo();
+    void FormCreatePaintGUI();
+    void FormCreateWebUpdate();
+    // The first start without a settings file: the wizard's first page comes up.
+    void ShowFirstStartWizard();
+    // Saves what closing the window saves (nothing during the first start).
+    void FormClose();
+    void MeasureTickCount(const QString& aString);
+    void SetStartupProgress(int percent);
+
+    bool IniFileStageDone = false;
+    bool NimboStageDone = false;
+    bool PaintGuiStageDone = false;
+    bool WebUpdateStageDone = false;
+    bool SalinityEditLock = false;
+    // A request to end the program during start-up: it takes effect when the event loop would start.
+    bool TerminateRequested = false;
+    std::vector<QString> StageLog; // the stages in the order they ran
+    int StartupProgress = 0;
+    QSplashScreen* Splash = nullptr; // shows the progress while the program starts
+    TStartupLog StartupTimingLog;
+    std::array<bool, MaxTanks> TankChangedAtStart{};
+    int SelectedTankAtStart = -1;
+    int ScreenScalePercent = 100;
+    CommandLineSwitches Switches;
+    QString StartFolder, ProgramFolder, DefaultDataFolder, WorkingFolder, SettingsFolder, DataFolder;
+    QString LocalUserID; // this run's user identifier
+    QString LastRunVersionText;
+    int OwnVersionInt = 0;
+    QString ServerCheckUrl;
+    QString LastTankID;
+
     // --- Navigation state -----------------------------------------------------------------
     bool MainMenuShown = true;
     bool ChildFormsCreated = false;
-    bool IsFirstStart = true;
+    bool& IsFirstStart = State.IsFirstStart;
     int LastChosenPage = 0;
     int LastChosenSettingsTab = 0;
 
@@ -161,6 +230,9 @@ public:
     QString WebSiteAddress;
     QString ForumAddress;
     QString OwnVersionText;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildMainMenu();

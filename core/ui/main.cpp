@@ -1,11 +1,14 @@
 // Entry point of OrloCalculator.
 #include <QApplication>
+#include <QPainter>
 #include <QSocketNotifier>
+#include <QSplashScreen>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "core/ui/AppInit.h"
+#include "core/ui/Artwork.h"
 #include "core/ui/TForm1.h"
 
 namespace {
@@ -33,13 +36,39 @@ void closeOnTerminate(QMainWindow& window) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 }
+
+QPixmap splashPicture() {
+    QPixmap p = Artwork::Background().copy(49, 37, 640, 480);
+    QPainter g(&p);
+    g.drawPixmap(46, 120, Artwork::Logo(128));
+    QFont f(QStringLiteral("Carlito"));
+    f.setPixelSize(40);
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(190, 200, QStringLiteral("OrloCalculator"));
+    return p;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitApplication(app);
+    QSplashScreen splash(splashPicture());
+    splash.show();
     TForm1 form;
     closeOnTerminate(form);
+    form.Splash = &splash;
+    form.FormCreate(app.arguments().mid(1));
+    form.ChildFormsCreated = true;
+    form.SetStartupProgress(98);
+    form.MeasureTickCount(QStringLiteral("...start application "));
+    form.Splash = nullptr;
+    splash.finish(&form);
+    if (form.State.SettingsFileLoaded && form.OwnVersionText != form.LastRunVersionText && form.Services.PaintHistory)
+        form.Services.PaintHistory(true);
+    // A request to end during start-up (the server check) ends the program before its loop.
+    if (form.TerminateRequested) return 0;
     form.show();
     return app.exec();
 }

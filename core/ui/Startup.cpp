@@ -1,0 +1,239 @@
+// Start-up and shutdown of the main window: the chain of stages, each run at most once.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <cmath>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QSslSocket>
+#include <QStandardPaths>
+
+#include "core/Identifiers.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TForm1.h"
+#include "core/ui/UiHelpers.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+
+namespace {
+qint64 tickMs() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed() + 1;
+}
+
+// "1.2.3.4" -> 1020304: two digits for each of the four parts.
+int versionInt(const QString& text) {
+    int v = 0;
+    const QStringList parts = text.split(QLatin1Char('.'));
+    for (int i = 0; i < 4; ++i) v = v * 100 + (i < parts.size() ? parts[i].toInt() % 100 : 0);
+    return v;
+}
+
+constexpr int kRowCriticalIssue = 1939;
+constexpr int kRowLimitedUse = 1407;
+} // namespace
+
+void TForm1::MeasureTickCount(const QString& aString) { StartupTimingLog.MeasureTickCount(aString, StartupProgress, tickMs()); }
+
+void TForm1::SetStartupProgress(int percent) {
+    StartupProgress = percent;
+    if (Splash) {
+        Splash->showMessage(QStringLiteral("%1\n%2%").arg(OwnVersionText).arg(percent), Qt::AlignBottom | Qt::AlignLeft, Qt::white);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void TForm1::FormCreate(const QStringList& arguments) {
+    SetStartupProgress(2);
+    // The info page's two lines about this installation.
+    LAppPath->setText(QStringLiteral("Application-Path: ") + QCoreApplication::applicationFilePath());
+    const QScreen* screen = QApplication::primaryScreen();
+    const QSize desktop = screen ? screen->availableVirtualSize() : QSize();
+    const QSize whole = screen ? screen->size() : QSize();
+    LResolution->setText(QStringLiteral("Desktop:%1x%2   Screen:%3x%4")
+                             .arg(desktop.width()).arg(desktop.height()).arg(whole.width()).arg(whole.height()));
+    // The first application of the language, while nothing counts as an edit.
+    IsFirstStart = true;
+    if (Services.UpdateLanguage) Services.UpdateLanguage();
+    else PaintMenuTexts();
+    IsFirstStart = false;
+    ScreenScalePercent = screen ? static_cast<int>(std::nearbyint(screen->logicalDotsPerInch() * 100 / 96)) : 100;
+    SetStartupProgress(4);
+    MeasureTickCount(QStringLiteral("Creating Form1..."));
+
+    OwnVersionText = QCoreApplication::applicationVersion();
+    OwnVersionInt = versionInt(OwnVersionText);
+    CompleteQuestionMailRow(OwnVersionText, ContactMailAddress);
+    LocalUserID = CreateGuid(false);
+    LVersionNr->setText(OwnVersionText);
+
+    SetStartupProgress(8);
+    Switches = ReadCommandLineSwitches(arguments);
+    PageControlMainView->setTabIndex(Page::Settings);
+    PageControl2->setTabIndex(SettingsTab::Tanks);
+    LMyEmailAdress->setText(ContactMailAddress);
+    LMyWebpage->setText(WebSiteAddress);
+
+    SetStartupProgress(20);
+    // Where the settings and the data live.
+    StartFolder = QCoreApplication::applicationDirPath();
+    ProgramFolder = QCoreApplication::applicationDirPath();
+    DefaultDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    const DataFolderDecision folders = DecideDataFolder(StartFolder, DefaultDataFolder);
+    WorkingFolder = folders.WorkingFolder;
+    DataFolder = WorkingFolder;
+    SettingsFolder = DefaultDataFolder;
+
+    SetStartupProgress(23);
+    MeasureTickCount(QStringLiteral("Check Internet Access "));
+    SalinityEditLock = true;
+    LastTankID = CreateGuid(true);
+    FormCreateCheckFirewallPermission();
+    SetStartupProgress(26);
+    FormCreateFilePostLoading();
+}
+
+void TForm1::FormCreateCheckFirewallPermission() {
+    StageLog.push_back(QStringLiteral("ServerCheck"));
+    SetStartupProgress(25);
+    MeasureTickCount(QStringLiteral("FirewallPermissions - Started"));
+    if (!QDir().mkpath(DefaultDataFolder))
+        MessageDlg(QStringLiteral("Error: i couldn't write to your Roaming Directory!!!"), mtError, mbOK);
+    // Without a configured maker's site there is nothing to check.
+    if (!ServerCheckUrl.isEmpty() && Services.CheckInetFileAccess && !Services.CheckInetFileAccess(ServerCheckUrl)) {
+        const int answer = MessageDlg(UiText(kRowCriticalIssue) + QStringLiteral("\r\n") + QCoreApplication::applicationFilePath(),
+                                      mtError, mbOK | mbCancel);
+        if (answer == mrCancel) {
+            MeasureTickCount(QStringLiteral("FirewallPermissions - Ended"));
+            TerminateRequested = true;
+        }
+    }
+}
+
+void TForm1::FormCreateFilePostLoading() {
+    StageLog.push_back(QStringLiteral("Connection"));
+    SetStartupProgress(27);
+    MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Started"));
+    if (Services.CheckConnectionStatus) Services.CheckConnectionStatus(true, false, false);
+    // The TLS library is the system's, behind the network module; nothing is ever downloaded.
+    if (!QSslSocket::supportsSsl()) MessageDlg(UiText(kRowLimitedUse), mtWarning, mbOK);
+    SetStartupProgress(28);
+    MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Ended"));
+    FormCreateIniFile();
+}
+
+void TForm1::FormCreateIniFile() {
+    if (IniFileStageDone) return;
+    StageLog.push_back(QStringLiteral("Settings"));
+    SetStartupProgress(29);
+    MeasureTickCount(QStringLiteral("FormCreateIniFile - Started"));
+    {
+        BusyCursor busy;
+        if (Services.LoadIniFile) {
+            State.SettingsFileLoaded = Services.LoadIniFile();
+        } else {
+            IsFirstStart = true;
+            State.SettingsFileLoaded = false;
+            ShowFirstStartWizard();
+        }
+    }
+    IniFileStageDone = true;
+    MeasureTickCount(QStringLiteral("FormCreateIniFile - Ended"));
+    // Without a settings file the chain stops here: the first-start wizard takes over.
+    if (!IsFirstStart) FormCreateNimbo();
+}
+
+void TForm1::ShowFirstStartWizard() {
+    Switch2PageControls();
+    PageControlMainView->setTabIndex(Page::WizardLanguage);
+}
+
+void TForm1::FormCreateNimbo() {
+    if (NimboStageDone) return;
+    StageLog.push_back(QStringLiteral("Nimbo"));
+    SetStartupProgress(30);
+    MeasureTickCount(QStringLiteral("FormCreateNimbo - Started"));
+    if (Services.NimboStageWork) Services.NimboStageWork();
+    SetStartupProgress(32);
+    MeasureTickCount(QStringLiteral("FormCreateNimbo - Ended"));
+    NimboStageDone = true;
+    FormCreatePaintGUI();
+}
+
+void TForm1::FormCreatePaintGUI() {
+    if (PaintGuiStageDone) return;
+    StageLog.push_back(QStringLiteral("Paint"));
+    SetStartupProgress(57);
+    MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Started"));
+    const bool firstStart = IsFirstStart;
+    IsFirstStart = false;
+    if (Services.UpdateLanguage) Services.UpdateLanguage();
+    else PaintMenuTexts();
+    IsFirstStart = firstStart;
+    const WindowPlacement placement = [&] {
+        std::vector<QRect> monitors;
+        for (const QScreen* s : QApplication::screens()) monitors.push_back(s->geometry());
+        const QScreen* primary = QApplication::primaryScreen();
+        return ResetMainFormPosition(frameGeometry(), monitors, primary ? primary->availableVirtualSize() : QSize(1024, 768));
+    }();
+    move(placement.topLeft);
+    if (placement.resetToMonitor) MessageDlg(UiText(1934), mtInformation, mbOK);
+
+    SetStartupProgress(58);
+    for (int i = 0; i < MaxTanks; ++i) TankChangedAtStart[i] = State.TankList[i].HasChanged;
+    SalinityEditLock = false;
+    State.MainGuiReady = true;
+    State.GridsReady = true;
+    if (Services.PaintStageWork) Services.PaintStageWork();
+    // The handlers of this stage mark the current tank as changed; that is no edit.
+    SetStartupProgress(71);
+    for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = TankChangedAtStart[i];
+    PaintGuiStageDone = true;
+    SetStartupProgress(72);
+    MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Ended"));
+    QApplication::processEvents();
+    FormCreateWebUpdate();
+}
+
+void TForm1::FormCreateWebUpdate() {
+    if (WebUpdateStageDone) return;
+    StageLog.push_back(QStringLiteral("Update"));
+    SetStartupProgress(74);
+    if (Services.CheckForUpdate) Services.CheckForUpdate();
+    SetStartupProgress(80);
+    WebUpdateStageDone = true;
+    State.StartupDone = true;
+    IsFirstStart = false;
+    if (Services.UpdateLanguage) Services.UpdateLanguage();
+    else PaintMenuTexts();
+    if (Switches.ResetWindowsPos) {
+        move(0, 0);
+        MessageDlg(UiText(1934), mtInformation, mbOK);
+    }
+    MainMenuShown = false;
+    Switch2MainMenue(true);
+    QApplication::processEvents();
+}
+
+void TForm1::FormClose() {
+    // A wizard left half way saves nothing: the next start begins with the wizard again.
+    if (IsFirstStart) return;
+    SettingsFolder = DefaultDataFolder;
+    if (Services.SaveIniFile) Services.SaveIniFile();
+    const int TI = State.CurrentTankIndex;
+    if (TI >= 0) {
+        if (Services.SaveTankLocalData) Services.SaveTankLocalData(TI);
+        QFile::remove(QDir(DefaultDataFolder).filePath(QStringLiteral("KorviVersion.txt")));
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    FormClose();
+    e->accept();
+}
