@@ -84,6 +84,28 @@ double SaltConcentrateFactor(const TSaltRec& salt) {
     return ml > 0 ? 1000.0 / ml / kSaltReferencePsu : 0.0;
 }
 
+TSaltBasis SaltBasisValues(const TSaltRec& salt, bool manufacturerBasis) {
+    TSaltBasis b;
+    b.manufacturer = manufacturerBasis && SaltHasManufacturerData(salt);
+    const bool m = b.manufacturer;
+    b.Ca = m ? salt.Ca_M : salt.Ca;
+    b.dKH = m ? salt.dKH_M : salt.dKH;
+    b.MG = m ? salt.Mg_M : salt.MG;
+    b.SalFact = m ? salt.SalFact_M : salt.SalFact;
+    const double bulk = m ? salt.BulkDensity_M : salt.BulkDensity;
+    b.BulkDensity = EffectiveBulkDensity(bulk);
+    b.BulkDensityKnown = bulk > 100;
+    b.Comp1_ml_per_ppt_1L = m ? salt.Comp1_ml_per_ppt_1L_M : salt.Comp1_ml_per_ppt_1L;
+    b.Comp2_ml_per_ppt_1L = m ? salt.Comp2_ml_per_ppt_1L_M : salt.Comp2_ml_per_ppt_1L;
+    b.Comp1_density = m && salt.Comp1_density_M > 0 ? salt.Comp1_density_M : salt.Comp1_density;
+    b.Comp2_density = m && salt.Comp2_density_M > 0 ? salt.Comp2_density_M : salt.Comp2_density;
+    return b;
+}
+
+double SaltGramsPerLitre(const TSaltBasis& basis, double psu) {
+    return basis.SalFact > 0 ? psu / basis.SalFact : 0.0;
+}
+
 int SaltListRowCount(int mySaltCount) {
     return kBuiltInSaltCount + std::clamp(mySaltCount, 0, kMaxOwnSalts);
 }

@@ -66,6 +66,25 @@ double EffectiveBulkDensity(double bulkDensity);
 // 1000 / (Comp1 + Comp2 ml per psu per litre) / 34.8; 0 for a row without component amounts.
 double SaltConcentrateFactor(const TSaltRec& salt);
 
+// The values of a row on one data basis: the own columns, or the manufacturer's (_M) columns.
+struct TSaltBasis {
+    bool manufacturer = false;     // false also when the manufacturer's basis was refused
+    double Ca = 0, dKH = 0, MG = 0; // at 34.8 psu
+    double SalFact = 0;
+    double BulkDensity = 1000;     // the one to compute with (EffectiveBulkDensity)
+    bool BulkDensityKnown = false; // the stored bulk density is above 100
+    double Comp1_ml_per_ppt_1L = 0, Comp2_ml_per_ppt_1L = 0;
+    double Comp1_density = 0, Comp2_density = 0;
+};
+// The manufacturer's basis is used only for a row with manufacturer data; otherwise the own
+// columns are returned with manufacturer false (the page then says why). A manufacturer's
+// component density of 0 (not stated) falls back to the own density, so that a concentrate's
+// components are never weighed at 0 g.
+TSaltBasis SaltBasisValues(const TSaltRec& salt, bool manufacturerBasis);
+// Grams of a dry mix per litre of water for a salinity; 0 for a row without a salt factor (a
+// liquid concentrate), which is never divided by.
+double SaltGramsPerLitre(const TSaltBasis& basis, double psu);
+
 // The number of rows the salt list shows: 103 built-in plus the own mixtures (clamped to 0..5).
 int SaltListRowCount(int mySaltCount);
 // The entries of the salt list: the names of rows 0..102 + mySaltCount, sorted as the list shows

@@ -204,6 +204,45 @@ TEST(SaltRules, BulkDensityCountsOnlyAbove100) {
     for (const auto& [stored, used] : cases) EXPECT_EQ(EffectiveBulkDensity(stored), used) << stored;
 }
 
+TEST_F(SaltTableTest, DataBasis) {
+    struct Case {
+        int row;
+        bool askManufacturer, usesManufacturer;
+        double Ca, dKH, MG, SalFact, bulk;
+    };
+    const Case cases[] = {
+        {1, false, false, 420, 11.5, 1175, 0.853, 1000},
+        {1, true, true, 435, 8.7, 1360, 0.96, 1000},
+        {27, true, true, 437, 8.95, 1342, 0.875, 1180},
+        {97, true, true, 430, 7, 1350, 0.89, 1000}, // own bulk density only
+        {50, true, true, 0, 0, 1300, 0.916, 1000},  // the manufacturer states no Ca and alkalinity
+        {87, true, false, 400, 7.4, 1250, 0.869, 1000},
+        {12, true, false, 265, 6, 740, 0.888, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const TSaltBasis b = SaltBasisValues(SaltTable[c.row], c.askManufacturer);
+        EXPECT_EQ(b.manufacturer, c.usesManufacturer);
+        EXPECT_EQ(b.Ca, c.Ca);
+        EXPECT_EQ(b.dKH, c.dKH);
+        EXPECT_EQ(b.MG, c.MG);
+        EXPECT_EQ(b.SalFact, c.SalFact);
+        EXPECT_EQ(b.BulkDensity, c.bulk);
+        EXPECT_EQ(b.BulkDensityKnown, c.bulk != 1000);
+    }
+    EXPECT_NEAR(SaltGramsPerLitre(SaltBasisValues(SaltTable[0], false), 34.8), 35.601, 5e-4);
+}
+
+TEST_F(SaltTableTest, TheConcentrateOnTheManufacturerBasisKeepsItsOwnDensities) {
+    const TSaltBasis b = SaltBasisValues(SaltTable[kConcentrateSaltRow], true);
+    EXPECT_TRUE(b.manufacturer);
+    EXPECT_EQ(b.Comp1_ml_per_ppt_1L, 1.714);
+    EXPECT_EQ(b.Comp2_ml_per_ppt_1L, 1.714);
+    EXPECT_EQ(b.Comp1_density, 1.2199);
+    EXPECT_EQ(b.Comp2_density, 1.1828);
+    EXPECT_EQ(SaltGramsPerLitre(b, 34.8), 0) << "no salt factor: never divided by";
+}
+
 // The salt list shows the names sorted; rows are always found by name, the first row winning.
 class SaltListTest : public SaltTableTest {
 protected:
