@@ -15,13 +15,13 @@ void WriteBuiltInTables() {
     FillRaisingSalts();
     FillNoPoXRecipes();
     FillRefSolutions();
-    // The Ca/Alk/Mg dosing recipes come last: FillCamRecipes() belongs here.
+    // >>> The Ca/Alk/Mg dosing recipes are written last, here: FillCamRecipes() (tables/CamRecipes.h).
 }
 
 void FillBuiltInTables() {
     if (filled) return;
     filled = true;
     FillUiTextTable();
-    // The default water-parameter values come second: InitParamDefaults() belongs here.
+    // >>> The default water-parameter values are set second, here: InitParamDefaults().
     WriteBuiltInTables();
 }

@@ -13,15 +13,12 @@ const char* const kSaltPersonsDataSrc = "Measurement by M. Keller and S. Brandt"
 
 namespace {
 constexpr int kDataSrcPersons = 0; // DataSrcRow 0: the fixed text of the two persons
-
-// Text row of each built-in row's data source, kept from the data file.
-std::array<int, kBuiltInSaltCount> dataSrcRows{};
 } // namespace
 
 void FillSaltTable() {
     const TsvFields f{kTsv_salts};
     const int cName = f.col("name"), cType = f.col("SaltType"), cComment = f.col("Comment"),
-              cOutdated = f.col("OutdatedSaltmix"), cSrc = f.col("DataSrcRow"), cCa = f.col("Ca"),
+              cOutdated = f.col("OutdatedSaltmix"), cCa = f.col("Ca"),
               cCaM = f.col("Ca_M"), cKH = f.col("dKH"), cKHM = f.col("dKH_M"), cMg = f.col("MG"),
               cMgM = f.col("Mg_M"), cSF = f.col("SalFact"), cSFM = f.col("SalFact_M"),
               cBD = f.col("BulkDensity"), cBDM = f.col("BulkDensity_M"), cT1 = f.col("Comp1_Txt"),
@@ -58,17 +55,20 @@ void FillSaltTable() {
         s.Comp1_density_M = f.real(r, cD1M);
         s.Comp2_density = f.real(r, cD2);
         s.Comp2_density_M = f.real(r, cD2M);
-        dataSrcRows[r] = f.integer(r, cSrc);
     }
     // Language is still 1 while the tables are filled: the data sources start in German.
     InitSaltLanguage(1);
 }
 
 void InitSaltLanguage(int language) {
-    for (int r = 0; r < kBuiltInSaltCount; ++r)
-        SaltTable[r].DataSrc = dataSrcRows[r] == kDataSrcPersons
-                                   ? QString::fromUtf8(kSaltPersonsDataSrc)
-                                   : UiText(dataSrcRows[r], language);
+    const TsvFields f{kTsv_salts};
+    const int cSrc = f.col("DataSrcRow");
+    const int rows = std::min(kTsv_salts.rows, kBuiltInSaltCount);
+    for (int r = 0; r < rows; ++r) {
+        const int textRow = f.integer(r, cSrc);
+        SaltTable[r].DataSrc = textRow == kDataSrcPersons ? QString::fromUtf8(kSaltPersonsDataSrc)
+                                                          : UiText(textRow, language);
+    }
 }
 
 void RenameSaltRow0() { SaltTable[0].name = UiText(159); }
