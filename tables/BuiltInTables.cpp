@@ -1,0 +1,27 @@
+#include "tables/BuiltInTables.h"
+
+#include "i18n/TextTable.h"
+#include "tables/NoPoXRecipes.h"
+#include "tables/RaisingSalts.h"
+#include "tables/RefSolutions.h"
+#include "tables/SaltTable.h"
+
+namespace {
+bool filled = false; // guards the fill: it runs once per process
+} // namespace
+
+void WriteBuiltInTables() {
+    FillSaltTable();
+    FillRaisingSalts();
+    FillNoPoXRecipes();
+    FillRefSolutions();
+    // >>> The Ca/Alk/Mg dosing recipes are written last, here: FillCamRecipes() (tables/CamRecipes.h).
+}
+
+void FillBuiltInTables() {
+    if (filled) return;
+    filled = true;
+    FillUiTextTable();
+    // >>> The default water-parameter values are set second, here: InitParamDefaults().
+    WriteBuiltInTables();
+}

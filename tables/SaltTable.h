@@ -1,0 +1,98 @@
+#pragma once
+// The sea-salt products: 103 built-in rows (row 0 a theoretical sea salt) and five slots for
+// copies of the user's own mixtures. The columns without a suffix are our own data (the
+// recommended basis); those ending in _M hold what the manufacturer states. Ca, alkalinity and Mg
+// are those of salt water made from the product at 34.8 psu. 0 in a value column: no value.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+struct TSaltRec {
+    QString name;               // the key by which the salt list finds the row
+    int32_t SaltType = 0;       // 0 dry mix dosed by SalFact, 1 two-component liquid concentrate
+    QString Comment;
+    bool MySalt = false;        // a copy of one of the user's own mixtures
+    bool OutdatedSaltmix = false;
+    QString DataSrc;            // where the own values come from
+    double Ca = 0;              // mg/l
+    double Ca_M = 0;
+    double dKH = 0;
+    double dKH_M = 0;
+    double MG = 0;              // mg/l
+    double Mg_M = 0;
+    double SalFact = 0;         // psu given by 1 g of the mix per litre of water
+    double SalFact_M = 0;
+    double BulkDensity = 0;     // g per litre of dry mix; counts only above 100
+    double BulkDensity_M = 0;
+    QString Comp1_Txt;
+    QString Comp2_Txt;
+    double Comp1_ml_per_ppt_1L = 0;   // ml of component 1 per psu per litre of water
+    double Comp1_ml_per_ppt_1L_M = 0;
+    double Comp2_ml_per_ppt_1L = 0;
+    double Comp2_ml_per_ppt_1L_M = 0;
+    double Comp1_density = 0;         // g/ml
+    double Comp1_density_M = 0;
+    double Comp2_density = 0;
+    double Comp2_density_M = 0;
+};
+
+constexpr int kSaltTableSize = 108;
+constexpr int kBuiltInSaltCount = 103;  // rows 0..102
+constexpr int kFirstOwnSaltRow = 103;   // rows 103..107: copies of the user's own mixtures
+constexpr int kMaxOwnSalts = 5;
+constexpr int kConcentrateSaltRow = 78;
+constexpr double kSaltReferencePsu = 34.8;
+
+extern std::array<TSaltRec, kSaltTableSize> SaltTable;
+
+// Writes the built-in rows 0..102 from the data file; data sources in German.
+void FillSaltTable();
+
+// Writes DataSrc of the built-in rows in a language 1..7 (text rows 251, 252, 253 and the fixed
+// text of the two persons who measured rows 4 and 53). Rows 103..107 are not touched.
+void InitSaltLanguage(int language);
+// Gives row 0 its name in the current language (text row 159).
+void RenameSaltRow0();
+
+// The fixed data-source text of rows 4 and 53.
+extern const char* const kSaltPersonsDataSrc;
+
+// True when the row carries the manufacturer's values, so that its manufacturer basis may be used.
+bool SaltHasManufacturerData(const TSaltRec& salt);
+// The bulk density to compute with: the stored one above 100, else 1000 g per litre.
+double EffectiveBulkDensity(double bulkDensity);
+// How many times more concentrated than sea water a liquid concentrate is (own columns):
+// 1000 / (Comp1 + Comp2 ml per psu per litre) / 34.8; 0 for a row without component amounts.
+double SaltConcentrateFactor(const TSaltRec& salt);
+
+// The values of a row on one data basis: the own columns, or the manufacturer's (_M) columns.
+struct TSaltBasis {
+    bool manufacturer = false;     // false also when the manufacturer's basis was refused
+    double Ca = 0, dKH = 0, MG = 0; // at 34.8 psu
+    double SalFact = 0;
+    double BulkDensity = 1000;     // the one to compute with (EffectiveBulkDensity)
+    bool BulkDensityKnown = false; // the stored bulk density is above 100
+    double Comp1_ml_per_ppt_1L = 0, Comp2_ml_per_ppt_1L = 0;
+    double Comp1_density = 0, Comp2_density = 0;
+};
+// The manufacturer's basis is used only for a row with manufacturer data; otherwise the own
+// columns are returned with manufacturer false (the page then says why). A manufacturer's
+// component density of 0 (not stated) falls back to the own density, so that a concentrate's
+// components are never weighed at 0 g.
+TSaltBasis SaltBasisValues(const TSaltRec& salt, bool manufacturerBasis);
+// Grams of a dry mix per litre of water for a salinity; 0 for a row without a salt factor (a
+// liquid concentrate), which is never divided by.
+double SaltGramsPerLitre(const TSaltBasis& basis, double psu);
+
+// The number of rows the salt list shows: 103 built-in plus the own mixtures (clamped to 0..5).
+int SaltListRowCount(int mySaltCount);
+// The entries of the salt list: the names of rows 0..102 + mySaltCount, sorted as the list shows
+// them (case-insensitively, then by case), so an entry's position is no row number.
+QStringList SaltListEntries(int mySaltCount);
+// The row of a list entry: the first row 0..102 + mySaltCount whose name equals the text exactly;
+// 0 when none does.
+int ExtractSaltNr(const QString& entryText, int mySaltCount);
+// The list entry of a row: the first entry whose text equals the row's name; 0 when none does or
+// the row is outside 0..107.
+int SaltNr2ItemIndex(const QStringList& entries, int row);
