@@ -10,6 +10,7 @@
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/TForm1.h"
+#include "tables/BuiltInTables.h"
 
 namespace {
 int signalPipe[2] = {-1, -1};
@@ -54,6 +55,7 @@ QPixmap splashPicture() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitApplication(app);
+    FillBuiltInTables();
     QSplashScreen splash(splashPicture());
     splash.show();
     TForm1 form;
