@@ -7,7 +7,7 @@
 
 extern const TsvTable kTsv_ui_texts;
 
-int Language = 2;
+int Language = 1; // German until the main window takes the system language
 
 namespace {
 

@@ -10,6 +10,9 @@
 
 #include "core/ui/AppInit.h"
 #include "core/ui/TForm1.h"
+#include "i18n/Language.h"
+#include "i18n/TextTable.h"
+#include "tables/BuiltInTables.h"
 
 namespace {
 void bringForward(QWidget* w) {
@@ -27,6 +30,8 @@ void bringForward(QWidget* w) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitApplication(app);
+    FillBuiltInTables();
+    Language = LanguageFromLocale(QLocale::system());
     if (argc < 3) {
         std::fprintf(stderr, "usage: orlo_screenshot <main|object name> <out.png> [WxH]\n");
         return 2;

@@ -12,12 +12,14 @@
 #include <QSplashScreen>
 #include <QSslSocket>
 #include <QStandardPaths>
+#include <QToolTip>
 
 #include "core/Identifiers.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TForm1.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
+#include "i18n/Language.h"
 #include "i18n/TextTable.h"
 
 namespace {
@@ -49,6 +51,17 @@ void TForm1::SetStartupProgress(int percent) {
     }
 }
 
+void TForm1::MyShowHint() {
+    // Every hint of the window: Calibri (its metric twin) 10 pt, black on white, black frame.
+    QFont font(QStringLiteral("Carlito"));
+    font.setPointSize(10);
+    QToolTip::setFont(font);
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, Qt::white);
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(palette);
+}
+
 void TForm1::FormCreate(const QStringList& arguments) {
     SetStartupProgress(2);
     // The info page's two lines about this installation.
@@ -58,13 +71,15 @@ void TForm1::FormCreate(const QStringList& arguments) {
     const QSize whole = screen ? screen->size() : QSize();
     LResolution->setText(QStringLiteral("Desktop:%1x%2   Screen:%3x%4")
                              .arg(desktop.width()).arg(desktop.height()).arg(whole.width()).arg(whole.height()));
-    // The first application of the language, while nothing counts as an edit.
+    // The language of the system, and its first application while nothing counts as an edit.
+    Language = LanguageFromLocale(QLocale::system());
     IsFirstStart = true;
     if (Services.UpdateLanguage) Services.UpdateLanguage();
     else PaintMenuTexts();
     IsFirstStart = false;
     ScreenScalePercent = screen ? static_cast<int>(std::nearbyint(screen->logicalDotsPerInch() * 100 / 96)) : 100;
     SetStartupProgress(4);
+    MyShowHint();
     MeasureTickCount(QStringLiteral("Creating Form1..."));
 
     OwnVersionText = QCoreApplication::applicationVersion();

@@ -82,6 +82,8 @@ public:
     // Saves what closing the window saves (nothing during the first start).
     void FormClose();
     void MeasureTickCount(const QString& aString);
+    // Styles the hint windows of the application.
+    void MyShowHint();
     void SetStartupProgress(int percent);
 
     bool IniFileStageDone = false;

@@ -6,6 +6,7 @@
 
 #include "core/ui/TForm1.h"
 #include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
 
 namespace {
 
@@ -212,6 +213,7 @@ TEST_F(Navigation, KeyboardPageSwitchingShowsTheCaAlkMgAssistant) {
 }
 
 TEST_F(Navigation, MorePanelOpensWithTheLanguageMarkerAndCloses) {
+    Language = 2;
     form.ShowMenuMore();
     EXPECT_TRUE(form.ExpanderMenuMore->isVisible());
     EXPECT_EQ(form.ImgLanSelect->x(), form.ImgLan[1]->x() - 15); // English

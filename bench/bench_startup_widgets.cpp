@@ -1,0 +1,37 @@
+// Process start to the main window shown, without network: the text table and the built-in
+// tables filled, the main window built, its start-up chain run, the window shown and painted.
+#include <QApplication>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+
+#include "core/ui/AppInit.h"
+#include "core/ui/TForm1.h"
+#include "tables/BuiltInTables.h"
+
+static void BM_StartToMainWindowShown(benchmark::State& state) {
+    for (auto _ : state) {
+        TForm1 form;
+        form.Services.LoadIniFile = [&form] {
+            form.IsFirstStart = false;
+            return true;
+        };
+        form.FormCreate();
+        form.ChildFormsCreated = true;
+        form.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(form.isVisible());
+    }
+}
+BENCHMARK(BM_StartToMainWindowShown)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    InitApplication(app);
+    FillBuiltInTables();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
