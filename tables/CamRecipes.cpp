@@ -1,0 +1,329 @@
+#include "tables/CamRecipes.h"
+
+#include "core/TsvTable.h"
+#include "i18n/TextTable.h"
+
+#include <cstring>
+#include <string>
+
+extern const TsvTable kTsv_cam_names;
+extern const TsvTable kTsv_cam_flags;
+extern const TsvTable kTsv_cam_chemistry;
+extern const TsvTable kTsv_cam_containers;
+extern const TsvTable kTsv_cam_mixing;
+extern const TsvTable kTsv_cam_texts;
+extern const TsvTable kTsv_cam_traces;
+
+TCAM_Recipe CamRecipes[kCamRecipeCount];
+int CurrentCamRecipeNr = 3;
+int DosageCamRecipeNr = 0;
+int CamRecipeFeatures[kCamRecipeCount][kCamRecipeFeatureCount] = {};
+int CamRecipeFeatureCount = 0;
+int CamRecipeContainerCount = 0;
+
+namespace {
+
+// Reads one data file row by row. Every file starts with the column "row" and holds the rows
+// 0..140 in order; the tests check both, so the fill itself never meets a bad file.
+class Reader {
+public:
+    explicit Reader(const TsvTable& t) : t_(t) {}
+    int rows() const { return t_.rows; }
+    int recipeRow(int line) const { return static_cast<int>(t_.at(line, 0).number); }
+    QString text(int line, const char* col) const { return QString::fromUtf8(cell(line, col).text); }
+    double real(int line, const char* col) const { return cell(line, col).number; }
+    int integer(int line, const char* col) const { return static_cast<int>(cell(line, col).number); }
+    bool flag(int line, const char* col) const { return cell(line, col).number != 0; }
+    void text7(int line, int firstCol, CamText7& out) const {
+        for (int k = 1; k <= kLanguageCount; ++k)
+            out[k] = QString::fromUtf8(t_.at(line, firstCol + k - 1).text);
+    }
+    int column(const char* col) const { return t_.column(col); }
+
+private:
+    const TsvCell& cell(int line, const char* col) const {
+        static const TsvCell empty{"", 0};
+        const int c = t_.column(col);
+        return c < 0 ? empty : t_.at(line, c);
+    }
+    const TsvTable& t_;
+};
+
+bool validRow(int row) { return row >= 0 && row < kCamRecipeCount; }
+
+void fillNames() {
+    const Reader in(kTsv_cam_names);
+    const int de = in.column("de");
+    for (int i = 0; i < in.rows(); ++i) {
+        const int r = in.recipeRow(i);
+        if (validRow(r) && de >= 0) in.text7(i, de, CamRecipes[r].name);
+    }
+}
+
+void fillFlags() {
+    const Reader in(kTsv_cam_flags);
+    for (int i = 0; i < in.rows(); ++i) {
+        const int r = in.recipeRow(i);
+        if (!validRow(r)) continue;
+        TCAM_Recipe& x = CamRecipes[r];
+        x.OutdatedRecipe = in.flag(i, "OutdatedRecipe");
+        x.AllowEdit = in.flag(i, "AllowEdit");
+        x.AllowConcentrationMode = in.flag(i, "AllowConcentrationMode");
+        x.ShowDefinitions = in.flag(i, "ShowDefinitions");
+        x.AllowDryDosage = in.flag(i, "AllowDryDosage");
+        x.MixInstructionMode = in.integer(i, "MixInstructionMode");
+    }
+}
+
+void fillChemistry() {
+    const Reader in(kTsv_cam_chemistry);
+    for (int i = 0; i < in.rows(); ++i) {
+        const int r = in.recipeRow(i);
+        if (!validRow(r)) continue;
+        TCAM_Recipe& x = CamRecipes[r];
+        x.Def_CaCl2_Watercontent = in.real(i, "Def_CaCl2_Watercontent");
+        x.Def_MgCl2_Watercontent = in.real(i, "Def_MgCl2_Watercontent");
+        x.Def_MgSO4_Watercontent = in.real(i, "Def_MgSO4_Watercontent");
+        x.Ca_Purity_LiqSol = in.real(i, "Ca_Purity_LiqSol");
+        x.Alk_Purity_LiqSol = in.real(i, "Alk_Purity_LiqSol");
+        x.Mg_Purity_LiqSol = in.real(i, "Mg_Purity_LiqSol");
+        x.Ca_Purity_DrySalt = in.real(i, "Ca_Purity_DrySalt");
+        x.Alk_Purity_DrySalt = in.real(i, "Alk_Purity_DrySalt");
+        x.Mg_Purity_DrySalt = in.real(i, "Mg_Purity_DrySalt");
+        x.Def_Ca_Alk_Mode = in.integer(i, "Def_Ca_Alk_Mode");
+        x.Ca_Alk_BalanceRatio = in.real(i, "Ca_Alk_BalanceRatio");
+        x.Def_NaHCO3_Ratio = in.real(i, "Def_NaHCO3_Ratio");
+        x.Def_MGCl2_Ratio = in.real(i, "Def_MGCl2_Ratio");
+        x.NaCl_free_salt = in.flag(i, "NaCl_free_salt");
+        x.Ca = in.real(i, "Ca");
+        x.Alk = in.real(i, "Alk");
+        x.MG = in.real(i, "MG");
+        x.Salt = in.real(i, "Salt");
+        x.DefAlkCalcModell = in.integer(i, "DefAlkCalcModell");
+        x.MaxDosageDayCa = in.real(i, "MaxDosageDayCa");
+        x.MaxDosageDayAlk = in.real(i, "MaxDosageDayAlk");
+        x.MaxDosageDayMg = in.real(i, "MaxDosageDayMg");
+    }
+}
+
+void fillContainers() {
+    const Reader in(kTsv_cam_containers);
+    for (int i = 0; i < in.rows(); ++i) {
+        const int r = in.recipeRow(i);
+        if (!validRow(r)) continue;
+        TCAM_Recipe& x = CamRecipes[r];
+        x.ContLetter_Ca = in.text(i, "ContLetter_Ca");
+        x.ContLetter_Alk = in.text(i, "ContLetter_Alk");
+        x.ContLetter_Mg = in.text(i, "ContLetter_Mg");
+        x.ContLetter_Salt = in.text(i, "ContLetter_Salt");
+        x.ContLetter_SepTrace = in.text(i, "ContLetter_SepTrace");
+        x.Prod_Txt_Ca = in.text(i, "Prod_Txt_Ca");
+        x.Prod_Txt_Alk = in.text(i, "Prod_Txt_Alk");
+        x.Prod_Txt_Mg = in.text(i, "Prod_Txt_Mg");
+        x.Prod_Txt_Salt = in.text(i, "Prod_Txt_Salt");
+        x.Prod_Txt_SepTrace = in.text(i, "Prod_Txt_SepTrace");
+        x.Prod_TxtShort_Ca = in.text(i, "Prod_TxtShort_Ca");
+        x.Prod_TxtShort_Alk = in.text(i, "Prod_TxtShort_Alk");
+        x.Prod_TxtShort_Mg = in.text(i, "Prod_TxtShort_Mg");
+        x.Prod_TxtShort_Salt = in.text(i, "Prod_TxtShort_Salt");
+        x.Prod_TxtShort_SepTrace = in.text(i, "Prod_TxtShort_SepTrace");
+        x.ExactContSizeOnly_Ca = in.integer(i, "ExactContSizeOnly_Ca");
+        x.ExactContSizeOnly_Alk = in.integer(i, "ExactContSizeOnly_Alk");
+        x.ExactContSizeOnly_Mg = in.integer(i, "ExactContSizeOnly_Mg");
+    }
+}
+
+void fillMixing() {
+    const Reader in(kTsv_cam_mixing);
+    for (int i = 0; i < in.rows(); ++i) {
+        const int r = in.recipeRow(i);
+        if (!validRow(r)) continue;
+        TCAM_Recipe& x = CamRecipes[r];
+        x.MixingIFU_AddXX_Ca = in.real(i, "MixingIFU_AddXX_Ca");
+        x.MixingIFU_AddXX_Alk = in.real(i, "MixingIFU_AddXX_Alk");
+        x.MixingIFU_AddXX_Mg = in.real(i, "MixingIFU_AddXX_Mg");
+        x.MixingIFU_AddXX_Salt = in.real(i, "MixingIFU_AddXX_Salt");
+        x.MixingIFU_AddXX_SepTrace = in.real(i, "MixingIFU_AddXX_SepTrace");
+        x.MixingIFU_Add_Text_Ca = in.text(i, "MixingIFU_Add_Text_Ca");
+        x.MixingIFU_Add_Text_Alk = in.text(i, "MixingIFU_Add_Text_Alk");
+        x.MixingIFU_Add_Text_Mg = in.text(i, "MixingIFU_Add_Text_Mg");
+        x.MixingIFU_Add_Text_Salt = in.text(i, "MixingIFU_Add_Text_Salt");
+        x.MixingIFU_Add_Text_SepTrace = in.text(i, "MixingIFU_Add_Text_SepTrace");
+    }
+}
+
+struct Text7Field {
+    const char* name;
+    CamText7 TCAM_Recipe::*member;
+};
+constexpr Text7Field kText7Fields[] = {
+    {"MixedProdName_Ca", &TCAM_Recipe::MixedProdName_Ca},
+    {"MixedProdName_Alk", &TCAM_Recipe::MixedProdName_Alk},
+    {"MixedProdName_Mg", &TCAM_Recipe::MixedProdName_Mg},
+    {"MixedProdName_Salt", &TCAM_Recipe::MixedProdName_Salt},
+    {"MixedProdName_SepTrace", &TCAM_Recipe::MixedProdName_SepTrace},
+    {"MixingIFU_Ca", &TCAM_Recipe::MixingIFU_Ca},
+    {"MixingIFU_Alk", &TCAM_Recipe::MixingIFU_Alk},
+    {"MixingIFU_Mg", &TCAM_Recipe::MixingIFU_Mg},
+    {"MixingIFU_Salt", &TCAM_Recipe::MixingIFU_Salt},
+    {"MixingIFU_SepTrace", &TCAM_Recipe::MixingIFU_SepTrace},
+    {"ExactContSize_Ca_Txt", &TCAM_Recipe::ExactContSize_Ca_Txt},
+    {"ExactContSize_Alk_Txt", &TCAM_Recipe::ExactContSize_Alk_Txt},
+    {"ExactContSize_Mg_Txt", &TCAM_Recipe::ExactContSize_Mg_Txt},
+};
+
+// The seven-language texts other than the names, one line per row and field; a field that a
+// row does not list stays empty in every language.
+void fillTexts() {
+    const TsvTable& t = kTsv_cam_texts;
+    const Reader in(t);
+    const int fieldCol = in.column("field");
+    const int de = in.column("de");
+    if (fieldCol < 0 || de < 0) return;
+    for (int i = 0; i < in.rows(); ++i) {
+        const int r = in.recipeRow(i);
+        if (!validRow(r)) continue;
+        const char* field = t.at(i, fieldCol).text;
+        for (const Text7Field& f : kText7Fields)
+            if (std::strcmp(f.name, field) == 0) in.text7(i, de, CamRecipes[r].*(f.member));
+    }
+}
+
+void fillTraces() {
+    const Reader in(kTsv_cam_traces);
+    for (int i = 0; i < in.rows(); ++i) {
+        const int r = in.recipeRow(i);
+        if (!validRow(r)) continue;
+        TCAM_Recipe& x = CamRecipes[r];
+        for (int k = 1; k <= 4; ++k) {
+            const std::string n = std::to_string(k);
+            x.AddTrace[k] = in.flag(i, ("AddTrace" + n).c_str());
+            x.TraceText[k] = in.text(i, ("TraceText" + n).c_str());
+            x.AddToContainerNr[k] = in.integer(i, ("AddToContainerNr" + n).c_str());
+            x.Amount_per1L[k] = in.real(i, ("Amount_per1L" + n).c_str());
+            x.TraceRecType[k] = in.integer(i, ("TraceRecType" + n).c_str());
+        }
+        x.SepTraceMode = in.integer(i, "SepTraceMode");
+        x.SepTraceLiqDry = in.integer(i, "SepTraceLiqDry");
+        x.SepTraceRecConcentration = in.real(i, "SepTraceRecConcentration");
+        x.SepTraceAmount_per100L = in.real(i, "SepTraceAmount_per100L");
+        x.SepTraceAmountPercent = in.real(i, "SepTraceAmountPercent");
+        x.RezSepTraceAdditionalTxt = in.text(i, "RezSepTraceAdditionalTxt");
+        x.WaterchangeRecType = in.integer(i, "WaterchangeRecType");
+        x.WaterchangeRecTxt = in.text(i, "WaterchangeRecTxt");
+        x.WaterchangeRecNrWeeks = in.integer(i, "WaterchangeRecNrWeeks");
+        x.IntegratedTracesOverride = in.integer(i, "IntegratedTracesOverride");
+    }
+}
+
+bool traceSlotCounts(const TCAM_Recipe& x) {
+    for (int k = 1; k <= 4; ++k)
+        if (x.AddTrace[k] && x.Amount_per1L[k] > 0) return true;
+    return false;
+}
+
+} // namespace
+
+void FillCamRecipes() {
+    for (TCAM_Recipe& x : CamRecipes) x = TCAM_Recipe{};
+    fillNames();
+    fillFlags();
+    fillChemistry();
+    fillContainers();
+    fillMixing();
+    fillTexts();
+    fillTraces();
+}
+
+void ResetAdjustableRecipe() {
+    TCAM_Recipe& x = CamRecipes[0];
+    x.Def_Ca_Alk_Mode = 0;
+    x.Def_NaHCO3_Ratio = 100;
+    x.Def_MGCl2_Ratio = 100;
+    x.NaCl_free_salt = true;
+    x.Ca = 800;
+    x.Alk = 80;
+    x.MG = 836;
+    x.Salt = 20;
+    for (int k = 1; k <= 4; ++k) {
+        x.AddTrace[k] = false;
+        x.TraceText[k].clear();
+        x.AddToContainerNr[k] = 0;
+        x.Amount_per1L[k] = 0;
+        x.TraceRecType[k] = 0;
+    }
+    x.SepTraceLiqDry = 0;
+    x.SepTraceMode = 0;
+    x.Prod_Txt_SepTrace.clear();
+    x.SepTraceRecConcentration = 0;
+    x.SepTraceAmount_per100L = 0;
+    x.SepTraceAmountPercent = 0;
+    x.WaterchangeRecType = 0;
+    x.WaterchangeRecTxt.clear();
+    x.WaterchangeRecNrWeeks = 0;
+    x.Def_CaCl2_Watercontent = x.Def_MgCl2_Watercontent = x.Def_MgSO4_Watercontent = 100;
+    x.Ca_Purity_LiqSol = x.Alk_Purity_LiqSol = x.Mg_Purity_LiqSol = 100;
+    x.Ca_Purity_DrySalt = x.Alk_Purity_DrySalt = x.Mg_Purity_DrySalt = 100;
+    x.IntegratedTracesOverride = 0;
+}
+
+namespace {
+QString nameInLanguage(int row) {
+    const int k = (Language >= 1 && Language <= kLanguageCount) ? Language : 1;
+    return CamRecipes[row].name[k];
+}
+} // namespace
+
+QStringList CamRecipeNameList() {
+    QStringList list;
+    list.reserve(kCamRecipeCount);
+    for (int r = 0; r < kCamRecipeCount; ++r) list << nameInLanguage(r);
+    return list;
+}
+
+int ItemIndex2CAM_Nr(const QStringList& entries, int index) {
+    const QString text = (index >= 0 && index < entries.size()) ? entries[index] : QString();
+    for (int r = 0; r < kCamRecipeCount; ++r)
+        if (text == nameInLanguage(r)) return r;
+    return -1;
+}
+
+int CAM_Nr2ItemIndex(const QStringList& entries, int row) {
+    if (!validRow(row)) return 0;
+    const QString name = nameInLanguage(row);
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i] == name) return i;
+    return 0;
+}
+
+std::array<int, kCamRecipeFeatureCount> CamRecipeFeatureValues(const TCAM_Recipe& x) {
+    const bool sepTrace = x.SepTraceMode > 0 && x.SepTraceRecConcentration > 0;
+    const bool coupledSepTrace = x.SepTraceMode > 1 && x.SepTraceRecConcentration > 0;
+    const bool traceSlots = traceSlotCounts(x);
+    const bool premixedTraces = x.IntegratedTracesOverride > 0;
+    return {
+        x.Ca > 0 && x.Alk > 0 && x.Def_Ca_Alk_Mode == 0 ? 1 : 0,
+        x.MG > 0 ? 1 : 0,
+        (x.NaCl_free_salt && x.Salt > 0) || sepTrace || traceSlots || premixedTraces ? 1 : 0,
+        coupledSepTrace || traceSlots || premixedTraces ? 1 : 0,
+        x.AllowDryDosage ? 1 : 0,
+    };
+}
+
+int CamRecipeContainers(const TCAM_Recipe& x) {
+    // The NaCl-free-salt container counts by its concentration alone, flag or not.
+    return (x.Ca > 0) + (x.Alk > 0) + (x.MG > 0) + (x.Salt > 0) +
+           (x.SepTraceMode > 0 && x.SepTraceRecConcentration > 0);
+}
+
+void UpdateCamRecipeFeatures(int appliedRow) {
+    for (int r = 0; r < kCamRecipeCount; ++r) {
+        const auto values = CamRecipeFeatureValues(CamRecipes[r]);
+        for (int f = 0; f < kCamRecipeFeatureCount; ++f) CamRecipeFeatures[r][f] = values[f];
+    }
+    CamRecipeFeatureCount = 0;
+    CamRecipeContainerCount = 0;
+    if (!validRow(appliedRow)) return;
+    for (int f = 0; f < kCamRecipeFeatureCount; ++f) CamRecipeFeatureCount += CamRecipeFeatures[appliedRow][f];
+    CamRecipeContainerCount = CamRecipeContainers(CamRecipes[appliedRow]);
+}
