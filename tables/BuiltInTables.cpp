@@ -1,6 +1,7 @@
 #include "tables/BuiltInTables.h"
 
 #include "i18n/TextTable.h"
+#include "tables/CamRecipes.h"
 #include "tables/NoPoXRecipes.h"
 #include "tables/RaisingSalts.h"
 #include "tables/RefSolutions.h"
@@ -15,7 +16,7 @@ void WriteBuiltInTables() {
     FillRaisingSalts();
     FillNoPoXRecipes();
     FillRefSolutions();
-    // >>> The Ca/Alk/Mg dosing recipes are written last, here: FillCamRecipes() (tables/CamRecipes.h).
+    FillCamRecipes();
 }
 
 void FillBuiltInTables() {

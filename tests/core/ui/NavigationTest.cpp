@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -193,13 +194,15 @@ TEST_F(Navigation, ReferenceSolutionWayBackReopensTheEntryForm) {
 }
 
 TEST_F(Navigation, HighlightBordersHideAfterThreeSecondsFromTheFirstJump) {
+    QElapsedTimer sinceFirstJump;
+    sinceFirstJump.start();
     form.JumpToSettings(SettingsTab::Targets, {form.BorderSalinityTarget});
     QTest::qWait(1000);
     form.JumpToSettings(SettingsTab::Tanks, {form.BorderTapwaterData01, form.BorderTapwaterData02});
-    EXPECT_LT(form.BorderTimer.remainingTime(), 2100); // not restarted
-    QTest::qWait(1500);
+    // The second jump does not restart the three seconds.
+    EXPECT_LE(form.BorderTimer.remainingTime(), 3000 - sinceFirstJump.elapsed() + 50);
     EXPECT_FALSE(form.BorderTapwaterData01->isHidden());
-    QTest::qWait(900);
+    while (sinceFirstJump.elapsed() < 3300) QTest::qWait(50);
     for (QFrame* f : {form.BorderSalinityTarget, form.BorderTapwaterData01, form.BorderTapwaterData02})
         EXPECT_TRUE(f->isHidden());
     EXPECT_FALSE(form.BorderTimer.isActive());
