@@ -12,6 +12,7 @@
 
 #include <mutex>
 
+#include "core/BusyHook.h"
 #include "online/Endpoints.h"
 #include "support/TestServer.h"
 
@@ -263,6 +264,14 @@ TEST_F(DownloadTest, ReplacesTheTargetOnlyWhenComplete) {
         EXPECT_EQ(FilesInFolder(), 1) << c.what;
     }
     EXPECT_FALSE(DownloadFile(server.BaseUrl() + "whole", tmp.filePath("no/folder/x.pdf")));
+
+    // The busy cursor shows while a download runs and is put back after a failure too.
+    int shown = 0, restored = 0;
+    SetBusyCursorHooks([&] { ++shown; }, [&] { ++restored; });
+    EXPECT_FALSE(DownloadFile(server.BaseUrl() + "gone", Target()));
+    SetBusyCursorHooks({}, {});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(restored, 1);
 
     WriteOld();
     ASSERT_TRUE(DownloadFile(server.BaseUrl() + "whole", Target()));
