@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 
+#include "core/BusyHook.h"
 #include "core/FormatSettings.h"
 #include "core/Seawater.h"
 #include "core/ui/Dialogs.h"
@@ -15,6 +16,9 @@ void InitApplication(QApplication& app) {
     QApplication::setApplicationVersion(QStringLiteral(ORLO_VERSION_TEXT));
     InitFormatSettings();
     MeasurementPressure = 1.0;
+    // Model code (downloads, picture rotation) shows the busy cursor through these hooks.
+    SetBusyCursorHooks([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+                       [] { QApplication::restoreOverrideCursor(); });
     QFont font(QStringLiteral("Carlito"));
     font.setPointSize(10);
     app.setFont(font);

@@ -1,0 +1,228 @@
+#include "core/Pictures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/BusyHook.h"
+
+namespace {
+
+QImage ToRgb888(const QImage& image) {
+    if (image.isNull()) return {};
+    if (image.format() == QImage::Format_RGB888) return image;
+    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB888);
+    QImage flat(image.size(), QImage::Format_RGB888);
+    if (flat.isNull()) return {};
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
+}
+
+// a × b / c with a 64-bit intermediate, rounded to the nearest integer (halves away from 0).
+int MulDiv(int a, int b, int c) {
+    const int64_t p = int64_t(a) * b;
+    const int64_t half = c / 2;
+    return int((p >= 0 ? p + half : p - half) / c);
+}
+
+// Hermite kernel on [-1, 1].
+double Hermite(double t) {
+    t = std::fabs(t);
+    return t < 1.0 ? (2.0 * t - 3.0) * t * t + 1.0 : 0.0;
+}
+
+struct Contribution {
+    int first = 0;
+    std::vector<double> weights;
+};
+
+// The source pixels and weights of each destination pixel along one axis.
+std::vector<Contribution> Contributions(int srcLen, int dstLen) {
+    const double scale = double(dstLen) / srcLen;
+    const double widen = scale < 1.0 ? 1.0 / scale : 1.0; // the filter widens when shrinking
+    std::vector<Contribution> list(dstLen);
+    for (int d = 0; d < dstLen; ++d) {
+        const double center = (d + 0.5) / scale;
+        const int lo = std::max(0, int(std::floor(center - widen)));
+        const int hi = std::min(srcLen - 1, int(std::ceil(center + widen)));
+        Contribution& c = list[d];
+        c.first = lo;
+        double sum = 0.0;
+        for (int s = lo; s <= hi; ++s) {
+            const double w = Hermite((s + 0.5 - center) / widen);
+            c.weights.push_back(w);
+            sum += w;
+        }
+        if (sum <= 0.0) {
+            // No source pixel inside the kernel: take the nearest one.
+            c.first = std::clamp(int(center), 0, srcLen - 1);
+            c.weights.assign(1, 1.0);
+        } else {
+            for (double& w : c.weights) w /= sum;
+        }
+    }
+    return list;
+}
+
+uchar ToByte(double v) { return uchar(std::clamp(std::lround(v), 0L, 255L)); }
+
+} // namespace
+
+QImage LoadPicture(const QString& fileName) {
+    QImageReader reader(fileName);
+    reader.setAutoTransform(true);
+    return ToRgb888(reader.read());
+}
+
+bool SaveJpeg(const QImage& picture, const QString& fileName, int quality) {
+    if (picture.isNull() || quality < 1 || quality > 100) return false;
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&file, "jpg");
+    writer.setQuality(quality);
+    if (!writer.write(picture)) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+bool RotateAndSaveJPG(const QString& AFilename, bool CounterClockwise) {
+    const QImage picture = LoadPicture(AFilename);
+    if (picture.isNull()) return false;
+    BusyHookScope busy;
+    const QImage rotated = picture.transformed(QTransform().rotate(CounterClockwise ? -90 : 90), Qt::FastTransformation);
+    return SaveJpeg(ToRgb888(rotated), AFilename, kRotatedQuality);
+}
+
+QSize ThumbnailSize(QSize picture, int MaxSize) {
+    const double w = picture.width(), h = picture.height();
+    if (w <= 0 || h <= 0 || MaxSize <= 0) return {};
+    if (h > w) return {std::max(1, int(std::nearbyint(MaxSize * w / h))), MaxSize};
+    return {MaxSize, std::max(1, int(std::nearbyint(MaxSize * h / w)))};
+}
+
+bool Jpg2Thumbnail(const QString& FileName, const QString& ThumbnailFilename, int MaxSize, int Compression) {
+    if (!QFileInfo::exists(FileName)) return false;
+    if (Compression < 1 || Compression > 100) return false;
+    const QImage picture = LoadPicture(FileName);
+    if (picture.isNull()) return false;
+    const QSize size = ThumbnailSize(picture.size(), MaxSize);
+    if (size.isEmpty()) return false;
+    QImage thumb(size, QImage::Format_RGB888);
+    if (thumb.isNull()) return false;
+    SmoothResizeBitmap(picture, thumb);
+    return SaveJpeg(thumb, ThumbnailFilename, Compression);
+}
+
+void SmoothResizeBitmap(const QImage& source, QImage& dest) {
+    const QImage S = ToRgb888(source);
+    if (dest.format() != QImage::Format_RGB888) dest = dest.convertToFormat(QImage::Format_RGB888);
+    const int SW = S.width(), SH = S.height(), DW = dest.width(), DH = dest.height();
+    if (SW <= 0 || SH <= 0 || DW <= 0 || DH <= 0) return;
+    if (SW == DW && SH == DH) {
+        dest = S.copy();
+        return;
+    }
+    const int xstep = MulDiv(SW - 1, 65536, DW);
+    const int ystep = MulDiv(SH - 1, 65536, DH);
+    for (int y = 0; y < DH; ++y) {
+        const int sy = y * ystep;
+        const int cy = std::min(sy >> 16, SH - 1);
+        const int fy = sy & 65535;
+        const uchar* U = S.constScanLine(cy);
+        const uchar* L = S.constScanLine(cy < SH - 1 ? cy + 1 : cy);
+        const int w1 = 65536 - fy;
+        const int w2 = fy + 1;
+        uchar* D = dest.scanLine(y);
+        for (int x = 0; x < DW; ++x) {
+            const int sx = x * xstep;
+            const int cx = std::min(sx >> 16, SW - 1);
+            const int fx = sx & 65535;
+            const int cx1 = std::min(cx + 1, SW - 1); // the last column is its own right neighbour
+            const int w12 = MulDiv(fx, w1, 65536), w11 = w1 - w12;
+            const int w22 = MulDiv(fx, w2, 65536), w21 = w2 - w22;
+            const uchar* u0 = U + 3 * cx;
+            const uchar* u1 = U + 3 * cx1;
+            const uchar* l0 = L + 3 * cx;
+            const uchar* l1 = L + 3 * cx1;
+            uchar* d = D + 3 * x;
+            for (int k = 0; k < 3; ++k)
+                d[k] = uchar((u0[k] * w11 + u1[k] * w12 + l0[k] * w21 + l1[k] * w22) >> 16);
+        }
+    }
+}
+
+QImage HermiteResample(const QImage& source, QSize size) {
+    const QImage S = ToRgb888(source);
+    if (S.isNull() || size.isEmpty()) return {};
+    const int SW = S.width(), SH = S.height(), DW = size.width(), DH = size.height();
+    QImage D(size, QImage::Format_RGB888);
+    if (D.isNull()) return {};
+    // Across first, into a buffer of DW × SH pixels, then down.
+    const std::vector<Contribution> across = Contributions(SW, DW);
+    const std::vector<Contribution> down = Contributions(SH, DH);
+    std::vector<double> mid;
+    try {
+        mid.assign(size_t(DW) * SH * 3, 0.0);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    for (int y = 0; y < SH; ++y) {
+        const uchar* row = S.constScanLine(y);
+        double* out = &mid[size_t(y) * DW * 3];
+        for (int x = 0; x < DW; ++x) {
+            const Contribution& c = across[x];
+            double acc[3] = {0, 0, 0};
+            for (size_t i = 0; i < c.weights.size(); ++i) {
+                const uchar* p = row + 3 * (c.first + int(i));
+                for (int k = 0; k < 3; ++k) acc[k] += p[k] * c.weights[i];
+            }
+            for (int k = 0; k < 3; ++k) out[3 * x + k] = acc[k];
+        }
+    }
+    for (int y = 0; y < DH; ++y) {
+        const Contribution& c = down[y];
+        uchar* out = D.scanLine(y);
+        for (int x = 0; x < DW; ++x) {
+            double acc[3] = {0, 0, 0};
+            for (size_t i = 0; i < c.weights.size(); ++i) {
+                const double* p = &mid[(size_t(c.first + int(i)) * DW + x) * 3];
+                for (int k = 0; k < 3; ++k) acc[k] += p[k] * c.weights[i];
+            }
+            for (int k = 0; k < 3; ++k) out[3 * x + k] = ToByte(acc[k]);
+        }
+    }
+    return D;
+}
+
+int ImportPic(const QString& FileName2Store, int maxWidth, const std::function<QString()>& chooseFile) {
+    const QString chosen = chooseFile ? chooseFile() : QString();
+    if (chosen.isEmpty()) return ImportPicCancelled;
+    if (!QDir().mkpath(QFileInfo(FileName2Store).absolutePath())) return ImportPicSaveFailed;
+    QImage picture = LoadPicture(chosen);
+    if (picture.isNull()) return ImportPicLoadFailed;
+    if (maxWidth > 0 && maxWidth < picture.width() && picture.height() > 0) {
+        const int height = std::max(1, int(std::nearbyint(double(picture.height()) * maxWidth / picture.width())));
+        picture = HermiteResample(picture, QSize(maxWidth, height));
+        if (picture.isNull()) return ImportPicResampleFailed;
+    }
+    QBuffer probe;
+    if (!QImageWriter(&probe, QByteArrayLiteral("jpg")).supportsOption(QImageIOHandler::Quality)) return ImportPicJpegSettingsFailed;
+    return SaveJpeg(picture, FileName2Store, kImportedQuality) ? ImportPicStored : ImportPicSaveFailed;
+}

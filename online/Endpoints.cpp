@@ -1,0 +1,155 @@
+#include "online/Endpoints.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+
+enum class Kind {
+    HttpsRoot, // https address ending in "/"
+    HttpsBase, // https address, no "/" at the end
+    HttpBase,  // http or https address, no "/" at the end
+    Host,      // a plain host name
+    Text,
+};
+
+struct Key {
+    const char* name;
+    QString EndpointSettings::*field;
+    Kind kind;
+};
+
+const Key kKeys[] = {
+    {"MakerSiteRoot", &EndpointSettings::MakerSiteRoot, Kind::HttpsRoot},
+    {"NimboProductionRoot", &EndpointSettings::NimboProductionRoot, Kind::HttpsRoot},
+    {"NimboTestRoot", &EndpointSettings::NimboTestRoot, Kind::HttpsRoot},
+    {"ProbeHost", &EndpointSettings::ProbeHost, Kind::Host},
+    {"ProbeLoginUser", &EndpointSettings::ProbeLoginUser, Kind::Text},
+    {"ProbeLoginPassword", &EndpointSettings::ProbeLoginPassword, Kind::Text},
+    {"CompendiumSiteRoot", &EndpointSettings::CompendiumSiteRoot, Kind::HttpsBase},
+    {"KnowledgeBaseRootDe", &EndpointSettings::KnowledgeBaseRootDe, Kind::HttpsBase},
+    {"KnowledgeBaseRootEn", &EndpointSettings::KnowledgeBaseRootEn, Kind::HttpsBase},
+    {"IcpLabRoot1", &EndpointSettings::IcpLabRoot1, Kind::HttpsBase},
+    {"IcpLabRoot2", &EndpointSettings::IcpLabRoot2, Kind::HttpsBase},
+    {"IcpLabRoot3", &EndpointSettings::IcpLabRoot3, Kind::HttpBase},
+    {"IcpLabKey1", &EndpointSettings::IcpLabKey1, Kind::Text},
+    {"IcpLabKey2", &EndpointSettings::IcpLabKey2, Kind::Text},
+    {"IcpLabQueryValue3", &EndpointSettings::IcpLabQueryValue3, Kind::Text},
+    {"MailSmtpHost", &EndpointSettings::MailSmtpHost, Kind::Host},
+    {"MailImapHost", &EndpointSettings::MailImapHost, Kind::Host},
+    {"AdditionalCaFile", &EndpointSettings::AdditionalCaFile, Kind::Text},
+};
+
+EndpointSettings& Current() {
+    static EndpointSettings settings = DefaultEndpoints();
+    return settings;
+}
+
+// The value brought to its kind's form, or an empty text with the reason in why.
+QString Normalised(QString value, Kind kind, QString* why) {
+    if (kind == Kind::Text) return value;
+    if (kind == Kind::Host) {
+        static const QString allowed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789.-");
+        bool ok = !value.isEmpty();
+        for (const QChar c : value.toLower()) ok = ok && allowed.contains(c);
+        if (!ok) *why = QStringLiteral("not a plain host name");
+        return ok ? value : QString();
+    }
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool secureOnly = kind != Kind::HttpBase;
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && (secureOnly || scheme != QLatin1String("http")))) {
+        *why = secureOnly ? QStringLiteral("not an https address") : QStringLiteral("not an http or https address");
+        return {};
+    }
+    if (!url.query().isEmpty() || !url.fragment().isEmpty()) {
+        *why = QStringLiteral("an address root carries no query or fragment");
+        return {};
+    }
+    if (kind == Kind::HttpsRoot) {
+        if (!value.endsWith(QLatin1Char('/'))) value += QLatin1Char('/');
+    } else {
+        while (value.endsWith(QLatin1Char('/'))) value.chop(1);
+    }
+    return value;
+}
+
+} // namespace
+
+EndpointSettings DefaultEndpoints() {
+    EndpointSettings e;
+    e.MakerSiteRoot = QStringLiteral("https://www.orlo-calculator.invalid/");
+    e.NimboProductionRoot = QStringLiteral("https://nimbo.orlo-calculator.invalid/api/");
+    e.NimboTestRoot = QStringLiteral("https://nimbo-test.orlo-calculator.invalid/api/");
+    e.ProbeHost = QStringLiteral("probe.orlo-calculator.invalid");
+    e.ProbeLoginUser = QStringLiteral("probe@orlo-calculator.invalid");
+    e.ProbeLoginPassword = QStringLiteral("NoSuchAccount-16");
+    e.CompendiumSiteRoot = QStringLiteral("https://www.orlo-calculator.invalid");
+    e.KnowledgeBaseRootDe = QStringLiteral("https://knowledge.icp-lab-1.invalid/de");
+    e.KnowledgeBaseRootEn = QStringLiteral("https://knowledge.icp-lab-1.invalid/en");
+    e.IcpLabRoot1 = QStringLiteral("https://icp-lab-1.invalid");
+    e.IcpLabRoot2 = QStringLiteral("https://icp-lab-2.invalid");
+    e.IcpLabRoot3 = QStringLiteral("http://icp-lab-3.invalid");
+    e.IcpLabKey1 = QStringLiteral("Qp7RtnWb2LxcVy8Hsj5KaZ");
+    e.IcpLabKey2 = QStringLiteral("9b3e6a0d41f8c27e5b90ad36e1c4f7082d5b6e9a");
+    e.IcpLabQueryValue3 = QStringLiteral("3100509884.7231463518628166288449");
+    e.MailSmtpHost = QStringLiteral("smtp.orlo-calculator.invalid");
+    e.MailImapHost = QStringLiteral("imap.orlo-calculator.invalid");
+    return e;
+}
+
+const EndpointSettings& Endpoints() { return Current(); }
+void SetEndpoints(const EndpointSettings& settings) { Current() = settings; }
+
+QString EndpointsFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/OrloCalculator/endpoints.conf");
+}
+
+EndpointSettings ReadEndpointsFile(const QString& path, QStringList* problems) {
+    EndpointSettings e = DefaultEndpoints();
+    QStringList found;
+    QFile file(path);
+    if (!file.exists()) return e;
+    if (!file.open(QIODevice::ReadOnly)) {
+        found << path + QStringLiteral(": ") + file.errorString();
+    } else {
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+            const QString where = QStringLiteral("%1, line %2: ").arg(path).arg(i + 1);
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0) { found << where + QStringLiteral("not of the form Key=Value"); continue; }
+            const QString name = line.left(eq).trimmed();
+            const QString value = line.mid(eq + 1).trimmed();
+            const Key* key = nullptr;
+            for (const Key& k : kKeys)
+                if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) key = &k;
+            if (key == nullptr) { found << where + QStringLiteral("unknown key ") + name; continue; }
+            QString why;
+            const QString normal = Normalised(value, key->kind, &why);
+            if (key->kind != Kind::Text && normal.isEmpty()) { found << where + name + QStringLiteral(": ") + why; continue; }
+            e.*(key->field) = normal;
+        }
+    }
+    if (problems) *problems << found;
+    return e;
+}
+
+QStringList LoadEndpoints() {
+    QStringList problems;
+    SetEndpoints(ReadEndpointsFile(EndpointsFilePath(), &problems));
+    return problems;
+}
+
+QString ServerCheckUrl(const EndpointSettings& e) { return e.MakerSiteRoot + QStringLiteral("KorviWin/ServerCheck.txt"); }
+QString UpdateControlUrl(const EndpointSettings& e) { return e.MakerSiteRoot + QStringLiteral("KorviWin/WU_Korvi.inf"); }
+
+bool IsPlaceholderHost(const QString& host) {
+    QString h = host.trimmed().toLower();
+    while (h.endsWith(QLatin1Char('.'))) h.chop(1);
+    return h == QLatin1String("invalid") || h.endsWith(QLatin1String(".invalid"));
+}
+
+bool IsPlaceholderUrl(const QUrl& url) { return IsPlaceholderHost(url.host()); }

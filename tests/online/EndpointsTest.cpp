@@ -1,0 +1,87 @@
+#include "online/Endpoints.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Write(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+TEST(EndpointsTest, EveryBuiltInAddressIsAPlaceholder) {
+    const EndpointSettings e = DefaultEndpoints();
+    for (const QString& url : {e.MakerSiteRoot, e.NimboProductionRoot, e.NimboTestRoot, e.CompendiumSiteRoot,
+                               e.KnowledgeBaseRootDe, e.KnowledgeBaseRootEn, e.IcpLabRoot1, e.IcpLabRoot2, e.IcpLabRoot3})
+        EXPECT_TRUE(IsPlaceholderUrl(QUrl(url))) << url.toStdString();
+    for (const QString& host : {e.ProbeHost, e.MailSmtpHost, e.MailImapHost})
+        EXPECT_TRUE(IsPlaceholderHost(host)) << host.toStdString();
+    EXPECT_TRUE(e.NimboProductionRoot.endsWith('/'));
+    EXPECT_TRUE(e.AdditionalCaFile.isEmpty());
+    // The laboratories' built-in keys are settings with their known values.
+    EXPECT_EQ(e.IcpLabKey1, QStringLiteral("Qp7RtnWb2LxcVy8Hsj5KaZ"));
+    EXPECT_EQ(e.IcpLabKey2, QStringLiteral("9b3e6a0d41f8c27e5b90ad36e1c4f7082d5b6e9a"));
+    EXPECT_EQ(e.ProbeLoginPassword.size(), 16);
+    EXPECT_EQ(ServerCheckUrl(e), e.MakerSiteRoot + "KorviWin/ServerCheck.txt");
+    EXPECT_EQ(UpdateControlUrl(e), e.MakerSiteRoot + "KorviWin/WU_Korvi.inf");
+}
+
+TEST(EndpointsTest, PlaceholderHosts) {
+    const struct { const char* host; bool placeholder; } cases[] = {
+        {"invalid", true}, {"nimbo.orlo-calculator.invalid", true}, {"X.INVALID.", true},
+        {"invalid.example", false}, {"notinvalid", false}, {"127.0.0.1", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPlaceholderHost(c.host), c.placeholder) << c.host;
+}
+
+TEST(EndpointsTest, FileOverridesAndReportsBadLines) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("endpoints.conf");
+    Write(path,
+          "# test services\n"
+          "NimboProductionRoot = https://127.0.0.1:8443/api\n"
+          "icplabroot1=https://lab.example/\n"
+          "IcpLabRoot3=http://lab3.example\n"
+          "IcpLabKey1=abc=def\n"
+          "NimboTestRoot=http://insecure.example/\n"
+          "ProbeHost=bad/host\n"
+          "NoSuchKey=1\n"
+          "just words\n");
+    QStringList problems;
+    const EndpointSettings e = ReadEndpointsFile(path, &problems);
+    EXPECT_EQ(e.NimboProductionRoot, QStringLiteral("https://127.0.0.1:8443/api/"));
+    EXPECT_EQ(e.IcpLabRoot1, QStringLiteral("https://lab.example"));
+    EXPECT_EQ(e.IcpLabRoot3, QStringLiteral("http://lab3.example"));
+    EXPECT_EQ(e.IcpLabKey1, QStringLiteral("abc=def"));
+    EXPECT_EQ(e.NimboTestRoot, DefaultEndpoints().NimboTestRoot);
+    EXPECT_EQ(e.ProbeHost, DefaultEndpoints().ProbeHost);
+    ASSERT_EQ(problems.size(), 4) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].contains("line 6")) << problems[0].toStdString();
+    EXPECT_TRUE(problems[2].contains("NoSuchKey"));
+
+    problems.clear();
+    const EndpointSettings none = ReadEndpointsFile(tmp.filePath("missing.conf"), &problems);
+    EXPECT_TRUE(problems.isEmpty());
+    EXPECT_EQ(none.MakerSiteRoot, DefaultEndpoints().MakerSiteRoot);
+}
+
+TEST(EndpointsTest, LoadsFromThePerUserConfigFolder) {
+    QTemporaryDir tmp;
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path()));
+    EXPECT_EQ(EndpointsFilePath(), tmp.path() + "/OrloCalculator/endpoints.conf");
+    Write(tmp.path() + "/OrloCalculator/endpoints.conf", "MakerSiteRoot=https://127.0.0.1:9/site/\n");
+    EXPECT_TRUE(LoadEndpoints().isEmpty());
+    EXPECT_EQ(Endpoints().MakerSiteRoot, QStringLiteral("https://127.0.0.1:9/site/"));
+    EXPECT_EQ(ServerCheckUrl(), QStringLiteral("https://127.0.0.1:9/site/KorviWin/ServerCheck.txt"));
+    SetEndpoints(DefaultEndpoints());
+    if (old.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", old);
+}
+
+} // namespace
