@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/Identifiers.h"
+#include "core/SelectionSort.h"
 #include "storage/LegacyMeasurements.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
@@ -219,42 +220,9 @@ int CountMeasurementsReqNimboUpdate(const AppState& state) {
 
 void SortLocalMeasurementData(AppState& state) {
     auto& list = state.LocalMeasurements;
-    const int n = list.count();
-    if (n < 2) return;
+    if (list.count() < 2) return;
     for (TMeasurementRec& r : list) r.date = CorrectTDateTime(r.date);
-    // The selection sort's permutation: at step i the earliest date among positions i..n (the
-    // first position on equal dates) is swapped into position i. A tournament tree over the
-    // positions finds that record in log n.
-    std::vector<int> at(static_cast<size_t>(n) + 1); // at[p] = original record now at position p
-    for (int p = 1; p <= n; ++p) at[static_cast<size_t>(p)] = p;
-    int size = 1;
-    while (size < n) size <<= 1;
-    std::vector<int> tree(2 * static_cast<size_t>(size), 0); // holds positions; 0 = none
-    const auto dateAt = [&](int p) { return list[at[static_cast<size_t>(p)]].date; };
-    const auto better = [&](int a, int b) {
-        if (a == 0) return b;
-        if (b == 0) return a;
-        const double da = dateAt(a), db = dateAt(b);
-        if (da < db) return a;
-        if (db < da) return b;
-        return std::min(a, b);
-    };
-    const auto update = [&](int p, bool active) {
-        size_t k = static_cast<size_t>(size + p - 1);
-        tree[k] = active ? p : 0;
-        for (k /= 2; k >= 1; k /= 2) tree[k] = better(tree[2 * k], tree[2 * k + 1]);
-    };
-    for (int p = 1; p <= n; ++p) tree[static_cast<size_t>(size + p - 1)] = p;
-    for (size_t k = static_cast<size_t>(size) - 1; k >= 1; --k) tree[k] = better(tree[2 * k], tree[2 * k + 1]);
-    for (int i = 1; i <= n; ++i) {
-        const int m = tree[1];
-        std::swap(at[static_cast<size_t>(i)], at[static_cast<size_t>(m)]);
-        update(i, false);
-        if (m != i) update(m, true);
-    }
-    RecordList<TMeasurementRec, MaxMeasurements> sorted;
-    for (int p = 1; p <= n; ++p) sorted.append(std::move(list[at[static_cast<size_t>(p)]]));
-    list = std::move(sorted);
+    SelectionSortOrder(list, [](const TMeasurementRec& r) { return r.date; });
 }
 
 NutrientValues FindLastWPsSaved(const AppState& state) {
