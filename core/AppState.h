@@ -4,8 +4,14 @@
 // edits. One instance, owned by the main window and passed by reference; a test makes its own.
 #include <QString>
 #include <array>
+#include <vector>
 
+#include "core/RecordList.h"
 #include "core/TankRec.h"
+#include "journal/AnimalRec.h"
+#include "journal/CalRec.h"
+#include "journal/DocuPicRec.h"
+#include "journal/MeasurementRec.h"
 
 constexpr int MaxTanks = 50;
 
@@ -21,8 +27,32 @@ struct TConnectionState {
 struct AppState {
     // The 50 tank slots; a slot's index is its position in the tank chooser.
     std::array<TTAnkRec, MaxTanks> TankList{};
+    int TankCount = 0;         // tanks in the chooser: slots 0..TankCount-1
     int CurrentTankIndex = -1; // the tank shown, -1 when none
     int LastTankIndex = -1;    // the tank shown before
+
+    QString DataFolder;  // holds one folder per tank, named after its TankID
+    QString LocalUserID; // this installation's user; new tanks, pictures and animals take it
+
+    // The current tank's journal lists (entry 0 of each is scratch).
+    RecordList<TMeasurementRec, MaxMeasurements> LocalMeasurements;
+    int MeasurementsLoadedLocally = 0; // records of the last load, less those the merge removed
+    int MeasurementsNotMerged = 0;     // service records the last merge did not take
+    bool ForceLocalSave = false;       // the next save writes although no record is marked changed
+    RecordList<TDocuPicRec, MaxDocuPics> LocalDocuPics;
+    std::vector<int> DocuPicBrowseList; // positions of the pictures not deleted locally
+    RecordList<TAnimalRec, MaxAnimals> LocalAnimals;
+    RecordList<TCalRec, MaxCalendarTasks> LocalCalendar;
+    bool NoSaveAfterReset = false;     // the local data were reset: nothing is written any more
+
+    // A list whose file could not be read whole (too many records, unreadable entries) is not
+    // written back over that file until the next load, so that nothing in it is lost.
+    struct {
+        bool Measurements = false;
+        bool DocuPics = false;
+        bool Animals = false;
+        bool Calendar = false;
+    } SaveBlocked;
 
     TConnectionState Connection;
 

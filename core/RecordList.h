@@ -2,6 +2,7 @@
 // A per-tank list of records with a fixed capacity: entries 1..count() are in use, entry 0 is
 // scratch (a work record that editors and readers fill before it is appended).
 #include <cassert>
+#include <utility>
 #include <vector>
 
 template <class T, int Capacity>
@@ -19,6 +20,11 @@ public:
     bool append(const T& rec) {
         if (full()) return false;
         items_.push_back(rec);
+        return true;
+    }
+    bool append(T&& rec) {
+        if (full()) return false;
+        items_.push_back(std::move(rec));
         return true;
     }
     // Removes entry i (1..count()); the later entries move down.

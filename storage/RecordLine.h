@@ -68,8 +68,8 @@ struct RecordField {
     static RecordField integer(int Rec::*m) { return {FieldForm::Integer, m}; }
     static RecordField real(double Rec::*m, int decimals) { return {FieldForm::Real, m, decimals}; }
     static RecordField realGeneral(double Rec::*m) { return {FieldForm::RealGeneral, m}; }
-    static RecordField date(double Rec::*m) { return {FieldForm::Date, m}; }
-    static RecordField dateTime(double Rec::*m) { return {FieldForm::DateTime, m}; }
+    static RecordField date(double Rec::*m, bool trim = false) { return {FieldForm::Date, m, 0, {}, {}, trim}; }
+    static RecordField dateTime(double Rec::*m, bool trim = false) { return {FieldForm::DateTime, m, 0, {}, {}, trim}; }
     static RecordField freeText(QString Rec::*m, bool trim = false) { return {FieldForm::FreeText, m, 0, {}, {}, trim}; }
     static RecordField lineText(QString Rec::*m) { return {FieldForm::LineText, m}; }
     static RecordField plainText(QString Rec::*m, bool trim = false) { return {FieldForm::PlainText, m, 0, {}, {}, trim}; }
@@ -127,7 +127,8 @@ RecordLineResult DecodeRecordFields(const QStringList& texts, Rec& rec, std::spa
                 if constexpr (std::is_same_v<T, int>) {
                     ok = d::readInt(t, rec.*m);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    rec.*m = (f.form == FieldForm::Date || f.form == FieldForm::DateTime) ? FieldToDateTime(t) : d::readReal(t);
+                    rec.*m = (f.form == FieldForm::Date || f.form == FieldForm::DateTime) ? FieldToDateTime(f.trimmed ? t.trimmed() : t)
+                                                                                        : d::readReal(t);
                 } else if constexpr (std::is_same_v<T, bool>) {
                     ok = d::readBool(t, f.rule, rec.*m);
                 } else {

@@ -1,0 +1,324 @@
+#include "storage/AnimalFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/Identifiers.h"
+#include "core/Numbers.h"
+#include "core/SafePath.h"
+#include "core/SelectionSort.h"
+#include "storage/RecordLine.h"
+#include "storage/TankFolder.h"
+#include "storage/TankSyncServices.h"
+#include "storage/TextFile.h"
+
+QString AnimalFileName(int position) { return QStringLiteral("Animal_%1.Txt").arg(position, 4, 10, QLatin1Char('0')); }
+
+QString EncAnimalIDs(const TAnimalRec& a, const QString& tankID) {
+    return FrameField(a.ID) + FrameField(tankID) + FrameField(a.UserID) + FrameField(a.typeid_) + FrameField(BoolToIniStr(a.LocallyDeletedAni));
+}
+
+bool DecAnimalIDs(const QString& line, TAnimalRec& a, const QString& tankID) {
+    const auto fields = SplitRecordLine(line);
+    if (!fields) return false;
+    a.LocallyDeletedAni = false;
+    for (int k = 1; k <= fields->size(); ++k) {
+        const QString t = fields->at(k - 1).trimmed();
+        switch (k) {
+        case 1: a.ID = t; break;
+        case 2: a.TankID = tankID.trimmed(); break;
+        case 3: a.UserID = t; break;
+        case 4: a.typeid_ = t; break;
+        case 5: a.LocallyDeletedAni = ReadBoolRelaxed(t); break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+QString EncAnimalDates(const TAnimalRec& a) { return FrameField(DateTimeToField(a.created)) + FrameField(DateTimeToField(a.lastChanged)); }
+
+bool DecAnimalDates(const QString& line, TAnimalRec& a) {
+    const auto fields = SplitRecordLine(line);
+    if (!fields) return false;
+    if (fields->size() >= 1) a.created = SecureStrToDateTime(fields->at(0).trimmed());
+    if (fields->size() >= 2) a.lastChanged = SecureStrToDateTime(fields->at(1).trimmed());
+    return true;
+}
+
+QString EncAnimalPicture(const TAnimalRec& a, int j) {
+    const auto i = static_cast<size_t>(j);
+    return FrameField(a.PicID[i]) + FrameField(EncodeRecordText(a.PicNote[i])) + FrameField(a.PicJournalID[i]) + FrameField(a.PicUserID[i]) +
+           FrameField(DateTimeToField(a.PicFileDate[i])) + FrameField(DateTimeToField(a.PicFileLastChanged[i])) +
+           FrameField(DateTimeToField(a.PicFileCreated[i])) + FrameField(a.PicThumbID[i]) + FrameField(IntToField(a.PicLikeCount[i])) +
+           FrameField(BoolToStr(a.PicFileToBeUploaded[i]));
+}
+
+QStringList EncAnimalFile(const TAnimalRec& a, const QString& tankID) {
+    QStringList lines = {EncodeLineBreaks(a.name), EncodeLineBreaks(a.note), IntToField(a.Genus), IntToField(a.Status),
+                         DateToField(a.BuyingDate), DateToField(a.DyingDate), RealToFieldGeneral(a.Price),
+                         EncodeLineBreaks(a.PurchasedFrom), EncAnimalIDs(a, tankID), EncAnimalDates(a), BoolToStr(a.Deleted),
+                         IntToField(a.NrOfAnimals), EncodeLineBreaks(a.ExternalLink)};
+    for (int j = 1; j <= std::min(a.NrOfPics, MaxAnimalPics); ++j) lines << EncAnimalPicture(a, j);
+    return lines;
+}
+
+namespace {
+
+// The picture line's own loop: fields while a closing mark is found, no minimum length.
+QStringList pictureFields(const QString& line) {
+    QStringList out;
+    QStringView rest(line);
+    for (;;) {
+        const qsizetype a = rest.indexOf(QLatin1String("<|")) + 1;
+        const qsizetype c = rest.indexOf(QLatin1String("|>")) + 1;
+        if (c < 1) break;
+        const qsizetype len = c - a - 2;
+        out << (len > 0 ? rest.mid(a + 1, len).toString() : QString());
+        rest = rest.mid(c + 1);
+    }
+    return out;
+}
+
+// Reads picture line into the next picture slot. False on a conversion failure (field 9).
+// A picture whose JPEG is missing (or whose name cannot name a file) is not taken; an older
+// short name is queued for renaming to its new identifier.
+bool readPicture(const QString& line, TAnimalRec& a, const QString& tankFolder, QList<QPair<QString, QString>>& renames) {
+    const QStringList f = pictureFields(line);
+    QString name = f.value(0);
+    name.remove(QStringLiteral(".jpg"), Qt::CaseInsensitive);
+    // Windows file names ignore letter case; a camera's "IMG_0001.JPG" counts as "IMG_0001.jpg".
+    QString jpeg;
+    for (const QString& ext : {QStringLiteral(".jpg"), QStringLiteral(".JPG")}) {
+        const QString p = IsPlainName(name) ? SafeChildPath(tankFolder, name + ext) : QString();
+        if (!p.isEmpty() && QFileInfo::exists(p)) {
+            jpeg = p;
+            break;
+        }
+    }
+    if (jpeg.isEmpty()) return true; // dropped
+    const int j = a.NrOfPics + 1;
+    const auto i = static_cast<size_t>(j);
+    a.PicNote[i].clear();
+    a.PicJournalID[i] = CreateGuid(true);
+    a.PicThumbID[i] = CreateGuid(false);
+    a.PicUserID[i] = CreateGuid(false);
+    a.PicFileDate[i] = a.PicFileLastChanged[i] = a.PicFileCreated[i] = Now();
+    a.PicLikeCount[i] = 0;
+    a.PicFileToBeUploaded[i] = false;
+    a.PicDeleted[i] = false;
+    if (name.size() > 20) {
+        a.PicID[i] = name;
+    } else {
+        a.PicID[i] = CreateGuid(true);
+        a.PicUserID[i] = CreateGuid(true);
+        a.PicThumbID[i].clear();
+        a.PicFileToBeUploaded[i] = true;
+    }
+    a.PicNeedsNimboUpdate[i] = 1;
+    for (int k = 2; k <= std::min<qsizetype>(f.size(), 10); ++k) {
+        const QString& t = f[k - 1];
+        if (k <= 9 && t.isEmpty()) continue;
+        switch (k) {
+        case 2: a.PicNote[i] = DecodeRecordText(t); break;
+        case 3: a.PicJournalID[i] = t; break;
+        case 4: a.PicUserID[i] = t; break;
+        case 5: a.PicFileDate[i] = SecureStrToDateTime(t); break;
+        case 6: a.PicFileLastChanged[i] = SecureStrToDateTime(t); break;
+        case 7: a.PicFileCreated[i] = SecureStrToDateTime(t); break;
+        case 8: a.PicThumbID[i] = t; break;
+        case 9:
+            if (!FieldToInt(t, a.PicLikeCount[i])) return false;
+            break;
+        case 10: a.PicFileToBeUploaded[i] = ReadBoolRelaxed(t); break;
+        }
+    }
+    a.NrOfPics = j;
+    if (name.size() <= 20) renames.append({jpeg, QDir(tankFolder).filePath(a.PicID[i] + QStringLiteral(".jpg"))});
+    return true;
+}
+
+// One animal file; false (with the line number) when a number does not read.
+bool readAnimal(const QStringList& lines, TAnimalRec& a, const QString& tankFolder, const QString& tankID,
+                const QString& localUserID, int& badLine) {
+    a.NrOfAnimals = 1;
+    a.NrOfPics = 0;
+    a.NeedsNimboUpdate = 1;
+    QList<QPair<QString, QString>> renames;
+    const int n = static_cast<int>(std::min<qsizetype>(lines.size(), 64));
+    for (int ln = 1; ln <= std::max(n, 10); ++ln) {
+        const QString t = ln <= lines.size() ? lines[ln - 1] : QString();
+        bool ok = true;
+        switch (ln) {
+        case 1: a.name = DecodeLineBreaks(t); break;
+        case 2: a.note = DecodeLineBreaks(t); break;
+        case 3: ok = FieldToInt(t, a.Genus); break;
+        case 4: ok = FieldToInt(t, a.Status); break;
+        case 5: a.BuyingDate = SecureStrToDateTime(t); break;
+        case 6: a.DyingDate = SecureStrToDateTime(t); break;
+        case 7: a.Price = ParseFloatLenient(t); break;
+        case 8: a.PurchasedFrom = DecodeLineBreaks(t); break;
+        case 9:
+            if (!DecAnimalIDs(t, a, tankID)) {
+                a.ID = CreateGuid(true);
+                a.typeid_ = CreateGuid(true);
+                a.TankID = CreateGuid(true);
+                a.UserID = localUserID;
+            }
+            break;
+        case 10:
+            if (!DecAnimalDates(t, a)) a.created = a.lastChanged = Now();
+            break;
+        case 11: a.Deleted = ReadBoolRelaxed(t); break;
+        case 12: ok = t.isEmpty() ? (a.NrOfAnimals = 1, true) : FieldToInt(t, a.NrOfAnimals); break;
+        case 13: a.ExternalLink = DecodeLineBreaks(t); break;
+        default:
+            if (!t.isEmpty() && a.NrOfPics < MaxAnimalPics) ok = readPicture(t, a, tankFolder, renames);
+            break;
+        }
+        if (!ok) {
+            badLine = ln;
+            return false;
+        }
+    }
+    for (const auto& r : renames) QFile::rename(r.first, r.second);
+    return true;
+}
+
+void moveOlderAnimalFolder(const QString& dataFolder, const QString& tankFolder, const QString& tankName) {
+    const QString older = SafeChildPath(dataFolder, tankName + QStringLiteral("[Animals]"));
+    if (older.isEmpty()) return;
+    const QFileInfo info(older);
+    if (!info.isDir() || info.isSymLink()) return;
+    const QDir from(older);
+    for (const QString& f : from.entryList(QDir::Files | QDir::NoSymLinks)) QFile::rename(from.filePath(f), QDir(tankFolder).filePath(f));
+    QDir().rmdir(older);
+}
+
+} // namespace
+
+bool SaveAllAnimals_Local(AppState& state, const QString& tankFolder, const QString& tankID, QString* error) {
+    if (state.CurrentTankIndex < 0 || state.TankCount <= 0) return true;
+    if (!EnsureFolder(tankFolder)) {
+        if (error) *error = QStringLiteral("The folder \"%1\" cannot be created.").arg(tankFolder);
+        return false;
+    }
+    auto& list = state.LocalAnimals;
+    if (list.count() == 0 || state.NoSaveAfterReset) return true;
+    const bool changed = std::any_of(list.begin(), list.end(), [](const TAnimalRec& a) { return a.LocDataHasChanged; });
+    if (!changed && !state.ForceLocalSave) return true;
+    if (state.SaveBlocked.Animals) {
+        if (error) *error = QStringLiteral("The animal files of this tank were not read completely; changes to the animals are not saved until the files are repaired.");
+        return false;
+    }
+    QStringList index;
+    for (int i = 1; i <= list.count(); ++i) {
+        const QString name = AnimalFileName(i);
+        if (!WriteTextFileLines(QDir(tankFolder).filePath(name), EncAnimalFile(list[i], tankID), error)) return false;
+        list[i].LocDataHasChanged = false;
+        index << name;
+    }
+    return WriteTextFileLines(QDir(tankFolder).filePath(AnimalIndexFileName), index, error);
+}
+
+int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnkRec& tank, QStringList* notices) {
+    auto& list = state.LocalAnimals;
+    list.clear();
+    state.SaveBlocked.Animals = false;
+    if (state.IsFirstStart || state.CurrentTankIndex < 0 || state.TankCount <= 0 || tank.TankID.isEmpty()) return 0;
+    EnsureFolder(tankFolder);
+    if (!tank.name.contains(QLatin1Char('\0')) &&
+        std::none_of(tank.name.begin(), tank.name.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        moveOlderAnimalFolder(state.DataFolder, tankFolder, tank.name);
+    const QString indexPath = QDir(tankFolder).filePath(AnimalIndexFileName);
+    QStringList index;
+    if (!QFileInfo::exists(indexPath)) return 0;
+    QString error;
+    if (!ReadTextFileLines(indexPath, index, &error)) {
+        state.SaveBlocked.Animals = true;
+        if (notices) *notices << QStringLiteral("The animal list \"%1\" cannot be read (%2).").arg(indexPath, error);
+        return 0;
+    }
+    for (const QString& entry : index) {
+        if (entry.isEmpty()) continue;
+        const QString path = IsPlainName(entry) ? SafeChildPath(tankFolder, entry) : QString();
+        if (path.isEmpty()) {
+            if (notices) *notices << UnsafeNameMessage(QStringLiteral("animal file"), entry);
+            continue;
+        }
+        if (!QFileInfo::exists(path)) continue;
+        if (list.full()) {
+            state.SaveBlocked.Animals = true;
+            if (notices) *notices << QStringLiteral("The animal list \"%1\" names more than %2 animals; only the first %2 are loaded, and changes to the animals are not saved until the list is repaired.").arg(indexPath).arg(MaxAnimals);
+            break;
+        }
+        QStringList lines;
+        TAnimalRec animal;
+        int badLine = 0;
+        if (!ReadTextFileLines(path, lines, &error) || !readAnimal(lines, animal, tankFolder, tank.TankID, state.LocalUserID, badLine)) {
+            state.SaveBlocked.Animals = true;
+            if (notices) *notices << QStringLiteral("The animal file \"%1\" cannot be read (line %2) and is skipped; changes to the animals are not saved until it is repaired.").arg(path).arg(badLine);
+            continue;
+        }
+        list.append(std::move(animal));
+    }
+    for (TAnimalRec& a : list) {
+        if (a.TankID == tank.TankID) continue;
+        a.TankID = tank.TankID;
+        a.NeedsNimboUpdate = 1;
+        a.LocDataHasChanged = false;
+        a.lastChanged = Now();
+    }
+    return list.count();
+}
+
+void SortLocalAnimalData(AppState& state) {
+    auto& list = state.LocalAnimals;
+    if (list.count() < 2) return;
+    for (TAnimalRec& a : list) a.BuyingDate = CorrectTDateTime(a.BuyingDate);
+    SelectionSortOrder(list, [](const TAnimalRec& a) { return a.BuyingDate; });
+}
+
+namespace {
+QString currentTankFolder(AppState& state, TankSyncServices& services) {
+    const TTAnkRec* tank = state.currentTank();
+    if (!tank) return {};
+    const QString folder = TankFolderPath(state.DataFolder, tank->TankID);
+    if (folder.isEmpty()) services.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), tank->TankID));
+    return folder;
+}
+bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& services) {
+    QString error;
+    if (SaveAllAnimals_Local(state, folder, state.currentTank()->TankID, &error)) return true;
+    services.Notify(error);
+    return false;
+}
+} // namespace
+
+int LoadAndMergeAnimals(AppState& state, TankSyncServices& services) {
+    if (!state.MainGuiReady) return -1;
+    const QString folder = currentTankFolder(state, services);
+    if (folder.isEmpty()) return -1;
+    const TTAnkRec& tank = *state.currentTank();
+    QStringList notices;
+    const int n = LoadAllAnimals_Local(state, folder, tank, &notices);
+    for (const QString& text : notices) services.Notify(text);
+    services.CheckConnectionStatus();
+    if (services.NimboLoggedIn()) {
+        services.AddAllMatching_Nimbo_Animals(state, tank.TankID);
+        services.AddAllMatching_Nimbo_AnimalPics(state, tank.TankID);
+    }
+    if (state.LocalAnimals.count() > n) saveOrNotify(state, folder, services);
+    return state.LocalAnimals.count();
+}
+
+bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services) {
+    const QString folder = currentTankFolder(state, services);
+    if (folder.isEmpty()) return false;
+    if (services.NimboLoggedIn()) {
+        services.Sychronize_Animals_2Nimbo(state, state.currentTank()->TankID);
+        services.Sychronize_AnimalsPics_2Nimbo(state, state.currentTank()->TankID);
+    }
+    return saveOrNotify(state, folder, services);
+}

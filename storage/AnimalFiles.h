@@ -1,0 +1,37 @@
+#pragma once
+// The livestock of a tank: "AnimalContent.Txt" lists the animal files in order, and each animal
+// file "Animal_NNNN.Txt" holds one value per line, an identifier line, a date line and one
+// picture line per picture.
+#include <QString>
+#include <QStringList>
+
+#include "core/AppState.h"
+
+class TankSyncServices;
+
+inline const QString AnimalIndexFileName = QStringLiteral("AnimalContent.Txt");
+// "Animal_" + the animal's position with four digits + ".Txt".
+QString AnimalFileName(int position);
+
+QString EncAnimalIDs(const TAnimalRec& animal, const QString& tankID);
+// False for a line under 20 characters. TankID becomes the loading tank's identifier.
+bool DecAnimalIDs(const QString& line, TAnimalRec& animal, const QString& tankID);
+QString EncAnimalDates(const TAnimalRec& animal);
+bool DecAnimalDates(const QString& line, TAnimalRec& animal);
+QString EncAnimalPicture(const TAnimalRec& animal, int j);
+// The lines of one animal's file.
+QStringList EncAnimalFile(const TAnimalRec& animal, const QString& tankID);
+
+// Writes every animal's file and then the index, when an animal is marked changed or
+// ForceLocalSave is set. Nothing without animals or after the local data were reset. False with
+// the reason when a file cannot be written, or when the animals were not read completely.
+bool SaveAllAnimals_Local(AppState& state, const QString& tankFolder, const QString& tankID, QString* error = nullptr);
+// Moves the older "<tank name>[Animals]" folder into the tank folder, then reads the animals the
+// index names. An animal file that fails to read is skipped with a notice; so are animals past
+// 1000; either keeps the animals from being saved over the files until the next load.
+int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnkRec& tank, QStringList* notices = nullptr);
+// Sorts by BuyingDate (each corrected by CorrectTDateTime and stored back), as the other lists.
+void SortLocalAnimalData(AppState& state);
+
+int LoadAndMergeAnimals(AppState& state, TankSyncServices& services);
+bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services);

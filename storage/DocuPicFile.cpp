@@ -1,0 +1,177 @@
+#include "storage/DocuPicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+
+#include "core/Identifiers.h"
+#include "core/SafePath.h"
+#include "storage/RecordLine.h"
+#include "storage/TankFolder.h"
+#include "storage/TankSyncServices.h"
+#include "storage/TextFile.h"
+
+namespace {
+
+using F = RecordField<TDocuPicRec>;
+using R = TDocuPicRec;
+
+const std::array<F, 12> kFields = {
+    F::freeText(&R::note, true),
+    F::plainText(&R::ID, true),
+    F::plainText(&R::journalID, true),
+    F::plainText(&R::UserID, true),
+    F::plainText(&R::thumbID, true),
+    F::boolean(&R::LocallyDeleted, BoolSpelling::TrueFalse, BoolRule::Strict),
+    F::boolean(&R::RequiresNimboUpload, BoolSpelling::TrueFalse, BoolRule::Strict),
+    F::integer(&R::HasChanged),
+    F::integer(&R::likeCount),
+    F::dateTime(&R::date, true),
+    F::dateTime(&R::lastChanged, true),
+    F::dateTime(&R::created, true),
+};
+
+// The JPEG of a picture in the tank folder; empty when the identifier cannot name a file.
+QString pictureFile(const QString& tankFolder, const QString& id) {
+    return IsPlainName(id) ? SafeChildPath(tankFolder, id + QStringLiteral(".jpg")) : QString();
+}
+
+bool hasControlCharacters(const QString& s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+} // namespace
+
+QString EncDocuPic(const TDocuPicRec& pic) { return EncodeRecordLine<TDocuPicRec>(pic, kFields); }
+
+bool DecDocuPic(const QString& line, TDocuPicRec& pic) { return DecodeRecordLine<TDocuPicRec>(line, pic, kFields).ok(); }
+
+void ConvertPictureDatabase2LocalPics(AppState& state, const QString& tankFolder, const QString& tankName) {
+    state.LocalDocuPics.clear();
+    state.DocuPicBrowseList.clear();
+    if (hasControlCharacters(tankName)) return;
+    const QString older = SafeChildPath(state.DataFolder, tankName);
+    if (older.isEmpty()) return;
+    const QFileInfo info(older);
+    if (!info.isDir() || info.isSymLink()) return;
+    if (QFileInfo(older).canonicalFilePath() == QFileInfo(tankFolder).canonicalFilePath()) return;
+    if (!EnsureFolder(tankFolder)) return;
+    // "*.JPG" in any letter case; the name filter of QDir ignores case by default.
+    const QStringList jpegs = QDir(older).entryList({QStringLiteral("*.JPG")}, QDir::Files | QDir::NoSymLinks);
+    for (const QString& name : jpegs) {
+        if (state.LocalDocuPics.full()) break;
+        TDocuPicRec pic;
+        pic.ID = CreateGuid(true);
+        pic.journalID = CreateGuid(true);
+        pic.UserID = state.LocalUserID;
+        pic.RequiresNimboUpload = true;
+        pic.HasChanged = 1;
+        pic.date = pic.lastChanged = pic.created = Now();
+        const QString target = pictureFile(tankFolder, pic.ID);
+        if (target.isEmpty() || !QFile::rename(QDir(older).filePath(name), target)) continue; // stays for the next try
+        state.LocalDocuPics.append(std::move(pic));
+    }
+    QDir().rmdir(older); // only when empty
+}
+
+int LoadAllDocuPics_Local(AppState& state, const QString& tankFolder, const QString& tankName, QStringList* notices) {
+    if (state.IsFirstStart || state.currentTank() == nullptr) return 0;
+    state.SaveBlocked.DocuPics = false;
+    ConvertPictureDatabase2LocalPics(state, tankFolder, tankName);
+    const QString path = QDir(tankFolder).filePath(DocuPicFileName);
+    if (!QFileInfo::exists(path)) return state.LocalDocuPics.count();
+    QStringList lines;
+    QString error;
+    if (!ReadTextFileLines(path, lines, &error)) {
+        state.SaveBlocked.DocuPics = true;
+        if (notices) *notices << QStringLiteral("The picture list \"%1\" cannot be read (%2).").arg(path, error);
+        return state.LocalDocuPics.count();
+    }
+    // Pictures converted from the older store come first; the list file's pictures follow them.
+    for (const QString& line : lines) {
+        if (line.isEmpty()) continue;
+        TDocuPicRec pic;
+        if (!DecDocuPic(line, pic)) {
+            state.SaveBlocked.DocuPics = true;
+            if (notices) *notices << QStringLiteral("This line of the picture list cannot be read and is skipped; changes to the pictures are not saved until the file is repaired: ") + line;
+            continue;
+        }
+        const QString jpeg = pictureFile(tankFolder, pic.ID);
+        if (jpeg.isEmpty() && !pic.ID.isEmpty() && notices) *notices << UnsafeNameMessage(QStringLiteral("picture identifier"), pic.ID);
+        if (jpeg.isEmpty() || !QFileInfo::exists(jpeg) || pic.LocallyDeleted) continue;
+        if (state.LocalDocuPics.full()) {
+            state.SaveBlocked.DocuPics = true;
+            if (notices) *notices << QStringLiteral("The picture list \"%1\" holds more than %2 pictures; only the first %2 are loaded, and changes to the pictures are not saved until the file is repaired.").arg(path).arg(MaxDocuPics);
+            break;
+        }
+        state.LocalDocuPics.append(std::move(pic));
+    }
+    return state.LocalDocuPics.count();
+}
+
+bool SaveAllDocuPics_Local(AppState& state, const QString& tankFolder, QString* error) {
+    if (state.SaveBlocked.DocuPics) {
+        if (error) *error = QStringLiteral("The picture list of this tank was not read completely; changes to its pictures are not saved until the file is repaired.");
+        return false;
+    }
+    const QString path = QDir(tankFolder).filePath(DocuPicFileName);
+    if (state.LocalDocuPics.count() == 0) {
+        if (QFileInfo::exists(path) && !QFile::remove(path)) {
+            if (error) *error = QStringLiteral("\"%1\" cannot be deleted.").arg(path);
+            return false;
+        }
+        return true;
+    }
+    if (!EnsureFolder(tankFolder)) {
+        if (error) *error = QStringLiteral("The folder \"%1\" cannot be created.").arg(tankFolder);
+        return false;
+    }
+    QStringList lines;
+    for (const TDocuPicRec& p : state.LocalDocuPics) lines << EncDocuPic(p);
+    return WriteTextFileLines(path, lines, error);
+}
+
+int BuildDocuPicIDArray(AppState& state) {
+    state.DocuPicBrowseList.clear();
+    for (int i = 1; i <= state.LocalDocuPics.count(); ++i)
+        if (!state.LocalDocuPics[i].LocallyDeleted) state.DocuPicBrowseList.push_back(i);
+    return static_cast<int>(state.DocuPicBrowseList.size());
+}
+
+namespace {
+QString currentTankFolder(AppState& state, TankSyncServices& services) {
+    const TTAnkRec* tank = state.currentTank();
+    if (!tank) return {};
+    const QString folder = TankFolderPath(state.DataFolder, tank->TankID);
+    if (folder.isEmpty()) services.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), tank->TankID));
+    return folder;
+}
+bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& services) {
+    QString error;
+    if (SaveAllDocuPics_Local(state, folder, &error)) return true;
+    services.Notify(error);
+    return false;
+}
+} // namespace
+
+int LoadAndMergeDocuPics(AppState& state, TankSyncServices& services) {
+    if (!state.MainGuiReady) return -1;
+    const QString folder = currentTankFolder(state, services);
+    if (folder.isEmpty()) return -1;
+    const TTAnkRec& tank = *state.currentTank();
+    QStringList notices;
+    LoadAllDocuPics_Local(state, folder, tank.name, &notices);
+    for (const QString& n : notices) services.Notify(n);
+    services.CheckConnectionStatus();
+    if (services.NimboLoggedIn() && services.AddAllMatching_Nimbo_DocuPics(state, tank.TankID) > 0) saveOrNotify(state, folder, services);
+    BuildDocuPicIDArray(state);
+    return state.LocalDocuPics.count();
+}
+
+bool SaveDocuPicsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services) {
+    const QString folder = currentTankFolder(state, services);
+    if (folder.isEmpty()) return false;
+    if (services.NimboLoggedIn()) services.Sychronize_DocuPics_2Nimbo(state, state.currentTank()->TankID);
+    return saveOrNotify(state, folder, services);
+}

@@ -1,0 +1,308 @@
+#include "storage/MeasurementFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+#include "core/Identifiers.h"
+#include "core/SelectionSort.h"
+#include "storage/LegacyMeasurements.h"
+#include "storage/TankFolder.h"
+#include "storage/TankSyncServices.h"
+#include "storage/TextFile.h"
+
+namespace {
+
+// Offsets of the record.
+constexpr int oID = 0, oJournalID = 256, oLastChanged = 768, oNeedsUpload = 776, oChangedLocally = 777,
+              oLocallyDeleted = 778, oCommentOnly = 779, oCommentOnlyImported = 780, oDate = 784, oComment = 792,
+              oSmell = 1048, oColor = 1052, oICPVendor = 1056, oICPAnalysisID = 1060, oValues = 1320, oMeasured = 2120,
+              oToolState = 4904, oRawSalinity = 4912, oRawDensity = 4920, oRawRelDensity = 4928,
+              oRawConductivity = 4936, oSalinityPsu = 4944;
+
+// The reserved and padding ranges, in the order ReservedBytes keeps them: the reserved short
+// string, padding, padding, values and flags of slots 69..100, the reserved block, padding, the
+// reserved tail.
+struct Range {
+    int offset, size;
+};
+constexpr Range kReserved[] = {
+    {512, 256}, {781, 3}, {1316, 4}, {oValues + 8 * MeasurementSlots, 8 * (100 - MeasurementSlots)},
+    {oMeasured + MeasurementSlots, 100 - MeasurementSlots}, {2220, 2684}, {4908, 4}, {4952, 16},
+};
+constexpr int reservedTotal() {
+    int n = 0;
+    for (const Range& r : kReserved) n += r.size;
+    return n;
+}
+constexpr int kReservedTotal = reservedTotal();
+
+void putDouble(char* p, double v) {
+    quint64 bits;
+    std::memcpy(&bits, &v, 8);
+    qToLittleEndian(bits, p);
+}
+double getDouble(const char* p) {
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+void putInt(char* p, int v) { qToLittleEndian(static_cast<qint32>(v), p); }
+int getInt(const char* p) { return qFromLittleEndian<qint32>(p); }
+void putFlag(char* p, bool v) { *p = v ? 1 : 0; }
+bool getFlag(const char* p) { return *p == 1; }
+
+void putShortString(char* p, const QString& s) {
+    const QByteArray b = EncodeCp1252(s.left(255));
+    *p = static_cast<char>(static_cast<unsigned char>(b.size()));
+    std::memcpy(p + 1, b.constData(), static_cast<size_t>(b.size()));
+}
+QString getShortString(const char* p) {
+    const int len = static_cast<unsigned char>(*p);
+    return DecodeCp1252(QByteArray(p + 1, len));
+}
+
+} // namespace
+
+QByteArray EncodeMeasurementRecord(const TMeasurementRec& rec) {
+    QByteArray out(MeasurementRecordSize, '\0');
+    char* d = out.data();
+    if (rec.ReservedBytes.size() == kReservedTotal) {
+        const char* src = rec.ReservedBytes.constData();
+        for (const Range& r : kReserved) {
+            std::memcpy(d + r.offset, src, static_cast<size_t>(r.size));
+            src += r.size;
+        }
+    }
+    putShortString(d + oID, rec.ID);
+    putShortString(d + oJournalID, rec.journalID);
+    putDouble(d + oLastChanged, rec.lastChanged);
+    putFlag(d + oNeedsUpload, rec.NeedsUpload);
+    putFlag(d + oChangedLocally, rec.ChangedLocally);
+    putFlag(d + oLocallyDeleted, rec.LocallyDeleted);
+    putFlag(d + oCommentOnly, rec.CommentOnly);
+    putFlag(d + oCommentOnlyImported, rec.CommentOnlyImported);
+    putDouble(d + oDate, rec.date);
+    putShortString(d + oComment, rec.comment);
+    putInt(d + oSmell, rec.smell);
+    putInt(d + oColor, rec.color);
+    putInt(d + oICPVendor, rec.ICPVendor);
+    putShortString(d + oICPAnalysisID, rec.ICPAnalysisID);
+    for (int s = 1; s <= MeasurementSlots; ++s) {
+        putDouble(d + oValues + 8 * (s - 1), rec.Values[static_cast<size_t>(s)]);
+        putFlag(d + oMeasured + (s - 1), rec.Measured[static_cast<size_t>(s)]);
+    }
+    putInt(d + oToolState, rec.SalinityToolState);
+    putDouble(d + oRawSalinity, rec.RawSalinity);
+    putDouble(d + oRawDensity, rec.RawDensity);
+    putDouble(d + oRawRelDensity, rec.RawRelDensity);
+    putDouble(d + oRawConductivity, rec.RawConductivity);
+    putDouble(d + oSalinityPsu, rec.SalinityPsu);
+    return out;
+}
+
+TMeasurementRec DecodeMeasurementRecord(const char* d) {
+    TMeasurementRec rec;
+    rec.ID = getShortString(d + oID);
+    rec.journalID = getShortString(d + oJournalID);
+    rec.lastChanged = getDouble(d + oLastChanged);
+    rec.NeedsUpload = getFlag(d + oNeedsUpload);
+    rec.ChangedLocally = getFlag(d + oChangedLocally);
+    rec.LocallyDeleted = getFlag(d + oLocallyDeleted);
+    rec.CommentOnly = getFlag(d + oCommentOnly);
+    rec.CommentOnlyImported = getFlag(d + oCommentOnlyImported);
+    rec.date = getDouble(d + oDate);
+    rec.comment = getShortString(d + oComment);
+    rec.smell = getInt(d + oSmell);
+    rec.color = getInt(d + oColor);
+    rec.ICPVendor = getInt(d + oICPVendor);
+    rec.ICPAnalysisID = getShortString(d + oICPAnalysisID);
+    for (int s = 1; s <= MeasurementSlots; ++s) {
+        rec.Values[static_cast<size_t>(s)] = getDouble(d + oValues + 8 * (s - 1));
+        rec.Measured[static_cast<size_t>(s)] = getFlag(d + oMeasured + (s - 1));
+    }
+    rec.SalinityToolState = getInt(d + oToolState);
+    rec.RawSalinity = getDouble(d + oRawSalinity);
+    rec.RawDensity = getDouble(d + oRawDensity);
+    rec.RawRelDensity = getDouble(d + oRawRelDensity);
+    rec.RawConductivity = getDouble(d + oRawConductivity);
+    rec.SalinityPsu = getDouble(d + oSalinityPsu);
+    bool anySet = false;
+    for (const Range& r : kReserved)
+        for (int i = 0; i < r.size && !anySet; ++i) anySet = d[r.offset + i] != 0;
+    if (anySet) {
+        rec.ReservedBytes.reserve(kReservedTotal);
+        for (const Range& r : kReserved) rec.ReservedBytes.append(d + r.offset, r.size);
+    }
+    return rec;
+}
+
+bool SaveAllMeasurements_Local(AppState& state, const QString& tankFolder, QString* error) {
+    auto& list = state.LocalMeasurements;
+    const bool changed = std::any_of(list.begin(), list.end(), [](const TMeasurementRec& r) { return r.ChangedLocally; });
+    if (!changed && !state.ForceLocalSave) return true;
+    if (state.SaveBlocked.Measurements) {
+        if (error) *error = QStringLiteral("The measurement file of this tank was not read completely; changes to its measurements are not saved until the file is repaired.");
+        return false;
+    }
+    if (!EnsureFolder(tankFolder)) {
+        if (error) *error = QStringLiteral("The folder \"%1\" cannot be created.").arg(tankFolder);
+        return false;
+    }
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(list.count()) * MeasurementRecordSize);
+    for (const TMeasurementRec& r : list) bytes += EncodeMeasurementRecord(r);
+    if (!WriteWholeFile(QDir(tankFolder).filePath(MeasurementFileName), bytes, error)) return false;
+    for (TMeasurementRec& r : list) r.ChangedLocally = false;
+    return true;
+}
+
+int LoadAllMeasurements_Local(AppState& state, const QString& tankFolder, int legacyNumber, QStringList* notices) {
+    if (state.IsFirstStart) return 0;
+    auto& list = state.LocalMeasurements;
+    list.clear();
+    state.SaveBlocked.Measurements = false;
+    const QString path = QDir(tankFolder).filePath(MeasurementFileName);
+    if (!QFileInfo::exists(path)) {
+        const int n = ImportLegacyMeasurements(state, tankFolder, legacyNumber, notices);
+        return n;
+    }
+    QFile f(path);
+    QByteArray bytes;
+    if (!f.open(QIODevice::ReadOnly) || (bytes = f.readAll(), f.error() != QFileDevice::NoError)) {
+        state.SaveBlocked.Measurements = true;
+        if (notices) *notices << QStringLiteral("The measurement file \"%1\" cannot be read (%2); changes to this tank's measurements are not saved until it is repaired.").arg(path, f.errorString());
+        return 0;
+    }
+    qsizetype records = bytes.size() / MeasurementRecordSize; // a partial record at the end is not read
+    if (records > MaxMeasurements) {
+        if (notices) *notices << QStringLiteral("The measurement file \"%1\" holds %2 records; only the first %3 are loaded, and changes to this tank's measurements are not saved until the file is repaired.").arg(path).arg(records).arg(MaxMeasurements);
+        state.SaveBlocked.Measurements = true;
+        records = MaxMeasurements;
+    }
+    for (qsizetype k = 0; k < records; ++k) {
+        TMeasurementRec rec = DecodeMeasurementRecord(bytes.constData() + k * MeasurementRecordSize);
+        rec.ChangedLocally = false;
+        rec.CommentOnly = rec.CommentOnlyImported = IsCommentOnly(rec);
+        list.append(rec);
+    }
+    state.MeasurementsLoadedLocally = list.count();
+    state.ForceLocalSave = false;
+    if (list.count() > 1) QFile::remove(QDir(tankFolder).filePath(LegacyMeasurementFileName));
+    return list.count();
+}
+
+int ReplaceDoubleGUIDs_Measurements_Local(AppState& state) {
+    auto& list = state.LocalMeasurements;
+    // A record is renamed when its identifier recurs later: walk from the end, remembering the
+    // identifiers seen after the current record.
+    QSet<QString> later;
+    int replaced = 0;
+    for (int i = list.count(); i >= 1; --i) {
+        const QString id = list[i].ID;
+        if (later.contains(id)) {
+            list[i].ID = CreateGuid(true).left(255);
+            ++replaced;
+        }
+        later.insert(id);
+    }
+    return replaced;
+}
+
+int CountMeasurementsReqNimboUpdate(const AppState& state) {
+    return static_cast<int>(std::count_if(state.LocalMeasurements.begin(), state.LocalMeasurements.end(),
+                                          [](const TMeasurementRec& r) { return r.NeedsUpload; }));
+}
+
+void SortLocalMeasurementData(AppState& state) {
+    auto& list = state.LocalMeasurements;
+    if (list.count() < 2) return;
+    for (TMeasurementRec& r : list) r.date = CorrectTDateTime(r.date);
+    SelectionSortOrder(list, [](const TMeasurementRec& r) { return r.date; });
+}
+
+NutrientValues FindLastWPsSaved(const AppState& state) {
+    NutrientValues v;
+    for (const TMeasurementRec& r : state.LocalMeasurements) {
+        if (r.LocallyDeleted) continue;
+        if (r.Measured[1]) v.NO2 = r.Values[1];
+        if (r.Measured[2]) v.NO3 = r.Values[2];
+        if (r.Measured[5]) v.PO4 = r.Values[5];
+        if (r.Measured[7]) v.NH4 = r.Values[7];
+    }
+    return v;
+}
+
+namespace {
+// The selected tank's folder, or empty (with a notice) when its identifier cannot name one.
+QString selectedTankFolder(AppState& state, TankSyncServices& services) {
+    const TTAnkRec* tank = state.currentTank();
+    if (!tank) return {};
+    const QString folder = TankFolderPath(state.DataFolder, tank->TankID);
+    if (folder.isEmpty()) services.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), tank->TankID));
+    return folder;
+}
+
+void notifyAll(TankSyncServices& services, const QStringList& notices) {
+    for (const QString& n : notices) services.Notify(n);
+}
+
+bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& services) {
+    QString error;
+    if (SaveAllMeasurements_Local(state, folder, &error)) return true;
+    services.Notify(error);
+    return false;
+}
+} // namespace
+
+MeasurementLoadResult LoadAndMergeMeasurements(AppState& state, TankSyncServices& services) {
+    MeasurementLoadResult result;
+    if (!state.MainGuiReady || state.TankCount <= 0) return result;
+    if (state.CurrentTankIndex < 0) state.CurrentTankIndex = 0;
+    const int t = state.CurrentTankIndex;
+    state.LocalMeasurements.clear();
+    state.MeasurementsLoadedLocally = 0;
+    state.MeasurementsNotMerged = 0;
+    const QString folder = selectedTankFolder(state, services);
+    if (folder.isEmpty()) return result;
+    const QString tankID = state.TankList[static_cast<size_t>(t)].TankID;
+
+    QStringList notices;
+    LoadAllMeasurements_Local(state, folder, t + 1, &notices);
+    notifyAll(services, notices);
+
+    const int replaced = ReplaceDoubleGUIDs_Measurements_Local(state);
+    if (replaced > 0) {
+        services.Notify(QStringLiteral("Programm Information: %1 Non-Unique GUIDs have been replaced").arg(replaced));
+        state.ForceLocalSave = true;
+        saveOrNotify(state, folder, services);
+        state.ForceLocalSave = false;
+    }
+    const bool loggedIn = services.NimboLoggedIn();
+    if (loggedIn) {
+        services.AddAllMatching_Nimbo_Measurements(state, tankID, t);
+        services.AddAllMatching_Nimbo_Notes(state, tankID);
+        saveOrNotify(state, folder, services);
+    }
+    SortLocalMeasurementData(state);
+    if (loggedIn && state.MeasurementsNotMerged < state.MeasurementsLoadedLocally)
+        services.Sychronize_Measurements_2Nimbo(state, tankID);
+    result.loaded = true;
+    result.lastNutrients = FindLastWPsSaved(state);
+    return result;
+}
+
+bool SaveMeasurementsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services) {
+    const QString folder = selectedTankFolder(state, services);
+    if (folder.isEmpty()) return false;
+    const QString tankID = state.currentTank()->TankID;
+    const int uploaded = services.NimboLoggedIn() ? services.Sychronize_Measurements_2Nimbo(state, tankID) : 0;
+    if (uploaded > 0) state.ForceLocalSave = true;
+    const bool ok = saveOrNotify(state, folder, services);
+    state.ForceLocalSave = false;
+    return ok;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the load and save orders of a tank's files ask of the sync service, and the notices they
+// give the user. The online subsystem implements it; the defaults do nothing (not logged in), so
+// the orders run locally until it exists.
+#include <QString>
+
+struct AppState;
+
+class TankSyncServices {
+public:
+    virtual ~TankSyncServices() = default;
+
+    // A login to the sync service succeeded.
+    virtual bool NimboLoggedIn() { return false; }
+    // Refreshes the connection state (a silent check of the internet connection and the service).
+    virtual void CheckConnectionStatus() {}
+
+    // Merges of what changed on the service since the tank's stamps into the current lists.
+    // AddAllMatching_Nimbo_Measurements adds 1 to MeasurementsNotMerged for each service record
+    // it does not take and lowers MeasurementsLoadedLocally for each local record it removes.
+    virtual int AddAllMatching_Nimbo_Measurements(AppState&, const QString& /*tankID*/, int /*tankIndex*/) { return 0; }
+    virtual void AddAllMatching_Nimbo_Notes(AppState&, const QString& /*tankID*/) {}
+    // Returns how many pictures were added or replaced.
+    virtual int AddAllMatching_Nimbo_DocuPics(AppState&, const QString& /*tankID*/) { return 0; }
+    virtual void AddAllMatching_Nimbo_Animals(AppState&, const QString& /*tankID*/) {}
+    virtual void AddAllMatching_Nimbo_AnimalPics(AppState&, const QString& /*tankID*/) {}
+
+    // Uploads of the records that wait for it; each returns how many were uploaded. An uploaded
+    // measurement has NeedsUpload cleared and, when the reply carries a date, that date as its
+    // lastChanged and ChangedLocally set.
+    virtual int Sychronize_Measurements_2Nimbo(AppState&, const QString& /*tankID*/) { return 0; }
+    virtual int Sychronize_DocuPics_2Nimbo(AppState&, const QString& /*tankID*/) { return 0; }
+    virtual int Sychronize_Animals_2Nimbo(AppState&, const QString& /*tankID*/) { return 0; }
+    virtual int Sychronize_AnimalsPics_2Nimbo(AppState&, const QString& /*tankID*/) { return 0; }
+
+    // A notice for the user (an information box in the program).
+    virtual void Notify(const QString& /*text*/) {}
+};

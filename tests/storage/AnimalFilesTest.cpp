@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "StorageTestSupport.h"
+#include "storage/AnimalFiles.h"
+#include "storage/TextFile.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class AnimalFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        InitFormatSettings();
+        state.DataFolder = dir.path();
+        state.TankCount = 1;
+        state.CurrentTankIndex = 0;
+        state.MainGuiReady = true;
+        state.LocalUserID = QStringLiteral("USER-1");
+        tank().TankID = QStringLiteral("TANK-0001");
+        tank().name = QStringLiteral("Riff");
+        folder = dir.filePath(QStringLiteral("TANK-0001"));
+        QDir().mkpath(folder);
+    }
+    TTAnkRec& tank() { return state.TankList[0]; }
+    QTemporaryDir dir;
+    AppState state;
+    QString folder;
+};
+
+const QString kLongPic = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0-512-0000ABCD1234EF56");
+
+} // namespace
+
+TEST_F(AnimalFiles, RoundTripWithLineBreaksMarksAndPictures) {
+    DecimalSeparatorScope comma(QLatin1Char(','));
+    writeFile(QDir(folder).filePath(kLongPic + ".jpg"), "jpeg");
+    TAnimalRec a;
+    a.ID = QStringLiteral("ANIMAL-1");
+    a.TankID = tank().TankID;
+    a.UserID = QStringLiteral("U");
+    a.typeid_ = QStringLiteral("T");
+    a.name = QStringLiteral("Clown\r\nfish");
+    a.note = QStringLiteral("K\u00fcche");
+    a.PurchasedFrom = QStringLiteral("Shop\r\nTown");
+    a.ExternalLink = QStringLiteral("https://example.invalid/a\r\nb");
+    a.Genus = 3;
+    a.Status = 1;
+    a.NrOfAnimals = 2;
+    a.BuyingDate = EncodeDateTime(2021, 5, 3, 0, 1, 0);
+    a.Price = 12.5;
+    a.created = EncodeDateTime(2021, 5, 3, 9, 0, 1);
+    a.lastChanged = EncodeDateTime(2022, 1, 1, 10, 11, 12);
+    a.NrOfPics = 1;
+    a.PicID[1] = kLongPic;
+    a.PicNote[1] = QStringLiteral("a|>b\r\nc");
+    a.PicJournalID[1] = QStringLiteral("PJ");
+    a.PicUserID[1] = QStringLiteral("PU");
+    a.PicThumbID[1] = QStringLiteral("PT");
+    a.PicLikeCount[1] = 4;
+    a.PicFileDate[1] = a.PicFileLastChanged[1] = a.PicFileCreated[1] = EncodeDateTime(2021, 6, 1, 8, 0, 1);
+    a.LocDataHasChanged = true;
+    state.LocalAnimals.append(a);
+    TAnimalRec b;
+    b.ID = QStringLiteral("ANIMAL-2");
+    b.TankID = tank().TankID;
+    b.NrOfAnimals = 1;
+    state.LocalAnimals.append(b);
+    ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+
+    QStringList index;
+    ASSERT_TRUE(ReadTextFileLines(QDir(folder).filePath(AnimalIndexFileName), index));
+    EXPECT_EQ(index, (QStringList{"Animal_0001.Txt", "Animal_0002.Txt"}));
+    QStringList lines;
+    ASSERT_TRUE(ReadTextFileLines(QDir(folder).filePath("Animal_0001.Txt"), lines));
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[0], "Clown<@CR@>fish");
+    EXPECT_EQ(lines[6], "12,5");
+    EXPECT_EQ(lines[8], "<|ANIMAL-1|><|TANK-0001|><|U|><|T|><|FALSE|>");
+
+    ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank()), 2);
+    const TAnimalRec& r = state.LocalAnimals[1];
+    EXPECT_EQ(r.name, a.name);
+    EXPECT_EQ(r.note, a.note);
+    EXPECT_EQ(r.PurchasedFrom, a.PurchasedFrom);
+    EXPECT_EQ(r.ExternalLink, a.ExternalLink);
+    EXPECT_EQ(r.Genus, 3);
+    EXPECT_EQ(r.NrOfAnimals, 2);
+    EXPECT_DOUBLE_EQ(r.Price, 12.5);
+    EXPECT_DOUBLE_EQ(r.BuyingDate, a.BuyingDate);
+    EXPECT_DOUBLE_EQ(r.created, a.created);
+    EXPECT_DOUBLE_EQ(r.lastChanged, a.lastChanged);
+    ASSERT_EQ(r.NrOfPics, 1);
+    EXPECT_EQ(r.PicID[1], kLongPic);
+    EXPECT_EQ(r.PicNote[1], a.PicNote[1]);
+    EXPECT_EQ(r.PicThumbID[1], "PT");
+    EXPECT_EQ(r.PicLikeCount[1], 4);
+    EXPECT_EQ(r.PicNeedsNimboUpdate[1], 1);
+    EXPECT_EQ(r.NeedsNimboUpdate, 1);
+}
+
+TEST_F(AnimalFiles, OlderFormsShortNamesMissingPicturesAndBadFiles) {
+    DecimalSeparatorScope point(QLatin1Char('.'));
+    // The older folder "<name>[Animals]" holds the files; they move into the tank folder.
+    const QString older = dir.filePath(QStringLiteral("Riff[Animals]"));
+    QDir().mkpath(older);
+    writeFile(QDir(older).filePath("AnimalContent.Txt"), "Animal_0001.Txt\r\n\r\nAnimal_0002.Txt\r\nmissing.Txt\r\n../x.Txt\r\nAnimal_0003.Txt\r\n");
+    writeFile(QDir(older).filePath("IMG_0001.JPG"), "camera");
+    // Ends after line 8; picture lines would come later.
+    writeFile(QDir(older).filePath("Animal_0001.Txt"), "Doktorfisch\r\nnote\r\n2\r\n0\r\n03/05/2021\r\n\r\n9.5\r\nShop\r\n");
+    // A bad number on line 3: skipped with a notice.
+    writeFile(QDir(older).filePath("Animal_0002.Txt"), "Bad\r\n\r\nx\r\n0\r\n");
+    // A short camera name present, a missing picture, then one more.
+    writeFile(QDir(older).filePath("Animal_0003.Txt"),
+              "Koralle\r\n\r\n1\r\n0\r\n01/01/2020\r\n\r\n0\r\n\r\n"
+              "<|A3|><|TANK-OTHER|><|U3|><|T3|><|TRUE|>\r\n<|01/01/2020 10:00:01|><|02/01/2020 10:00:01|>\r\nFalse\r\n\r\n\r\n"
+              "<|IMG_0001.JPG|><|first note|><||><||><|05/05/2020 10:00:01|><||><||><||><|2|><|False|>\r\n"
+              "<|gone.jpg|><|missing|>\r\n");
+    QStringList notices;
+    ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank(), &notices), 2);
+    EXPECT_FALSE(QFileInfo::exists(older));
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_TRUE(notices[0].contains("Animal_0002.Txt"));
+    EXPECT_TRUE(notices[1].contains("../x.Txt"));
+
+    const TAnimalRec& a = state.LocalAnimals[1];
+    EXPECT_EQ(a.name, "Doktorfisch");
+    EXPECT_GE(a.ID.size(), 57);        // new identifiers for the missing identifier line
+    EXPECT_GT(a.created, Now() - 1);
+    EXPECT_FALSE(a.Deleted);
+    EXPECT_EQ(a.NrOfAnimals, 1);
+    EXPECT_EQ(a.NrOfPics, 0);
+    EXPECT_EQ(a.TankID, "TANK-0001");
+
+    const TAnimalRec& c = state.LocalAnimals[2];
+    EXPECT_EQ(c.ID, "A3");
+    EXPECT_EQ(c.TankID, "TANK-0001");   // a different tank identifier is replaced
+    EXPECT_TRUE(c.LocallyDeletedAni);
+    ASSERT_EQ(c.NrOfPics, 1);           // the missing picture is dropped
+    EXPECT_GE(c.PicID[1].size(), 57);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(c.PicID[1] + ".jpg")));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("IMG_0001.JPG")));
+    EXPECT_EQ(c.PicNote[1], "first note");
+    EXPECT_DOUBLE_EQ(c.PicFileDate[1], EncodeDateTime(2020, 5, 5, 10, 0, 1));
+    EXPECT_EQ(c.PicLikeCount[1], 2);
+    EXPECT_TRUE(c.PicThumbID[1].isEmpty());
+    EXPECT_FALSE(c.PicFileToBeUploaded[1]); // field 10 read after the short-name defaults
+
+    // The skipped animal keeps the list from being written over its files.
+    state.LocalAnimals[1].LocDataHasChanged = true;
+    EXPECT_FALSE(SaveAllAnimals_Local(state, folder, tank().TankID));
+}
+
+TEST_F(AnimalFiles, SortByBuyingDateAndSavingRules) {
+    const TDateTime dates[] = {EncodeDateTime(2021, 5, 3), EncodeDateTime(2020, 1, 1, 12, 0, 0)};
+    for (TDateTime d : dates) {
+        TAnimalRec a;
+        a.BuyingDate = d;
+        state.LocalAnimals.append(a);
+    }
+    SortLocalAnimalData(state);
+    EXPECT_DOUBLE_EQ(state.LocalAnimals[1].BuyingDate, dates[1]);
+    EXPECT_DOUBLE_EQ(state.LocalAnimals[2].BuyingDate, CorrectTDateTime(dates[0]));
+
+    // Nothing marked changed, or after a reset: nothing written.
+    ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(AnimalIndexFileName)));
+    state.LocalAnimals[1].LocDataHasChanged = true;
+    state.NoSaveAfterReset = true;
+    ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(AnimalIndexFileName)));
+    state.NoSaveAfterReset = false;
+    ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(AnimalIndexFileName)));
+    EXPECT_FALSE(state.LocalAnimals[1].LocDataHasChanged);
+}
