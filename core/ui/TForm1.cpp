@@ -133,6 +133,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
 
     BorderTimer.setInterval(3000);
     BorderTimer.setSingleShot(false);
+    BorderTimer.setTimerType(Qt::PreciseTimer);
     connect(&BorderTimer, &QTimer::timeout, this, &TForm1::BorderTimerTimer);
     connect(PageControlMainView, &TPageControl::Change, this, &TForm1::PageControlMainViewChange);
 

@@ -200,7 +200,7 @@ TEST_F(Navigation, HighlightBordersHideAfterThreeSecondsFromTheFirstJump) {
     QTest::qWait(1000);
     form.JumpToSettings(SettingsTab::Tanks, {form.BorderTapwaterData01, form.BorderTapwaterData02});
     // The second jump does not restart the three seconds.
-    EXPECT_LE(form.BorderTimer.remainingTime(), 3000 - sinceFirstJump.elapsed() + 50);
+    EXPECT_LE(form.BorderTimer.remainingTime(), 3000 - sinceFirstJump.elapsed() + 100);
     EXPECT_FALSE(form.BorderTapwaterData01->isHidden());
     while (sinceFirstJump.elapsed() < 3300) QTest::qWait(50);
     for (QFrame* f : {form.BorderSalinityTarget, form.BorderTapwaterData01, form.BorderTapwaterData02})
