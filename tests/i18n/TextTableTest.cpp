@@ -116,15 +116,18 @@ TEST_F(TextTable, AlkalinityUnitsAndTheDashReadTheSameInEveryColumn) {
         for (int c = 1; c <= kLanguageCount; ++c) EXPECT_EQ(text(row, c), unit) << row << "," << c;
 }
 
-// A row without a translation stays empty in that column: no other language stands in for it.
+// A cell without a text reads as empty: no other language stands in for it. The unit rows hold
+// only their metric and US columns, so read by language they show the gap.
 TEST_F(TextTable, NoFallbackToAnotherLanguage) {
-    ASSERT_EQ(text(4, 1), "");
+    ASSERT_EQ(text(137, 1), "[°C]");
+    ASSERT_EQ(text(137, 3), "");
+    Language = 3;
+    EXPECT_EQ(UiText(137).toStdString(), "");
     Language = 1;
-    EXPECT_EQ(UiText(4).toStdString(), "");
+    EXPECT_EQ(UiText(137).toStdString(), "[°C]");
+    EXPECT_EQ(UiText(664).toStdString(), "");
     Language = 2;
     EXPECT_EQ(UiText(4).toStdString(), "Settings");
-    Language = 1;
-    Language = 2;
     EXPECT_EQ(UiText(604).toStdString(), "This FAQ is not yet available in English");
 }
 
