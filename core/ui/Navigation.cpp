@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <cmath>
 
+#include "core/Files.h"
 #include "core/ui/TForm1.h"
+#include "core/ui/TInfoForm.h"
+#include "online/Endpoints.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -149,3 +152,21 @@ void TForm1::ShowMenuMore() {
 }
 
 void TForm1::HideMenuMore() { ExpanderMenuMore->hide(); }
+
+QUrl TForm1::ContactMailUrl() const {
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(Endpoints().ContactMailAddress);
+    const QByteArray subject = QUrl::toPercentEncoding(QStringLiteral("Orlo Calculator (V%1)").arg(OwnVersionText), "()");
+    url.setQuery(QStringLiteral("subject=") + QString::fromLatin1(subject) + QStringLiteral("&Body="), QUrl::StrictMode);
+    return url;
+}
+
+void TForm1::LMyEmailAdressClick() {
+    if (DefaultEmailClient && !DefaultEmailClient().isEmpty() && OpenUrl(ContactMailUrl())) return;
+    // No mail program: how to write the same mail in a web mailer.
+    InfoForm->ShowInfo(QStringLiteral("Info"), UiText(618), UiText(837), false, true);
+}
+
+void TForm1::LMyWebpageClick() { OpenUrl(QUrl(Endpoints().MakerSiteRoot)); }
+void TForm1::ImgQuenloClick() { OpenUrl(QUrl(Endpoints().ForumSiteRoot)); }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/Files.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
@@ -97,7 +98,7 @@ QFrame* makeBorder(QWidget* parent, const char* name) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(this)) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(this)), DefaultEmailClient(GetDefaultEmailClient) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kAppCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -352,6 +353,10 @@ void TForm1::buildInfoPage(QWidget* page) {
     LMyWebpage = named(new TLinkLabel({}, page), QStringLiteral("LMyWebpage"));
     LMyWebpage->setGeometry(68, 170, 300, 22);
     for (TLinkLabel* l : {LMyEmailAdress, LMyWebpage}) l->setHoverColors(QColor(20, 80, 160), QColor(0, 120, 215));
+    connect(LMyEmailAdress, &TLinkLabel::clicked, this, &TForm1::LMyEmailAdressClick);
+    connect(mailIcon, &TImage::clicked, this, &TForm1::LMyEmailAdressClick);
+    connect(LMyWebpage, &TLinkLabel::clicked, this, &TForm1::LMyWebpageClick);
+    connect(webIcon, &TImage::clicked, this, &TForm1::LMyWebpageClick);
 
     LVersion = named(new QLabel(page), QStringLiteral("LVersion"));
     LVersion->setGeometry(44, 206, 80, 20);
@@ -382,6 +387,7 @@ void TForm1::buildInfoPage(QWidget* page) {
     ImgQuenloInfo->setPicture(Artwork::Logo(64));
     ImgQuenloInfo->setGeometry(400, 352, 64, 64);
     ImgQuenloInfo->hide();
+    connect(ImgQuenloInfo, &TImage::clicked, this, &TForm1::ImgQuenloClick);
     auto* logo = named(new TImage(page), QStringLiteral("Image3"));
     logo->setPicture(Artwork::Logo(96));
     logo->setGeometry(44, 270, 96, 96);

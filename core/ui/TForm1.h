@@ -3,6 +3,7 @@
 // over it, the settings page control, the "more" panel, and the operations where pages meet.
 #include <QMainWindow>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 #include <functional>
 
@@ -106,6 +107,7 @@ public:
     QString LastRunVersionText;
     int OwnVersionInt = 0;
     QString ServerCheckUrl;
+    QString NimboServerRoot; // the sync service's root: production, or test by the command-line switch
     QString LastTankID;
 
     // --- Navigation state -----------------------------------------------------------------
@@ -226,11 +228,16 @@ public:
     void PageControlMainViewChange();
     void BorderTimerTimer();
     void LMenuMore_MyTanksClick();
+    void LMyEmailAdressClick();
+    void LMyWebpageClick();
+    void ImgQuenloClick();
+    // The "mailto:" address of the mail link: the contact address, the subject with the running
+    // version and an empty body, encoded as an address must be.
+    QUrl ContactMailUrl() const;
+    // The registered mail program (the desktop's handler of "mailto:"), empty when none.
+    std::function<QString()> DefaultEmailClient;
 
     // The addresses on the info page.
-    QString ContactMailAddress;
-    QString WebSiteAddress;
-    QString ForumAddress;
     QString OwnVersionText;
 
 protected:
