@@ -159,12 +159,6 @@ bool ReadIniDateTime(const QString& text, TDateTime& value) {
     return TryEncodeDateTime(p, value);
 }
 
-void ResetNimboStamps(TSettingsModel& model) {
-    const TDateTime stamp = EncodeDateTime(2000, 1, 1, 12, 0, 0, 0);
-    model.NimboTankStamp = stamp;
-    for (auto& kind : model.NimboStamps) kind.fill(stamp);
-}
-
 // ---- The file ----
 
 TSettingsFile::TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets)
