@@ -10,6 +10,7 @@
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/TForm1.h"
+#include "storage/ui/SettingsWiring.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     TForm1 form;
     closeOnTerminate(form);
     form.Splash = &splash;
+    WireSettingsFile(form);
     form.FormCreate(app.arguments().mid(1));
     form.ChildFormsCreated = true;
     form.SetStartupProgress(98);
