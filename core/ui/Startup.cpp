@@ -119,6 +119,10 @@ void TForm1::FormCreate(const QStringList& arguments) {
     DataFolder = WorkingFolder;
     SettingsFolder = DefaultDataFolder;
 
+    // The picture lists of the pages; what could not be loaded is shown once.
+    const QString pictureErrors = InitImageListData(ImageLists);
+    if (!pictureErrors.isEmpty()) ShowMessage(pictureErrors);
+
     SetStartupProgress(23);
     MeasureTickCount(QStringLiteral("Check Internet Access "));
     SalinityEditLock = true;

@@ -9,6 +9,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/ui/ImageLists.h"
 
 class QFrame;
 class QSplashScreen;
@@ -199,6 +200,7 @@ public:
     TImage* ImgQuenloInfo;
 
     TInfoForm* InfoForm;
+    TImageLists ImageLists;
 
     // --- Operations -------------------------------------------------------------------------
     void Switch2PageControls();

@@ -53,12 +53,8 @@ QPixmap splashPicture() {
 }
 } // namespace
 
-// The pictures of the built-in tables live in the UI library's resources.
-static void initResources() { Q_INIT_RESOURCE(tables); }
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    initResources();
     InitApplication(app);
     FillBuiltInTables();
     QSplashScreen splash(splashPicture());
