@@ -380,8 +380,8 @@ void TSettingsFile::buildTable() {
                   return true;
               }});
     real(196, m.SEMgPerDay);
-    real(199, m.Row0.Ca);
-    real(203, m.Row0.Salt);
+    real(199, m.Row0->Ca);
+    real(203, m.Row0->Salt);
     {
         int* sizes[] = {&m.SECanSizeCa, &m.SECanSizeAlk, &m.SECanSizeMg, &m.SECanSizeSalt};
         int TTAnkRec::*tankFields[] = {&TTAnkRec::ContainerSizeC, &TTAnkRec::ContainerSizeA, &TTAnkRec::ContainerSizeM,
@@ -411,22 +411,22 @@ void TSettingsFile::buildTable() {
                   call(Hooks.CAMRecipeShowHide);
                   return true;
               }});
-    integer(227, m.Row0.Def_Ca_Alk_Mode);
-    real(228, m.Row0.Def_NaHCO3_Ratio);
-    real(229, m.Row0.Def_MGCl2_Ratio);
-    boolean(230, m.Row0.NaCl_free_salt);
+    integer(227, m.Row0->Def_Ca_Alk_Mode);
+    real(228, m.Row0->Def_NaHCO3_Ratio);
+    real(229, m.Row0->Def_MGCl2_Ratio);
+    boolean(230, m.Row0->NaCl_free_salt);
     integer(231, m.UserAlkDoseSpeed);
     integer(232, m.RGCAMConcentrationMode);
     for (int i = 0; i < 3; ++i) {
-        boolean(233 + i, m.Row0.AddTrace[i]);
-        textBreaks(236 + i, m.Row0.TraceText[i]);
-        integer(239 + i, m.Row0.AddToContainerNr[i]);
-        real(242 + i, m.Row0.Amount_per1L[i]);
+        boolean(233 + i, m.Row0->AddTrace[i + 1]);
+        textBreaks(236 + i, m.Row0->TraceText[i + 1]);
+        integer(239 + i, m.Row0->AddToContainerNr[i + 1]);
+        real(242 + i, m.Row0->Amount_per1L[i + 1]);
     }
     integer(245, m.SEAlkNrOfDays);
     integer(246, m.SEMgNrOfDays);
-    real(248, m.Row0.Alk);
-    real(249, m.Row0.MG);
+    real(248, m.Row0->Alk);
+    real(249, m.Row0->MG);
     real(254, m.SECanSizeCaFract);
     real(255, m.SECanSizeAlkFract);
     real(256, m.SECanSizeMgFract);
@@ -570,22 +570,22 @@ void TSettingsFile::buildTable() {
     // Lines 1158-1221.
     boolean(1158, m.Line1158Flag);
     integer(1159, m.CBUnitySystemBalLiq);
-    for (int i = 0; i < 3; ++i) integer(1160 + i, m.Row0.TraceRecType[i]);
-    integer(1163, m.Row0.SepTraceMode);
-    integer(1164, m.Row0.SepTraceLiqDry);
-    textBreaks(1165, m.Row0.Prod_Txt_SepTrace);
-    real(1166, m.Row0.SepTraceRecConcentration);
-    real(1167, m.Row0.SepTraceAmount_per100L);
-    real(1168, m.Row0.SepTraceAmountPercent);
-    integer(1169, m.Row0.WaterchangeRecType);
-    text(1170, m.Row0.WaterchangeRecTxt);
-    integer(1171, m.Row0.WaterchangeRecNrWeeks);
+    for (int i = 0; i < 3; ++i) integer(1160 + i, m.Row0->TraceRecType[i + 1]);
+    integer(1163, m.Row0->SepTraceMode);
+    integer(1164, m.Row0->SepTraceLiqDry);
+    textBreaks(1165, m.Row0->Prod_Txt_SepTrace);
+    real(1166, m.Row0->SepTraceRecConcentration);
+    real(1167, m.Row0->SepTraceAmount_per100L);
+    real(1168, m.Row0->SepTraceAmountPercent);
+    integer(1169, m.Row0->WaterchangeRecType);
+    text(1170, m.Row0->WaterchangeRecTxt);
+    integer(1171, m.Row0->WaterchangeRecNrWeeks);
     boolean(1172, m.CBHideEmptyWPs);
-    real(1173, m.Row0.Def_CaCl2_Watercontent);
-    real(1174, m.Row0.Def_MgCl2_Watercontent);
-    real(1175, m.Row0.Def_MgSO4_Watercontent);
-    for (auto [line, v] : {std::pair<int, double*>{1176, &m.Row0.Ca_Purity_LiqSol}, {1177, &m.Row0.Alk_Purity_LiqSol},
-                           {1178, &m.Row0.Mg_Purity_LiqSol}}) {
+    real(1173, m.Row0->Def_CaCl2_Watercontent);
+    real(1174, m.Row0->Def_MgCl2_Watercontent);
+    real(1175, m.Row0->Def_MgSO4_Watercontent);
+    for (auto [line, v] : {std::pair<int, double*>{1176, &m.Row0->Ca_Purity_LiqSol}, {1177, &m.Row0->Alk_Purity_LiqSol},
+                           {1178, &m.Row0->Mg_Purity_LiqSol}}) {
         double* p = v;
         real(line, *p, [p] { if (*p <= 0) *p = 100; });
     }
@@ -593,11 +593,11 @@ void TSettingsFile::buildTable() {
     boolean(1180, m.ParamDefaultFlags[42]);
     real(1181, m.ParamDefaults[43]);
     boolean(1182, m.ParamDefaultFlags[43]);
-    boolean(1183, m.Row0.AddTrace[3]);
-    textBreaks(1184, m.Row0.TraceText[3]);
-    integer(1185, m.Row0.AddToContainerNr[3]);
-    real(1186, m.Row0.Amount_per1L[3]);
-    integer(1187, m.Row0.TraceRecType[3]);
+    boolean(1183, m.Row0->AddTrace[4]);
+    textBreaks(1184, m.Row0->TraceText[4]);
+    integer(1185, m.Row0->AddToContainerNr[4]);
+    real(1186, m.Row0->Amount_per1L[4]);
+    integer(1187, m.Row0->TraceRecType[4]);
     set(1188, {[&m] { return m.OwnVersionText; }, [&m](const QString& t) {
                    m.StoredVersionText = t;
                    return true;
@@ -773,9 +773,9 @@ bool TSettingsFile::LoadIniFile() {
         m.SettingsReadErrors = true;
         lines.clear();
     }
-    for (double* v : {&m.Row0.Def_CaCl2_Watercontent, &m.Row0.Def_MgCl2_Watercontent, &m.Row0.Def_MgSO4_Watercontent,
-                      &m.Row0.Ca_Purity_LiqSol, &m.Row0.Alk_Purity_LiqSol, &m.Row0.Mg_Purity_LiqSol, &m.Row0.Ca_Purity_DrySalt,
-                      &m.Row0.Alk_Purity_DrySalt, &m.Row0.Mg_Purity_DrySalt})
+    for (double* v : {&m.Row0->Def_CaCl2_Watercontent, &m.Row0->Def_MgCl2_Watercontent, &m.Row0->Def_MgSO4_Watercontent,
+                      &m.Row0->Ca_Purity_LiqSol, &m.Row0->Alk_Purity_LiqSol, &m.Row0->Mg_Purity_LiqSol, &m.Row0->Ca_Purity_DrySalt,
+                      &m.Row0->Alk_Purity_DrySalt, &m.Row0->Mg_Purity_DrySalt})
         *v = 100;
     m.TankChooser.clear();
 

@@ -14,38 +14,12 @@
 
 #include "core/AppState.h"
 #include "core/DateTime.h"
+#include "tables/CamRecipes.h"
 #include "tables/SaltTable.h"
 
 constexpr int kSettingsLineCount = 1476;
 constexpr int kSettingsParamSlots = 50;   // ParamDefaults / ParamDefaultFlags slots 1..50
 constexpr int kNimboStampKinds = 5;       // measurements, notes, animals, pictures, journal entries
-
-// The fields of the adjustable dosing recipe (row 0 of the recipe table) that the settings file
-// keeps. Start values are those of the built-in fill; CollectFromPages copies the row in.
-struct TCamRow0Settings {
-    double Ca = 0, Salt = 0, Alk = 0, MG = 0;         // container concentrations
-    int Def_Ca_Alk_Mode = 0;
-    double Def_NaHCO3_Ratio = 0;
-    double Def_MGCl2_Ratio = 0;
-    bool NaCl_free_salt = false;
-    std::array<bool, 4> AddTrace{};
-    std::array<QString, 4> TraceText{};               // with CR LF line breaks
-    std::array<int, 4> AddToContainerNr{};            // 0 C, 1 A, 2 M, 3 F
-    std::array<double, 4> Amount_per1L{};
-    std::array<int, 4> TraceRecType{};
-    int SepTraceMode = 0;
-    int SepTraceLiqDry = 0;
-    QString Prod_Txt_SepTrace;
-    double SepTraceRecConcentration = 0;
-    double SepTraceAmount_per100L = 0;
-    double SepTraceAmountPercent = 0;
-    int WaterchangeRecType = 0;
-    QString WaterchangeRecTxt;
-    int WaterchangeRecNrWeeks = 0;
-    double Def_CaCl2_Watercontent = 100, Def_MgCl2_Watercontent = 100, Def_MgSO4_Watercontent = 100;
-    double Ca_Purity_LiqSol = 100, Alk_Purity_LiqSol = 100, Mg_Purity_LiqSol = 100;
-    double Ca_Purity_DrySalt = 100, Alk_Purity_DrySalt = 100, Mg_Purity_DrySalt = 100;
-};
 
 // A password that lives in the secret store. The settings line holds a marker and the handle
 // under which the store keeps it, never the password.
@@ -182,7 +156,8 @@ struct TSettingsModel {
     bool WPGridNewestFirst = true;
     bool AnimalGridNewestFirst = true;
 
-    TCamRow0Settings Row0;
+    // The user's own dosing recipe (row 0 of the recipe table), which the settings file keeps.
+    TCAM_Recipe* Row0 = &CamRecipes[0];
 
     // The tank chooser's items (CBoxMyTanks), in order; lines 30-79 add the names they read.
     QStringList TankChooser;

@@ -103,8 +103,8 @@ void Populate(Installation& a) {
     m.SEAlkPerDay = 1.2;
     m.SECanSizeCa = 5000;
     m.CurrentCamRecipeNr = 0;
-    m.Row0.TraceText[0] = QStringLiteral("Iodine\r\nKI");
-    m.Row0.Prod_Txt_SepTrace = QStringLiteral("Fluor");
+    m.Row0->TraceText[1] = QStringLiteral("Iodine\r\nKI");
+    m.Row0->Prod_Txt_SepTrace = QStringLiteral("Fluor");
     m.TimerNames[2] = QStringLiteral("Calcium");
     m.EProxyServer = QStringLiteral("proxy.example.invalid");
     m.EProxyUsername = QStringLiteral("proxyuser");
@@ -270,8 +270,8 @@ TEST_F(SettingsFileTest, LineReadingRules) {
         {"recipe unreadable", {{226, "x"}}, [](auto& a) { EXPECT_EQ(a.model.CurrentCamRecipeNr, 116); EXPECT_TRUE(a.messages.isEmpty()); }},
         {"recipe 0", {{226, "0"}}, [](auto& a) { EXPECT_EQ(a.model.CurrentCamRecipeNr, 0); }},
         {"own salt count", {{701, "-3"}}, [](auto& a) { EXPECT_EQ(a.model.MySaltCount, 0); }},
-        {"purity 0", {{1176, "0"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.Row0.Ca_Purity_LiqSol, 100); }},
-        {"purity 99.5", {{1177, "99.5"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.Row0.Alk_Purity_LiqSol, 99.5); }},
+        {"purity 0", {{1176, "0"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.Row0->Ca_Purity_LiqSol, 100); }},
+        {"purity 99.5", {{1177, "99.5"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.Row0->Alk_Purity_LiqSol, 99.5); }},
         {"alkalinity minimum", {{108, "7"}}, [](auto& a) {
              EXPECT_DOUBLE_EQ(a.model.MinKh, 7);
              EXPECT_NEAR(a.model.MinAlk, 2.49, 0.005);
@@ -282,8 +282,8 @@ TEST_F(SettingsFileTest, LineReadingRules) {
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 0);
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDayPPM, 0);
          }},
-        {"trace text with breaks", {{236, "Iod<@CR@>KI"}}, [](auto& a) { EXPECT_EQ(a.model.Row0.TraceText[0], QStringLiteral("Iod\r\nKI")); }},
-        {"fourth trace text", {{1184, "a<@CR@>b"}}, [](auto& a) { EXPECT_EQ(a.model.Row0.TraceText[3], QStringLiteral("a\r\nb")); }},
+        {"trace text with breaks", {{236, "Iod<@CR@>KI"}}, [](auto& a) { EXPECT_EQ(a.model.Row0->TraceText[1], QStringLiteral("Iod\r\nKI")); }},
+        {"fourth trace text", {{1184, "a<@CR@>b"}}, [](auto& a) { EXPECT_EQ(a.model.Row0->TraceText[4], QStringLiteral("a\r\nb")); }},
         {"boolean with blanks", {{129, " TRUE "}}, [](auto& a) { EXPECT_TRUE(a.model.CBCa); }},
         {"boolean in lower case", {{1213, "true"}}, [](auto& a) { EXPECT_FALSE(a.model.CaX_MeasureByCa); }},
         {"chart window True", {{748, "True"}}, [](auto& a) { EXPECT_FALSE(a.model.ChartMaximised); }},
