@@ -124,8 +124,8 @@ ConverterPage::ConverterPage(QWidget* page) : QObject(page) {
     BtnDh2mEq = calcButton(GBAlkCalc, "BtnDh2mEq", 244, fieldY);
 
     // Right column: the salinity converter. Captions, fields and their units in three columns.
-    GBSaltConvMain = group(page, "GBSaltConvMain", 372, 48, 352, 344);
-    const int capX = 10, capW = 148, fX = 162, uX = 254, uW = 94;
+    GBSaltConvMain = group(page, "GBSaltConvMain", 372, 48, 352, 356);
+    const int capX = 10, capW = 128, fX = 142, uX = 234, uW = 112;
     const auto salField = [&](const char* name, int decimals, double step, double min, double max, int y) {
         auto* f = new TNoValueSpinEdit(GBSaltConvMain, decimals, step);
         f->setObjectName(QString::fromLatin1(name));
@@ -170,7 +170,7 @@ ConverterPage::ConverterPage(QWidget* page) : QObject(page) {
     SECond25 = referred("SECond25", D::Conductivity, 282);
     LCondUnityT = label(GBSaltConvMain, "LCondUnityT", uX, 284, uW);
 
-    BtnCalcFromSalinity = calcButton(GBSaltConvMain, "BtnCalcFromSalinity", fX, 310);
+    BtnCalcFromSalinity = calcButton(GBSaltConvMain, "BtnCalcFromSalinity", fX, 320);
     BtnCalcFromSalinity->setFixedWidth(86);
 
     // Start values; the referred fields of the densities show 1 until first computed.
