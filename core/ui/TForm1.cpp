@@ -10,6 +10,7 @@
 
 #include "core/Files.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
@@ -279,6 +280,8 @@ void TForm1::buildPages() {
     }
     buildSettingsTabs();
     buildInfoPage(Pages[Page::Info]);
+    auto* converter = new ConverterPage(Pages[Page::Convert]);
+    connect(converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
 }
 
 void TForm1::buildSettingsTabs() {
