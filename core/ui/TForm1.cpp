@@ -158,7 +158,7 @@ void TForm1::buildMainMenu() {
         {"BtnMM_Convert", "ImgMM_Convert", MenuIcon::Conversions, 387, Page::Convert, false, 2},
         {"BtnMM_FAQ", "ImgMM_FAQ", MenuIcon::Faq, 575, Page::Faq, false, 2},
     };
-    const char* const groupNames[] = {"LMM_Group1", "LMM_Group2", "LMM_Group3"};
+    const char* const groupNames[] = {"LMainMenueDivider01", "LMainMenueDivider02", "LMainMenueDivider03"};
     const int groupTop[] = {64, 214, 364};
     const int buttonX = kMenuIconX + kMenuIconSize + 6;
     for (int g = 0; g < 3; ++g) {
@@ -218,13 +218,13 @@ void TForm1::buildMainMenu() {
     ImgNimboOffline->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOffline));
     for (TImage* t : {ImgNimboOnline, ImgNimboOffline}) t->setGeometry(4, h - 44 - 10 - 22, 22, 22);
     ImgNimboOnline->hide();
-    ImgNoInternet = named(new TImage(client), QStringLiteral("ImgNoInternet"));
-    ImgNoInternet->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
+    ImgNoInternetConnection = named(new TImage(client), QStringLiteral("ImgNoInternetConnection"));
+    ImgNoInternetConnection->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
     ImgNoServer = named(new TImage(client), QStringLiteral("ImgNoServer"));
     ImgNoServer->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
-    ImgNoInternet->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
+    ImgNoInternetConnection->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
     ImgNoServer->setGeometry(4, h - 44 - 10 - 22 - 2 - 44, 22, 22);
-    ImgNoInternet->hide();
+    ImgNoInternetConnection->hide();
     ImgNoServer->hide();
     // The indicator of due tasks ends at the calendar button's left edge.
     SICalendar = named(new TBadge(client), QStringLiteral("SICalendar"));
@@ -371,7 +371,7 @@ void TForm1::buildInfoPage(QWidget* page) {
     auto* lVersions = named(new TLinkLabel(QStringLiteral("Versions"), page), QStringLiteral("LShowVersions"));
     lVersions->setGeometry(226, 234, 120, 20);
 
-    const char* const memoNames[5] = {"MCreditsDE", "MCreditsEN", "MCreditsSV", "MCreditsFR", "MCreditsNL"};
+    const char* const memoNames[5] = {"MemoCredD", "MemoCredE", "MemoCredS", "MemoCredF", "MemoCredNl"};
     for (int i = 0; i < 5; ++i) {
         CreditsMemos[i] = named(new QPlainTextEdit(page), QString::fromLatin1(memoNames[i]));
         CreditsMemos[i]->setReadOnly(true);

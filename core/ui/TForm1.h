@@ -8,6 +8,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/ui/HandlerRegistry.h"
 
 class QFrame;
 class QSplashScreen;
@@ -67,6 +68,9 @@ public:
 
     AppState State;
     TStartupServices Services;
+    // The pages' handlers and texts by name, for the operations that rerun them (the language
+    // application, the settings loader).
+    THandlerRegistry Handlers;
 
     // --- Start-up ---------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.
@@ -164,7 +168,7 @@ public:
     TBadge* SICalendar;
     TImage* ImgNimboOnline;
     TImage* ImgNimboOffline;
-    TImage* ImgNoInternet;
+    TImage* ImgNoInternetConnection;
     TImage* ImgNoServer;
 
     // Back controls, by object name.
@@ -204,7 +208,7 @@ public:
     void RememberLastChosenMenu();
     // A command of the main menu, a shortcut or the "more" panel: page (and settings tab).
     void MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious = nullptr);
-    // Shows the main menu's captions from the text table.
+    // Applies the language to the window (the binding table); the panel caption "More" is fixed.
     void PaintMenuTexts();
     // A jump into a settings tab from a page: remembers the page, shows the tab's way back,
     // selects the tab and frames the setting for three seconds.
