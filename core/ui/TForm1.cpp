@@ -72,8 +72,6 @@ const Ring kRings[] = {
     {1, "ImgAnimalsRClick", false, 2}, {2, "ImgCalenderLClick", true, 1}, {2, "ImgCalenderRClick", false, 0},
 };
 
-constexpr int kHintMainMenu = 913;
-constexpr int kHintBack = 524;
 constexpr int kMenuIconX = 36;
 constexpr int kMenuIconSize = 34;
 constexpr int kMenuButtonWidth = 250;
@@ -245,13 +243,12 @@ void TForm1::buildPages() {
         PageControlMainView->addWidget(page);
     }
     for (const PageBack& b : kBackToMenu) {
-        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::ToMenu), 2,
-                                     b.page >= 31 && b.page <= 37 ? 0 : kHintMainMenu);
+        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::ToMenu), 2);
         BackToMenuPictures.push_back(img);
     }
     for (const PreviousBack& b : kPrevious) {
         TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::Previous),
-                                     b.page == 18 ? 2 : 38, (b.page == 3 || (b.page >= 32 && b.page <= 37)) ? 0 : kHintBack);
+                                     b.page == 18 ? 2 : 38);
         connect(img, &TImage::clicked, this, [this, target = b.target] { PageControlMainView->setTabIndex(target); });
         PreviousPagePictures.push_back(img);
     }
@@ -290,16 +287,16 @@ void TForm1::buildSettingsTabs() {
         SettingsTabs[t] = tab;
         PageControl2->addWidget(tab);
         BackToMenuPictures.push_back(addBackControl(tab, QString::fromLatin1(kSettingsBackToMenu[t]),
-                                                    static_cast<int>(Artwork::Arrow::ToMenu), 2, kHintMainMenu));
+                                                    static_cast<int>(Artwork::Arrow::ToMenu), 2));
     }
     ImgBack2Last_MyTanks = addBackControl(SettingsTabs[SettingsTab::Tanks], QStringLiteral("ImgBack2Last_MyTanks"),
-                                          static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+                                          static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_TargetValues = addBackControl(SettingsTabs[SettingsTab::Targets], QStringLiteral("ImgBack2Last_TargetValues"),
-                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_RefSolutions = addBackControl(SettingsTabs[SettingsTab::RefSolutions], QStringLiteral("ImgBack2Last_RefSolutions"),
-                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38, 0);
+                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_CAMrecipe = addBackControl(SettingsTabs[SettingsTab::CamRecipes], QStringLiteral("ImgBack2Last_CAMrecipe"),
-                                            static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+                                            static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_MyTanks->hide();
     ImgBack2Last_TargetValues->hide();
     ImgBack2Last_RefSolutions->hide();
@@ -316,12 +313,11 @@ void TForm1::buildSettingsTabs() {
     BorderCAMTarget = makeBorder(SettingsTabs[SettingsTab::Targets], "BorderCAMTarget");
 }
 
-TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x, int hintRow) {
+TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x) {
     auto* img = named(new TImage(page), name);
     img->setPicture(Artwork::BackControl(static_cast<Artwork::Arrow>(kind)));
     img->setGeometry(x, 2, 32, 32);
     img->setCursor(Qt::PointingHandCursor);
-    if (hintRow > 0) img->setProperty("HintRow", hintRow);
     if (static_cast<Artwork::Arrow>(kind) == Artwork::Arrow::ToMenu)
         connect(img, &TImage::clicked, this, &TForm1::ImgBack2MainM_AppointmentsClick);
     return img;

@@ -246,6 +246,6 @@ private:
     void buildPages();
     void buildSettingsTabs();
     void buildInfoPage(QWidget* page);
-    TImage* addBackControl(QWidget* page, const QString& name, int kind, int x, int hintRow);
+    TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
 };
