@@ -12,29 +12,11 @@
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
-
-namespace {
-constexpr int kHintRowShortcut = 1974;
-constexpr int kGroupRows[3] = {1732, 1733, 1734};
-constexpr int kMoreCaptionRow = 0; // the panel's caption "More" stands as it is
-} // namespace
+#include "i18n/ui/UpdateLanguage.h"
 
 void TForm1::PaintMenuTexts() {
-    for (int g = 0; g < 3; ++g) GroupCaptions[g]->setText(UiText(kGroupRows[g]));
-    for (const MenuEntry& e : MenuEntries) e.button->setText(UiText(e.captionRow));
-    for (const Shortcut& s : Shortcuts) {
-        s.button->setText(UiText(s.captionRow));
-        SetHint(s.button, UiText(kHintRowShortcut));
-    }
-    for (const MoreEntry& m : MoreEntries) m.label->setText(UiText(m.captionRow));
     ExpanderMenuMore->setCaption(QStringLiteral("More"));
-    (void)kMoreCaptionRow;
-    for (TImage* img : BackToMenuPictures)
-        if (const int row = img->property("HintRow").toInt()) SetHint(img, UiText(row));
-    for (TImage* img : PreviousPagePictures)
-        if (const int row = img->property("HintRow").toInt()) SetHint(img, UiText(row));
-    for (TImage* img : {ImgBack2Last_MyTanks, ImgBack2Last_TargetValues, ImgBack2Last_CAMrecipe})
-        SetHint(img, UiText(img->property("HintRow").toInt()));
+    UpdateLanguage(*this);
 }
 
 void TForm1::MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious) {

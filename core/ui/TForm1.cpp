@@ -74,8 +74,6 @@ const Ring kRings[] = {
     {1, "ImgAnimalsRClick", false, 2}, {2, "ImgCalenderLClick", true, 1}, {2, "ImgCalenderRClick", false, 0},
 };
 
-constexpr int kHintMainMenu = 913;
-constexpr int kHintBack = 524;
 constexpr int kMenuIconX = 36;
 constexpr int kMenuIconSize = 34;
 constexpr int kMenuButtonWidth = 250;
@@ -160,7 +158,7 @@ void TForm1::buildMainMenu() {
         {"BtnMM_Convert", "ImgMM_Convert", MenuIcon::Conversions, 387, Page::Convert, false, 2},
         {"BtnMM_FAQ", "ImgMM_FAQ", MenuIcon::Faq, 575, Page::Faq, false, 2},
     };
-    const char* const groupNames[] = {"LMM_Group1", "LMM_Group2", "LMM_Group3"};
+    const char* const groupNames[] = {"LMainMenueDivider01", "LMainMenueDivider02", "LMainMenueDivider03"};
     const int groupTop[] = {64, 214, 364};
     const int buttonX = kMenuIconX + kMenuIconSize + 6;
     for (int g = 0; g < 3; ++g) {
@@ -220,13 +218,13 @@ void TForm1::buildMainMenu() {
     ImgNimboOffline->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOffline));
     for (TImage* t : {ImgNimboOnline, ImgNimboOffline}) t->setGeometry(4, h - 44 - 10 - 22, 22, 22);
     ImgNimboOnline->hide();
-    ImgNoInternet = named(new TImage(client), QStringLiteral("ImgNoInternet"));
-    ImgNoInternet->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
+    ImgNoInternetConnection = named(new TImage(client), QStringLiteral("ImgNoInternetConnection"));
+    ImgNoInternetConnection->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
     ImgNoServer = named(new TImage(client), QStringLiteral("ImgNoServer"));
     ImgNoServer->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
-    ImgNoInternet->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
+    ImgNoInternetConnection->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
     ImgNoServer->setGeometry(4, h - 44 - 10 - 22 - 2 - 44, 22, 22);
-    ImgNoInternet->hide();
+    ImgNoInternetConnection->hide();
     ImgNoServer->hide();
     // The indicator of due tasks ends at the calendar button's left edge.
     SICalendar = named(new TBadge(client), QStringLiteral("SICalendar"));
@@ -247,13 +245,12 @@ void TForm1::buildPages() {
         PageControlMainView->addWidget(page);
     }
     for (const PageBack& b : kBackToMenu) {
-        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::ToMenu), 2,
-                                     b.page >= 31 && b.page <= 37 ? 0 : kHintMainMenu);
+        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::ToMenu), 2);
         BackToMenuPictures.push_back(img);
     }
     for (const PreviousBack& b : kPrevious) {
         TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::Previous),
-                                     b.page == 18 ? 2 : 38, (b.page == 3 || (b.page >= 32 && b.page <= 37)) ? 0 : kHintBack);
+                                     b.page == 18 ? 2 : 38);
         connect(img, &TImage::clicked, this, [this, target = b.target] { PageControlMainView->setTabIndex(target); });
         PreviousPagePictures.push_back(img);
     }
@@ -294,16 +291,16 @@ void TForm1::buildSettingsTabs() {
         SettingsTabs[t] = tab;
         PageControl2->addWidget(tab);
         BackToMenuPictures.push_back(addBackControl(tab, QString::fromLatin1(kSettingsBackToMenu[t]),
-                                                    static_cast<int>(Artwork::Arrow::ToMenu), 2, kHintMainMenu));
+                                                    static_cast<int>(Artwork::Arrow::ToMenu), 2));
     }
     ImgBack2Last_MyTanks = addBackControl(SettingsTabs[SettingsTab::Tanks], QStringLiteral("ImgBack2Last_MyTanks"),
-                                          static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+                                          static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_TargetValues = addBackControl(SettingsTabs[SettingsTab::Targets], QStringLiteral("ImgBack2Last_TargetValues"),
-                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_RefSolutions = addBackControl(SettingsTabs[SettingsTab::RefSolutions], QStringLiteral("ImgBack2Last_RefSolutions"),
-                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38, 0);
+                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_CAMrecipe = addBackControl(SettingsTabs[SettingsTab::CamRecipes], QStringLiteral("ImgBack2Last_CAMrecipe"),
-                                            static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+                                            static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_MyTanks->hide();
     ImgBack2Last_TargetValues->hide();
     ImgBack2Last_RefSolutions->hide();
@@ -320,12 +317,11 @@ void TForm1::buildSettingsTabs() {
     BorderCAMTarget = makeBorder(SettingsTabs[SettingsTab::Targets], "BorderCAMTarget");
 }
 
-TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x, int hintRow) {
+TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x) {
     auto* img = named(new TImage(page), name);
     img->setPicture(Artwork::BackControl(static_cast<Artwork::Arrow>(kind)));
     img->setGeometry(x, 2, 32, 32);
     img->setCursor(Qt::PointingHandCursor);
-    if (hintRow > 0) img->setProperty("HintRow", hintRow);
     if (static_cast<Artwork::Arrow>(kind) == Artwork::Arrow::ToMenu)
         connect(img, &TImage::clicked, this, &TForm1::ImgBack2MainM_AppointmentsClick);
     return img;
@@ -379,7 +375,7 @@ void TForm1::buildInfoPage(QWidget* page) {
     auto* lVersions = named(new TLinkLabel(QStringLiteral("Versions"), page), QStringLiteral("LShowVersions"));
     lVersions->setGeometry(226, 234, 120, 20);
 
-    const char* const memoNames[5] = {"MCreditsDE", "MCreditsEN", "MCreditsSV", "MCreditsFR", "MCreditsNL"};
+    const char* const memoNames[5] = {"MemoCredD", "MemoCredE", "MemoCredS", "MemoCredF", "MemoCredNl"};
     for (int i = 0; i < 5; ++i) {
         CreditsMemos[i] = named(new QPlainTextEdit(page), QString::fromLatin1(memoNames[i]));
         CreditsMemos[i]->setReadOnly(true);

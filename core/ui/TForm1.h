@@ -9,6 +9,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/ui/HandlerRegistry.h"
 #include "core/ui/ImageLists.h"
 
 class QFrame;
@@ -69,6 +70,9 @@ public:
 
     AppState State;
     TStartupServices Services;
+    // The pages' handlers and texts by name, for the operations that rerun them (the language
+    // application, the settings loader).
+    THandlerRegistry Handlers;
 
     // --- Start-up ---------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.
@@ -167,7 +171,7 @@ public:
     TBadge* SICalendar;
     TImage* ImgNimboOnline;
     TImage* ImgNimboOffline;
-    TImage* ImgNoInternet;
+    TImage* ImgNoInternetConnection;
     TImage* ImgNoServer;
 
     // Back controls, by object name.
@@ -208,7 +212,7 @@ public:
     void RememberLastChosenMenu();
     // A command of the main menu, a shortcut or the "more" panel: page (and settings tab).
     void MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious = nullptr);
-    // Shows the main menu's captions from the text table.
+    // Applies the language to the window (the binding table); the panel caption "More" is fixed.
     void PaintMenuTexts();
     // A jump into a settings tab from a page: remembers the page, shows the tab's way back,
     // selects the tab and frames the setting for three seconds.
@@ -251,6 +255,6 @@ private:
     void buildPages();
     void buildSettingsTabs();
     void buildInfoPage(QWidget* page);
-    TImage* addBackControl(QWidget* page, const QString& name, int kind, int x, int hintRow);
+    TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
 };
