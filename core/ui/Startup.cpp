@@ -85,7 +85,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     OwnVersionText = QCoreApplication::applicationVersion();
     OwnVersionInt = versionInt(OwnVersionText);
     CompleteQuestionMailRow(OwnVersionText, ContactMailAddress);
-    LocalUserID = CreateGuid(false);
+    State.LocalUserID = CreateGuid(false);
     LVersionNr->setText(OwnVersionText);
 
     SetStartupProgress(8);
@@ -102,7 +102,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     DefaultDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
     const DataFolderDecision folders = DecideDataFolder(StartFolder, DefaultDataFolder);
     WorkingFolder = folders.WorkingFolder;
-    DataFolder = WorkingFolder;
+    State.DataFolder = WorkingFolder;
     SettingsFolder = DefaultDataFolder;
 
     SetStartupProgress(23);
