@@ -110,6 +110,7 @@ TNewTankForm::TNewTankForm(TForm1& main)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(buildDataPanel());
     layout->addWidget(buildEstimator(), 1);
+    setFixedSize(860, 600);
     // FormCreate: page 1 selected; the twins lie over their fields (one of each pair is visible).
     PCTankType->setCurrentIndex(TankShape::Standard);
     applyUnits();
@@ -196,7 +197,9 @@ QWidget* TNewTankForm::buildShapePage(int page) {
     }
     auto* drawing = named(new TImage(w), QStringLiteral("ImgTankShape%1").arg(page));
     drawing->setPicture(shapeDrawing(page));
-    h->addWidget(drawing);
+    drawing->setScaledContents(false);
+    drawing->setFixedSize(drawing->pixmap().size());
+    h->addWidget(drawing, 0, Qt::AlignTop);
     auto* g = new QGridLayout;
     h->addLayout(g);
     const int count = page == TankShape::Standard ? 5 : 7;

@@ -38,7 +38,7 @@ QPixmap symbol(const QString& glyph, const QColor& color, int size = 28) {
 
 TanksTab::TanksTab(QWidget* tab) {
     auto* header = named(new QLabel(tab), "LMyTanksHeader");
-    header->setGeometry(80, 4, 400, 30);
+    header->setGeometry(80, 4, 600, 30);
     header->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
     header->setProperty("CaptionRow", 701);
 
