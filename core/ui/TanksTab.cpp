@@ -92,6 +92,7 @@ TanksTab::TanksTab(QWidget* tab) {
     auto* g = new QGridLayout(GBFreshWater);
     RGFreshwater = named(new TRadioGroup(GBFreshWater), "RGFreshwater");
     RGFreshwater->setItems({QString(), QString()});
+    RGFreshwater->setMinimumWidth(220);
     g->addWidget(RGFreshwater, 0, 0, 3, 1);
     const struct { TFloatSpinEdit** edit; const char* name; int decimals; double step; const char* unit; int col, row; } edits[] = {
         {&SE_TapwaterCa, "SE_TapwaterCa", 0, 10, "Ca [mg/l]", 1, 0},
