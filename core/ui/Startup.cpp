@@ -90,7 +90,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     OwnVersionText = QCoreApplication::applicationVersion();
     OwnVersionInt = versionInt(OwnVersionText);
     CompleteQuestionMailRow(OwnVersionText, Endpoints().ContactMailAddress);
-    LocalUserID = CreateGuid(false);
+    State.LocalUserID = CreateGuid(false);
     LVersionNr->setText(OwnVersionText);
 
     SetStartupProgress(8);
@@ -116,7 +116,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     DefaultDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
     const DataFolderDecision folders = DecideDataFolder(StartFolder, DefaultDataFolder);
     WorkingFolder = folders.WorkingFolder;
-    DataFolder = WorkingFolder;
+    State.DataFolder = WorkingFolder;
     SettingsFolder = DefaultDataFolder;
 
     // The picture lists of the pages; what could not be loaded is shown once.

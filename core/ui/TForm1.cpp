@@ -125,6 +125,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     buildMainMenu();
     buildPages();
     buildMenuMore();
+    buildTanks();
 
     // The page control is parked outside the window on the right: the main menu shows.
     PageControlMainView->setGeometry(W(), 0, W(), Artwork::kBackgroundHeight);
@@ -201,7 +202,7 @@ void TForm1::buildMainMenu() {
     ImgTankOnly->setPicture(Artwork::Tank(false));
     for (TImage* t : {ImgTankChanger, ImgTankOnly}) t->setGeometry(4, h - 44, 44, 44);
     ImgTankChanger->hide();
-    LTanknameChoosen = named(new QLabel(client), QStringLiteral("LTanknameChoosen"));
+    LTanknameChoosen = named(new TLinkLabel({}, client), QStringLiteral("LTanknameChoosen"));
     LNoTankYet = named(new TLinkLabel({}, client), QStringLiteral("LNoTankYet"));
     for (QLabel* l : {static_cast<QLabel*>(LTanknameChoosen), static_cast<QLabel*>(LNoTankYet)}) {
         l->setGeometry(54, h - 26, 330, 22);
@@ -209,7 +210,6 @@ void TForm1::buildMainMenu() {
         l->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
     }
     LTanknameChoosen->hide();
-    connect(LNoTankYet, &TLinkLabel::clicked, this, &TForm1::LMenuMore_MyTanksClick);
     SINrOfTanksMainpage = named(new TBadge(client), QStringLiteral("SINrOfTanksMainpage"));
     SINrOfTanksMainpage->move(34, h - 48);
     ImgNimboOnline = named(new TImage(client), QStringLiteral("ImgNimboOnline"));

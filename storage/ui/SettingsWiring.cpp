@@ -1,5 +1,7 @@
 #include "storage/ui/SettingsWiring.h"
 
+#include <algorithm>
+
 #include <QObject>
 #include <memory>
 
@@ -25,8 +27,9 @@ SettingsHolder* holderOf(TForm1& form) { return form.findChild<SettingsHolder*>(
 
 // The values the main window keeps itself, into the model and back.
 void collectFromForm(TForm1& form, TSettingsModel& m) {
-    m.DataFolder = form.DataFolder;
-    m.LocalUserID = form.LocalUserID;
+    m.DataFolder = form.State.DataFolder;
+    m.LocalUserID = form.State.LocalUserID;
+    m.TankChooser = form.TankNames();
     m.LastTankID = form.LastTankID;
     m.OwnVersionText = form.OwnVersionText;
     m.OwnVersionInt = form.OwnVersionInt;
@@ -34,8 +37,9 @@ void collectFromForm(TForm1& form, TSettingsModel& m) {
 }
 
 void applyToForm(TForm1& form, const TSettingsModel& m) {
-    form.DataFolder = m.DataFolder;
-    form.LocalUserID = m.LocalUserID;
+    form.State.DataFolder = m.DataFolder;
+    form.State.LocalUserID = m.LocalUserID;
+    form.State.TankCount = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);
     form.LastTankID = m.LastTankID;
     form.LastRunVersionText = m.StoredVersionText;
     form.SelectedTankAtStart = m.SelectedTankAtStart;

@@ -325,3 +325,8 @@ void TPageControl::keyPressEvent(QKeyEvent* e) {
     }
     QStackedWidget::keyPressEvent(e);
 }
+
+void TBadge::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+}

@@ -182,6 +182,11 @@ public:
     explicit TBadge(QWidget* parent = nullptr);
     void setValue(int value);
     int value() const { return value_; }
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     int value_ = 0;

@@ -27,7 +27,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
         EXPECT_FALSE(QFileInfo::exists(DataRoot() + QStringLiteral("/Korvi.ini")));
         form.IsFirstStart = false; // the wizard finished
         SettingsFileOf(form)->model().SESalinity = 35.2;
-        userId = form.LocalUserID;
+        userId = form.State.LocalUserID;
         form.FormClose();
     }
     const QFileInfo ini(DataRoot() + QStringLiteral("/Korvi.ini"));
@@ -43,7 +43,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
     next.FormCreate();
     EXPECT_TRUE(next.State.SettingsFileLoaded);
     EXPECT_FALSE(next.IsFirstStart);
-    EXPECT_EQ(next.LocalUserID, userId);
+    EXPECT_EQ(next.State.LocalUserID, userId);
     EXPECT_DOUBLE_EQ(SettingsFileOf(next)->model().SESalinity, 35.2);
     EXPECT_EQ(next.SettingsFolder, DataRoot());
     QDir(DataRoot()).removeRecursively();
