@@ -10,6 +10,7 @@
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/TForm1.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "storage/ui/SettingsWiring.h"
 #include "tables/BuiltInTables.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     TForm1 form;
     closeOnTerminate(form);
     form.Splash = &splash;
+    WireLanguage(form);
     WireSettingsFile(form);
     form.FormCreate(app.arguments().mid(1));
     form.ChildFormsCreated = true;
