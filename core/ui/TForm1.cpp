@@ -78,7 +78,7 @@ constexpr int kMenuIconX = 36;
 constexpr int kMenuIconSize = 34;
 constexpr int kMenuButtonWidth = 250;
 constexpr int kMenuButtonHeight = 30;
-constexpr int kShortcutWidth = 104;
+constexpr int kShortcutWidth = 150;
 
 template <typename T>
 T* named(T* w, const QString& name) {
