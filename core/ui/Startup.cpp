@@ -21,6 +21,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "storage/ui/BackupTab.h"
 
 namespace {
 qint64 tickMs() {
@@ -103,7 +104,9 @@ void TForm1::FormCreate(const QStringList& arguments) {
     const DataFolderDecision folders = DecideDataFolder(StartFolder, DefaultDataFolder);
     WorkingFolder = folders.WorkingFolder;
     DataFolder = WorkingFolder;
+    State.DataFolder = DataFolder;
     SettingsFolder = DefaultDataFolder;
+    BackupTab->ShowDataFolder();
 
     SetStartupProgress(23);
     MeasureTickCount(QStringLiteral("Check Internet Access "));
@@ -237,8 +240,9 @@ void TForm1::FormCreateWebUpdate() {
 }
 
 void TForm1::FormClose() {
-    // A wizard left half way saves nothing: the next start begins with the wizard again.
-    if (IsFirstStart) return;
+    // A wizard left half way saves nothing: the next start begins with the wizard again. After a
+    // restore, a deletion of the local data or the reset nothing in memory is written over the files.
+    if (IsFirstStart || State.NoSaveAfterReset) return;
     SettingsFolder = DefaultDataFolder;
     if (Services.SaveIniFile) Services.SaveIniFile();
     const int TI = State.CurrentTankIndex;

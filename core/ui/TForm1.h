@@ -13,6 +13,7 @@ class QFrame;
 class QSplashScreen;
 class QLabel;
 class QPlainTextEdit;
+class TBackupTab;
 class TBadge;
 class TExpanderPanel;
 class TGlassButton;
@@ -197,6 +198,8 @@ public:
     TImage* ImgQuenloInfo;
 
     TInfoForm* InfoForm;
+    // Settings tab 2 (data folder, backup and restore) and the wizard's restore from a backup.
+    TBackupTab* BackupTab = nullptr;
 
     // --- Operations -------------------------------------------------------------------------
     void Switch2PageControls();
