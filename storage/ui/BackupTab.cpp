@@ -96,7 +96,7 @@ TBackupTab::TBackupTab(TForm1& form) : QObject(&form), form_(form) {
         if (auto* img = form_.findChild<TImage*>(QString::fromLatin1(picture)))
             connect(img, &TImage::mouseDown, this, &TBackupTab::Image3MouseDown);
 
-    PaintTexts();
+    // The captions come from the language bindings, applied with the language.
     ShowDataFolder();
 }
 
@@ -174,29 +174,9 @@ void TBackupTab::buildWizardGroup() {
     connect(BtnStartup02_LoadBackup, &QPushButton::clicked, this, &TBackupTab::BtnStartup02_LoadBackupClick);
 }
 
-void TBackupTab::PaintTexts() {
-    const std::pair<QWidget*, int> captions[] = {
-        {LBackupHeader, 1068}, {LBackupInfo, 1070}, {BtnSaveBackup, 1071}, {BtnRestoreFromBackup, 1072},
-        {LBackupInfo2, 1073}, {LBackupSizeHeader, 1184}, {LBackupSize1a, 1185}, {LBackupSize2a, 1186},
-        {BtnSetHomeDirPath, 909}, {BtnChangeDataPath, 908}, {BtnDeleteLocalDatabase, 1428},
-        {LStartup02_LoadBackupInfo, 1900}, {BtnStartup02_LoadBackup, 1901},
-    };
-    for (const auto& [w, row] : captions) {
-        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(UiText(row));
-        else if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(UiText(row));
-    }
-    GB_SaveDir->setTitle(UiText(263));
-    GBStartup02_LoadWinVerBackup->setTitle(UiText(1899));
-}
+QString TBackupTab::DataFolder() const { return form_.State.DataFolder; }
 
-QString TBackupTab::DataFolder() const {
-    return form_.State.DataFolder.isEmpty() ? form_.DataFolder : form_.State.DataFolder;
-}
-
-void TBackupTab::SetDataFolder(const QString& folder) {
-    form_.State.DataFolder = folder;
-    form_.DataFolder = folder;
-}
+void TBackupTab::SetDataFolder(const QString& folder) { form_.State.DataFolder = folder; }
 
 KnownTanks TBackupTab::knownTanks() const {
     KnownTanks k;

@@ -56,9 +56,6 @@ public:
     // Ends the program (after a restore, a deletion of the local data, the reset).
     std::function<void()> EndProgram;
 
-    // The captions in the current language.
-    void PaintTexts();
-
     // The data folder and its move.
     bool MoveKorviDataFiles(const QString& from, const QString& to, const QString& question);
     void AdvGlowButton24Click();  // back to the default folder

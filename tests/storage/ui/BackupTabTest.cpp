@@ -118,7 +118,6 @@ TEST_F(BackupTabTest, ChangingTheDataFolderMovesTheTanksAndKeepsTheSettingsFile)
     EXPECT_TRUE(QFileInfo::exists(def + "/Korvi.ini"));
     EXPECT_FALSE(QFileInfo::exists(other + "/Korvi.ini"));
     EXPECT_EQ(form.State.DataFolder, other);
-    EXPECT_EQ(form.DataFolder, other);
     EXPECT_EQ(settingsSaved, 1);
 
     // Back to the default folder: no question.
