@@ -23,6 +23,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "storage/ui/BackupTab.h"
 
 namespace {
 qint64 tickMs() {
@@ -118,6 +119,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     WorkingFolder = folders.WorkingFolder;
     State.DataFolder = WorkingFolder;
     SettingsFolder = DefaultDataFolder;
+    BackupTab->ShowDataFolder();
 
     // The picture lists of the pages; what could not be loaded is shown once.
     const QString pictureErrors = InitImageListData(ImageLists);
@@ -255,8 +257,9 @@ void TForm1::FormCreateWebUpdate() {
 }
 
 void TForm1::FormClose() {
-    // A wizard left half way saves nothing: the next start begins with the wizard again.
-    if (IsFirstStart) return;
+    // A wizard left half way saves nothing: the next start begins with the wizard again. After a
+    // restore, a deletion of the local data or the reset nothing in memory is written over the files.
+    if (IsFirstStart || State.NoSaveAfterReset) return;
     SettingsFolder = DefaultDataFolder;
     if (Services.SaveIniFile) Services.SaveIniFile();
     const int TI = State.CurrentTankIndex;

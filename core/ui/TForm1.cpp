@@ -15,6 +15,7 @@
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "storage/ui/BackupTab.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     connect(&BorderTimer, &QTimer::timeout, this, &TForm1::BorderTimerTimer);
     connect(PageControlMainView, &TPageControl::Change, this, &TForm1::PageControlMainViewChange);
 
+    BackupTab = new TBackupTab(*this);
     PaintMenuTexts();
 }
 

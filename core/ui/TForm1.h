@@ -18,6 +18,7 @@ class QFrame;
 class QSplashScreen;
 class QLabel;
 class QPlainTextEdit;
+class TBackupTab;
 class TBadge;
 class TExpanderPanel;
 class TGlassButton;
@@ -214,6 +215,8 @@ public:
 
     TInfoForm* InfoForm;
     TImageLists ImageLists;
+    // Settings tab 2 (data folder, backup and restore) and the wizard's restore from a backup.
+    TBackupTab* BackupTab = nullptr;
 
     // --- Operations -------------------------------------------------------------------------
     void Switch2PageControls();

@@ -1,0 +1,413 @@
+#include "storage/BackupArchive.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "core/Files.h"
+#include "core/SafePath.h"
+#include "storage/DataFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kFinalSuffix = QStringLiteral(".KVzip");
+const QString kWorkingSuffix = QStringLiteral(".zip");
+const QString kNameTail = QStringLiteral("_Korvi-Backup");
+
+fs::path P(const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); }
+
+QString Canonical(const QString& path) {
+    const QFileInfo info(path);
+    const QString c = info.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
+}
+
+QString ZipError(zip_t* za) { return QString::fromLocal8Bit(zip_strerror(za)); }
+
+// An archive of ours, finished or half written, or the working file of this very backup.
+bool IsBackupFile(const QString& name) {
+    return name.endsWith(kFinalSuffix, Qt::CaseInsensitive) ||
+           name.endsWith(kNameTail + kWorkingSuffix, Qt::CaseInsensitive);
+}
+
+// Pictures are compressed already: they are stored as they are, which is as small and far faster.
+bool IsCompressedAlready(const QString& name) {
+    return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+struct ArchiveWriter {
+    zip_t* za = nullptr;
+    QString skipPath;        // the archive being written (canonical), when it lies inside the data folder
+    QString settingsInData;  // the data folder's own top-level settings file to leave out, if any
+    BackupWriteResult& result;
+
+    bool addFile(const QString& path, const QString& entry) {
+        zip_source_t* src = zip_source_file(za, QFile::encodeName(path).constData(), 0, -1);
+        if (!src) { result.error = QStringLiteral("%1: %2").arg(path, ZipError(za)); return false; }
+        const zip_int64_t index = zip_file_add(za, entry.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(src);
+            result.error = QStringLiteral("%1: %2").arg(path, ZipError(za));
+            return false;
+        }
+        if (IsCompressedAlready(entry)) zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        ++result.files;
+        return true;
+    }
+
+    bool addFolder(const QString& folder, const QString& prefix) {
+        const QFileInfoList entries = QDir(folder).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
+        for (const QFileInfo& e : entries) {
+            const QString entry = prefix + e.fileName();
+            if (e.isSymLink()) { result.skipped << e.filePath(); continue; }
+            if (e.isDir()) {
+                if (zip_dir_add(za, entry.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0) {
+                    result.error = QStringLiteral("%1: %2").arg(e.filePath(), ZipError(za));
+                    return false;
+                }
+                if (!addFolder(e.filePath(), entry + QLatin1Char('/'))) return false;
+                continue;
+            }
+            if (!e.isFile()) { result.skipped << e.filePath(); continue; }
+            if (IsBackupFile(e.fileName()) || Canonical(e.filePath()) == skipPath) continue;
+            if (prefix.isEmpty() && e.fileName().compare(SettingsFileName, Qt::CaseInsensitive) == 0 && !settingsInData.isEmpty())
+                continue;
+            if (!addFile(e.filePath(), entry)) return false;
+        }
+        return true;
+    }
+};
+
+// One entry of an archive, checked and ready to unpack.
+struct EntryPlan {
+    zip_uint64_t index;
+    QString path;
+    bool folder;
+    zip_uint64_t size;
+    qint64 mtime;
+};
+
+struct ZipCloser {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+ArchiveExtractResult Fail(ArchiveError error, const QString& detail) {
+    ArchiveExtractResult r;
+    r.error = error;
+    r.detail = detail;
+    return r;
+}
+
+// Checks every entry of the archive; the plan holds them in archive order.
+ArchiveExtractResult PlanEntries(zip_t* za, std::vector<EntryPlan>& plan, zip_uint64_t& total) {
+    ArchiveExtractResult r;
+    total = 0;
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    QSet<QString> taken, parents;
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
+            return Fail(ArchiveError::ReadFailed, QStringLiteral("entry %1: %2").arg(i).arg(ZipError(za)));
+        const QString raw = QString::fromUtf8(st.name);
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": encrypted"));
+        bool folder = false;
+        const QString path = ArchiveEntryPath(raw, &folder);
+        if (path.isEmpty()) return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": not a plain relative name"));
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
+            const zip_uint32_t type = (attributes >> 16) & S_IFMT;
+            if (type == S_IFDIR) folder = true;
+            else if (type != 0 && type != S_IFREG)
+                return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": a link or special file"));
+        }
+        const QString key = path.toCaseFolded();
+        if (taken.contains(key) && !folder) return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": given twice"));
+        taken.insert(key);
+        if (folder) parents.insert(key);
+        for (qsizetype s = key.indexOf(QLatin1Char('/')); s >= 0; s = key.indexOf(QLatin1Char('/'), s + 1))
+            parents.insert(key.left(s));
+        if (!folder) {
+            if (st.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max()) - total)
+                return Fail(ArchiveError::TooLarge, raw + QStringLiteral(": declared size too large"));
+            total += st.size;
+        }
+        if (!folder && path == SettingsFileName) r.hasSettingsFile = true;
+        plan.push_back({i, path, folder, folder ? 0 : st.size, (st.valid & ZIP_STAT_MTIME) ? static_cast<qint64>(st.mtime) : -1});
+    }
+    // A file may not stand where another entry needs a folder.
+    for (const EntryPlan& e : plan)
+        if (!e.folder && parents.contains(e.path.toCaseFolded()))
+            return Fail(ArchiveError::RefusedEntry, e.path + QStringLiteral(": a file and a folder of one name"));
+    return r;
+}
+
+bool UnpackFile(zip_t* za, const EntryPlan& e, const QString& target, QString& why) {
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) { why = out.errorString(); return false; }
+    zip_file_t* zf = zip_fopen_index(za, e.index, 0);
+    if (!zf) { why = ZipError(za); out.remove(); return false; }
+    std::vector<char> buffer(1 << 20);
+    zip_uint64_t left = e.size;
+    bool ok = true;
+    while (ok && left > 0) {
+        const zip_uint64_t want = std::min<zip_uint64_t>(left, buffer.size());
+        const zip_int64_t n = zip_fread(zf, buffer.data(), want);
+        if (n <= 0) { why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : QStringLiteral("shorter than declared"); ok = false; break; }
+        if (out.write(buffer.data(), n) != n) { why = out.errorString(); ok = false; break; }
+        left -= static_cast<zip_uint64_t>(n);
+    }
+    if (ok) {
+        // The entry ends at its declared size: more data, or a damaged end, refuses it.
+        char extra;
+        const zip_int64_t n = zip_fread(zf, &extra, 1);
+        if (n != 0) { why = n > 0 ? QStringLiteral("longer than declared") : QString::fromLocal8Bit(zip_file_strerror(zf)); ok = false; }
+    }
+    zip_fclose(zf);
+    if (ok && !out.flush()) { why = out.errorString(); ok = false; }
+    out.close();
+    if (!ok) { out.remove(); return false; }
+    if (e.mtime >= 0) {
+        QFile stamp(target);
+        if (stamp.open(QIODevice::ReadWrite))
+            stamp.setFileTime(QDateTime::fromSecsSinceEpoch(e.mtime), QFileDevice::FileModificationTime);
+    }
+    return true;
+}
+
+// Unpacks the checked entries into folder.
+ArchiveExtractResult UnpackEntries(zip_t* za, const std::vector<EntryPlan>& plan, const QString& folder, ArchiveExtractResult r) {
+    for (const EntryPlan& e : plan) {
+        // The folder is fresh and nothing in it is a link, so each path stays inside; the check
+        // holds that even so.
+        const QString target = SafeRelativePath(folder, e.path);
+        if (target.isEmpty()) return Fail(ArchiveError::RefusedEntry, e.path + QStringLiteral(": outside the target folder"));
+        const QString parent = e.folder ? target : QFileInfo(target).path();
+        if (!QDir().mkpath(parent)) return Fail(ArchiveError::WriteFailed, parent + QStringLiteral(": cannot be created"));
+        if (e.folder) continue;
+        QString why;
+        if (!UnpackFile(za, e, target, why)) return Fail(ArchiveError::ReadFailed, e.path + QStringLiteral(": ") + why);
+        ++r.files;
+    }
+    return r;
+}
+
+bool RenameFolderDefault(const QString& from, const QString& to) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(P(to), ec))) return false;
+    fs::rename(P(from), P(to), ec);
+    return !ec;
+}
+
+} // namespace
+
+QString BackupBaseName(const QDate& day) { return day.toString(QStringLiteral("yy-MM-dd")) + kNameTail; }
+
+QString BackupFilePath(const QString& folder, const QDate& day) { return QDir(folder).filePath(BackupBaseName(day) + kFinalSuffix); }
+
+QString BackupWorkingFilePath(const QString& folder, const QDate& day) {
+    return QDir(folder).filePath(BackupBaseName(day) + kWorkingSuffix);
+}
+
+bool HasBackupExtension(const QString& file) { return file.toUpper().endsWith(kFinalSuffix.toUpper()); }
+
+BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& settingsFile, const QString& archivePath) {
+    BackupWriteResult result;
+    if (!QFileInfo(dataFolder).isDir()) { result.error = QStringLiteral("The data folder does not exist: ") + dataFolder; return result; }
+    const QFileInfo final(archivePath);
+    const QString working = final.dir().filePath(final.completeBaseName() + kWorkingSuffix);
+    if (QFileInfo(working).isSymLink() || (QFileInfo::exists(working) && !QFile::remove(working))) {
+        result.error = QStringLiteral("The file is in the way: ") + working;
+        return result;
+    }
+    int err = 0;
+    ZipPtr za(zip_open(QFile::encodeName(working).constData(), ZIP_CREATE | ZIP_EXCL, &err));
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        result.error = working + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return result;
+    }
+    ArchiveWriter writer{za.get(), Canonical(working), {}, result};
+    // The settings file goes in once, from where the program keeps it.
+    const QString dataSettings = QDir(dataFolder).filePath(SettingsFileName);
+    const bool separateSettings = !settingsFile.isEmpty() && QFileInfo(settingsFile).isFile() &&
+                                  Canonical(settingsFile) != Canonical(dataSettings);
+    if (separateSettings) writer.settingsInData = dataSettings;
+    bool ok = writer.addFolder(dataFolder, QString());
+    if (ok && separateSettings) ok = writer.addFile(settingsFile, SettingsFileName);
+    if (ok && zip_get_num_entries(za.get(), 0) == 0) {
+        result.error = QStringLiteral("The data folder holds nothing to save.");
+        ok = false;
+    }
+    if (!ok) return result; // discarded: nothing was written
+    if (zip_close(za.get()) != 0) {
+        result.error = working + QStringLiteral(": ") + ZipError(za.get());
+        QFile::remove(working);
+        return result;
+    }
+    za.release();
+    std::error_code ec;
+    fs::rename(P(working), P(archivePath), ec);
+    if (ec) {
+        result.error = archivePath + QStringLiteral(": ") + QString::fromLocal8Bit(ec.message().c_str());
+        QFile::remove(working);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+RestoreEnvironment DefaultRestoreEnvironment() {
+    RestoreEnvironment env;
+    env.FreeBytes = [](const QString& folder) { return GetDiskSize(folder).FreeBytes; };
+    env.RenameFolder = RenameFolderDefault;
+    return env;
+}
+
+QString ArchiveEntryPath(const QString& rawName, bool* isFolder) {
+    QString name = rawName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool folder = name.endsWith(QLatin1Char('/'));
+    if (folder) name.chop(1);
+    if (isFolder) *isFolder = folder;
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || drive.match(name).hasMatch()) return {};
+    QStringList parts = name.split(QLatin1Char('/'));
+    for (const QString& p : parts)
+        if (!IsPlainName(p)) return {};
+    if (!folder && parts.size() <= 2) parts.last() = CanonicalDataFileName(parts.last(), parts.size() == 2);
+    return parts.join(QLatin1Char('/'));
+}
+
+ArchiveExtractResult ExtractBackupArchive(const QString& archive, const QString& folder, bool requireSettingsFile,
+                                          const RestoreEnvironment& env) {
+    int err = 0;
+    ZipPtr za(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        const QString why = QString::fromLocal8Bit(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return Fail(ArchiveError::OpenFailed, archive + QStringLiteral(": ") + why);
+    }
+    std::vector<EntryPlan> plan;
+    zip_uint64_t total = 0;
+    ArchiveExtractResult r = PlanEntries(za.get(), plan, total);
+    if (!r.ok()) return r;
+    if (requireSettingsFile && !r.hasSettingsFile)
+        return Fail(ArchiveError::NoSettingsFile, archive + QStringLiteral(": no ") + SettingsFileName);
+
+    const qint64 free = env.FreeBytes ? env.FreeBytes(folder) : -1;
+    if (free >= 0 && total > static_cast<zip_uint64_t>(free))
+        return Fail(ArchiveError::TooLarge, QStringLiteral("%1 bytes unpacked, %2 bytes free").arg(total).arg(free));
+    const bool created = !QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder)) return Fail(ArchiveError::WriteFailed, folder + QStringLiteral(": cannot be created"));
+    if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return Fail(ArchiveError::WriteFailed, folder + QStringLiteral(": not empty"));
+    r = UnpackEntries(za.get(), plan, folder, r);
+    if (!r.ok()) {
+        // What was unpacked before the failure goes again: the folder is as it was.
+        for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            DeleteDirRecursive(QDir(folder).filePath(e));
+        if (created) QDir().rmdir(folder);
+    }
+    return r;
+}
+
+
+RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolder, const QString& settingsFolder,
+                                const RestoreEnvironment& env) {
+    RestoreResult result;
+    if (IsRefusedDataFolder(dataFolder)) { result.detail = RefusedDataFolderMessage(dataFolder); return result; }
+    const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
+    const QString Z = D + QStringLiteral("_ZIP");
+    const QString B = D + QStringLiteral("_BAK");
+    if (!QDir().mkpath(D)) { result.detail = D + QStringLiteral(": cannot be created"); return result; }
+
+    const auto cleanUp = [&](const QString& why) {
+        DeleteDirRecursive(Z);
+        result.detail = why;
+        return result;
+    };
+    if (!DeleteDirRecursive(Z)) return cleanUp(Z + QStringLiteral(": an older unpacking cannot be removed"));
+    const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, false, env);
+    if (!unpacked.ok()) {
+        result.archiveError = unpacked.error;
+        return cleanUp(unpacked.detail);
+    }
+    // An archive without settings (made while the data lived in another folder) keeps the
+    // current settings file, which would otherwise go with the old data.
+    const QString currentSettings = QDir(D).filePath(SettingsFileName);
+    if (!unpacked.hasSettingsFile && !settingsFolder.isEmpty() && Canonical(settingsFolder) == Canonical(D) &&
+        QFileInfo(currentSettings).isFile()) {
+        const FileOpResult copy = CopyFileEx(currentSettings, QDir(Z).filePath(SettingsFileName), false);
+        if (!copy) return cleanUp(copy.notDone.join(QLatin1Char('\n')));
+    }
+    QFile::setPermissions(Z, QFileInfo(D).permissions());
+    if (!DeleteDirRecursive(B)) return cleanUp(B + QStringLiteral(": an older copy cannot be removed"));
+    if (!env.RenameFolder(D, B)) return cleanUp(D + QStringLiteral(": cannot be renamed"));
+    if (!env.RenameFolder(Z, D)) {
+        const bool back = env.RenameFolder(B, D);
+        return cleanUp(back ? Z + QStringLiteral(": cannot be renamed; the data folder is unchanged")
+                            : Z + QStringLiteral(": cannot be renamed, and the old data stay in ") + B);
+    }
+    // Earlier archives kept in the data folder are no part of any archive; they stay.
+    for (const QString& name : QDir(B).entryList({QStringLiteral("*") + kFinalSuffix}, QDir::Files | QDir::Hidden)) {
+        if (HasBackupExtension(name) && !QFileInfo::exists(QDir(D).filePath(name)))
+            ShellMoveFiles(QDir(B).filePath(name), QDir(D).filePath(name));
+    }
+    const FileOpResult old = DeleteDirRecursive(B);
+    if (!old) result.detail = B + QStringLiteral(": the old data could not be removed completely");
+    result.ok = true;
+    return result;
+}
+
+unsigned char LoadBackupFile(const QString& archive, const QString& targetFolder, const RestoreEnvironment& env) {
+    const QFileInfo info(archive);
+    if (!info.isFile()) return kBackupNotFound;
+    if (!HasBackupExtension(archive)) return kBackupWrongExtension;
+    const qint64 free = env.FreeBytes ? env.FreeBytes(targetFolder) : -1;
+    if (free >= 0 && static_cast<double>(free) < 1.1 * static_cast<double>(info.size())) return kBackupNoSpace;
+    if (!QDir().mkpath(targetFolder)) return kBackupUnzipError;
+
+    const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    const QString Z = target + QStringLiteral("_ZIP");
+    if (!DeleteDirRecursive(Z)) return kBackupUnzipError;
+    const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, true, env);
+    if (!unpacked.ok()) {
+        DeleteDirRecursive(Z);
+        switch (unpacked.error) {
+        case ArchiveError::NoSettingsFile: return kBackupNoSettingsFile;
+        case ArchiveError::TooLarge: return kBackupNoSpace;
+        default: return kBackupUnzipError;
+        }
+    }
+    // The unpacked entries take their places in the target; files of the same names are replaced.
+    bool ok = true;
+    const QStringList entries = QDir(Z).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) ok = ShellMoveFiles(QDir(Z).filePath(e), QDir(target).filePath(e)).ok && ok;
+    DeleteDirRecursive(Z);
+    return ok ? kBackupLoaded : kBackupUnzipError;
+}

@@ -1,0 +1,218 @@
+#include "storage/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+#include "core/Numbers.h"
+#include "core/SafePath.h"
+#include "storage/AnimalFiles.h"
+#include "storage/CalendarFile.h"
+#include "storage/DocuPicFile.h"
+#include "storage/LegacyMeasurements.h"
+#include "storage/MeasurementFile.h"
+
+namespace {
+
+const QString kTankInfoFileName = QStringLiteral("TankInfo.txt");
+const QString kBackupSuffix = QStringLiteral(".KVzip");
+
+QString Canonical(const QString& path) {
+    const QFileInfo info(path);
+    const QString c = info.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
+}
+
+bool IsInsideOrSame(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// The older per-tank files at the top of the data folder: "WP_<n>.Txt" and "Cal_<n>.Txt".
+bool IsOlderTankFile(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^(WP|Cal)_[0-9]+\\.Txt$"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
+bool HasTankFile(const QString& folder) {
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& n : names)
+        for (const QString& fixed : TankFolderFileNames())
+            if (n.compare(fixed, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool IsOwnedEntry(const QString& folder, const QFileInfo& entry, const KnownTanks& tanks, bool includeSettingsFile) {
+    if (entry.isSymLink()) return false;
+    const QString name = entry.fileName();
+    if (!IsPlainName(name)) return false;
+    if (entry.isFile()) {
+        if (name.compare(SettingsFileName, Qt::CaseInsensitive) == 0) return includeSettingsFile;
+        return name.compare(TanksToDeleteFileName, Qt::CaseInsensitive) == 0 ||
+               name.compare(VersionNoteFileName, Qt::CaseInsensitive) == 0 || IsOlderTankFile(name) ||
+               name.endsWith(kBackupSuffix, Qt::CaseInsensitive);
+    }
+    if (!entry.isDir()) return false;
+    if (tanks.TankIDs.contains(name)) return true;
+    for (const QString& tankName : tanks.TankNames)
+        if (!tankName.isEmpty() && (name == tankName || name == tankName + QStringLiteral("[Animals]"))) return true;
+    return HasTankFile(QDir(folder).filePath(name));
+}
+
+void Append(FileOpResult& into, const FileOpResult& from) {
+    if (!from.ok) into.ok = false;
+    into.notDone << from.notDone;
+}
+
+FileOpResult Refuse(const QString& message) {
+    FileOpResult r;
+    r.ok = false;
+    r.message = message;
+    return r;
+}
+
+} // namespace
+
+bool IsRefusedDataFolder(const QString& folder) {
+    if (folder.trimmed().isEmpty()) return true;
+    const QString path = Canonical(folder);
+    if (path == QLatin1String("/")) return true;
+    const QString home = Canonical(QDir::homePath());
+    if (IsInsideOrSame(home, path)) return true; // the home folder or one above it
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return !desktop.isEmpty() && path == Canonical(desktop);
+}
+
+QString RefusedDataFolderMessage(const QString& folder) {
+    return QStringLiteral("The folder \"%1\" holds more than OrloCalculator's data (it is the root, the home folder or the "
+                          "desktop) and cannot be used as the data folder. Nothing was changed.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+const QStringList& TankFolderFileNames() {
+    static const QStringList names = {MeasurementFileName, DocuPicFileName, CalendarFileName, AnimalIndexFileName,
+                                      kTankInfoFileName, LegacyMeasurementFileName};
+    return names;
+}
+
+QString CanonicalDataFileName(const QString& name, bool inTankFolder) {
+    static const QStringList top = {SettingsFileName, TanksToDeleteFileName};
+    for (const QString& fixed : inTankFolder ? TankFolderFileNames() : top)
+        if (name.compare(fixed, Qt::CaseInsensitive) == 0) return fixed;
+    return name;
+}
+
+QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, bool includeSettingsFile) {
+    QStringList owned;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& e : entries)
+        if (IsOwnedEntry(folder, e, tanks, includeSettingsFile)) owned << e.fileName();
+    return owned;
+}
+
+FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
+                                   const EntryMover& mover) {
+    const EntryMover move = mover ? mover : EntryMover([](const QString& s, const QString& d) { return ShellMoveFiles(s, d); });
+    if (!QFileInfo(fromFolder).isDir()) return Refuse(QStringLiteral("The source path does not exist !"));
+    if (!QFileInfo(toFolder).isDir()) return Refuse(QStringLiteral("The destination path does not exist !"));
+    if (IsRefusedDataFolder(toFolder)) return Refuse(RefusedDataFolderMessage(toFolder));
+    const QString from = Canonical(fromFolder);
+    const QString to = Canonical(toFolder);
+    if (from == to) return Refuse(QStringLiteral("The data are already in this folder."));
+
+    const QStringList entries = OwnedDataEntries(from, tanks, false);
+    QStringList inTheWay;
+    for (const QString& e : entries) {
+        if (IsInsideOrSame(to, Canonical(QDir(from).filePath(e))))
+            return Refuse(QStringLiteral("The new data folder lies inside the data that would be moved (%1). Nothing was moved.")
+                              .arg(QDir::toNativeSeparators(QDir(from).filePath(e))));
+        if (QFileInfo::exists(QDir(to).filePath(e)) || QFileInfo(QDir(to).filePath(e)).isSymLink()) inTheWay << e;
+    }
+    if (!inTheWay.isEmpty())
+        return Refuse(QStringLiteral("The folder \"%1\" already holds entries of the same names (%2). Nothing was moved.")
+                          .arg(QDir::toNativeSeparators(to), inTheWay.join(QStringLiteral(", "))));
+
+    FileOpResult result;
+    QStringList moved;
+    for (const QString& e : entries) {
+        const FileOpResult one = move(QDir(from).filePath(e), QDir(to).filePath(e));
+        // A move across file systems that failed half way has left part of the entry in the target.
+        if (QFileInfo::exists(QDir(to).filePath(e))) moved << e;
+        if (!one.ok) {
+            Append(result, one);
+            break;
+        }
+    }
+    if (result.ok) return result;
+    // Everything goes back where it was, so that the old data folder stays whole.
+    for (const QString& e : moved) Append(result, move(QDir(to).filePath(e), QDir(from).filePath(e)));
+    result.message = QStringLiteral("The data could not be moved; they stay in \"%1\".").arg(QDir::toNativeSeparators(from));
+    return result;
+}
+
+FileOpResult DeleteLocalData(const QString& dataFolder, const QString& settingsFolder, const KnownTanks& tanks) {
+    if (IsRefusedDataFolder(dataFolder)) return Refuse(RefusedDataFolderMessage(dataFolder));
+    FileOpResult result;
+    for (const QString& e : OwnedDataEntries(dataFolder, tanks, true))
+        Append(result, DeleteDirRecursive(QDir(dataFolder).filePath(e)));
+    if (!settingsFolder.isEmpty()) {
+        const QString settings = QDir(settingsFolder).filePath(SettingsFileName);
+        if (QFileInfo::exists(settings) && !QFile::remove(settings)) result.Fail(settings, QStringLiteral("could not be deleted"));
+    }
+    // The folder itself goes only when nothing but the program's data was in it.
+    if (QFileInfo(dataFolder).isDir() &&
+        QDir(dataFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QDir().rmdir(dataFolder);
+    return result;
+}
+
+DiskSpace GetDiskSize(const QString& path) {
+    QString p = QDir(path).absolutePath();
+    while (!QFileInfo::exists(p) && p != QLatin1String("/")) p = QFileInfo(p).absolutePath();
+    const QStorageInfo info(p);
+    DiskSpace d;
+    if (!info.isValid() || !info.isReady()) return d;
+    d.FreeBytes = info.bytesAvailable();
+    d.TotalBytes = info.bytesTotal();
+    return d;
+}
+
+QString DriveOfPath(const QString& path) {
+    QString p = QDir(path).absolutePath();
+    while (!QFileInfo::exists(p) && p != QLatin1String("/")) p = QFileInfo(p).absolutePath();
+    const QStorageInfo info(p);
+    return info.isValid() ? info.rootPath() : QStringLiteral("/");
+}
+
+qint64 GetDirSize(const QString& folder, bool withSubfolders) {
+    qint64 total = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (e.isSymLink()) continue;
+        if (e.isFile()) total += e.size();
+        else if (e.isDir() && withSubfolders && !e.fileName().startsWith(QLatin1Char('.')))
+            total += GetDirSize(e.filePath(), true);
+    }
+    return total;
+}
+
+qint64 MyGetFileSize(const QString& file) {
+    const QFileInfo info(file);
+    return info.isFile() ? info.size() : -1;
+}
+
+void AddFolderSizeKB(const QString& folder, qint64& total) {
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (e.isSymLink()) continue;
+        if (e.isFile()) total += e.size() / 1024;
+        else if (e.isDir()) AddFolderSizeKB(e.filePath(), total);
+    }
+}
+
+QString FormatSizeMb(qint64 kilobytes) { return FormatRealFixed(kilobytes / 1024.0, 1) + QStringLiteral(" [Mb]"); }

@@ -1,0 +1,82 @@
+#pragma once
+// The data folder: what in it belongs to the program, its sizes, the move of the data to another
+// folder and back, and the deletion of all local data.
+//
+// The data folder may be any folder the user chose, so every operation that moves or deletes
+// touches only what the program owns there: the tank folders, the fixed files of the data
+// folder and earlier backup archives. A folder that holds far more than the program's data (the
+// root, the home folder or one above it, the desktop) is refused as data folder.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/Files.h"
+
+// The settings file, which lives in the settings folder (normally the default data folder).
+inline const QString SettingsFileName = QStringLiteral("Korvi.ini");
+// Tanks deleted locally whose copy on the sync service is still to be deleted.
+inline const QString TanksToDeleteFileName = QStringLiteral("TanksToDeleteNimbo.txt");
+// The start-up's note of the version that last ran.
+inline const QString VersionNoteFileName = QStringLiteral("KorviVersion.txt");
+
+// What the program knows of its tanks: their identifiers name the tank folders, their names the
+// older picture and animal stores ("<name>" and "<name>[Animals]").
+struct KnownTanks {
+    QStringList TankIDs;
+    QStringList TankNames;
+};
+
+// True for a folder that must never be the data folder: the root, the home folder or a folder
+// above it, the desktop. The empty text counts as refused too.
+bool IsRefusedDataFolder(const QString& folder);
+// The message for such a folder.
+QString RefusedDataFolderMessage(const QString& folder);
+
+// The fixed file names of a tank's folder ("MeasurementData.bin", "TankInfo.txt", ...).
+const QStringList& TankFolderFileNames();
+// name in the spelling of the fixed name it matches without regard to case (a file from a
+// Windows archive), else name itself. inTankFolder selects the tank folder's names, else those
+// at the top of the data folder (the settings file, the list of tanks to delete).
+QString CanonicalDataFileName(const QString& name, bool inTankFolder);
+
+// The entries of folder that the program owns, by name, sorted. Links are never owned. With
+// includeSettingsFile false, the settings file is left out.
+QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, bool includeSettingsFile);
+
+// Moves the entries the program owns from one folder into another; the settings file stays
+// where it is. Nothing is moved when a folder is missing (the fixed messages "The source path
+// does not exist !" and "The destination path does not exist !"), when the two are the same
+// folder, when the target lies inside what would be moved, or when the target is a refused data
+// folder; the result's message then says why. When any entry fails, the entries already moved
+// are moved back and the result lists what failed: a failed move leaves the data where they were.
+// move moves one entry to its full target name (ShellMoveFiles when empty; tests replace it).
+using EntryMover = std::function<FileOpResult(const QString& source, const QString& dest)>;
+FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
+                                   const EntryMover& move = {});
+
+// Deletes all local data: the owned entries of the data folder, the settings file in the
+// settings folder, and the data folder itself when nothing else is left in it. A refused data
+// folder is left alone (the result's message says why). Entries that cannot be deleted are
+// listed and stay.
+FileOpResult DeleteLocalData(const QString& dataFolder, const QString& settingsFolder, const KnownTanks& tanks);
+
+// ---- Sizes ----
+
+struct DiskSpace {
+    qint64 FreeBytes = -1;  // -1 when the drive cannot be reached
+    qint64 TotalBytes = -1;
+};
+// The free and total bytes of the file system that holds path (or its nearest existing parent).
+DiskSpace GetDiskSize(const QString& path);
+// The file system that holds path, as the user knows it: its mount point ("/", "/home", ...).
+QString DriveOfPath(const QString& path);
+// The total size in bytes of the files in folder and, withSubfolders, in its subfolders
+// (subfolders whose names begin with "." are skipped). Links are not followed.
+qint64 GetDirSize(const QString& folder, bool withSubfolders);
+// The size of a file in bytes, -1 when it cannot be found.
+qint64 MyGetFileSize(const QString& file);
+// Adds the size in whole kilobytes (each file's bytes divided by 1024, rounded down) of every
+// file of folder and its subfolders to total.
+void AddFolderSizeKB(const QString& folder, qint64& total);
+// Kilobytes as the size labels show them: megabytes with one decimal and " [Mb]", "12,3 [Mb]".
+QString FormatSizeMb(qint64 kilobytes);

@@ -1,0 +1,364 @@
+#include "storage/ui/BackupTab.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+
+#include "core/Files.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TForm1.h"
+#include "core/ui/UiHelpers.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "storage/BackupArchive.h"
+#include "storage/TankFolder.h"
+#include "storage/ui/DirListBox.h"
+#include "storage/ui/TBackupSaveForm.h"
+
+namespace {
+
+constexpr int kRowChangeQuestion = 906, kRowMoved = 907, kRowDeleteQuestion = 1421;
+constexpr int kRowChooseTitle = 1079, kRowChooseFilter = 1080, kRowCannotImport = 1081, kRowOverwriteAll = 1082,
+              kRowNotRestored = 1083, kRowRestored = 1084, kRowRestoreNoSpace = 1543, kRowStartNoSpace = 1544;
+constexpr int kRowNotFound = 1897, kRowNotABackup = 1898, kRowUnzipError = 1932, kRowNoSettings = 1933;
+const QString kResetQuestion =
+    QStringLiteral("Do you really want to reset all programm settings?\r\n(Program will be terminated afterwards)");
+
+template <typename T>
+T* named(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+bool SameFolder(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
+    const auto canonical = [](const QString& p) {
+        const QString c = QFileInfo(p).canonicalFilePath();
+        return c.isEmpty() ? QDir::cleanPath(QDir(p).absolutePath()) : c;
+    };
+    return canonical(a) == canonical(b);
+}
+
+// "Korvi Backup |*.KVzip" as a file dialog's filter, the mask in every letter case.
+QString DialogFilter(const QString& row) {
+    const qsizetype bar = row.indexOf(QLatin1Char('|'));
+    const QString description = (bar < 0 ? row : row.left(bar)).trimmed();
+    const QString mask = bar < 0 ? QStringLiteral("*.KVzip") : row.mid(bar + 1).trimmed();
+    return QStringLiteral("%1 (%2 %3 %4)").arg(description, mask, mask.toLower(), mask.toUpper());
+}
+
+QString DesktopFolder() {
+    const QString desktop = GetShellFolder(CSIDL_DESKTOP);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
+QString Failures(const FileOpResult& r) {
+    QStringList lines;
+    if (!r.message.isEmpty()) lines << r.message;
+    lines << r.notDone;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+TBackupTab::TBackupTab(TForm1& form) : QObject(&form), form_(form) {
+    setObjectName(QStringLiteral("BackupTab"));
+    SelectedTank = [this] { return form_.State.CurrentTankIndex; };
+    TankChooserCount = [this] { return form_.State.TankCount; };
+    ChooseBackupFile = [](const QString& title, const QString& filter, const QString& folder) {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+    };
+    OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    EndProgram = [this] {
+        form_.close();
+        QCoreApplication::quit();
+    };
+    buildTab();
+    buildWizardGroup();
+    BackupSaveForm = new TBackupSaveForm(&form_);
+    BackupSaveForm->DataFolder = [this] { return DataFolder(); };
+    BackupSaveForm->SettingsFile = [this] { return settingsFile(); };
+
+    // The "more" panel's entry opens the tab (the main window's own connection); the sizes follow.
+    for (const TForm1::MoreEntry& m : form_.MoreEntries)
+        if (m.label->objectName() == QLatin1String("LMenuMoreLocalBackup"))
+            connect(m.label, &TLinkLabel::clicked, this, &TBackupTab::PaintBackupSizes);
+    // The hidden reset: Ctrl and a mouse press on the info page's logo or the FAQ page's pictures.
+    for (const char* picture : {"Image3", "Image63", "Image70", "Image73"})
+        if (auto* img = form_.findChild<TImage*>(QString::fromLatin1(picture)))
+            connect(img, &TImage::mouseDown, this, &TBackupTab::Image3MouseDown);
+
+    // The captions come from the language bindings, applied with the language.
+    ShowDataFolder();
+}
+
+void TBackupTab::ShowDataFolder() {
+    const QString folder = DataFolder().isEmpty() ? form_.DefaultDataFolder : DataFolder();
+    if (!folder.isEmpty()) MyDirListBox->setDirectory(folder);
+    MyDirListBoxChange();
+}
+
+void TBackupTab::buildTab() {
+    QWidget* tab = form_.SettingsTabs[SettingsTab::Backup];
+    LBackupHeader = named(new QLabel(tab), "LBackupHeader");
+    LBackupHeader->setGeometry(44, 4, 330, 30);
+    LBackupHeader->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
+    LBackupInfo = named(new QLabel(tab), "LBackupInfo");
+    LBackupInfo->setGeometry(20, 44, 340, 56);
+    BtnSaveBackup = named(new QPushButton(tab), "BtnSaveBackup");
+    BtnSaveBackup->setGeometry(20, 106, 220, 30);
+    BtnRestoreFromBackup = named(new QPushButton(tab), "BtnRestoreFromBackup");
+    BtnRestoreFromBackup->setGeometry(20, 142, 220, 30);
+    LBackupInfo2 = named(new QLabel(tab), "LBackupInfo2");
+    LBackupInfo2->setGeometry(20, 186, 340, 120);
+    for (QLabel* l : {LBackupInfo, LBackupInfo2}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    }
+    LBackupSizeHeader = named(new QLabel(tab), "LBackupSizeHeader");
+    LBackupSizeHeader->setGeometry(20, 320, 340, 20);
+    LBackupSizeHeader->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
+    LBackupSize1a = named(new QLabel(tab), "LBackupSize1a");
+    LBackupSize1a->setGeometry(20, 344, 120, 20);
+    LBackupSize1b = named(new QLabel(tab), "LBackupSize1b");
+    LBackupSize1b->setGeometry(140, 344, 140, 20);
+    LBackupSize2a = named(new QLabel(tab), "LBackupSize2a");
+    LBackupSize2a->setGeometry(20, 366, 120, 20);
+    LBackupSize2b = named(new QLabel(tab), "LBackupSize2b");
+    LBackupSize2b->setGeometry(140, 366, 140, 20);
+    for (QLabel* l : {LBackupSize1b, LBackupSize2b}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    GB_SaveDir = named(new QGroupBox(tab), "GB_SaveDir");
+    GB_SaveDir->setGeometry(380, 40, 340, 420);
+    MyDirListBox = named(new TDirListBox(GB_SaveDir), "MyDirListBox");
+    MyDirListBox->setGeometry(10, 24, 320, 310);
+    BtnOpenHomeDir = named(new QPushButton(GB_SaveDir), "BtnOpenHomeDir");
+    BtnOpenHomeDir->setIcon(GB_SaveDir->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    BtnOpenHomeDir->setGeometry(10, 342, 34, 30);
+    BtnSetHomeDirPath = named(new QPushButton(GB_SaveDir), "BtnSetHomeDirPath");
+    BtnSetHomeDirPath->setGeometry(50, 342, 280, 30);
+    BtnChangeDataPath = named(new QPushButton(GB_SaveDir), "BtnChangeDataPath");
+    BtnChangeDataPath->setGeometry(50, 378, 280, 30);
+    BtnChangeDataPath->hide();
+    BtnDeleteLocalDatabase = named(new QPushButton(tab), "BtnDeleteLocalDatabase");
+    BtnDeleteLocalDatabase->setGeometry(380, 470, 340, 30);
+    BtnDeleteLocalDatabase->setStyleSheet(QStringLiteral("color: #a01010;"));
+
+    connect(BtnSaveBackup, &QPushButton::clicked, this, &TBackupTab::BtnBackupSaveClick);
+    connect(BtnRestoreFromBackup, &QPushButton::clicked, this, &TBackupTab::BtnBackupRestoreClick);
+    connect(MyDirListBox, &TDirListBox::Change, this, &TBackupTab::MyDirListBoxChange);
+    connect(BtnOpenHomeDir, &QPushButton::clicked, this, &TBackupTab::BtnOpenHomeDirClick);
+    connect(BtnSetHomeDirPath, &QPushButton::clicked, this, &TBackupTab::AdvGlowButton24Click);
+    connect(BtnChangeDataPath, &QPushButton::clicked, this, &TBackupTab::AdvGlowButton26Click);
+    connect(BtnDeleteLocalDatabase, &QPushButton::clicked, this, &TBackupTab::BtnDeleteLocalDatabaseClick);
+}
+
+void TBackupTab::buildWizardGroup() {
+    QWidget* page = form_.Pages[Page::WizardTakeOver];
+    GBStartup02_LoadWinVerBackup = named(new QGroupBox(page), "GBStartup02_LoadWinVerBackup");
+    GBStartup02_LoadWinVerBackup->setGeometry(44, 200, 520, 170);
+    LStartup02_LoadBackupInfo = named(new QLabel(GBStartup02_LoadWinVerBackup), "LStartup02_LoadBackupInfo");
+    LStartup02_LoadBackupInfo->setGeometry(12, 26, 496, 80);
+    LStartup02_LoadBackupInfo->setWordWrap(true);
+    LStartup02_LoadBackupInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    BtnStartup02_LoadBackup = named(new QPushButton(GBStartup02_LoadWinVerBackup), "BtnStartup02_LoadBackup");
+    BtnStartup02_LoadBackup->setGeometry(12, 120, 240, 32);
+    connect(BtnStartup02_LoadBackup, &QPushButton::clicked, this, &TBackupTab::BtnStartup02_LoadBackupClick);
+}
+
+QString TBackupTab::DataFolder() const { return form_.State.DataFolder; }
+
+void TBackupTab::SetDataFolder(const QString& folder) { form_.State.DataFolder = folder; }
+
+KnownTanks TBackupTab::knownTanks() const {
+    KnownTanks k;
+    for (int i = 0; i < form_.State.TankCount && i < MaxTanks; ++i) {
+        const TTAnkRec& t = form_.State.TankList[i];
+        if (!t.TankID.isEmpty()) k.TankIDs << t.TankID;
+        if (!t.name.isEmpty()) k.TankNames << t.name;
+    }
+    return k;
+}
+
+QString TBackupTab::settingsFile() const {
+    const QString folder = form_.SettingsFolder.isEmpty() ? form_.DefaultDataFolder : form_.SettingsFolder;
+    return QDir(folder).filePath(SettingsFileName);
+}
+
+// ---- The data folder ---------------------------------------------------------------------
+
+bool TBackupTab::MoveKorviDataFiles(const QString& from, const QString& to, const QString& question) {
+    if (!question.isEmpty() && MessageDlg(question, mtConfirmation, mbOK | mbCancel) != mrOk) return false;
+    FileOpResult moved;
+    {
+        BusyCursor busy;
+        moved = MoveDataFolderEntries(from, to, knownTanks());
+    }
+    if (!moved) {
+        MessageDlg(Failures(moved), mtWarning, mbOK);
+        return false;
+    }
+    ShowMessage(UiText(kRowMoved));
+    return true;
+}
+
+void TBackupTab::AdvGlowButton24Click() {
+    if (MoveKorviDataFiles(DataFolder(), form_.DefaultDataFolder, QString())) {
+        SetDataFolder(form_.DefaultDataFolder);
+        MyDirListBox->setDirectory(form_.DefaultDataFolder);
+        // The settings name the new data folder at once, so that a crash cannot lose the way to them.
+        if (form_.Services.SaveIniFile) form_.Services.SaveIniFile();
+    }
+    MyDirListBoxChange();
+}
+
+void TBackupTab::AdvGlowButton26Click() {
+    const QString target = MyDirListBox->Directory();
+    if (IsRefusedDataFolder(target)) {
+        MessageDlg(RefusedDataFolderMessage(target), mtWarning, mbOK);
+        return;
+    }
+    if (MoveKorviDataFiles(DataFolder(), target, UiText(kRowChangeQuestion))) {
+        SetDataFolder(target);
+        if (form_.Services.SaveIniFile) form_.Services.SaveIniFile();
+    } else {
+        MyDirListBox->setDirectory(form_.DefaultDataFolder);
+    }
+    MyDirListBoxChange();
+}
+
+void TBackupTab::MyDirListBoxChange() {
+    const QString shown = MyDirListBox->Directory();
+    const QString data = DataFolder();
+    if (SameFolder(shown, form_.DefaultDataFolder)) {
+        BtnSetHomeDirPath->hide();
+        BtnChangeDataPath->hide();
+        return;
+    }
+    BtnSetHomeDirPath->setVisible(!SameFolder(data, form_.DefaultDataFolder));
+    BtnChangeDataPath->setVisible(!SameFolder(shown, data) && !data.isEmpty());
+}
+
+void TBackupTab::BtnOpenHomeDirClick() { OpenFolder(MyDirListBox->Directory()); }
+
+void TBackupTab::BtnDeleteLocalDatabaseClick() {
+    if (MessageDlg(UiText(kRowDeleteQuestion), mtConfirmation, mbOK | mbCancel) != mrOk) return;
+    const QString data = DataFolder();
+    if (IsRefusedDataFolder(data)) {
+        MessageDlg(RefusedDataFolderMessage(data), mtWarning, mbOK);
+        return;
+    }
+    FileOpResult deleted;
+    {
+        BusyCursor busy;
+        deleted = DeleteLocalData(data, QFileInfo(settingsFile()).path(), knownTanks());
+    }
+    // Nothing in memory may be written back over what was deleted.
+    form_.State.NoSaveAfterReset = true;
+    if (!deleted) MessageDlg(Failures(deleted), mtWarning, mbOK);
+    EndProgram();
+}
+
+void TBackupTab::Image3MouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+    if (!(modifiers & Qt::ControlModifier)) return;
+    if (MessageDlg(kResetQuestion, mtConfirmation, mbYes | mbNo) != mrYes) return;
+    QFile::remove(settingsFile());
+    form_.State.NoSaveAfterReset = true;
+    EndProgram();
+}
+
+// ---- Backup and restore ------------------------------------------------------------------
+
+void TBackupTab::LMenuMoreLocalBackupClick() {
+    form_.MenuCommand(Page::Settings, SettingsTab::Backup, false);
+    PaintBackupSizes();
+}
+
+void TBackupTab::PaintBackupSizes() {
+    BusyCursor busy;
+    const int TI = SelectedTank();
+    const bool tank = TI >= 0 && TI < MaxTanks;
+    for (QLabel* l : {LBackupSizeHeader, LBackupSize1a, LBackupSize1b, LBackupSize2a, LBackupSize2b}) l->setVisible(tank);
+    BtnSaveBackup->setEnabled(tank);
+    if (!tank) return;
+    qint64 tankKB = 0, allKB = 0;
+    const QString tankFolder = TankFolderPath(DataFolder(), form_.State.TankList[TI].TankID);
+    if (!tankFolder.isEmpty()) AddFolderSizeKB(tankFolder, tankKB);
+    AddFolderSizeKB(DataFolder(), allKB);
+    LBackupSize1b->setText(FormatSizeMb(tankKB));
+    LBackupSize2b->setText(FormatSizeMb(allKB));
+}
+
+void TBackupTab::BtnBackupSaveClick() {
+    SetTag(BackupSaveForm, 1);
+    BackupSaveForm->FormShow();
+    ShowModal(*BackupSaveForm);
+}
+
+QString TBackupTab::chooseBackup() {
+    return ChooseBackupFile(UiText(kRowChooseTitle), DialogFilter(UiText(kRowChooseFilter)), DesktopFolder());
+}
+
+void TBackupTab::BtnBackupRestoreClick() {
+    const QString file = chooseBackup();
+    if (file.isEmpty()) return;
+    if (!QFileInfo(file).isFile() || !HasBackupExtension(file)) {
+        MessageDlg(UiText(kRowCannotImport), mtWarning, mbOK);
+        return;
+    }
+    const QString data = DataFolder();
+    const qint64 free = GetDiskSize(data).FreeBytes;
+    if (free >= 0 && static_cast<double>(free) < 1.1 * static_cast<double>(QFileInfo(file).size())) {
+        MessageDlg(UiText(kRowRestoreNoSpace) + DriveOfPath(data), mtWarning, mbOK);
+        return;
+    }
+    if (TankChooserCount() > 1 && MessageDlg(UiText(kRowOverwriteAll), mtConfirmation, mbYes | mbNo) != mrYes) return;
+    RestoreResult restored;
+    {
+        BusyCursor busy;
+        restored = RestoreFromBackup(file, data, QFileInfo(settingsFile()).path());
+    }
+    if (!restored.ok) {
+        MessageDlg(UiText(kRowNotRestored) + QStringLiteral("\r\n\r\n") + restored.detail, mtWarning, mbOK);
+        return;
+    }
+    // The restored files are read at the next start; nothing in memory is written over them.
+    form_.State.NoSaveAfterReset = true;
+    MessageDlg(UiText(kRowRestored), mtInformation, mbOK);
+    EndProgram();
+}
+
+bool TBackupTab::LoadBackupAtStartup(const QString& file) {
+    unsigned char code = kBackupLoaded;
+    {
+        BusyCursor busy;
+        code = LoadBackupFile(file, form_.DefaultDataFolder);
+    }
+    QString message;
+    switch (code) {
+    case kBackupLoaded: return true;
+    case kBackupNoSettingsFile: message = UiText(kRowNoSettings); break;
+    case kBackupUnzipError: message = UiText(kRowUnzipError); break;
+    case kBackupNoSpace: message = UiText(kRowStartNoSpace).trimmed() + QLatin1Char(' ') + DriveOfPath(form_.DefaultDataFolder); break;
+    case kBackupWrongExtension: message = UiText(kRowNotABackup); break;
+    default: message = UiText(kRowNotFound); break;
+    }
+    MessageDlg(message, mtWarning, mbOK);
+    return false;
+}
+
+void TBackupTab::BtnStartup02_LoadBackupClick() {
+    const QString file = chooseBackup();
+    if (file.isEmpty() || !LoadBackupAtStartup(file)) return;
+    // The settings stage runs again and reads the restored settings.
+    form_.IniFileStageDone = false;
+    form_.FormCreateIniFile();
+}

@@ -1,0 +1,270 @@
+// The backup archive: its name, what it holds, that the standard tool reads it, the round trip
+// through a restore, and the refusal of hostile archives with nothing changed.
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "storage/ArchiveFixtures.h"
+#include "storage/BackupArchive.h"
+
+using namespace fixtures;
+
+namespace {
+
+struct Tool {
+    int exitCode;
+    QString output;
+};
+Tool RunTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+RestoreEnvironment WithFreeBytes(qint64 free) {
+    RestoreEnvironment env = DefaultRestoreEnvironment();
+    env.FreeBytes = [free](const QString&) { return free; };
+    return env;
+}
+
+class BackupArchiveTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString data, out;
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        data = tmp.filePath("OrloCalculator");
+        out = tmp.filePath("Desktop");
+        QDir().mkpath(data);
+        QDir().mkpath(out);
+    }
+    QString Archive(const QString& name, const QByteArray& bytes) {
+        const QString path = tmp.filePath(name);
+        EXPECT_TRUE(WriteFile(path, bytes));
+        return path;
+    }
+};
+
+} // namespace
+
+TEST(BackupName, DateTextAndExtension) {
+    EXPECT_EQ(BackupBaseName(QDate(2024, 3, 5)), QStringLiteral("24-03-05_Korvi-Backup"));
+    EXPECT_EQ(BackupFilePath("/x", QDate(2024, 3, 5)), QStringLiteral("/x/24-03-05_Korvi-Backup.KVzip"));
+    EXPECT_EQ(BackupWorkingFilePath("/x", QDate(2031, 12, 24)), QStringLiteral("/x/31-12-24_Korvi-Backup.zip"));
+    const struct { const char* file; bool ok; } cases[] = {
+        {"a.KVzip", true}, {"a.kvzip", true}, {"A.KVZIP", true}, {"a.zip", false}, {"a.KVzip.zip", false}, {"KVzip", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HasBackupExtension(c.file), c.ok) << c.file;
+}
+
+TEST_F(BackupArchiveTest, BackupThenRestoreGivesTheDataFolderBackByteForByte) {
+    MakeDataFolder(data);
+    WriteFile(data + "/21-06-01_Korvi-Backup.zip", "half written"); // a failed backup's leftover
+    const auto before = Snapshot(data);
+    const QString archive = BackupFilePath(out, QDate(2024, 3, 5));
+    const BackupWriteResult w = WriteBackupArchive(data, data + "/Korvi.ini", archive);
+    ASSERT_TRUE(w.ok) << w.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(BackupWorkingFilePath(out, QDate(2024, 3, 5))));
+
+    // The standard tool tests it clean and sees relative names with "/" only, no earlier archives.
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip is not installed";
+    EXPECT_EQ(RunTool("unzip", {"-tq", archive}).exitCode, 0);
+    const QStringList names = RunTool("unzip", {"-Z1", archive}).output.split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(names.contains("Korvi.ini"));
+    EXPECT_TRUE(names.contains(kTankA + "/MeasurementData.bin"));
+    EXPECT_TRUE(names.contains(kTankB + "/empty/"));
+    for (const QString& n : names) {
+        EXPECT_FALSE(n.startsWith('/') || n.contains('\\') || n.contains("..")) << n.toStdString();
+        EXPECT_FALSE(n.endsWith(".KVzip") || n.endsWith("_Korvi-Backup.zip")) << n.toStdString();
+    }
+
+    // The data change after the backup; the restore brings back the state of the backup, and
+    // the earlier archive kept in the data folder stays.
+    QFile::remove(data + "/" + kTankA + "/PIC1.jpg");
+    WriteFile(data + "/" + kTankB + "/MyAppointments.Txt", "changed");
+    WriteFile(data + "/NewTank/TankInfo.txt", "new");
+    QFile::remove(data + "/21-06-01_Korvi-Backup.zip");
+    const RestoreResult r = RestoreFromBackup(archive, data, data);
+    ASSERT_TRUE(r.ok) << r.detail.toStdString();
+    auto expected = before;
+    expected.remove("21-06-01_Korvi-Backup.zip");
+    EXPECT_EQ(Snapshot(data), expected);
+    EXPECT_FALSE(QFileInfo::exists(data + "_ZIP"));
+    EXPECT_FALSE(QFileInfo::exists(data + "_BAK"));
+}
+
+TEST_F(BackupArchiveTest, TheSettingsFileGoesInFromTheSettingsFolderWhenTheDataLiveElsewhere) {
+    MakeDataFolder(data);
+    WriteFile(data + "/Korvi.ini", "a stale copy");
+    const QString settings = tmp.filePath("settings/Korvi.ini");
+    WriteFile(settings, "the settings in use");
+    const QString archive = BackupFilePath(out, QDate(2024, 3, 5));
+    ASSERT_TRUE(WriteBackupArchive(data, settings, archive).ok);
+    const QString target = tmp.filePath("restored");
+    ASSERT_EQ(LoadBackupFile(archive, target), kBackupLoaded);
+    EXPECT_EQ(ReadFile(target + "/Korvi.ini"), QByteArray("the settings in use"));
+    EXPECT_EQ(ReadFile(target + "/" + kTankA + "/TankInfo.txt"), QByteArray("Reef\r\n"));
+}
+
+TEST_F(BackupArchiveTest, AnArchiveWrittenIntoTheDataFolderLeavesItselfOut) {
+    MakeDataFolder(data);
+    const QString archive = BackupFilePath(data, QDate(2024, 3, 5));
+    ASSERT_TRUE(WriteBackupArchive(data, data + "/Korvi.ini", archive).ok);
+    // A second backup of the day replaces the first and does not hold it.
+    const BackupWriteResult again = WriteBackupArchive(data, data + "/Korvi.ini", archive);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    const QString target = tmp.filePath("restored");
+    ASSERT_EQ(LoadBackupFile(archive, target), kBackupLoaded);
+    auto expected = Snapshot(data);
+    expected.remove("24-03-05_Korvi-Backup.KVzip");
+    expected.remove("23-01-02_Korvi-Backup.KVzip");
+    EXPECT_EQ(Snapshot(target), expected);
+}
+
+TEST(ArchiveEntryPath, SeparatorsCaseAndRefusals) {
+    const struct { const char* raw; const char* path; bool folder; } cases[] = {
+        {"Korvi.ini", "Korvi.ini", false},
+        {"KORVI.INI", "Korvi.ini", false},
+        {"tank\\measurementdata.BIN", "tank/MeasurementData.bin", false},
+        {"tank\\pics\\", "tank/pics", true},
+        {"tank/korvi.ini", "tank/korvi.ini", false},  // the settings file lives at the top only
+        {"a/b/tankinfo.txt", "a/b/tankinfo.txt", false},
+        {"../evil", "", false}, {"..\\evil", "", false}, {"a/../../evil", "", false}, {"a/./b", "", false},
+        {"/etc/evil", "", false}, {"\\evil", "", false}, {"C:/evil", "", false}, {"c:evil", "", false},
+        {"a//b", "", false}, {"", "", false}, {"/", "", true},
+    };
+    for (const auto& c : cases) {
+        bool folder = false;
+        EXPECT_EQ(ArchiveEntryPath(QString::fromUtf8(c.raw), &folder), QString::fromUtf8(c.path)) << c.raw;
+        if (*c.path) {
+            EXPECT_EQ(folder, c.folder) << c.raw;
+        }
+    }
+}
+
+TEST_F(BackupArchiveTest, HostileArchivesAreRefusedWithNothingWrittenOrChanged) {
+    const QString outside = tmp.filePath("outside");
+    QDir().mkpath(outside);
+    const RawEntry settings{"Korvi.ini", "ok"};
+    const RawEntry tank{"T1/TankInfo.txt", "tank"};
+    const struct { const char* what; std::vector<RawEntry> entries; } cases[] = {
+        {"a parent part", {settings, {"../evil.txt", "x"}}},
+        {"a parent part with Windows separators", {settings, {"..\\..\\evil.txt", "x"}}},
+        {"a parent part inside", {settings, tank, {"T1/../../evil.txt", "x"}}},
+        {"an absolute name", {settings, {(outside + "/abs.txt").toUtf8(), "x"}}},
+        {"a drive prefix", {settings, {"C:\\evil.txt", "x"}}},
+        {"a link entry", {settings, {"lnk", outside.toUtf8(), 3, 0120777}}},
+        {"an entry under a link", {settings, {"lnk", outside.toUtf8(), 3, 0120777}, {"lnk/evil.txt", "x"}}},
+        {"a device entry", {settings, {"dev", "", 3, 0020644}}},
+        {"more data than declared", {settings, {"T1/big.bin", Bytes(100, 9), 0, 0, 10}}},
+        {"the settings file twice", {settings, {"KORVI.INI", "other"}}},
+        {"a file where a folder is needed", {settings, {"T1", "file"}, tank}},
+    };
+    MakeDataFolder(data);
+    const auto dataBefore = Snapshot(data);
+    const QString first = tmp.filePath("first");
+    WriteFile(first + "/KorviVersion.txt", "1");
+    const auto firstBefore = Snapshot(first);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString archive = Archive(QStringLiteral("hostile%1.KVzip").arg(++n), MakeZip(c.entries));
+        const QString fresh = tmp.filePath(QStringLiteral("fresh%1").arg(n));
+        const ArchiveExtractResult x = ExtractBackupArchive(archive, fresh, true);
+        EXPECT_FALSE(x.ok());
+        EXPECT_TRUE(Snapshot(fresh).isEmpty());
+        EXPECT_FALSE(RestoreFromBackup(archive, data, data).ok);
+        EXPECT_EQ(Snapshot(data), dataBefore);
+        EXPECT_EQ(LoadBackupFile(archive, first), kBackupUnzipError);
+        EXPECT_EQ(Snapshot(first), firstBefore);
+        EXPECT_TRUE(Snapshot(outside).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(tmp.filePath("evil.txt")));
+        EXPECT_FALSE(QFileInfo::exists(data + "_ZIP") || QFileInfo::exists(data + "_BAK") || QFileInfo::exists(first + "_ZIP"));
+    }
+}
+
+TEST_F(BackupArchiveTest, AnArchiveThatUnpacksBeyondTheFreeSpaceIsRefused) {
+    // A few kilobytes of archive that unpack to 8 MB, with 1 MB free.
+    const QString bomb = tmp.filePath("bomb");
+    WriteFile(bomb + "/Korvi.ini", "ok");
+    WriteFile(bomb + "/T1/MeasurementData.bin", QByteArray(8 << 20, '\0'));
+    const QString archive = BackupFilePath(out, QDate(2024, 3, 5));
+    ASSERT_TRUE(WriteBackupArchive(bomb, QString(), archive).ok);
+    ASSERT_LT(QFileInfo(archive).size(), 100000);
+    const RestoreEnvironment env = WithFreeBytes(1 << 20);
+    MakeDataFolder(data);
+    const auto before = Snapshot(data);
+    EXPECT_EQ(ExtractBackupArchive(archive, tmp.filePath("fresh"), true, env).error, ArchiveError::TooLarge);
+    EXPECT_FALSE(RestoreFromBackup(archive, data, data, env).ok);
+    EXPECT_EQ(Snapshot(data), before);
+    const QString first = tmp.filePath("first");
+    EXPECT_EQ(LoadBackupFile(archive, first, env), kBackupNoSpace);
+    EXPECT_TRUE(Snapshot(first).isEmpty());
+}
+
+TEST_F(BackupArchiveTest, AWindowsArchiveRestoresWithItsFixedNamesInTheirOwnSpelling) {
+    const QString archive = Archive("win.kvzip", MakeZip({{"korvi.INI", "settings"},
+                                                           {(kTankA + "\\measurementdata.bin").toUtf8(), Bytes(4968, 5)},
+                                                           {(kTankA + "\\PIC1.jpg").toUtf8(), Bytes(900, 6)}}));
+    const QString target = tmp.filePath("first");
+    ASSERT_EQ(LoadBackupFile(archive, target), kBackupLoaded);
+    EXPECT_EQ(ReadFile(target + "/Korvi.ini"), QByteArray("settings"));
+    EXPECT_EQ(ReadFile(target + "/" + kTankA + "/MeasurementData.bin"), Bytes(4968, 5));
+    EXPECT_EQ(ReadFile(target + "/" + kTankA + "/PIC1.jpg"), Bytes(900, 6));
+    EXPECT_FALSE(QFileInfo::exists(target + "_ZIP"));
+}
+
+TEST_F(BackupArchiveTest, AFailedRenameDuringTheSwapPutsTheOldFolderBack) {
+    MakeDataFolder(data);
+    const QString archive = Archive("b.KVzip", MakeZip({{"Korvi.ini", "restored"}, {"T1/TankInfo.txt", "t"}}));
+    const auto before = Snapshot(data);
+    for (const char* failing : {"_BAK", "_ZIP"}) {
+        SCOPED_TRACE(failing);
+        RestoreEnvironment env = DefaultRestoreEnvironment();
+        const auto rename = env.RenameFolder;
+        // The first rename (data -> _BAK) or the second (_ZIP -> data) fails.
+        env.RenameFolder = [&](const QString& from, const QString& to) {
+            if (QString(failing) == "_BAK" ? to.endsWith("_BAK") : from.endsWith("_ZIP")) return false;
+            return rename(from, to);
+        };
+        EXPECT_FALSE(RestoreFromBackup(archive, data, data, env).ok);
+        EXPECT_EQ(Snapshot(data), before);
+        EXPECT_FALSE(QFileInfo::exists(data + "_ZIP"));
+        EXPECT_FALSE(QFileInfo::exists(data + "_BAK"));
+    }
+}
+
+TEST_F(BackupArchiveTest, AnArchiveWithoutSettingsKeepsTheCurrentSettingsFile) {
+    MakeDataFolder(data);
+    const QString archive = Archive("moved.KVzip", MakeZip({{"T9/TankInfo.txt", "from the backup"}}));
+    ASSERT_TRUE(RestoreFromBackup(archive, data, data).ok);
+    EXPECT_EQ(ReadFile(data + "/Korvi.ini"), QByteArray("settings line 1\r\nsettings line 2\r\n"));
+    EXPECT_EQ(ReadFile(data + "/T9/TankInfo.txt"), QByteArray("from the backup"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/" + kTankA));
+}
+
+TEST_F(BackupArchiveTest, FirstStartResultCodes) {
+    const QString good = Archive("good.kvzip", MakeZip({{"Korvi.ini", "s"}, {"T1/TankInfo.txt", "t"}}));
+    const QString noSettings = Archive("nosettings.KVzip", MakeZip({{"T1/TankInfo.txt", "t"}}));
+    const QString plainZip = Archive("good.zip", MakeZip({{"Korvi.ini", "s"}}));
+    const QString garbage = Archive("garbage.KVzip", "this is no zip archive at all");
+    const struct { const char* what; QString archive; qint64 free; unsigned char code; } cases[] = {
+        {"missing file", tmp.filePath("none.KVzip"), -1, kBackupNotFound},
+        {"wrong extension", plainZip, -1, kBackupWrongExtension},
+        {"too little space", good, 10, kBackupNoSpace},
+        {"not an archive", garbage, -1, kBackupUnzipError},
+        {"no settings file", noSettings, -1, kBackupNoSettingsFile},
+        {"lower-case extension, settings first", good, -1, kBackupLoaded},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = tmp.filePath(QStringLiteral("target%1").arg(++n));
+        WriteFile(target + "/KorviVersion.txt", "1");
+        EXPECT_EQ(LoadBackupFile(c.archive, target, WithFreeBytes(c.free)), c.code);
+        if (c.code == kBackupLoaded) EXPECT_EQ(ReadFile(target + "/T1/TankInfo.txt"), QByteArray("t"));
+        else EXPECT_EQ(Snapshot(target).keys(), QStringList{"KorviVersion.txt"});
+    }
+}
