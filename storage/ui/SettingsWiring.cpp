@@ -1,4 +1,5 @@
 #include "storage/ui/SettingsWiring.h"
+#include "storage/ui/BackupTab.h"
 
 #include <algorithm>
 
@@ -57,6 +58,8 @@ void WireSettingsFile(TForm1& form) {
     h.UpdateLanguage = [&form] { if (form.Services.UpdateLanguage) form.Services.UpdateLanguage(); };
     h.CollectFromPages = [&form](TSettingsModel& m) { collectFromForm(form, m); };
     h.ApplyToPages = [&form](const TSettingsModel& m) { applyToForm(form, m); };
+    // Line 161 has set the data folder: the backup tab's folder list follows it.
+    h.MyDirListBoxChange = [&form] { form.BackupTab->ShowDataFolder(); };
 
     form.Services.LoadIniFile = [&form, &file] {
         file.Folders.DefaultDataFolder = form.DefaultDataFolder;
