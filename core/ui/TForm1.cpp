@@ -12,6 +12,7 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
+#include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 
@@ -126,6 +127,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     buildMainMenu();
     buildPages();
     buildMenuMore();
+    new TFirstStartWizard(*this); // the first-start wizard on pages 38 to 42, owned by the window
 
     // The page control is parked outside the window on the right: the main menu shows.
     PageControlMainView->setGeometry(W(), 0, W(), Artwork::kBackgroundHeight);
