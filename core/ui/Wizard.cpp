@@ -259,10 +259,10 @@ void TFirstStartWizard::buildTakeOverPage(QWidget* page) {
 
     RGStartup02_KorviID = named(new TRadioGroup(page), "RGStartup02_KorviID");
     RGStartup02_KorviID->setItems({QString(), QString(), QString()});
-    RGStartup02_KorviID->setGeometry(30, 130, 270, 110);
+    RGStartup02_KorviID->setGeometry(30, 124, 680, 96);
     connect(RGStartup02_KorviID, &TRadioGroup::Click, this, &TFirstStartWizard::RGStartup02_KorviIDClick);
 
-    const QRect place(316, 124, 400, 410);
+    const QRect place(30, 228, 680, 316);
     const QPixmap warning = markPicture(Mark::Warning, 18);
     const QPixmap eye = markPicture(Mark::Eye, 22);
 
@@ -293,15 +293,15 @@ void TFirstStartWizard::buildTakeOverPage(QWidget* page) {
     // The takeover from a backup.
     GBStartup02_LoadWinVerBackup = group(page, "GBStartup02_LoadWinVerBackup", place);
     g = GBStartup02_LoadWinVerBackup;
-    LStartup02_LoadBackupInfo = label(g, "LStartup02_LoadBackupInfo", QRect(12, 30, 376, 110));
-    BtnStartup02_LoadBackup = button(g, "BtnStartup02_LoadBackup", QRect(12, 150, 240, 32));
+    LStartup02_LoadBackupInfo = label(g, "LStartup02_LoadBackupInfo", QRect(12, 30, 656, 90));
+    BtnStartup02_LoadBackup = button(g, "BtnStartup02_LoadBackup", QRect(12, 130, 240, 32));
     connect(BtnStartup02_LoadBackup, &QPushButton::clicked, this, &TFirstStartWizard::BtnStartup02_LoadBackupClick);
 
     // A new account, or none.
     GBStartup02_Register = group(page, "GBStartup02_Register", place);
     g = GBStartup02_Register;
-    LStartup02_RegisterText01 = label(g, "LStartup02_RegisterText01", QRect(12, 26, 380, 64));
-    GBSTartup02_RegisterData = group(g, "GBSTartup02_RegisterData", QRect(8, 94, 384, 172));
+    LStartup02_RegisterText01 = label(g, "LStartup02_RegisterText01", QRect(12, 24, 656, 56));
+    GBSTartup02_RegisterData = group(g, "GBSTartup02_RegisterData", QRect(8, 84, 400, 172));
     QWidget* d = GBSTartup02_RegisterData;
     EStartUp02_RegisterEMail = edit(d, "EStartUp02_RegisterEMail", QRect(120, 26, 226, 26), false);
     buddyLabel(d, EStartUp02_RegisterEMail, QRect(8, 26, 110, 26));
@@ -315,11 +315,11 @@ void TFirstStartWizard::buildTakeOverPage(QWidget* page) {
     LStartup02_PWDifferent = label(d, "LStartup02_PWDifferent", QRect(32, 123, 346, 20), kErrorStyle);
     ImgStartup02_MustBeEmailReg = picture(d, "ImgStartup02_MustBeEmailReg", warning, QRect(8, 146, 18, 18));
     LStartup02_MustBeEmailReg = label(d, "LStartup02_MustBeEmailReg", QRect(32, 145, 346, 20), kErrorStyle);
-    BtnRegisterNimbo_Startup02 = button(g, "BtnRegisterNimbo_Startup02", QRect(128, 274, 226, 32));
+    BtnRegisterNimbo_Startup02 = button(g, "BtnRegisterNimbo_Startup02", QRect(420, 110, 250, 32));
     BtnRegisterNimbo_Startup02->setEnabled(false);
-    ImgStartup2_ErrorMsg = picture(g, "ImgStartup2_ErrorMsg", warning, QRect(12, 316, 18, 18));
-    LStartup2_ErrorMsg = label(g, "LStartup2_ErrorMsg", QRect(36, 315, 356, 40), kErrorStyle);
-    BtnSkipNimboRegister = button(g, "BtnSkipNimboRegister", QRect(12, 366, 376, 32));
+    ImgStartup2_ErrorMsg = picture(g, "ImgStartup2_ErrorMsg", warning, QRect(420, 152, 18, 18));
+    LStartup2_ErrorMsg = label(g, "LStartup2_ErrorMsg", QRect(444, 151, 226, 60), kErrorStyle);
+    BtnSkipNimboRegister = button(g, "BtnSkipNimboRegister", QRect(420, 272, 250, 32));
     for (QWidget* w : std::initializer_list<QWidget*>{EStartUp02_RegisterPW2, d->findChild<QLabel*>(QStringLiteral("EStartUp02_RegisterPW2Label")),
                                                       ImgStartup02_RegisterPW1, ImgStartup02_RegisterPW2, ImgStartup02_PWDifferent,
                                                       LStartup02_PWDifferent, ImgStartup02_MustBeEmailReg, LStartup02_MustBeEmailReg,
