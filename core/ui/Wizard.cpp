@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "core/Texts.h"
 #include "core/Units.h"
