@@ -13,6 +13,7 @@
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
+#include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "storage/ui/BackupTab.h"
@@ -127,6 +128,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     buildPages();
     buildMenuMore();
     buildTanks();
+    Wizard = new TFirstStartWizard(*this); // the first-start wizard on pages 38 to 42, owned by the window
 
     // The page control is parked outside the window on the right: the main menu shows.
     PageControlMainView->setGeometry(W(), 0, W(), Artwork::kBackgroundHeight);
@@ -140,6 +142,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     connect(PageControlMainView, &TPageControl::Change, this, &TForm1::PageControlMainViewChange);
 
     BackupTab = new TBackupTab(*this);
+    wireWizard();
     PaintMenuTexts();
 }
 

@@ -16,6 +16,7 @@
 
 class QFrame;
 class QSplashScreen;
+class TFirstStartWizard;
 class QLabel;
 class QPlainTextEdit;
 class TBackupTab;
@@ -214,6 +215,7 @@ public:
     TImage* ImgQuenloInfo;
 
     TInfoForm* InfoForm;
+    TFirstStartWizard* Wizard = nullptr;
     TImageLists ImageLists;
     // Settings tab 2 (data folder, backup and restore) and the wizard's restore from a backup.
     TBackupTab* BackupTab = nullptr;
@@ -322,6 +324,7 @@ private:
     void buildSettingsTabs();
     void buildInfoPage(QWidget* page);
     void buildTanks();
+    void wireWizard();
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
 };

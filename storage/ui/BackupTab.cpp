@@ -82,7 +82,6 @@ TBackupTab::TBackupTab(TForm1& form) : QObject(&form), form_(form) {
         QCoreApplication::quit();
     };
     buildTab();
-    buildWizardGroup();
     BackupSaveForm = new TBackupSaveForm(&form_);
     BackupSaveForm->DataFolder = [this] { return DataFolder(); };
     BackupSaveForm->SettingsFile = [this] { return settingsFile(); };
@@ -159,19 +158,6 @@ void TBackupTab::buildTab() {
     connect(BtnSetHomeDirPath, &QPushButton::clicked, this, &TBackupTab::AdvGlowButton24Click);
     connect(BtnChangeDataPath, &QPushButton::clicked, this, &TBackupTab::AdvGlowButton26Click);
     connect(BtnDeleteLocalDatabase, &QPushButton::clicked, this, &TBackupTab::BtnDeleteLocalDatabaseClick);
-}
-
-void TBackupTab::buildWizardGroup() {
-    QWidget* page = form_.Pages[Page::WizardTakeOver];
-    GBStartup02_LoadWinVerBackup = named(new QGroupBox(page), "GBStartup02_LoadWinVerBackup");
-    GBStartup02_LoadWinVerBackup->setGeometry(44, 200, 520, 170);
-    LStartup02_LoadBackupInfo = named(new QLabel(GBStartup02_LoadWinVerBackup), "LStartup02_LoadBackupInfo");
-    LStartup02_LoadBackupInfo->setGeometry(12, 26, 496, 80);
-    LStartup02_LoadBackupInfo->setWordWrap(true);
-    LStartup02_LoadBackupInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    BtnStartup02_LoadBackup = named(new QPushButton(GBStartup02_LoadWinVerBackup), "BtnStartup02_LoadBackup");
-    BtnStartup02_LoadBackup->setGeometry(12, 120, 240, 32);
-    connect(BtnStartup02_LoadBackup, &QPushButton::clicked, this, &TBackupTab::BtnStartup02_LoadBackupClick);
 }
 
 QString TBackupTab::DataFolder() const { return form_.State.DataFolder; }
@@ -355,10 +341,3 @@ bool TBackupTab::LoadBackupAtStartup(const QString& file) {
     return false;
 }
 
-void TBackupTab::BtnStartup02_LoadBackupClick() {
-    const QString file = chooseBackup();
-    if (file.isEmpty() || !LoadBackupAtStartup(file)) return;
-    // The settings stage runs again and reads the restored settings.
-    form_.IniFileStageDone = false;
-    form_.FormCreateIniFile();
-}

@@ -39,9 +39,6 @@ public:
     QPushButton* BtnChangeDataPath;
     QPushButton* BtnDeleteLocalDatabase;
     // The wizard's data-takeover page.
-    QGroupBox* GBStartup02_LoadWinVerBackup;
-    QLabel* LStartup02_LoadBackupInfo;
-    QPushButton* BtnStartup02_LoadBackup;
 
     TBackupSaveForm* BackupSaveForm;
 
@@ -70,8 +67,8 @@ public:
     void PaintBackupSizes();
     void BtnBackupSaveClick();
     void BtnBackupRestoreClick();
+    // The first-start wizard's restore into the default data folder; every failure is reported.
     bool LoadBackupAtStartup(const QString& file);
-    void BtnStartup02_LoadBackupClick();
 
     // Points the folder list at the data folder and shows the buttons that fit (at start and
     // after the settings file named the data folder).
@@ -85,6 +82,5 @@ private:
     QString settingsFile() const;
     QString chooseBackup();
     void buildTab();
-    void buildWizardGroup();
     TForm1& form_;
 };

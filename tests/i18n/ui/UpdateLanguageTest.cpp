@@ -13,6 +13,7 @@
 
 #include "core/Units.h"
 #include "core/ui/TForm1.h"
+#include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/LanguageBindings.h"
@@ -86,11 +87,24 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     ASSERT_TRUE(missing.contains(QStringLiteral("LSaltAss_Txt01")));
     add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAss_Txt01");
     EXPECT_FALSE(MissingBindingControls(form).contains(QStringLiteral("LSaltAss_Txt01")));
-    // A label target counts until the edit has its label.
-    auto* edit = add<QLineEdit>(form.Pages[Page::WizardUnits], "EStartup04_TankName");
-    EXPECT_TRUE(MissingBindingControls(form).contains(QStringLiteral("EStartup04_TankName (label)")));
-    add<QLabel>(form.Pages[Page::WizardUnits], "LTankNameLabel")->setBuddy(edit);
-    EXPECT_FALSE(MissingBindingControls(form).contains(QStringLiteral("EStartup04_TankName (label)")));
+    // A label target counts until the edit has its label: an edit of the table that does not
+    // exist yet is listed once more, as "(label)", when it is created without its label.
+    QLineEdit* edit = nullptr;
+    QString labelled;
+    for (const QString& m : MissingBindingControls(form)) {
+        if (m.contains(QLatin1Char(' '))) continue;
+        edit = new QLineEdit(form.Pages[Page::WaterParams]);
+        edit->setObjectName(m);
+        if (MissingBindingControls(form).contains(m + QStringLiteral(" (label)"))) {
+            labelled = m;
+            break;
+        }
+        delete edit;
+        edit = nullptr;
+    }
+    ASSERT_NE(edit, nullptr) << "no label target left among the missing controls";
+    add<QLabel>(form.Pages[Page::WaterParams], "LTestLabel")->setBuddy(edit);
+    EXPECT_FALSE(MissingBindingControls(form).contains(labelled + QStringLiteral(" (label)")));
     form.Handlers.setHandler(QStringLiteral("NutrientCheck"), [] {});
     EXPECT_FALSE(MissingBindingHandlers(form).contains(QStringLiteral("NutrientCheck")));
     EXPECT_TRUE(MissingBindingHandlers(form).contains(QStringLiteral("CBNoPOXChange")));
@@ -213,7 +227,8 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     // The conversion page's own label, once that page exists.
     auto* dens = form.findChild<QLabel*>(QStringLiteral("LDensityUnityT"));
     if (!dens) dens = add<QLabel>(form.Pages[Page::Convert], "LDensityUnityT");
-    auto* login = add<QPushButton>(form.Pages[Page::WizardTakeOver], "BtnLoginNimbo_Startup02");
+    auto* login = form.findChild<QPushButton*>(QStringLiteral("BtnLoginNimbo_Startup02"));
+    if (!login) login = add<QPushButton>(form.Pages[Page::WizardTakeOver], "BtnLoginNimbo_Startup02");
     const int alkUnit = AlkalinityUnit, units = UnitSystem, recipe = CurrentCamRecipeNr;
     AlkalinityUnit = 2;
     UnitSystem = 2;
@@ -302,28 +317,20 @@ TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
     // The hints are the flags' own and stay whatever the language.
     EXPECT_EQ(Hint(form.ImgLan[0]), LanguageFlagHint(1));
 
-    // The wizard's flags, English first, with the frame around the current one.
-    QWidget* page = form.Pages[Page::WizardLanguage];
-    auto* frame = add<QFrame>(page, "FrameFlags");
-    const int order[7] = {2, 1, 3, 4, 5, 6, 7};
-    TImage* flags[8] = {};
-    for (int i = 0; i < 7; ++i) {
-        flags[order[i]] = new TImage(page);
-        flags[order[i]]->setObjectName(QStringLiteral("ImgFlag%1").arg(order[i]));
-        flags[order[i]]->setGeometry(100 + i * 40, 50, 30, 20);
-    }
+    // The wizard's flags, English first, with the frame around the current one; the wizard binds
+    // them itself, and wiring the window again binds nothing twice.
+    TFirstStartWizard& wizard = *form.Wizard;
     WireLanguage(form);
-    WireLanguage(form); // wiring again binds nothing twice
+    WireLanguage(form);
     int applied = 0;
     form.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [&] { ++applied; });
     form.IsFirstStart = true;
-    Q_EMIT flags[3]->clicked();
+    Q_EMIT wizard.ImgFlag[2]->clicked(); // Swedish
     EXPECT_EQ(Language, 3);
     EXPECT_EQ(applied, 1);
     EXPECT_TRUE(form.IsFirstStart);
-    EXPECT_EQ(frame->x(), flags[3]->x() - 3);
-    EXPECT_EQ(Hint(flags[7]), LanguageFlagHint(7));
-    Q_EMIT flags[2]->clicked();
-    EXPECT_EQ(frame->x(), 97);
+    EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[2]->x() - 3);
+    Q_EMIT wizard.ImgFlag[1]->clicked(); // English
+    EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[1]->x() - 3);
     EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, 2));
 }

@@ -11,6 +11,7 @@
 
 #include "core/ui/Dialogs.h"
 #include "core/ui/TForm1.h"
+#include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "storage/ArchiveFixtures.h"
@@ -320,13 +321,14 @@ TEST_F(BackupTabTest, RestoreThroughTheFirstStartWizard) {
     WriteFile(noSettings, MakeZip({{"T1/TankInfo.txt", "t"}}));
     chosenFile = noSettings;
     answers = {mrOk};
-    tab->BtnStartup02_LoadBackup->click();
+    form.Wizard->Hooks.ChooseBackupFile = [this] { return chosenFile; };
+    form.Wizard->BtnStartup02_LoadBackupClick();
     EXPECT_EQ(Texts(), QStringList({UiText(1933)}));
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_TRUE(Snapshot(def).isEmpty());
 
     chosenFile = archive;
-    tab->BtnStartup02_LoadBackup->click();
+    form.Wizard->BtnStartup02_LoadBackupClick();
     EXPECT_EQ(loads, QStringList({"settings line 1\r\nsettings line 2\r\n"}));
     EXPECT_TRUE(form.IniFileStageDone);
     EXPECT_FALSE(form.IsFirstStart);

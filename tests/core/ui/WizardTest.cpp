@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <cmath>
+
+#include "core/Units.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TFDisclaimer.h"
+#include "core/ui/TForm1.h"
+#include "core/ui/Wizard.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TermsOfUse.h"
+#include "i18n/TextTable.h"
+
+namespace {
+
+// A first start: no settings file until a backup restores one.
+class Wizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
+        savedLanguage_ = Language;
+        savedUnits_ = UnitSystem;
+        savedAlk_ = AlkalinityUnit;
+        Language = 2;
+        form.Services.LoadIniFile = [this] {
+            calls.push_back("load");
+            if (!settingsRestored) {
+                form.IsFirstStart = true;
+                form.ShowFirstStartWizard();
+                return false;
+            }
+            form.IsFirstStart = false;
+            return true;
+        };
+        form.Services.SaveIniFile = [this] { calls.push_back("save settings"); };
+        form.Services.SaveTankLocalData = [this](int) { calls.push_back("save tank"); };
+        form.Services.NimboStageWork = [this] { calls.push_back("login"); };
+        form.Services.PaintStageWork = [this] { calls.push_back("paint"); };
+        form.Services.CheckForUpdate = [this] { calls.push_back("update"); return false; };
+        wizard = form.findChild<TFirstStartWizard*>();
+        ASSERT_NE(wizard, nullptr);
+        SetDialogResponder([this](const DialogRecord& d) {
+            messages.push_back(d.text);
+            return answer;
+        });
+        form.FormCreate();
+        calls.clear();
+    }
+    void TearDown() override {
+        SetDialogResponder([](const DialogRecord& d) {
+            ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+            return static_cast<int>(mrCancel);
+        });
+        SetFormResponder({});
+        Language = savedLanguage_;
+        UnitSystem = savedUnits_;
+        AlkalinityUnit = savedAlk_;
+    }
+    int page() const { return form.PageControlMainView->TabIndex(); }
+    static bool shown(const QWidget* w) { return !w->isHidden(); }
+    void choose(TComboBox* list, int item) {
+        list->setItemIndex(item);
+        Q_EMIT list->Change();
+    }
+    void toTakeOver() { wizard->BtnStartUp01->click(); }
+    void toUnits() {
+        toTakeOver();
+        wizard->RGStartup02_KorviID->setItemIndex(2);
+        answer = mrYes;
+        wizard->BtnSkipNimboRegister->click();
+        messages.clear();
+    }
+
+    TForm1 form;
+    TFirstStartWizard* wizard = nullptr;
+    bool settingsRestored = false;
+    std::vector<std::string> calls;
+    std::vector<QString> messages;
+    int answer = mrOk;
+
+private:
+    int savedLanguage_ = 2, savedUnits_ = 1, savedAlk_ = 1;
+};
+
+std::vector<std::string> stages(const TForm1& f) {
+    std::vector<std::string> out;
+    for (const QString& s : f.StageLog) out.push_back(s.toStdString());
+    return out;
+}
+
+} // namespace
+
+TEST_F(Wizard, ThePagesFollowEachOtherAndTheTermsMustBeAcceptedToGoOn) {
+    ASSERT_EQ(page(), Page::WizardLanguage);
+    EXPECT_TRUE(form.IsFirstStart);
+    // The box starts ticked, so "Continue" works at once; unticked it does not.
+    EXPECT_TRUE(wizard->CBDisclamerOK->isChecked());
+    EXPECT_TRUE(wizard->BtnStartUp01->isEnabled());
+    wizard->CBDisclamerOK->setChecked(false);
+    EXPECT_FALSE(wizard->BtnStartUp01->isEnabled());
+    wizard->BtnStartUp01->click();
+    wizard->BtnStartUp01Click();
+    EXPECT_EQ(page(), Page::WizardLanguage);
+    wizard->CBDisclamerOK->setChecked(true);
+    wizard->BtnStartUp01->click();
+    ASSERT_EQ(page(), Page::WizardTakeOver);
+
+    // Nothing chosen: no group; each choice shows its own group, and typed entries stay.
+    for (const QGroupBox* g : {wizard->GBStartup02_LoginNimbo, wizard->GBStartup02_LoadWinVerBackup, wizard->GBStartup02_Register})
+        EXPECT_FALSE(shown(g));
+    wizard->RGStartup02_KorviID->setItemIndex(0);
+    EXPECT_TRUE(shown(wizard->GBStartup02_LoginNimbo));
+    wizard->EStart02_LoginEMail->setText(QStringLiteral("reef@example.org"));
+    wizard->RGStartup02_KorviID->setItemIndex(1);
+    EXPECT_FALSE(shown(wizard->GBStartup02_LoginNimbo));
+    EXPECT_TRUE(shown(wizard->GBStartup02_LoadWinVerBackup));
+    EXPECT_FALSE(shown(wizard->GBStartup02_Register));
+    wizard->RGStartup02_KorviID->setItemIndex(2);
+    EXPECT_TRUE(shown(wizard->GBStartup02_Register));
+    EXPECT_FALSE(shown(wizard->GBStartup02_LoadWinVerBackup));
+    EXPECT_EQ(wizard->EStart02_LoginEMail->text(), QStringLiteral("reef@example.org"));
+
+    // Going on without an account asks once more; No stays, Yes leads to the units page.
+    answer = mrNo;
+    wizard->BtnSkipNimboRegister->click();
+    EXPECT_EQ(page(), Page::WizardTakeOver);
+    answer = mrYes;
+    wizard->BtnSkipNimboRegister->click();
+    EXPECT_EQ(page(), Page::WizardUnits);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], UiText(1890));
+    EXPECT_EQ(wizard->ComboStartUp4UnitSystem->placeholderText(), UiText(1915));
+    EXPECT_TRUE(form.IsFirstStart);
+}
+
+TEST_F(Wizard, TheFlagsChangeTheLanguageAtOnceAndTheFrameFollows) {
+    int applied = 0;
+    for (int language = 1; language <= 7; ++language) {
+        SCOPED_TRACE(language);
+        Q_EMIT wizard->ImgFlag[static_cast<size_t>(language - 1)]->clicked();
+        EXPECT_EQ(Language, language);
+        EXPECT_EQ(wizard->FrameFlags->x(), wizard->ImgFlag[static_cast<size_t>(language - 1)]->x() - 3);
+        EXPECT_EQ(wizard->BtnStartUp01->text(), UiText(1400, language));
+        EXPECT_EQ(wizard->LWelcomeTxt->text(), UiText(1873, language));
+        // The terms form shows the new language the next time it opens.
+        std::vector<QString> visibleMemos;
+        SetFormResponder([&](QDialog& d) {
+            for (const QPlainTextEdit* m : d.findChildren<QPlainTextEdit*>())
+                if (!m->isHidden()) visibleMemos.push_back(m->toPlainText());
+            return 0;
+        });
+        wizard->BtnShowDisclaimer->click();
+        ASSERT_EQ(visibleMemos.size(), 1u);
+        EXPECT_EQ(visibleMemos[0], TermsOfUseText(language));
+    }
+    // The flags are shown English first.
+    EXPECT_LT(wizard->ImgFlag[1]->x(), wizard->ImgFlag[0]->x());
+    // Once the window's language application is wired, the flags run it.
+    form.Services.UpdateLanguage = [&] { ++applied; };
+    Q_EMIT wizard->ImgFlag[3]->clicked();
+    EXPECT_EQ(Language, 4);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(wizard->FrameFlags->x(), wizard->ImgFlag[3]->x() - 3);
+    EXPECT_EQ(page(), Page::WizardLanguage);
+}
+
+TEST_F(Wizard, TheBackupRouteRestoresAndResumesAtTheSettingsStage) {
+    toTakeOver();
+    wizard->RGStartup02_KorviID->setItemIndex(1);
+    QString chosen;
+    std::vector<QString> restored;
+    wizard->Hooks.ChooseBackupFile = [&] { return chosen; };
+    bool restoreSucceeds = false;
+    wizard->Hooks.LoadBackupAtStartup = [&](const QString& file) {
+        restored.push_back(file);
+        settingsRestored = restoreSucceeds;
+        return restoreSucceeds;
+    };
+    // A cancelled dialog restores nothing; a failed restore keeps the user on the page.
+    wizard->BtnStartup02_LoadBackup->click();
+    EXPECT_TRUE(restored.empty());
+    chosen = QStringLiteral("/tmp/reef.KVzip");
+    wizard->BtnStartup02_LoadBackup->click();
+    EXPECT_EQ(restored.size(), 1u);
+    EXPECT_EQ(page(), Page::WizardTakeOver);
+    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(calls.empty());
+
+    restoreSucceeds = true;
+    wizard->BtnStartup02_LoadBackup->click();
+    ASSERT_EQ(restored.size(), 2u);
+    EXPECT_EQ(restored[1], chosen);
+    EXPECT_EQ(stages(form), (std::vector<std::string>{"ServerCheck", "Connection", "Settings", "Settings", "Nimbo", "Paint", "Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"load", "login", "paint", "update"}));
+    EXPECT_TRUE(form.State.StartupDone);
+    EXPECT_FALSE(form.IsFirstStart);
+    EXPECT_EQ(form.PageControlMainView->x(), form.W() + 1); // the main menu shows
+}
+
+TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMainMenu) {
+    struct Case {
+        int units, salinity, alkalinity;
+        double litres, waterChangeLitres;
+    };
+    const Case cases[] = {{0, 2, 1, 100, 10}, {1, 1, 2, 378.541, 37.8541}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        TForm1 f;
+        TFirstStartWizard* w = f.findChild<TFirstStartWizard*>();
+        std::vector<std::string> log;
+        TFirstTankRequest request;
+        f.Services.LoadIniFile = [&] {
+            f.IsFirstStart = true;
+            f.ShowFirstStartWizard();
+            return false;
+        };
+        f.Services.SaveIniFile = [&] { log.push_back("save settings"); };
+        f.Services.PaintStageWork = [&] { log.push_back("paint " + std::to_string(f.State.CurrentTankIndex)); };
+        w->Hooks.AddFirstTank = [&](const TFirstTankRequest& r) {
+            request = r;
+            log.push_back("add");
+            f.State.TankList[0].name = r.Name;
+            f.State.TankCount = 1;
+            return true;
+        };
+        f.FormCreate();
+        w->BtnStartUp01->click();
+        w->RGStartup02_KorviID->setItemIndex(2);
+        answer = mrYes;
+        w->BtnSkipNimboRegister->click();
+        ASSERT_EQ(f.PageControlMainView->TabIndex(), Page::WizardUnits);
+
+        // The lists appear one after another; the tank details once step 1 is complete.
+        EXPECT_FALSE(shown(w->ComboStartUp4SalinityTool));
+        choose(w->ComboStartUp4UnitSystem, c.units);
+        EXPECT_EQ(w->LStartup4_Txt01_a->text(), UiText(c.units == 0 ? 1905 : 1906));
+        EXPECT_EQ(w->LStartUp04TankVolUnit->text(), UiText(138, c.units + 1));
+        EXPECT_TRUE(shown(w->ComboStartUp4SalinityTool));
+        EXPECT_FALSE(shown(w->ComboStartUp4AlcalinityTool));
+        EXPECT_FALSE(shown(w->GBSartup04_2));
+        choose(w->ComboStartUp4SalinityTool, c.salinity);
+        EXPECT_TRUE(shown(w->ComboStartUp4AlcalinityTool));
+        EXPECT_FALSE(shown(w->GBSartup04_2));
+        choose(w->ComboStartUp4AlcalinityTool, c.alkalinity);
+        EXPECT_TRUE(shown(w->GBSartup04_2));
+        EXPECT_TRUE(shown(w->ImgStartup04Checked1));
+        // One character is not a name: no "Continue", and Enter does nothing.
+        w->EStartup04_TankName->setText(QStringLiteral("R"));
+        EXPECT_FALSE(shown(w->BtnStartUp04));
+        QTest::keyClick(w->EStartup04_TankName, Qt::Key_Return);
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(f.PageControlMainView->TabIndex(), Page::WizardUnits);
+        w->EStartup04_TankName->setText(QStringLiteral("Reef"));
+        EXPECT_TRUE(shown(w->BtnStartUp04));
+        EXPECT_TRUE(f.IsFirstStart);
+
+        QTest::keyClick(w->EStartup04_TankName, Qt::Key_Return);
+        EXPECT_EQ(log, (std::vector<std::string>{"add", "save settings", "paint 0"}));
+        EXPECT_EQ(request.Name, QStringLiteral("Reef"));
+        EXPECT_NEAR(request.Litres, c.litres, 1e-9);
+        EXPECT_NEAR(request.WaterChangeLitres, c.waterChangeLitres, 1e-9);
+        EXPECT_EQ(request.SalinityForm, c.salinity);
+        const TTAnkRec& t = f.State.TankList[0];
+        EXPECT_EQ(t.UsedUnitSystem, c.units);
+        EXPECT_EQ(UnitSystem, c.units + 1);
+        EXPECT_EQ(t.UsedMethodSaltMeasurement, c.salinity);
+        EXPECT_EQ(t.UsedToolSaltMeasurement, -1);
+        EXPECT_EQ(t.UsedMethodAlkMeasurement, c.alkalinity);
+        EXPECT_EQ(AlkalinityUnit, c.alkalinity + 1);
+        EXPECT_DOUBLE_EQ(t.salTarget, 34.8);
+        EXPECT_EQ(t.CaActual, 440);
+        EXPECT_TRUE(t.PurifiedWater);
+        EXPECT_DOUBLE_EQ(t.relDichteTemp, 25.0);
+        EXPECT_EQ(f.State.CurrentTankIndex, 0);
+        EXPECT_EQ(f.State.LastTankIndex, 0);
+        EXPECT_TRUE(f.State.StartupDone);
+        EXPECT_FALSE(f.IsFirstStart);
+        EXPECT_EQ(stages(f).back(), "Update");
+        EXPECT_EQ(f.PageControlMainView->x(), f.W() + 1);
+        messages.clear();
+    }
+}
+
+TEST_F(Wizard, ANameTheTankFormRefusesEndsTheWizardWithoutATank) {
+    toUnits();
+    wizard->Hooks.AddFirstTank = [](const TFirstTankRequest&) { return false; };
+    choose(wizard->ComboStartUp4UnitSystem, 0);
+    choose(wizard->ComboStartUp4SalinityTool, 0);
+    choose(wizard->ComboStartUp4AlcalinityTool, 0);
+    wizard->EStartup04_TankName->setText(QStringLiteral("  "));
+    wizard->BtnStartUp04->click();
+    EXPECT_EQ(form.State.CurrentTankIndex, -1);
+    EXPECT_EQ(form.State.LastTankIndex, -1);
+    EXPECT_TRUE(form.State.StartupDone);
+    EXPECT_FALSE(form.IsFirstStart);
+}
+
+TEST_F(Wizard, ClosingBeforeTheEndSavesNothing) {
+    form.close();
+    form.FormClose();
+    toTakeOver();
+    form.close();
+    form.FormClose();
+    wizard->RGStartup02_KorviID->setItemIndex(2);
+    answer = mrYes;
+    wizard->BtnSkipNimboRegister->click();
+    choose(wizard->ComboStartUp4UnitSystem, 0);
+    form.close();
+    form.FormClose();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_FALSE(form.State.StartupDone);
+}
+
+TEST_F(Wizard, TheAccountRoutesReportThatTheServiceCannotBeReached) {
+    toTakeOver();
+    wizard->RGStartup02_KorviID->setItemIndex(0);
+    // The takeover button waits for an e-mail address and a password of two characters.
+    wizard->EStart02_LoginEMail->setText(QStringLiteral("reef"));
+    EXPECT_TRUE(shown(wizard->LStartup02_MustBeEmail));
+    wizard->EStart02_LoginEMail->setText(QStringLiteral("reef@example.org"));
+    EXPECT_FALSE(shown(wizard->LStartup02_MustBeEmail));
+    wizard->EStart02_LoginPW->setText(QStringLiteral("x"));
+    EXPECT_FALSE(wizard->BtnLoginNimbo_Startup02->isEnabled());
+    wizard->EStart02_LoginPW->setText(QStringLiteral("xy"));
+    ASSERT_TRUE(wizard->BtnLoginNimbo_Startup02->isEnabled());
+    EXPECT_EQ(wizard->BtnLoginNimbo_Startup02->text(), UiText(1883).toUpper());
+    wizard->BtnLoginNimbo_Startup02->click();
+    wizard->BtnStartup02ForgotPW->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], UiText(1925));
+    EXPECT_TRUE(messages[1].startsWith(UiText(714)));
+
+    // The registration: the repeat field comes with the first password; equal passwords only.
+    wizard->RGStartup02_KorviID->setItemIndex(2);
+    EXPECT_FALSE(shown(wizard->EStartUp02_RegisterPW2));
+    wizard->EStartUp02_RegisterEMail->setText(QStringLiteral("reef@example.org"));
+    wizard->EStartUp02_RegisterPW->setText(QStringLiteral("coral"));
+    EXPECT_TRUE(shown(wizard->EStartUp02_RegisterPW2));
+    wizard->EStartUp02_RegisterPW2->setText(QStringLiteral("corals"));
+    EXPECT_TRUE(shown(wizard->LStartup02_PWDifferent));
+    EXPECT_FALSE(wizard->BtnRegisterNimbo_Startup02->isEnabled());
+    wizard->EStartUp02_RegisterPW2->setText(QStringLiteral("coral"));
+    EXPECT_FALSE(shown(wizard->LStartup02_PWDifferent));
+    ASSERT_TRUE(wizard->BtnRegisterNimbo_Startup02->isEnabled());
+    wizard->BtnRegisterNimbo_Startup02->click();
+    EXPECT_TRUE(shown(wizard->LStartup2_ErrorMsg));
+    EXPECT_EQ(wizard->LStartup2_ErrorMsg->text(), UiText(1925));
+    EXPECT_EQ(page(), Page::WizardTakeOver);
+    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Wizard, VolumesOfZeroOrLessAreReplacedAndLargerOnesKept) {
+    toUnits();
+    wizard->SEStartUp04TankVol->setValue(0);
+    EXPECT_EQ(wizard->SEStartUp04TankVol->Value(), 10);
+    wizard->SEStartUp04WWVol->setValue(-5);
+    EXPECT_EQ(wizard->SEStartUp04WWVol->Value(), 1);
+    wizard->SEStartUp04TankVol->setValue(1500);
+    EXPECT_EQ(wizard->SEStartUp04TankVol->Value(), 1500);
+}
+
+TEST(TermsOfUse, EveryLanguageHasItsOwnTextOfSimilarLength) {
+    const QStringList english = TermsOfUseParagraphs(2);
+    ASSERT_GE(english.size(), 5);
+    const QRegularExpression englishWord(QStringLiteral("\\b(the|and|you|your|with|for|this|that|are|not|from)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto englishWords = [&](const QString& text) {
+        int n = 0;
+        for (auto it = englishWord.globalMatch(text); it.hasNext(); it.next()) ++n;
+        return n;
+    };
+    const double englishLength = TermsOfUseText(2).size();
+    EXPECT_GT(englishWords(TermsOfUseText(2)), 30);
+    for (int language = 1; language <= 7; ++language) {
+        SCOPED_TRACE(language);
+        const QStringList paragraphs = TermsOfUseParagraphs(language);
+        ASSERT_EQ(paragraphs.size(), english.size());
+        for (int i = 0; i < paragraphs.size(); ++i) {
+            EXPECT_FALSE(paragraphs[i].trimmed().isEmpty()) << i;
+            if (language != 2) {
+                EXPECT_NE(paragraphs[i], english[i]) << i;
+            }
+        }
+        if (language != 2) {
+            EXPECT_LE(englishWords(TermsOfUseText(language)), 2);
+        }
+        const double ratio = TermsOfUseText(language).size() / englishLength;
+        EXPECT_GT(ratio, 0.8);
+        EXPECT_LT(ratio, 1.35);
+    }
+    EXPECT_TRUE(TermsOfUseText(0).isEmpty());
+    EXPECT_TRUE(TermsOfUseText(8).isEmpty());
+}
