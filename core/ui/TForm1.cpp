@@ -13,6 +13,7 @@
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/FaqPage.h"
 
 namespace {
 
@@ -278,6 +279,7 @@ void TForm1::buildPages() {
     }
     buildSettingsTabs();
     buildInfoPage(Pages[Page::Info]);
+    new FaqPage(Pages[Page::Faq], State, InfoForm);
 }
 
 void TForm1::buildSettingsTabs() {
