@@ -15,6 +15,16 @@
 
 constexpr int MaxTanks = 50;
 
+// The five "since" stamps of a tank slot: the sync service's changes after them are fetched.
+struct TNimboStamps {
+    TDateTime Measurements = NimboNullStamp;
+    TDateTime Notes = NimboNullStamp;
+    TDateTime Animals = NimboNullStamp;
+    TDateTime Pictures = NimboNullStamp;
+    TDateTime Journals = NimboNullStamp;
+    bool operator==(const TNimboStamps&) const = default;
+};
+
 // The state of the connection to the sync service.
 struct TConnectionState {
     bool InternetConnected = false;
@@ -30,6 +40,9 @@ struct AppState {
     int TankCount = 0;         // tanks in the chooser: slots 0..TankCount-1
     int CurrentTankIndex = -1; // the tank shown, -1 when none
     int LastTankIndex = -1;    // the tank shown before
+    // The service stamps of each slot; they move with the slots.
+    std::array<TNimboStamps, MaxTanks> NimboStamps{};
+    bool NimboDataMerged = false; // the current tank's service data is merged
 
     QString DataFolder;  // holds one folder per tank, named after its TankID
     QString LocalUserID; // this installation's user; new tanks, pictures and animals take it

@@ -37,6 +37,9 @@ const Key kKeys[] = {
     {"IcpLabQueryValue3", &EndpointSettings::IcpLabQueryValue3, Kind::Text},
     {"MailSmtpHost", &EndpointSettings::MailSmtpHost, Kind::Host},
     {"MailImapHost", &EndpointSettings::MailImapHost, Kind::Host},
+    {"ContactMailAddress", &EndpointSettings::ContactMailAddress, Kind::Text},
+    {"ContactNameAddress", &EndpointSettings::ContactNameAddress, Kind::Text},
+    {"ForumSiteRoot", &EndpointSettings::ForumSiteRoot, Kind::HttpsBase},
     {"AdditionalCaFile", &EndpointSettings::AdditionalCaFile, Kind::Text},
 };
 
@@ -95,6 +98,9 @@ EndpointSettings DefaultEndpoints() {
     e.IcpLabQueryValue3 = QStringLiteral("3100509884.7231463518628166288449");
     e.MailSmtpHost = QStringLiteral("smtp.orlo-calculator.invalid");
     e.MailImapHost = QStringLiteral("imap.orlo-calculator.invalid");
+    e.ContactMailAddress = QStringLiteral("support@orlo-calculator.invalid");
+    e.ContactNameAddress = QStringLiteral("OrloCalculator");
+    e.ForumSiteRoot = QStringLiteral("https://forum.orlo-calculator.invalid");
     return e;
 }
 

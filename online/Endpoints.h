@@ -27,6 +27,9 @@ struct EndpointSettings {
     QString IcpLabQueryValue3;
     QString MailSmtpHost;         // the account mail's sender account
     QString MailImapHost;
+    QString ContactMailAddress;   // the maker's support address, shown on the info page
+    QString ContactNameAddress;   // the maker's firm and postal address (lines joined by "\n")
+    QString ForumSiteRoot;        // the reef forum's web site
     QString AdditionalCaFile;     // PEM file of extra trusted roots beside the system's (test services)
 };
 

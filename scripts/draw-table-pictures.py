@@ -7,6 +7,8 @@ commit the result: /usr/bin/python3 scripts/draw-table-pictures.py   (needs pyth
   SaltPic000 .. SaltPic102  one per salt row: a bag with the product's name
   SaltPicOwn                the picture of every own mixture
   NPX_Recipe_01 .. _17      one per reduction recipe: a bottle with the recipe's name
+  CAM_Recipe_000 .. _140    one per Ca/Alk/Mg dosing recipe: its containers and its name
+                            (256 x 107; the small list scales the same picture)
 """
 import colorsys
 import hashlib
@@ -89,6 +91,33 @@ def recipe_picture(name, number, label, maker):
     save(img, name)
 
 
+CAM_W, CAM_H = 256, 107
+CONTAINER_COLOURS = {"C": (214, 232, 250), "A": (250, 226, 206), "M": (222, 244, 214),
+                     "F": (238, 228, 248), "T": (250, 244, 200)}
+
+
+def cam_picture(name, number, label, letters, outdated):
+    img = Image.new("RGB", (CAM_W, CAM_H), (246, 249, 252))
+    d = ImageDraw.Draw(img)
+    bold = ImageFont.truetype(BOLD, 11)
+    # One bottle per container the recipe fills, with the container's letter.
+    x = 10
+    for letter in letters[:5]:
+        c = CONTAINER_COLOURS.get(letter[0].upper(), (230, 230, 230))
+        d.rounded_rectangle((x, 40, x + 24, CAM_H - 10), 5, fill=c, outline=(90, 110, 130), width=2)
+        d.rectangle((x + 7, 30, x + 17, 40), fill=(90, 110, 130))
+        w = d.textlength(letter, font=bold)
+        d.text((x + 12 - w / 2, 62), letter, fill=(20, 30, 40), font=bold)
+        x += 30
+    d.text((10, 8), "%03d" % number, fill=(90, 110, 130), font=bold)
+    left = max(x + 6, 70)
+    lines, font = fit(d, label, CAM_W - left - 8, 13, 5)
+    text_block(d, (left, 6, CAM_W - 8, CAM_H - 6), lines, font)
+    if outdated:
+        d.line((left, CAM_H - 12, CAM_W - 8, CAM_H - 12), fill=(200, 90, 80), width=2)
+    save(img, name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     names = []
@@ -101,6 +130,17 @@ def main():
     for r in rows("nopox_recipes.tsv"):
         n = "NPX_Recipe_%02d" % int(r["Row"])
         recipe_picture(n, int(r["Row"]), r["name_en"], r["manufacturer"])
+        names.append(n)
+    flags = {int(r["row"]): r for r in rows("cam_flags.tsv")}
+    containers = {int(r["row"]): r for r in rows("cam_containers.tsv")}
+    for r in rows("cam_names.tsv"):
+        number = int(r["row"])
+        c = containers.get(number, {})
+        letters = [c.get(k, "").strip() for k in
+                   ("ContLetter_Ca", "ContLetter_Alk", "ContLetter_Mg", "ContLetter_Salt", "ContLetter_SepTrace")]
+        letters = [l for l in letters if l and l != "-"]
+        n = "CAM_Recipe_%03d" % number
+        cam_picture(n, number, r["en"].strip(), letters, flags.get(number, {}).get("OutdatedRecipe") == "1")
         names.append(n)
     with open(os.path.join(ROOT, "resources", "tables.qrc"), "w", encoding="utf-8", newline="\n") as f:
         f.write("<!DOCTYPE RCC>\n<!-- Written by scripts/draw-table-pictures.py -->\n<RCC version=\"1.0\">\n")

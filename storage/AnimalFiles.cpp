@@ -281,13 +281,6 @@ void SortLocalAnimalData(AppState& state) {
 }
 
 namespace {
-QString currentTankFolder(AppState& state, TankSyncServices& services) {
-    const TTAnkRec* tank = state.currentTank();
-    if (!tank) return {};
-    const QString folder = TankFolderPath(state.DataFolder, tank->TankID);
-    if (folder.isEmpty()) services.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), tank->TankID));
-    return folder;
-}
 bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& services) {
     QString error;
     if (SaveAllAnimals_Local(state, folder, state.currentTank()->TankID, &error)) return true;
@@ -298,7 +291,7 @@ bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& serv
 
 int LoadAndMergeAnimals(AppState& state, TankSyncServices& services) {
     if (!state.MainGuiReady) return -1;
-    const QString folder = currentTankFolder(state, services);
+    const QString folder = CurrentTankFolder(state, services);
     if (folder.isEmpty()) return -1;
     const TTAnkRec& tank = *state.currentTank();
     QStringList notices;
@@ -314,7 +307,7 @@ int LoadAndMergeAnimals(AppState& state, TankSyncServices& services) {
 }
 
 bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services) {
-    const QString folder = currentTankFolder(state, services);
+    const QString folder = CurrentTankFolder(state, services);
     if (folder.isEmpty()) return false;
     if (services.NimboLoggedIn()) {
         services.Sychronize_Animals_2Nimbo(state, state.currentTank()->TankID);

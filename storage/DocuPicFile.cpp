@@ -140,13 +140,6 @@ int BuildDocuPicIDArray(AppState& state) {
 }
 
 namespace {
-QString currentTankFolder(AppState& state, TankSyncServices& services) {
-    const TTAnkRec* tank = state.currentTank();
-    if (!tank) return {};
-    const QString folder = TankFolderPath(state.DataFolder, tank->TankID);
-    if (folder.isEmpty()) services.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), tank->TankID));
-    return folder;
-}
 bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& services) {
     QString error;
     if (SaveAllDocuPics_Local(state, folder, &error)) return true;
@@ -157,7 +150,7 @@ bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& serv
 
 int LoadAndMergeDocuPics(AppState& state, TankSyncServices& services) {
     if (!state.MainGuiReady) return -1;
-    const QString folder = currentTankFolder(state, services);
+    const QString folder = CurrentTankFolder(state, services);
     if (folder.isEmpty()) return -1;
     const TTAnkRec& tank = *state.currentTank();
     QStringList notices;
@@ -170,7 +163,7 @@ int LoadAndMergeDocuPics(AppState& state, TankSyncServices& services) {
 }
 
 bool SaveDocuPicsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services) {
-    const QString folder = currentTankFolder(state, services);
+    const QString folder = CurrentTankFolder(state, services);
     if (folder.isEmpty()) return false;
     if (services.NimboLoggedIn()) services.Sychronize_DocuPics_2Nimbo(state, state.currentTank()->TankID);
     return saveOrNotify(state, folder, services);

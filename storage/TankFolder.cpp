@@ -2,7 +2,9 @@
 
 #include <QDir>
 
+#include "core/AppState.h"
 #include "core/SafePath.h"
+#include "storage/TankSyncServices.h"
 
 QString TankFolderPath(const QString& dataFolder, const QString& tankID) { return SafeChildPath(dataFolder, tankID); }
 
@@ -20,4 +22,12 @@ bool EnsureFolder(const QString& folder) { return !folder.isEmpty() && QDir().mk
 
 QString UnsafeNameMessage(const QString& what, const QString& name) {
     return QStringLiteral("The %1 \"%2\" cannot name a file in the data folder; it is skipped.").arg(what, name);
+}
+
+QString CurrentTankFolder(AppState& state, TankSyncServices& services) {
+    const TTAnkRec* tank = state.currentTank();
+    if (!tank) return {};
+    const QString folder = TankFolderPath(state.DataFolder, tank->TankID);
+    if (folder.isEmpty()) services.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), tank->TankID));
+    return folder;
 }

@@ -4,6 +4,9 @@
 // empty path, and callers skip what it names and report it.
 #include <QString>
 
+struct AppState;
+class TankSyncServices;
+
 // The tank's folder in the data folder, named after its TankID; empty when the identifier is not
 // a plain name inside the data folder.
 QString TankFolderPath(const QString& dataFolder, const QString& tankID);
@@ -16,3 +19,5 @@ QString PicID2Filename(const QString& dataFolder, const QString& tankID, const Q
 bool EnsureFolder(const QString& folder);
 // The message for an identifier that cannot name a file.
 QString UnsafeNameMessage(const QString& what, const QString& name);
+// The current tank's folder; empty, and the user told, when its identifier cannot name a folder.
+QString CurrentTankFolder(AppState& state, TankSyncServices& services);

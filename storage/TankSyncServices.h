@@ -33,6 +33,15 @@ public:
     virtual int Sychronize_Animals_2Nimbo(AppState&, const QString& /*tankID*/) { return 0; }
     virtual int Sychronize_AnimalsPics_2Nimbo(AppState&, const QString& /*tankID*/) { return 0; }
 
+    // The tank records on the service. SaveTankData_Nimbo sends slot TI (SaveData), uploads its
+    // picture (SavePics) or deletes the picture's service copies (DeletePics); on success it clears
+    // HasChanged, PicFileToBeUploaded or PicDeleted of the slot. False when not logged in.
+    virtual bool SaveTankData_Nimbo(AppState&, int /*TI*/, bool /*SaveData*/, bool /*SavePics*/, bool /*DeletePics*/) { return false; }
+    virtual bool Delete_Nimbo_tank(AppState&, const QString& /*tankID*/, bool /*DeleteAllData*/) { return false; }
+    virtual int GetNrOfNimboTanks(AppState&) { return 0; }
+    // Fetches the tank's journal entries changed since its journal stamp.
+    virtual int LoadAllJournalsFromNimbo(AppState&, const QString& /*tankID*/) { return 0; }
+
     // A notice for the user (an information box in the program).
     virtual void Notify(const QString& /*text*/) {}
 };

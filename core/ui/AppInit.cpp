@@ -9,7 +9,14 @@
 #include "core/ui/Dialogs.h"
 #include "i18n/TextTable.h"
 
+// The program's pictures are compiled into the UI library; their registration is pulled in here.
+static void initResources() {
+    Q_INIT_RESOURCE(tables);
+    Q_INIT_RESOURCE(ui);
+}
+
 void InitApplication(QApplication& app) {
+    initResources();
     FillUiTextTable();
     QApplication::setApplicationName(kAppCaption);
     QApplication::setOrganizationName(kAppCaption);

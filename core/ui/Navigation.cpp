@@ -5,33 +5,18 @@
 #include <QLabel>
 #include <cmath>
 
+#include "core/Files.h"
 #include "core/ui/TForm1.h"
+#include "core/ui/TInfoForm.h"
+#include "online/Endpoints.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
-
-namespace {
-constexpr int kHintRowShortcut = 1974;
-constexpr int kGroupRows[3] = {1732, 1733, 1734};
-constexpr int kMoreCaptionRow = 0; // the panel's caption "More" stands as it is
-} // namespace
+#include "i18n/ui/UpdateLanguage.h"
 
 void TForm1::PaintMenuTexts() {
-    for (int g = 0; g < 3; ++g) GroupCaptions[g]->setText(UiText(kGroupRows[g]));
-    for (const MenuEntry& e : MenuEntries) e.button->setText(UiText(e.captionRow));
-    for (const Shortcut& s : Shortcuts) {
-        s.button->setText(UiText(s.captionRow));
-        SetHint(s.button, UiText(kHintRowShortcut));
-    }
-    for (const MoreEntry& m : MoreEntries) m.label->setText(UiText(m.captionRow));
     ExpanderMenuMore->setCaption(QStringLiteral("More"));
-    (void)kMoreCaptionRow;
-    for (TImage* img : BackToMenuPictures)
-        if (const int row = img->property("HintRow").toInt()) SetHint(img, UiText(row));
-    for (TImage* img : PreviousPagePictures)
-        if (const int row = img->property("HintRow").toInt()) SetHint(img, UiText(row));
-    for (TImage* img : {ImgBack2Last_MyTanks, ImgBack2Last_TargetValues, ImgBack2Last_CAMrecipe})
-        SetHint(img, UiText(img->property("HintRow").toInt()));
+    UpdateLanguage(*this);
 }
 
 void TForm1::MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious) {
@@ -149,3 +134,21 @@ void TForm1::ShowMenuMore() {
 }
 
 void TForm1::HideMenuMore() { ExpanderMenuMore->hide(); }
+
+QUrl TForm1::ContactMailUrl() const {
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(Endpoints().ContactMailAddress);
+    const QByteArray subject = QUrl::toPercentEncoding(QStringLiteral("Orlo Calculator (V%1)").arg(OwnVersionText), "()");
+    url.setQuery(QStringLiteral("subject=") + QString::fromLatin1(subject) + QStringLiteral("&Body="), QUrl::StrictMode);
+    return url;
+}
+
+void TForm1::LMyEmailAdressClick() {
+    if (DefaultEmailClient && !DefaultEmailClient().isEmpty() && OpenUrl(ContactMailUrl())) return;
+    // No mail program: how to write the same mail in a web mailer.
+    InfoForm->ShowInfo(QStringLiteral("Info"), UiText(618), UiText(837), false, true);
+}
+
+void TForm1::LMyWebpageClick() { OpenUrl(QUrl(Endpoints().MakerSiteRoot)); }
+void TForm1::ImgQuenloClick() { OpenUrl(QUrl(Endpoints().ForumSiteRoot)); }

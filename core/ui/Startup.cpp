@@ -16,6 +16,8 @@
 
 #include "core/Identifiers.h"
 #include "core/ui/Dialogs.h"
+#include "online/Endpoints.h"
+#include "online/HttpClient.h"
 #include "core/ui/TForm1.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
@@ -64,6 +66,9 @@ void TForm1::MyShowHint() {
 
 void TForm1::FormCreate(const QStringList& arguments) {
     SetStartupProgress(2);
+    // The outside addresses of this installation, before anything uses one.
+    const QStringList endpointProblems = LoadEndpoints();
+    if (!endpointProblems.isEmpty()) MessageDlg(endpointProblems.join(QStringLiteral("\r\n")), mtWarning, mbOK);
     // The info page's two lines about this installation.
     LAppPath->setText(QStringLiteral("Application-Path: ") + QCoreApplication::applicationFilePath());
     const QScreen* screen = QApplication::primaryScreen();
@@ -84,16 +89,25 @@ void TForm1::FormCreate(const QStringList& arguments) {
 
     OwnVersionText = QCoreApplication::applicationVersion();
     OwnVersionInt = versionInt(OwnVersionText);
-    CompleteQuestionMailRow(OwnVersionText, ContactMailAddress);
-    LocalUserID = CreateGuid(false);
+    CompleteQuestionMailRow(OwnVersionText, Endpoints().ContactMailAddress);
+    State.LocalUserID = CreateGuid(false);
     LVersionNr->setText(OwnVersionText);
 
     SetStartupProgress(8);
     Switches = ReadCommandLineSwitches(arguments);
     PageControlMainView->setTabIndex(Page::Settings);
     PageControl2->setTabIndex(SettingsTab::Tanks);
-    LMyEmailAdress->setText(ContactMailAddress);
-    LMyWebpage->setText(WebSiteAddress);
+    // The addresses of this installation, and the maker's contact block on the info page.
+    if (Switches.UseTestCloudServer) NimboServerRoot = Endpoints().NimboTestRoot;
+    else NimboServerRoot = Endpoints().NimboProductionRoot;
+    LContactNameAdress->setText(Endpoints().ContactNameAddress);
+    LMyEmailAdress->setText(Endpoints().ContactMailAddress);
+    LMyWebpage->setText(Endpoints().MakerSiteRoot);
+    // The server check asks the maker's site only when one is configured.
+    const QUrl check(::ServerCheckUrl());
+    ServerCheckUrl = IsPlaceholderUrl(check) ? QString() : check.toString();
+    if (!Services.CheckInetFileAccess)
+        Services.CheckInetFileAccess = [](const QString& url) { return HttpClient::Instance().Get(QUrl(url)).ok; };
 
     SetStartupProgress(20);
     // Where the settings and the data live.
@@ -102,8 +116,12 @@ void TForm1::FormCreate(const QStringList& arguments) {
     DefaultDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
     const DataFolderDecision folders = DecideDataFolder(StartFolder, DefaultDataFolder);
     WorkingFolder = folders.WorkingFolder;
-    DataFolder = WorkingFolder;
+    State.DataFolder = WorkingFolder;
     SettingsFolder = DefaultDataFolder;
+
+    // The picture lists of the pages; what could not be loaded is shown once.
+    const QString pictureErrors = InitImageListData(ImageLists);
+    if (!pictureErrors.isEmpty()) ShowMessage(pictureErrors);
 
     SetStartupProgress(23);
     MeasureTickCount(QStringLiteral("Check Internet Access "));

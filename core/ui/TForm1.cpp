@@ -8,7 +8,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/Files.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
@@ -73,8 +75,6 @@ const Ring kRings[] = {
     {1, "ImgAnimalsRClick", false, 2}, {2, "ImgCalenderLClick", true, 1}, {2, "ImgCalenderRClick", false, 0},
 };
 
-constexpr int kHintMainMenu = 913;
-constexpr int kHintBack = 524;
 constexpr int kMenuIconX = 36;
 constexpr int kMenuIconSize = 34;
 constexpr int kMenuButtonWidth = 250;
@@ -98,7 +98,7 @@ QFrame* makeBorder(QWidget* parent, const char* name) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(this)) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(this)), DefaultEmailClient(GetDefaultEmailClient) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kAppCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -126,6 +126,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     buildMainMenu();
     buildPages();
     buildMenuMore();
+    buildTanks();
 
     // The page control is parked outside the window on the right: the main menu shows.
     PageControlMainView->setGeometry(W(), 0, W(), Artwork::kBackgroundHeight);
@@ -159,7 +160,7 @@ void TForm1::buildMainMenu() {
         {"BtnMM_Convert", "ImgMM_Convert", MenuIcon::Conversions, 387, Page::Convert, false, 2},
         {"BtnMM_FAQ", "ImgMM_FAQ", MenuIcon::Faq, 575, Page::Faq, false, 2},
     };
-    const char* const groupNames[] = {"LMM_Group1", "LMM_Group2", "LMM_Group3"};
+    const char* const groupNames[] = {"LMainMenueDivider01", "LMainMenueDivider02", "LMainMenueDivider03"};
     const int groupTop[] = {64, 214, 364};
     const int buttonX = kMenuIconX + kMenuIconSize + 6;
     for (int g = 0; g < 3; ++g) {
@@ -202,7 +203,7 @@ void TForm1::buildMainMenu() {
     ImgTankOnly->setPicture(Artwork::Tank(false));
     for (TImage* t : {ImgTankChanger, ImgTankOnly}) t->setGeometry(4, h - 44, 44, 44);
     ImgTankChanger->hide();
-    LTanknameChoosen = named(new QLabel(client), QStringLiteral("LTanknameChoosen"));
+    LTanknameChoosen = named(new TLinkLabel({}, client), QStringLiteral("LTanknameChoosen"));
     LNoTankYet = named(new TLinkLabel({}, client), QStringLiteral("LNoTankYet"));
     for (QLabel* l : {static_cast<QLabel*>(LTanknameChoosen), static_cast<QLabel*>(LNoTankYet)}) {
         l->setGeometry(54, h - 26, 330, 22);
@@ -210,7 +211,6 @@ void TForm1::buildMainMenu() {
         l->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
     }
     LTanknameChoosen->hide();
-    connect(LNoTankYet, &TLinkLabel::clicked, this, &TForm1::LMenuMore_MyTanksClick);
     SINrOfTanksMainpage = named(new TBadge(client), QStringLiteral("SINrOfTanksMainpage"));
     SINrOfTanksMainpage->move(34, h - 48);
     ImgNimboOnline = named(new TImage(client), QStringLiteral("ImgNimboOnline"));
@@ -219,13 +219,13 @@ void TForm1::buildMainMenu() {
     ImgNimboOffline->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOffline));
     for (TImage* t : {ImgNimboOnline, ImgNimboOffline}) t->setGeometry(4, h - 44 - 10 - 22, 22, 22);
     ImgNimboOnline->hide();
-    ImgNoInternet = named(new TImage(client), QStringLiteral("ImgNoInternet"));
-    ImgNoInternet->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
+    ImgNoInternetConnection = named(new TImage(client), QStringLiteral("ImgNoInternetConnection"));
+    ImgNoInternetConnection->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
     ImgNoServer = named(new TImage(client), QStringLiteral("ImgNoServer"));
     ImgNoServer->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
-    ImgNoInternet->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
+    ImgNoInternetConnection->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
     ImgNoServer->setGeometry(4, h - 44 - 10 - 22 - 2 - 44, 22, 22);
-    ImgNoInternet->hide();
+    ImgNoInternetConnection->hide();
     ImgNoServer->hide();
     // The indicator of due tasks ends at the calendar button's left edge.
     SICalendar = named(new TBadge(client), QStringLiteral("SICalendar"));
@@ -246,13 +246,12 @@ void TForm1::buildPages() {
         PageControlMainView->addWidget(page);
     }
     for (const PageBack& b : kBackToMenu) {
-        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::ToMenu), 2,
-                                     b.page >= 31 && b.page <= 37 ? 0 : kHintMainMenu);
+        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::ToMenu), 2);
         BackToMenuPictures.push_back(img);
     }
     for (const PreviousBack& b : kPrevious) {
         TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::Previous),
-                                     b.page == 18 ? 2 : 38, (b.page == 3 || (b.page >= 32 && b.page <= 37)) ? 0 : kHintBack);
+                                     b.page == 18 ? 2 : 38);
         connect(img, &TImage::clicked, this, [this, target = b.target] { PageControlMainView->setTabIndex(target); });
         PreviousPagePictures.push_back(img);
     }
@@ -279,7 +278,9 @@ void TForm1::buildPages() {
     }
     buildSettingsTabs();
     buildInfoPage(Pages[Page::Info]);
-    new FaqPage(Pages[Page::Faq], State, InfoForm);
+    auto* converter = new ConverterPage(Pages[Page::Convert]);
+    connect(converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
+    (new FaqPage(Pages[Page::Faq], State, InfoForm))->RegisterHandlers(Handlers);
 }
 
 void TForm1::buildSettingsTabs() {
@@ -292,16 +293,16 @@ void TForm1::buildSettingsTabs() {
         SettingsTabs[t] = tab;
         PageControl2->addWidget(tab);
         BackToMenuPictures.push_back(addBackControl(tab, QString::fromLatin1(kSettingsBackToMenu[t]),
-                                                    static_cast<int>(Artwork::Arrow::ToMenu), 2, kHintMainMenu));
+                                                    static_cast<int>(Artwork::Arrow::ToMenu), 2));
     }
     ImgBack2Last_MyTanks = addBackControl(SettingsTabs[SettingsTab::Tanks], QStringLiteral("ImgBack2Last_MyTanks"),
-                                          static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+                                          static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_TargetValues = addBackControl(SettingsTabs[SettingsTab::Targets], QStringLiteral("ImgBack2Last_TargetValues"),
-                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_RefSolutions = addBackControl(SettingsTabs[SettingsTab::RefSolutions], QStringLiteral("ImgBack2Last_RefSolutions"),
-                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38, 0);
+                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_CAMrecipe = addBackControl(SettingsTabs[SettingsTab::CamRecipes], QStringLiteral("ImgBack2Last_CAMrecipe"),
-                                            static_cast<int>(Artwork::Arrow::BackToOrigin), 38, kHintBack);
+                                            static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
     ImgBack2Last_MyTanks->hide();
     ImgBack2Last_TargetValues->hide();
     ImgBack2Last_RefSolutions->hide();
@@ -318,12 +319,11 @@ void TForm1::buildSettingsTabs() {
     BorderCAMTarget = makeBorder(SettingsTabs[SettingsTab::Targets], "BorderCAMTarget");
 }
 
-TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x, int hintRow) {
+TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x) {
     auto* img = named(new TImage(page), name);
     img->setPicture(Artwork::BackControl(static_cast<Artwork::Arrow>(kind)));
     img->setGeometry(x, 2, 32, 32);
     img->setCursor(Qt::PointingHandCursor);
-    if (hintRow > 0) img->setProperty("HintRow", hintRow);
     if (static_cast<Artwork::Arrow>(kind) == Artwork::Arrow::ToMenu)
         connect(img, &TImage::clicked, this, &TForm1::ImgBack2MainM_AppointmentsClick);
     return img;
@@ -354,6 +354,10 @@ void TForm1::buildInfoPage(QWidget* page) {
     LMyWebpage = named(new TLinkLabel({}, page), QStringLiteral("LMyWebpage"));
     LMyWebpage->setGeometry(68, 170, 300, 22);
     for (TLinkLabel* l : {LMyEmailAdress, LMyWebpage}) l->setHoverColors(QColor(20, 80, 160), QColor(0, 120, 215));
+    connect(LMyEmailAdress, &TLinkLabel::clicked, this, &TForm1::LMyEmailAdressClick);
+    connect(mailIcon, &TImage::clicked, this, &TForm1::LMyEmailAdressClick);
+    connect(LMyWebpage, &TLinkLabel::clicked, this, &TForm1::LMyWebpageClick);
+    connect(webIcon, &TImage::clicked, this, &TForm1::LMyWebpageClick);
 
     LVersion = named(new QLabel(page), QStringLiteral("LVersion"));
     LVersion->setGeometry(44, 206, 80, 20);
@@ -373,7 +377,7 @@ void TForm1::buildInfoPage(QWidget* page) {
     auto* lVersions = named(new TLinkLabel(QStringLiteral("Versions"), page), QStringLiteral("LShowVersions"));
     lVersions->setGeometry(226, 234, 120, 20);
 
-    const char* const memoNames[5] = {"MCreditsDE", "MCreditsEN", "MCreditsSV", "MCreditsFR", "MCreditsNL"};
+    const char* const memoNames[5] = {"MemoCredD", "MemoCredE", "MemoCredS", "MemoCredF", "MemoCredNl"};
     for (int i = 0; i < 5; ++i) {
         CreditsMemos[i] = named(new QPlainTextEdit(page), QString::fromLatin1(memoNames[i]));
         CreditsMemos[i]->setReadOnly(true);
@@ -384,6 +388,7 @@ void TForm1::buildInfoPage(QWidget* page) {
     ImgQuenloInfo->setPicture(Artwork::Logo(64));
     ImgQuenloInfo->setGeometry(400, 352, 64, 64);
     ImgQuenloInfo->hide();
+    connect(ImgQuenloInfo, &TImage::clicked, this, &TForm1::ImgQuenloClick);
     auto* logo = named(new TImage(page), QStringLiteral("Image3"));
     logo->setPicture(Artwork::Logo(96));
     logo->setGeometry(44, 270, 96, 96);

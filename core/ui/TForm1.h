@@ -3,11 +3,16 @@
 // over it, the settings page control, the "more" panel, and the operations where pages meet.
 #include <QMainWindow>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/ui/HandlerRegistry.h"
+#include "core/ui/ImageLists.h"
+#include "storage/TankSyncServices.h"
 
 class QFrame;
 class QSplashScreen;
@@ -20,6 +25,9 @@ class TImage;
 class TInfoForm;
 class TLinkLabel;
 class TPageControl;
+class TanksTab;
+class TNewTankForm;
+class TTankQSelectorForm;
 
 // Page numbers of the main page control and tabs of the settings page control.
 namespace Page {
@@ -57,6 +65,11 @@ struct TStartupServices {
     std::function<bool()> CheckForUpdate;
     // Shows the version history (after an update: true).
     std::function<void(bool IsUpdated)> PaintHistory;
+    // Shows the state of the connection and of the sync service (status pictures, account controls).
+    std::function<void()> PaintConnectionStatus;
+    // Repaints the journal pages of the current tank after a tank switch: the measurement chart,
+    // the picture browser, the animal grid.
+    std::function<void()> PaintJournalPages;
 };
 
 class TForm1 : public QMainWindow {
@@ -67,6 +80,9 @@ public:
 
     AppState State;
     TStartupServices Services;
+    // The pages' handlers and texts by name, for the operations that rerun them (the language
+    // application, the settings loader).
+    THandlerRegistry Handlers;
 
     // --- Start-up ---------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.
@@ -101,11 +117,11 @@ public:
     int SelectedTankAtStart = -1;
     int ScreenScalePercent = 100;
     CommandLineSwitches Switches;
-    QString StartFolder, ProgramFolder, DefaultDataFolder, WorkingFolder, SettingsFolder, DataFolder;
-    QString LocalUserID; // this run's user identifier
+    QString StartFolder, ProgramFolder, DefaultDataFolder, WorkingFolder, SettingsFolder;
     QString LastRunVersionText;
     int OwnVersionInt = 0;
     QString ServerCheckUrl;
+    QString NimboServerRoot; // the sync service's root: production, or test by the command-line switch
     QString LastTankID;
 
     // --- Navigation state -----------------------------------------------------------------
@@ -158,13 +174,13 @@ public:
 
     TImage* ImgTankChanger;
     TImage* ImgTankOnly;
-    QLabel* LTanknameChoosen;
+    TLinkLabel* LTanknameChoosen;
     TLinkLabel* LNoTankYet;
     TBadge* SINrOfTanksMainpage;
     TBadge* SICalendar;
     TImage* ImgNimboOnline;
     TImage* ImgNimboOffline;
-    TImage* ImgNoInternet;
+    TImage* ImgNoInternetConnection;
     TImage* ImgNoServer;
 
     // Back controls, by object name.
@@ -197,6 +213,7 @@ public:
     TImage* ImgQuenloInfo;
 
     TInfoForm* InfoForm;
+    TImageLists ImageLists;
 
     // --- Operations -------------------------------------------------------------------------
     void Switch2PageControls();
@@ -204,7 +221,7 @@ public:
     void RememberLastChosenMenu();
     // A command of the main menu, a shortcut or the "more" panel: page (and settings tab).
     void MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious = nullptr);
-    // Shows the main menu's captions from the text table.
+    // Applies the language to the window (the binding table); the panel caption "More" is fixed.
     void PaintMenuTexts();
     // A jump into a settings tab from a page: remembers the page, shows the tab's way back,
     // selects the tab and frames the setting for three seconds.
@@ -212,8 +229,62 @@ public:
     void ShowMenuMore();
     void HideMenuMore();
 
-    // The tank check of the menu; the tank issue supplies the real one.
-    std::function<bool(bool Ask2AddTank)> CheckIfTanksAreAvailable = [](bool) { return true; };
+    // --- Tanks (Tanks.cpp) ------------------------------------------------------------------
+    // The calls to the sync service; the default is not logged in and sends nothing.
+    std::unique_ptr<TankSyncServices> Sync = std::make_unique<TankSyncServices>();
+    TanksTab* TankSheet;              // the tank controls of settings tab 4
+    TNewTankForm* NewTankForm;        // created once, lives until exit
+    TTankQSelectorForm* TankQSelectorForm;
+    int StatusTankNumber = -1;        // the chooser's index at its latest change
+    int NimboTankCount = 0;           // the account's tanks on the service
+    bool TankSelectLock = false;      // the quick selector ignores selections while set
+    // Whether the tank that becomes current still waits for its upload: kept across the switch.
+    bool CurrentTankPending = false;
+    // Shows the open dialog for a tank picture; the chosen file, or empty when cancelled.
+    std::function<QString()> ChooseTankPicture;
+
+    // True when at least one tank exists; otherwise, with Ask2AddTank, offers to create one.
+    bool CheckIfTanksAreAvailable(bool Ask2AddTank);
+    void AddATank(const QString& aTankName, double aTankVol, double aTankWWVol, int TI);
+    void ImgTankAddClick();
+    void LTanksNameClick();
+    void DeleteSelectedTank();
+    void ImgTankDeleteClick() { DeleteSelectedTank(); }
+    void CBoxMyTanksChange();
+    void ChangeTanks();
+    void MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool SaveTankData);
+    void PaintMyTanksGUI();
+    void PaintTankQuickChanger();
+    void PaintAddTankButtons(bool TanksSaved);
+    void PaintTankImage(const QString& PicName);
+    void ImgTankImageAddClick();
+    void ImgTankImageDeleteClick();
+    void LNoTankYetClick();
+    void ImgTankChangerClick();
+    void ImgTankOnlyClick();
+    void SINrOfTanksMainpageClick();
+    // The jump from a calculator page's volume to the tank sheet.
+    void Change2MyTank();
+    // The copies between the current tank's record and the pages.
+    void TankDataLocal2GUI(int TI);
+    void GUI2TankDataLocal(int TI);
+    void TankDataNimbo2GUI(int TI);
+    void GUI2TankDataNimbo(int TI);
+    // The per-tank edit: a change of a value of the current tank marks the chooser's tank changed
+    // and copies the pages into its record.
+    void MarkCurrentTankChanged();
+    void RGFreshwaterClick();
+    // Uploads the changed tanks when logged in, then saves the settings file.
+    void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks);
+    // The tank names in chooser order.
+    QStringList TankNames() const;
+    // Fills the chooser from the TankCount slots and selects tank `selected` (the first when that
+    // names no tank).
+    void FillTankChooser(int selected);
+    // Saves the measurements, pictures and animals of the current tank (slot TI) to its folder.
+    void SaveTankLocalData(int TI);
+    // The width limit of imported pictures (the picture-size setting); 0: none.
+    int PictureMaxWidth = 0;
     // Opens the measurement entry form again after a jump (the journal supplies it).
     std::function<void()> ShowMeasurementEntryForm;
 
@@ -226,11 +297,16 @@ public:
     void PageControlMainViewChange();
     void BorderTimerTimer();
     void LMenuMore_MyTanksClick();
+    void LMyEmailAdressClick();
+    void LMyWebpageClick();
+    void ImgQuenloClick();
+    // The "mailto:" address of the mail link: the contact address, the subject with the running
+    // version and an empty body, encoded as an address must be.
+    QUrl ContactMailUrl() const;
+    // The registered mail program (the desktop's handler of "mailto:"), empty when none.
+    std::function<QString()> DefaultEmailClient;
 
     // The addresses on the info page.
-    QString ContactMailAddress;
-    QString WebSiteAddress;
-    QString ForumAddress;
     QString OwnVersionText;
 
 protected:
@@ -242,6 +318,7 @@ private:
     void buildPages();
     void buildSettingsTabs();
     void buildInfoPage(QWidget* page);
-    TImage* addBackControl(QWidget* page, const QString& name, int kind, int x, int hintRow);
+    void buildTanks();
+    TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
 };

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QTimer>
@@ -32,3 +34,5 @@ bool IsCellInGridSelection(const QAbstractItemView* grid, int column, int row) {
     }
     return left <= column && column <= right && top <= row && row <= bottom;
 }
+
+bool OpenUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }

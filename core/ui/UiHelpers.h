@@ -2,6 +2,7 @@
 #include <QCursor>
 
 class QAbstractItemView;
+class QUrl;
 
 // Waits msecs milliseconds while window events keep being handled. A request to quit the
 // program ends the wait at once; the program then ends when its main loop regains control.
@@ -19,3 +20,6 @@ public:
 // True when Left <= column <= Right and Top <= row <= Bottom of the grid's current selection
 // rectangle; false when the grid has no selection to read.
 bool IsCellInGridSelection(const QAbstractItemView* grid, int column, int row);
+
+// Opens an address or a document with the desktop's handler; false when none took it.
+bool OpenUrl(const QUrl& url);

@@ -10,6 +10,8 @@
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/TForm1.h"
+#include "i18n/ui/UpdateLanguage.h"
+#include "storage/ui/SettingsWiring.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -52,12 +54,8 @@ QPixmap splashPicture() {
 }
 } // namespace
 
-// The pictures of the built-in tables live in the UI library's resources.
-static void initResources() { Q_INIT_RESOURCE(tables); }
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    initResources();
     InitApplication(app);
     FillBuiltInTables();
     QSplashScreen splash(splashPicture());
@@ -65,6 +63,8 @@ int main(int argc, char** argv) {
     TForm1 form;
     closeOnTerminate(form);
     form.Splash = &splash;
+    WireLanguage(form);
+    WireSettingsFile(form);
     form.FormCreate(app.arguments().mid(1));
     form.ChildFormsCreated = true;
     form.SetStartupProgress(98);

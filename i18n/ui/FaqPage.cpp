@@ -1,7 +1,5 @@
 #include "i18n/ui/FaqPage.h"
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,6 +10,7 @@
 #include "core/AppState.h"
 #include "core/Files.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/HandlerRegistry.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
@@ -22,45 +21,31 @@
 
 namespace {
 
-// The questions: object name and caption row, entries 1..22 in order.
-struct Question {
-    const char* name;
-    int row;
-};
-const Question kQuestions[kMiniFaqUsedEntries] = {
-    {"MFaq_WW01", 577}, {"MFaq_WW02", 578}, {"MFaq_WW03", 579}, {"MFaq_WW04", 580}, {"MFaq_WW05", 581},
-    {"MFaq_WW06", 582}, {"MFaq_WW07", 583}, {"MFaq_WW08", 584}, {"MFaq_WW09", 585},
-    {"MFaq_WWopt01", 587}, {"MFaq_WWopt02", 588}, {"MFaq_WWopt03", 590}, {"MFaq_WWopt04", 591},
-    {"MFaq_WWopt05", 592}, {"MFaq_WWopt06", 593}, {"MFaq_WWopt07", 594},
-    {"MFaq_NewTank01", 596}, {"MFaq_NewTank02", 597}, {"MFaq_NewTank03", 598}, {"MFaq_NewTank04", 599},
-    {"MFaq_NewTank05", 600}, {"MFaq_NewTank06", 601},
+// The questions' object names, entries 1..22 in order.
+const char* const kQuestions[kMiniFaqUsedEntries] = {
+    "MFaq_WW01", "MFaq_WW02", "MFaq_WW03", "MFaq_WW04", "MFaq_WW05", "MFaq_WW06", "MFaq_WW07", "MFaq_WW08",
+    "MFaq_WW09", "MFaq_WWopt01", "MFaq_WWopt02", "MFaq_WWopt03", "MFaq_WWopt04", "MFaq_WWopt05", "MFaq_WWopt06",
+    "MFaq_WWopt07", "MFaq_NewTank01", "MFaq_NewTank02", "MFaq_NewTank03", "MFaq_NewTank04", "MFaq_NewTank05",
+    "MFaq_NewTank06",
 };
 
-// The compendia as the page lists them, top to bottom: number, open label, its caption row, and
-// the names of the open and download pictures.
+// The compendia as the page lists them, top to bottom: number, open label, and the names of the
+// open and download pictures.
 struct Document {
     int nr;
     const char* label;
-    int row;
     const char* openImage;
     const char* downloadImage;
 };
 const Document kDocuments[kCompendiumCount] = {
-    {Compendium::WaterParameters, "LShowFAQ_WP", 606, "ImgWPFAQ", "ImgDLFaq_WP"},
-    {Compendium::Dosing, "LShowFAQ_Balling", 607, "ImgBallingFAQ", "ImgDLFaq_Dosing"},
-    {Compendium::PestsAlgae, "LShowFAQ_Algae", 608, "ImgAlgaeFAQ", "ImgDLFaq_Pl1"},
-    {Compendium::PestsCreatures, "LShowFAQ_Monsters", 609, "ImgMonsterFAQ", "ImgDLFaq_Pl2"},
-    {Compendium::Anemones, "LShowFAQ_Anemones", 610, "ImgAnemoneFAQ", "ImgDLFaq_Anemones"},
+    {Compendium::WaterParameters, "LShowFAQ_WP", "ImgWPFAQ", "ImgDLFaq_WP"},
+    {Compendium::Dosing, "LShowFAQ_Balling", "ImgBallingFAQ", "ImgDLFaq_Dosing"},
+    {Compendium::PestsAlgae, "LShowFAQ_Algae", "ImgAlgaeFAQ", "ImgDLFaq_Pl1"},
+    {Compendium::PestsCreatures, "LShowFAQ_Monsters", "ImgMonsterFAQ", "ImgDLFaq_Pl2"},
+    {Compendium::Anemones, "LShowFAQ_Anemones", "ImgAnemoneFAQ", "ImgDLFaq_Anemones"},
 };
 
-constexpr int kRowMiniFaqs = 575;
-constexpr int kRowMeasuring = 576;
-constexpr int kRowImproving = 586;
-constexpr int kRowBallingSteps = 589;
-constexpr int kRowNewTank = 595;
 constexpr int kRowPdfHelp = 603;
-constexpr int kRowPdfProblems = 613;
-constexpr int kRowCompendia = 614;
 constexpr int kRowNoInternet = 616;
 constexpr int kRowCannotLoad = 617;
 constexpr int kRowOverwrite = 1991;
@@ -136,54 +121,48 @@ FaqPage::FaqPage(QWidget* page, AppState& state, TInfoForm* infoForm)
     CompendiumUrls = BuildCompendiumUrls(Endpoints().CompendiumSiteRoot);
     FAQ_LangSel = new TFAQ_LangSel(page->window());
 
-    auto header = [&](QLabel* l, int row, int x, int y, int w, int h, const char* style) {
+    auto header = [&](QLabel* l, int x, int y, int w, int h, const char* style) {
         l->setGeometry(x, y, w, h);
         l->setStyleSheet(QString::fromLatin1(style));
-        captions_.push_back({l, row});
-    };
-    auto link = [&](TLinkLabel* l, int row, int x, int y, int w) {
-        l->setGeometry(x, y, w, 17);
-        l->setHoverColors(kLinkColor, kLinkHover);
-        SetPixelFont(l, 12);
-        captions_.push_back({l, row});
     };
 
     // The mini FAQ, left.
     constexpr int left = 44, leftWidth = 346, line = 17;
     LMiniFAQs = named(new QLabel(page), "LMiniFAQs");
-    header(LMiniFAQs, kRowMiniFaqs, left, 6, leftWidth, 28, "font-size: 18px; font-weight: bold; color: #1c4e80;");
+    header(LMiniFAQs, left, 6, leftWidth, 28, "font-size: 18px; font-weight: bold; color: #1c4e80;");
     int y = 40;
-    auto group = [&](QLabel*& l, const char* name, int row) {
+    auto group = [&](QLabel*& l, const char* name) {
         l = named(new QLabel(page), name);
-        header(l, row, left, y, leftWidth, 20, "font-size: 13px; font-weight: bold; color: #1c4e80;");
+        header(l, left, y, leftWidth, 20, "font-size: 13px; font-weight: bold; color: #1c4e80;");
         y += 22;
     };
     auto question = [&](int id) {
-        const Question& q = kQuestions[id - 1];
-        auto* l = named(new TLinkLabel({}, page), q.name);
-        link(l, q.row, left + 8, y, leftWidth - 8);
+        auto* l = named(new TLinkLabel({}, page), kQuestions[id - 1]);
+        l->setGeometry(left + 8, y, leftWidth - 8, line);
+        l->setHoverColors(kLinkColor, kLinkHover);
+        SetPixelFont(l, 12);
         connect(l, &TLinkLabel::clicked, this, [this, id] { MFaqClick(id); });
         MFaqLabels[id - 1] = l;
         y += line;
     };
-    group(LMFAQ_measuringWP, "LMFAQ_measuringWP", kRowMeasuring);
+    group(LMFAQ_measuringWP, "LMFAQ_measuringWP");
     for (int id = 1; id <= 9; ++id) question(id);
     y += 6;
-    group(LMFAQ_ImprovingWP, "LMFAQ_ImprovingWP", kRowImproving);
+    group(LMFAQ_ImprovingWP, "LMFAQ_ImprovingWP");
     question(10);
     question(11);
-    LShowFAQ_Balling2 = addOpenLabel(page, "LShowFAQ_Balling2", Compendium::Dosing, kRowBallingSteps);
+    LShowFAQ_Balling2 = addOpenLabel(page, "LShowFAQ_Balling2", Compendium::Dosing);
     LShowFAQ_Balling2->setGeometry(left + 8, y, leftWidth - 8, line);
     y += line;
     for (int id = 12; id <= 16; ++id) question(id);
     y += 6;
-    group(LMFAQ_SetupNewTank, "LMFAQ_SetupNewTank", kRowNewTank);
+    group(LMFAQ_SetupNewTank, "LMFAQ_SetupNewTank");
     for (int id = 17; id <= 22; ++id) question(id);
 
     // The compendium documents, right.
     constexpr int right = 404, rightWidth = 320;
     LFAQs = named(new QLabel(page), "LFAQs");
-    header(LFAQs, kRowCompendia, right, 40, rightWidth, 40, "font-size: 13px; font-weight: bold; color: #1c4e80;");
+    header(LFAQs, right, 40, rightWidth, 40, "font-size: 13px; font-weight: bold; color: #1c4e80;");
     LFAQs->setWordWrap(true);
     const QColor bands[kCompendiumCount] = {QColor(28, 120, 180), QColor(200, 60, 50), QColor(60, 150, 70),
                                             QColor(150, 90, 40), QColor(170, 70, 150)};
@@ -196,7 +175,7 @@ FaqPage::FaqPage(QWidget* page, AppState& state, TInfoForm* infoForm)
         open->setCursor(Qt::PointingHandCursor);
         connect(open, &TImage::clicked, this, [this, nr = d.nr] { DisplayFAQ(nr, Open); });
         OpenImages[d.nr - 1] = open;
-        TLinkLabel* l = addOpenLabel(page, d.label, d.nr, d.row);
+        TLinkLabel* l = addOpenLabel(page, d.label, d.nr);
         l->setGeometry(right + 40, y, rightWidth - 76, 32);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -217,28 +196,23 @@ FaqPage::FaqPage(QWidget* page, AppState& state, TInfoForm* infoForm)
     LPDFProblems->setGeometry(right, y + 8, rightWidth, 18);
     LPDFProblems->setHoverColors(QColor(96, 112, 128), kLinkHover);
     SetPixelFont(LPDFProblems, 11);
-    captions_.push_back({LPDFProblems, kRowPdfProblems});
     connect(LPDFProblems, &TLinkLabel::clicked, this, &FaqPage::LPDFProblemsClick);
-
-    ApplyLanguage();
 }
 
-TLinkLabel* FaqPage::addOpenLabel(QWidget* page, const char* name, int nr, int row) {
+TLinkLabel* FaqPage::addOpenLabel(QWidget* page, const char* name, int nr) {
     auto* l = named(new TLinkLabel({}, page), name);
     SetPixelFont(l, 12);
     LShowFAQMouseLeave(l);
     connect(l, &TLinkLabel::clicked, this, [this, nr] { DisplayFAQ(nr, Open); });
     connect(l, &TLinkLabel::mouseEntered, this, [this, l] { LShowFAQMouseEnter(l); });
     connect(l, &TLinkLabel::mouseLeft, this, [this, l] { LShowFAQMouseLeave(l); });
-    captions_.push_back({l, row});
     return l;
 }
 
-void FaqPage::ApplyLanguage() {
-    SetFaqLanguage(Language);
+void FaqPage::RegisterHandlers(THandlerRegistry& handlers) {
+    handlers.setHandler(QStringLiteral("SetFaqLanguage"), [] { SetFaqLanguage(Language); });
     for (int nr = 1; nr <= kCompendiumCount; ++nr)
-        DownloadImages[nr - 1]->setVisible(!CompendiumUrl(CompendiumUrls, nr, Language).isEmpty());
-    for (const Caption& c : captions_) c.label->setText(UiText(c.row));
+        handlers.setText(QStringLiteral("CompendiumUrl%1").arg(nr), [this, nr] { return CompendiumUrl(CompendiumUrls, nr, Language); });
 }
 
 // --- Mini FAQ ---------------------------------------------------------------------------------
@@ -281,7 +255,7 @@ void FaqPage::DisplayFAQ(int nr, int mode) {
     const QString url = CompendiumUrl(CompendiumUrls, nr, FaqShownLanguage);
     if (mode == Open) {
         BusyCursor busy;
-        QDesktopServices::openUrl(QUrl(url));
+        OpenUrl(QUrl(url));
         return;
     }
     saveCompendium(url);

@@ -2,11 +2,12 @@
 // The FAQ page of the main window: the mini FAQ as a list of questions whose answers open in the
 // info window, and the compendium documents, each opened in the desktop's handler for web
 // addresses or saved as a PDF file. The page's controls are built inside the given page widget
-// under their object names; the page object itself is a child of that widget.
+// under their object names; the page object itself is a child of that widget. Their captions and
+// the download pictures' visibility come with the language (the binding table), which reads the
+// page's registered handlers.
 #include <QObject>
 #include <QString>
 #include <array>
-#include <vector>
 
 #include "i18n/Compendium.h"
 #include "i18n/MiniFaq.h"
@@ -17,6 +18,7 @@ class TFAQ_LangSel;
 class TImage;
 class TInfoForm;
 class TLinkLabel;
+class THandlerRegistry;
 struct AppState;
 
 class FaqPage : public QObject {
@@ -52,10 +54,10 @@ public:
     void LShowFAQMouseLeave(QLabel* label);
 
     // --- Language -------------------------------------------------------------------------
-    // Applies the current Language to the page: FaqLanguage follows it, each download picture
-    // shows exactly when its compendium has an address in the language, and the captions are
-    // read from the text table.
-    void ApplyLanguage();
+    // Registers what applying the language asks of the page: the handler "SetFaqLanguage"
+    // (FaqLanguage follows Language) and the texts "CompendiumUrl1" .. "CompendiumUrl5" (the
+    // compendium's address in the current language, empty when it has none).
+    void RegisterHandlers(THandlerRegistry& handlers);
 
     // The texts the page shows; the built-in ones unless a test gives its own.
     const MiniFaqTable* Texts = &BuiltInMiniFaq();
@@ -82,15 +84,10 @@ public:
     TFAQ_LangSel* FAQ_LangSel;
 
 private:
-    struct Caption {
-        QLabel* label;
-        int row;
-    };
-    TLinkLabel* addOpenLabel(QWidget* page, const char* name, int nr, int row);
+    TLinkLabel* addOpenLabel(QWidget* page, const char* name, int nr);
     void saveCompendium(const QString& url);
 
     QWidget* page_;
     AppState& state_;
     TInfoForm* infoForm_;
-    std::vector<Caption> captions_;
 };

@@ -10,12 +10,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 class AnimalFiles : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,7 +2,11 @@
 // Helpers of the storage tests: the user's decimal separator for one test, and a temporary
 // folder.
 #include <QChar>
+#include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "core/FormatSettings.h"
 
@@ -18,3 +22,16 @@ public:
 private:
     QChar saved_;
 };
+
+// Writes a whole file (the test fails when it cannot).
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+// A whole file, or nothing when it cannot be read.
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}

@@ -22,12 +22,15 @@ QString ShortHint(const QString& hint) {
     return bar < 0 ? hint : hint.left(bar);
 }
 
+QString Hint(const QWidget* control) { return control->property("Hint").toString(); }
+
 QString LongHint(const QString& hint) {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
 void SetHint(QWidget* control, const QString& hint) {
+    control->setProperty("Hint", hint);
     if (hint.isEmpty()) {
         control->setToolTip({});
         return;
@@ -321,4 +324,9 @@ void TPageControl::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QStackedWidget::keyPressEvent(e);
+}
+
+void TBadge::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
 }

@@ -28,6 +28,8 @@ int Tag(const QObject* control);
 // A hint "short|long": the short part is the title and the long part the body of the tooltip; a
 // hint without "|" is both.
 void SetHint(QWidget* control, const QString& hint);
+// The hint as it was set ("short|long").
+QString Hint(const QWidget* control);
 QString ShortHint(const QString& hint);
 QString LongHint(const QString& hint);
 
@@ -180,6 +182,11 @@ public:
     explicit TBadge(QWidget* parent = nullptr);
     void setValue(int value);
     int value() const { return value_; }
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     int value_ = 0;

@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "core/ui/Dialogs.h"
 #include "core/ui/TForm1.h"
+#include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 
@@ -16,11 +18,23 @@ protected:
     void SetUp() override {
         form.IsFirstStart = false;
         form.ChildFormsCreated = true;
-        form.CheckIfTanksAreAvailable = [this](bool ask) {
-            askedForTank = ask;
-            return hasTank;
-        };
+        // One tank in the chooser; the question that offers to create one is recorded and declined.
+        setHasTank(true);
+        SetDialogResponder([this](const DialogRecord& d) {
+            askedForTank = d.text == UiText(1758);
+            EXPECT_TRUE(askedForTank) << d.text.toStdString();
+            return static_cast<int>(mrNo);
+        });
         form.show();
+    }
+    void TearDown() override { SetDialogResponder([](const DialogRecord& d) {
+        ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+        return static_cast<int>(mrCancel);
+    }); }
+    void setHasTank(bool has) {
+        form.TankSheet->CBoxMyTanks->clear();
+        if (has) form.TankSheet->CBoxMyTanks->addItem(QStringLiteral("Reef"));
+        form.State.TankCount = has ? 1 : 0;
     }
     TImage* picture(const char* name) { return form.findChild<TImage*>(QString::fromLatin1(name)); }
     void click(TImage* img) { Q_EMIT img->clicked(); }
@@ -32,7 +46,6 @@ protected:
     int left() const { return form.PageControlMainView->x(); }
 
     TForm1 form;
-    bool hasTank = true;
     bool askedForTank = false;
 };
 
@@ -64,7 +77,7 @@ TEST_F(Navigation, EveryMenuEntryBringsItsPageForward) {
         EXPECT_EQ(form.PageControlMainView->TabIndex(), c.page) << c.button;
         EXPECT_EQ(left(), 0) << c.button;
         EXPECT_FALSE(form.MainMenuShown) << c.button;
-        EXPECT_EQ(askedForTank, c.needsTank) << c.button;
+        EXPECT_FALSE(askedForTank) << c.button << ": a tank exists, nothing to ask";
         EXPECT_FALSE(menuButtonsVisible()) << c.button;
     }
 }
@@ -76,7 +89,7 @@ TEST_F(Navigation, MenuIconsRunTheSameCommand) {
 }
 
 TEST_F(Navigation, WithoutATankTheMenuStays) {
-    hasTank = false;
+    setHasTank(false);
     form.PageControlMainView->setTabIndex(5);
     form.findChild<QPushButton*>(QStringLiteral("BtnMM_WPs"))->click();
     EXPECT_TRUE(askedForTank);
@@ -92,7 +105,7 @@ TEST_F(Navigation, MoreEntriesOpenTheirSettingsTabs) {
         {"LMenuMore_MeasureRefSolutions", 30, 6}, {"LMenuMore_CAM_Recipe_Setting", 30, 7},
         {"LMenuMore_MySaltMixtures", 30, 8}, {"LMenuMore_WebUpdate", 30, 9}, {"LMenuMore_Info", 28, -1},
     };
-    hasTank = false; // none of these needs a tank
+    setHasTank(false); // none of these needs a tank
     for (const auto& c : cases) {
         form.Switch2MainMenue(true);
         form.ShowMenuMore();

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "core/ui/Dialogs.h"
+#include "online/Endpoints.h"
 #include "core/ui/TForm1.h"
 #include "core/ui/widgets/Controls.h"
+#include "core/ui/TInfoForm.h"
+#include "i18n/TextTable.h"
+#include <QLabel>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -102,8 +109,17 @@ TEST_F(StartupChain, CloseSavesTheSettingsAndTheCurrentTank) {
 }
 
 TEST_F(StartupChain, AFailedServerCheckAsksAndCancelEndsTheProgramAfterStartUp) {
-    form.ServerCheckUrl = QStringLiteral("https://127.0.0.1:1/KorviWin/ServerCheck.txt");
-    form.Services.CheckInetFileAccess = [](const QString&) { return false; };
+    // This installation's settings name a maker's site (one that does not answer).
+    QDir().mkpath(QFileInfo(EndpointsFilePath()).path());
+    QFile conf(EndpointsFilePath());
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("MakerSiteRoot=https://127.0.0.1:1/\n");
+    conf.close();
+    QString asked;
+    form.Services.CheckInetFileAccess = [&](const QString& url) {
+        asked = url;
+        return false;
+    };
     std::vector<DialogRecord> seen;
     SetDialogResponder([&](const DialogRecord& d) {
         seen.push_back(d);
@@ -114,6 +130,9 @@ TEST_F(StartupChain, AFailedServerCheckAsksAndCancelEndsTheProgramAfterStartUp) 
         ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
         return static_cast<int>(mrCancel);
     });
+    QFile::remove(EndpointsFilePath());
+    SetEndpoints(DefaultEndpoints());
+    EXPECT_EQ(asked, QStringLiteral("https://127.0.0.1:1/KorviWin/ServerCheck.txt"));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].buttons, static_cast<TMsgDlgButtons>(mbOK | mbCancel));
     EXPECT_TRUE(seen[0].text.startsWith(QStringLiteral("Critical issue!")));
@@ -126,4 +145,30 @@ TEST_F(StartupChain, CommandLineSwitches) {
     form.FormCreate({QStringLiteral("unvealcamsettings")});
     EXPECT_TRUE(form.Switches.UnvealCAMSettings);
     EXPECT_FALSE(form.Switches.UseTestCloudServer);
+}
+
+TEST_F(StartupChain, InfoPageAndMailLink) {
+    form.FormCreate();
+    EXPECT_EQ(form.LMyEmailAdress->text(), QStringLiteral("support@orlo-calculator.invalid"));
+    EXPECT_TRUE(form.LAppPath->text().startsWith(QStringLiteral("Application-Path: /")));
+    EXPECT_TRUE(form.LResolution->text().startsWith(QStringLiteral("Desktop:")));
+    // The subject carries the running version; blanks and brackets are encoded.
+    const QString mail = form.ContactMailUrl().toString(QUrl::FullyEncoded);
+    EXPECT_EQ(mail.toStdString(), (QStringLiteral("mailto:support@orlo-calculator.invalid?subject=Orlo%20Calculator%20(V") +
+                                   form.OwnVersionText + QStringLiteral(")&Body=")).toStdString());
+    // Without a mail program the info window tells how to write the mail by hand.
+    form.DefaultEmailClient = [] { return QString(); };
+    QString header, body;
+    SetFormResponder([&](QDialog&) {
+        header = form.InfoForm->LInfoHeader->text();
+        body = form.InfoForm->MInfo->toPlainText();
+        return 0;
+    });
+    Language = 2;
+    form.LMyEmailAdressClick();
+    SetFormResponder({});
+    EXPECT_EQ(header, QStringLiteral("Standard e-mail software couldn't be opened!"));
+    EXPECT_TRUE(body.contains(QStringLiteral("support@orlo-calculator.invalid"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("Orlo Calculator (V") + form.OwnVersionText + QStringLiteral(")")));
+    EXPECT_FALSE(form.InfoForm->MInfo->isReadOnly());
 }

@@ -22,7 +22,9 @@
 #include "i18n/VersionHistory.h"
 #include "i18n/ui/FaqLangSel.h"
 #include "i18n/ui/FaqPage.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "online/Endpoints.h"
+#include "tables/BuiltInTables.h"
 #include "support/TestServer.h"
 
 // Receives the addresses handed to the desktop's handler for web addresses.
@@ -50,15 +52,20 @@ struct Offer {
 
 QString Plain(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
+// The page as the main window builds it, with the language applied through the binding table.
 class FaqPageTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { FillBuiltInTables(); }
     void SetUp() override {
         savedLanguage = Language;
         savedFaqLanguage = FaqLanguage;
-        page.resize(738, 554);
-        info = new TInfoForm(&page);
-        faq = new FaqPage(&page, state, info);
-        state.Connection.InternetConnected = true;
+        page = form.Pages[Page::Faq];
+        faq = page->findChild<FaqPage*>();
+        ASSERT_NE(faq, nullptr);
+        info = form.InfoForm;
+        WireLanguage(form);
+        SwitchTo(2);
+        form.State.Connection.InternetConnected = true;
         SetFormResponder([this](QDialog& d) { return Respond(d); });
         SetDialogResponder([this](const DialogRecord& r) {
             messages.push_back(r);
@@ -76,6 +83,11 @@ protected:
         SetEndpoints(DefaultEndpoints());
         Language = savedLanguage;
         FaqLanguage = savedFaqLanguage;
+    }
+
+    void SwitchTo(int language) {
+        Language = language;
+        form.Services.UpdateLanguage();
     }
 
     int Respond(QDialog& d) {
@@ -112,10 +124,10 @@ protected:
     }
 
     int savedLanguage = 1, savedFaqLanguage = 1;
-    QWidget page;
-    AppState state;
-    TInfoForm* info;
-    FaqPage* faq;
+    TForm1 form;
+    QWidget* page = nullptr;
+    TInfoForm* info = nullptr;
+    FaqPage* faq = nullptr;
     MiniFaqTable gaps;
     UrlRecorder recorder;
     std::vector<Shown> shown;
@@ -130,8 +142,7 @@ protected:
 
 TEST_F(FaqPageTest, EveryQuestionShowsItsAnswerInTheFaqLanguage) {
     for (int l = 1; l <= 7; ++l) {
-        Language = l;
-        faq->ApplyLanguage();
+        SwitchTo(l);
         for (int id = 1; id <= kMiniFaqUsedEntries; ++id) {
             shown.clear();
             QTest::mouseClick(faq->MFaqLabels[id - 1], Qt::LeftButton, {}, QPoint(4, 4));
@@ -147,23 +158,20 @@ TEST_F(FaqPageTest, EveryQuestionShowsItsAnswerInTheFaqLanguage) {
 }
 
 TEST_F(FaqPageTest, AfterALanguageSwitchTheNextClickUsesTheNewLanguage) {
-    Language = 2;
-    faq->ApplyLanguage();
-    QTest::mouseClick(page.findChild<TLinkLabel*>(QStringLiteral("MFaq_WWopt03")), Qt::LeftButton, {}, QPoint(4, 4));
-    Language = 4;
-    faq->ApplyLanguage();
+    SwitchTo(2);
+    QTest::mouseClick(page->findChild<TLinkLabel*>(QStringLiteral("MFaq_WWopt03")), Qt::LeftButton, {}, QPoint(4, 4));
+    SwitchTo(4);
     EXPECT_EQ(FaqLanguage, 4);
-    QTest::mouseClick(page.findChild<TLinkLabel*>(QStringLiteral("MFaq_WWopt03")), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(page->findChild<TLinkLabel*>(QStringLiteral("MFaq_WWopt03")), Qt::LeftButton, {}, QPoint(4, 4));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].header, BuiltInMiniFaq().Title(12, 2));
     EXPECT_EQ(shown[1].header, BuiltInMiniFaq().Title(12, 4));
-    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("MFaq_WWopt03"))->text(), UiText(590, 4));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("MFaq_WWopt03"))->text(), UiText(590, 4));
 }
 
 TEST_F(FaqPageTest, TheChooserOffersTheLanguagesWithTextWhenEntryOneIsMissing) {
     UseTextsWithGaps();
-    Language = 3;
-    faq->ApplyLanguage();
+    SwitchTo(3);
     pick = 4;
     // Entry 5 has Swedish text, but entry 1 decides.
     faq->MFaqClick(5);
@@ -198,9 +206,7 @@ TEST_F(FaqPageTest, ClosingTheChooserOrADisabledFlagShowsNothing) {
 }
 
 TEST_F(FaqPageTest, OfflineEveryCompendiumControlShowsOnlyTheTwoLineMessage) {
-    state.Connection.InternetConnected = false;
-    Language = 2;
-    faq->ApplyLanguage();
+    form.State.Connection.InternetConnected = false;
     std::vector<TImage*> images(faq->OpenImages.begin(), faq->OpenImages.end());
     images.insert(images.end(), faq->DownloadImages.begin(), faq->DownloadImages.end());
     for (TImage* img : images) QTest::mouseClick(img, Qt::LeftButton, {}, QPoint(4, 4));
@@ -216,7 +222,7 @@ TEST_F(FaqPageTest, OfflineEveryCompendiumControlShowsOnlyTheTwoLineMessage) {
 }
 
 TEST_F(FaqPageTest, OpenHandsTheAddressOfTheCurrentLanguageToTheDesktop) {
-    Language = 7;
+    SwitchTo(7);
     struct Case {
         const char* control;
         const char* document;
@@ -230,7 +236,7 @@ TEST_F(FaqPageTest, OpenHandsTheAddressOfTheCurrentLanguageToTheDesktop) {
     };
     for (const Case& c : cases) {
         recorder.opened.clear();
-        auto* w = page.findChild<QWidget*>(QString::fromLatin1(c.control));
+        auto* w = page->findChild<QWidget*>(QString::fromLatin1(c.control));
         ASSERT_NE(w, nullptr) << c.control;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4));
         ASSERT_EQ(recorder.opened.size(), 1) << c.control;
@@ -241,12 +247,15 @@ TEST_F(FaqPageTest, OpenHandsTheAddressOfTheCurrentLanguageToTheDesktop) {
 }
 
 TEST_F(FaqPageTest, ACompendiumMissingInTheLanguageAsksForAnother) {
-    Language = 5;
     faq->CompendiumUrls[(Compendium::Anemones - 1) * 7 + (5 - 1)].clear();
     faq->CompendiumUrls[(Compendium::Anemones - 1) * 7 + (1 - 1)].clear();
-    faq->ApplyLanguage();
-    EXPECT_FALSE(faq->DownloadImages[Compendium::Anemones - 1]->isVisibleTo(&page));
-    EXPECT_TRUE(faq->DownloadImages[Compendium::Dosing - 1]->isVisibleTo(&page));
+    SwitchTo(5);
+    EXPECT_FALSE(faq->DownloadImages[Compendium::Anemones - 1]->isVisibleTo(page));
+    EXPECT_TRUE(faq->DownloadImages[Compendium::Dosing - 1]->isVisibleTo(page));
+    // In a language that has it, it shows again.
+    SwitchTo(2);
+    EXPECT_TRUE(faq->DownloadImages[Compendium::Anemones - 1]->isVisibleTo(page));
+    SwitchTo(5);
 
     // A pick opens the picked language, this time only.
     pick = 2;
@@ -293,7 +302,6 @@ protected:
         });
         ASSERT_TRUE(server.Start()) << server.Error().toStdString();
         faq->CompendiumUrls = BuildCompendiumUrls(server.BaseUrl());
-        Language = 2;
         ASSERT_TRUE(dir.isValid());
         target = dir.filePath(QStringLiteral("mine.pdf"));
     }
@@ -315,7 +323,7 @@ protected:
 
 TEST_F(CompendiumDownloadTest, SavesTheDocumentUnderTheNameTheUserPicks) {
     saveAs = target;
-    QTest::mouseClick(page.findChild<TImage*>(QStringLiteral("ImgDLFaq_Dosing")), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(page->findChild<TImage*>(QStringLiteral("ImgDLFaq_Dosing")), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("/Dosing_Compendium_en.pdf"))) << proposed.toStdString();
     EXPECT_EQ(nameFilters, QStringList{QStringLiteral("PDF file (*.pdf)")});
     EXPECT_EQ(Content(), QByteArray("%PDF-1.4 the new document"));
@@ -386,8 +394,6 @@ TEST_F(FaqPageTest, HoveringAnOpenLabelMakesItBoldInTheHighlightColour) {
 }
 
 TEST_F(FaqPageTest, PdfHelpOpensTheInfoWindow) {
-    Language = 2;
-    faq->ApplyLanguage();
     QTest::mouseClick(faq->LPDFProblems, Qt::LeftButton, {}, QPoint(4, 4));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, QStringLiteral("Info"));
@@ -412,10 +418,7 @@ TEST_F(FaqPageTest, VersionHistoryHeadersAndTexts) {
     EXPECT_EQ(shown.back().header, QStringLiteral("OrloCalculator has been updated to a new version!"));
 }
 
-TEST(FaqPageInMainWindow, TheMainWindowBuildsThePageWithItsControls) {
-    TForm1 form;
-    QWidget* page = form.Pages[Page::Faq];
-    ASSERT_NE(page->findChild<FaqPage*>(), nullptr);
+TEST_F(FaqPageTest, TheMainWindowBuildsThePageWithItsControls) {
     const char* const names[] = {
         "LMiniFAQs", "LMFAQ_measuringWP", "LMFAQ_ImprovingWP", "LMFAQ_SetupNewTank", "MFaq_WW01", "MFaq_WW09",
         "MFaq_WWopt01", "MFaq_WWopt07", "MFaq_NewTank01", "MFaq_NewTank06", "LFAQs", "LShowFAQ_Balling",
@@ -428,8 +431,15 @@ TEST(FaqPageInMainWindow, TheMainWindowBuildsThePageWithItsControls) {
         ASSERT_NE(w, nullptr) << n;
         EXPECT_EQ(w->parentWidget(), page) << n;
         EXPECT_TRUE(QRect(0, 0, 738, 554).contains(w->geometry())) << n;
+        EXPECT_EQ(page->findChildren<QWidget*>(QString::fromLatin1(n)).size(), 1) << n;
     }
     EXPECT_NE(form.findChild<TFAQ_LangSel*>(), nullptr);
+    // Every caption of the page comes with the language.
+    for (auto* l : page->findChildren<QLabel*>())
+        if (!qobject_cast<TImage*>(l) && !l->objectName().isEmpty()) EXPECT_FALSE(l->text().isEmpty()) << l->objectName().toStdString();
+    const QStringList missing = MissingBindingControls(form);
+    for (const char* n : names) EXPECT_FALSE(missing.contains(QString::fromLatin1(n))) << n;
+    EXPECT_FALSE(MissingBindingHandlers(form).contains(QStringLiteral("SetFaqLanguage")));
 }
 
 } // namespace

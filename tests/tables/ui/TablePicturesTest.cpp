@@ -1,5 +1,6 @@
 // Every picture a built-in row names exists in the resources and loads.
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,12 @@ TEST(TablePictures, EveryRowHasItsPicture) {
         const QString name = QStringLiteral("NPX_Recipe_%1").arg(r, 2, 10, QLatin1Char('0'));
         EXPECT_TRUE(loads(name)) << name.toStdString();
     }
+    for (int r = 0; r < 141; ++r) {
+        const QString name = QStringLiteral("CAM_Recipe_%1").arg(r, 3, 10, QLatin1Char('0'));
+        EXPECT_TRUE(loads(name)) << name.toStdString();
+        EXPECT_EQ(QImage(QStringLiteral(":/tables/") + name).size(), QSize(256, 107)) << name.toStdString();
+    }
+    EXPECT_FALSE(loads(QStringLiteral("CAM_Recipe_141")));
     EXPECT_FALSE(loads(QStringLiteral("SaltPic103"))) << "no picture beyond the built-in rows";
 }
 

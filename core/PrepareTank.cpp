@@ -1,0 +1,29 @@
+#include "core/PrepareTank.h"
+
+#include "core/Numbers.h"
+#include "core/Units.h"
+#include "i18n/TextTable.h"
+
+namespace {
+// Litres of salt water per litre of fresh water and psu of dissolved salt.
+constexpr double kVolumePerPsu = 0.00061669;
+} // namespace
+
+PrepareTankResult CalcPrepareTank(double freshWaterLitres, double targetSalinity, double salFact) {
+    PrepareTankResult r;
+    r.saltFactorKnown = salFact > 0; // also false for NaN
+    if (r.saltFactorKnown) r.saltGrams = freshWaterLitres * targetSalinity / salFact;
+    r.saltWaterLitres = freshWaterLitres * (1 + targetSalinity * kVolumePerPsu);
+    return r;
+}
+
+PrepareTankTexts FormatPrepareTankResult(const PrepareTankResult& r, int unitSystem) {
+    PrepareTankTexts t;
+    const bool us = unitSystem == 2;
+    if (!r.saltFactorKnown) t.saltMixture = QStringLiteral("---");
+    else if (us) t.saltMixture = FormatRealFixed(Gram2Ounces(r.saltGrams), 1) + QStringLiteral(" [oz]");
+    else t.saltMixture = FormatRealFixed(r.saltGrams, 1) + QStringLiteral(" [g]");
+    if (us) t.saltWater = FormatRealFixed(Liter2Gal(r.saltWaterLitres), 1) + QStringLiteral(" [gal] ") + UiText(354);
+    else t.saltWater = FormatRealFixed(r.saltWaterLitres, 1) + QStringLiteral(" [L] ") + UiText(354);
+    return t;
+}

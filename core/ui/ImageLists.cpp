@@ -1,0 +1,62 @@
+#include "core/ui/ImageLists.h"
+
+#include <functional>
+
+#include "core/ui/Artwork.h"
+
+QPixmap ResizeBitmap(const QPixmap& picture, int NuWidth, int NuHeight) {
+    return picture.scaled(NuWidth, NuHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+namespace {
+
+struct Loader {
+    QString errors;
+    // Loads resource name into list (scaled to its size), and a copy into small when given.
+    void add(const QString& name, TImageList& list, TImageList* small = nullptr) {
+        QPixmap p(QStringLiteral(":/tables/") + name);
+        if (p.isNull()) p = QPixmap(QStringLiteral(":/ui/") + name);
+        if (p.isNull()) {
+            errors += QStringLiteral("Error loading Bitmap (%1) from resource\r\n").arg(name);
+            return;
+        }
+        list.pictures.push_back(p.size() == list.size ? p : ResizeBitmap(p, list.size.width(), list.size.height()));
+        if (small) small->pictures.push_back(ResizeBitmap(p, small->size.width(), small->size.height()));
+    }
+    void numbered(const QString& prefix, int from, int to, int width, TImageList& list, TImageList* small = nullptr) {
+        for (int i = from; i <= to; ++i) add(prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')), list, small);
+    }
+};
+
+} // namespace
+
+QString InitImageListData(TImageLists& l) {
+    Loader in;
+    in.numbered(QStringLiteral("GOOD"), 1, 3, 2, l.ILGoodBad);
+    in.numbered(QStringLiteral("SaltPic"), 0, 102, 3, l.ILSaltTypeRes, &l.ILSaltTypeResSml);
+    for (int i = 0; i < 5; ++i) in.add(QStringLiteral("SaltPicOwn"), l.ILSaltTypeRes, &l.ILSaltTypeResSml);
+    in.numbered(QStringLiteral("CAM_Recipe_"), 0, 140, 3, l.ILCamPicRes, &l.ILCamPicResSml);
+    in.numbered(QStringLiteral("WaterPic"), 1, 2, 3, l.IL_FreshWater);
+    in.numbered(QStringLiteral("SalUnit"), 1, 4, 3, l.ILSaltMeasurement);
+    in.numbered(QStringLiteral("SaltTool"), 1, 4, 3, l.ILSalinityTools);
+    in.numbered(QStringLiteral("SaltCalcMode"), 1, 3, 3, l.ILSalting);
+    in.numbered(QStringLiteral("WPCorrection"), 1, 2, 3, l.ILCorrectionWP);
+    in.numbered(QStringLiteral("StarRating_"), 0, 5, 1, l.ILStarRating);
+    in.numbered(QStringLiteral("Star"), 0, 1, 2, l.IlStartLitUnlit);
+    in.numbered(QStringLiteral("WP_Popup"), 1, 5, 2, l.ILWPPopUpPics);
+    in.numbered(QStringLiteral("ANI_Popup"), 1, 3, 2, l.ILAniPopUpPics);
+    in.add(QStringLiteral("WP_Popup05"), l.ILAniPopUpPics);
+    in.numbered(QStringLiteral("NPX_Recipe_"), 1, 17, 2, l.ILNpxPicRes, &l.ILNPXPicResSml);
+    l.ILHanna.pictures.clear();
+    in.numbered(QStringLiteral("Hanna_"), 1, 6, 2, l.ILHanna);
+    l.ILLockedHorse.pictures.clear();
+    in.numbered(QStringLiteral("LockedHorse_"), 1, 6, 2, l.ILLockedHorse);
+    // The flags are painted in code, like the flags of the "more" panel.
+    l.ILFlags.pictures.clear();
+    for (int i = 1; i <= 7; ++i) l.ILFlags.pictures.push_back(Artwork::Flag(i, l.ILFlags.size.width(), l.ILFlags.size.height()));
+    l.ILICPVendor.pictures.clear();
+    in.numbered(QStringLiteral("ICP_Vendor_"), 1, 3, 2, l.ILICPVendor);
+    l.ILPngSortButtons.pictures.clear();
+    in.numbered(QStringLiteral("SortArrow_"), 1, 2, 2, l.ILPngSortButtons);
+    return in.errors;
+}

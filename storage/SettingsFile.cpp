@@ -1,0 +1,935 @@
+#include "storage/SettingsFile.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <cmath>
+#include <unistd.h>
+
+#include "core/Identifiers.h"
+#include "core/Numbers.h"
+#include "core/SafePath.h"
+#include "core/Texts.h"
+#include "core/Units.h"
+#include "i18n/TextTable.h"
+#include "storage/RecordLine.h"
+#include "storage/TankLine.h"
+#include "storage/TextFile.h"
+#include "tables/NoPoXRecipes.h"
+
+const QString kSettingsFileName = QStringLiteral("Korvi.ini");
+const QString kProtectedLineMarker = QStringLiteral("{OrloSecret}");
+
+namespace {
+constexpr int kDefaultSaltNr = 48;
+constexpr int kDefaultRecipeNr = 116;
+constexpr int kLastRecipeNr = 140;
+constexpr int kOwnSaltSourceTextRow = 542;
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+const QString kReportHeading = QStringLiteral("There have been errors interpreting the Ini-File!");
+const QString kSecretsUnavailable = QStringLiteral(
+    "The desktop's password store could not be reached. The password is kept for this session only "
+    "and has not been saved; please enter it again after the next start.");
+
+// Lines whose text the error report never shows: the proxy user and password, the account name
+// and its password.
+bool IsMaskedLine(int line) { return line == 674 || line == 675 || line == 749 || line == 750; }
+
+QString Real(double v) { return FormatRealGeneral(v); }
+
+double RoundedWhole(double v) { return std::nearbyint(v); }
+
+// The first value of a blank-separated group: the text before the first blank, which the rest
+// of the line then loses. false (and nothing taken) when there is no blank.
+bool TakePiece(QString& rest, QString& piece) {
+    const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+    if (blank < 0) return false;
+    piece = rest.left(blank);
+    rest = rest.mid(blank + 1);
+    return true;
+}
+
+// Three values on one line: first, second, and the rest of the line as the third.
+template <class T>
+bool ReadThree(const QString& text, T& a, T& b, T& c) {
+    auto readOne = [](const QString& t, T& out) -> bool {
+        if constexpr (std::is_same_v<T, int>) {
+            return ReadIniInt(t, out);
+        } else {
+            out = ParseFloatLenient(t);
+            return true;
+        }
+    };
+    QString rest = text, piece;
+    if (TakePiece(rest, piece) && !readOne(piece, a)) return false;
+    if (TakePiece(rest, piece) && !readOne(piece, b)) return false;
+    return readOne(rest, c);
+}
+
+template <class T>
+QString WriteThree(T a, T b, T c) {
+    if constexpr (std::is_same_v<T, int>) {
+        return IntToField(a) + QLatin1Char(' ') + IntToField(b) + QLatin1Char(' ') + IntToField(c);
+    } else {
+        return Real(a) + QLatin1Char(' ') + Real(b) + QLatin1Char(' ') + Real(c);
+    }
+}
+
+// A line in the protected form of another system: a short marker, then a long Base64 block
+// whose bytes are no text. It reads as no password, never as the decoded bytes.
+bool IsForeignProtectedForm(const QString& line) {
+    const QString text = line.trimmed();
+    auto isBase64Char = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('/') ||
+               c == QLatin1Char('=');
+    };
+    qsizetype markerEnd = -1;
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (!isBase64Char(text[i])) {
+            markerEnd = i;
+            break;
+        }
+    if (markerEnd < 0 || markerEnd >= 24) return false;
+    const QString block = text.mid(markerEnd + 1);
+    if (block.size() < 80) return false;
+    const auto bytes = QByteArray::fromBase64Encoding(block.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(*bytes);
+    if (utf8.hasError()) return true;
+    for (const QChar c : decoded)
+        if (c.unicode() < 0x20) return true;
+    return false;
+}
+
+// The older form of the service password: Base64 of its UTF-8 bytes. false when the text is
+// not that.
+bool DecodeOldBase64Password(const QString& text, QString& password) {
+    const QByteArray raw = text.trimmed().toLatin1();
+    if (raw.isEmpty()) {
+        password.clear();
+        return true;
+    }
+    const auto result = QByteArray::fromBase64Encoding(raw, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result || raw.size() % 4 != 0) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(*result);
+    if (utf8.hasError()) return false;
+    for (const QChar c : decoded)
+        if (c.unicode() < 0x20) return false;
+    password = decoded.trimmed();
+    return true;
+}
+} // namespace
+
+// ---- Value forms ----
+
+bool ReadIniBool(const QString& text) { return text.trimmed() == QLatin1String("TRUE"); }
+
+bool ReadIniInt(const QString& text, int& value) { return FieldToInt(text, value); }
+
+bool ReadIniInt64(const QString& text, qint64& value) {
+    static const QRegularExpression re(QStringLiteral("^ *[-+]?[0-9]+$"));
+    if (!re.match(text).hasMatch()) return false;
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (ok) value = v;
+    return ok;
+}
+
+bool ReadIniDateTime(const QString& text, TDateTime& value) {
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})(?:\\s+([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?)?\\s*$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch()) return false;
+    TDateTimeParts p;
+    p.day = m.captured(1).toInt();
+    p.month = m.captured(2).toInt();
+    p.year = m.captured(3).toInt();
+    p.hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
+    p.minute = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
+    p.second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+    return TryEncodeDateTime(p, value);
+}
+
+// ---- The file ----
+
+TSettingsFile::TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets)
+    : model_(model), state_(state), secrets_(secrets) {
+    buildTable();
+}
+
+void TSettingsFile::set(int line, LineRule rule) { table_[line] = std::move(rule); }
+
+// The line table. Each line's writer and reader sit side by side; a line without a reader is
+// written and skipped when read.
+void TSettingsFile::buildTable() {
+    table_.assign(kSettingsLineCount + 1, {});
+    TSettingsModel& m = model_;
+
+    auto spare = [&](int line, const QString& text) { set(line, {[text] { return text; }, {}}); };
+    auto real = [&](int line, double& v, std::function<void()> after = {}) {
+        set(line, {[&v] { return Real(v); }, [&v, after](const QString& t) {
+                       v = ParseFloatLenient(t);
+                       if (after) after();
+                       return true;
+                   }});
+    };
+    auto realDef = [&](int line, double& v, double def) {
+        set(line, {[&v] { return Real(v); }, [&v, def](const QString& t) {
+                       v = ParseFloatLenientDef(t, def);
+                       return true;
+                   }});
+    };
+    // A real with a substitute: below `below` it becomes `substitute`.
+    auto realMin = [&](int line, double& v, double below, double substitute, std::function<void()> after = {}) {
+        real(line, v, [&v, below, substitute, after] {
+            if (v < below) v = substitute;
+            if (after) after();
+        });
+    };
+    auto realRounded = [&](int line, double& v) { real(line, v, [&v] { v = RoundedWhole(v); }); };
+    auto integer = [&](int line, int& v, std::function<void()> after = {}) {
+        set(line, {[&v] { return IntToField(v); }, [&v, after](const QString& t) {
+                       int r = 0;
+                       if (!ReadIniInt(t, r)) return false;
+                       v = r;
+                       if (after) after();
+                       return true;
+                   }});
+    };
+    auto boolean = [&](int line, bool& v, std::function<void()> after = {}) {
+        set(line, {[&v] { return BoolToIniStr(v); }, [&v, after](const QString& t) {
+                       v = ReadIniBool(t);
+                       if (after) after();
+                       return true;
+                   }});
+    };
+    auto text = [&](int line, QString& v, bool trimmed = false) {
+        set(line, {[&v, trimmed] { return trimmed ? v.trimmed() : v; }, [&v, trimmed](const QString& t) {
+                       v = trimmed ? t.trimmed() : t;
+                       return true;
+                   }});
+    };
+    auto textBreaks = [&](int line, QString& v) {
+        set(line, {[&v] { return EncodeLineBreaks(v); }, [&v](const QString& t) {
+                       v = DecodeLineBreaks(t);
+                       return true;
+                   }});
+    };
+    auto writtenOnly = [&](int line, std::function<QString()> w) { set(line, {std::move(w), {}}); };
+    auto dateTime = [&](int line, TDateTime& v) {
+        set(line, {[&v] { return DateTimeToField(v); }, [&v](const QString& t) { return ReadIniDateTime(t, v); }});
+    };
+    auto alkTwins = [](double& dkh, double& meq, double& ppm) {
+        return [&dkh, &meq, &ppm] {
+            meq = dKH2Alkalinity(dkh);
+            ppm = dKH2AlkPPM(dkh);
+        };
+    };
+
+    // Lines 1-29.
+    realMin(1, m.SESalinity, 1, 34.8);
+    realMin(2, m.SETemp, 2, 25.0, [&m] { m.SETempF = Celsius2Fahrenheit(m.SETemp); });
+    realMin(3, m.SEDensity, 1.001, 1.02319);
+    realDef(4, m.SaltTargetDensity, 1.02319);
+    realDef(5, m.SaltActualDensity, 1.02319);
+    realDef(6, m.SaltTargetPsu, 34.8);
+    realDef(7, m.SaltActualPsu, 34.8);
+    real(8, m.SESWTemp, [&m] { m.SESWTempF = Celsius2Fahrenheit(m.SESWTemp); });
+    for (int l : {9, 10, 11, 13, 15, 17, 19}) spare(l, QStringLiteral("0"));
+    integer(12, m.RGInputFormatSalinity);
+    integer(14, m.CurrentSaltNr, [&m] { if (m.CurrentSaltNr < 0) m.CurrentSaltNr = kDefaultSaltNr; });
+    real(16, m.SEActualMG);
+    real(18, m.SEActualCa);
+    writtenOnly(20, [&m] { return IntToField(m.LastMenuPage); });
+    real(21, m.SaltTargetCond);
+    real(22, m.SaltActualCond);
+    // The language: written through the real form (the same digits); a number outside 1..7
+    // leaves the language the program started with.
+    set(23, {[] { return Real(Language); }, [](const QString& t) {
+                 int v = 0;
+                 if (!ReadIniInt(t, v)) return false;
+                 if (v >= 1 && v <= kLanguageCount) Language = v;
+                 return true;
+             }});
+    real(24, m.MyStdSal);
+    real(25, m.MyStdDens);
+    real(26, m.MyStdCond, [&m] { if (m.MyStdCond < 10) m.MyStdCond *= 10; });
+    real(27, m.MyStdMg);
+    real(28, m.MyStdCa);
+    real(29, m.MyStdTemp, [&m] { m.MyStdTempF = Celsius2Fahrenheit(m.MyStdTemp); });
+
+    // Lines 30-79: volume, water-change volume and name of each slot.
+    for (int t = 0; t < MaxTanks; ++t) {
+        TTAnkRec& tank = state_.TankList[t];
+        set(30 + t, {[&tank] { return Real(tank.Vol) + QLatin1Char(' ') + Real(tank.WWvol) + QLatin1Char(' ') + tank.name; },
+                     [&tank, &m](const QString& line) {
+                         QString rest = line, piece;
+                         if (TakePiece(rest, piece)) tank.Vol = ParseFloatLenient(piece);
+                         if (TakePiece(rest, piece)) tank.WWvol = ParseFloatLenient(piece);
+                         tank.name = rest;
+                         if (!rest.isEmpty()) m.TankChooser.append(rest);
+                         return true;
+                     }});
+    }
+
+    // Lines 80-270.
+    integer(80, m.SelectedTankAtStart, [&m] {
+        if (m.SelectedTankAtStart < -1 || m.SelectedTankAtStart >= MaxTanks) m.SelectedTankAtStart = -1;
+    });
+    spare(81, QStringLiteral("FALSE"));
+    integer(82, m.RGGraphDisplay);
+    integer(83, m.RGGraphYAxis);
+    integer(84, m.CBOptValues);
+    real(85, m.EntryDensity);
+    real(86, m.EntryPsu);
+    real(87, m.EntryCond);
+    {
+        double* r88[] = {&m.MinSal, &m.MaxSal, &m.MinDens, &m.MaxDens, &m.MinCond, &m.MaxCond, &m.MinMg, &m.MaxMg, &m.MinCa, &m.MaxCa,
+                         &m.MyN2, &m.MinN2, &m.MaxN2, &m.MyN3, &m.MinN3, &m.MaxN3, &m.MyPhos, &m.MinPhos, &m.MaxPhos};
+        for (int i = 0; i < 19; ++i) real(88 + i, *r88[i]);
+    }
+    real(107, m.MyStdKh, alkTwins(m.MyStdKh, m.MyStdALk, m.MyStdAlkPPM));
+    real(108, m.MinKh, alkTwins(m.MinKh, m.MinAlk, m.MinAlkPPM));
+    real(109, m.MaxKh, alkTwins(m.MaxKh, m.MaxAlk, m.MaxAlkPPM));
+    {
+        double* r110[] = {&m.MyAmmo, &m.MinAmmo, &m.MaxAmmo, &m.MypH, &m.MinPh, &m.MaxPh,
+                          &m.MySi, &m.MinSi, &m.MaxSi, &m.MyStro, &m.MinStro, &m.MaxStro};
+        for (int i = 0; i < 12; ++i) real(110 + i, *r110[i]);
+    }
+    set(122, {[] { return IntToField(UnitSystem); }, [&m](const QString& t) {
+                  int v = 0;
+                  if (!ReadIniInt(t, v)) return false;
+                  if (v == 1 || v == 2) {
+                      UnitSystem = v;
+                      m.RB_SI_Units = v == 1;
+                      m.RB_US_Units = v == 2;
+                  }
+                  return true;
+              }});
+    writtenOnly(123, [&m] { return Real(m.SETemp); });
+    integer(124, m.CInputAlkalinity, [this, &m] {
+        // The handler's own effect, which line 195 relies on: the unit follows the item.
+        if (m.CInputAlkalinity >= 0 && m.CInputAlkalinity <= 2) AlkalinityUnit = m.CInputAlkalinity + 1;
+        call(Hooks.CInputAlkalinityChange);
+    });
+    real(125, m.SEActualAlkdKH, alkTwins(m.SEActualAlkdKH, m.SEActualAlkmEq, m.SEActualAlkPPM));
+    for (int l : {126, 127, 128, 131, 132, 133, 135, 137, 138, 139}) spare(l, QStringLiteral("0"));
+    boolean(129, m.CBCa);
+    boolean(130, m.CBAlk);
+    boolean(134, m.CBMg);
+    boolean(136, m.SaltConversionPanelOpen);
+    real(140, m.UserMaxCaPerDay);
+    real(141, m.UserMaxMgPerDay);
+    real(142, m.UserMaxAlkPerDay);
+    integer(143, m.WindowLeft);
+    integer(144, m.WindowTop);
+    boolean(145, m.CBAutoUpdateAtStart);
+    realMin(146, m.SERelDensTemp, 2, 25.0, [&m] { m.SERelDensTempF = Celsius2Fahrenheit(m.SERelDensTemp); });
+    realMin(147, m.SERelDensity, 1.001, 1.02617);
+    real(148, m.SaltTargetRelDensity);
+    real(149, m.SaltActualRelDensity);
+    real(150, m.EntryRelDensity);
+    real(151, m.MyStdDensRel);
+    real(152, m.MinDensRel);
+    real(153, m.MaxDensRel);
+    for (int l : {154, 156, 158, 159, 160, 164, 165, 166, 167, 168, 169, 170, 171, 173, 174, 175, 176, 180, 185, 192, 197, 198,
+                  200, 201, 202, 204, 205, 225, 247, 250, 251, 252, 253, 259})
+        spare(l, QStringLiteral("0"));
+    spare(155, QStringLiteral("False"));
+    boolean(157, m.CBShowWarnings);
+    // The data folder: taken only when it is an existing folder.
+    set(161, {[&m] { return m.DataFolder; }, [this, &m](const QString& t) {
+                  if (!t.isEmpty() && QDir::isAbsolutePath(t) && QFileInfo(t).isDir()) m.DataFolder = t;
+                  call(Hooks.MyDirListBoxChange);
+                  return true;
+              }});
+    integer(162, m.CBoxCalDisplay);
+    spare(163, QStringLiteral("TRUE"));
+    integer(172, m.PageControl2);
+    realRounded(177, m.ESaltActualCa);
+    real(178, m.ESaltActualKH);
+    realRounded(179, m.ESaltActualMg);
+    integer(181, m.CalRepeatDays);
+    boolean(182, m.CalSaveRepeating);
+    integer(183, m.Line183Value);
+    integer(184, m.CBoxDoneDate);
+    for (int i = 0; i < 3; ++i) {
+        integer(186 + i, m.TimerSeconds[i]);
+        integer(189 + i, m.TimerMinutes[i]);
+    }
+    integer(193, m.SECANrOfDays);
+    real(194, m.SECaPerDay);
+    // Alkalinity per day, in dKH: into the control of the alkalinity unit in use.
+    set(195, {[&m] { return Real(m.SEAlkPerDay); }, [&m](const QString& t) {
+                  const double v = ParseFloatLenient(t);
+                  switch (AlkalinityUnit) {
+                  case 1: m.SEAlkPerDay = v; break;
+                  case 2: m.SEAlkPerDayMeq = dKH2Alkalinity(v); break;
+                  case 3: m.SEAlkPerDayPPM = dKH2AlkPPM(v); break;
+                  default: break;
+                  }
+                  return true;
+              }});
+    real(196, m.SEMgPerDay);
+    real(199, m.Row0->Ca);
+    real(203, m.Row0->Salt);
+    {
+        int* sizes[] = {&m.SECanSizeCa, &m.SECanSizeAlk, &m.SECanSizeMg, &m.SECanSizeSalt};
+        int TTAnkRec::*tankFields[] = {&TTAnkRec::ContainerSizeC, &TTAnkRec::ContainerSizeA, &TTAnkRec::ContainerSizeM,
+                                  &TTAnkRec::ContainerSizeF};
+        for (int i = 0; i < 4; ++i) {
+            int* size = sizes[i];
+            int TTAnkRec::*field = tankFields[i];
+            integer(206 + i, *size, [this, size, field] {
+                for (TTAnkRec& tank : state_.TankList) tank.*field = *size;
+            });
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        text(210 + i, m.TimerNames[i]);
+        boolean(220 + i, m.TimerAutostart[i]);
+    }
+    integer(215, m.TimerSeconds[3]);
+    integer(216, m.TimerSeconds[4]);
+    integer(217, m.TimerMinutes[3]);
+    integer(218, m.TimerMinutes[4]);
+    boolean(219, m.TimerStartMarked);
+    // The recipe in use: an unreadable or unknown number reads as the standard recipe.
+    set(226, {[&m] { return IntToField(m.CurrentCamRecipeNr); }, [this, &m](const QString& t) {
+                  int v = kDefaultRecipeNr;
+                  if (!ReadIniInt(t, v) || v < 0 || v > kLastRecipeNr) v = kDefaultRecipeNr;
+                  m.CurrentCamRecipeNr = v;
+                  call(Hooks.CAMRecipeShowHide);
+                  return true;
+              }});
+    integer(227, m.Row0->Def_Ca_Alk_Mode);
+    real(228, m.Row0->Def_NaHCO3_Ratio);
+    real(229, m.Row0->Def_MGCl2_Ratio);
+    boolean(230, m.Row0->NaCl_free_salt);
+    integer(231, m.UserAlkDoseSpeed);
+    integer(232, m.RGCAMConcentrationMode);
+    for (int i = 0; i < 3; ++i) {
+        boolean(233 + i, m.Row0->AddTrace[i + 1]);
+        textBreaks(236 + i, m.Row0->TraceText[i + 1]);
+        integer(239 + i, m.Row0->AddToContainerNr[i + 1]);
+        real(242 + i, m.Row0->Amount_per1L[i + 1]);
+    }
+    integer(245, m.SEAlkNrOfDays);
+    integer(246, m.SEMgNrOfDays);
+    real(248, m.Row0->Alk);
+    real(249, m.Row0->MG);
+    real(254, m.SECanSizeCaFract);
+    real(255, m.SECanSizeAlkFract);
+    real(256, m.SECanSizeMgFract);
+    real(257, m.SECanSizeSaltFract);
+    integer(258, m.ComboRaiseNO3, [&m] { if (m.ComboRaiseNO3 < 0) m.ComboRaiseNO3 = 0; });
+    writtenOnly(260, [&m] { return IntToField(m.LastMenuPage); });
+    spare(261, QString());
+    integer(262, m.RGFreshwater);
+    integer(263, m.SE_TapwaterCa);
+    integer(264, m.SE_TapwaterMg);
+    real(265, m.SE_TapwaterKH);
+    boolean(266, m.CBSaltAdaptCAM);
+    integer(267, m.RGChangeDPISettings);
+    real(268, m.MyK);
+    real(269, m.MinK);
+    real(270, m.MaxK, [this] { stepAfterLine270(); });
+
+    // Lines 271-670 and 1108-1157: three values per slot.
+    for (int t = 0; t < MaxTanks; ++t) {
+        TTAnkRec& k = state_.TankList[t];
+        auto threeReals = [&](int first, double& a, double& b, double& c) {
+            set(first + t, {[&a, &b, &c] { return WriteThree(a, b, c); }, [&a, &b, &c](const QString& s) { return ReadThree(s, a, b, c); }});
+        };
+        auto threeInts = [&](int first, int& a, int& b, int& c) {
+            set(first + t, {[&a, &b, &c] { return WriteThree(a, b, c); }, [&a, &b, &c](const QString& s) { return ReadThree(s, a, b, c); }});
+        };
+        threeReals(271, k.salTarget, k.SalMin, k.SalMax);
+        threeReals(321, k.densityTarget, k.DensMin, k.DensMax);
+        threeReals(371, k.conductivityTarget, k.CondMin, k.CondMax);
+        threeReals(421, k.DensRel, k.DensRelMin, k.DensRelMax);
+        threeInts(471, k.CaTarget, k.CaMin, k.CaMax);
+        threeReals(521, k.dKHTarget, k.dKHMin, k.dKHMax);
+        threeReals(571, k.AlkTarget, k.AlkMin, k.AlkMax);
+        threeInts(621, k.MgTarget, k.MgMin, k.MgMax);
+        threeReals(1108, k.AlkPPMTarget, k.AlkPPMMin, k.AlkPPMMax);
+    }
+
+    // Lines 671-755.
+    boolean(671, m.CBUseProxy);
+    text(672, m.EProxyServer, true);
+    text(673, m.EProxyPort, true);
+    text(674, m.EProxyUsername, true);
+    set(675, {[this, &m] { return protectedLine(m.EProxyPassword, QStringLiteral("proxy")); },
+              [this, &m](const QString& t) {
+                  readProtectedLine(m.EProxyPassword, t, false);
+                  return true;
+              }});
+    for (int i = 0; i < kMaxOwnSalts; ++i) {
+        TSaltRec& s = m.MySalts[i];
+        text(676 + i, s.name);
+        real(681 + i, s.SalFact);
+        real(686 + i, s.Ca);
+        real(691 + i, s.MG);
+        real(696 + i, s.dKH);
+    }
+    integer(701, m.MySaltCount, [&m] { if (m.MySaltCount < 0) m.MySaltCount = 0; });
+    // The salt list's item (applied after reading), then the own salts into the salt table.
+    set(702, {[&m] { return IntToField(m.CBoxSalt); }, [&m](const QString& t) {
+                  int v = 0;
+                  if (!ReadIniInt(t, v)) return false;
+                  m.CBoxSalt = v;
+                  m.CBoxSaltRead = true;
+                  for (TSaltRec& s : m.MySalts) {
+                      s.MySalt = true;
+                      s.DataSrc = UiText(kOwnSaltSourceTextRow);
+                  }
+                  const int copies = std::min(m.MySaltCount, kMaxOwnSalts);
+                  for (int i = 0; i < copies; ++i) SaltTable[kFirstOwnSaltRow + i] = m.MySalts[i];
+                  if (m.MySaltCount > kMaxOwnSalts) {
+                      // The table has five own rows: a larger count never indexes beyond them.
+                      m.MySaltCount = kMaxOwnSalts;
+                      return false;
+                  }
+                  return true;
+              }});
+    spare(703, QString());
+    boolean(704, m.SaveWPsDefault);
+    boolean(705, m.SaveCommentDefault);
+    integer(706, m.CBCorrectionWP_Mode, [this] { call(Hooks.CBCorrectionWP_ModeChange); });
+    for (int i = 0; i < 7; ++i) {
+        boolean(707 + i, m.CBCalibrate[i]);
+        real(714 + i, m.SERefTarget[i]);
+        real(721 + i, m.SERefMeasured[i]);
+    }
+    for (int slot = 1; slot <= 14; ++slot) real(727 + slot, m.ParamDefaults[slot]);
+    integer(742, m.CBoxDocuGridDisplay);
+    spare(743, QStringLiteral("TRUE"));
+    integer(744, m.ChartLeft);
+    integer(745, m.ChartTop);
+    integer(746, m.ChartWidth);
+    integer(747, m.ChartHeight);
+    boolean(748, m.ChartMaximised);
+    text(749, m.ENimboUsername, true);
+    set(750, {[this, &m] { return protectedLine(m.ENimboPassword, QStringLiteral("nimbo")); },
+              [this, &m](const QString& t) {
+                  readProtectedLine(m.ENimboPassword, t, true);
+                  return true;
+              }});
+    integer(751, m.RGSaveDataIn);
+    set(752, {[&m] { return m.LastTankID; }, [&m](const QString& t) {
+                  if (!t.isEmpty()) m.LastTankID = t;
+                  return true;
+              }});
+    real(753, m.MyIod);
+    real(754, m.MinIod);
+    real(755, m.MaxIod);
+
+    // Lines 756-1055: identifiers and the tank record line of each slot.
+    for (int t = 0; t < MaxTanks; ++t) {
+        TTAnkRec& k = state_.TankList[t];
+        auto ident = [&](int first, QString& v, bool newWhenEmpty) {
+            set(first + t, {[&v] { return v; }, [&v, newWhenEmpty](const QString& s) {
+                                if (!s.isEmpty()) v = StripBrackets(s, false, false, true);
+                                else if (newWhenEmpty) v = CreateGuid(true);
+                                return true;
+                            }});
+        };
+        ident(756, k.TankID, true);
+        ident(806, k.salzid, false);
+        ident(856, k.UserID, false);
+        ident(906, k.UID, false);
+        ident(956, k.typeid_, false);
+        set(1006 + t, {[&k] { return EncTAnkData2(k); }, [&k](const QString& s) {
+                           const RecordLineResult r = DecTankData2(s, k);
+                           return r.status != RecordLineStatus::ConversionFailed;
+                       }});
+    }
+
+    // Lines 1056-1107.
+    set(1056, {[&m] { return IntToField(m.OwnVersionInt); }, [](const QString& t) {
+                   int unused = 0;
+                   return ReadIniInt(t, unused);
+               }});
+    text(1057, m.LocalUserID);
+    for (int slot = 15; slot <= 20; ++slot) real(1043 + slot, m.ParamDefaults[slot]);
+    for (int slot = 1; slot <= 41; ++slot) boolean(1063 + slot, m.ParamDefaultFlags[slot]);
+    realMin(1105, m.SECond, 2, 52.8);
+    integer(1106, m.CBAnimalFilter_Genus);
+    integer(1107, m.CBAnimalFilter_IsLiving);
+
+    // Lines 1158-1221.
+    boolean(1158, m.Line1158Flag);
+    integer(1159, m.CBUnitySystemBalLiq);
+    for (int i = 0; i < 3; ++i) integer(1160 + i, m.Row0->TraceRecType[i + 1]);
+    integer(1163, m.Row0->SepTraceMode);
+    integer(1164, m.Row0->SepTraceLiqDry);
+    textBreaks(1165, m.Row0->Prod_Txt_SepTrace);
+    real(1166, m.Row0->SepTraceRecConcentration);
+    real(1167, m.Row0->SepTraceAmount_per100L);
+    real(1168, m.Row0->SepTraceAmountPercent);
+    integer(1169, m.Row0->WaterchangeRecType);
+    text(1170, m.Row0->WaterchangeRecTxt);
+    integer(1171, m.Row0->WaterchangeRecNrWeeks);
+    boolean(1172, m.CBHideEmptyWPs);
+    real(1173, m.Row0->Def_CaCl2_Watercontent);
+    real(1174, m.Row0->Def_MgCl2_Watercontent);
+    real(1175, m.Row0->Def_MgSO4_Watercontent);
+    for (auto [line, v] : {std::pair<int, double*>{1176, &m.Row0->Ca_Purity_LiqSol}, {1177, &m.Row0->Alk_Purity_LiqSol},
+                           {1178, &m.Row0->Mg_Purity_LiqSol}}) {
+        double* p = v;
+        real(line, *p, [p] { if (*p <= 0) *p = 100; });
+    }
+    real(1179, m.ParamDefaults[42]);
+    boolean(1180, m.ParamDefaultFlags[42]);
+    real(1181, m.ParamDefaults[43]);
+    boolean(1182, m.ParamDefaultFlags[43]);
+    boolean(1183, m.Row0->AddTrace[4]);
+    textBreaks(1184, m.Row0->TraceText[4]);
+    integer(1185, m.Row0->AddToContainerNr[4]);
+    real(1186, m.Row0->Amount_per1L[4]);
+    integer(1187, m.Row0->TraceRecType[4]);
+    set(1188, {[&m] { return m.OwnVersionText; }, [&m](const QString& t) {
+                   m.StoredVersionText = t;
+                   return true;
+               }});
+    integer(1189, m.RGImageMaxResolution);
+    integer(1190, m.CBNoPOX, [&m] { if (m.CBNoPOX >= kNoPoXRecipeCount) m.CBNoPOX = 0; });
+    boolean(1191, m.SaveSaltingDocu);
+    integer(1192, m.RGSaltDataDB);
+    for (int slot = 44; slot <= 50; ++slot) {
+        real(1149 + slot, m.ParamDefaults[slot]);
+        boolean(1156 + slot, m.ParamDefaultFlags[slot]);
+    }
+    integer(1207, m.CaX_Measure_ml);
+    real(1208, m.CaX_Measure_mins);
+    real(1209, m.SECaX_Measure_ReactorCa);
+    real(1210, m.SECaX_Measure_TankCa);
+    real(1211, m.SECaX_Measure_ReactorAlk, alkTwins(m.SECaX_Measure_ReactorAlk, m.SECaX_Measure_ReactorAlkMeq, m.SECaX_Measure_ReactorAlkPPM));
+    real(1212, m.SECaX_Measure_TankAlk, alkTwins(m.SECaX_Measure_TankAlk, m.SECaX_Measure_TankAlkMeq, m.SECaX_Measure_TankAlkPPM));
+    boolean(1213, m.CaX_MeasureByCa, [this, &m] { call(m.CaX_MeasureByCa ? Hooks.RBCaX_Measure_CaClick : Hooks.RBCaX_Measure_AlkClick); });
+    real(1214, m.SEKalkMixVol, [&m] { m.SEKalkMixVolGal = RoundedWhole(Liter2Gal(m.SEKalkMixVol)); });
+    real(1215, m.SEKalkCaRaise, [this] { call(Hooks.SEKalkCaRaiseChange); });
+    integer(1216, m.CKalkTypeSelect);
+    for (int l : {1217, 1218, 1219}) spare(l, QStringLiteral("0"));
+    set(1220, {[&m] { return QString::number(m.OwnVersionInt64); }, [&m](const QString& t) { return ReadIniInt64(t, m.OwnVersionInt64); }});
+    dateTime(1221, m.NimboTankStamp);
+    for (int kind = 0; kind < kNimboStampKinds; ++kind)
+        for (int t = 0; t < MaxTanks; ++t) dateTime(1222 + kind * MaxTanks + t, m.NimboStamps[kind][t]);
+
+    // Lines 1472-1476.
+    boolean(1472, m.CBCorrectOffScreen);
+    boolean(1473, m.ResetStampsPending);
+    boolean(1474, m.CBCorrectOffDesktop);
+    boolean(1475, m.WPGridNewestFirst);
+    boolean(1476, m.AnimalGridNewestFirst);
+}
+
+QString TSettingsFile::settingsPath() const { return QDir(Folders.SettingsFolder).filePath(kSettingsFileName); }
+
+// A start-folder file is taken only when it is a separate folder's regular file that belongs to
+// this user and that no one else may write.
+bool TSettingsFile::startFolderFileUsable() const {
+    if (Folders.StartFolder.isEmpty()) return false;
+    const QFileInfo start(QDir(Folders.StartFolder).filePath(kSettingsFileName));
+    if (!start.isFile() || start.isSymLink()) return false;
+    const QString startDir = QFileInfo(Folders.StartFolder).canonicalFilePath();
+    const QString defaultDir = QFileInfo(Folders.DefaultDataFolder).canonicalFilePath();
+    if (!defaultDir.isEmpty() && startDir == defaultDir) return false;
+    if (start.ownerId() != ::getuid()) return false;
+    if (start.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)) return false;
+    return true;
+}
+
+void TSettingsFile::prepareTankSlots() {
+    const TDateTime now = Now();
+    for (TTAnkRec& k : state_.TankList) {
+        k.TankID = CreateGuid(true);
+        k.UserID = model_.LocalUserID;
+        k.UID = QStringLiteral("1");
+        k.typeid_ = CreateGuid(false);
+        k.established = k.lastChanged = k.created = now;
+        k.HasChanged = true;
+        k.PicDeleted = k.PicFileToBeUploaded = k.LocallyDeleted = false;
+        k.likeCount = 0;
+    }
+}
+
+// Right after line 270: every slot starts as a copy of the pages read so far.
+void TSettingsFile::stepAfterLine270() {
+    if (Hooks.ApplyToPages) Hooks.ApplyToPages(model_);
+    const bool wasReady = state_.TankGuiReady;
+    state_.TankGuiReady = true;
+    call(Hooks.ComboR_CAMRecipeTypeChange);
+    for (int t = 0; t < MaxTanks; ++t) {
+        if (Hooks.GUI2TankDataLocal) Hooks.GUI2TankDataLocal(t);
+        if (Hooks.GUI2TankDataNimbo) Hooks.GUI2TankDataNimbo(t);
+        state_.TankList[t].HasChanged = false;
+    }
+    state_.TankGuiReady = wasReady;
+}
+
+// The chosen salt must be a row of the table: a built-in row or one of the own salts read.
+void TSettingsFile::checkCurrentSaltNr() {
+    const int last = kBuiltInSaltCount - 1 + model_.MySaltCount;
+    if (model_.CurrentSaltNr < 0 || model_.CurrentSaltNr > last) model_.CurrentSaltNr = kDefaultSaltNr;
+}
+
+void TSettingsFile::applyAfterReading() {
+    TSettingsModel& m = model_;
+    if (Hooks.ApplyToPages) Hooks.ApplyToPages(m);
+    if (m.CBoxDocuGridDisplay < 0) m.CBoxDocuGridDisplay = 0;
+    TSettingsHooks& h = Hooks;
+    for (const auto* f : {&h.RGInputFormatSalinityClick, &h.CInputAlkalinityChange, &h.SEActualAlkdKHChange, &h.CBoxMyTanksChange,
+                          &h.RGFreshwaterClick, &h.RG_Ca_Alk_AdaptationClick, &h.RGCAMAlkDoseSpeedClick, &h.SE_Alk_Ratio1Change,
+                          &h.SE_MG_Ratio1Change, &h.CB_NaCl_freeSalt_YNClick, &h.SECaPerDayChange, &h.SEAlkPerDayChange,
+                          &h.SEMgPerDayChange, &h.SECaDefStartChange, &h.SEAlkDefStartChange, &h.SEMgDefStartChange,
+                          &h.TargetSalDensChange, &h.SETanksActualSalDensChange, &h.ComboRaiseNO3Change})
+        call(*f);
+    m.ComboRaisePO4 = 0;
+    for (const auto* f : {&h.ComboRaisePO4Change, &h.SERaiseNO3Change, &h.SERaisePo4Change, &h.CBMysaltsChange,
+                          &h.CBoxDocuGridDisplayChange, &h.RGImageMaxResolutionClick})
+        call(*f);
+    // The salt list's item from line 702; item 0 when it lies beyond the list or was not read.
+    const int items = SaltListRowCount(m.MySaltCount);
+    if (!m.CBoxSaltRead || m.CBoxSalt >= items) m.CBoxSalt = 0;
+    call(h.CBoxSaltChange);
+    call(h.PaintMySaltDisplay);
+    call(h.SEMySaltSalfactChange);
+    if (m.MySaltCount > 0) {
+        m.CBMysalts = 0;
+        call(h.PaintMysalt);
+    } else {
+        m.CBMysalts = -1;
+    }
+    call(h.UpdateLanguage);
+    call(h.UpdateUnits);
+    state_.IsFirstStart = false;
+    call(h.CBUseProxyClick);
+    call(h.ComboR_CAMRecipeTypeChange);
+    call(h.ChangeDPI);
+}
+
+void TSettingsFile::firstStart() {
+    TSettingsHooks& h = Hooks;
+    for (const auto* f : {&h.RGInputFormatSalinityClick, &h.CInputAlkalinityChange, &h.CBoxMyTanksChange, &h.CBMysaltsChange,
+                          &h.RGFreshwaterClick, &h.TargetSalDensChange, &h.SETanksActualSalDensChange, &h.CBCorrectionWP_ModeChange,
+                          &h.UpdateLanguage, &h.UpdateUnits})
+        call(*f);
+    for (const auto* f : {&h.PaintWPButtons, &h.PaintCalButtons, &h.PaintAddTankButtons})
+        if (*f) (*f)(false);
+    model_.CurrentCamRecipeNr = kDefaultRecipeNr;
+    model_.CurrentSaltNr = kDefaultSaltNr;
+    call(h.Switch2PageControls);
+    call(h.ShowFirstStartPage);
+    call(h.CBDisclamerOKClick);
+}
+
+// A file that did not read cleanly is kept as it was, beside the file that will be written,
+// under a dated name; only then may the settings be saved again.
+bool TSettingsFile::preserveDamagedFile(const QString& path) {
+    const QDir dir(Folders.DefaultDataFolder);
+    if (!dir.mkpath(QStringLiteral("."))) return false;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+    QString target = dir.filePath(QStringLiteral("Korvi_%1.ini").arg(stamp));
+    for (int n = 2; QFileInfo::exists(target); ++n) target = dir.filePath(QStringLiteral("Korvi_%1_%2.ini").arg(stamp).arg(n));
+    if (!QFile::copy(path, target)) return false;
+    QFile::setPermissions(target, kOwnerOnlyFile);
+    model_.PreservedFileName = target;
+    return true;
+}
+
+bool TSettingsFile::LoadIniFile() {
+    TSettingsModel& m = model_;
+    state_.IsFirstStart = true;
+    errorText_.clear();
+    m.SettingsReadErrors = false;
+    m.PreservedFileName.clear();
+    if (Hooks.CollectFromPages) Hooks.CollectFromPages(m);
+
+    const bool inDefault = QFileInfo(QDir(Folders.DefaultDataFolder).filePath(kSettingsFileName)).isFile();
+    const bool fromStart = !inDefault && startFolderFileUsable();
+    Folders.SettingsFolder = fromStart ? Folders.StartFolder : Folders.DefaultDataFolder;
+    const QString path = settingsPath();
+    if (!QFileInfo(path).isFile()) {
+        firstStart();
+        return false;
+    }
+
+    prepareTankSlots();
+    QStringList lines;
+    QString readError;
+    if (!ReadTextFileLines(path, lines, &readError)) {
+        errorText_ = QStringLiteral("Error in Line:0   value= [%1]\r\n").arg(readError);
+        m.SettingsReadErrors = true;
+        lines.clear();
+    }
+    for (double* v : {&m.Row0->Def_CaCl2_Watercontent, &m.Row0->Def_MgCl2_Watercontent, &m.Row0->Def_MgSO4_Watercontent,
+                      &m.Row0->Ca_Purity_LiqSol, &m.Row0->Alk_Purity_LiqSol, &m.Row0->Mg_Purity_LiqSol, &m.Row0->Ca_Purity_DrySalt,
+                      &m.Row0->Alk_Purity_DrySalt, &m.Row0->Mg_Purity_DrySalt})
+        *v = 100;
+    m.TankChooser.clear();
+
+    m.SettingsLoading = true;
+    const int count = std::min<int>(static_cast<int>(lines.size()), kSettingsLineCount);
+    for (int n = 1; n <= count; ++n) {
+        const QString& t = lines[n - 1];
+        const LineRule& rule = table_[n];
+        if (!rule.read) continue;
+        if (!rule.read(t)) {
+            errorText_ += QStringLiteral("Error in Line:") + QString::number(n) + QStringLiteral("   value= [") +
+                          (IsMaskedLine(n) ? QStringLiteral("*****") : t) + QStringLiteral("]\r\n");
+            m.SettingsReadErrors = true;
+        }
+    }
+    m.SettingsLoading = false;
+    checkCurrentSaltNr();
+
+    if (!errorText_.isEmpty()) {
+        QString report = kReportHeading + QStringLiteral("\r\n\r\n") + errorText_;
+        if (preserveDamagedFile(path))
+            report += QStringLiteral("\r\nThe file as it was has been kept as: ") + QDir::toNativeSeparators(m.PreservedFileName);
+        else
+            report += QStringLiteral("\r\nThe settings will not be saved in this session, so that the file stays as it is.");
+        if (Hooks.ShowMessage) Hooks.ShowMessage(report);
+    }
+    if (m.ResetStampsPending) {
+        ResetNimboStamps(m);
+        m.ResetStampsPending = false;
+    }
+    applyAfterReading();
+
+    // An older installation's file in the start folder moves to the per-user folder; it is
+    // removed only once the new file has been written.
+    if (startFolderFileUsable()) {
+        Folders.SettingsFolder = Folders.DefaultDataFolder;
+        if (SaveIniFile()) QFile::remove(QDir(Folders.StartFolder).filePath(kSettingsFileName));
+    }
+    return true;
+}
+
+QStringList TSettingsFile::BuildLines() {
+    QStringList lines;
+    lines.reserve(kSettingsLineCount);
+    for (int n = 1; n <= kSettingsLineCount; ++n) lines.append(table_[n].write ? table_[n].write() : QStringLiteral("0"));
+    return lines;
+}
+
+bool TSettingsFile::SaveIniFile() {
+    TSettingsModel& m = model_;
+    if (m.NoSaveAfterReset) return false;
+    if (m.SettingsReadErrors && m.PreservedFileName.isEmpty()) return false;
+    if (Hooks.CollectFromPages) Hooks.CollectFromPages(m);
+    const QStringList lines = BuildLines();
+
+    if (Folders.SettingsFolder.isEmpty()) return false;
+    QDir dir(Folders.SettingsFolder);
+    if (!dir.mkpath(QStringLiteral("."))) return false;
+    if (QFileInfo(Folders.SettingsFolder).canonicalFilePath() == QFileInfo(Folders.DefaultDataFolder).canonicalFilePath())
+        QFile::setPermissions(Folders.SettingsFolder, kOwnerOnlyFolder);
+    const QString path = settingsPath();
+    if (!WriteTextFileLines(path, lines)) return false;
+    QFile::setPermissions(path, kOwnerOnlyFile);
+
+    // "TankInfo.txt" in the folder of every named tank of the chooser.
+    const int tanks = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);
+    for (int t = 0; t < tanks; ++t) {
+        const TTAnkRec& k = state_.TankList[t];
+        if (k.TankID.isEmpty() || k.name.isEmpty()) continue;
+        const QString folder = SafeChildPath(m.DataFolder, k.TankID);
+        if (folder.isEmpty() || !QDir().mkpath(folder)) continue;
+        WriteTextFileLines(QDir(folder).filePath(QStringLiteral("TankInfo.txt")),
+                           {QStringLiteral("Tank name: [") + k.name + QStringLiteral("]")});
+    }
+    return true;
+}
+
+// ---- Protected passwords ----
+
+void TSettingsFile::readProtectedLine(TProtectedValue& v, const QString& text, bool base64OldForm) {
+    v = {};
+    if (text.startsWith(kProtectedLineMarker)) {
+        // Our own form: the handle only; the password is asked for when it is needed.
+        v.handle = text.mid(kProtectedLineMarker.size()).trimmed();
+        v.known = v.handle.isEmpty();
+        return;
+    }
+    if (IsForeignProtectedForm(text)) {
+        v.known = true; // another system's protection: no password
+        return;
+    }
+    QString plain;
+    if (base64OldForm) {
+        if (!DecodeOldBase64Password(text, plain)) {
+            v.known = true;
+            return;
+        }
+    } else {
+        plain = text.trimmed();
+    }
+    // An older form: taken once, and stored protected at the next save.
+    v.value = plain;
+    v.known = true;
+    v.dirty = !plain.isEmpty();
+}
+
+QString TSettingsFile::password(TProtectedValue& v) {
+    if (v.known) return v.value;
+    QString secret;
+    switch (secrets_.read(v.handle, secret)) {
+    case SecretStore::Status::Ok:
+        v.value = secret;
+        v.known = true;
+        break;
+    case SecretStore::Status::NotFound:
+        v.value.clear();
+        v.known = true;
+        break;
+    case SecretStore::Status::Unavailable:
+        tellSecretsUnavailable();
+        return {};
+    }
+    return v.value;
+}
+
+void TSettingsFile::setPassword(TProtectedValue& v, const QString& value) {
+    const QString trimmed = value.trimmed();
+    if (v.known && v.value == trimmed) return;
+    v.value = trimmed;
+    v.known = true;
+    v.dirty = true;
+}
+
+QString TSettingsFile::protectedLine(TProtectedValue& v, const QString& kind) {
+    if (!v.dirty) return kProtectedLineMarker + v.handle;
+    if (v.value.isEmpty()) {
+        if (!v.handle.isEmpty()) secrets_.remove(v.handle);
+        v.handle.clear();
+        v.dirty = false;
+        return kProtectedLineMarker;
+    }
+    const QString handle = v.handle.isEmpty() ? kind + QLatin1Char('-') + CreateGuid(false) : v.handle;
+    if (secrets_.write(handle, v.value) == SecretStore::Status::Ok) {
+        v.handle = handle;
+        v.dirty = false;
+        return kProtectedLineMarker + v.handle;
+    }
+    // No store: the password stays in memory for this run and never reaches the file.
+    tellSecretsUnavailable();
+    return kProtectedLineMarker;
+}
+
+void TSettingsFile::tellSecretsUnavailable() {
+    if (secretsNoticeShown_) return;
+    secretsNoticeShown_ = true;
+    if (Hooks.ShowMessage) Hooks.ShowMessage(kSecretsUnavailable);
+}

@@ -1,0 +1,480 @@
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "core/Numbers.h"
+#include "core/Pictures.h"
+#include "core/TankList.h"
+#include "core/Units.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TForm1.h"
+#include "core/ui/TNewTankForm.h"
+#include "core/ui/TTankQSelectorForm.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "online/TanksToDeleteNimbo.h"
+#include "storage/CalendarFile.h"
+#include "storage/TankLine.h"
+#include "storage/TextFile.h"
+
+namespace {
+
+// The sync service as the tank switch sees it: every call is written to the log.
+class RecordingSync : public TankSyncServices {
+public:
+    explicit RecordingSync(std::vector<QString>& log, TForm1& form) : log_(log), form_(form) {}
+    bool loggedIn = true;
+    bool uploadsSucceed = true;
+    bool NimboLoggedIn() override { return loggedIn; }
+    bool SaveTankData_Nimbo(AppState& s, int TI, bool SaveData, bool, bool DeletePics) override {
+        log_.push_back(QStringLiteral("upload ") + s.TankList[TI].name + (DeletePics ? QStringLiteral(" picture") : QString()));
+        if (!loggedIn || !uploadsSucceed) return false;
+        if (SaveData) s.TankList[TI].HasChanged = false;
+        return true;
+    }
+    int LoadAllJournalsFromNimbo(AppState& s, const QString& id) override {
+        log_.push_back(QStringLiteral("journals ") + name(s, id) + QStringLiteral(" shown:") + form_.TankSheet->LTanksName->text());
+        return 0;
+    }
+    int AddAllMatching_Nimbo_Measurements(AppState& s, const QString& id, int) override {
+        log_.push_back(QStringLiteral("measurements ") + name(s, id));
+        return 0;
+    }
+    int AddAllMatching_Nimbo_DocuPics(AppState& s, const QString& id) override {
+        log_.push_back(QStringLiteral("pictures ") + name(s, id));
+        return 0;
+    }
+    void AddAllMatching_Nimbo_Animals(AppState& s, const QString& id) override {
+        log_.push_back(QStringLiteral("animals ") + name(s, id) + QStringLiteral(" calendar:%1").arg(s.LocalCalendar.count()));
+    }
+
+private:
+    static QString name(AppState& s, const QString& id) {
+        for (int i = 0; i < s.TankCount; ++i)
+            if (s.TankList[i].TankID == id) return s.TankList[i].name;
+        return QStringLiteral("?");
+    }
+    std::vector<QString>& log_;
+    TForm1& form_;
+};
+
+class Tanks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UnitSystem = 1;
+        prepare(form);
+        auto sync = std::make_unique<RecordingSync>(log, form);
+        rec = sync.get();
+        form.Sync = std::move(sync);
+        SetDialogResponder([this](const DialogRecord& d) {
+            messages.push_back(d.text);
+            return answer;
+        });
+    }
+    void TearDown() override {
+        UnitSystem = 1;
+        SetFormResponder({});
+        SetDialogResponder([](const DialogRecord& d) {
+            ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+            return static_cast<int>(mrCancel);
+        });
+    }
+    void prepare(TForm1& f) {
+        f.State.DataFolder = dir.path();
+        f.DefaultDataFolder = dir.path();
+        f.IsFirstStart = false;
+        f.State.MainGuiReady = true;
+        // The settings file: one tank line a line, as the settings stage reads and writes it.
+        f.Services.SaveIniFile = [this, &f] {
+            log.push_back(QStringLiteral("settings saved"));
+            QStringList lines;
+            for (int i = 0; i < f.State.TankCount; ++i)
+                lines << f.State.TankList[i].name + QLatin1Char('\t') + EncTAnkData2(f.State.TankList[i]);
+            WriteTextFileLines(dir.filePath(QStringLiteral("tanks.ini")), lines);
+        };
+        f.Services.LoadIniFile = [this, &f] {
+            QStringList lines;
+            if (!ReadTextFileLines(dir.filePath(QStringLiteral("tanks.ini")), lines)) return false;
+            f.State.TankCount = static_cast<int>(lines.size());
+            for (int i = 0; i < lines.size(); ++i) {
+                const qsizetype tab = lines[i].indexOf(QLatin1Char('\t'));
+                DecTankData2(lines[i].mid(tab + 1), f.State.TankList[i]);
+                f.State.TankList[i].name = lines[i].left(tab);
+            }
+            return true;
+        };
+    }
+    // Adds a tank through the new-tank form, the way a user types it.
+    void addTank(const QString& name, double vol = 500) {
+        SetFormResponder([&](QDialog& d) {
+            auto& f = static_cast<TNewTankForm&>(d);
+            f.FormShow();
+            f.EMyTankName->setText(name);
+            f.SEMytankVol->setValue(vol);
+            f.BtnConfirmTankChangeClick();
+            return 1;
+        });
+        form.ImgTankAddClick();
+        SetFormResponder({});
+    }
+    void select(int i) {
+        form.TankSheet->CBoxMyTanks->setItemIndex(i);
+        form.CBoxMyTanksChange();
+    }
+    TTAnkRec& slot(int i) { return form.State.TankList[i]; }
+    QString tankFolder(int i) { return dir.filePath(slot(i).TankID); }
+
+    QTemporaryDir dir;
+    TForm1 form;
+    RecordingSync* rec = nullptr;
+    std::vector<QString> log;
+    std::vector<QString> messages;
+    int answer = mrYes;
+};
+
+} // namespace
+
+TEST_F(Tanks, AddEditAndDelete) {
+    EXPECT_FALSE(form.TankSheet->PanTankdata->isVisibleTo(form.SettingsTabs[SettingsTab::Tanks]));
+    addTank(QStringLiteral("Reef"), 400);
+    addTank(QStringLiteral("Nano"), 60);
+    addTank(QStringLiteral("Lagoon"), 900);
+    ASSERT_EQ(form.State.TankCount, 3);
+    EXPECT_EQ(form.TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.State.CurrentTankIndex, 2) << "an added tank becomes current";
+    EXPECT_DOUBLE_EQ(slot(0).Vol, 400);
+    EXPECT_EQ(slot(0).tankShape, 1);
+    EXPECT_EQ(slot(0).laenge, 1020);
+    EXPECT_EQ(slot(0).laenge2, 0);
+    EXPECT_NE(slot(0).TankID, slot(1).TankID);
+    EXPECT_EQ(slot(0).TankID.size(), 57 + (slot(0).TankID.size() == 58));
+    EXPECT_EQ(form.TankSheet->SIMyTanks->value(), 3);
+    EXPECT_TRUE(form.ImgTankChanger->isVisibleTo(&form));
+    EXPECT_FALSE(form.ImgTankOnly->isVisibleTo(&form));
+    EXPECT_EQ(form.LTanknameChoosen->text(), QStringLiteral("Lagoon [900 l]"));
+
+    // Edit the second tank's master data.
+    select(1);
+    SetFormResponder([](QDialog& d) {
+        auto& f = static_cast<TNewTankForm&>(d);
+        EXPECT_EQ(f.EMyTankName->text(), QStringLiteral("Nano"));
+        EXPECT_EQ(Tag(f.BtnConfirmTankChange), 2);
+        f.EMyTankName->setText(QStringLiteral("  Nano cube "));
+        f.SEMytankWWVol->setValue(12);
+        f.PCTankType->setCurrentIndex(2);
+        f.DimField(2, TNewTankForm::L2)->setValue(620);
+        f.BtnConfirmTankChangeClick();
+        return 1;
+    });
+    form.LTanksNameClick();
+    EXPECT_EQ(slot(1).name, QStringLiteral("Nano cube"));
+    EXPECT_EQ(form.TankSheet->CBoxMyTanks->itemText(1), QStringLiteral("Nano cube"));
+    EXPECT_DOUBLE_EQ(slot(1).WWvol, 12);
+    EXPECT_EQ(slot(1).tankShape, 2);
+    EXPECT_EQ(slot(1).laenge2, 620);
+
+    // Delete the first tank: the others move down with their stamps, the freed slot starts afresh.
+    form.State.NimboStamps[1].Measurements = 44000;
+    form.State.NimboStamps[2].Pictures = 45000;
+    ASSERT_TRUE(QDir().mkpath(tankFolder(0)));
+    const QString deletedID = slot(0).TankID;
+    const QString deletedFolder = tankFolder(0);
+    rec->loggedIn = false;
+    select(0);
+    form.DeleteSelectedTank();
+    EXPECT_EQ(messages.back(), UiText(92));
+    EXPECT_EQ(form.TankNames(), (QStringList{QStringLiteral("Nano cube"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.State.TankCount, 2);
+    EXPECT_EQ(form.State.NimboStamps[0].Measurements, 44000);
+    EXPECT_EQ(form.State.NimboStamps[1].Pictures, 45000);
+    EXPECT_EQ(slot(2), StartSlot());
+    EXPECT_FALSE(QDir(deletedFolder).exists());
+    QStringList pending;
+    ASSERT_TRUE(ReadTextFileLines(dir.filePath(TanksToDeleteFileName), pending));
+    EXPECT_EQ(pending, QStringList{deletedID}) << "not logged in: deleted on the service later";
+    EXPECT_EQ(form.State.CurrentTankIndex, 0);
+    EXPECT_EQ(form.TankSheet->LTanksName->text(), QStringLiteral("Nano cube"));
+
+    // Deleting the others leaves the empty state, and a calculator page asks for a tank.
+    form.DeleteSelectedTank();
+    form.DeleteSelectedTank();
+    EXPECT_EQ(form.State.TankCount, 0);
+    EXPECT_EQ(form.State.CurrentTankIndex, -1);
+    EXPECT_TRUE(form.LNoTankYet->isVisibleTo(&form));
+    EXPECT_FALSE(form.LTanknameChoosen->isVisibleTo(&form));
+    EXPECT_FALSE(form.TankSheet->PanTankdata->isVisibleTo(form.SettingsTabs[SettingsTab::Tanks]));
+    answer = mrNo;
+    EXPECT_FALSE(form.CheckIfTanksAreAvailable(true));
+    EXPECT_EQ(messages.back(), UiText(1758));
+}
+
+TEST_F(Tanks, TheFiftyFirstTankIsRefused) {
+    form.State.TankCount = MaxTanks;
+    for (int i = 0; i < MaxTanks; ++i) slot(i).name = QStringLiteral("T%1").arg(i);
+    form.FillTankChooser(0);
+    SetFormResponder([](QDialog&) {
+        ADD_FAILURE() << "the form must not open";
+        return 0;
+    });
+    form.ImgTankAddClick();
+    EXPECT_EQ(messages, std::vector<QString>{UiText(484)});
+    EXPECT_EQ(form.State.TankCount, MaxTanks);
+    // After one deletion a tank can be added again, into slot 49.
+    select(10);
+    form.DeleteSelectedTank();
+    addTank(QStringLiteral("Again"));
+    EXPECT_EQ(slot(49).name, QStringLiteral("Again"));
+    EXPECT_EQ(form.State.TankCount, MaxTanks);
+}
+
+TEST_F(Tanks, NamesAreChecked) {
+    addTank(QStringLiteral("Reef"));
+    addTank(QStringLiteral("Nano"));
+    const struct { const char* what; int mode; QString name; int row; } cases[] = {
+        {"add without a name", 1, QStringLiteral("   "), 486},
+        {"add a name that exists", 1, QStringLiteral("Reef"), 485},
+        {"edit to an empty name", 2, QStringLiteral("  "), 486},
+        {"edit to another tank's name", 2, QStringLiteral("Reef"), 485},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        select(1);
+        SetFormResponder([&](QDialog& d) {
+            auto& f = static_cast<TNewTankForm&>(d);
+            f.EMyTankName->setText(c.name);
+            f.BtnConfirmTankChangeClick();
+            return 1;
+        });
+        if (c.mode == 1) form.ImgTankAddClick();
+        else form.LTanksNameClick();
+        EXPECT_EQ(messages, std::vector<QString>{UiText(c.row)}) << c.what;
+        EXPECT_EQ(form.TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano")})) << c.what;
+        EXPECT_EQ(form.State.TankCount, 2) << c.what;
+    }
+}
+
+TEST_F(Tanks, ASwitchSavesTheOldTankThenPaintsAndLoadsTheNewOne) {
+    addTank(QStringLiteral("A"));
+    addTank(QStringLiteral("B"));
+    // B's calendar on disk.
+    TCalRec task;
+    task.date = EncodeDateTime(2024, 5, 1, 10);
+    task.Comment = QStringLiteral("Change filter");
+    ASSERT_TRUE(QDir().mkpath(tankFolder(1)));
+    ASSERT_TRUE(WriteTextFileLines(QDir(tankFolder(1)).filePath(CalendarFileName), {EncCal(task)}));
+    select(0);
+    form.TankSheet->SE_TapwaterCa->setValue(250); // an edit of tank A
+    ASSERT_TRUE(slot(0).HasChanged);
+    log.clear();
+    select(1);
+    const std::vector<QString> expected = {
+        QStringLiteral("upload A"),         QStringLiteral("settings saved"),
+        QStringLiteral("journals B shown:B"), QStringLiteral("measurements B"),
+        QStringLiteral("pictures B"),       QStringLiteral("animals B calendar:0"),
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(form.State.LocalCalendar.count(), 1) << "the calendar is loaded last";
+    EXPECT_EQ(slot(0).TapWaterCa, 250);
+    EXPECT_EQ(form.LastTankID, slot(1).TankID);
+    EXPECT_TRUE(form.State.NimboDataMerged);
+}
+
+TEST_F(Tanks, ThePerTankEditCopiesOnlyWhenThePagesShowTheTank) {
+    addTank(QStringLiteral("A"));
+    addTank(QStringLiteral("B"));
+    select(1);
+    slot(1).HasChanged = false;
+    TanksTab& s = *form.TankSheet;
+
+    form.State.GuiUpdating = true;
+    s.SE_TapwaterMg->setValue(410);
+    EXPECT_TRUE(slot(1).HasChanged);
+    EXPECT_EQ(slot(1).TapWaterMg, 400) << "no copy while code changes linked controls";
+    form.State.GuiUpdating = false;
+
+    form.State.TankGuiReady = false;
+    s.SE_TapwaterMg->setValue(420);
+    EXPECT_EQ(slot(1).TapWaterMg, 400) << "no copy before the tank is painted";
+    form.State.TankGuiReady = true;
+
+    slot(1).HasChanged = false;
+    s.RGFreshwater->setItemIndex(1);
+    EXPECT_TRUE(slot(1).HasChanged);
+    EXPECT_FALSE(slot(1).PurifiedWater);
+    EXPECT_EQ(slot(1).TapWaterMg, 420) << "each copy takes every field of the page";
+    EXPECT_EQ(slot(1).UID, QStringLiteral("1"));
+    EXPECT_FALSE(slot(0).HasChanged) << "only the chooser's tank is marked";
+}
+
+TEST_F(Tanks, AnEditSurvivesSwitchesAndARestart) {
+    addTank(QStringLiteral("A"));
+    addTank(QStringLiteral("B"));
+    form.State.StartupDone = true;
+    select(0);
+    form.TankSheet->SE_TapwaterCa->setValue(123);
+    select(1);
+    EXPECT_EQ(form.TankSheet->SE_TapwaterCa->Value(), 300);
+    select(0);
+    EXPECT_EQ(form.TankSheet->SE_TapwaterCa->Value(), 123);
+    select(1); // saves A once more
+    form.FormClose();
+
+    TForm1 again;
+    prepare(again);
+    again.State.MainGuiReady = false;
+    ASSERT_TRUE(again.Services.LoadIniFile());
+    again.State.MainGuiReady = true;
+    again.SelectedTankAtStart = 0;
+    again.Services.PaintStageWork();
+    EXPECT_EQ(again.TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(again.State.CurrentTankIndex, 0);
+    EXPECT_EQ(again.TankSheet->SE_TapwaterCa->Value(), 123);
+    EXPECT_EQ(again.State.TankList[0].TapWaterCa, 123);
+}
+
+TEST_F(Tanks, AFailedUploadKeepsItsPendingMark) {
+    addTank(QStringLiteral("A"));
+    addTank(QStringLiteral("B"));
+    form.State.StartupDone = true;
+    select(0);
+    form.TankSheet->SE_TapwaterCa->setValue(260);
+    rec->uploadsSucceed = false;
+    select(1);
+    EXPECT_TRUE(slot(0).HasChanged);
+    select(0);
+    EXPECT_TRUE(slot(0).HasChanged) << "selected again, it still waits for its upload";
+    EXPECT_FALSE(slot(1).HasChanged) << "painting a tank is no edit";
+    rec->uploadsSucceed = true;
+    log.clear();
+    select(1);
+    EXPECT_EQ(log.front(), QStringLiteral("upload A"));
+    EXPECT_FALSE(slot(0).HasChanged);
+}
+
+TEST_F(Tanks, ATankPictureDeletedOfflineIsDeletedOnTheServiceLater) {
+    addTank(QStringLiteral("A"));
+    rec->loggedIn = false;
+    const QString source = dir.filePath(QStringLiteral("photo.png"));
+    QImage img(64, 48, QImage::Format_RGB888);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(source));
+    form.ChooseTankPicture = [&] { return source; };
+    form.ImgTankImageAddClick();
+    const QString picID = slot(0).pictureID;
+    ASSERT_FALSE(picID.isEmpty());
+    const QString file = QDir(tankFolder(0)).filePath(picID + QStringLiteral(".jpg"));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(slot(0).PicFileToBeUploaded);
+    EXPECT_TRUE(form.TankSheet->ImgEnTankPic->isVisibleTo(form.TankSheet->PanTankdata));
+
+    form.ChooseTankPicture = [] { return QString(); };
+    slot(0).HasChanged = false;
+    form.ImgTankImageAddClick();
+    EXPECT_EQ(slot(0).pictureID, picID) << "a cancelled dialog changes nothing";
+    EXPECT_FALSE(slot(0).HasChanged);
+
+    answer = mrOk;
+    form.ImgTankImageDeleteClick();
+    EXPECT_EQ(messages.back(), UiText(517));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(form.TankSheet->ImgEnTankPic->isVisibleTo(form.TankSheet->PanTankdata));
+    EXPECT_TRUE(slot(0).PicDeleted);
+    EXPECT_EQ(slot(0).pictureID, picID) << "kept for the deletion on the service";
+    EXPECT_TRUE(slot(0).HasChanged);
+    EXPECT_FALSE(slot(0).PicFileToBeUploaded);
+
+    rec->loggedIn = true;
+    form.ImgTankImageDeleteClick();
+    EXPECT_FALSE(slot(0).PicDeleted);
+    EXPECT_TRUE(slot(0).pictureID.isEmpty());
+}
+
+TEST_F(Tanks, TheQuickSelectorShowsTheOtherTanks) {
+    addTank(QStringLiteral("A"), 450);
+    addTank(QStringLiteral("B"));
+    select(0);
+    TTankQSelectorForm& q = *form.TankQSelectorForm;
+    q.FormShow();
+    EXPECT_EQ(q.windowTitle(), UiText(900) + QStringLiteral("[A]"));
+    ASSERT_EQ(q.SGTankSelector->rowCount(), 2);
+    EXPECT_TRUE(q.SGTankSelector->isRowHidden(0));
+    EXPECT_FALSE(q.SGTankSelector->isRowHidden(1));
+    EXPECT_EQ(q.SGTankSelector->item(1, 0)->text(), QStringLiteral("B"));
+    q.SGTankSelectorSelectCell(0, 1);
+    EXPECT_EQ(form.State.CurrentTankIndex, 1);
+    q.SGTankSelectorSelectCell(0, 0);
+    EXPECT_EQ(form.State.CurrentTankIndex, 1) << "locked until the next showing";
+}
+
+TEST_F(Tanks, TheEstimatorShowsEachShape) {
+    addTank(QStringLiteral("A"));
+    TNewTankForm& f = *form.NewTankForm;
+    f.FormShow();
+    auto fixed = [](double v, int d) { return FormatRealFixed(v, d); };
+    const struct { int page; int glass; int level; const char* gross; const char* actual; bool warnGross, warnActual; } cases[] = {
+        {1, 10, 500, "590", "500", false, false},
+        {1, 5, 500, "---", "---", true, true},
+        {1, 10, 600, "590", "---", false, true},
+        {2, 10, 500, "478", "405", false, false},
+        {3, 10, 500, "569", "482", false, false},
+        {0, 10, 500, "---", "---", false, false},
+    };
+    for (const auto& c : cases) {
+        f.SetDimensions(1, 600, c.level, c.glass, 1020, 1020);
+        f.SetDimensions(2, 600, c.level, c.glass, 1020, 1020, 620, 320);
+        f.SetDimensions(3, 600, c.level, c.glass, 1020, 1020, 820, 820);
+        f.PCTankType->setCurrentIndex(c.page);
+        f.PaintTankInfos();
+        EXPECT_EQ(f.LBruttoVolume->text(), QString::fromLatin1(c.gross)) << c.page << " " << c.glass;
+        EXPECT_EQ(f.LNettoVolume->text(), QString::fromLatin1(c.actual)) << c.page << " " << c.glass;
+        EXPECT_EQ(f.ImgWarnBruttoCalc->isVisibleTo(&f), c.warnGross) << c.page;
+        EXPECT_EQ(f.ImgWarnNettoCalc->isVisibleTo(&f), c.warnActual) << c.page;
+    }
+    f.PCTankType->setCurrentIndex(1);
+    f.SetDimensions(1, 600, 500, 10, 1020, 1020);
+    f.SETubeVol[1]->setValue(100);
+    f.SEMyTechTanks->setValue(80);
+    f.SEReefConstruct[0]->setValue(30);
+    EXPECT_EQ(f.LTubeVol[1]->text(), fixed(0.20, 2) + QStringLiteral(" [L]"));
+    EXPECT_EQ(f.LTEstimatorTotal->text(), QStringLiteral("550 [l]"));
+    EXPECT_NEAR(f.EstimatedTotalVolume, 500 + 80 + 0.2011 - 30, 1e-3);
+    EXPECT_DOUBLE_EQ(f.SEMytankVol->Value(), 500) << "the estimate is never copied into the volume";
+}
+
+TEST_F(Tanks, UsUnitsDoNotChangeStoredValues) {
+    addTank(QStringLiteral("A"), 500);
+    UnitSystem = 2;
+    slot(0).UsedUnitSystem = 1; // the tank's own unit system comes back with every switch to it
+    SetFormResponder([](QDialog& d) {
+        auto& f = static_cast<TNewTankForm&>(d);
+        f.FormShow();
+        EXPECT_EQ(f.DimTwin(1, TNewTankForm::L1)->text(), FormatRealFixed(40.2, 1));
+        EXPECT_EQ(f.SEMytankVolFract->text(), FormatRealFixed(132.1, 1));
+        f.BtnConfirmTankChangeClick();
+        return 1;
+    });
+    form.LTanksNameClick();
+    EXPECT_EQ(slot(0).laenge, 1020) << "shown as 40.2 inch, the stored 1020 mm stays";
+    EXPECT_EQ(slot(0).GlassDicke, 10);
+    EXPECT_DOUBLE_EQ(slot(0).Vol, 500);
+
+    SetFormResponder([](QDialog& d) {
+        auto& f = static_cast<TNewTankForm&>(d);
+        f.FormShow();
+        f.DimTwin(1, TNewTankForm::L1)->setValue(48);
+        f.SEMytankWWVolFract->setValue(10);
+        f.BtnConfirmTankChangeClick();
+        return 1;
+    });
+    form.LTanksNameClick();
+    EXPECT_EQ(slot(0).laenge, 1219) << "an edited inch field converts: Round(48 x 25.4)";
+    EXPECT_NEAR(slot(0).WWvol, 37.9, 1e-9) << "10 gal in the litre field's decimals";
+    EXPECT_DOUBLE_EQ(slot(0).Vol, 500);
+}

@@ -1,0 +1,331 @@
+// Applying the language to the main window: the binding table by object name, the kept list
+// selections, the reruns, the language flags.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <iostream>
+#include <map>
+
+#include "core/Units.h"
+#include "core/ui/TForm1.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/Language.h"
+#include "i18n/LanguageBindings.h"
+#include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
+#include "tables/BuiltInTables.h"
+#include "tables/CamRecipes.h"
+
+namespace {
+
+QString caption(const QObject* o) {
+    if (auto* l = qobject_cast<const QLabel*>(o)) return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(o)) return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(o)) return g->title();
+    return {};
+}
+
+// Everything a user reads in the window: captions, hints and list items of every named control.
+std::map<QString, QString> visibleTexts(TForm1& form) {
+    std::map<QString, QString> out;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty()) continue;
+        QString t = caption(w) + QStringLiteral("\x1f") + Hint(w);
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i) t += QStringLiteral("\x1f") + c->itemText(i);
+            t += QStringLiteral("\x1f#%1").arg(c->currentIndex());
+        }
+        if (auto* r = qobject_cast<TRadioGroup*>(w)) t += r->items().join(QChar(0x1f)) + QStringLiteral("#%1").arg(r->ItemIndex());
+        out[w->objectName()] = t;
+    }
+    return out;
+}
+
+class UpdateLanguageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { FillBuiltInTables(); }
+    void SetUp() override {
+        savedLanguage = Language;
+        Language = 1;
+        WireLanguage(form);
+    }
+    void TearDown() override { Language = savedLanguage; }
+    void switchTo(int language) {
+        Language = language;
+        form.Services.UpdateLanguage();
+    }
+    template <typename T>
+    T* add(QWidget* page, const char* name) {
+        auto* w = new T(page);
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    }
+    QWidget* tab(int t) { return form.SettingsTabs[t]; }
+    TForm1 form;
+    int savedLanguage = 1;
+};
+
+} // namespace
+
+TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
+    // For the pages still to be built: the names they must give their controls.
+    const QStringList missing = MissingBindingControls(form);
+    const QStringList handlers = MissingBindingHandlers(form);
+    std::cout << missing.size() << " controls of the binding table are not in the window yet:\n  "
+              << missing.join(QStringLiteral(" ")).toStdString() << "\n"
+              << handlers.size() << " handlers are not registered yet:\n  " << handlers.join(QStringLiteral(" ")).toStdString() << "\n";
+    // What the window holds already is not listed; a control added with its name leaves the list.
+    for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
+                                "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
+        EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
+    ASSERT_TRUE(missing.contains(QStringLiteral("LSaltAss_Txt01")));
+    add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAss_Txt01");
+    EXPECT_FALSE(MissingBindingControls(form).contains(QStringLiteral("LSaltAss_Txt01")));
+    // A label target counts until the edit has its label.
+    auto* edit = add<QLineEdit>(form.Pages[Page::WizardUnits], "EStartup04_TankName");
+    EXPECT_TRUE(MissingBindingControls(form).contains(QStringLiteral("EStartup04_TankName (label)")));
+    add<QLabel>(form.Pages[Page::WizardUnits], "LTankNameLabel")->setBuddy(edit);
+    EXPECT_FALSE(MissingBindingControls(form).contains(QStringLiteral("EStartup04_TankName (label)")));
+    form.Handlers.setHandler(QStringLiteral("NutrientCheck"), [] {});
+    EXPECT_FALSE(MissingBindingHandlers(form).contains(QStringLiteral("NutrientCheck")));
+    EXPECT_TRUE(MissingBindingHandlers(form).contains(QStringLiteral("CBNoPOXChange")));
+}
+
+TEST_F(UpdateLanguageTest, EveryPlainBoundTextOfTheWindowFollowsTheLanguage) {
+    // The last caption and hint entry of each existing control, read from one row.
+    std::map<std::pair<QString, BindingTarget>, int> lastRow;
+    for (const TLanguageBinding& b : LanguageBindings()) {
+        if (b.target != BindingTarget::Caption && b.target != BindingTarget::Hint) continue;
+        bool plain = false;
+        const int row = b.source.toInt(&plain);
+        lastRow[{b.control, b.target}] = plain ? row : 0;
+    }
+    for (int language : {2, 1, 4}) {
+        switchTo(language);
+        int checked = 0;
+        for (const auto& [key, row] : lastRow) {
+            auto* w = form.findChild<QWidget*>(key.first);
+            if (!w || row == 0) continue;
+            ++checked;
+            if (key.second == BindingTarget::Hint) EXPECT_EQ(Hint(w), UiText(row, language)) << key.first.toStdString();
+            else EXPECT_EQ(caption(w), UiText(row, language)) << key.first.toStdString();
+        }
+        EXPECT_GT(checked, 60);
+    }
+}
+
+TEST_F(UpdateLanguageTest, MenuPanelBackControlsAndInfoPage) {
+    switchTo(2);
+    auto text = [&](const char* name) { return caption(form.findChild<QWidget*>(QString::fromLatin1(name))); };
+    auto hint = [&](const char* name) { return Hint(form.findChild<QWidget*>(QString::fromLatin1(name))); };
+    EXPECT_EQ(text("BtnMM_WPs"), UiText(261, 2));
+    EXPECT_EQ(hint("BtnMM_WPs"), UiText(261, 2) + "|" + UiText(5, 2) + "\r\n\r\n");
+    EXPECT_EQ(hint("ImgMM_WPs"), hint("BtnMM_WPs"));
+    EXPECT_EQ(hint("ImgMM_FAQ"), UiText(1773, 2) + "|" + UiText(34, 2) + "\r\n");
+    EXPECT_EQ(hint("BtnCamAdaptDirect"), UiText(1974, 2));
+    EXPECT_EQ(text("LMainMenueDivider03"), UiText(1734, 2));
+    EXPECT_EQ(text("LMenuMore_Info"), UiText(1762, 2));
+    EXPECT_EQ(text("LMenuMoreLocalBackup"), UiText(1068, 2));
+    EXPECT_EQ(hint("LTanknameChoosen"), UiText(1770, 2) + "|" + UiText(1788, 2));
+    EXPECT_EQ(hint("ImgBack2MainM_Docu"), UiText(913, 2));
+    EXPECT_EQ(hint("ImgBack2MM_WebUpdate"), UiText(913, 2));
+    EXPECT_EQ(hint("ImgBack2Last_CAMliq"), UiText(524, 2));
+    EXPECT_EQ(text("LVersion"), UiText(1749, 2));
+    EXPECT_EQ(hint("LVersionNr"), UiText(1748, 2));
+    EXPECT_EQ(form.PageControlMainView->widget(4)->windowTitle(), UiText(4, 2));
+    EXPECT_EQ(form.PageControl2->widget(6)->windowTitle(), UiText(676, 2));
+}
+
+TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
+    auto* trace = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboTraceType2");
+    auto* recipes = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboR_CAMRecipeType");
+    auto* mode = add<TRadioGroup>(tab(SettingsTab::CamRecipes), "RGSeparateTraceMode");
+    auto* genus = add<TComboBox>(form.Pages[Page::Animals], "CBAnimalFilter_Genus");
+    auto* docu = add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
+    add<QLabel>(tab(SettingsTab::CamRecipes), "LMaxCaRaiseUnity");
+    add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAssHeader");
+    switchTo(1);
+    trace->setItemIndex(1);
+    recipes->setItemIndex(116);
+    mode->setItemIndex(3);
+    genus->setItemIndex(4);
+    docu->setItemIndex(2);
+    const auto german = visibleTexts(form);
+    ASSERT_EQ(recipes->count(), kCamRecipeCount);
+    EXPECT_EQ(mode->count(), 5);
+    EXPECT_EQ(mode->items()[2], UiText(936, 1) + CamRecipes[CurrentCamRecipeNr].ContLetter_Ca + "\"");
+    EXPECT_EQ(caption(form.findChild<QLabel*>("LSaltAssHeader")), UiText(238, 1));
+
+    switchTo(2);
+    const auto english = visibleTexts(form);
+    EXPECT_EQ(trace->itemText(1), UiText(982, 2));
+    EXPECT_EQ(genus->itemText(4), UiText(887, 2));
+    EXPECT_EQ(docu->itemText(2), UiText(686, 2));
+    EXPECT_EQ(recipes->itemText(116), CamRecipes[116].name[2]);
+    EXPECT_EQ(trace->currentIndex(), 1);
+    EXPECT_EQ(recipes->currentIndex(), 116);
+    EXPECT_EQ(mode->ItemIndex(), 3);
+    EXPECT_EQ(genus->currentIndex(), 4);
+    EXPECT_EQ(docu->currentIndex(), 2);
+    EXPECT_NE(english.at("BtnMM_WPs"), german.at("BtnMM_WPs"));
+
+    switchTo(1);
+    EXPECT_EQ(visibleTexts(form), german);
+    switchTo(2);
+    EXPECT_EQ(visibleTexts(form), english);
+}
+
+TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
+    auto* trace = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboTraceType1");
+    add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
+    add<TRadioGroup>(tab(SettingsTab::Tanks), "RGInputFormatSalinity");
+    std::vector<std::pair<QString, bool>> ran; // handler, GuiUpdating while it ran
+    bool updatingDuringRefill = false;
+    QObject::connect(trace, &QComboBox::currentIndexChanged, [&] { updatingDuringRefill |= form.State.GuiUpdating; });
+    for (const char* h : {"ComboTraceType1Change", "CBoxDocuGridDisplayChange", "RGInputFormatSalinityClick", "PaintSaltCombobox"})
+        form.Handlers.setHandler(QString::fromLatin1(h), [&, h] { ran.emplace_back(QString::fromLatin1(h), form.State.GuiUpdating); });
+    switchTo(2);
+    EXPECT_TRUE(updatingDuringRefill);
+    EXPECT_FALSE(form.State.GuiUpdating);
+    const std::vector<std::pair<QString, bool>> expected = {
+        {"ComboTraceType1Change", true}, {"CBoxDocuGridDisplayChange", false}, {"RGInputFormatSalinityClick", false},
+        {"PaintSaltCombobox", false}};
+    EXPECT_EQ(ran, expected);
+    // During the first start the list handlers of step 5 wait; the later reruns do not.
+    ran.clear();
+    form.IsFirstStart = true;
+    switchTo(3);
+    const std::vector<std::pair<QString, bool>> firstStart = {{"RGInputFormatSalinityClick", false}, {"PaintSaltCombobox", false}};
+    EXPECT_EQ(ran, firstStart);
+}
+
+TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
+    auto* maxAlk = add<QLabel>(tab(SettingsTab::CamRecipes), "LMaxAlkRaiseUnity");
+    auto* alk = add<QLabel>(tab(SettingsTab::Targets), "LAlkalinity");
+    auto* ref = add<QLabel>(tab(SettingsTab::RefSolutions), "LReferenceSol04");
+    auto* mode = add<TComboBox>(tab(SettingsTab::RefSolutions), "CBCorrectionWP_Mode");
+    auto* caTxt = add<QLabel>(form.Pages[Page::CamContinuous], "LBalLiqCaTxt2");
+    // The conversion page's own label, once that page exists.
+    auto* dens = form.findChild<QLabel*>(QStringLiteral("LDensityUnityT"));
+    if (!dens) dens = add<QLabel>(form.Pages[Page::Convert], "LDensityUnityT");
+    auto* login = add<QPushButton>(form.Pages[Page::WizardTakeOver], "BtnLoginNimbo_Startup02");
+    const int alkUnit = AlkalinityUnit, units = UnitSystem, recipe = CurrentCamRecipeNr;
+    AlkalinityUnit = 2;
+    UnitSystem = 2;
+    switchTo(2);
+    EXPECT_EQ(maxAlk->text(), QStringLiteral("[mEq/l]") + UiText(223, 2));
+    EXPECT_EQ(alk->text(), UiText(514, 2));
+    EXPECT_EQ(dens->text(), UiText(157, 2));
+    EXPECT_EQ(login->text(), UiText(1883, 2).toUpper());
+    // With ppm the alkalinity labels are the unit code's; nothing selected keeps the factor label.
+    AlkalinityUnit = 3;
+    maxAlk->setText(QStringLiteral("ppm label"));
+    ref->setText(QStringLiteral("as it was"));
+    switchTo(1);
+    EXPECT_EQ(maxAlk->text(), QStringLiteral("ppm label"));
+    EXPECT_EQ(ref->text(), QStringLiteral("as it was"));
+    mode->setItemIndex(1);
+    switchTo(1);
+    EXPECT_EQ(ref->text(), UiText(1402, 1));
+    // A recipe dosing calcium and alkalinity together names both.
+    for (int r = 0; r < kCamRecipeCount; ++r)
+        if (CamRecipes[r].Def_Ca_Alk_Mode == 2) { CurrentCamRecipeNr = r; break; }
+    ASSERT_EQ(CamRecipes[CurrentCamRecipeNr].Def_Ca_Alk_Mode, 2);
+    switchTo(2);
+    EXPECT_EQ(caTxt->text(), UiText(96, 2) + "/" + UiText(144, 2));
+    AlkalinityUnit = alkUnit;
+    UnitSystem = units;
+    CurrentCamRecipeNr = recipe;
+}
+
+TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
+    // The FAQ page's pictures, with the addresses of two compendia replaced.
+    auto* dosing = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_Dosing"));
+    auto* wp = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_WP"));
+    auto* anemones = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_Anemones"));
+    ASSERT_TRUE(dosing && wp && anemones);
+    form.Handlers.setText(QStringLiteral("CompendiumUrl1"), [] { return QString(); });
+    form.Handlers.setText(QStringLiteral("CompendiumUrl2"), [] { return QStringLiteral("https://example.invalid/docu/x.pdf"); });
+    switchTo(5);
+    EXPECT_TRUE(dosing->isHidden());
+    EXPECT_FALSE(wp->isHidden());
+    EXPECT_FALSE(anemones->isHidden()); // the page's own address
+    const auto shown = [&] {
+        QStringList out;
+        for (QWidget* w : form.CreditsMemos) if (!w->isHidden()) out << w->objectName();
+        if (!form.ImgQuenloInfo->isHidden()) out << form.ImgQuenloInfo->objectName();
+        return out;
+    };
+    EXPECT_EQ(shown(), QStringList({"MemoCredNl", "ImgQuenloInfo"}));
+    switchTo(2);
+    EXPECT_EQ(shown(), QStringList({"MemoCredE"}));
+    switchTo(1);
+    EXPECT_EQ(shown(), QStringList({"MemoCredD"}));
+    // Spanish and Italian have no credits of their own: the English ones, not those shown before.
+    for (int language : {6, 7}) {
+        switchTo(5);
+        switchTo(language);
+        EXPECT_EQ(shown(), QStringList({"MemoCredE"})) << language;
+    }
+}
+
+TEST_F(UpdateLanguageTest, ASwitchIsNoEditAndAnUnknownLanguageIsBounded) {
+    form.State.TankCount = 2;
+    form.State.TankList[1].HasChanged = true;
+    // The rerun handlers mark the current tank changed, as the pages' own change handlers do.
+    form.Handlers.setHandler(QStringLiteral("SEMsSatCaChange"), [&] {
+        for (int i = 0; i < 2; ++i) form.State.TankList[i].HasChanged = true;
+    });
+    switchTo(3);
+    EXPECT_FALSE(form.State.TankList[0].HasChanged);
+    EXPECT_TRUE(form.State.TankList[1].HasChanged);
+    // A language number from outside that is none of the seven gives the system's (C: English).
+    switchTo(9);
+    EXPECT_EQ(Language, 2);
+    EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, 2));
+}
+
+TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(Hint(form.ImgLan[n - 1]), LanguageFlagHint(n)) << n;
+    form.ShowMenuMore();
+    form.ImgMenuMore->hide();
+    Q_EMIT form.ImgLan[3]->clicked();
+    EXPECT_EQ(Language, 4);
+    EXPECT_TRUE(form.ExpanderMenuMore->isHidden());
+    EXPECT_FALSE(form.ImgMenuMore->isHidden());
+    EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, 4));
+    form.ShowMenuMore();
+    EXPECT_EQ(form.ImgLanSelect->x(), form.ImgLan[3]->x() - 15);
+    // The hints are the flags' own and stay whatever the language.
+    EXPECT_EQ(Hint(form.ImgLan[0]), LanguageFlagHint(1));
+
+    // The wizard's flags, English first, with the frame around the current one.
+    QWidget* page = form.Pages[Page::WizardLanguage];
+    auto* frame = add<QFrame>(page, "FrameFlags");
+    const int order[7] = {2, 1, 3, 4, 5, 6, 7};
+    TImage* flags[8] = {};
+    for (int i = 0; i < 7; ++i) {
+        flags[order[i]] = new TImage(page);
+        flags[order[i]]->setObjectName(QStringLiteral("ImgFlag%1").arg(order[i]));
+        flags[order[i]]->setGeometry(100 + i * 40, 50, 30, 20);
+    }
+    WireLanguage(form);
+    WireLanguage(form); // wiring again binds nothing twice
+    int applied = 0;
+    form.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [&] { ++applied; });
+    form.IsFirstStart = true;
+    Q_EMIT flags[3]->clicked();
+    EXPECT_EQ(Language, 3);
+    EXPECT_EQ(applied, 1);
+    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_EQ(frame->x(), flags[3]->x() - 3);
+    EXPECT_EQ(Hint(flags[7]), LanguageFlagHint(7));
+    Q_EMIT flags[2]->clicked();
+    EXPECT_EQ(frame->x(), 97);
+    EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, 2));
+}

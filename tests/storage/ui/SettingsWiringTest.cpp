@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "core/ui/TForm1.h"
+#include "storage/SettingsFile.h"
+#include "storage/TextFile.h"
+#include "storage/ui/SettingsWiring.h"
+
+namespace {
+
+QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
+
+TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
+    QDir(DataRoot()).removeRecursively();
+    QString userId;
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        ASSERT_NE(SettingsFileOf(form), nullptr);
+        form.FormCreate();
+        EXPECT_FALSE(form.State.SettingsFileLoaded);
+        EXPECT_TRUE(form.IsFirstStart);
+        form.FormClose(); // during the first-start wizard nothing is written
+        EXPECT_FALSE(QFileInfo::exists(DataRoot() + QStringLiteral("/Korvi.ini")));
+        form.IsFirstStart = false; // the wizard finished
+        SettingsFileOf(form)->model().SESalinity = 35.2;
+        userId = form.State.LocalUserID;
+        form.FormClose();
+    }
+    const QFileInfo ini(DataRoot() + QStringLiteral("/Korvi.ini"));
+    ASSERT_TRUE(ini.isFile());
+    EXPECT_EQ(ini.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    QStringList lines;
+    ASSERT_TRUE(ReadTextFileLines(ini.filePath(), lines));
+    ASSERT_EQ(lines.size(), kSettingsLineCount);
+    EXPECT_EQ(lines[1056], userId);
+
+    TForm1 next;
+    WireSettingsFile(next);
+    next.FormCreate();
+    EXPECT_TRUE(next.State.SettingsFileLoaded);
+    EXPECT_FALSE(next.IsFirstStart);
+    EXPECT_EQ(next.State.LocalUserID, userId);
+    EXPECT_DOUBLE_EQ(SettingsFileOf(next)->model().SESalinity, 35.2);
+    EXPECT_EQ(next.SettingsFolder, DataRoot());
+    QDir(DataRoot()).removeRecursively();
+}
+
+} // namespace
