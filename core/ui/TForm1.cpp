@@ -16,6 +16,7 @@
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/FaqPage.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -143,6 +144,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
 
     BackupTab = new TBackupTab(*this);
     wireWizard();
+    // Shown once before the event loop after the program version changed.
+    Services.PaintHistory = [this](bool IsUpdated) { InfoForm->PaintHistory(IsUpdated); };
     PaintMenuTexts();
 }
 
@@ -284,6 +287,7 @@ void TForm1::buildPages() {
     buildInfoPage(Pages[Page::Info]);
     auto* converter = new ConverterPage(Pages[Page::Convert]);
     connect(converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
+    (new FaqPage(Pages[Page::Faq], State, InfoForm))->RegisterHandlers(Handlers);
 }
 
 void TForm1::buildSettingsTabs() {
@@ -365,6 +369,7 @@ void TForm1::buildInfoPage(QWidget* page) {
     LVersion = named(new QLabel(page), QStringLiteral("LVersion"));
     LVersion->setGeometry(44, 206, 80, 20);
     LVersionNr = named(new TLinkLabel({}, page), QStringLiteral("LVersionNr"));
+    connect(LVersionNr, &TLinkLabel::clicked, this, [this] { InfoForm->PaintHistory(false); });
     LVersionNr->setGeometry(126, 206, 120, 20);
     LVersionDate = named(new QLabel(page), QStringLiteral("LVersionDate"));
     LVersionDate->setGeometry(250, 206, 120, 20);
@@ -379,6 +384,10 @@ void TForm1::buildInfoPage(QWidget* page) {
     versions->setGeometry(200, 234, 20, 20);
     auto* lVersions = named(new TLinkLabel(QStringLiteral("Versions"), page), QStringLiteral("LShowVersions"));
     lVersions->setGeometry(226, 234, 120, 20);
+    // The version history on request.
+    const auto showHistory = [this] { InfoForm->PaintHistory(false); };
+    connect(versions, &TImage::clicked, this, showHistory);
+    connect(lVersions, &TLinkLabel::clicked, this, showHistory);
 
     const char* const memoNames[5] = {"MemoCredD", "MemoCredE", "MemoCredS", "MemoCredF", "MemoCredNl"};
     for (int i = 0; i < 5; ++i) {

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "core/ui/Dialogs.h"
+#include "i18n/TextTable.h"
+#include "i18n/VersionHistory.h"
 
 TInfoForm::TInfoForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
@@ -37,4 +39,9 @@ int TInfoForm::ShowInfo(const QString& caption, const QString& header, const QSt
     MInfo->setVerticalScrollBarPolicy(verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
     return ShowModal(*this);
+}
+
+void TInfoForm::PaintHistory(bool IsUpdated) {
+    ShowInfo(QStringLiteral("Info"), IsUpdated ? VersionUpdatedHeader(Language) : VersionHistoryHeader(),
+             VersionHistoryText(Language));
 }

@@ -15,4 +15,7 @@ public:
     // Sets everything and shows the window modally.
     int ShowInfo(const QString& caption, const QString& header, const QString& text, bool readOnly = true,
                  bool verticalScrollBar = true);
+    // Shows the program's version history in the current language: after an update
+    // (IsUpdated) under the update line of the language, on request under "Version History".
+    void PaintHistory(bool IsUpdated);
 };

@@ -259,15 +259,17 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
 }
 
 TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
-    auto* dosing = add<TImage>(form.Pages[Page::Faq], "ImgDLFaq_Dosing");
-    auto* wp = add<TImage>(form.Pages[Page::Faq], "ImgDLFaq_WP");
-    auto* anemones = add<TImage>(form.Pages[Page::Faq], "ImgDLFaq_Anemones");
+    // The FAQ page's pictures, with the addresses of two compendia replaced.
+    auto* dosing = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_Dosing"));
+    auto* wp = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_WP"));
+    auto* anemones = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_Anemones"));
+    ASSERT_TRUE(dosing && wp && anemones);
     form.Handlers.setText(QStringLiteral("CompendiumUrl1"), [] { return QString(); });
     form.Handlers.setText(QStringLiteral("CompendiumUrl2"), [] { return QStringLiteral("https://example.invalid/docu/x.pdf"); });
     switchTo(5);
     EXPECT_TRUE(dosing->isHidden());
     EXPECT_FALSE(wp->isHidden());
-    EXPECT_FALSE(anemones->isHidden()); // no address known: left as it is
+    EXPECT_FALSE(anemones->isHidden()); // the page's own address
     const auto shown = [&] {
         QStringList out;
         for (QWidget* w : form.CreditsMemos) if (!w->isHidden()) out << w->objectName();
