@@ -126,6 +126,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     buildPages();
     buildMenuMore();
     buildTanks();
+    buildTankSettings();
 
     // The page control is parked outside the window on the right: the main menu shows.
     PageControlMainView->setGeometry(W(), 0, W(), Artwork::kBackgroundHeight);
@@ -277,8 +278,8 @@ void TForm1::buildPages() {
     }
     buildSettingsTabs();
     buildInfoPage(Pages[Page::Info]);
-    auto* converter = new ConverterPage(Pages[Page::Convert]);
-    connect(converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
+    Converter = new ConverterPage(Pages[Page::Convert]);
+    connect(Converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
 }
 
 void TForm1::buildSettingsTabs() {

@@ -7,6 +7,8 @@
 
 #include "core/ui/Dialogs.h"
 #include "core/ui/TForm1.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/widgets/Controls.h"
 #include "storage/SecretStore.h"
 #include "storage/SettingsFile.h"
 
@@ -34,6 +36,7 @@ void collectFromForm(TForm1& form, TSettingsModel& m) {
     m.OwnVersionText = form.OwnVersionText;
     m.OwnVersionInt = form.OwnVersionInt;
     m.OwnVersionInt64 = form.OwnVersionInt;
+    form.TankSettingsToModel(m);
 }
 
 void applyToForm(TForm1& form, const TSettingsModel& m) {
@@ -43,6 +46,7 @@ void applyToForm(TForm1& form, const TSettingsModel& m) {
     form.LastTankID = m.LastTankID;
     form.LastRunVersionText = m.StoredVersionText;
     form.SelectedTankAtStart = m.SelectedTankAtStart;
+    form.TankSettingsFromModel(m);
 }
 } // namespace
 
@@ -57,6 +61,15 @@ void WireSettingsFile(TForm1& form) {
     h.UpdateLanguage = [&form] { if (form.Services.UpdateLanguage) form.Services.UpdateLanguage(); };
     h.CollectFromPages = [&form](TSettingsModel& m) { collectFromForm(form, m); };
     h.ApplyToPages = [&form](const TSettingsModel& m) { applyToForm(form, m); };
+    h.GUI2TankDataLocal = [&form](int slot) { form.GUI2TankDataLocal(slot); };
+    h.RGFreshwaterClick = [&form] { form.RGFreshwaterClick(); };
+    h.UpdateUnits = [&form] { form.UpdateUnits(); };
+    // Run while the file is read, before the pages take the values: the list shows the unit read.
+    h.CInputAlkalinityChange = [&form, &file] {
+        const int item = file.model().CInputAlkalinity;
+        if (item >= 0 && item <= 2) form.TankSheet->CInputAlkalinity->setItemIndex(item);
+        form.CInputAlkalinityChange();
+    };
 
     form.Services.LoadIniFile = [&form, &file] {
         file.Folders.DefaultDataFolder = form.DefaultDataFolder;
