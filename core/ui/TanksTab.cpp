@@ -154,9 +154,7 @@ TanksTab::TanksTab(QWidget* tab) {
         v->setSpacing(4);
         RB_SI_Units = named(new QRadioButton(GBUnitSystem), "RB_SI_Units");
         RB_US_Units = named(new QRadioButton(GBUnitSystem), "RB_US_Units");
-        // Both buttons uncheck each other through their handlers, not through Qt's grouping.
-        RB_SI_Units->setAutoExclusive(false);
-        RB_US_Units->setAutoExclusive(false);
+        // Siblings in one group: checking one unchecks the other.
         RB_SI_Units->setChecked(true);
         v->addWidget(RB_SI_Units);
         v->addWidget(RB_US_Units);
@@ -173,9 +171,10 @@ TanksTab::TanksTab(QWidget* tab) {
     }
     // The alkalinity input unit.
     GBInputAlkalinity = named(new QGroupBox(tab), "GBInputAlkalinity");
-    GBInputAlkalinity->setGeometry(372, 380, 358, 92);
+    GBInputAlkalinity->setGeometry(372, 380, 358, 86);
     {
         auto* v = new QVBoxLayout(GBInputAlkalinity);
+        v->setContentsMargins(8, 2, 8, 2);
         v->setSpacing(2);
         CInputAlkalinity = named(new TComboBox(GBInputAlkalinity), "CInputAlkalinity");
         CInputAlkalinity->addItems({QString(), QString(), QString()});
@@ -188,7 +187,7 @@ TanksTab::TanksTab(QWidget* tab) {
     }
     // The reference temperature of relative-density readings, in °C or °F.
     GBSalInput = named(new QGroupBox(tab), "GBSalInput");
-    GBSalInput->setGeometry(372, 476, 358, 70);
+    GBSalInput->setGeometry(372, 468, 358, 80);
     {
         auto* h = new QGridLayout(GBSalInput);
         h->setVerticalSpacing(0);
@@ -201,6 +200,7 @@ TanksTab::TanksTab(QWidget* tab) {
         for (TFloatSpinEdit* e : {SERelDensTemp, SERelDensTempF}) {
             e->setAlignment(Qt::AlignRight);
             e->setFixedWidth(80);
+            e->setMinimumHeight(24);
             h->addWidget(e, 1, 1);
         }
         SERelDensTemp->setValue(25.0);

@@ -48,7 +48,7 @@ TargetsTab::TargetsTab(QWidget* tab) {
     LSettingsTargetValues->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
 
     // Salinity: target, minimum, maximum in each form (left column).
-    GBMyTargetSalinity = group(tab, "GBMyTargetSalinity", 8, 40, 356, 190);
+    GBMyTargetSalinity = group(tab, "GBMyTargetSalinity", 8, 40, 356, 300);
     {
         auto* g = new QGridLayout(GBMyTargetSalinity);
         g->setVerticalSpacing(4);
@@ -71,8 +71,10 @@ TargetsTab::TargetsTab(QWidget* tab) {
             g->addWidget(*row.min, r, 2);
             g->addWidget(*row.max, r, 3);
             QLabel* unit = label(GBMyTargetSalinity, row.unit);
+            unit->setMinimumHeight(16);
             unit->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 11px;"));
             g->addWidget(unit, r + 1, 1, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+            for (TFloatSpinEdit* e : {*row.std, *row.min, *row.max}) e->setMinimumHeight(26);
             r += 2;
         }
         if (auto* u = GBMyTargetSalinity->findChild<QLabel*>(QStringLiteral("LMySalUnit"))) u->setText(QStringLiteral("[psu]"));
@@ -136,6 +138,6 @@ TargetsTab::TargetsTab(QWidget* tab) {
     }
 
     BtnResetMystd = named(new QPushButton(tab), "BtnResetMystd");
-    BtnResetMystd->setGeometry(8, 240, 220, 30);
+    BtnResetMystd->setGeometry(8, 350, 220, 30);
     BtnResetMystd->setCursor(Qt::PointingHandCursor);
 }
