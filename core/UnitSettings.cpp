@@ -1,5 +1,7 @@
 #include "core/UnitSettings.h"
 
+#include <cmath>
+
 #include "core/Numbers.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
@@ -31,8 +33,10 @@ AlkalinityUnitTexts AlkalinityTexts(int alkalinityUnit) {
     t.unit = UiText(unitRow[alkalinityUnit - 1]);
     t.perDay = t.unit + UiText(kRowPerDay);
     t.infoRow = kRowInfoDkh + alkalinityUnit - 1;
-    const auto range = [](double low, double high, const char* unit) {
-        return FormatRealFixed(low, 1) + QStringLiteral("..") + FormatRealFixed(high, 1) + QString::fromUtf8(unit);
+    // The range's ends are rounded half away from zero, as the unit's usual texts read.
+    const auto oneDecimal = [](double v) { return FormatRealFixed(std::round(v * 10 * (1 + 1e-12)) / 10, 1); };
+    const auto range = [&oneDecimal](double low, double high, const char* unit) {
+        return oneDecimal(low) + QStringLiteral("..") + oneDecimal(high) + QString::fromUtf8(unit);
     };
     switch (alkalinityUnit) {
     case 1:
