@@ -243,7 +243,7 @@ TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     EXPECT_TRUE(targets().MyStdAlkPPM->isVisibleTo(targets().GBMyTargetCaAlkMg));
 }
 
-TEST_F(TankSettings, EditsMarkTheTankWhereThePartSaysSo) {
+TEST_F(TankSettings, TankEditsMarkTheTankAndLimitsAndTemperatureDoNot) {
     addTanks(1);
     const struct { const char* what; std::function<void()> edit; bool marks; } cases[] = {
         {"potassium target", [&] { targets().MyK->setValue(400); }, true},
