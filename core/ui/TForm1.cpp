@@ -130,6 +130,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     buildMenuMore();
     buildTanks();
     Wizard = new TFirstStartWizard(*this); // the first-start wizard on pages 38 to 42, owned by the window
+    buildTankSettings();
 
     // The page control is parked outside the window on the right: the main menu shows.
     PageControlMainView->setGeometry(W(), 0, W(), Artwork::kBackgroundHeight);
@@ -285,8 +286,8 @@ void TForm1::buildPages() {
     }
     buildSettingsTabs();
     buildInfoPage(Pages[Page::Info]);
-    auto* converter = new ConverterPage(Pages[Page::Convert]);
-    connect(converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
+    Converter = new ConverterPage(Pages[Page::Convert]);
+    connect(Converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
     (new FaqPage(Pages[Page::Faq], State, InfoForm))->RegisterHandlers(Handlers);
 }
 

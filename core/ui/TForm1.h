@@ -27,7 +27,11 @@ class TImage;
 class TInfoForm;
 class TLinkLabel;
 class TPageControl;
+struct TSettingsModel;
 class TanksTab;
+class TargetsTab;
+class ConverterPage;
+class QPushButton;
 class TNewTankForm;
 class TTankQSelectorForm;
 
@@ -262,6 +266,8 @@ public:
     void PaintTankQuickChanger();
     void PaintAddTankButtons(bool TanksSaved);
     void PaintTankImage(const QString& PicName);
+    // The volumes of tank TI on the tank sheet and in the main menu's tank name, in the current units.
+    void PaintTankVolumes(int TI);
     void ImgTankImageAddClick();
     void ImgTankImageDeleteClick();
     void LNoTankYetClick();
@@ -278,7 +284,6 @@ public:
     // The per-tank edit: a change of a value of the current tank marks the chooser's tank changed
     // and copies the pages into its record.
     void MarkCurrentTankChanged();
-    void RGFreshwaterClick();
     // Uploads the changed tanks when logged in, then saves the settings file.
     void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks);
     // The tank names in chooser order.
@@ -292,6 +297,59 @@ public:
     int PictureMaxWidth = 0;
     // Opens the measurement entry form again after a jump (the journal supplies it).
     std::function<void()> ShowMeasurementEntryForm;
+
+    // --- Tank settings, targets and units (TankSettings.cpp) ---------------------------------
+    TargetsTab* TargetSheet;         // the targets sheet, settings tab 5
+    ConverterPage* Converter;        // page 26
+    QPushButton* BtnAddTankNimbo;    // the Nimbo settings tab: add the first tank of an account
+
+    // The top-off water and the tap water's composition.
+    void SE_TapwaterKHChange();
+    void SE_TapwatermEqChange();
+    void SE_TapwaterAlkPPMChange();
+    void SE_TapwaterCaChange();
+    void SE_TapwaterMgChange();
+    void RGFreshwaterClick();
+    void UpdateDisplayFreshwater();
+    // The alkalinity target and limits: the editor of the current unit mirrors the other two.
+    void MyStdKhChange();
+    void MyStdALkChange();
+    void MyStdAlkPPMChange();
+    void MinKhChange();
+    void MaxKhChange();
+    void MinAlkChange();
+    void MaxAlkChange();
+    void MinAlkPPMChange();
+    void MaxAlkPPMChange();
+    void MyStdCaChange();
+    void MyStdMgChange();
+    void MyStdTempChange();
+    void MyStdTempFChange();
+    // The other targets are program settings; an edit marks the current tank changed.
+    void MyN2Change() { MarkCurrentTankChanged(); }
+    void MyN3Change() { MarkCurrentTankChanged(); }
+    void MyAmmoChange() { MarkCurrentTankChanged(); }
+    void MyIodChange() { MarkCurrentTankChanged(); }
+    void MyStroChange() { MarkCurrentTankChanged(); }
+    void MySiChange() { MarkCurrentTankChanged(); }
+    void MyKChange() { MarkCurrentTankChanged(); }
+    // The targets sheet's start values.
+    void ResetWPTargets();
+    void BtnResetMystdClick() { ResetWPTargets(); }
+    // Shows the current tank's volumes on the calculator pages and reruns what depends on them.
+    void TankVolChange();
+    void BtnAddTankNimboClick() { ImgTankAddClick(); }
+    // Shows BtnAddTankNimbo while logged in to an account that holds no tank.
+    void PaintBtnAddTankNimbo();
+    // The unit settings.
+    void RB_SI_UnitsClick();
+    void RB_US_UnitsClick();
+    void CBUnitySystemBalLiqChange();
+    void CInputAlkalinityChange();
+    void UpdateUnits();
+    // The standard targets, limits and unit settings into the settings model and back.
+    void TankSettingsToModel(TSettingsModel& m) const;
+    void TankSettingsFromModel(const TSettingsModel& m);
 
     // Event handlers.
     void ImgBack2MainM_AppointmentsClick();
@@ -325,6 +383,16 @@ private:
     void buildInfoPage(QWidget* page);
     void buildTanks();
     void wireWizard();
+    void buildTankSettings();
+    void unitSystemClick(int system);
+    // Paints / takes the tank record's fields of the unit, top-off water and reference-temperature
+    // controls (part of the page copies of the tank sheet).
+    void paintTankSettings(TTAnkRec& t);
+    void takeTankSettings(TTAnkRec& t) const;
+    // Writes the alkalinity target into the one-off correction page and the Ca/Alk/Mg line of
+    // the salting page.
+    void paintCamTargets();
+    void runHandler(const char* name) const;
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
 };

@@ -83,9 +83,6 @@ void TForm1::buildTanks() {
     connect(s.ImgTankImageDelete, &TImage::clicked, this, &TForm1::ImgTankImageDeleteClick);
     connect(s.ImgTankImageDelete, &TImage::mouseEntered, this, [] { QApplication::setOverrideCursor(Qt::PointingHandCursor); });
     connect(s.ImgTankImageDelete, &TImage::mouseLeft, this, [] { QApplication::restoreOverrideCursor(); });
-    connect(s.RGFreshwater, &TRadioGroup::Click, this, &TForm1::RGFreshwaterClick);
-    for (TFloatSpinEdit* e : {s.SE_TapwaterCa, s.SE_TapwaterMg, s.SE_TapwaterKH, s.SE_TapwatermEq, s.SE_TapwaterAlkPPM})
-        connect(e, &TFloatSpinEdit::Change, this, &TForm1::MarkCurrentTankChanged);
     connect(LTanknameChoosen, &TLinkLabel::clicked, this, &TForm1::LTanksNameClick);
     connect(LNoTankYet, &TLinkLabel::clicked, this, &TForm1::LNoTankYetClick);
     connect(ImgTankChanger, &TImage::clicked, this, &TForm1::ImgTankChangerClick);
@@ -231,6 +228,7 @@ void TForm1::DeleteSelectedTank() {
         State.LocalAnimals.clear();
         State.LocalCalendar.clear();
         TankDataNimbo2GUI(-1);
+        TankVolChange();
         if (Services.PaintJournalPages) Services.PaintJournalPages();
     }
     PaintMyTanksGUI();
@@ -302,9 +300,11 @@ void TForm1::MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool SaveT
         if (Services.PaintJournalPages) Services.PaintJournalPages();
         LastTankID = t.TankID;
         State.TankGuiReady = true;
+        TankVolChange();
     } else {
         if (Services.PaintJournalPages) Services.PaintJournalPages();
         State.TankGuiReady = true;
+        TankVolChange();
     }
 }
 
@@ -334,16 +334,6 @@ void TForm1::SaveIniAndSychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {
 
 // --- The copies between the record and the pages ---------------------------------------------
 
-void TForm1::TankDataLocal2GUI(int TI) {
-    if (TI < 0 || TI >= MaxTanks) return;
-    // The targets sheet's editors (targets and ranges of salinity, Ca, Alk, Mg) are painted here.
-}
-
-void TForm1::GUI2TankDataLocal(int TI) {
-    if (TI < 0 || TI >= MaxTanks) return;
-    // The targets sheet's editors are taken here, in the order they are painted.
-}
-
 void TForm1::TankDataNimbo2GUI(int TI) {
     TanksTab& s = *TankSheet;
     if (s.CBoxMyTanks->count() == 0 || TI < 0 || TI >= MaxTanks) {
@@ -359,10 +349,7 @@ void TForm1::TankDataNimbo2GUI(int TI) {
     TTAnkRec& t = State.TankList[static_cast<size_t>(TI)];
     LTanknameChoosen->show();
     LNoTankYet->hide();
-    s.LSettingsMytankVol->setText(volumeText(t.Vol));
-    s.LSettingsMytankWWVol->setText(volumeText(t.WWvol));
-    LTanknameChoosen->setText(UnitSystem == 2 ? t.name + QStringLiteral(" [") + FormatRealFixed(Liter2Gal(t.Vol), 0) + QStringLiteral(" gal]")
-                                              : t.name + QStringLiteral(" [") + FormatRealFixed(t.Vol, 0) + QStringLiteral(" l]"));
+    PaintTankVolumes(TI);
     const bool several = s.CBoxMyTanks->count() >= 2;
     ImgTankOnly->setVisible(!several);
     ImgTankChanger->setVisible(several);
@@ -373,15 +360,9 @@ void TForm1::TankDataNimbo2GUI(int TI) {
     SetHint(s.PanTankdata, hint);
     // A picture deleted here whose service copies are still to be deleted is not shown.
     PaintTankImage(t.PicDeleted ? QString() : PicID2Filename(State.DataFolder, t.TankID, t.pictureID));
-    if (t.UsedUnitSystem == 0) UnitSystem = 1;
-    else if (t.UsedUnitSystem == 1) UnitSystem = 2;
-    if (t.relDichteTemp < 2.0) t.relDichteTemp = 25.0;
-    s.RGFreshwater->setItemIndex(t.PurifiedWater ? 0 : 1);
-    s.SE_TapwaterCa->setValue(t.TapWaterCa);
-    s.SE_TapwaterMg->setValue(t.TapWaterMg);
-    s.SE_TapwaterKH->setValue(t.TapWaterKH);
-    s.SE_TapwatermEq->setValue(dKH2Alkalinity(t.TapWaterKH));
-    s.SE_TapwaterAlkPPM->setValue(dKH2AlkPPM(t.TapWaterKH));
+    // The units, the alkalinity unit, the reference temperature, the top-off water and the
+    // salinity targets.
+    paintTankSettings(t);
     // A recipe number from a file or the service names a row of the recipe table.
     t.ballingInt = BoundedCamRecipeNr(t.ballingInt);
     CurrentCamRecipeNr = t.ballingInt;
@@ -391,14 +372,9 @@ void TForm1::TankDataNimbo2GUI(int TI) {
 
 void TForm1::GUI2TankDataNimbo(int TI) {
     if (!State.TankGuiReady || State.GuiUpdating || TI < 0 || TI >= MaxTanks) return;
-    const TanksTab& s = *TankSheet;
     TTAnkRec& t = State.TankList[static_cast<size_t>(TI)];
     t.UID = QStringLiteral("1");
-    t.UsedUnitSystem = UnitSystem - 1;
-    t.PurifiedWater = s.RGFreshwater->ItemIndex() == 0;
-    t.TapWaterCa = static_cast<int>(std::nearbyint(s.SE_TapwaterCa->Value()));
-    t.TapWaterMg = static_cast<int>(std::nearbyint(s.SE_TapwaterMg->Value()));
-    t.TapWaterKH = s.SE_TapwaterKH->Value();
+    takeTankSettings(t);
     t.ballingInt = BoundedCamRecipeNr(CurrentCamRecipeNr);
 }
 
@@ -408,8 +384,6 @@ void TForm1::MarkCurrentTankChanged() {
     State.TankList[static_cast<size_t>(i)].HasChanged = true;
     GUI2TankDataNimbo(i);
 }
-
-void TForm1::RGFreshwaterClick() { MarkCurrentTankChanged(); }
 
 // --- Painting the tank controls ------------------------------------------------------------
 
@@ -427,6 +401,15 @@ void TForm1::PaintTankQuickChanger() {
     SINrOfTanksMainpage->setValue(n);
     SetHint(SINrOfTanksMainpage, UiText(kRowTanksSaved1) + QString::number(n) + UiText(kRowTanksSaved2));
     ImgTankOnly->setCursor(n >= 2 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TForm1::PaintTankVolumes(int TI) {
+    if (TI < 0 || TI >= MaxTanks) return;
+    const TTAnkRec& t = State.TankList[static_cast<size_t>(TI)];
+    TankSheet->LSettingsMytankVol->setText(volumeText(t.Vol));
+    TankSheet->LSettingsMytankWWVol->setText(volumeText(t.WWvol));
+    LTanknameChoosen->setText(UnitSystem == 2 ? t.name + QStringLiteral(" [") + FormatRealFixed(Liter2Gal(t.Vol), 0) + QStringLiteral(" gal]")
+                                              : t.name + QStringLiteral(" [") + FormatRealFixed(t.Vol, 0) + QStringLiteral(" l]"));
 }
 
 void TForm1::PaintAddTankButtons(bool TanksSaved) { TankSheet->PanTankdata->setVisible(TanksSaved); }

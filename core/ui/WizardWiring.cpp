@@ -3,6 +3,7 @@
 
 #include "core/ui/TForm1.h"
 #include "core/ui/TNewTankForm.h"
+#include "core/ui/TanksTab.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "storage/ui/BackupTab.h"
@@ -18,6 +19,13 @@ void TForm1::wireWizard() {
         NewTankForm->EMyTankName->setText(r.Name);
         NewTankForm->BtnConfirmTankChangeClick();
         return State.TankCount > 0;
+    };
+    // The alkalinity unit chosen for the first tank: the tanks tab's list shows it, so the new tank
+    // takes it from the page like every other setting.
+    h.SetInputFormats = [this](int, int alkalinityItem) {
+        if (alkalinityItem < 0 || alkalinityItem > 2) return;
+        TankSheet->CInputAlkalinity->setItemIndex(alkalinityItem);
+        CInputAlkalinityChange();
     };
     h.LoadBackupAtStartup = [this](const QString& file) { return BackupTab->LoadBackupAtStartup(file); };
 }

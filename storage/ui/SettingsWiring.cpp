@@ -8,6 +8,8 @@
 
 #include "core/ui/Dialogs.h"
 #include "core/ui/TForm1.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/widgets/Controls.h"
 #include "storage/SecretStore.h"
 #include "storage/SettingsFile.h"
 
@@ -35,6 +37,7 @@ void collectFromForm(TForm1& form, TSettingsModel& m) {
     m.OwnVersionText = form.OwnVersionText;
     m.OwnVersionInt = form.OwnVersionInt;
     m.OwnVersionInt64 = form.OwnVersionInt;
+    form.TankSettingsToModel(m);
 }
 
 void applyToForm(TForm1& form, const TSettingsModel& m) {
@@ -44,6 +47,7 @@ void applyToForm(TForm1& form, const TSettingsModel& m) {
     form.LastTankID = m.LastTankID;
     form.LastRunVersionText = m.StoredVersionText;
     form.SelectedTankAtStart = m.SelectedTankAtStart;
+    form.TankSettingsFromModel(m);
 }
 } // namespace
 
@@ -60,6 +64,15 @@ void WireSettingsFile(TForm1& form) {
     h.ApplyToPages = [&form](const TSettingsModel& m) { applyToForm(form, m); };
     // Line 161 has set the data folder: the backup tab's folder list follows it.
     h.MyDirListBoxChange = [&form] { form.BackupTab->ShowDataFolder(); };
+    h.GUI2TankDataLocal = [&form](int slot) { form.GUI2TankDataLocal(slot); };
+    h.RGFreshwaterClick = [&form] { form.RGFreshwaterClick(); };
+    h.UpdateUnits = [&form] { form.UpdateUnits(); };
+    // Run while the file is read, before the pages take the values: the list shows the unit read.
+    h.CInputAlkalinityChange = [&form, &file] {
+        const int item = file.model().CInputAlkalinity;
+        if (item >= 0 && item <= 2) form.TankSheet->CInputAlkalinity->setItemIndex(item);
+        form.CInputAlkalinityChange();
+    };
 
     form.Services.LoadIniFile = [&form, &file] {
         file.Folders.DefaultDataFolder = form.DefaultDataFolder;

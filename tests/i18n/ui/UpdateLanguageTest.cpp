@@ -14,6 +14,7 @@
 #include "core/Units.h"
 #include "core/ui/TForm1.h"
 #include "core/ui/Wizard.h"
+#include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/LanguageBindings.h"
@@ -206,15 +207,17 @@ TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
     switchTo(2);
     EXPECT_TRUE(updatingDuringRefill);
     EXPECT_FALSE(form.State.GuiUpdating);
+    // The alkalinity unit's rerun applies the units, which apply the salinity input format again.
     const std::vector<std::pair<QString, bool>> expected = {
         {"ComboTraceType1Change", true}, {"CBoxDocuGridDisplayChange", false}, {"RGInputFormatSalinityClick", false},
-        {"PaintSaltCombobox", false}};
+        {"RGInputFormatSalinityClick", false}, {"PaintSaltCombobox", false}};
     EXPECT_EQ(ran, expected);
     // During the first start the list handlers of step 5 wait; the later reruns do not.
     ran.clear();
     form.IsFirstStart = true;
     switchTo(3);
-    const std::vector<std::pair<QString, bool>> firstStart = {{"RGInputFormatSalinityClick", false}, {"PaintSaltCombobox", false}};
+    const std::vector<std::pair<QString, bool>> firstStart = {
+        {"RGInputFormatSalinityClick", false}, {"RGInputFormatSalinityClick", false}, {"PaintSaltCombobox", false}};
     EXPECT_EQ(ran, firstStart);
 }
 
@@ -230,7 +233,8 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     auto* login = form.findChild<QPushButton*>(QStringLiteral("BtnLoginNimbo_Startup02"));
     if (!login) login = add<QPushButton>(form.Pages[Page::WizardTakeOver], "BtnLoginNimbo_Startup02");
     const int alkUnit = AlkalinityUnit, units = UnitSystem, recipe = CurrentCamRecipeNr;
-    AlkalinityUnit = 2;
+    // The alkalinity unit is the list's item: the language application reruns the list's handler.
+    form.TankSheet->CInputAlkalinity->setItemIndex(1);
     UnitSystem = 2;
     switchTo(2);
     EXPECT_EQ(maxAlk->text(), QStringLiteral("[mEq/l]") + UiText(223, 2));
@@ -238,11 +242,11 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     EXPECT_EQ(dens->text(), UiText(157, 2));
     EXPECT_EQ(login->text(), UiText(1883, 2).toUpper());
     // With ppm the alkalinity labels are the unit code's; nothing selected keeps the factor label.
-    AlkalinityUnit = 3;
+    form.TankSheet->CInputAlkalinity->setItemIndex(2);
     maxAlk->setText(QStringLiteral("ppm label"));
     ref->setText(QStringLiteral("as it was"));
     switchTo(1);
-    EXPECT_EQ(maxAlk->text(), QStringLiteral("ppm label"));
+    EXPECT_EQ(maxAlk->text(), UiText(848) + UiText(223, 1));
     EXPECT_EQ(ref->text(), QStringLiteral("as it was"));
     mode->setItemIndex(1);
     switchTo(1);

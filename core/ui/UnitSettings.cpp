@@ -1,0 +1,137 @@
+#include "core/ui/UnitSettings.h"
+
+#include <QLabel>
+#include <QVariant>
+#include <QWidget>
+
+#include "core/UnitSettings.h"
+#include "core/Units.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+
+namespace {
+constexpr char kLinkedValue[] = "LinkedValue";
+constexpr char kLinkedShown[] = "LinkedShown";
+
+// The value a spin edit shows for v: rounded to its decimals the way the editor rounds.
+double shownFor(const TFloatSpinEdit* e, double v) {
+    return QString::number(v, 'f', e->decimals()).toDouble();
+}
+
+struct CaptionRow {
+    int row;
+    bool dosingUnit; // read with DosingVolumeUnit, else with UnitSystem
+    std::initializer_list<const char*> labels;
+};
+// The tank-volume fields of the consumption, reduction and raising pages and their captions
+// both follow the unit system, like every other tank volume.
+const CaptionRow kCaptions[] = {
+    {137, false, {"LSWTUnity", "LSalTempUnit1", "LMyWPTempUnit", "LRelDensitySetUnity"}},
+    {138, false, {"LBalVolUnity", "LTanksizeUnitBalLiq", "LMyTankvolU1", "LMyTankvolU2", "LNP_RedVolUnit", "LTanksizeUnitNRaise",
+                  "LCAMConsumptionByDosingVolUnity", "LKalkVolUnit"}},
+    {142, false, {"LBMgL1", "LBCaL1", "LTankwaterUnity_C", "LTankwaterUnity_M", "LBAlLiqCaUnTxt2", "LBAlLiqMgUnTxt2",
+                  "LCAMConsCaUnit", "LCAMConsMgUnit", "LMyCaUnit", "LMyMgUnit", "LTapwaterCaUnit", "LTapwaterMgUnit"}},
+    {435, true, {"LUDoseCa", "LUDoseAlk", "LUDoseMg", "LUDoseSalt", "LUDoseSepTrace", "LUCanCa", "LUCanAlk", "LUCanMg", "LUCanSalt",
+                 "LUCanSepTrace", "LCamCalcCa", "LCamCalcAlk", "LCamCalcMg"}},
+    {139, true, {"LUnitCa", "LUnitAlk1", "LUnitAlk2", "LUnitMg1", "LUnitMg2", "LUnitSalt", "LUnitCaHidden", "LUnitAlkHidden",
+                 "LUnitMgHidden", "LUnitSaltHidden"}},
+};
+
+struct TwinFields {
+    std::initializer_list<const char*> first, second; // unit 1, unit 2
+};
+const TwinFields kUnitSystemFields = {
+    {"SESWTemp", "SERelDensTemp", "SETemp", "SEKalkMixVol", "MyStdTemp", "LSWLiterBal", "LSWLiterBalLiq",
+     "SEBalConsumptionVolInLiter", "SENoPoX_TanksizeInLiter", "SENRaiseInLiter"},
+    {"SESWTempF", "SERelDensTempF", "SETempF", "SEKalkMixVolGal", "MyStdTempF", "LSWGalBal", "LSWGalBalLiq",
+     "SEBalConsumptionVolInGal", "SENoPoX_TanksizeInGal", "SENRaiseInGal"},
+};
+const TwinFields kDosingUnitFields = {
+    {"SECanSizeCa", "SECanSizeAlk", "SECanSizeMg", "SECanSizeSalt", "SECanSizeSepTrace", "SE_Trace1", "SE_Trace2", "SE_Trace3",
+     "SESeparateTraceConcentration", "SESeparateTraceAmount", "SEDosageInMlCa", "SEDosageInMlAlk", "SEDosageInMlMg"},
+    {"SECanSizeCaFract", "SECanSizeAlkFract", "SECanSizeMgFract", "SECanSizeSaltFract", "SECanSizeSepTraceFract", "SE_TraceFract1",
+     "SE_TraceFract2", "SE_TraceFract3", "SESeparateTraceConcentrationFract", "SESeparateTraceAmountFract", "SEDosageInFl_ozCa",
+     "SEDosageInFl_ozAlk", "SEDosageInFl_ozMg"},
+};
+
+// Every alkalinity quantity with editors in dKH, meq/l and ppm.
+const char* const kAlkalinityEditors[][3] = {
+    {"MyStdKh", "MyStdALk", "MyStdAlkPPM"},
+    {"MinKh", "MinAlk", "MinAlkPPM"},
+    {"MaxKh", "MaxAlk", "MaxAlkPPM"},
+    {"SEActualAlkdKH", "SEActualAlkmEq", "SEActualAlkPPM"},
+    {"SETArgetAlkdKH", "SETArgetAlkMeq", "SETArgetAlkPPM"},
+    {"MaxdKHPerDay", "MaxAlkPerDay", "MaxAlkPPMPerDay"},
+    {"SEKalkAlkRaise", "SEKalkAlkRaiseMeq", "SEKalkAlkRaisePPM"},
+    {"SE_TapwaterKH", "SE_TapwatermEq", "SE_TapwaterAlkPPM"},
+    {"SEAlkDefStart", "SEAlkDefStartMeq", "SEAlkDefStartPPM"},
+    {"SEAlkDefEnd", "SEAlkDefEndMeq", "SEAlkDefEndPPM"},
+    {"SEAlkPerDay", "SEAlkPerDayMeq", "SEAlkPerDayPPM"},
+};
+const char* const kAlkalinityUnitLabels[] = {
+    "LAlkUnit", "LAlkUnitTapwater", "LBallAlkUnity", "LBAlLiqAlkUnTxt2", "LCAMConsAlkUnit", "LTankwaterUnity_A",
+    "CaXMeasUnitAlkReactor", "CaXMeasUnitAlkTAnk", "LKalkAlkUnit",
+};
+
+void showTwins(QWidget* root, const TwinFields& f, int unit) {
+    if (unit != 1 && unit != 2) return;
+    for (const char* n : f.first) SetVisibleOf(root, QString::fromLatin1(n), unit == 1);
+    for (const char* n : f.second) SetVisibleOf(root, QString::fromLatin1(n), unit == 2);
+}
+} // namespace
+
+const char* const kMlContainerSizes[5] = {"SECanSizeCa", "SECanSizeAlk", "SECanSizeMg", "SECanSizeSalt", "SECanSizeSepTrace"};
+const char* const kFlOzContainerSizes[5] = {"SECanSizeCaFract", "SECanSizeAlkFract", "SECanSizeMgFract", "SECanSizeSaltFract",
+                                            "SECanSizeSepTraceFract"};
+
+void SetLinked(TFloatSpinEdit* editor, double value) {
+    // Kept before the value is set: the change handler that setting runs reads it already.
+    editor->setProperty(kLinkedValue, value);
+    editor->setProperty(kLinkedShown, shownFor(editor, value));
+    editor->setValue(value);
+    editor->setProperty(kLinkedShown, editor->value());
+}
+
+double LinkedValue(const TFloatSpinEdit* editor) {
+    const QVariant value = editor->property(kLinkedValue);
+    const QVariant shown = editor->property(kLinkedShown);
+    if (value.isValid() && shown.isValid() && shown.toDouble() == editor->value()) return value.toDouble();
+    return editor->value();
+}
+
+void SetCaptionOf(QWidget* root, const QString& name, const QString& text) {
+    if (auto* l = FindNamed<QLabel>(root, name)) l->setText(text);
+}
+
+void SetVisibleOf(QWidget* root, const QString& name, bool visible) {
+    if (auto* w = FindNamed<QWidget>(root, name)) w->setVisible(visible);
+}
+
+void ApplyUnitCaptions(QWidget* root) {
+    for (const CaptionRow& c : kCaptions) {
+        const QString text = c.dosingUnit ? DosingUnitText(c.row) : UnitText(c.row);
+        for (const char* n : c.labels) SetCaptionOf(root, QString::fromLatin1(n), text);
+    }
+    SetCaptionOf(root, QStringLiteral("LChart4Zone"), UiText(96) + QLatin1Char(' ') + UnitText(142));
+    SetCaptionOf(root, QStringLiteral("LChartMg"), UiText(95) + QLatin1Char(' ') + UnitText(142));
+}
+
+void ApplyUnitSystemFields(QWidget* root) { showTwins(root, kUnitSystemFields, UnitSystem); }
+
+void ApplyDosingUnitFields(QWidget* root) { showTwins(root, kDosingUnitFields, DosingVolumeUnit); }
+
+void ApplyAlkalinityUnit(QWidget* root) {
+    const AlkalinityUnitTexts t = AlkalinityTexts(AlkalinityUnit);
+    if (t.unit.isEmpty()) return;
+    SetCaptionOf(root, QStringLiteral("LAlkalinity"), UiText(514));
+    SetCaptionOf(root, QStringLiteral("LAlkalinityTapwater"), UiText(144));
+    SetCaptionOf(root, QStringLiteral("LBallingAlk"), UiText(144));
+    for (const char* n : kAlkalinityUnitLabels) SetCaptionOf(root, QString::fromLatin1(n), t.unit);
+    SetCaptionOf(root, QStringLiteral("LMaxAlkRaiseUnity"), t.perDay);
+    SetCaptionOf(root, QStringLiteral("LAlkInputInfo"), UiText(t.infoRow));
+    SetCaptionOf(root, QStringLiteral("LConsumptionDeltaAlk"), t.consumptionDelta);
+    SetCaptionOf(root, QStringLiteral("LCAM_CritOverdoseAlk"), t.critOverdose);
+    SetCaptionOf(root, QStringLiteral("LCAM_ConsPerDay_Alk"), t.consPerDay);
+    for (const auto& editors : kAlkalinityEditors)
+        for (int u = 0; u < 3; ++u) SetVisibleOf(root, QString::fromLatin1(editors[u]), u == AlkalinityUnit - 1);
+}

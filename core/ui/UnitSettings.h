@@ -1,0 +1,40 @@
+#pragma once
+// The unit captions and the unit-dependent fields of the whole main window, by object name:
+// a control that does not exist (its page is not built) is skipped. And the linked editors
+// that show one value in two or three units.
+#include <QString>
+#include <QWidget>
+
+class TFloatSpinEdit;
+
+// --- Linked editors ------------------------------------------------------------------------
+// An editor that shows a stored or converted value with fewer decimals than the value has
+// keeps the value itself: LinkedValue gives it back until the user changes the shown value,
+// so a value that only passes through the editor does not drift by its rounding.
+void SetLinked(TFloatSpinEdit* editor, double value);
+// The value set by SetLinked while the editor still shows it; the shown value otherwise.
+double LinkedValue(const TFloatSpinEdit* editor);
+
+// --- Unit captions and fields --------------------------------------------------------------
+// The unit captions of the unit system and of the dosing unit (UnitSystem, DosingVolumeUnit).
+void ApplyUnitCaptions(QWidget* root);
+// Shows the fields of the current unit system and dosing unit and hides their twins; a unit
+// other than 1 and 2 leaves its fields as they are.
+void ApplyUnitSystemFields(QWidget* root);
+void ApplyDosingUnitFields(QWidget* root);
+// The captions of the current alkalinity unit, and only its editors of every quantity that
+// has editors in all three units.
+void ApplyAlkalinityUnit(QWidget* root);
+
+// The fields of each unit, for the handlers that mirror them.
+extern const char* const kMlContainerSizes[5];   // SECanSizeCa .. SECanSizeSepTrace
+extern const char* const kFlOzContainerSizes[5]; // their fluid-ounce twins
+
+// A control of the window by object name, or nullptr.
+template <typename T>
+T* FindNamed(QWidget* root, const QString& name) {
+    return root->findChild<T*>(name);
+}
+// Sets a label's text or a widget's visibility when the control exists.
+void SetCaptionOf(QWidget* root, const QString& name, const QString& text);
+void SetVisibleOf(QWidget* root, const QString& name, bool visible);

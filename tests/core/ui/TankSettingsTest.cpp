@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+#include "core/TankList.h"
+#include "core/Units.h"
+#include "core/ui/ConverterPage.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TForm1.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/TargetsTab.h"
+#include "core/ui/UnitSettings.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "storage/SettingsFile.h"
+#include "storage/ui/SettingsWiring.h"
+
+namespace {
+
+class LoggedInSync : public TankSyncServices {
+public:
+    bool NimboLoggedIn() override { return true; }
+};
+
+class TankSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Language = 2;
+        UnitSystem = AlkalinityUnit = DosingVolumeUnit = 1;
+        form = std::make_unique<TForm1>();
+        form->State.MainGuiReady = true;
+        form->State.StartupDone = true;
+    }
+    void TearDown() override {
+        form.reset();
+        UnitSystem = AlkalinityUnit = DosingVolumeUnit = 1;
+    }
+    // Tanks as the settings file leaves them: slots with their records, the chooser filled.
+    void addTanks(int n, const std::function<void(TTAnkRec&)>& edit = {}) {
+        for (int i = 0; i < n; ++i) {
+            TTAnkRec& t = form->State.TankList[i];
+            t = StartSlot();
+            SetNewTankDefaults(t);
+            t.name = QStringLiteral("Tank %1").arg(i + 1);
+            t.TankID = QStringLiteral("ID%1").arg(i);
+            t.Vol = 400;
+            t.WWvol = 40;
+            if (edit) edit(t);
+        }
+        form->State.TankCount = n;
+        form->FillTankChooser(0);
+        form->ChangeTanks();
+    }
+    void select(int i) {
+        form->TankSheet->CBoxMyTanks->setItemIndex(i);
+        form->CBoxMyTanksChange();
+    }
+    void chooseAlkalinityUnit(int item) {
+        form->TankSheet->CInputAlkalinity->setItemIndex(item);
+        form->CInputAlkalinityChange();
+    }
+    // A label of a page that is built elsewhere, as that page will name it.
+    QLabel* pageLabel(int page, const char* name) {
+        auto* l = new QLabel(form->Pages[page]);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    }
+    TTAnkRec& slot(int i) { return form->State.TankList[i]; }
+    TargetsTab& targets() { return *form->TargetSheet; }
+    TanksTab& sheet() { return *form->TankSheet; }
+
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(TankSettings, AlkalinityTargetMirrorsThroughDkhAndIsStoredInEachUnit) {
+    const struct {
+        const char* what;
+        int unit;          // list item: 0 dKH, 1 meq/l, 2 ppm
+        int editor;        // which editor the user types into
+        double typed;
+        double dkh, meq, ppm; // shown afterwards
+        double storedDkh;
+    } cases[] = {
+        {"8.0 dKH", 0, 0, 8.0, 8.0, 2.8, 142.8, 8.0},
+        {"125.0 ppm", 2, 2, 125.0, 7.0, 2.5, 125.0, 125.0 / 17.85},
+        {"3.0 meq/l", 1, 1, 3.0, 8.4, 3.0, 150.4, 3.0 * 2.809},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        addTanks(1);
+        chooseAlkalinityUnit(c.unit);
+        TFloatSpinEdit* editors[] = {targets().MyStdKh, targets().MyStdALk, targets().MyStdAlkPPM};
+        editors[c.editor]->setValue(c.typed + 1); // away from the start value, then the value
+        editors[c.editor]->setValue(c.typed);
+        EXPECT_DOUBLE_EQ(targets().MyStdKh->value(), c.dkh) << c.what;
+        EXPECT_DOUBLE_EQ(targets().MyStdALk->value(), c.meq) << c.what;
+        EXPECT_DOUBLE_EQ(targets().MyStdAlkPPM->value(), c.ppm) << c.what;
+        EXPECT_NEAR(slot(0).dKHTarget, c.storedDkh, 1e-9) << c.what;
+        EXPECT_DOUBLE_EQ(slot(0).AlkTarget, c.meq) << c.what;
+        EXPECT_DOUBLE_EQ(slot(0).AlkPPMTarget, c.ppm) << c.what;
+        EXPECT_TRUE(slot(0).HasChanged) << c.what;
+        // Only the editor of the unit in use mirrors: an edit of a hidden twin moves no other editor.
+        const int other = (c.editor + 1) % 3, third = (c.editor + 2) % 3;
+        const double source = editors[c.editor]->value(), thirdValue = editors[third]->value();
+        editors[other]->setValue(editors[other]->value() + 1);
+        EXPECT_DOUBLE_EQ(editors[c.editor]->value(), source) << c.what;
+        EXPECT_DOUBLE_EQ(editors[third]->value(), thirdValue) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(TankSettings, StoredValuesDoNotDriftThroughEditorsWithFewerDecimals) {
+    // 8.0 dKH stored as 2.8 meq/l (the meq/l editor's one decimal), tap water of 4.0 dKH, and a
+    // reference temperature that is no whole number of °F.
+    addTanks(2, [](TTAnkRec& t) {
+        t.dKHTarget = 8.0;
+        t.AlkTarget = 2.8;
+        t.AlkPPMTarget = 142.8;
+        t.TapWaterKH = 4.0;
+        t.relDichteTemp = 25.3;
+        t.UsedUnitSystem = 1;
+        t.UsedMethodAlkMeasurement = 1;
+    });
+    ASSERT_EQ(AlkalinityUnit, 2);
+    ASSERT_EQ(UnitSystem, 2);
+    // Back and forth: every tank is painted and copied back in meq/l and °F.
+    select(1);
+    select(0);
+    form->MarkCurrentTankChanged();
+    select(1);
+    for (int i : {0, 1}) {
+        EXPECT_DOUBLE_EQ(slot(i).dKHTarget, 8.0) << i;
+        EXPECT_DOUBLE_EQ(slot(i).AlkTarget, 2.8) << i;
+        EXPECT_DOUBLE_EQ(slot(i).TapWaterKH, 4.0) << i;
+        EXPECT_NEAR(slot(i).relDichteTemp, 25.3, 1e-12) << i;
+    }
+    EXPECT_DOUBLE_EQ(targets().MyStdALk->value(), 2.8);
+    EXPECT_DOUBLE_EQ(targets().MyStdKh->value(), 8.0);
+    // An edit by the user is taken as typed.
+    sheet().SE_TapwatermEq->setValue(1.5);
+    EXPECT_DOUBLE_EQ(slot(1).TapWaterKH, 1.5 * 2.809);
+    EXPECT_DOUBLE_EQ(sheet().SE_TapwaterKH->value(), 4.2);
+}
+
+TEST_F(TankSettings, TopOffWaterShownOnTheSaltingPage) {
+    QLabel* madeOf = pageLabel(Page::Salting, "LTapwaterInfoTxt");
+    QLabel* info = pageLabel(Page::Salting, "LTapwaterInfo");
+    addTanks(1);
+    const struct { int item; QString madeOf; bool infoShown; bool tapPanel; } cases[] = {
+        {1, UiText(1484) + QStringLiteral(" ") + UiText(453), true, true},
+        {0, UiText(1484) + QStringLiteral(" ") + UiText(452), false, false},
+    };
+    for (const auto& c : cases) {
+        sheet().RGFreshwater->setItemIndex(c.item);
+        EXPECT_EQ(madeOf->text(), c.madeOf);
+        EXPECT_EQ(info->isVisibleTo(form->Pages[Page::Salting]), c.infoShown);
+        EXPECT_EQ(sheet().PanTapwaterData->isVisibleTo(sheet().GBFreshWater), c.tapPanel);
+        EXPECT_EQ(sheet().PanROWater->isVisibleTo(sheet().GBFreshWater), !c.tapPanel);
+        EXPECT_EQ(slot(0).PurifiedWater, c.item == 0);
+    }
+    sheet().RGFreshwater->setItemIndex(1);
+    EXPECT_EQ(info->text(), QStringLiteral("Ca:300mg/l Alk:4.0°dKH Mg:400mg/l"));
+    // The composition follows the alkalinity unit it is shown in.
+    chooseAlkalinityUnit(2);
+    EXPECT_EQ(info->text(), QStringLiteral("Ca:300mg/l Alk:71ppm Mg:400mg/l"));
+    sheet().SE_TapwaterCa->setValue(250);
+    EXPECT_EQ(slot(0).TapWaterCa, 250);
+    EXPECT_TRUE(info->text().startsWith(QStringLiteral("Ca:250mg/l")));
+}
+
+TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
+    const char* const names[] = {"LSWLiter", "LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq", "LSW_Header", "LFW_Header"};
+    std::map<std::string, QLabel*> l;
+    for (const char* n : names) l[n] = pageLabel(Page::Salting, n);
+    form->TankVolChange();
+    EXPECT_EQ(l["LSWLiter"]->text(), QStringLiteral("500"));
+    for (const char* n : {"LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq"}) EXPECT_EQ(l[n]->text(), QStringLiteral("---")) << n;
+
+    const struct { bool us; const char *tank, *waterChange; } cases[] = {
+        {false, "400.0 L", "40.0 L"},
+        {true, "105.7 gal", "10.6 gal"},
+    };
+    for (const auto& c : cases) {
+        addTanks(1, [&](TTAnkRec& t) { t.UsedUnitSystem = c.us ? 1 : 0; });
+        EXPECT_EQ(l["LSW_Header"]->text(), QString::fromLatin1(c.tank));
+        EXPECT_EQ(l["LFW_Header"]->text(), QString::fromLatin1(c.waterChange));
+        // The Ca/Alk/Mg pages show both units whatever the unit system.
+        EXPECT_EQ(l["LSWLiterBal"]->text(), QStringLiteral("400"));
+        EXPECT_EQ(l["LSWGalBalLiq"]->text(), QStringLiteral("105.7"));
+    }
+}
+
+TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
+    QLabel* crit = pageLabel(Page::CamCorrect, "LCAM_CritOverdoseAlk");
+    // Without a tank the captions change and nothing is marked.
+    form->TankSheet->RB_US_Units->setChecked(true);
+    EXPECT_EQ(UnitSystem, 2);
+    EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
+    EXPECT_FALSE(slot(0).HasChanged);
+    form->TankSheet->RB_SI_Units->setChecked(true);
+
+    addTanks(1, [](TTAnkRec& t) { t.relDichteTemp = 24.0; });
+    ASSERT_FALSE(slot(0).HasChanged);
+    const TTAnkRec before = slot(0);
+    form->TankSheet->RB_US_Units->setChecked(true);
+    EXPECT_FALSE(form->TankSheet->RB_SI_Units->isChecked());
+    EXPECT_EQ(slot(0).UsedUnitSystem, 1);
+    EXPECT_TRUE(slot(0).HasChanged);
+    EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
+    EXPECT_EQ(sheet().LSettingsMytankVol->text(), QStringLiteral("105.7")) << "the volume is shown in the unit its caption names";
+    EXPECT_EQ(targets().LMyWPTempUnit->text(), UnitText(137));
+    EXPECT_TRUE(targets().MyStdTempF->isVisibleTo(targets().GBMyTargetDoku));
+    EXPECT_FALSE(targets().MyStdTemp->isVisibleTo(targets().GBMyTargetDoku));
+    EXPECT_TRUE(sheet().SERelDensTempF->isVisibleTo(sheet().GBSalInput));
+    EXPECT_EQ(sheet().LRelDensityHlp->text(), QStringLiteral("@75.2°F"));
+    EXPECT_EQ(form->Converter->SETempF->isVisibleTo(form->Pages[Page::Convert]), true);
+    EXPECT_DOUBLE_EQ(slot(0).Vol, before.Vol);
+    EXPECT_DOUBLE_EQ(slot(0).relDichteTemp, 24.0);
+
+    chooseAlkalinityUnit(1);
+    EXPECT_EQ(AlkalinityUnit, 2);
+    EXPECT_EQ(targets().LAlkUnit->text(), QStringLiteral("[mEq/l]"));
+    EXPECT_EQ(sheet().LAlkUnitTapwater->text(), QStringLiteral("[mEq/l]"));
+    EXPECT_EQ(crit->text(), QStringLiteral("5,5 [mEq]"));
+    EXPECT_TRUE(targets().MyStdALk->isVisibleTo(targets().GBMyTargetCaAlkMg));
+    EXPECT_FALSE(targets().MyStdKh->isVisibleTo(targets().GBMyTargetCaAlkMg));
+    EXPECT_FALSE(sheet().SE_TapwaterKH->isVisibleTo(sheet().PanTapwaterData));
+    EXPECT_EQ(slot(0).UsedMethodAlkMeasurement, 1);
+    EXPECT_DOUBLE_EQ(slot(0).dKHTarget, before.dKHTarget);
+    EXPECT_DOUBLE_EQ(slot(0).TapWaterKH, before.TapWaterKH);
+
+    // A tank kept in other units brings them when it becomes current.
+    addTanks(2, [](TTAnkRec& t) { t.UsedUnitSystem = 0; t.UsedMethodAlkMeasurement = 2; });
+    EXPECT_EQ(UnitSystem, 1);
+    EXPECT_EQ(AlkalinityUnit, 3);
+    EXPECT_EQ(targets().LAlkUnit->text(), QStringLiteral("[ppm]"));
+    EXPECT_TRUE(targets().MyStdAlkPPM->isVisibleTo(targets().GBMyTargetCaAlkMg));
+}
+
+TEST_F(TankSettings, TankEditsMarkTheTankAndLimitsAndTemperatureDoNot) {
+    addTanks(1);
+    const struct { const char* what; std::function<void()> edit; bool marks; } cases[] = {
+        {"potassium target", [&] { targets().MyK->setValue(400); }, true},
+        {"nitrate target", [&] { targets().MyN3->setValue(7); }, true},
+        {"calcium target", [&] { targets().MyStdCa->setValue(430); }, true},
+        {"dKH minimum", [&] { targets().MinKh->setValue(5); }, false},
+        {"standard temperature", [&] { targets().MyStdTemp->setValue(26); }, false},
+    };
+    for (const auto& c : cases) {
+        slot(0).HasChanged = false;
+        c.edit();
+        EXPECT_EQ(slot(0).HasChanged, c.marks) << c.what;
+    }
+    EXPECT_EQ(slot(0).CaTarget, 430);
+    EXPECT_DOUBLE_EQ(slot(0).dKHMin, 5);
+    EXPECT_DOUBLE_EQ(targets().MinAlk->value(), 1.8);
+    EXPECT_DOUBLE_EQ(targets().MyStdTempF->value(), 78.8);
+    // The potassium target is its own setting: the calcium target stays as it was.
+    EXPECT_DOUBLE_EQ(targets().MyStdCa->value(), 430);
+}
+
+TEST_F(TankSettings, TargetsSheetCopiesLeaveThePpmFieldsToTheirHandlers) {
+    addTanks(2, [](TTAnkRec& t) { t.SalMin = 31.5; t.CaMax = 470; t.MgTarget = 1350; t.dKHMax = 11; });
+    EXPECT_DOUBLE_EQ(targets().MinSal->value(), 31.5);
+    EXPECT_DOUBLE_EQ(targets().MaxCa->value(), 470);
+    EXPECT_NEAR(targets().MaxAlkPPM->value(), dKH2AlkPPM(11), 0.051);
+    slot(1).AlkPPMMax = 1.0;
+    targets().MaxSal->setValue(37);
+    form->GUI2TankDataLocal(1);
+    EXPECT_DOUBLE_EQ(slot(1).SalMax, 37);
+    EXPECT_EQ(slot(1).MgTarget, 1350);
+    EXPECT_DOUBLE_EQ(slot(1).AlkPPMMax, 1.0);
+}
+
+TEST_F(TankSettings, ConverterReadsTheSettingsFields) {
+    SetLinked(targets().MyStdSal, 33.5);
+    SetLinked(targets().MyStdTemp, 24.4);
+    SetLinked(sheet().SERelDensTemp, 20.0);
+    EXPECT_DOUBLE_EQ(form->Converter->Inputs.StdSalinity(), 33.5);
+    EXPECT_DOUBLE_EQ(form->Converter->Inputs.StdTemperature(), 24.4);
+    EXPECT_DOUBLE_EQ(form->Converter->Inputs.RelDensTemp(), 20.0);
+    form->Converter->SETempDblClick();
+    EXPECT_DOUBLE_EQ(form->Converter->SETemp->value(), 24.4);
+}
+
+TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
+    form->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(form->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->Sync = std::make_unique<LoggedInSync>();
+    form->NimboTankCount = 0;
+    form->PaintBtnAddTankNimbo();
+    EXPECT_TRUE(form->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    int shown = 0;
+    SetFormResponder([&](QDialog&) { ++shown; return 0; });
+    form->BtnAddTankNimbo->click();
+    SetFormResponder({});
+    EXPECT_EQ(shown, 1) << "the new-tank form opens";
+    form->NimboTankCount = 2;
+    form->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(form->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+}
+
+TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    QDir(root).removeRecursively();
+    UnitSystem = AlkalinityUnit = 1;
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.IsFirstStart = false;
+        form.TankSheet->CInputAlkalinity->setItemIndex(1);
+        form.CInputAlkalinityChange();
+        form.TankSheet->RB_US_Units->setChecked(true);
+        form.TargetSheet->MyStdALk->setValue(2.5); // typed in meq/l
+        form.TargetSheet->MyStdTempF->setValue(80.0);
+        form.TargetSheet->MyIod->setValue(0.07);
+        form.TankSheet->SERelDensTempF->setValue(68.0);
+        form.FormClose();
+    }
+    UnitSystem = AlkalinityUnit = 1;
+    TForm1 next;
+    WireSettingsFile(next);
+    next.FormCreate();
+    EXPECT_EQ(UnitSystem, 2);
+    EXPECT_EQ(AlkalinityUnit, 2);
+    EXPECT_TRUE(next.TankSheet->RB_US_Units->isChecked());
+    EXPECT_EQ(next.TankSheet->CInputAlkalinity->ItemIndex(), 1);
+    EXPECT_DOUBLE_EQ(next.TargetSheet->MyStdALk->value(), 2.5);
+    EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdKh), 2.5 * 2.809, 1e-9);
+    EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdTemp), Fahrenheit2Celsius(80.0), 1e-9);
+    EXPECT_DOUBLE_EQ(next.TargetSheet->MyIod->value(), 0.07);
+    EXPECT_NEAR(LinkedValue(next.TankSheet->SERelDensTemp), 20.0, 1e-9);
+    QDir(root).removeRecursively();
+    UnitSystem = AlkalinityUnit = 1;
+}
