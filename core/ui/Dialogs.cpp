@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QStringList>
 
 const QString kAppCaption = QStringLiteral("OrloCalculator");
 
@@ -62,4 +63,17 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, co
 void ShowMessage(const QString& text) {
     const QString title = QApplication::applicationDisplayName().isEmpty() ? kAppCaption : QApplication::applicationDisplayName();
     MessageDlg(text, mtCustom, mbOK, title);
+}
+
+QString FileDialogFilter(const QString& pairs) {
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            for (const QString& v : {p.trimmed(), p.trimmed().toUpper(), p.trimmed().toLower()})
+                if (!patterns.contains(v)) patterns << v;
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
 }

@@ -39,3 +39,8 @@ void SetDialogResponder(DialogResponder responder);
 using FormResponder = std::function<int(QDialog&)>;
 int ShowModal(QDialog& form);
 void SetFormResponder(FormResponder responder);
+
+// The file-dialog filter of a text row written as "Description |*.ext;*.ext2" (pairs may follow,
+// each "|"-separated), in Qt's form "Description (*.ext ...)"; every pattern is offered in its given,
+// upper- and lower-case spelling, since file names here tell letter case apart.
+QString FileDialogFilter(const QString& pairs);

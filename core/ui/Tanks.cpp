@@ -51,19 +51,6 @@ constexpr int kRowTanksSaved2 = 1937;
 constexpr int kRowPictureTitle = 548;
 constexpr int kRowPictureFilter = 474;
 
-// "Graphic files |*.JPG;*.JPEG" -> "Graphic files (*.JPG *.jpg *.JPEG *.jpeg)": the patterns in both
-// letter cases, since names on Linux are case-sensitive.
-QString qtFilter(const QString& vclFilter) {
-    const int bar = vclFilter.indexOf(QLatin1Char('|'));
-    if (bar < 0) return vclFilter;
-    QStringList patterns;
-    for (const QString& p : vclFilter.mid(bar + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        patterns << p.trimmed().toLower() << p.trimmed().toUpper();
-    }
-    patterns.removeDuplicates();
-    return vclFilter.left(bar).trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
-}
-
 QString volumeText(double litres) {
     return UnitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
 }
@@ -91,7 +78,7 @@ void TForm1::buildTanks() {
     LNoTankYet->setText(UiText(kRowNoTankYet));
 
     ChooseTankPicture = [this] {
-        return QFileDialog::getOpenFileName(this, UiText(kRowPictureTitle), QString(), qtFilter(UiText(kRowPictureFilter)));
+        return QFileDialog::getOpenFileName(this, UiText(kRowPictureTitle), QString(), FileDialogFilter(UiText(kRowPictureFilter)));
     };
     // The paint stage makes the tank of the last run current; closing saves its journal files.
     Services.PaintStageWork = [this] {

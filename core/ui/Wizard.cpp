@@ -148,21 +148,6 @@ QGroupBox* group(QWidget* parent, const char* name, const QRect& r) {
     return g;
 }
 
-// "Description |*.ext" pairs of the file dialogs, in Qt's form "Description (*.ext)"; a pattern is
-// offered in its given, upper- and lower-case spelling, as file names here tell letter case apart.
-QString dialogFilter(const QString& pairs) {
-    const QStringList parts = pairs.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
-        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            for (const QString& v : {p.trimmed(), p.trimmed().toUpper(), p.trimmed().toLower()})
-                if (!patterns.contains(v)) patterns << v;
-        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(QLatin1Char(' ')));
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
 } // namespace
 
 TFirstStartWizard::TFirstStartWizard(TForm1& form) : QObject(&form), Disclaimer(new TFDisclaimer(&form)), form_(form) {
@@ -184,7 +169,7 @@ TFirstStartWizard::TFirstStartWizard(TForm1& form) : QObject(&form), Disclaimer(
     Hooks.ChooseBackupFile = [this] {
         return QFileDialog::getOpenFileName(&form_, UiText(kRowBackupTitle),
                                             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-                                            dialogFilter(UiText(kRowBackupFilter)));
+                                            FileDialogFilter(UiText(kRowBackupFilter)));
     };
     Hooks.LoadBackupAtStartup = [](const QString&) { return false; };
     Hooks.BtnLoginNimbo_Startup02Click = [] { MessageDlg(UiText(kRowServiceUnreachable), mtWarning, mbOK); };

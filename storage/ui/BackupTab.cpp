@@ -47,14 +47,6 @@ bool SameFolder(const QString& a, const QString& b) {
     return canonical(a) == canonical(b);
 }
 
-// "Korvi Backup |*.KVzip" as a file dialog's filter, the mask in every letter case.
-QString DialogFilter(const QString& row) {
-    const qsizetype bar = row.indexOf(QLatin1Char('|'));
-    const QString description = (bar < 0 ? row : row.left(bar)).trimmed();
-    const QString mask = bar < 0 ? QStringLiteral("*.KVzip") : row.mid(bar + 1).trimmed();
-    return QStringLiteral("%1 (%2 %3 %4)").arg(description, mask, mask.toLower(), mask.toUpper());
-}
-
 QString DesktopFolder() {
     const QString desktop = GetShellFolder(CSIDL_DESKTOP);
     return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
@@ -290,7 +282,7 @@ void TBackupTab::BtnBackupSaveClick() {
 }
 
 QString TBackupTab::chooseBackup() {
-    return ChooseBackupFile(UiText(kRowChooseTitle), DialogFilter(UiText(kRowChooseFilter)), DesktopFolder());
+    return ChooseBackupFile(UiText(kRowChooseTitle), FileDialogFilter(UiText(kRowChooseFilter)), DesktopFolder());
 }
 
 void TBackupTab::BtnBackupRestoreClick() {

@@ -93,3 +93,13 @@ TEST(Dialogs, FormsShownModallyAreAnsweredByTheResponder) {
     EXPECT_FALSE(info.MInfo->isReadOnly());
     SetFormResponder({});
 }
+
+TEST(Dialogs, FileDialogFiltersFromTextRows) {
+    const struct { const char* row; const char* filter; } cases[] = {
+        {"Graphic files |*.JPG;*.jpeg", "Graphic files (*.JPG *.jpg *.jpeg *.JPEG)"},
+        {"Korvi Backup |*.KVzip", "Korvi Backup (*.KVzip *.KVZIP *.kvzip)"},
+        {"Pictures|*.png|All files|*.*", "Pictures (*.png *.PNG);;All files (*.*)"},
+        {"no pattern at all", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileDialogFilter(QString::fromUtf8(c.row)).toStdString(), c.filter) << c.row;
+}
