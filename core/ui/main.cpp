@@ -1,6 +1,7 @@
 // Entry point of OrloCalculator.
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QSplashScreen>
 #include <csignal>
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     splash.show();
     TForm1 form;
     closeOnTerminate(form);
+    // Centred on the desktop; a settings file puts the window where it was.
+    if (const QScreen* screen = QApplication::primaryScreen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
     form.Splash = &splash;
     WireLanguage(form);
     WireSettingsFile(form);

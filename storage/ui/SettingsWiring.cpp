@@ -37,10 +37,14 @@ void collectFromForm(TForm1& form, TSettingsModel& m) {
     m.OwnVersionText = form.OwnVersionText;
     m.OwnVersionInt = form.OwnVersionInt;
     m.OwnVersionInt64 = form.OwnVersionInt;
+    m.WindowLeft = form.x();
+    m.WindowTop = form.y();
     form.TankSettingsToModel(m);
 }
 
 void applyToForm(TForm1& form, const TSettingsModel& m) {
+    // Where the window was; the paint stage brings it back onto a screen when that one is gone.
+    form.move(m.WindowLeft, m.WindowTop);
     form.State.DataFolder = m.DataFolder;
     form.State.LocalUserID = m.LocalUserID;
     form.State.TankCount = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);

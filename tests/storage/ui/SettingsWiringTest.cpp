@@ -28,6 +28,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
         form.IsFirstStart = false; // the wizard finished
         SettingsFileOf(form)->model().SESalinity = 35.2;
         userId = form.State.LocalUserID;
+        form.move(10, 20);
         form.FormClose();
     }
     const QFileInfo ini(DataRoot() + QStringLiteral("/Korvi.ini"));
@@ -46,6 +47,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
     EXPECT_EQ(next.State.LocalUserID, userId);
     EXPECT_DOUBLE_EQ(SettingsFileOf(next)->model().SESalinity, 35.2);
     EXPECT_EQ(next.SettingsFolder, DataRoot());
+    EXPECT_EQ(next.pos(), QPoint(10, 20)) << "the window opens where it was";
     QDir(DataRoot()).removeRecursively();
 }
 
