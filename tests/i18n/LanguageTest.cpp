@@ -48,7 +48,7 @@ TEST(Language, BoundsAndFlagHints) {
                                  "\"español\"", "\"italiano\""};
     for (int n = 1; n <= 7; ++n) {
         EXPECT_TRUE(LanguageFlagHint(n).contains(QString::fromUtf8(names[n - 1]))) << n;
-        if (n != 2) EXPECT_FALSE(LanguageFlagHint(n).startsWith(QStringLiteral("Change to"))) << n;
+        if (n != 2) { EXPECT_FALSE(LanguageFlagHint(n).startsWith(QStringLiteral("Change to"))) << n; }
     }
     EXPECT_TRUE(LanguageFlagHint(0).isEmpty());
 }

@@ -66,8 +66,9 @@ TEST(MiniFaqTable, NoEnglishOutsideTheEnglishColumn) {
             // formulas such as "- Magnesium: 1300 mg/l" are the same in every language).
             const QStringList english = t.Answer(id, 2).split(QStringLiteral("\r\n"));
             for (const QString& line : t.Answer(id, l).split(QStringLiteral("\r\n")))
-                if (Words(line) >= 4)
+                if (Words(line) >= 4) {
                     EXPECT_FALSE(english.contains(line)) << "answer " << id << " " << kLanguageNames[l - 1] << ": " << line.toStdString();
+                }
         }
 }
 

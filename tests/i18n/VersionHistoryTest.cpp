@@ -52,8 +52,9 @@ TEST(VersionHistory, BlocksNewestFirstInBothLanguages) {
         EXPECT_EQ(german[i].date, english[i].date);
         EXPECT_EQ(german[i].changes, english[i].changes) << german[i].version.toStdString();
         EXPECT_GE(german[i].changes, 1);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(QVersionNumber::fromString(german[i - 1].version), QVersionNumber::fromString(german[i].version));
+        }
     }
     // The newest block is the running version, with its release date.
     EXPECT_EQ(german.front().version, QStringLiteral(ORLO_VERSION_TEXT));

@@ -524,7 +524,7 @@ TEST_F(SettingsFileTest, StartFolderFileMovesToTheUserFolder) {
         }
         const bool found = a->file->LoadIniFile();
         EXPECT_EQ(found, c.expectRead);
-        if (c.expectRead) EXPECT_DOUBLE_EQ(a->model.SEActualMG, c.userFileToo ? 2222 : 1111);
+        if (c.expectRead) { EXPECT_DOUBLE_EQ(a->model.SEActualMG, c.userFileToo ? 2222 : 1111); }
         EXPECT_EQ(!QFileInfo::exists(a->startIni()), c.expectStartRemoved);
         if (c.expectStartRemoved) {
             EXPECT_TRUE(QFileInfo(a->userIni()).isFile());
@@ -627,7 +627,7 @@ TEST_F(SettingsFileTest, StrictValueForms) {
         SCOPED_TRACE(c.text);
         TDateTime v = 0;
         EXPECT_EQ(ReadIniDateTime(QString::fromLatin1(c.text), v), c.ok);
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value);
+        if (c.ok) { EXPECT_DOUBLE_EQ(v, c.value); }
     }
     int i = 0;
     EXPECT_TRUE(ReadIniInt(QStringLiteral("-12"), i));

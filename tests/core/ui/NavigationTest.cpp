@@ -111,7 +111,7 @@ TEST_F(Navigation, MoreEntriesOpenTheirSettingsTabs) {
         form.ShowMenuMore();
         Q_EMIT form.findChild<TLinkLabel*>(QString::fromLatin1(c.label))->clicked();
         EXPECT_EQ(form.PageControlMainView->TabIndex(), c.page) << c.label;
-        if (c.tab >= 0) EXPECT_EQ(form.PageControl2->TabIndex(), c.tab) << c.label;
+        if (c.tab >= 0) { EXPECT_EQ(form.PageControl2->TabIndex(), c.tab) << c.label; }
         EXPECT_FALSE(form.ExpanderMenuMore->isVisible()) << c.label;
         EXPECT_EQ(left(), 0) << c.label;
     }

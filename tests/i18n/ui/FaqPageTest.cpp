@@ -436,7 +436,7 @@ TEST_F(FaqPageTest, TheMainWindowBuildsThePageWithItsControls) {
     EXPECT_NE(form.findChild<TFAQ_LangSel*>(), nullptr);
     // Every caption of the page comes with the language.
     for (auto* l : page->findChildren<QLabel*>())
-        if (!qobject_cast<TImage*>(l) && !l->objectName().isEmpty()) EXPECT_FALSE(l->text().isEmpty()) << l->objectName().toStdString();
+        if (!qobject_cast<TImage*>(l) && !l->objectName().isEmpty()) { EXPECT_FALSE(l->text().isEmpty()) << l->objectName().toStdString(); }
     const QStringList missing = MissingBindingControls(form);
     for (const char* n : names) EXPECT_FALSE(missing.contains(QString::fromLatin1(n))) << n;
     EXPECT_FALSE(MissingBindingHandlers(form).contains(QStringLiteral("SetFaqLanguage")));
