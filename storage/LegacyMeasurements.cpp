@@ -111,11 +111,13 @@ int ImportLegacyMeasurements(AppState& state, const QString& tankFolder, int leg
         if (notices) *notices << QStringLiteral("Error importing waterparameters");
         return -1;
     }
+    bool unread = false;
     for (const QString& line : lines) {
         TMeasurementRec rec; // every line starts from a cleared record
         const int r = DecWP(line, rec);
         if (r < 0) {
             if (notices) *notices << QStringLiteral("Error importing this line") + line;
+            unread = true;
             continue;
         }
         if (r == 0) continue;
@@ -128,6 +130,13 @@ int ImportLegacyMeasurements(AppState& state, const QString& tankFolder, int leg
         rec.ChangedLocally = false;
         list.append(rec);
         ++state.MeasurementsLoadedLocally;
+    }
+    // The text file goes once the measurements live in the binary file; lines that could not be
+    // read would go with it, so a copy of the file is kept beside it.
+    if (unread) {
+        const QString kept = current + QStringLiteral(".unread");
+        if (!QFileInfo::exists(kept) && QFile::copy(current, kept) && notices)
+            *notices << QStringLiteral("The lines that could not be read are kept in \"%1\".").arg(kept);
     }
     return list.count();
 }

@@ -387,8 +387,13 @@ TEST_F(MeasurementFileTest, LegacyImportFromTheOldestPlace) {
     EXPECT_EQ(LoadAllMeasurements_Local(state, folder, 1, &notices), 3);
     EXPECT_FALSE(QFile::exists(oldest));
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(LegacyMeasurementFileName)));
-    ASSERT_EQ(notices.size(), 1);
+    ASSERT_EQ(notices.size(), 2);
     EXPECT_TRUE(notices[0].startsWith("Error importing this line<|09/03/2024|>"));
+    // The file with the unreadable line is kept, since the text file goes once the binary file
+    // holds the measurements.
+    const QString kept = QDir(folder).filePath(LegacyMeasurementFileName) + QStringLiteral(".unread");
+    EXPECT_TRUE(notices[1].contains(kept)) << notices[1].toStdString();
+    EXPECT_EQ(readFile(kept), file);
 
     const auto& m = state.LocalMeasurements;
     ASSERT_EQ(m.count(), 3);
