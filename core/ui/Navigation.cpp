@@ -8,11 +8,11 @@
 #include "core/Files.h"
 #include "core/ui/TForm1.h"
 #include "core/ui/TInfoForm.h"
-#include "online/Endpoints.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "online/Endpoints.h"
 
 void TForm1::PaintMenuTexts() {
     ExpanderMenuMore->setCaption(QStringLiteral("More"));

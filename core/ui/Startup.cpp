@@ -65,6 +65,11 @@ void TForm1::MyShowHint() {
     QToolTip::setPalette(palette);
 }
 
+void TForm1::ApplyLanguage() {
+    if (Services.UpdateLanguage) Services.UpdateLanguage();
+    else PaintMenuTexts();
+}
+
 void TForm1::FormCreate(const QStringList& arguments) {
     SetStartupProgress(2);
     // The outside addresses of this installation, before anything uses one.
@@ -80,8 +85,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     // The language of the system, and its first application while nothing counts as an edit.
     Language = LanguageFromLocale(QLocale::system());
     IsFirstStart = true;
-    if (Services.UpdateLanguage) Services.UpdateLanguage();
-    else PaintMenuTexts();
+    ApplyLanguage();
     IsFirstStart = false;
     ScreenScalePercent = screen ? static_cast<int>(std::nearbyint(screen->logicalDotsPerInch() * 100 / 96)) : 100;
     SetStartupProgress(4);
@@ -208,8 +212,7 @@ void TForm1::FormCreatePaintGUI() {
     MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Started"));
     const bool firstStart = IsFirstStart;
     IsFirstStart = false;
-    if (Services.UpdateLanguage) Services.UpdateLanguage();
-    else PaintMenuTexts();
+    ApplyLanguage();
     IsFirstStart = firstStart;
     const WindowPlacement placement = [&] {
         std::vector<QRect> monitors;
@@ -245,8 +248,7 @@ void TForm1::FormCreateWebUpdate() {
     WebUpdateStageDone = true;
     State.StartupDone = true;
     IsFirstStart = false;
-    if (Services.UpdateLanguage) Services.UpdateLanguage();
-    else PaintMenuTexts();
+    ApplyLanguage();
     if (Switches.ResetWindowsPos) {
         move(0, 0);
         MessageDlg(UiText(1934), mtInformation, mbOK);

@@ -104,6 +104,8 @@ public:
     // Saves what closing the window saves (nothing during the first start).
     void FormClose();
     void MeasureTickCount(const QString& aString);
+    // Applies the language to the window (UpdateLanguage when wired).
+    void ApplyLanguage();
     // Styles the hint windows of the application.
     void MyShowHint();
     void SetStartupProgress(int percent);
