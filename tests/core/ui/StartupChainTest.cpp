@@ -8,6 +8,7 @@
 #include "core/ui/Dialogs.h"
 #include "online/Endpoints.h"
 #include "core/ui/TForm1.h"
+#include "RecordingServices.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/TInfoForm.h"
 #include "i18n/TextTable.h"
@@ -20,24 +21,11 @@ class StartupChain : public ::testing::Test {
 protected:
     void SetUp() override {
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
-        form.Services.LoadIniFile = [this] {
-            calls.push_back("load");
-            if (!settingsExist) {
-                form.IsFirstStart = true;
-                form.ShowFirstStartWizard();
-                return false;
-            }
-            form.IsFirstStart = false;
-            return true;
-        };
-        form.Services.SaveIniFile = [this] { calls.push_back("save settings"); };
-        form.Services.SaveTankLocalData = [this](int) { calls.push_back("save tank"); };
-        form.Services.NimboStageWork = [this] { calls.push_back("login"); };
+        RecordStartupCalls(form, calls, settingsExist);
         form.Services.PaintStageWork = [this] {
             calls.push_back("paint");
             form.State.TankList[0].HasChanged = true; // what the page handlers do
         };
-        form.Services.CheckForUpdate = [this] { calls.push_back("update"); return false; };
     }
     TForm1 form;
     bool settingsExist = true;

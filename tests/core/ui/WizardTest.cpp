@@ -16,6 +16,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/TFDisclaimer.h"
 #include "core/ui/TForm1.h"
+#include "RecordingServices.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TermsOfUse.h"
@@ -32,21 +33,7 @@ protected:
         savedUnits_ = UnitSystem;
         savedAlk_ = AlkalinityUnit;
         Language = 2;
-        form.Services.LoadIniFile = [this] {
-            calls.push_back("load");
-            if (!settingsRestored) {
-                form.IsFirstStart = true;
-                form.ShowFirstStartWizard();
-                return false;
-            }
-            form.IsFirstStart = false;
-            return true;
-        };
-        form.Services.SaveIniFile = [this] { calls.push_back("save settings"); };
-        form.Services.SaveTankLocalData = [this](int) { calls.push_back("save tank"); };
-        form.Services.NimboStageWork = [this] { calls.push_back("login"); };
-        form.Services.PaintStageWork = [this] { calls.push_back("paint"); };
-        form.Services.CheckForUpdate = [this] { calls.push_back("update"); return false; };
+        RecordStartupCalls(form, calls, settingsRestored);
         wizard = form.findChild<TFirstStartWizard*>();
         ASSERT_NE(wizard, nullptr);
         SetDialogResponder([this](const DialogRecord& d) {
