@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/ui/AppInit.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "tables/BuiltInTables.h"
 
 static void BM_StartToMainWindowShown(benchmark::State& state) {

@@ -18,10 +18,9 @@ function(orlo_add_tsv target data)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-function(orlo_add_data_tables target)
-  file(GLOB data_files CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/tables/data/*.tsv
-    ${CMAKE_SOURCE_DIR}/i18n/texts/*.tsv)
+# Every data file of one folder into one target.
+function(orlo_add_data_tables target folder)
+  file(GLOB data_files CONFIGURE_DEPENDS ${folder}/*.tsv)
   foreach(data IN LISTS data_files)
     orlo_add_tsv(${target} ${data})
   endforeach()

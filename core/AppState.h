@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "core/RecordList.h"
+#include "core/Startup.h"
 #include "core/TankRec.h"
-#include "journal/AnimalRec.h"
-#include "journal/CalRec.h"
-#include "journal/DocuPicRec.h"
-#include "journal/MeasurementRec.h"
+#include "core/AnimalRec.h"
+#include "core/CalRec.h"
+#include "core/DocuPicRec.h"
+#include "core/MeasurementRec.h"
 
 constexpr int MaxTanks = 50;
 
@@ -32,7 +33,22 @@ struct TConnectionState {
     bool ServiceAnswers = false;
     bool LoggedIn = false;
     bool UseNimboStorage = false; // storage mode: the sync service and local, or local only
+    int NimboTankCount = 0;       // the account's tanks on the service
 };
+
+// Where the program's files live.
+struct TFolders {
+    QString StartFolder;       // the folder the program was started from
+    QString ProgramFolder;     // the program's own folder
+    QString DefaultDataFolder; // the per-user data folder; the settings file lives here
+    QString WorkingFolder;     // the data folder chosen at start
+    QString SettingsFolder;    // where the settings file was read from and is written to
+};
+
+// How far the start-up has come. Closing saves nothing before the settings stage has run (the
+// file read, or found missing at a first start): the values on the pages would be start values
+// over the user's file.
+enum class TStartupPhase { Starting, SettingsRead, Running };
 
 struct AppState {
     // The 50 tank slots; a slot's index is its position in the tank chooser.
@@ -40,6 +56,9 @@ struct AppState {
     int TankCount = 0;         // tanks in the chooser: slots 0..TankCount-1
     int CurrentTankIndex = -1; // the tank shown, -1 when none
     int LastTankIndex = -1;    // the tank shown before
+    // The tank chosen in the tank chooser (a view of the slots): it becomes current at the switch,
+    // and the per-tank edits go into it.
+    int SelectedTankIndex = -1;
     // The service stamps of each slot; they move with the slots.
     std::array<TNimboStamps, MaxTanks> NimboStamps{};
     bool NimboDataMerged = false; // the current tank's service data is merged
@@ -68,6 +87,18 @@ struct AppState {
     } SaveBlocked;
 
     TConnectionState Connection;
+
+    TFolders Folders;
+    QString LastTankID;          // the tank current when the settings were last written
+    int SelectedTankAtStart = -1; // the chooser's tank of the last run
+    QString OwnVersionText, LastRunVersionText;
+    int OwnVersionInt = 0;
+
+    TStartupPhase Phase = TStartupPhase::Starting;
+    int StartupProgress = 0;
+    TStartupLog StartupLog;
+    // Adds a line to the start-up log with the milliseconds since the last one.
+    void MeasureTickCount(const QString& text);
 
     // Guard flags.
     bool IsFirstStart = false;        // no settings file loaded and the first-start wizard not finished

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "core/SafePath.h"
-#include "storage/TankFolder.h"
 
 namespace {
 constexpr double kMeqPerDkh = 2.809;
@@ -91,24 +90,5 @@ void RemoveTankSlot(AppState& state, int i) {
     state.TankCount = n - 1;
 }
 
-FileOpResult DeleteTankFolder(const QString& dataFolder, const QString& tankID) {
-    FileOpResult result;
-    const QString folder = TankFolderPath(dataFolder, tankID);
-    if (folder.isEmpty()) {
-        result.Fail(tankID, UnsafeNameMessage(QStringLiteral("tank identifier"), tankID));
-        return result;
-    }
-    const QFileInfo info(folder);
-    if (info.isSymLink() || !info.isDir()) {
-        if (info.exists() || info.isSymLink()) result.Fail(folder, QStringLiteral("not a folder of the data folder"));
-        return result; // nothing there: nothing to delete
-    }
-    // The folder must lie directly in the data folder, once links are resolved.
-    if (QFileInfo(info.canonicalPath()).canonicalFilePath() != QFileInfo(dataFolder).canonicalFilePath()) {
-        result.Fail(folder, QStringLiteral("not inside the data folder"));
-        return result;
-    }
-    return ShellDeleteTree(folder);
-}
 
 bool PaintsOwnUserRecipe(const TTAnkRec& tank) { return tank.ballingInt == 0; }

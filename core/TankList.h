@@ -41,10 +41,6 @@ TankNameCheck CheckEditedTankName(const QString& trimmedName, const QStringList&
 // Nothing happens for an index outside the tanks.
 void RemoveTankSlot(AppState& state, int i);
 
-// Deletes the tank's folder in the data folder with everything in it. Only an identifier that
-// is a plain name naming a real folder (not a link) directly inside the data folder is used; any
-// other identifier deletes nothing and fails.
-FileOpResult DeleteTankFolder(const QString& dataFolder, const QString& tankID);
 
 // Whether the tank's own copy of the user-defined recipe is to be painted into the recipe pages:
 // when the tank itself uses recipe 0 (whatever recipe the tank shown before used).

@@ -9,8 +9,7 @@
 #include <cstdio>
 
 #include "core/ui/AppInit.h"
-#include "core/ui/TForm1.h"
-#include "i18n/ui/UpdateLanguage.h"
+#include "app/TForm1.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
 #include "tables/BuiltInTables.h"
@@ -40,8 +39,7 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
     TForm1 form;
-    WireLanguage(form);
-    if (form.Services.UpdateLanguage) form.Services.UpdateLanguage();
+    form.ApplyLanguage();
     if (argc > 3) {
         const QStringList wh = QString::fromLatin1(argv[3]).split(QLatin1Char('x'));
         if (wh.size() == 2) form.resize(wh[0].toInt(), wh[1].toInt());

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "core/AppState.h"
-#include "journal/MeasurementRec.h"
+#include "core/MeasurementRec.h"
 
 class TankSyncServices;
 

@@ -1,6 +1,7 @@
 #include "storage/TankFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "core/AppState.h"
 #include "core/SafePath.h"
@@ -30,4 +31,24 @@ QString CurrentTankFolder(AppState& state, TankSyncServices& services) {
     const QString folder = TankFolderPath(state.DataFolder, tank->TankID);
     if (folder.isEmpty()) services.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), tank->TankID));
     return folder;
+}
+
+FileOpResult DeleteTankFolder(const QString& dataFolder, const QString& tankID) {
+    FileOpResult result;
+    const QString folder = TankFolderPath(dataFolder, tankID);
+    if (folder.isEmpty()) {
+        result.Fail(tankID, UnsafeNameMessage(QStringLiteral("tank identifier"), tankID));
+        return result;
+    }
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir()) {
+        if (info.exists() || info.isSymLink()) result.Fail(folder, QStringLiteral("not a folder of the data folder"));
+        return result; // nothing there: nothing to delete
+    }
+    // The folder must lie directly in the data folder, once links are resolved.
+    if (QFileInfo(info.canonicalPath()).canonicalFilePath() != QFileInfo(dataFolder).canonicalFilePath()) {
+        result.Fail(folder, QStringLiteral("not inside the data folder"));
+        return result;
+    }
+    return ShellDeleteTree(folder);
 }

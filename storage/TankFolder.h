@@ -4,6 +4,8 @@
 // empty path, and callers skip what it names and report it.
 #include <QString>
 
+#include "core/Files.h"
+
 struct AppState;
 class TankSyncServices;
 
@@ -21,3 +23,8 @@ bool EnsureFolder(const QString& folder);
 QString UnsafeNameMessage(const QString& what, const QString& name);
 // The current tank's folder; empty, and the user told, when its identifier cannot name a folder.
 QString CurrentTankFolder(AppState& state, TankSyncServices& services);
+
+// Deletes the tank's folder in the data folder with everything in it. Only an identifier that
+// is a plain name naming a real folder (not a link) directly inside the data folder is used; any
+// other identifier deletes nothing and fails.
+FileOpResult DeleteTankFolder(const QString& dataFolder, const QString& tankID);

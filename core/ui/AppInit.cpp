@@ -6,6 +6,7 @@
 #include "core/BusyHook.h"
 #include "core/FormatSettings.h"
 #include "core/Seawater.h"
+#include "core/Version.h"
 #include "core/ui/Dialogs.h"
 #include "i18n/TextTable.h"
 
@@ -20,7 +21,7 @@ void InitApplication(QApplication& app) {
     FillUiTextTable();
     QApplication::setApplicationName(kAppCaption);
     QApplication::setOrganizationName(kAppCaption);
-    QApplication::setApplicationVersion(QStringLiteral(ORLO_VERSION_TEXT));
+    QApplication::setApplicationVersion(ProgramVersionText());
     InitFormatSettings();
     MeasurementPressure = 1.0;
     // Model code (downloads, picture rotation) shows the busy cursor through these hooks.

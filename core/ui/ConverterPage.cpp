@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "core/ui/PageKit.h"
 #include "core/Numbers.h"
 #include "core/Seawater.h"
 #include "core/Units.h"
@@ -65,11 +66,6 @@ private:
     bool noValue_ = false;
 };
 
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 void setBase(QWidget* w, const QColor& c) {
     QPalette p = w->palette();

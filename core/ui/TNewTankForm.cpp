@@ -18,7 +18,9 @@
 #include "core/Units.h"
 #include "core/VolumeEstimator.h"
 #include "core/ui/Dialogs.h"
-#include "core/ui/TForm1.h"
+#include "core/ui/PageContext.h"
+#include "core/ui/PageKit.h"
+#include "core/AppState.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
@@ -34,12 +36,6 @@ constexpr int kRowImplausible = 765;
 
 const char* const kDimNames[TNewTankForm::DimCount] = {"Height", "Waterlevel", "GlassThickness", "L1", "W1", "L2", "W2"};
 const char* const kDimLetters[TNewTankForm::DimCount] = {"H", "WL", "t", "L1", "W1", "L2", "W2"};
-
-template <typename T>
-T* named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
 
 bool us() { return UnitSystem == 2; }
 
@@ -101,8 +97,8 @@ TFloatSpinEdit* spin(QWidget* parent, const QString& name, int decimals, double 
 }
 } // namespace
 
-TNewTankForm::TNewTankForm(TForm1& main)
-    : QDialog(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Main(main) {
+TNewTankForm::TNewTankForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Ctx(ctx), Sheet(sheet) {
     setObjectName(QStringLiteral("NewTankForm"));
     setModal(true);
     setStyleSheet(QStringLiteral("TNewTankForm { background: #f4f7fa; } QFrame#PanTankEstimator, QFrame#PanReefConst, "
@@ -546,15 +542,15 @@ void TNewTankForm::writeShape(TTAnkRec& t) const {
 void TNewTankForm::BtnConfirmTankChangeClick() {
     accept();
     BusyCursor busy;
-    AppState& S = Main.State;
-    TanksTab& sheet = *Main.TankSheet;
+    AppState& S = Ctx.State;
+    TanksTab& sheet = Sheet;
     const int mode = Tag(BtnConfirmTankChange);
     // The litre fields already hold every gallon edit (the twins convert as they change), so
     // nothing is converted back here: a value the user did not touch keeps its stored litres.
     if (mode == 1) {
         const QString name = EMyTankName->text().trimmed();
         const int n = sheet.CBoxMyTanks->count();
-        const TankNameCheck check = CheckNewTankName(name, Main.TankNames());
+        const TankNameCheck check = CheckNewTankName(name, sheet.TankNames());
         if (check == TankNameCheck::Missing) {
             MessageDlg(UiText(kRowNameMissing), mtError, mbOK);
             return;
@@ -579,20 +575,20 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         const bool wasUpdating = S.GuiUpdating;
         S.GuiUpdating = true;
         sheet.RGFreshwater->setItemIndex(0);
-        Main.RGFreshwaterClick();
+        sheet.RGFreshwaterClick();
         sheet.CBoxMyTanks->addItem(name);
         S.TankCount = sheet.CBoxMyTanks->count();
-        sheet.CBoxMyTanks->setItemIndex(n);
+        sheet.SelectTank(n);
         S.GuiUpdating = wasUpdating;
         // Marks the new tank changed and copies the settings pages into it.
-        Main.RGFreshwaterClick();
-        Main.SaveIniAndSychronize_tanks_2Nimbo(false);
-        if (Main.Services.PaintConnectionStatus) Main.Services.PaintConnectionStatus();
+        sheet.RGFreshwaterClick();
+        sheet.SaveIniAndSychronize_tanks_2Nimbo(false);
+        if (Ctx.Services.PaintConnectionStatus) Ctx.Services.PaintConnectionStatus();
     } else if (mode == 2) {
         const int i = sheet.CBoxMyTanks->ItemIndex();
         if (i < 0 || i >= S.TankCount) return;
         const QString name = EMyTankName->text().trimmed();
-        const TankNameCheck check = CheckEditedTankName(name, Main.TankNames(), i);
+        const TankNameCheck check = CheckEditedTankName(name, sheet.TankNames(), i);
         if (check == TankNameCheck::Missing) {
             MessageDlg(UiText(kRowNameMissing), mtError, mbOK);
             return;
@@ -615,10 +611,10 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         const bool wasUpdating = S.GuiUpdating;
         S.GuiUpdating = true;
         sheet.CBoxMyTanks->setItemText(i, name);
-        sheet.CBoxMyTanks->setItemIndex(i);
+        sheet.SelectTank(i);
         S.GuiUpdating = wasUpdating;
-        Main.SaveIniAndSychronize_tanks_2Nimbo(false);
-        if (Main.Services.PaintConnectionStatus) Main.Services.PaintConnectionStatus();
-        Main.CBoxMyTanksChange();
+        sheet.SaveIniAndSychronize_tanks_2Nimbo(false);
+        if (Ctx.Services.PaintConnectionStatus) Ctx.Services.PaintConnectionStatus();
+        sheet.CBoxMyTanksChange();
     }
 }

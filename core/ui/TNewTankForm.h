@@ -15,14 +15,15 @@ class QLineEdit;
 class QFrame;
 class QTabWidget;
 class TFloatSpinEdit;
-class TForm1;
+class TanksTab;
+struct TPageContext;
 class TImage;
 struct TTAnkRec;
 
 class TNewTankForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TNewTankForm(TForm1& main);
+    TNewTankForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent);
 
     // The dimension fields of a shape page.
     enum Dim { Height, Waterlevel, GlassThickness, L1, W1, L2, W2, DimCount };
@@ -107,7 +108,8 @@ private:
     void writeShape(TTAnkRec& tank) const;
     void inchChanged(int page, Dim d);
 
-    TForm1& Main;
+    TPageContext& Ctx;
+    TanksTab& Sheet;
     std::array<std::array<DimRow, DimCount>, 4> dims_{};
     std::vector<QLabel*> volumeUnitLabels_;
     // Set while the twins are filled from the stored values: that is no edit, nothing converts back.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/ui/PageKit.h"
 #include "core/PrepareTank.h"
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
@@ -12,11 +13,6 @@
 #include "tables/SaltTable.h"
 
 namespace {
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 } // namespace
 
 TPrepareTankForm::TPrepareTankForm(QWidget* parent)

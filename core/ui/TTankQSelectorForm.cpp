@@ -11,13 +11,14 @@
 #include "core/Numbers.h"
 #include "core/Units.h"
 #include "core/ui/Artwork.h"
-#include "core/ui/TForm1.h"
+#include "core/AppState.h"
+#include "core/ui/PageContext.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 
-TTankQSelectorForm::TTankQSelectorForm(TForm1& main)
-    : QDialog(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Main(main) {
+TTankQSelectorForm::TTankQSelectorForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Ctx(ctx), Sheet(sheet) {
     setObjectName(QStringLiteral("TankQSelectorForm"));
     setModal(true);
     setFixedSize(460, 300);
@@ -50,8 +51,8 @@ void TTankQSelectorForm::showEvent(QShowEvent* e) {
 }
 
 void TTankQSelectorForm::FormShow() {
-    AppState& S = Main.State;
-    const int current = Main.TankSheet->CBoxMyTanks->ItemIndex();
+    AppState& S = Ctx.State;
+    const int current = Sheet.CBoxMyTanks->ItemIndex();
     const int n = S.TankCount;
     SGTankSelector->clearContents();
     SGTankSelector->setRowCount(n);
@@ -75,16 +76,16 @@ void TTankQSelectorForm::FormShow() {
     SGTankSelector->clearSelection();
     LTankChangerHeadr->setText(UiText(895));
     if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
-    Main.TankSelectLock = false;
+    Sheet.TankSelectLock = false;
 }
 
 void TTankQSelectorForm::SGTankSelectorSelectCell(int /*ACol*/, int ARow) {
-    if (Main.TankSelectLock) return;
-    if (ARow < 0 || ARow >= Main.TankSheet->CBoxMyTanks->count()) return;
+    if (Sheet.TankSelectLock) return;
+    if (ARow < 0 || ARow >= Sheet.CBoxMyTanks->count()) return;
     // The lock stays set until the next showing, so selections reported while closing switch nothing.
-    Main.TankSelectLock = true;
-    Main.TankSheet->CBoxMyTanks->setItemIndex(ARow);
-    Main.ChangeTanks();
+    Sheet.TankSelectLock = true;
+    Sheet.SelectTank(ARow);
+    Sheet.ChangeTanks();
     close();
 }
 

@@ -5,12 +5,13 @@
 
 class QLabel;
 class QTableWidget;
-class TForm1;
+class TanksTab;
+struct TPageContext;
 
 class TTankQSelectorForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TTankQSelectorForm(TForm1& main);
+    TTankQSelectorForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent);
 
     QLabel* LTankChangerHeadr;
     QTableWidget* SGTankSelector;
@@ -23,5 +24,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    TForm1& Main;
+    TPageContext& Ctx;
+    TanksTab& Sheet;
 };

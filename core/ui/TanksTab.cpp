@@ -1,23 +1,50 @@
 #include "core/ui/TanksTab.h"
 
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <cmath>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/AppState.h"
+#include "core/Identifiers.h"
+#include "core/Numbers.h"
+#include "core/Pictures.h"
+#include "core/TankList.h"
+#include "core/UnitSettings.h"
+#include "core/Units.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/PageKit.h"
+#include "core/ui/PageNumbers.h"
+#include "core/ui/TNewTankForm.h"
+#include "core/ui/TTankQSelectorForm.h"
+#include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "online/TanksToDeleteNimbo.h"
+#include "storage/AnimalFiles.h"
+#include "storage/CalendarFile.h"
+#include "storage/DocuPicFile.h"
+#include "storage/MeasurementFile.h"
+#include "storage/SettingsModel.h"
+#include "storage/TankFolder.h"
+#include "storage/TankSyncServices.h"
+#include "tables/CamRecipes.h"
 
 namespace {
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 // A round symbol button: "+" to add, "x" to delete, a camera for the picture.
 QPixmap symbol(const QString& glyph, const QColor& color, int size = 28) {
@@ -38,11 +65,8 @@ QPixmap symbol(const QString& glyph, const QColor& color, int size = 28) {
 }
 } // namespace
 
-TanksTab::TanksTab(QWidget* tab) {
-    auto* header = named(new QLabel(tab), "LMyTanksHeader");
-    header->setGeometry(80, 4, 600, 30);
-    header->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
-    header->setProperty("CaptionRow", 701);
+void TanksTab::build(QWidget* tab) {
+    PageHeader(tab, "LMyTanksHeader")->setProperty("CaptionRow", 701);
 
     CBoxMyTanks = named(new TComboBox(tab), "CBoxMyTanks");
     CBoxMyTanks->setGeometry(80, 46, 330, 28);
@@ -146,45 +170,6 @@ TanksTab::TanksTab(QWidget* tab) {
     g->setColumnStretch(3, 1);
     PanTapwaterData->hide();
 
-    // The unit system, and the units of the liquid dosage.
-    GBUnitSystem = named(new QGroupBox(tab), "GBUnitSystem");
-    GBUnitSystem->setGeometry(8, 380, 356, 166);
-    {
-        auto* v = new QVBoxLayout(GBUnitSystem);
-        v->setSpacing(4);
-        RB_SI_Units = named(new QRadioButton(GBUnitSystem), "RB_SI_Units");
-        RB_US_Units = named(new QRadioButton(GBUnitSystem), "RB_US_Units");
-        // Siblings in one group: checking one unchecks the other.
-        RB_SI_Units->setChecked(true);
-        v->addWidget(RB_SI_Units);
-        v->addWidget(RB_US_Units);
-        auto* heading = named(new QLabel(GBUnitSystem), "LHeaderUnitSystemLiqDosage");
-        heading->setWordWrap(true);
-        heading->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
-        v->addSpacing(6);
-        v->addWidget(heading);
-        CBUnitySystemBalLiq = named(new TComboBox(GBUnitSystem), "CBUnitySystemBalLiq");
-        CBUnitySystemBalLiq->addItems({QString(), QString(), QString()});
-        CBUnitySystemBalLiq->setItemIndex(0);
-        v->addWidget(CBUnitySystemBalLiq);
-        v->addStretch(1);
-    }
-    // The alkalinity input unit.
-    GBInputAlkalinity = named(new QGroupBox(tab), "GBInputAlkalinity");
-    GBInputAlkalinity->setGeometry(372, 380, 358, 86);
-    {
-        auto* v = new QVBoxLayout(GBInputAlkalinity);
-        v->setContentsMargins(8, 2, 8, 2);
-        v->setSpacing(2);
-        CInputAlkalinity = named(new TComboBox(GBInputAlkalinity), "CInputAlkalinity");
-        CInputAlkalinity->addItems({QString(), QString(), QString()});
-        CInputAlkalinity->setItemIndex(0);
-        v->addWidget(CInputAlkalinity);
-        LAlkInputInfo = named(new QLabel(GBInputAlkalinity), "LAlkInputInfo");
-        LAlkInputInfo->setWordWrap(true);
-        LAlkInputInfo->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 10px;"));
-        v->addWidget(LAlkInputInfo, 1);
-    }
     // The reference temperature of relative-density readings, in °C or °F.
     GBSalInput = named(new QGroupBox(tab), "GBSalInput");
     GBSalInput->setGeometry(372, 468, 358, 80);
@@ -213,7 +198,6 @@ TanksTab::TanksTab(QWidget* tab) {
         LRelDensityHlp->hide();
         LRelDensityHlp2->hide();
     }
-    PaintTexts();
 }
 
 void TanksTab::PaintTexts() {
@@ -229,19 +213,677 @@ void TanksTab::PaintTexts() {
     QWidget* tab = PanTankdata->parentWidget();
     const std::pair<const char*, int> captions[] = {{"MROWater", 454}, {"LTapwaterConc", 456}, {"LTapwaterCa", 96},
                                                     {"LTapwaterMg", 95}, {"LAlkalinityTapwater", 144},
-                                                    {"LHeaderUnitSystemLiqDosage", 1042}, {"LRelDensityTxt1", 231},
+                                                    {"LRelDensityTxt1", 231},
                                                     {"LRelDensityTxt2", 232}};
     for (const auto& [name, row] : captions)
         if (auto* l = tab->findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(row));
-    GBUnitSystem->setTitle(UiText(511));
-    RB_SI_Units->setText(UiText(512));
-    RB_US_Units->setText(UiText(513));
-    const int balLiqItems[] = {1043, 512, 513};
-    for (int i = 0; i < 3; ++i) CBUnitySystemBalLiq->setItemText(i, UiText(balLiqItems[i]));
-    GBInputAlkalinity->setTitle(UiText(146));
-    const int alkItems[] = {145, 147, 847};
-    for (int i = 0; i < 3; ++i) CInputAlkalinity->setItemText(i, UiText(alkItems[i]));
     GBSalInput->setTitle(UiText(13));
     SetHint(Img_Freshwater, UiText(455));
     SetHint(ImgTapWaterWarn, UiText(455));
+}
+
+namespace {
+constexpr int kRowTooManyTanks = 484;
+constexpr int kRowEnterName = 1786;
+constexpr int kRowAddTank = 81;
+constexpr int kRowSave = 247;
+constexpr int kRowAddTankHint = 872;
+constexpr int kRowDeleteTank = 92;
+constexpr int kRowDeletePicture = 517;
+constexpr int kRowImportFailed = 805;
+constexpr int kRowChangeMasterData = 1787;
+constexpr int kRowPictureTitle = 548;
+constexpr int kRowPictureFilter = 474;
+constexpr int kRowMadeOf = 1484;
+constexpr int kRowFreshWaterVolume = 1482;
+constexpr int kRowSaltWaterVolume = 1462;
+constexpr int kRowDesiredSaltWater = 1483;
+constexpr int kRowAddNewTank = 905;
+
+// The controls of other pages this tab writes into or shows, and the handlers it reruns.
+const TNameTable kOtherPages(TNameKind::Control, "the tank sheet",
+    {"Img_FreshwaterSalting01", "Img_FreshwaterSaltingTank01", "Img_FreshwaterSalting02", "Img_FreshwaterSaltingTank02", "LTapwaterInfoTxt", "LTapwaterInfo", "LSWLiter",
+     "LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq", "SENRaiseInLiter", "SENRaiseInGal", "LFW_Header",
+     "LSW_Header", "LCaXTankvol", "LKalkTankVol", "LFW_HeaderInfo", "LFW_HeaderInfoTotal", "LFWMixed_Header",
+     "BorderSalChangeWCVol", "SEBalConsumptionVolInLiter", "SEBalConsumptionVolInGal", "SENoPoX_TanksizeInLiter",
+     "SENoPoX_TanksizeInGal"});
+const TNameTable kRerunHandlers(TNameKind::Handler, "the tank sheet",
+    {"SERelDensTempChange", "SERelDensTempFChange", "SERaiseNO3Change", "SERaisePo4Change", "ComboNoPoX_NLevelChange",
+     "UpdateDisplaySalting", "BallingLiqClearCalc"});
+const TNameRef kCurrentSaltType(TNameKind::Text, "CurrentSaltType");
+
+// Copy steps of the tank sheet (the order of the copies between a tank and the pages).
+constexpr int kStepTankSheet = 100;
+constexpr int kStepTopOffWater = 300;
+constexpr int kStepRecipe = 500;
+
+int wholeNumber(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+QString volumeText(double litres) {
+    return UnitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
+}
+
+QString volumeHeader(double litres) {
+    return UnitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) + QStringLiteral(" gal")
+                           : FormatRealFixed(litres, 1) + QStringLiteral(" L");
+}
+
+void setEditorOf(QWidget* root, const char* name, double value) {
+    if (auto* e = FindNamed<TFloatSpinEdit>(root, QString::fromLatin1(name))) SetLinked(e, value);
+}
+} // namespace
+
+TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx), tab_(tab) {
+    setObjectName(QStringLiteral("TanksTabPage"));
+    for (TTAnkRec& t : ctx_.State.TankList) t = StartSlot();
+    build(tab);
+    PaintTexts();
+
+    BorderChangeTankData = HighlightBorder(tab, "BorderChangeTankData");
+    BorderTapwaterData01 = HighlightBorder(tab, "BorderTapwaterData01");
+    BorderTapwaterData02 = HighlightBorder(tab, "BorderTapwaterData02");
+    BorderSalinityToolUsed = HighlightBorder(tab, "BorderSalinityToolUsed");
+
+    // The first tank of an account: the button sits on the Nimbo settings tab.
+    BtnAddTankNimbo = named(new QPushButton(ctx_.Host.settingsTab(SettingsTab::Nimbo)), "BtnAddTankNimbo");
+    BtnAddTankNimbo->setGeometry(80, 490, 260, 32);
+    BtnAddTankNimbo->setCursor(Qt::PointingHandCursor);
+    BtnAddTankNimbo->setText(UiText(kRowAddNewTank));
+    BtnAddTankNimbo->hide();
+    connect(BtnAddTankNimbo, &QPushButton::clicked, this, &TanksTab::BtnAddTankNimboClick);
+
+    NewTankForm = new TNewTankForm(ctx_, *this, ctx_.Host.window());
+    TankQSelectorForm = new TTankQSelectorForm(ctx_, *this, ctx_.Host.window());
+
+    connect(CBoxMyTanks, &TComboBox::Change, this, &TanksTab::CBoxMyTanksChange);
+    connect(ImgTankAdd, &TImage::clicked, this, &TanksTab::ImgTankAddClick);
+    for (TLinkLabel* l : {LTanksName, LMyTankVol, LMyTankWWVol}) connect(l, &TLinkLabel::clicked, this, &TanksTab::LTanksNameClick);
+    connect(ImgTankDelete, &TImage::clicked, this, &TanksTab::ImgTankDeleteClick);
+    connect(ImgTankImageAdd, &TImage::clicked, this, &TanksTab::ImgTankImageAddClick);
+    connect(ImgTankImageDelete, &TImage::clicked, this, &TanksTab::ImgTankImageDeleteClick);
+    connect(ImgTankImageDelete, &TImage::mouseEntered, this, [] { QApplication::setOverrideCursor(Qt::PointingHandCursor); });
+    connect(ImgTankImageDelete, &TImage::mouseLeft, this, [] { QApplication::restoreOverrideCursor(); });
+    connect(RGFreshwater, &TRadioGroup::Click, this, &TanksTab::RGFreshwaterClick);
+    connect(SE_TapwaterKH, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwaterKHChange);
+    connect(SE_TapwatermEq, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwatermEqChange);
+    connect(SE_TapwaterAlkPPM, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwaterAlkPPMChange);
+    connect(SE_TapwaterCa, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwaterCaChange);
+    connect(SE_TapwaterMg, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwaterMgChange);
+    connect(SERelDensTemp, &TFloatSpinEdit::Change, this, &TanksTab::SERelDensTempChange);
+    connect(SERelDensTempF, &TFloatSpinEdit::Change, this, &TanksTab::SERelDensTempFChange);
+
+    ChooseTankPicture = [this] {
+        return QFileDialog::getOpenFileName(ctx_.Host.window(), UiText(kRowPictureTitle), QString(),
+                                            FileDialogFilter(UiText(kRowPictureFilter)));
+    };
+
+    // The copies between a tank and this tab.
+    TPageSteps& steps = ctx_.Steps;
+    steps.TankDataNimbo2GUI.add(kStepTankSheet, [this](int TI) { paintTank(TI); });
+    steps.TankDataNimbo2GUI.add(kStepTopOffWater, [this](int TI) {
+        if (TI >= 0 && CBoxMyTanks->count() > 0) paintTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]);
+    });
+    steps.TankDataNimbo2GUI.add(kStepRecipe, [this](int TI) {
+        if (TI < 0 || CBoxMyTanks->count() == 0) return;
+        // A recipe number from a file or the service names a row of the recipe table.
+        TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+        t.ballingInt = BoundedCamRecipeNr(t.ballingInt);
+        CurrentCamRecipeNr = t.ballingInt;
+        ImgTankDelete->show();
+        GBFreshWater->show();
+    });
+    steps.GUI2TankDataNimbo.add(kStepTankSheet, [this](int TI) { ctx_.State.TankList[static_cast<size_t>(TI)].UID = QStringLiteral("1"); });
+    steps.GUI2TankDataNimbo.add(kStepTopOffWater, [this](int TI) { takeTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]); });
+    steps.GUI2TankDataNimbo.add(kStepRecipe, [this](int TI) {
+        ctx_.State.TankList[static_cast<size_t>(TI)].ballingInt = BoundedCamRecipeNr(CurrentCamRecipeNr);
+    });
+    steps.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
+        m.TankChooser = TankNames();
+        m.SERelDensTemp = LinkedValue(SERelDensTemp);
+        m.SERelDensTempF = LinkedValue(SERelDensTempF);
+        m.SE_TapwaterKH = LinkedValue(SE_TapwaterKH);
+        m.RGFreshwater = RGFreshwater->ItemIndex();
+        m.SE_TapwaterCa = wholeNumber(SE_TapwaterCa->Value());
+        m.SE_TapwaterMg = wholeNumber(SE_TapwaterMg->Value());
+    });
+    steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel& m) {
+        ctx_.State.TankCount = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);
+        SetLinked(SERelDensTemp, m.SERelDensTemp);
+        SetLinked(SERelDensTempF, m.SERelDensTempF);
+        if (m.RGFreshwater == 0 || m.RGFreshwater == 1) RGFreshwater->setItemIndex(m.RGFreshwater);
+        SetLinked(SE_TapwaterCa, m.SE_TapwaterCa);
+        SetLinked(SE_TapwaterMg, m.SE_TapwaterMg);
+        SetLinked(SE_TapwaterKH, m.SE_TapwaterKH);
+        SetLinked(SE_TapwatermEq, dKH2Alkalinity(m.SE_TapwaterKH));
+        SetLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(m.SE_TapwaterKH));
+    });
+    // The paint stage makes the tank of the last run current; closing saves its journal files.
+    steps.PaintStage.add(kStepTankSheet, [this] {
+        FillTankChooser(ctx_.State.SelectedTankAtStart);
+        ChangeTanks();
+    });
+    steps.SaveAtClose.add(kStepTankSheet, [this] {
+        if (ctx_.State.CurrentTankIndex >= 0) SaveTankLocalData(ctx_.State.CurrentTankIndex);
+    });
+
+    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
+        PaintRelDensityHelp();
+        // The tank's volumes and the composition line are shown in the units their captions name.
+        if (CBoxMyTanks->count() > 0) PaintTankVolumes(CBoxMyTanks->ItemIndex());
+        UpdateDisplayFreshwater();
+    });
+
+    // What the language application, the settings loader and the other pages rerun.
+    const std::pair<const char*, void (TanksTab::*)()> handlers[] = {
+        {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater}, {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
+        {"TankVolChange", &TanksTab::TankVolChange},                     {"PaintBtnAddTankNimbo", &TanksTab::PaintBtnAddTankNimbo},
+        {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},
+    };
+    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+
+    TankDataNimbo2GUI(ctx_, -1);
+    PaintMyTanksGUI();
+    Q_EMIT ctx_.Events.tankListChanged();
+}
+
+QStringList TanksTab::TankNames() const {
+    QStringList names;
+    for (int i = 0; i < CBoxMyTanks->count(); ++i) names << CBoxMyTanks->itemText(i);
+    return names;
+}
+
+void TanksTab::FillTankChooser(int selected) {
+    AppState& S = ctx_.State;
+    const bool wasUpdating = S.GuiUpdating;
+    S.GuiUpdating = true;
+    CBoxMyTanks->clear();
+    S.TankCount = std::clamp(S.TankCount, 0, MaxTanks);
+    for (int i = 0; i < S.TankCount; ++i) CBoxMyTanks->addItem(S.TankList[static_cast<size_t>(i)].name);
+    const int index = BoundedTankIndex(selected, S.TankCount);
+    SelectTank(index >= 0 ? index : (S.TankCount > 0 ? 0 : -1));
+    S.GuiUpdating = wasUpdating;
+}
+
+void TanksTab::SelectTank(int index) {
+    CBoxMyTanks->setItemIndex(index);
+    ctx_.State.SelectedTankIndex = CBoxMyTanks->ItemIndex();
+}
+
+// --- Adding and editing --------------------------------------------------------------------
+
+void TanksTab::AddATank(const QString& aTankName, double aTankVol, double aTankWWVol, int TI) {
+    if (TI < 0 || TI >= MaxTanks) return;
+    TNewTankForm& f = *NewTankForm;
+    f.setWindowTitle(UiText(kRowAddTankHint));
+    // The new tank starts with the targets and settings the pages show for the current tank.
+    GUI2TankDataLocal(ctx_, TI);
+    GUI2TankDataNimbo(ctx_, TI);
+    TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+    t.TankID = CreateGuid(true);
+    t.typeid_ = CreateGuid(false);
+    SetTag(f.BtnConfirmTankChange, 1);
+    f.BtnConfirmTankChange->setText(UiText(kRowAddTank));
+    f.EMyTankName->setText(aTankName);
+    f.SEMytankVol->setValue(aTankVol);
+    f.SEMytankWWVol->setValue(aTankWWVol);
+    f.DatePickerTankEstablished->setDate(QDate::currentDate());
+    f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));
+    f.ETankNote->clear();
+    f.PCTankType->setCurrentIndex(1);
+    f.SetDimensions(1, 600, 500, 10, 1020, 1020);
+    f.SetDimensions(2, 600, 500, 10, 1020, 1020, 620, 320);
+    f.SetDimensions(3, 600, 500, 10, 1020, 1020, 820, 820);
+}
+
+void TanksTab::ImgTankAddClick() {
+    const int n = CBoxMyTanks->count();
+    if (n >= MaxTanks) {
+        MessageDlg(UiText(kRowTooManyTanks), mtError, mbOK);
+        return;
+    }
+    AddATank(UiText(kRowEnterName), 500, 50, n);
+    NewTankForm->PCTankTypeChange();
+    NewTankForm->EMyTankName->selectAll();
+    NewTankForm->EMyTankName->setFocus();
+    ShowModal(*NewTankForm);
+    // A form closed without adding leaves nothing of the prepared slot behind.
+    if (CBoxMyTanks->count() == n) ctx_.State.TankList[static_cast<size_t>(n)] = StartSlot();
+    CBoxMyTanksChange();
+}
+
+void TanksTab::LTanksNameClick() {
+    const int i = CBoxMyTanks->ItemIndex();
+    if (i < 0 || i >= ctx_.State.TankCount) return;
+    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(i)];
+    TNewTankForm& f = *NewTankForm;
+    f.setWindowTitle(UiText(kRowAddTankHint));
+    SetTag(f.BtnConfirmTankChange, 2);
+    f.BtnConfirmTankChange->setText(UiText(kRowSave));
+    f.EMyTankName->setText(t.name);
+    f.SEMytankVol->setValue(t.Vol);
+    f.SEMytankWWVol->setValue(t.WWvol);
+    const QDateTime established = TDateTimeToQDateTime(t.established);
+    f.DatePickerTankEstablished->setDate(established.date().year() <= 1950 ? QDate::currentDate() : established.date());
+    f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));
+    f.ETankNote->setText(t.note);
+    for (int page = 1; page <= 3; ++page)
+        f.SetDimensions(page, t.tiefe, t.waterlevel, t.GlassDicke, t.laenge, t.breite, t.laenge2, t.breite2);
+    f.PCTankType->setCurrentIndex(std::clamp(t.tankShape, 0, 3));
+    f.PCTankTypeChange();
+    ShowModal(f);
+}
+
+// --- Deleting ------------------------------------------------------------------------------
+
+void TanksTab::DeleteSelectedTank() {
+    AppState& S = ctx_.State;
+    if (CBoxMyTanks->count() == 0) return;
+    if (MessageDlg(UiText(kRowDeleteTank), mtConfirmation, mbYes | mbNo) != mrYes) return;
+    const int i = CBoxMyTanks->ItemIndex();
+    if (i < 0 || i >= S.TankCount) return;
+    const QString tankID = S.TankList[static_cast<size_t>(i)].TankID;
+    TankSyncServices& sync = *ctx_.Sync;
+    if (sync.NimboLoggedIn() && sync.Delete_Nimbo_tank(S, tankID, true)) {
+        S.Connection.NimboTankCount = sync.GetNrOfNimboTanks(S);
+        if (ctx_.Services.PaintConnectionStatus) ctx_.Services.PaintConnectionStatus();
+    } else {
+        Add2Tanks2DeleteInNimbo(S.Folders.DefaultDataFolder, tankID);
+    }
+    const bool wasUpdating = S.GuiUpdating;
+    S.GuiUpdating = true;
+    CBoxMyTanks->removeItem(i);
+    S.GuiUpdating = wasUpdating;
+    // Only a folder the identifier names inside the data folder is deleted; failures stay silent.
+    if (!tankID.isEmpty()) DeleteTankFolder(S.DataFolder, tankID);
+    RemoveTankSlot(S, i);
+    // The pages still show the deleted tank: nothing of them may be saved into another slot.
+    S.LastTankIndex = -1;
+    if (CBoxMyTanks->count() > 0) {
+        SelectTank(i > 0 ? i - 1 : 0);
+        CBoxMyTanksChange();
+    } else {
+        SelectTank(-1);
+        CBoxMyTanksChange();
+        S.LocalMeasurements.clear();
+        S.LocalDocuPics.clear();
+        S.DocuPicBrowseList.clear();
+        S.LocalAnimals.clear();
+        S.LocalCalendar.clear();
+        TankDataNimbo2GUI(ctx_, -1);
+        TankVolChange();
+        if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
+    }
+    PaintMyTanksGUI();
+    Q_EMIT ctx_.Events.tankListChanged();
+}
+
+// --- Switching -----------------------------------------------------------------------------
+
+void TanksTab::CBoxMyTanksChange() {
+    if (ctx_.State.GuiUpdating) return;
+    ctx_.State.SelectedTankIndex = CBoxMyTanks->ItemIndex();
+    StatusTankNumber = CBoxMyTanks->ItemIndex();
+    ChangeTanks();
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+}
+
+void TanksTab::ChangeTanks() {
+    AppState& S = ctx_.State;
+    if (S.GuiUpdating) return;
+    S.MeasureTickCount(QStringLiteral("ChangeTanks - Started"));
+    S.SelectedTankIndex = CBoxMyTanks->ItemIndex();
+    S.CurrentTankIndex = CBoxMyTanks->count() > 0 && CBoxMyTanks->ItemIndex() >= 0
+                             ? BoundedTankIndex(CBoxMyTanks->ItemIndex(), S.TankCount)
+                             : -1;
+    const int current = S.CurrentTankIndex;
+    CurrentTankPending = current >= 0 && S.TankList[static_cast<size_t>(current)].HasChanged;
+    MyTanksChange(S.LastTankIndex, current, current >= 0, S.LastTankIndex >= 0);
+    // The change handlers that ran while the tank was painted are no edits; a tank whose upload
+    // is still pending keeps its mark, so that it is uploaded at the next switch away from it.
+    if (current >= 0 && S.StartupDone) S.TankList[static_cast<size_t>(current)].HasChanged = CurrentTankPending;
+    S.LastTankIndex = current;
+    Q_EMIT ctx_.Events.tankListChanged();
+    Q_EMIT ctx_.Events.currentTankChanged(current);
+    S.MeasureTickCount(QStringLiteral("ChangeTanks - Ended"));
+}
+
+void TanksTab::MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool SaveTankData) {
+    AppState& S = ctx_.State;
+    TankSyncServices& sync = *ctx_.Sync;
+    PaintMyTanksGUI();
+    if (!S.MainGuiReady || _ThisTI < 0 || _ThisTI >= MaxTanks) return;
+    S.TankGuiReady = false;
+    const int last = BoundedTankIndex(_LastTI, S.TankCount);
+    if (SaveTankData && last >= 0 && S.TankList[static_cast<size_t>(last)].HasChanged) {
+        GUI2TankDataLocal(ctx_, last);
+        const TTAnkRec& t = S.TankList[static_cast<size_t>(last)];
+        sync.SaveTankData_Nimbo(S, last, t.HasChanged, t.PicFileToBeUploaded, t.PicDeleted);
+        if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
+    }
+    CurrentTankPending = S.TankList[static_cast<size_t>(_ThisTI)].HasChanged;
+    PaintMyTanksGUI();
+    SIMyTanks->setValue(CBoxMyTanks->count());
+    PaintAddTankButtons(CBoxMyTanks->count() > 0);
+    if (CBoxMyTanks->count() > 0) {
+        TankDataLocal2GUI(ctx_, _ThisTI);
+        TankDataNimbo2GUI(ctx_, _ThisTI);
+        const TTAnkRec& t = S.TankList[static_cast<size_t>(_ThisTI)];
+        if (ReloadData) {
+            // The pages are painted; now the journal entries from the service, then the
+            // measurements, pictures and animals, and the calendar last.
+            S.NimboDataMerged = false;
+            sync.LoadAllJournalsFromNimbo(S, t.TankID);
+            LoadAndMergeMeasurements(S, sync);
+            LoadAndMergeDocuPics(S, sync);
+            LoadAndMergeAnimals(S, sync);
+            S.LocalCalendar.clear();
+            const QString folder = TankFolderPath(S.DataFolder, t.TankID);
+            if (folder.isEmpty()) {
+                sync.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), t.TankID));
+            } else {
+                QStringList notices;
+                LoadCal(S, folder, _ThisTI + 1, &notices);
+                for (const QString& n : notices) sync.Notify(n);
+            }
+            S.NimboDataMerged = true;
+        }
+        if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
+        S.LastTankID = t.TankID;
+        S.TankGuiReady = true;
+        TankVolChange();
+    } else {
+        if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
+        S.TankGuiReady = true;
+        TankVolChange();
+    }
+}
+
+void TanksTab::SaveTankLocalData(int TI) {
+    AppState& S = ctx_.State;
+    const int i = BoundedTankIndex(TI, S.TankCount);
+    if (i < 0 || i != S.CurrentTankIndex) return; // the lists hold the current tank only
+    const QString tankID = S.TankList[static_cast<size_t>(i)].TankID;
+    const QString folder = TankFolderPath(S.DataFolder, tankID);
+    if (folder.isEmpty()) return;
+    QString error;
+    for (const bool ok : {SaveAllMeasurements_Local(S, folder, &error), SaveAllDocuPics_Local(S, folder, &error),
+                          SaveAllAnimals_Local(S, folder, tankID, &error)})
+        if (!ok && !error.isEmpty()) ctx_.Sync->Notify(error);
+}
+
+void TanksTab::SaveIniAndSychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {
+    AppState& S = ctx_.State;
+    TankSyncServices& sync = *ctx_.Sync;
+    if (CBoxMyTanks->count() > 0 && sync.NimboLoggedIn()) {
+        for (int i = 0; i < S.TankCount; ++i) {
+            const TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
+            if (t.HasChanged && !t.name.isEmpty()) sync.SaveTankData_Nimbo(S, i, true, false, false);
+        }
+        S.Connection.NimboTankCount = sync.GetNrOfNimboTanks(S);
+        if (ctx_.Services.PaintConnectionStatus) ctx_.Services.PaintConnectionStatus();
+    }
+    if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
+}
+
+// --- The copies between the record and the tab ---------------------------------------------
+
+void TanksTab::paintTank(int TI) {
+    if (CBoxMyTanks->count() == 0 || TI < 0) {
+        LSettingsMytankVol->setText(QStringLiteral("-"));
+        LSettingsMytankWWVol->setText(QStringLiteral("-"));
+        ImgTankDelete->hide();
+        return;
+    }
+    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+    PaintTankVolumes(TI);
+    PaintMyTanksGUI();
+    LTanksName->setText(t.name);
+    const QString hint = UiText(kRowChangeMasterData) + QStringLiteral("\r\n\r\nTank-ID: ") + t.TankID;
+    SetHint(LTanksName, hint);
+    SetHint(PanTankdata, hint);
+    // A picture deleted here whose service copies are still to be deleted is not shown.
+    PaintTankImage(t.PicDeleted ? QString() : PicID2Filename(ctx_.State.DataFolder, t.TankID, t.pictureID));
+}
+
+void TanksTab::paintTankSettings(TTAnkRec& t) {
+    if (t.relDichteTemp < 2.0) t.relDichteTemp = 25.0;
+    SetLinked(SERelDensTempF, Celsius2Fahrenheit(t.relDichteTemp));
+    SetLinked(SERelDensTemp, t.relDichteTemp);
+    RGFreshwater->setItemIndex(t.PurifiedWater ? 0 : 1);
+    SetLinked(SE_TapwaterCa, t.TapWaterCa);
+    SetLinked(SE_TapwaterMg, t.TapWaterMg);
+    SetLinked(SE_TapwaterKH, t.TapWaterKH);
+    SetLinked(SE_TapwatermEq, dKH2Alkalinity(t.TapWaterKH));
+    SetLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(t.TapWaterKH));
+}
+
+void TanksTab::takeTankSettings(TTAnkRec& t) const {
+    t.relDichteTemp = UnitSystem == 2 ? Fahrenheit2Celsius(LinkedValue(SERelDensTempF)) : LinkedValue(SERelDensTemp);
+    t.PurifiedWater = RGFreshwater->ItemIndex() == 0;
+    t.TapWaterCa = wholeNumber(SE_TapwaterCa->Value());
+    t.TapWaterMg = wholeNumber(SE_TapwaterMg->Value());
+    t.TapWaterKH = LinkedValue(SE_TapwaterKH);
+}
+
+// --- Painting the tank controls ------------------------------------------------------------
+
+void TanksTab::PaintMyTanksGUI() {
+    const bool any = CBoxMyTanks->count() > 0;
+    for (QWidget* w : {static_cast<QWidget*>(PanTankdata), static_cast<QWidget*>(GBSalInput), static_cast<QWidget*>(GBFreshWater)})
+        w->setVisible(any);
+    for (const char* name : {"GBUnitSystem", "GBInputAlkalinity"})
+        if (auto* w = tab_->findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(any);
+}
+
+void TanksTab::PaintTankVolumes(int TI) {
+    if (TI < 0 || TI >= MaxTanks) return;
+    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+    LSettingsMytankVol->setText(volumeText(t.Vol));
+    LSettingsMytankWWVol->setText(volumeText(t.WWvol));
+    Q_EMIT ctx_.Events.tankListChanged();
+}
+
+void TanksTab::PaintAddTankButtons(bool TanksSaved) { PanTankdata->setVisible(TanksSaved); }
+
+void TanksTab::PaintTankImage(const QString& PicName) {
+    TImage* view = ImgEnTankPic;
+    const QImage picture = !PicName.isEmpty() && QFileInfo::exists(PicName) ? LoadPicture(PicName) : QImage();
+    if (picture.isNull()) {
+        view->setPicture(QPixmap());
+        view->hide();
+        return;
+    }
+    view->setPicture(QPixmap::fromImage(picture.scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    view->show();
+}
+
+// --- The tank picture ----------------------------------------------------------------------
+
+void TanksTab::ImgTankImageAddClick() {
+    AppState& S = ctx_.State;
+    const int i = CBoxMyTanks->ItemIndex();
+    if (i < 0 || i >= S.TankCount) return;
+    TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
+    const QString picID = CreateGuid(true);
+    const QString thumbID = CreateGuid(true);
+    const QString file = PicID2Filename(S.DataFolder, t.TankID, picID);
+    const int result = file.isEmpty() ? static_cast<int>(ImportPicSaveFailed) : ImportPic(file, PictureMaxWidth, ChooseTankPicture);
+    if (result == ImportPicCancelled) return;
+    if (result != ImportPicStored) {
+        MessageDlg(UiText(kRowImportFailed), mtError, mbOK);
+        return;
+    }
+    t.HasChanged = true;
+    t.PicDeleted = false;
+    t.PicFileToBeUploaded = true;
+    t.pictureID = picID;
+    t.thumbID = thumbID;
+    PaintTankImage(file);
+    ctx_.Sync->SaveTankData_Nimbo(S, i, true, true, false);
+}
+
+void TanksTab::ImgTankImageDeleteClick() {
+    AppState& S = ctx_.State;
+    if (MessageDlg(UiText(kRowDeletePicture), mtConfirmation, mbOK | mbCancel) != mrOk) return;
+    const int i = CBoxMyTanks->ItemIndex();
+    if (i < 0 || i >= S.TankCount) return;
+    TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
+    const QString file = PicID2Filename(S.DataFolder, t.TankID, t.pictureID);
+    if (!file.isEmpty() && QFileInfo::exists(file)) QFile::remove(file);
+    if (!t.pictureID.isEmpty()) {
+        // Until the service copies are gone the identifiers stay, marked for a later deletion.
+        t.PicDeleted = true;
+        if (ctx_.Sync->SaveTankData_Nimbo(S, i, false, false, true)) {
+            t.PicDeleted = false;
+            t.pictureID.clear();
+            t.thumbID.clear();
+        } else {
+            t.HasChanged = true;
+        }
+    }
+    t.PicFileToBeUploaded = false;
+    ctx_.Sync->SaveTankData_Nimbo(S, i, true, false, false);
+    PaintTankImage(QString());
+}
+
+void TanksTab::Change2MyTank() {
+    BorderChangeTankData->setGeometry(PanTankdata->geometry().adjusted(-4, -4, 4, 4));
+    ctx_.Host.jumpToSettings(SettingsTab::Tanks, {BorderChangeTankData});
+}
+
+void TanksTab::PaintBtnAddTankNimbo() {
+    BtnAddTankNimbo->setVisible(ctx_.Sync->NimboLoggedIn() && ctx_.State.Connection.NimboTankCount == 0);
+}
+
+// --- Top-off water -------------------------------------------------------------------------
+
+namespace {
+// Sets a linked editor to a value unless it already stands for that value, so that a mirror
+// that only echoes the editor's own value leaves it as it is.
+void mirror(TFloatSpinEdit* e, double value) {
+    const double held = LinkedValue(e);
+    if (std::abs(held - value) <= 1e-9 * std::max(1.0, std::abs(value))) return;
+    SetLinked(e, value);
+}
+} // namespace
+
+void TanksTab::SE_TapwaterKHChange() {
+    if (AlkalinityUnit != 1) return;
+    const double dkh = LinkedValue(SE_TapwaterKH);
+    mirror(SE_TapwatermEq, dKH2Alkalinity(dkh));
+    mirror(SE_TapwaterAlkPPM, dKH2AlkPPM(dkh));
+    UpdateDisplayFreshwater();
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TanksTab::SE_TapwatermEqChange() {
+    if (AlkalinityUnit != 2) return;
+    mirror(SE_TapwaterKH, Alkalinity2dKH(LinkedValue(SE_TapwatermEq)));
+    mirror(SE_TapwaterAlkPPM, dKH2AlkPPM(LinkedValue(SE_TapwaterKH)));
+    UpdateDisplayFreshwater();
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TanksTab::SE_TapwaterAlkPPMChange() {
+    if (AlkalinityUnit != 3) return;
+    mirror(SE_TapwaterKH, AlkPPM2dKH(LinkedValue(SE_TapwaterAlkPPM)));
+    mirror(SE_TapwatermEq, dKH2Alkalinity(LinkedValue(SE_TapwaterKH)));
+    UpdateDisplayFreshwater();
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TanksTab::SE_TapwaterCaChange() {
+    UpdateDisplayFreshwater();
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TanksTab::SE_TapwaterMgChange() {
+    UpdateDisplayFreshwater();
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TanksTab::RGFreshwaterClick() {
+    const bool purified = RGFreshwater->ItemIndex() == 0;
+    ImgTreatedWater->setVisible(purified);
+    PanROWater->setVisible(purified);
+    QWidget* root = ctx_.Host.window();
+    for (const char* n : {"Img_FreshwaterSalting01", "Img_FreshwaterSaltingTank01"}) SetVisibleOf(root, QString::fromLatin1(n), purified);
+    Img_Freshwater->setVisible(!purified);
+    PanTapwaterData->setVisible(!purified);
+    ImgTapWaterWarn->setVisible(!purified);
+    for (const char* n : {"Img_FreshwaterSalting02", "Img_FreshwaterSaltingTank02"}) SetVisibleOf(root, QString::fromLatin1(n), !purified);
+    UpdateDisplayFreshwater();
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TanksTab::UpdateDisplayFreshwater() {
+    const int item = RGFreshwater->ItemIndex();
+    const QString water = item >= 0 && item < RGFreshwater->count() ? RGFreshwater->button(item)->text() : QString();
+    QWidget* root = ctx_.Host.window();
+    SetCaptionOf(root, QStringLiteral("LTapwaterInfoTxt"), UiText(kRowMadeOf) + QLatin1Char(' ') + water);
+    SetVisibleOf(root, QStringLiteral("LTapwaterInfo"), item == 1);
+    SetCaptionOf(root, QStringLiteral("LTapwaterInfo"), CAMvalues2Str(SE_TapwaterCa->Value(), LinkedValue(SE_TapwaterKH), SE_TapwaterMg->Value()));
+}
+
+// The reference temperature: the editor of the unit system in use mirrors its twin; the
+// salinity pages add their own reaction by name.
+void TanksTab::SERelDensTempChange() {
+    if (UnitSystem == 1) mirror(SERelDensTempF, Celsius2Fahrenheit(LinkedValue(SERelDensTemp)));
+    PaintRelDensityHelp();
+    ctx_.Handlers.run(QStringLiteral("SERelDensTempChange"));
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TanksTab::SERelDensTempFChange() {
+    if (UnitSystem == 2) mirror(SERelDensTemp, Fahrenheit2Celsius(LinkedValue(SERelDensTempF)));
+    PaintRelDensityHelp();
+    ctx_.Handlers.run(QStringLiteral("SERelDensTempFChange"));
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TanksTab::PaintRelDensityHelp() {
+    if (UnitSystem != 1 && UnitSystem != 2) return;
+    const TFloatSpinEdit* temp = UnitSystem == 1 ? SERelDensTemp : SERelDensTempF;
+    LRelDensityHlp->setText(QStringLiteral("@") + FormatRealFixed(LinkedValue(temp), 1) + UnitText(152));
+}
+
+// --- Tank volumes on the calculator pages -----------------------------------------------------
+
+void TanksTab::TankVolChange() {
+    QWidget* root = ctx_.Host.window();
+    if (CBoxMyTanks->count() == 0) {
+        SetCaptionOf(root, QStringLiteral("LSWLiter"), QStringLiteral("500"));
+        for (const char* n : {"LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq"})
+            SetCaptionOf(root, QString::fromLatin1(n), QStringLiteral("---"));
+        setEditorOf(root, "SENRaiseInLiter", 0);
+        setEditorOf(root, "SENRaiseInGal", 0);
+        ctx_.Handlers.run(QStringLiteral("SERaiseNO3Change"));
+        ctx_.Handlers.run(QStringLiteral("SERaisePo4Change"));
+        return;
+    }
+    const int i = CBoxMyTanks->ItemIndex();
+    if (i < 0 || i >= MaxTanks) return;
+    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(i)];
+    SetCaptionOf(root, QStringLiteral("LFW_Header"), volumeHeader(t.WWvol));
+    for (const char* n : {"LSW_Header", "LCaXTankvol", "LKalkTankVol"}) SetCaptionOf(root, QString::fromLatin1(n), volumeHeader(t.Vol));
+
+    QString saltType;
+    const bool liquidSalt = ctx_.Handlers.text(kCurrentSaltType, saltType) && saltType.toInt() == 1;
+    SetCaptionOf(root, QStringLiteral("LFW_HeaderInfo"), UiText(liquidSalt ? kRowDesiredSaltWater : kRowFreshWaterVolume));
+    SetCaptionOf(root, QStringLiteral("LFW_HeaderInfoTotal"), liquidSalt ? QString() : UiText(kRowSaltWaterVolume));
+    SetVisibleOf(root, QStringLiteral("LFWMixed_Header"), !liquidSalt);
+    auto* frame = FindNamed<QWidget>(root, QStringLiteral("BorderSalChangeWCVol"));
+    auto* bottom = FindNamed<QWidget>(root, liquidSalt ? QStringLiteral("LFW_Header") : QStringLiteral("LFWMixed_Header"));
+    if (frame && bottom) frame->resize(frame->width(), bottom->y() + bottom->height() - 4);
+
+    for (const char* n : {"LSWLiterBal", "LSWLiterBalLiq"}) SetCaptionOf(root, QString::fromLatin1(n), FormatRealFixed(t.Vol, 0));
+    for (const char* n : {"LSWGalBal", "LSWGalBalLiq"}) SetCaptionOf(root, QString::fromLatin1(n), FormatRealFixed(Liter2Gal(t.Vol), 1));
+    for (const auto& [litres, gallons] : {std::pair{"SEBalConsumptionVolInLiter", "SEBalConsumptionVolInGal"},
+                                          std::pair{"SENoPoX_TanksizeInLiter", "SENoPoX_TanksizeInGal"},
+                                          std::pair{"SENRaiseInLiter", "SENRaiseInGal"}}) {
+        setEditorOf(root, litres, t.Vol);
+        setEditorOf(root, gallons, Liter2Gal(t.Vol));
+    }
+    for (const char* n : {"SERaiseNO3Change", "SERaisePo4Change", "ComboNoPoX_NLevelChange", "UpdateDisplaySalting", "BallingLiqClearCalc"})
+        ctx_.Handlers.run(QString::fromLatin1(n));
 }

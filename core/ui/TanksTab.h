@@ -1,27 +1,36 @@
 #pragma once
-// The tank controls of the tank sheet (settings tab 4): the tank chooser and its badge, the add
-// picture, the master-data panel of the current tank with its picture, the top-off water group,
-// the unit settings, the alkalinity input unit and the reference temperature of relative-density
-// readings. The handlers are operations of the main window (core/ui/Tanks.cpp for the tanks,
-// core/ui/TankSettings.cpp for the rest).
+// The tank sheet (settings tab 4): the tank chooser and its badge, the add picture, the
+// master-data panel of the current tank with its picture, the top-off water group and the
+// reference temperature of relative-density readings; and the tank list's operations: adding,
+// editing and deleting tanks, the switch of the current tank and the save of its files.
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/ui/PageContext.h"
 
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QRadioButton;
+class QPushButton;
 class QWidget;
 class TBadge;
 class TComboBox;
 class TFloatSpinEdit;
 class TImage;
 class TLinkLabel;
+class TNewTankForm;
 class TRadioGroup;
+class TTankQSelectorForm;
+struct TTAnkRec;
 
-class TanksTab {
+class TanksTab : public QObject {
+    Q_OBJECT
 public:
-    explicit TanksTab(QWidget* tab);
+    TanksTab(TPageContext& ctx, QWidget* tab);
 
+    // --- Controls ---------------------------------------------------------------------------
     TComboBox* CBoxMyTanks;
     TBadge* SIMyTanks;
     TImage* ImgTankAdd;
@@ -54,15 +63,6 @@ public:
     TFloatSpinEdit* SE_TapwaterAlkPPM;
     QLabel* LAlkUnitTapwater;
 
-    // The unit system and the units of the liquid dosage.
-    QGroupBox* GBUnitSystem;
-    QRadioButton* RB_SI_Units;
-    QRadioButton* RB_US_Units;
-    TComboBox* CBUnitySystemBalLiq;
-    // The unit alkalinity is entered and shown in.
-    QGroupBox* GBInputAlkalinity;
-    TComboBox* CInputAlkalinity;
-    QLabel* LAlkInputInfo;
     // The temperature of the water the instrument relates relative density to.
     QGroupBox* GBSalInput;
     TFloatSpinEdit* SERelDensTemp;
@@ -71,6 +71,84 @@ public:
     QLabel* LRelDensityHlp;  // hidden holders of the reference temperature's captions
     QLabel* LRelDensityHlp2;
 
+    // The Nimbo settings tab's button that adds the first tank of an account without one.
+    QPushButton* BtnAddTankNimbo;
+
+    // The jumps' highlight borders of this tab.
+    QFrame* BorderChangeTankData;
+    QFrame* BorderTapwaterData01;
+    QFrame* BorderTapwaterData02;
+    QFrame* BorderSalinityToolUsed;
+
+    TNewTankForm* NewTankForm;             // created once, lives until exit
+    TTankQSelectorForm* TankQSelectorForm;
+
+    // --- State ------------------------------------------------------------------------------
+    int StatusTankNumber = -1;   // the chooser's index at its latest change
+    bool TankSelectLock = false; // the quick selector ignores selections while set
+    // Whether the tank that becomes current still waits for its upload: kept across the switch.
+    bool CurrentTankPending = false;
+    // The width limit of imported pictures (the picture-size setting); 0: none.
+    int PictureMaxWidth = 0;
+    // Shows the open dialog for a tank picture; the chosen file, or empty when cancelled.
+    std::function<QString()> ChooseTankPicture;
+
+    // --- Operations -------------------------------------------------------------------------
     // Shows the texts of the current language.
     void PaintTexts();
+    void AddATank(const QString& aTankName, double aTankVol, double aTankWWVol, int TI);
+    void ImgTankAddClick();
+    void LTanksNameClick();
+    void DeleteSelectedTank();
+    void ImgTankDeleteClick() { DeleteSelectedTank(); }
+    void CBoxMyTanksChange();
+    void ChangeTanks();
+    void MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool SaveTankData);
+    void PaintMyTanksGUI();
+    void PaintAddTankButtons(bool TanksSaved);
+    void PaintTankImage(const QString& PicName);
+    // The volumes of tank TI on the tank sheet, in the current units.
+    void PaintTankVolumes(int TI);
+    void ImgTankImageAddClick();
+    void ImgTankImageDeleteClick();
+    // The jump from a calculator page's volume to the tank sheet.
+    void Change2MyTank();
+    // Uploads the changed tanks when logged in, then saves the settings file.
+    void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks);
+    // The tank names in chooser order.
+    QStringList TankNames() const;
+    // Fills the chooser from the TankCount slots and selects tank `selected` (the first when that
+    // names no tank).
+    void FillTankChooser(int selected);
+    // Selects the chooser's tank without running its handler (-1: none).
+    void SelectTank(int index);
+    // Saves the measurements, pictures and animals of the current tank (slot TI) to its folder.
+    void SaveTankLocalData(int TI);
+    // Shows the current tank's volumes on the calculator pages and reruns what depends on them.
+    void TankVolChange();
+    // Shows BtnAddTankNimbo while logged in to an account that holds no tank.
+    void PaintBtnAddTankNimbo();
+    void BtnAddTankNimboClick() { ImgTankAddClick(); }
+
+    // The top-off water and the tap water's composition.
+    void SE_TapwaterKHChange();
+    void SE_TapwatermEqChange();
+    void SE_TapwaterAlkPPMChange();
+    void SE_TapwaterCaChange();
+    void SE_TapwaterMgChange();
+    void RGFreshwaterClick();
+    void UpdateDisplayFreshwater();
+    void SERelDensTempChange();
+    void SERelDensTempFChange();
+    // The hidden holder of the reference temperature's caption, in the unit system in use.
+    void PaintRelDensityHelp();
+
+private:
+    void build(QWidget* tab);
+    void paintTank(int TI);
+    void paintTankSettings(TTAnkRec& t);
+    void takeTankSettings(TTAnkRec& t) const;
+
+    TPageContext& ctx_;
+    QWidget* tab_;
 };

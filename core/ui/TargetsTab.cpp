@@ -5,14 +5,20 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/AppState.h"
+#include "core/Numbers.h"
+#include "core/UnitSettings.h"
+#include "core/Units.h"
+#include "core/ui/PageKit.h"
+#include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "storage/SettingsModel.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
     auto* l = named(new QLabel(text, parent), name);
@@ -42,10 +48,9 @@ QLabel* heading(QWidget* parent, const char* name) {
 }
 } // namespace
 
-TargetsTab::TargetsTab(QWidget* tab) {
-    LSettingsTargetValues = label(tab, "LSettingsTargetValues");
-    LSettingsTargetValues->setGeometry(80, 4, 600, 30);
-    LSettingsTargetValues->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
+void TargetsTab::build(QWidget* tab) {
+    LSettingsTargetValues = PageHeader(tab, "LSettingsTargetValues");
+    LSettingsTargetValues->setMinimumHeight(22);
 
     // Salinity: target, minimum, maximum in each form (left column).
     GBMyTargetSalinity = group(tab, "GBMyTargetSalinity", 8, 40, 356, 300);
@@ -141,3 +146,334 @@ TargetsTab::TargetsTab(QWidget* tab) {
     BtnResetMystd->setGeometry(8, 350, 220, 30);
     BtnResetMystd->setCursor(Qt::PointingHandCursor);
 }
+
+namespace {
+constexpr int kRowResetTargets = 73;
+constexpr int kRowAmmonium = 99;
+// The targets' step among the copies between a tank and the pages: after the units they are
+// shown in.
+constexpr int kStepTargets = 400;
+
+const TNameTable kOtherPages(TNameKind::Control, "the targets sheet",
+    {"SETArgetAlkdKH", "SETArgetAlkMeq", "SETArgetAlkPPM", "SETargetCa", "LTargetMg", "LSalChangeCAMTarget"});
+const TNameTable kRerunHandlers(TNameKind::Handler, "the targets sheet",
+    {"CAMAlkChange", "CAMCaChange", "FourZoneModell", "PaintAlkLowerLimitLine", "PaintAlkUpperLimitLine", "MyStdSalChange",
+     "MinSalChange", "MaxSalChange", "MyStdDensChange", "MinDensChange", "MaxDensChange", "MyStdDensRelChange",
+     "MinDensRelChange", "MaxDensRelChange", "MyStdCondChange", "MinCondChange", "MaxCondChange", "MinCaChange",
+     "MaxCaChange", "MinMgChange", "MaxMgChange"});
+
+int wholeNumber(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// Sets a linked editor to a value unless it already stands for that value, so that a mirror
+// that only echoes the editor's own value leaves it as it is.
+void mirror(TFloatSpinEdit* e, double value) {
+    const double held = LinkedValue(e);
+    if (std::abs(held - value) <= 1e-9 * std::max(1.0, std::abs(value))) return;
+    SetLinked(e, value);
+}
+
+// Paints the meq/l or ppm twin of a stored dKH value. The twin's own field holds the value as its
+// editor showed it; while that agrees with the dKH value at the editor's decimals, the editor
+// takes the precise conversion, so that its mirror back into dKH gives the stored dKH value.
+void paintTwin(TFloatSpinEdit* e, double storedTwin, double fromDkh) {
+    const int d = e->decimals();
+    SetLinked(e, RoundFloat(storedTwin, d) == RoundFloat(fromDkh, d) ? fromDkh : storedTwin);
+}
+
+void setEditorOf(QWidget* root, const char* name, double value) {
+    if (auto* e = FindNamed<TFloatSpinEdit>(root, QString::fromLatin1(name))) SetLinked(e, value);
+}
+} // namespace
+
+TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
+    setObjectName(QStringLiteral("TargetsTabPage"));
+    build(tab);
+    BorderSalinityTarget = HighlightBorder(tab, "BorderSalinityTarget");
+    BorderCAMTarget = HighlightBorder(tab, "BorderCAMTarget");
+
+    const std::pair<TFloatSpinEdit*, void (TargetsTab::*)()> handlers[] = {
+        {MyStdKh, &TargetsTab::MyStdKhChange},     {MyStdALk, &TargetsTab::MyStdALkChange},   {MyStdAlkPPM, &TargetsTab::MyStdAlkPPMChange},
+        {MinKh, &TargetsTab::MinKhChange},         {MaxKh, &TargetsTab::MaxKhChange},         {MinAlk, &TargetsTab::MinAlkChange},
+        {MaxAlk, &TargetsTab::MaxAlkChange},       {MinAlkPPM, &TargetsTab::MinAlkPPMChange}, {MaxAlkPPM, &TargetsTab::MaxAlkPPMChange},
+        {MyStdCa, &TargetsTab::MyStdCaChange},     {MyStdMg, &TargetsTab::MyStdMgChange},     {MyStdTemp, &TargetsTab::MyStdTempChange},
+        {MyStdTempF, &TargetsTab::MyStdTempFChange}, {MyN2, &TargetsTab::MyN2Change},         {MyN3, &TargetsTab::MyN3Change},
+        {MyAmmo, &TargetsTab::MyAmmoChange},       {MyIod, &TargetsTab::MyIodChange},         {MyStro, &TargetsTab::MyStroChange},
+        {MySi, &TargetsTab::MySiChange},           {MyK, &TargetsTab::MyKChange},
+    };
+    for (const auto& [editor, handler] : handlers) connect(editor, &TFloatSpinEdit::Change, this, handler);
+    // The salinity targets and the Ca and Mg ranges belong to the salinity and journal pages,
+    // which register their handlers under the editor's name.
+    for (TFloatSpinEdit* e : {MyStdSal, MinSal, MaxSal, MyStdDens, MinDens, MaxDens, MyStdDensRel, MinDensRel, MaxDensRel,
+                              MyStdCond, MinCond, MaxCond, MinCa, MaxCa, MinMg, MaxMg})
+        connect(e, &TFloatSpinEdit::Change, this, [this, e] { ctx_.Handlers.run(e->objectName() + QStringLiteral("Change")); });
+    connect(BtnResetMystd, &QPushButton::clicked, this, &TargetsTab::BtnResetMystdClick);
+
+    // The captions the binding table does not carry.
+    BtnResetMystd->setText(UiText(kRowResetTargets));
+    for (const char* n : {"LMinSalHeader", "LMinCAMHeader"}) SetCaptionOf(tab, QString::fromLatin1(n), QStringLiteral("Min"));
+    for (const char* n : {"LMaxSalHeader", "LMaxCAMHeader"}) SetCaptionOf(tab, QString::fromLatin1(n), QStringLiteral("Max"));
+    SetCaptionOf(tab, QStringLiteral("LTargetCAM"), UiText(54));
+    SetCaptionOf(tab, QStringLiteral("LAmmonium"), UiText(kRowAmmonium));
+
+    TPageSteps& steps = ctx_.Steps;
+    steps.TankDataLocal2GUI.add(kStepTargets, [this](int TI) { tankToPage(TI); });
+    steps.GUI2TankDataLocal.add(kStepTargets, [this](int TI) { pageToTank(TI); });
+    // The salinity targets travel with the tank's service record.
+    steps.TankDataNimbo2GUI.add(kStepTargets, [this](int TI) {
+        if (TI < 0 || ctx_.State.TankCount == 0) return;
+        const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+        SetLinked(MyStdSal, t.salTarget);
+        SetLinked(MyStdDens, t.densityTarget);
+        SetLinked(MyStdCond, t.conductivityTarget);
+        SetLinked(MyStdDensRel, t.relDensityTarget);
+    });
+    steps.GUI2TankDataNimbo.add(kStepTargets, [this](int TI) {
+        TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+        t.salTarget = LinkedValue(MyStdSal);
+        t.densityTarget = LinkedValue(MyStdDens);
+        t.conductivityTarget = LinkedValue(MyStdCond);
+        t.relDensityTarget = LinkedValue(MyStdDensRel);
+    });
+    steps.CollectSettings.add(kStepTargets, [this](TSettingsModel& m) {
+        for (const auto& [field, editor] : settingsFields()) m.*field = LinkedValue(editor);
+    });
+    steps.ApplySettings.add(kStepTargets, [this](const TSettingsModel& m) {
+        for (const auto& [field, editor] : settingsFields()) SetLinked(editor, m.*field);
+    });
+    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &TargetsTab::paintCamTargets);
+
+    const std::pair<const char*, void (TargetsTab::*)()> named[] = {
+        {"MyStdKhChange", &TargetsTab::MyStdKhChange}, {"MyStdCaChange", &TargetsTab::MyStdCaChange},
+        {"MyStdMgChange", &TargetsTab::MyStdMgChange}, {"ResetWPTargets", &TargetsTab::ResetWPTargets},
+    };
+    for (const auto& [name, handler] : named) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+}
+
+// The editors the settings file keeps, with their fields of the model.
+std::vector<std::pair<double TSettingsModel::*, TFloatSpinEdit*>> TargetsTab::settingsFields() const {
+    return {
+        {&TSettingsModel::MyStdSal, MyStdSal},   {&TSettingsModel::MyStdDens, MyStdDens}, {&TSettingsModel::MyStdCond, MyStdCond},   {&TSettingsModel::MyStdMg, MyStdMg},
+        {&TSettingsModel::MyStdCa, MyStdCa},     {&TSettingsModel::MyStdTemp, MyStdTemp}, {&TSettingsModel::MyStdTempF, MyStdTempF}, {&TSettingsModel::MinSal, MinSal},
+        {&TSettingsModel::MaxSal, MaxSal},       {&TSettingsModel::MinDens, MinDens},     {&TSettingsModel::MaxDens, MaxDens},       {&TSettingsModel::MinCond, MinCond},
+        {&TSettingsModel::MaxCond, MaxCond},     {&TSettingsModel::MinMg, MinMg},         {&TSettingsModel::MaxMg, MaxMg},           {&TSettingsModel::MinCa, MinCa},
+        {&TSettingsModel::MaxCa, MaxCa},         {&TSettingsModel::MyN2, MyN2},           {&TSettingsModel::MyN3, MyN3},             {&TSettingsModel::MyStdKh, MyStdKh},
+        {&TSettingsModel::MyStdALk, MyStdALk},   {&TSettingsModel::MyStdAlkPPM, MyStdAlkPPM}, {&TSettingsModel::MinKh, MinKh},       {&TSettingsModel::MinAlk, MinAlk},
+        {&TSettingsModel::MinAlkPPM, MinAlkPPM}, {&TSettingsModel::MaxKh, MaxKh},         {&TSettingsModel::MaxAlk, MaxAlk},         {&TSettingsModel::MaxAlkPPM, MaxAlkPPM},
+        {&TSettingsModel::MyAmmo, MyAmmo},       {&TSettingsModel::MySi, MySi},           {&TSettingsModel::MyStro, MyStro},         {&TSettingsModel::MyK, MyK},
+        {&TSettingsModel::MyIod, MyIod},         {&TSettingsModel::MyStdDensRel, MyStdDensRel}, {&TSettingsModel::MinDensRel, MinDensRel},
+        {&TSettingsModel::MaxDensRel, MaxDensRel},
+    };
+}
+
+TTAnkRec* TargetsTab::selectedTank() {
+    const int i = ctx_.State.SelectedTankIndex;
+    return i >= 0 && i < MaxTanks ? &ctx_.State.TankList[static_cast<size_t>(i)] : nullptr;
+}
+
+void TargetsTab::paintCamTargets() {
+    const TargetsTab& t = *this;
+    SetCaptionOf(ctx_.Host.window(), QStringLiteral("LSalChangeCAMTarget"),
+                 CAMvalues2Str(t.MyStdCa->Value(), LinkedValue(t.MyStdKh), t.MyStdMg->Value()));
+}
+
+void TargetsTab::MyStdKhChange() {
+    TargetsTab& t = *this;
+    const double dkh = LinkedValue(t.MyStdKh);
+    if (AlkalinityUnit == 1) {
+        mirror(t.MyStdALk, dKH2Alkalinity(dkh));
+        mirror(t.MyStdAlkPPM, dKH2AlkPPM(dkh));
+    }
+    setEditorOf(ctx_.Host.window(), "SETArgetAlkdKH", dkh);
+    ctx_.Handlers.run(QStringLiteral("CAMAlkChange"));
+    paintCamTargets();
+    ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
+    if (TTAnkRec* k = selectedTank()) k->dKHTarget = LinkedValue(t.MyStdKh);
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TargetsTab::MyStdALkChange() {
+    TargetsTab& t = *this;
+    if (AlkalinityUnit == 2) {
+        mirror(t.MyStdKh, Alkalinity2dKH(LinkedValue(t.MyStdALk)));
+        mirror(t.MyStdAlkPPM, dKH2AlkPPM(LinkedValue(t.MyStdKh)));
+    }
+    const bool wasUpdating = ctx_.State.GuiUpdating;
+    ctx_.State.GuiUpdating = true;
+    setEditorOf(ctx_.Host.window(), "SETArgetAlkdKH", LinkedValue(t.MyStdKh));
+    setEditorOf(ctx_.Host.window(), "SETArgetAlkMeq", LinkedValue(t.MyStdALk));
+    ctx_.State.GuiUpdating = wasUpdating;
+    ctx_.Handlers.run(QStringLiteral("CAMAlkChange"));
+    paintCamTargets();
+    if (TTAnkRec* k = selectedTank()) k->AlkTarget = t.MyStdALk->Value();
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TargetsTab::MyStdAlkPPMChange() {
+    TargetsTab& t = *this;
+    if (AlkalinityUnit == 3) {
+        mirror(t.MyStdKh, AlkPPM2dKH(LinkedValue(t.MyStdAlkPPM)));
+        mirror(t.MyStdALk, dKH2Alkalinity(LinkedValue(t.MyStdKh)));
+    }
+    const bool wasUpdating = ctx_.State.GuiUpdating;
+    ctx_.State.GuiUpdating = true;
+    setEditorOf(ctx_.Host.window(), "SETArgetAlkdKH", LinkedValue(t.MyStdKh));
+    setEditorOf(ctx_.Host.window(), "SETArgetAlkPPM", LinkedValue(t.MyStdAlkPPM));
+    ctx_.State.GuiUpdating = wasUpdating;
+    ctx_.Handlers.run(QStringLiteral("CAMAlkChange"));
+    paintCamTargets();
+    if (TTAnkRec* k = selectedTank()) k->AlkPPMTarget = t.MyStdAlkPPM->Value();
+    MarkCurrentTankChanged(ctx_);
+}
+
+// The limits mirror like the target; they are stored without marking the tank.
+void TargetsTab::MinKhChange() {
+    TargetsTab& t = *this;
+    const double dkh = LinkedValue(t.MinKh);
+    if (AlkalinityUnit == 1) {
+        mirror(t.MinAlk, dKH2Alkalinity(dkh));
+        mirror(t.MinAlkPPM, dKH2AlkPPM(dkh));
+    }
+    if (TTAnkRec* k = selectedTank()) k->dKHMin = dkh;
+    if (ctx_.State.MainGuiReady) ctx_.Handlers.run(QStringLiteral("PaintAlkLowerLimitLine"));
+}
+
+void TargetsTab::MaxKhChange() {
+    TargetsTab& t = *this;
+    const double dkh = LinkedValue(t.MaxKh);
+    if (AlkalinityUnit == 1) {
+        mirror(t.MaxAlk, dKH2Alkalinity(dkh));
+        mirror(t.MaxAlkPPM, dKH2AlkPPM(dkh));
+    }
+    if (TTAnkRec* k = selectedTank()) k->dKHMax = dkh;
+    if (ctx_.State.MainGuiReady) ctx_.Handlers.run(QStringLiteral("PaintAlkUpperLimitLine"));
+}
+
+void TargetsTab::MinAlkChange() {
+    TargetsTab& t = *this;
+    if (AlkalinityUnit == 2) {
+        mirror(t.MinKh, Alkalinity2dKH(LinkedValue(t.MinAlk)));
+        mirror(t.MinAlkPPM, dKH2AlkPPM(LinkedValue(t.MinKh)));
+    }
+    if (TTAnkRec* k = selectedTank()) k->AlkMin = t.MinAlk->Value();
+}
+
+void TargetsTab::MaxAlkChange() {
+    TargetsTab& t = *this;
+    if (AlkalinityUnit == 2) {
+        mirror(t.MaxKh, Alkalinity2dKH(LinkedValue(t.MaxAlk)));
+        mirror(t.MaxAlkPPM, dKH2AlkPPM(LinkedValue(t.MaxKh)));
+    }
+    if (TTAnkRec* k = selectedTank()) k->AlkMax = t.MaxAlk->Value();
+}
+
+void TargetsTab::MinAlkPPMChange() {
+    TargetsTab& t = *this;
+    if (AlkalinityUnit == 3) {
+        mirror(t.MinKh, AlkPPM2dKH(LinkedValue(t.MinAlkPPM)));
+        mirror(t.MinAlk, dKH2Alkalinity(LinkedValue(t.MinKh)));
+    }
+    if (TTAnkRec* k = selectedTank()) k->AlkPPMMin = t.MinAlkPPM->Value();
+}
+
+void TargetsTab::MaxAlkPPMChange() {
+    TargetsTab& t = *this;
+    if (AlkalinityUnit == 3) {
+        mirror(t.MaxKh, AlkPPM2dKH(LinkedValue(t.MaxAlkPPM)));
+        mirror(t.MaxAlk, dKH2Alkalinity(LinkedValue(t.MaxKh)));
+    }
+    if (TTAnkRec* k = selectedTank()) k->AlkPPMMax = t.MaxAlkPPM->Value();
+}
+
+void TargetsTab::MyStdCaChange() {
+    const TargetsTab& t = *this;
+    setEditorOf(ctx_.Host.window(), "SETargetCa", t.MyStdCa->Value());
+    ctx_.Handlers.run(QStringLiteral("CAMCaChange"));
+    if (TTAnkRec* k = selectedTank()) k->CaTarget = wholeNumber(t.MyStdCa->Value());
+    paintCamTargets();
+    ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TargetsTab::MyStdMgChange() {
+    const TargetsTab& t = *this;
+    SetCaptionOf(ctx_.Host.window(), QStringLiteral("LTargetMg"), FormatRealFixed(t.MyStdMg->Value(), 0));
+    paintCamTargets();
+    ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
+    if (TTAnkRec* k = selectedTank()) k->MgTarget = wholeNumber(t.MyStdMg->Value());
+    MarkCurrentTankChanged(ctx_);
+}
+
+void TargetsTab::MyStdTempChange() {
+    if (UnitSystem == 1) mirror(MyStdTempF, Celsius2Fahrenheit(LinkedValue(MyStdTemp)));
+}
+
+void TargetsTab::MyStdTempFChange() {
+    if (UnitSystem == 2) mirror(MyStdTemp, Fahrenheit2Celsius(LinkedValue(MyStdTempF)));
+}
+
+void TargetsTab::ResetWPTargets() {
+    TargetsTab& t = *this;
+    constexpr double meq = 2.809;
+    const std::pair<TFloatSpinEdit*, double> starts[] = {
+        {t.MyStdSal, 34.8},      {t.MinSal, 32},          {t.MaxSal, 36},
+        {t.MyStdDens, 1.0232},   {t.MinDens, 1.0215},     {t.MaxDens, 1.024},
+        {t.MyStdCond, 52.8},     {t.MinCond, 49},         {t.MaxCond, 56},
+        {t.MyStdDensRel, 1.0262}, {t.MinDensRel, 1.0245}, {t.MaxDensRel, 1.027},
+        {t.MyStdMg, 1300},       {t.MinMg, 1250},         {t.MaxMg, 1350},
+        {t.MyStdCa, 440},        {t.MinCa, 360},          {t.MaxCa, 450},
+        {t.MyStdTemp, 25},       {t.MyStdTempF, Celsius2Fahrenheit(25)},
+        {t.MyN2, 0},             {t.MyN3, 5},             {t.MyIod, 0.06},
+        {t.MyStdKh, 8},          {t.MinKh, 6},            {t.MaxKh, 10},
+        {t.MyStdALk, 8 / meq},   {t.MinAlk, 6 / meq},     {t.MaxAlk, 10 / meq},
+        {t.MyStdAlkPPM, 142.8},  {t.MinAlkPPM, 107.1},    {t.MaxAlkPPM, 178.5},
+        {t.MyAmmo, 0},           {t.MySi, 0},             {t.MyStro, 8},           {t.MyK, 390},
+    };
+    for (const auto& [editor, value] : starts) SetLinked(editor, value);
+}
+
+void TargetsTab::tankToPage(int TI) {
+    const TTAnkRec& k = ctx_.State.TankList[static_cast<size_t>(TI)];
+    TargetsTab& g = *this;
+    const std::pair<TFloatSpinEdit*, double> values[] = {
+        {g.MinSal, k.SalMin},   {g.MaxSal, k.SalMax},   {g.MinDens, k.DensMin},       {g.MaxDens, k.DensMax},
+        {g.MinCond, k.CondMin}, {g.MaxCond, k.CondMax}, {g.MinDensRel, k.DensRelMin}, {g.MaxDensRel, k.DensRelMax},
+        {g.MyStdCa, k.CaTarget}, {g.MinCa, k.CaMin},    {g.MaxCa, k.CaMax},           {g.MyStdMg, k.MgTarget},
+        {g.MinMg, k.MgMin},     {g.MaxMg, k.MgMax},     {g.MyStdKh, k.dKHTarget},     {g.MinKh, k.dKHMin},
+        {g.MaxKh, k.dKHMax},
+    };
+    for (const auto& [editor, value] : values) SetLinked(editor, value);
+    // The meq/l and ppm twins, which hold the dKH values with their editors' decimals.
+    const double dkh[] = {k.dKHTarget, k.dKHMin, k.dKHMax};
+    const double meq[] = {k.AlkTarget, k.AlkMin, k.AlkMax};
+    const double ppm[] = {k.AlkPPMTarget, k.AlkPPMMin, k.AlkPPMMax};
+    TFloatSpinEdit* const meqEditors[] = {g.MyStdALk, g.MinAlk, g.MaxAlk};
+    TFloatSpinEdit* const ppmEditors[] = {g.MyStdAlkPPM, g.MinAlkPPM, g.MaxAlkPPM};
+    for (int i = 0; i < 3; ++i) paintTwin(meqEditors[i], meq[i], dKH2Alkalinity(dkh[i]));
+    for (int i = 0; i < 3; ++i) paintTwin(ppmEditors[i], ppm[i], dKH2AlkPPM(dkh[i]));
+}
+
+void TargetsTab::pageToTank(int TI) {
+    TTAnkRec& k = ctx_.State.TankList[static_cast<size_t>(TI)];
+    const TargetsTab& g = *this;
+    k.SalMin = LinkedValue(g.MinSal);
+    k.SalMax = LinkedValue(g.MaxSal);
+    k.DensMin = LinkedValue(g.MinDens);
+    k.DensMax = LinkedValue(g.MaxDens);
+    k.CondMin = LinkedValue(g.MinCond);
+    k.CondMax = LinkedValue(g.MaxCond);
+    k.DensRelMin = LinkedValue(g.MinDensRel);
+    k.DensRelMax = LinkedValue(g.MaxDensRel);
+    k.CaTarget = wholeNumber(g.MyStdCa->Value());
+    k.CaMin = wholeNumber(g.MinCa->Value());
+    k.CaMax = wholeNumber(g.MaxCa->Value());
+    k.MgTarget = wholeNumber(g.MyStdMg->Value());
+    k.MgMin = wholeNumber(g.MinMg->Value());
+    k.MgMax = wholeNumber(g.MaxMg->Value());
+    k.dKHTarget = LinkedValue(g.MyStdKh);
+    k.dKHMin = LinkedValue(g.MinKh);
+    k.dKHMax = LinkedValue(g.MaxKh);
+    k.AlkTarget = g.MyStdALk->Value();
+    k.AlkMin = g.MinAlk->Value();
+    k.AlkMax = g.MaxAlk->Value();
+}
+

@@ -1,17 +1,29 @@
 #pragma once
 // The targets sheet (settings tab 5): the salinity targets and ranges in their four forms, the
 // Ca, Mg and alkalinity targets and ranges (alkalinity in dKH, meq/l and ppm, one set shown at a
-// time), the standard temperature in °C and °F and the other target values. The handlers are
-// operations of the main window (core/ui/TankSettings.cpp).
+// time), the standard temperature in °C and °F and the other target values. The alkalinity
+// editor of the current unit mirrors the other two; the Ca, Mg and alkalinity targets go into
+// the chosen tank.
+#include <QObject>
+#include <utility>
+#include <vector>
+
+#include "core/ui/PageContext.h"
+
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QWidget;
 class TFloatSpinEdit;
 
-class TargetsTab {
+struct TSettingsModel;
+struct TTAnkRec;
+
+class TargetsTab : public QObject {
+    Q_OBJECT
 public:
-    explicit TargetsTab(QWidget* tab);
+    TargetsTab(TPageContext& ctx, QWidget* tab);
 
     QLabel* LSettingsTargetValues;
 
@@ -35,4 +47,44 @@ public:
     TFloatSpinEdit *MyN2, *MyN3, *MyAmmo, *MyIod, *MyStro, *MySi, *MyK;
 
     QPushButton* BtnResetMystd;
+
+    // The jumps' highlight borders of this tab.
+    QFrame* BorderSalinityTarget;
+    QFrame* BorderCAMTarget;
+
+    void MyStdKhChange();
+    void MyStdALkChange();
+    void MyStdAlkPPMChange();
+    void MinKhChange();
+    void MaxKhChange();
+    void MinAlkChange();
+    void MaxAlkChange();
+    void MinAlkPPMChange();
+    void MaxAlkPPMChange();
+    void MyStdCaChange();
+    void MyStdMgChange();
+    void MyStdTempChange();
+    void MyStdTempFChange();
+    // The other targets are program settings; an edit marks the current tank changed.
+    void MyN2Change() { MarkCurrentTankChanged(ctx_); }
+    void MyN3Change() { MarkCurrentTankChanged(ctx_); }
+    void MyAmmoChange() { MarkCurrentTankChanged(ctx_); }
+    void MyIodChange() { MarkCurrentTankChanged(ctx_); }
+    void MyStroChange() { MarkCurrentTankChanged(ctx_); }
+    void MySiChange() { MarkCurrentTankChanged(ctx_); }
+    void MyKChange() { MarkCurrentTankChanged(ctx_); }
+    // The targets sheet's start values.
+    void ResetWPTargets();
+    void BtnResetMystdClick() { ResetWPTargets(); }
+
+private:
+    void build(QWidget* tab);
+    // Writes the Ca/Alk/Mg targets into the Ca/Alk/Mg line of the salting page.
+    void paintCamTargets();
+    TTAnkRec* selectedTank();
+    std::vector<std::pair<double TSettingsModel::*, TFloatSpinEdit*>> settingsFields() const;
+    void tankToPage(int TI);
+    void pageToTank(int TI);
+
+    TPageContext& ctx_;
 };

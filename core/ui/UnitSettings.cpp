@@ -73,6 +73,24 @@ const char* const kAlkalinityUnitLabels[] = {
     "CaXMeasUnitAlkReactor", "CaXMeasUnitAlkTAnk", "LKalkAlkUnit",
 };
 
+// Every name of the tables above, for the names check.
+std::vector<QString> tableNames() {
+    std::vector<QString> out;
+    for (const CaptionRow& c : kCaptions)
+        for (const char* n : c.labels) out.push_back(QString::fromLatin1(n));
+    for (const TwinFields* f : {&kUnitSystemFields, &kDosingUnitFields})
+        for (const auto& list : {f->first, f->second})
+            for (const char* n : list) out.push_back(QString::fromLatin1(n));
+    for (const auto& editors : kAlkalinityEditors)
+        for (const char* n : editors) out.push_back(QString::fromLatin1(n));
+    for (const char* n : kAlkalinityUnitLabels) out.push_back(QString::fromLatin1(n));
+    for (const char* n : {"LChart4Zone", "LChartMg", "LAlkalinity", "LAlkalinityTapwater", "LBallingAlk", "LMaxAlkRaiseUnity",
+                          "LAlkInputInfo", "LConsumptionDeltaAlk", "LCAM_CritOverdoseAlk", "LCAM_ConsPerDay_Alk"})
+        out.push_back(QString::fromLatin1(n));
+    return out;
+}
+const TNameTable kUnitTableNames(TNameKind::Control, "the unit tables", tableNames());
+
 void showTwins(QWidget* root, const TwinFields& f, int unit) {
     if (unit != 1 && unit != 2) return;
     for (const char* n : f.first) SetVisibleOf(root, QString::fromLatin1(n), unit == 1);
@@ -97,14 +115,6 @@ double LinkedValue(const TFloatSpinEdit* editor) {
     const QVariant shown = editor->property(kLinkedShown);
     if (value.isValid() && shown.isValid() && shown.toDouble() == editor->value()) return value.toDouble();
     return editor->value();
-}
-
-void SetCaptionOf(QWidget* root, const QString& name, const QString& text) {
-    if (auto* l = FindNamed<QLabel>(root, name)) l->setText(text);
-}
-
-void SetVisibleOf(QWidget* root, const QString& name, bool visible) {
-    if (auto* w = FindNamed<QWidget>(root, name)) w->setVisible(visible);
 }
 
 void ApplyUnitCaptions(QWidget* root) {

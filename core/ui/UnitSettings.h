@@ -1,9 +1,12 @@
 #pragma once
-// The unit captions and the unit-dependent fields of the whole main window, by object name:
-// a control that does not exist (its page is not built) is skipped. And the linked editors
+// The unit captions and the unit-dependent fields of the whole main window, by object name
+// (each name declared for the names check: a control that does not exist is on the list of
+// names whose pages are not built yet). And the linked editors
 // that show one value in two or three units.
 #include <QString>
 #include <QWidget>
+
+#include "core/ui/PageKit.h"
 
 class TFloatSpinEdit;
 
@@ -29,12 +32,3 @@ void ApplyAlkalinityUnit(QWidget* root);
 // The fields of each unit, for the handlers that mirror them.
 extern const char* const kMlContainerSizes[5];   // SECanSizeCa .. SECanSizeSepTrace
 extern const char* const kFlOzContainerSizes[5]; // their fluid-ounce twins
-
-// A control of the window by object name, or nullptr.
-template <typename T>
-T* FindNamed(QWidget* root, const QString& name) {
-    return root->findChild<T*>(name);
-}
-// Sets a label's text or a widget's visibility when the control exists.
-void SetCaptionOf(QWidget* root, const QString& name, const QString& text);
-void SetVisibleOf(QWidget* root, const QString& name, bool visible);

@@ -16,12 +16,15 @@
 #include <tuple>
 #include <vector>
 
+#include "core/ui/PageKit.h"
 #include "core/Texts.h"
 #include "core/Units.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TFDisclaimer.h"
-#include "core/ui/TForm1.h"
+#include "core/AppState.h"
+#include "core/ui/PageContext.h"
+#include "core/ui/PageNumbers.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -40,11 +43,6 @@ constexpr int kRowUnitsSI = 1905, kRowUnitsUS = 1906;
 constexpr int kRowVolumeUnit = 138;
 constexpr int kRowBackupTitle = 1079, kRowBackupFilter = 1080;
 
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QLabel* label(QWidget* parent, const char* name, const QRect& r, const QString& style = {}) {
     auto* l = named(new QLabel(parent), name);
@@ -150,12 +148,13 @@ QGroupBox* group(QWidget* parent, const char* name, const QRect& r) {
 
 } // namespace
 
-TFirstStartWizard::TFirstStartWizard(TForm1& form) : QObject(&form), Disclaimer(new TFDisclaimer(&form)), form_(form) {
+TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
+    : QObject(ctx.Host.window()), Disclaimer(new TFDisclaimer(ctx.Host.window())), ctx_(ctx) {
     setObjectName(QStringLiteral("FirstStartWizard"));
-    buildLanguagePage(form.Pages[Page::WizardLanguage]);
-    buildTakeOverPage(form.Pages[Page::WizardTakeOver]);
-    buildUnitsPage(form.Pages[Page::WizardUnits]);
-    buildEndPage(form.Pages[Page::WizardEnd]);
+    buildLanguagePage(ctx.Host.page(Page::WizardLanguage));
+    buildTakeOverPage(ctx.Host.page(Page::WizardTakeOver));
+    buildUnitsPage(ctx.Host.page(Page::WizardUnits));
+    buildEndPage(ctx.Host.page(Page::WizardEnd));
 
     // The routes into the other subsystems, until they are wired.
     Hooks.SetInputFormats = [](int, int alkalinityItem) {
@@ -164,10 +163,10 @@ TFirstStartWizard::TFirstStartWizard(TForm1& form) : QObject(&form), Disclaimer(
     Hooks.PageValues = [] { return TFirstTankPageValues{}; };
     Hooks.AddFirstTank = [](const TFirstTankRequest&) { return false; };
     Hooks.SaveIniAndSychronize_tanks_2Nimbo = [this] {
-        if (form_.Services.SaveIniFile) form_.Services.SaveIniFile();
+        if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
     };
     Hooks.ChooseBackupFile = [this] {
-        return QFileDialog::getOpenFileName(&form_, UiText(kRowBackupTitle),
+        return QFileDialog::getOpenFileName(ctx_.Host.window(), UiText(kRowBackupTitle),
                                             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
                                             FileDialogFilter(UiText(kRowBackupFilter)));
     };
@@ -183,19 +182,11 @@ TFirstStartWizard::TFirstStartWizard(TForm1& form) : QObject(&form), Disclaimer(
     };
 
     // The info page opens the terms of use as well.
-    if (auto* img = form.findChild<TImage*>(QStringLiteral("ImgShowDisclaimer")))
+    if (auto* img = ctx.Host.window()->findChild<TImage*>(QStringLiteral("ImgShowDisclaimer")))
         connect(img, &TImage::clicked, this, &TFirstStartWizard::ImgShowDisclaimerClick);
-    if (auto* link = form.findChild<TLinkLabel*>(QStringLiteral("LShowDisclaimer")))
+    if (auto* link = ctx.Host.window()->findChild<TLinkLabel*>(QStringLiteral("LShowDisclaimer")))
         connect(link, &TLinkLabel::clicked, this, &TFirstStartWizard::ImgShowDisclaimerClick);
 
-    // Without the window's language application the wizard pages paint their own texts when
-    // they come up.
-    connect(form.PageControlMainView, &QStackedWidget::currentChanged, this, [this](int index) {
-        if (index >= Page::WizardLanguage && !form_.Services.UpdateLanguage) {
-            PaintTexts();
-            PlaceFrameFlags();
-        }
-    });
     PaintTexts();
     PlaceFrameFlags();
 }
@@ -458,12 +449,7 @@ void TFirstStartWizard::PlaceFrameFlags() {
 }
 
 void TFirstStartWizard::applyLanguage() {
-    if (form_.Services.UpdateLanguage) {
-        form_.Services.UpdateLanguage();
-    } else {
-        form_.PaintMenuTexts();
-        PaintTexts();
-    }
+    ctx_.Host.applyLanguage();
     PlaceFrameFlags();
 }
 
@@ -481,7 +467,7 @@ void TFirstStartWizard::BtnShowDisclaimerClick() {
     // The main window's border icons with the system menu: a close box and a minimize box.
     Disclaimer->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    const QRect main = form_.frameGeometry();
+    const QRect main = ctx_.Host.window()->frameGeometry();
     Disclaimer->move(main.center() - QPoint(Disclaimer->width() / 2, Disclaimer->height() / 2));
     Disclaimer->FormShow();
     ShowModal(*Disclaimer);
@@ -500,7 +486,7 @@ void TFirstStartWizard::BtnStartUp01Click() {
         BusyCursor busy;
         applyLanguage();
     }
-    form_.PageControlMainView->setTabIndex(Page::WizardTakeOver);
+    ctx_.Host.showPage(Page::WizardTakeOver);
 }
 
 // ---- Page 39 -------------------------------------------------------------------------------
@@ -555,13 +541,12 @@ void TFirstStartWizard::BtnStartup02_LoadBackupClick() {
     if (file.isEmpty()) return;
     if (!Hooks.LoadBackupAtStartup || !Hooks.LoadBackupAtStartup(file)) return;
     // The settings stage again: it reads the restored settings file and goes on to the end.
-    form_.IniFileStageDone = false;
-    form_.FormCreateIniFile();
+    ctx_.Host.runSettingsStage();
 }
 
 void TFirstStartWizard::BtnSkipNimboRegisterClick() {
     if (MessageDlg(UiText(kRowSkipAccount), mtWarning, mbYes | mbNo) != mrYes) return;
-    form_.PageControlMainView->setTabIndex(Page::WizardUnits);
+    ctx_.Host.showPage(Page::WizardUnits);
     for (TComboBox* c : {ComboStartUp4UnitSystem, ComboStartUp4SalinityTool, ComboStartUp4AlcalinityTool})
         c->setPlaceholderText(UiText(kRowChooseOption));
     leadTo(ComboStartUp4UnitSystem);
@@ -653,7 +638,7 @@ void TFirstStartWizard::BtnStartUp04Click() {
     const int alkalinity = ComboStartUp4AlcalinityTool->ItemIndex();
     if (units < 0 || salinity < 0 || alkalinity < 0) return;
     BusyCursor busy;
-    AppState& s = form_.State;
+    AppState& s = ctx_.State;
     TTAnkRec& tank = s.TankList[0];
 
     // The salinity form, and the values the tank takes from the other pages.
@@ -684,7 +669,7 @@ void TFirstStartWizard::BtnStartUp04Click() {
     tank.TapWaterMg = static_cast<int>(std::nearbyint(v.SE_TapwaterMg));
     tank.TapWaterKH = v.SE_TapwaterKH;
 
-    form_.PageControlMainView->setTabIndex(Page::WizardEnd);
+    ctx_.Host.showPage(Page::WizardEnd);
     // The new-tank form adds in metric units; US volumes are converted to litres first.
     UnitSystem = 1;
     TFirstTankRequest request;
@@ -701,5 +686,5 @@ void TFirstStartWizard::BtnStartUp04Click() {
     // A name the new-tank form refused leaves no tank: the pages are painted for none.
     s.LastTankIndex = added ? 0 : -1;
     s.CurrentTankIndex = added ? 0 : -1;
-    form_.FormCreatePaintGUI();
+    ctx_.Host.runPaintStage();
 }

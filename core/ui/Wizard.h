@@ -19,7 +19,7 @@ class QWidget;
 class TComboBox;
 class TFDisclaimer;
 class TFloatSpinEdit;
-class TForm1;
+struct TPageContext;
 class TImage;
 class TRadioGroup;
 
@@ -73,7 +73,7 @@ class TFirstStartWizard : public QObject {
     Q_OBJECT
 public:
     // Builds the four pages into the main window's page control and the terms-of-use form.
-    explicit TFirstStartWizard(TForm1& form);
+    explicit TFirstStartWizard(TPageContext& ctx);
 
     TWizardHooks Hooks;
     TFDisclaimer* Disclaimer;
@@ -187,5 +187,5 @@ private:
     // Puts the pointer just below the list's left edge, opens the list and gives it the focus.
     void leadTo(TComboBox* list);
 
-    TForm1& form_;
+    TPageContext& ctx_;
 };

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QUrl>
 
+#include "core/ui/PageKit.h"
 #include "core/AppState.h"
 #include "core/Files.h"
 #include "core/ui/Dialogs.h"
@@ -59,11 +60,6 @@ void SetPixelFont(QWidget* w, int px) {
     w->setFont(f);
 }
 
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 // A document page with a folded corner and a coloured band: the open picture.
 QPixmap DocumentPicture(const QColor& band) {

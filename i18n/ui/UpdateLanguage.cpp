@@ -18,7 +18,8 @@
 #include <set>
 
 #include "core/Units.h"
-#include "core/ui/TForm1.h"
+#include "core/AppState.h"
+#include "core/ui/PageContext.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/LanguageBindings.h"
@@ -149,8 +150,8 @@ int textWidth(const QWidget* w) {
 
 class Applier {
 public:
-    explicit Applier(TForm1& f) : f_(f) {
-        for (QObject* o : f.findChildren<QObject*>()) {
+    explicit Applier(TPageContext& f) : f_(f) {
+        for (QObject* o : f.Host.window()->findChildren<QObject*>()) {
             const QString name = o->objectName();
             if (!name.isEmpty() && !byName_.contains(name)) byName_.insert(name, o);
             if (auto* l = qobject_cast<QLabel*>(o); l && l->buddy()) labels_.insert(l->buddy(), l);
@@ -170,7 +171,7 @@ public:
         switch (b.target) {
         case BindingTarget::Guard: f_.State.GuiUpdating = b.source == QLatin1String("on"); return;
         case BindingTarget::RunAfterStart:
-            if (f_.IsFirstStart) return;
+            if (f_.State.IsFirstStart) return;
             [[fallthrough]];
         case BindingTarget::Run: run(b.source); return;
         default: break;
@@ -224,14 +225,14 @@ public:
 
 private:
     void run(const QString& name) {
-        if (f_.Handlers.run(name)) return;
         if (name == QLatin1String("InitSaltLanguage")) InitSaltLanguage(Language);
         else if (name == QLatin1String("RenameSaltRow0")) RenameSaltRow0();
+        else f_.Handlers.run(name);
     }
 
     // A named text of the window: what a page registered, else what the window itself knows.
     bool textOf(const QString& name, QString& out) const {
-        if (f_.Handlers.text(name, out)) return true;
+        if (f_.Handlers.hasText(name)) return f_.Handlers.text(name, out);
         static const std::pair<const char*, QString TCAM_Recipe::*> letters[] = {
             {"ContLetter_Ca", &TCAM_Recipe::ContLetter_Ca}, {"ContLetter_Alk", &TCAM_Recipe::ContLetter_Alk},
             {"ContLetter_Mg", &TCAM_Recipe::ContLetter_Mg}, {"ContLetter_Salt", &TCAM_Recipe::ContLetter_Salt},
@@ -242,7 +243,7 @@ private:
                 return true;
             }
         if (name == QLatin1String("ProgramFolder")) {
-            out = f_.ProgramFolder;
+            out = f_.State.Folders.ProgramFolder;
             if (!out.isEmpty() && !out.endsWith(QLatin1Char('/'))) out += QLatin1Char('/');
             return true;
         }
@@ -257,6 +258,7 @@ private:
             out = DescribeNoPoXRecipe(list->currentIndex() + 1).info;
             return true;
         }
+        ReportUnresolvedName(TNameKind::Text, name);
         return false;
     }
 
@@ -344,68 +346,47 @@ private:
         }
     }
 
-    TForm1& f_;
+    TPageContext& f_;
     QHash<QString, QObject*> byName_;
     QHash<QWidget*, QLabel*> labels_;
 };
 
 } // namespace
 
-void UpdateLanguage(TForm1& form) {
-    form.MeasureTickCount(QStringLiteral("Update Language - Started"));
+void UpdateLanguage(TPageContext& ctx) {
+    ctx.State.MeasureTickCount(QStringLiteral("Update Language - Started"));
     // Every text read needs a language 1..7; a number from outside that is none gives the system's.
     if (!IsValidLanguage(Language)) Language = LanguageFromLocale(QLocale::system());
     // A language switch is no edit of a tank, whatever the rerun handlers mark.
     std::array<bool, MaxTanks> changed{};
-    for (int i = 0; i < MaxTanks; ++i) changed[i] = form.State.TankList[i].HasChanged;
-    const bool wasUpdating = form.State.GuiUpdating;
+    for (int i = 0; i < MaxTanks; ++i) changed[i] = ctx.State.TankList[i].HasChanged;
+    const bool wasUpdating = ctx.State.GuiUpdating;
 
-    Applier applier(form);
+    Applier applier(ctx);
     for (const TLanguageBinding& b : LanguageBindings()) applier.apply(b);
 
-    form.State.GuiUpdating = wasUpdating;
-    for (int i = 0; i < MaxTanks; ++i) form.State.TankList[i].HasChanged = changed[i];
-    form.MeasureTickCount(QStringLiteral("Update Language - Ended"));
+    ctx.State.GuiUpdating = wasUpdating;
+    for (int i = 0; i < MaxTanks; ++i) ctx.State.TankList[i].HasChanged = changed[i];
+    ctx.State.MeasureTickCount(QStringLiteral("Update Language - Ended"));
+    Q_EMIT ctx.Events.languageChanged();
 }
 
-void ImgLanClick(TForm1& form, int language) {
-    if (!IsValidLanguage(language)) return;
-    form.HideMenuMore();
-    form.ImgMenuMore->show();
-    Language = language;
-    if (form.Services.UpdateLanguage) form.Services.UpdateLanguage();
-    else UpdateLanguage(form);
-}
-
-void ImgFlagClick(TForm1& form, int language) {
+void SetLanguage(TPageContext& ctx, int language) {
     if (!IsValidLanguage(language)) return;
     Language = language;
-    if (form.Services.UpdateLanguage) form.Services.UpdateLanguage();
-    else UpdateLanguage(form);
+    ctx.Host.applyLanguage();
 }
 
-namespace {
-template <typename Click>
-void bindFlag(TForm1& form, QObject* flag, int language, Click click) {
+void BindLanguageFlag(QObject* flag, int language, const std::function<void()>& click) {
     if (!flag || flag->property("LanguageFlagBound").toBool()) return;
     flag->setProperty("LanguageFlagBound", true);
     if (auto* w = qobject_cast<QWidget*>(flag)) SetHint(w, LanguageFlagHint(language));
-    auto handler = [&form, language, click] { click(form, language); };
-    if (auto* img = qobject_cast<TImage*>(flag)) QObject::connect(img, &TImage::clicked, &form, handler);
-    else if (auto* button = qobject_cast<QAbstractButton*>(flag)) QObject::connect(button, &QAbstractButton::clicked, &form, handler);
-}
-} // namespace
-
-void WireLanguage(TForm1& form) {
-    form.Services.UpdateLanguage = [&form] { UpdateLanguage(form); };
-    for (int n = 1; n <= 7; ++n) {
-        bindFlag(form, form.ImgLan[n - 1], n, ImgLanClick);
-        bindFlag(form, form.findChild<QObject*>(QStringLiteral("ImgFlag%1").arg(n)), n, ImgFlagClick);
-    }
+    if (auto* img = qobject_cast<TImage*>(flag)) QObject::connect(img, &TImage::clicked, img, click);
+    else if (auto* button = qobject_cast<QAbstractButton*>(flag)) QObject::connect(button, &QAbstractButton::clicked, button, click);
 }
 
-QStringList MissingBindingControls(TForm1& form) {
-    const Applier applier(form);
+QStringList MissingBindingControls(TPageContext& ctx) {
+    const Applier applier(ctx);
     QStringList missing;
     std::set<QString> seen;
     for (const TLanguageBinding& b : LanguageBindings()) {
@@ -419,8 +400,8 @@ QStringList MissingBindingControls(TForm1& form) {
     return missing;
 }
 
-QStringList MissingBindingHandlers(TForm1& form) {
-    const Applier applier(form);
+QStringList MissingBindingHandlers(TPageContext& ctx) {
+    const Applier applier(ctx);
     QStringList missing;
     for (const TLanguageBinding& b : LanguageBindings())
         if ((b.target == BindingTarget::Run || b.target == BindingTarget::RunAfterStart) && !applier.hasHandler(b.source) &&

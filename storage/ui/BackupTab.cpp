@@ -12,9 +12,12 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "core/ui/PageKit.h"
 #include "core/Files.h"
 #include "core/ui/Dialogs.h"
-#include "core/ui/TForm1.h"
+#include "core/AppState.h"
+#include "core/ui/PageContext.h"
+#include "core/ui/PageNumbers.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -32,11 +35,6 @@ constexpr int kRowNotFound = 1897, kRowNotABackup = 1898, kRowUnzipError = 1932,
 const QString kResetQuestion =
     QStringLiteral("Do you really want to reset all programm settings?\r\n(Program will be terminated afterwards)");
 
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 bool SameFolder(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
@@ -61,44 +59,45 @@ QString Failures(const FileOpResult& r) {
 
 } // namespace
 
-TBackupTab::TBackupTab(TForm1& form) : QObject(&form), form_(form) {
+TBackupTab::TBackupTab(TPageContext& ctx) : QObject(ctx.Host.window()), ctx_(ctx) {
     setObjectName(QStringLiteral("BackupTab"));
-    SelectedTank = [this] { return form_.State.CurrentTankIndex; };
-    TankChooserCount = [this] { return form_.State.TankCount; };
+    SelectedTank = [this] { return ctx_.State.CurrentTankIndex; };
+    TankChooserCount = [this] { return ctx_.State.TankCount; };
     ChooseBackupFile = [](const QString& title, const QString& filter, const QString& folder) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
     };
     OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     EndProgram = [this] {
-        form_.close();
+        ctx_.Host.window()->close();
         QCoreApplication::quit();
     };
     buildTab();
-    BackupSaveForm = new TBackupSaveForm(&form_);
+    BackupSaveForm = new TBackupSaveForm(ctx_.Host.window());
     BackupSaveForm->DataFolder = [this] { return DataFolder(); };
     BackupSaveForm->SettingsFile = [this] { return settingsFile(); };
 
     // The "more" panel's entry opens the tab (the main window's own connection); the sizes follow.
-    for (const TForm1::MoreEntry& m : form_.MoreEntries)
-        if (m.label->objectName() == QLatin1String("LMenuMoreLocalBackup"))
-            connect(m.label, &TLinkLabel::clicked, this, &TBackupTab::PaintBackupSizes);
+    if (auto* entry = FindNamed<TLinkLabel>(ctx_.Host.window(), QStringLiteral("LMenuMoreLocalBackup")))
+        connect(entry, &TLinkLabel::clicked, this, &TBackupTab::PaintBackupSizes);
     // The hidden reset: Ctrl and a mouse press on the info page's logo or the FAQ page's pictures.
     for (const char* picture : {"Image3", "Image63", "Image70", "Image73"})
-        if (auto* img = form_.findChild<TImage*>(QString::fromLatin1(picture)))
+        if (auto* img = ctx_.Host.window()->findChild<TImage*>(QString::fromLatin1(picture)))
             connect(img, &TImage::mouseDown, this, &TBackupTab::Image3MouseDown);
 
+    // The settings file has set the data folder: the folder list follows it.
+    ctx_.Handlers.setHandler(QStringLiteral("MyDirListBoxChange"), [this] { ShowDataFolder(); });
     // The captions come from the language bindings, applied with the language.
     ShowDataFolder();
 }
 
 void TBackupTab::ShowDataFolder() {
-    const QString folder = DataFolder().isEmpty() ? form_.DefaultDataFolder : DataFolder();
+    const QString folder = DataFolder().isEmpty() ? ctx_.State.Folders.DefaultDataFolder : DataFolder();
     if (!folder.isEmpty()) MyDirListBox->setDirectory(folder);
     MyDirListBoxChange();
 }
 
 void TBackupTab::buildTab() {
-    QWidget* tab = form_.SettingsTabs[SettingsTab::Backup];
+    QWidget* tab = ctx_.Host.settingsTab(SettingsTab::Backup);
     LBackupHeader = named(new QLabel(tab), "LBackupHeader");
     LBackupHeader->setGeometry(44, 4, 330, 30);
     LBackupHeader->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
@@ -152,14 +151,14 @@ void TBackupTab::buildTab() {
     connect(BtnDeleteLocalDatabase, &QPushButton::clicked, this, &TBackupTab::BtnDeleteLocalDatabaseClick);
 }
 
-QString TBackupTab::DataFolder() const { return form_.State.DataFolder; }
+QString TBackupTab::DataFolder() const { return ctx_.State.DataFolder; }
 
-void TBackupTab::SetDataFolder(const QString& folder) { form_.State.DataFolder = folder; }
+void TBackupTab::SetDataFolder(const QString& folder) { ctx_.State.DataFolder = folder; }
 
 KnownTanks TBackupTab::knownTanks() const {
     KnownTanks k;
-    for (int i = 0; i < form_.State.TankCount && i < MaxTanks; ++i) {
-        const TTAnkRec& t = form_.State.TankList[i];
+    for (int i = 0; i < ctx_.State.TankCount && i < MaxTanks; ++i) {
+        const TTAnkRec& t = ctx_.State.TankList[i];
         if (!t.TankID.isEmpty()) k.TankIDs << t.TankID;
         if (!t.name.isEmpty()) k.TankNames << t.name;
     }
@@ -167,7 +166,7 @@ KnownTanks TBackupTab::knownTanks() const {
 }
 
 QString TBackupTab::settingsFile() const {
-    const QString folder = form_.SettingsFolder.isEmpty() ? form_.DefaultDataFolder : form_.SettingsFolder;
+    const QString folder = ctx_.State.Folders.SettingsFolder.isEmpty() ? ctx_.State.Folders.DefaultDataFolder : ctx_.State.Folders.SettingsFolder;
     return QDir(folder).filePath(SettingsFileName);
 }
 
@@ -189,11 +188,11 @@ bool TBackupTab::MoveKorviDataFiles(const QString& from, const QString& to, cons
 }
 
 void TBackupTab::AdvGlowButton24Click() {
-    if (MoveKorviDataFiles(DataFolder(), form_.DefaultDataFolder, QString())) {
-        SetDataFolder(form_.DefaultDataFolder);
-        MyDirListBox->setDirectory(form_.DefaultDataFolder);
+    if (MoveKorviDataFiles(DataFolder(), ctx_.State.Folders.DefaultDataFolder, QString())) {
+        SetDataFolder(ctx_.State.Folders.DefaultDataFolder);
+        MyDirListBox->setDirectory(ctx_.State.Folders.DefaultDataFolder);
         // The settings name the new data folder at once, so that a crash cannot lose the way to them.
-        if (form_.Services.SaveIniFile) form_.Services.SaveIniFile();
+        if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
     }
     MyDirListBoxChange();
 }
@@ -206,9 +205,9 @@ void TBackupTab::AdvGlowButton26Click() {
     }
     if (MoveKorviDataFiles(DataFolder(), target, UiText(kRowChangeQuestion))) {
         SetDataFolder(target);
-        if (form_.Services.SaveIniFile) form_.Services.SaveIniFile();
+        if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
     } else {
-        MyDirListBox->setDirectory(form_.DefaultDataFolder);
+        MyDirListBox->setDirectory(ctx_.State.Folders.DefaultDataFolder);
     }
     MyDirListBoxChange();
 }
@@ -216,12 +215,12 @@ void TBackupTab::AdvGlowButton26Click() {
 void TBackupTab::MyDirListBoxChange() {
     const QString shown = MyDirListBox->Directory();
     const QString data = DataFolder();
-    if (SameFolder(shown, form_.DefaultDataFolder)) {
+    if (SameFolder(shown, ctx_.State.Folders.DefaultDataFolder)) {
         BtnSetHomeDirPath->hide();
         BtnChangeDataPath->hide();
         return;
     }
-    BtnSetHomeDirPath->setVisible(!SameFolder(data, form_.DefaultDataFolder));
+    BtnSetHomeDirPath->setVisible(!SameFolder(data, ctx_.State.Folders.DefaultDataFolder));
     BtnChangeDataPath->setVisible(!SameFolder(shown, data) && !data.isEmpty());
 }
 
@@ -240,7 +239,7 @@ void TBackupTab::BtnDeleteLocalDatabaseClick() {
         deleted = DeleteLocalData(data, QFileInfo(settingsFile()).path(), knownTanks());
     }
     // Nothing in memory may be written back over what was deleted.
-    form_.State.NoSaveAfterReset = true;
+    ctx_.State.NoSaveAfterReset = true;
     if (!deleted) MessageDlg(Failures(deleted), mtWarning, mbOK);
     EndProgram();
 }
@@ -249,14 +248,14 @@ void TBackupTab::Image3MouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifier
     if (!(modifiers & Qt::ControlModifier)) return;
     if (MessageDlg(kResetQuestion, mtConfirmation, mbYes | mbNo) != mrYes) return;
     QFile::remove(settingsFile());
-    form_.State.NoSaveAfterReset = true;
+    ctx_.State.NoSaveAfterReset = true;
     EndProgram();
 }
 
 // ---- Backup and restore ------------------------------------------------------------------
 
 void TBackupTab::LMenuMoreLocalBackupClick() {
-    form_.MenuCommand(Page::Settings, SettingsTab::Backup, false);
+    ctx_.Host.menuCommand(Page::Settings, SettingsTab::Backup, false);
     PaintBackupSizes();
 }
 
@@ -268,7 +267,7 @@ void TBackupTab::PaintBackupSizes() {
     BtnSaveBackup->setEnabled(tank);
     if (!tank) return;
     qint64 tankKB = 0, allKB = 0;
-    const QString tankFolder = TankFolderPath(DataFolder(), form_.State.TankList[TI].TankID);
+    const QString tankFolder = TankFolderPath(DataFolder(), ctx_.State.TankList[TI].TankID);
     if (!tankFolder.isEmpty()) AddFolderSizeKB(tankFolder, tankKB);
     AddFolderSizeKB(DataFolder(), allKB);
     LBackupSize1b->setText(FormatSizeMb(tankKB));
@@ -309,7 +308,7 @@ void TBackupTab::BtnBackupRestoreClick() {
         return;
     }
     // The restored files are read at the next start; nothing in memory is written over them.
-    form_.State.NoSaveAfterReset = true;
+    ctx_.State.NoSaveAfterReset = true;
     MessageDlg(UiText(kRowRestored), mtInformation, mbOK);
     EndProgram();
 }
@@ -318,14 +317,14 @@ bool TBackupTab::LoadBackupAtStartup(const QString& file) {
     unsigned char code = kBackupLoaded;
     {
         BusyCursor busy;
-        code = LoadBackupFile(file, form_.DefaultDataFolder);
+        code = LoadBackupFile(file, ctx_.State.Folders.DefaultDataFolder);
     }
     QString message;
     switch (code) {
     case kBackupLoaded: return true;
     case kBackupNoSettingsFile: message = UiText(kRowNoSettings); break;
     case kBackupUnzipError: message = UiText(kRowUnzipError); break;
-    case kBackupNoSpace: message = UiText(kRowStartNoSpace).trimmed() + QLatin1Char(' ') + DriveOfPath(form_.DefaultDataFolder); break;
+    case kBackupNoSpace: message = UiText(kRowStartNoSpace).trimmed() + QLatin1Char(' ') + DriveOfPath(ctx_.State.Folders.DefaultDataFolder); break;
     case kBackupWrongExtension: message = UiText(kRowNotABackup); break;
     default: message = UiText(kRowNotFound); break;
     }

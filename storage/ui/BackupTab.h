@@ -14,12 +14,12 @@ class QLabel;
 class QPushButton;
 class TBackupSaveForm;
 class TDirListBox;
-class TForm1;
+struct TPageContext;
 
 class TBackupTab : public QObject {
     Q_OBJECT
 public:
-    explicit TBackupTab(TForm1& form);
+    explicit TBackupTab(TPageContext& ctx);
 
     // Settings tab 2.
     QLabel* LBackupHeader;
@@ -82,5 +82,5 @@ private:
     QString settingsFile() const;
     QString chooseBackup();
     void buildTab();
-    TForm1& form_;
+    TPageContext& ctx_;
 };

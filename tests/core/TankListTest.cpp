@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/TankList.h"
+#include "storage/TankFolder.h"
 
 namespace {
 AppState stateWithTanks(int n) {

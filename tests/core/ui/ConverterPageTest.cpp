@@ -9,7 +9,7 @@
 #include "core/Converter.h"
 #include "core/Units.h"
 #include "core/ui/ConverterPage.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 

@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "core/ui/Dialogs.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
+#include "core/ui/TargetsTab.h"
+#include "core/ui/UnitSettingsPage.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -174,11 +176,11 @@ TEST_F(Navigation, ShortcutHidesThePreviousPagePictureOfItsTarget) {
 TEST_F(Navigation, JumpIntoTheSettingsAndBack) {
     form.MenuCommand(3, -1, true);
     form.PageControl2->setTabIndex(2);
-    form.JumpToSettings(SettingsTab::Tanks, {form.BorderChangeTankData});
+    form.JumpToSettings(SettingsTab::Tanks, {form.TankSheet->BorderChangeTankData});
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 30);
     EXPECT_EQ(form.PageControl2->TabIndex(), 4);
     EXPECT_FALSE(form.ImgBack2Last_MyTanks->isHidden());
-    EXPECT_FALSE(form.BorderChangeTankData->isHidden());
+    EXPECT_FALSE(form.TankSheet->BorderChangeTankData->isHidden());
     click(form.ImgBack2Last_MyTanks);
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 3);
     EXPECT_EQ(form.PageControl2->TabIndex(), 2);
@@ -209,14 +211,14 @@ TEST_F(Navigation, ReferenceSolutionWayBackReopensTheEntryForm) {
 TEST_F(Navigation, HighlightBordersHideAfterThreeSecondsFromTheFirstJump) {
     QElapsedTimer sinceFirstJump;
     sinceFirstJump.start();
-    form.JumpToSettings(SettingsTab::Targets, {form.BorderSalinityTarget});
+    form.JumpToSettings(SettingsTab::Targets, {form.TargetSheet->BorderSalinityTarget});
     QTest::qWait(1000);
-    form.JumpToSettings(SettingsTab::Tanks, {form.BorderTapwaterData01, form.BorderTapwaterData02});
+    form.JumpToSettings(SettingsTab::Tanks, {form.TankSheet->BorderTapwaterData01, form.TankSheet->BorderTapwaterData02});
     // The second jump does not restart the three seconds.
     EXPECT_LE(form.BorderTimer.remainingTime(), 3000 - sinceFirstJump.elapsed() + 100);
-    EXPECT_FALSE(form.BorderTapwaterData01->isHidden());
+    EXPECT_FALSE(form.TankSheet->BorderTapwaterData01->isHidden());
     while (sinceFirstJump.elapsed() < 3300) QTest::qWait(50);
-    for (QFrame* f : {form.BorderSalinityTarget, form.BorderTapwaterData01, form.BorderTapwaterData02})
+    for (QFrame* f : {form.TargetSheet->BorderSalinityTarget, form.TankSheet->BorderTapwaterData01, form.TankSheet->BorderTapwaterData02})
         EXPECT_TRUE(f->isHidden());
     EXPECT_FALSE(form.BorderTimer.isActive());
 }

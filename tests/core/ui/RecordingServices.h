@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 
 // The settings stage finds a settings file while settingsExist is true, else it is a first start.
 inline void RecordStartupCalls(TForm1& form, std::vector<std::string>& calls, const bool& settingsExist) {
@@ -18,9 +18,9 @@ inline void RecordStartupCalls(TForm1& form, std::vector<std::string>& calls, co
         return true;
     };
     form.Services.SaveIniFile = [&calls] { calls.push_back("save settings"); };
-    form.Services.SaveTankLocalData = [&calls](int) { calls.push_back("save tank"); };
+    form.Steps.SaveAtClose.add(1000, [&calls] { calls.push_back("save tank"); });
     form.Services.NimboStageWork = [&calls] { calls.push_back("login"); };
-    form.Services.PaintStageWork = [&calls] { calls.push_back("paint"); };
+    form.Steps.PaintStage.add(1000, [&calls] { calls.push_back("paint"); });
     form.Services.CheckForUpdate = [&calls] {
         calls.push_back("update");
         return false;

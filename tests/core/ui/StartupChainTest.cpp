@@ -7,7 +7,7 @@
 
 #include "core/ui/Dialogs.h"
 #include "online/Endpoints.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "RecordingServices.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/TInfoForm.h"
@@ -22,10 +22,9 @@ protected:
     void SetUp() override {
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
         RecordStartupCalls(form, calls, settingsExist);
-        form.Services.PaintStageWork = [this] {
-            calls.push_back("paint");
+        form.Steps.PaintStage.add(1001, [this] {
             form.State.TankList[0].HasChanged = true; // what the page handlers do
-        };
+        });
     }
     TForm1 form;
     bool settingsExist = true;
@@ -51,7 +50,7 @@ TEST_F(StartupChain, WithASettingsFileEveryStageRunsOnceAndTheMainMenuComesUp) {
     EXPECT_EQ(form.PageControlMainView->x(), form.W() + 1);
     // The paint stage's handlers do not count as edits.
     EXPECT_FALSE(form.State.TankList[0].HasChanged);
-    EXPECT_TRUE(form.StartupTimingLog.text().startsWith(QStringLiteral("001: ")));
+    EXPECT_TRUE(form.State.StartupLog.text().startsWith(QStringLiteral("001: ")));
 }
 
 TEST_F(StartupChain, AStageReachedAgainReturnsAtOnce) {
@@ -143,7 +142,7 @@ TEST_F(StartupChain, InfoPageAndMailLink) {
     // The subject carries the running version; blanks and brackets are encoded.
     const QString mail = form.ContactMailUrl().toString(QUrl::FullyEncoded);
     EXPECT_EQ(mail.toStdString(), (QStringLiteral("mailto:support@orlo-calculator.invalid?subject=Orlo%20Calculator%20(V") +
-                                   form.OwnVersionText + QStringLiteral(")&Body=")).toStdString());
+                                   form.State.OwnVersionText + QStringLiteral(")&Body=")).toStdString());
     // Without a mail program the info window tells how to write the mail by hand.
     form.DefaultEmailClient = [] { return QString(); };
     QString header, body;
@@ -157,6 +156,6 @@ TEST_F(StartupChain, InfoPageAndMailLink) {
     SetFormResponder({});
     EXPECT_EQ(header, QStringLiteral("Standard e-mail software couldn't be opened!"));
     EXPECT_TRUE(body.contains(QStringLiteral("support@orlo-calculator.invalid"))) << body.toStdString();
-    EXPECT_TRUE(body.contains(QStringLiteral("Orlo Calculator (V") + form.OwnVersionText + QStringLiteral(")")));
+    EXPECT_TRUE(body.contains(QStringLiteral("Orlo Calculator (V") + form.State.OwnVersionText + QStringLiteral(")")));
     EXPECT_FALSE(form.InfoForm->MInfo->isReadOnly());
 }

@@ -10,14 +10,16 @@
 #include "core/Units.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
+#include "core/ui/TargetsTab.h"
+#include "core/ui/UnitSettingsPage.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsFile.h"
-#include "storage/ui/SettingsWiring.h"
+#include "app/SettingsWiring.h"
 
 namespace {
 
@@ -52,16 +54,16 @@ protected:
             if (edit) edit(t);
         }
         form->State.TankCount = n;
-        form->FillTankChooser(0);
-        form->ChangeTanks();
+        form->TankSheet->FillTankChooser(0);
+        form->TankSheet->ChangeTanks();
     }
     void select(int i) {
         form->TankSheet->CBoxMyTanks->setItemIndex(i);
-        form->CBoxMyTanksChange();
+        form->TankSheet->CBoxMyTanksChange();
     }
     void chooseAlkalinityUnit(int item) {
-        form->TankSheet->CInputAlkalinity->setItemIndex(item);
-        form->CInputAlkalinityChange();
+        form->UnitSettings->CInputAlkalinity->setItemIndex(item);
+        form->UnitSettings->CInputAlkalinityChange();
     }
     // A label of a page that is built elsewhere, as that page will name it.
     QLabel* pageLabel(int page, const char* name) {
@@ -132,7 +134,7 @@ TEST_F(TankSettings, StoredValuesDoNotDriftThroughEditorsWithFewerDecimals) {
     // Back and forth: every tank is painted and copied back in meq/l and °F.
     select(1);
     select(0);
-    form->MarkCurrentTankChanged();
+    MarkCurrentTankChanged(form->Ctx);
     select(1);
     for (int i : {0, 1}) {
         EXPECT_DOUBLE_EQ(slot(i).dKHTarget, 8.0) << i;
@@ -178,7 +180,7 @@ TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
     const char* const names[] = {"LSWLiter", "LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq", "LSW_Header", "LFW_Header"};
     std::map<std::string, QLabel*> l;
     for (const char* n : names) l[n] = pageLabel(Page::Salting, n);
-    form->TankVolChange();
+    form->TankSheet->TankVolChange();
     EXPECT_EQ(l["LSWLiter"]->text(), QStringLiteral("500"));
     for (const char* n : {"LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq"}) EXPECT_EQ(l[n]->text(), QStringLiteral("---")) << n;
 
@@ -199,17 +201,17 @@ TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
 TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     QLabel* crit = pageLabel(Page::CamCorrect, "LCAM_CritOverdoseAlk");
     // Without a tank the captions change and nothing is marked.
-    form->TankSheet->RB_US_Units->setChecked(true);
+    form->UnitSettings->RB_US_Units->setChecked(true);
     EXPECT_EQ(UnitSystem, 2);
     EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
     EXPECT_FALSE(slot(0).HasChanged);
-    form->TankSheet->RB_SI_Units->setChecked(true);
+    form->UnitSettings->RB_SI_Units->setChecked(true);
 
     addTanks(1, [](TTAnkRec& t) { t.relDichteTemp = 24.0; });
     ASSERT_FALSE(slot(0).HasChanged);
     const TTAnkRec before = slot(0);
-    form->TankSheet->RB_US_Units->setChecked(true);
-    EXPECT_FALSE(form->TankSheet->RB_SI_Units->isChecked());
+    form->UnitSettings->RB_US_Units->setChecked(true);
+    EXPECT_FALSE(form->UnitSettings->RB_SI_Units->isChecked());
     EXPECT_EQ(slot(0).UsedUnitSystem, 1);
     EXPECT_TRUE(slot(0).HasChanged);
     EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
@@ -272,7 +274,7 @@ TEST_F(TankSettings, TargetsSheetCopiesLeaveThePpmFieldsToTheirHandlers) {
     EXPECT_NEAR(targets().MaxAlkPPM->value(), dKH2AlkPPM(11), 0.051);
     slot(1).AlkPPMMax = 1.0;
     targets().MaxSal->setValue(37);
-    form->GUI2TankDataLocal(1);
+    GUI2TankDataLocal(form->Ctx, 1);
     EXPECT_DOUBLE_EQ(slot(1).SalMax, 37);
     EXPECT_EQ(slot(1).MgTarget, 1350);
     EXPECT_DOUBLE_EQ(slot(1).AlkPPMMax, 1.0);
@@ -290,20 +292,20 @@ TEST_F(TankSettings, ConverterReadsTheSettingsFields) {
 }
 
 TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
-    form->PaintBtnAddTankNimbo();
-    EXPECT_FALSE(form->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->TankSheet->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
     form->Sync = std::make_unique<LoggedInSync>();
-    form->NimboTankCount = 0;
-    form->PaintBtnAddTankNimbo();
-    EXPECT_TRUE(form->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->State.Connection.NimboTankCount = 0;
+    form->TankSheet->PaintBtnAddTankNimbo();
+    EXPECT_TRUE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
     int shown = 0;
     SetFormResponder([&](QDialog&) { ++shown; return 0; });
-    form->BtnAddTankNimbo->click();
+    form->TankSheet->BtnAddTankNimbo->click();
     SetFormResponder({});
     EXPECT_EQ(shown, 1) << "the new-tank form opens";
-    form->NimboTankCount = 2;
-    form->PaintBtnAddTankNimbo();
-    EXPECT_FALSE(form->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->State.Connection.NimboTankCount = 2;
+    form->TankSheet->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
 }
 
 TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
@@ -315,9 +317,9 @@ TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
         WireSettingsFile(form);
         form.FormCreate();
         form.IsFirstStart = false;
-        form.TankSheet->CInputAlkalinity->setItemIndex(1);
-        form.CInputAlkalinityChange();
-        form.TankSheet->RB_US_Units->setChecked(true);
+        form.UnitSettings->CInputAlkalinity->setItemIndex(1);
+        form.UnitSettings->CInputAlkalinityChange();
+        form.UnitSettings->RB_US_Units->setChecked(true);
         form.TargetSheet->MyStdALk->setValue(2.5); // typed in meq/l
         form.TargetSheet->MyStdTempF->setValue(80.0);
         form.TargetSheet->MyIod->setValue(0.07);
@@ -330,8 +332,8 @@ TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
     next.FormCreate();
     EXPECT_EQ(UnitSystem, 2);
     EXPECT_EQ(AlkalinityUnit, 2);
-    EXPECT_TRUE(next.TankSheet->RB_US_Units->isChecked());
-    EXPECT_EQ(next.TankSheet->CInputAlkalinity->ItemIndex(), 1);
+    EXPECT_TRUE(next.UnitSettings->RB_US_Units->isChecked());
+    EXPECT_EQ(next.UnitSettings->CInputAlkalinity->ItemIndex(), 1);
     EXPECT_DOUBLE_EQ(next.TargetSheet->MyStdALk->value(), 2.5);
     EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdKh), 2.5 * 2.809, 1e-9);
     EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdTemp), Fahrenheit2Celsius(80.0), 1e-9);

@@ -13,7 +13,7 @@
 #include "core/TankList.h"
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
 #include "core/ui/TanksTab.h"
@@ -88,7 +88,7 @@ protected:
     }
     void prepare(TForm1& f) {
         f.State.DataFolder = dir.path();
-        f.DefaultDataFolder = dir.path();
+        f.State.Folders.DefaultDataFolder = dir.path();
         f.IsFirstStart = false;
         f.State.MainGuiReady = true;
         // The settings file: one tank line a line, as the settings stage reads and writes it.
@@ -121,12 +121,12 @@ protected:
             f.BtnConfirmTankChangeClick();
             return 1;
         });
-        form.ImgTankAddClick();
+        form.TankSheet->ImgTankAddClick();
         SetFormResponder({});
     }
     void select(int i) {
         form.TankSheet->CBoxMyTanks->setItemIndex(i);
-        form.CBoxMyTanksChange();
+        form.TankSheet->CBoxMyTanksChange();
     }
     TTAnkRec& slot(int i) { return form.State.TankList[i]; }
     QString tankFolder(int i) { return dir.filePath(slot(i).TankID); }
@@ -147,7 +147,7 @@ TEST_F(Tanks, AddEditAndDelete) {
     addTank(QStringLiteral("Nano"), 60);
     addTank(QStringLiteral("Lagoon"), 900);
     ASSERT_EQ(form.State.TankCount, 3);
-    EXPECT_EQ(form.TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano"), QStringLiteral("Lagoon")}));
     EXPECT_EQ(form.State.CurrentTankIndex, 2) << "an added tank becomes current";
     EXPECT_DOUBLE_EQ(slot(0).Vol, 400);
     EXPECT_EQ(slot(0).tankShape, 1);
@@ -173,7 +173,7 @@ TEST_F(Tanks, AddEditAndDelete) {
         f.BtnConfirmTankChangeClick();
         return 1;
     });
-    form.LTanksNameClick();
+    form.TankSheet->LTanksNameClick();
     EXPECT_EQ(slot(1).name, QStringLiteral("Nano cube"));
     EXPECT_EQ(form.TankSheet->CBoxMyTanks->itemText(1), QStringLiteral("Nano cube"));
     EXPECT_DOUBLE_EQ(slot(1).WWvol, 12);
@@ -188,9 +188,9 @@ TEST_F(Tanks, AddEditAndDelete) {
     const QString deletedFolder = tankFolder(0);
     rec->loggedIn = false;
     select(0);
-    form.DeleteSelectedTank();
+    form.TankSheet->DeleteSelectedTank();
     EXPECT_EQ(messages.back(), UiText(92));
-    EXPECT_EQ(form.TankNames(), (QStringList{QStringLiteral("Nano cube"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Nano cube"), QStringLiteral("Lagoon")}));
     EXPECT_EQ(form.State.TankCount, 2);
     EXPECT_EQ(form.State.NimboStamps[0].Measurements, 44000);
     EXPECT_EQ(form.State.NimboStamps[1].Pictures, 45000);
@@ -203,8 +203,8 @@ TEST_F(Tanks, AddEditAndDelete) {
     EXPECT_EQ(form.TankSheet->LTanksName->text(), QStringLiteral("Nano cube"));
 
     // Deleting the others leaves the empty state, and a calculator page asks for a tank.
-    form.DeleteSelectedTank();
-    form.DeleteSelectedTank();
+    form.TankSheet->DeleteSelectedTank();
+    form.TankSheet->DeleteSelectedTank();
     EXPECT_EQ(form.State.TankCount, 0);
     EXPECT_EQ(form.State.CurrentTankIndex, -1);
     EXPECT_TRUE(form.LNoTankYet->isVisibleTo(&form));
@@ -218,17 +218,17 @@ TEST_F(Tanks, AddEditAndDelete) {
 TEST_F(Tanks, TheFiftyFirstTankIsRefused) {
     form.State.TankCount = MaxTanks;
     for (int i = 0; i < MaxTanks; ++i) slot(i).name = QStringLiteral("T%1").arg(i);
-    form.FillTankChooser(0);
+    form.TankSheet->FillTankChooser(0);
     SetFormResponder([](QDialog&) {
         ADD_FAILURE() << "the form must not open";
         return 0;
     });
-    form.ImgTankAddClick();
+    form.TankSheet->ImgTankAddClick();
     EXPECT_EQ(messages, std::vector<QString>{UiText(484)});
     EXPECT_EQ(form.State.TankCount, MaxTanks);
     // After one deletion a tank can be added again, into slot 49.
     select(10);
-    form.DeleteSelectedTank();
+    form.TankSheet->DeleteSelectedTank();
     addTank(QStringLiteral("Again"));
     EXPECT_EQ(slot(49).name, QStringLiteral("Again"));
     EXPECT_EQ(form.State.TankCount, MaxTanks);
@@ -252,10 +252,10 @@ TEST_F(Tanks, NamesAreChecked) {
             f.BtnConfirmTankChangeClick();
             return 1;
         });
-        if (c.mode == 1) form.ImgTankAddClick();
-        else form.LTanksNameClick();
+        if (c.mode == 1) form.TankSheet->ImgTankAddClick();
+        else form.TankSheet->LTanksNameClick();
         EXPECT_EQ(messages, std::vector<QString>{UiText(c.row)}) << c.what;
-        EXPECT_EQ(form.TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano")})) << c.what;
+        EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano")})) << c.what;
         EXPECT_EQ(form.State.TankCount, 2) << c.what;
     }
 }
@@ -282,7 +282,7 @@ TEST_F(Tanks, ASwitchSavesTheOldTankThenPaintsAndLoadsTheNewOne) {
     EXPECT_EQ(log, expected);
     EXPECT_EQ(form.State.LocalCalendar.count(), 1) << "the calendar is loaded last";
     EXPECT_EQ(slot(0).TapWaterCa, 250);
-    EXPECT_EQ(form.LastTankID, slot(1).TankID);
+    EXPECT_EQ(form.State.LastTankID, slot(1).TankID);
     EXPECT_TRUE(form.State.NimboDataMerged);
 }
 
@@ -331,9 +331,9 @@ TEST_F(Tanks, AnEditSurvivesSwitchesAndARestart) {
     again.State.MainGuiReady = false;
     ASSERT_TRUE(again.Services.LoadIniFile());
     again.State.MainGuiReady = true;
-    again.SelectedTankAtStart = 0;
-    again.Services.PaintStageWork();
-    EXPECT_EQ(again.TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    again.State.SelectedTankAtStart = 0;
+    again.Steps.PaintStage.run();
+    EXPECT_EQ(again.TankSheet->TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(again.State.CurrentTankIndex, 0);
     EXPECT_EQ(again.TankSheet->SE_TapwaterCa->Value(), 123);
     EXPECT_EQ(again.State.TankList[0].TapWaterCa, 123);
@@ -365,8 +365,8 @@ TEST_F(Tanks, ATankPictureDeletedOfflineIsDeletedOnTheServiceLater) {
     QImage img(64, 48, QImage::Format_RGB888);
     img.fill(Qt::blue);
     ASSERT_TRUE(img.save(source));
-    form.ChooseTankPicture = [&] { return source; };
-    form.ImgTankImageAddClick();
+    form.TankSheet->ChooseTankPicture = [&] { return source; };
+    form.TankSheet->ImgTankImageAddClick();
     const QString picID = slot(0).pictureID;
     ASSERT_FALSE(picID.isEmpty());
     const QString file = QDir(tankFolder(0)).filePath(picID + QStringLiteral(".jpg"));
@@ -374,14 +374,14 @@ TEST_F(Tanks, ATankPictureDeletedOfflineIsDeletedOnTheServiceLater) {
     EXPECT_TRUE(slot(0).PicFileToBeUploaded);
     EXPECT_TRUE(form.TankSheet->ImgEnTankPic->isVisibleTo(form.TankSheet->PanTankdata));
 
-    form.ChooseTankPicture = [] { return QString(); };
+    form.TankSheet->ChooseTankPicture = [] { return QString(); };
     slot(0).HasChanged = false;
-    form.ImgTankImageAddClick();
+    form.TankSheet->ImgTankImageAddClick();
     EXPECT_EQ(slot(0).pictureID, picID) << "a cancelled dialog changes nothing";
     EXPECT_FALSE(slot(0).HasChanged);
 
     answer = mrOk;
-    form.ImgTankImageDeleteClick();
+    form.TankSheet->ImgTankImageDeleteClick();
     EXPECT_EQ(messages.back(), UiText(517));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(form.TankSheet->ImgEnTankPic->isVisibleTo(form.TankSheet->PanTankdata));
@@ -391,7 +391,7 @@ TEST_F(Tanks, ATankPictureDeletedOfflineIsDeletedOnTheServiceLater) {
     EXPECT_FALSE(slot(0).PicFileToBeUploaded);
 
     rec->loggedIn = true;
-    form.ImgTankImageDeleteClick();
+    form.TankSheet->ImgTankImageDeleteClick();
     EXPECT_FALSE(slot(0).PicDeleted);
     EXPECT_TRUE(slot(0).pictureID.isEmpty());
 }
@@ -400,7 +400,7 @@ TEST_F(Tanks, TheQuickSelectorShowsTheOtherTanks) {
     addTank(QStringLiteral("A"), 450);
     addTank(QStringLiteral("B"));
     select(0);
-    TTankQSelectorForm& q = *form.TankQSelectorForm;
+    TTankQSelectorForm& q = *form.TankSheet->TankQSelectorForm;
     q.FormShow();
     EXPECT_EQ(q.windowTitle(), UiText(900) + QStringLiteral("[A]"));
     ASSERT_EQ(q.SGTankSelector->rowCount(), 2);
@@ -415,7 +415,7 @@ TEST_F(Tanks, TheQuickSelectorShowsTheOtherTanks) {
 
 TEST_F(Tanks, TheEstimatorShowsEachShape) {
     addTank(QStringLiteral("A"));
-    TNewTankForm& f = *form.NewTankForm;
+    TNewTankForm& f = *form.TankSheet->NewTankForm;
     f.FormShow();
     auto fixed = [](double v, int d) { return FormatRealFixed(v, d); };
     const struct { int page; int glass; int level; const char* gross; const char* actual; bool warnGross, warnActual; } cases[] = {
@@ -460,7 +460,7 @@ TEST_F(Tanks, UsUnitsDoNotChangeStoredValues) {
         f.BtnConfirmTankChangeClick();
         return 1;
     });
-    form.LTanksNameClick();
+    form.TankSheet->LTanksNameClick();
     EXPECT_EQ(slot(0).laenge, 1020) << "shown as 40.2 inch, the stored 1020 mm stays";
     EXPECT_EQ(slot(0).GlassDicke, 10);
     EXPECT_DOUBLE_EQ(slot(0).Vol, 500);
@@ -473,7 +473,7 @@ TEST_F(Tanks, UsUnitsDoNotChangeStoredValues) {
         f.BtnConfirmTankChangeClick();
         return 1;
     });
-    form.LTanksNameClick();
+    form.TankSheet->LTanksNameClick();
     EXPECT_EQ(slot(0).laenge, 1219) << "an edited inch field converts: Round(48 x 25.4)";
     EXPECT_NEAR(slot(0).WWvol, 37.9, 1e-9) << "10 gal in the litre field's decimals";
     EXPECT_DOUBLE_EQ(slot(0).Vol, 500);

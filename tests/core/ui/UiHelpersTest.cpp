@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "core/ui/Dialogs.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "core/ui/UiHelpers.h"
 
 TEST(Delay, ZeroReturnsAtOnceWithoutHandlingEvents) {

@@ -15,7 +15,7 @@
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TFDisclaimer.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "RecordingServices.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
@@ -153,7 +153,7 @@ TEST_F(Wizard, TheFlagsChangeTheLanguageAtOnceAndTheFrameFollows) {
     // The flags are shown English first.
     EXPECT_LT(wizard->ImgFlag[1]->x(), wizard->ImgFlag[0]->x());
     // Once the window's language application is wired, the flags run it.
-    form.Services.UpdateLanguage = [&] { ++applied; };
+    QObject::connect(&form.Events, &TPageEvents::languageChanged, [&] { ++applied; });
     Q_EMIT wizard->ImgFlag[3]->clicked();
     EXPECT_EQ(Language, 4);
     EXPECT_EQ(applied, 1);
@@ -212,7 +212,7 @@ TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMain
             return false;
         };
         f.Services.SaveIniFile = [&] { log.push_back("save settings"); };
-        f.Services.PaintStageWork = [&] { log.push_back("paint " + std::to_string(f.State.CurrentTankIndex)); };
+        f.Steps.PaintStage.add(1000, [&] { log.push_back("paint " + std::to_string(f.State.CurrentTankIndex)); });
         w->Hooks.AddFirstTank = [&](const TFirstTankRequest& r) {
             request = r;
             log.push_back("add");

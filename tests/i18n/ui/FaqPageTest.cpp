@@ -15,7 +15,7 @@
 
 #include "core/AppState.h"
 #include "core/ui/Dialogs.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -63,8 +63,7 @@ protected:
         faq = page->findChild<FaqPage*>();
         ASSERT_NE(faq, nullptr);
         info = form.InfoForm;
-        WireLanguage(form);
-        SwitchTo(2);
+                SwitchTo(2);
         form.State.Connection.InternetConnected = true;
         SetFormResponder([this](QDialog& d) { return Respond(d); });
         SetDialogResponder([this](const DialogRecord& r) {
@@ -87,7 +86,7 @@ protected:
 
     void SwitchTo(int language) {
         Language = language;
-        form.Services.UpdateLanguage();
+        form.ApplyLanguage();
     }
 
     int Respond(QDialog& d) {
@@ -437,9 +436,9 @@ TEST_F(FaqPageTest, TheMainWindowBuildsThePageWithItsControls) {
     // Every caption of the page comes with the language.
     for (auto* l : page->findChildren<QLabel*>())
         if (!qobject_cast<TImage*>(l) && !l->objectName().isEmpty()) { EXPECT_FALSE(l->text().isEmpty()) << l->objectName().toStdString(); }
-    const QStringList missing = MissingBindingControls(form);
+    const QStringList missing = MissingBindingControls(form.Ctx);
     for (const char* n : names) EXPECT_FALSE(missing.contains(QString::fromLatin1(n))) << n;
-    EXPECT_FALSE(MissingBindingHandlers(form).contains(QStringLiteral("SetFaqLanguage")));
+    EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("SetFaqLanguage")));
 }
 
 } // namespace

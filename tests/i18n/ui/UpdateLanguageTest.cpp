@@ -12,7 +12,9 @@
 #include <map>
 
 #include "core/Units.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
+#include "core/ui/TargetsTab.h"
+#include "core/ui/UnitSettingsPage.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
@@ -54,12 +56,11 @@ protected:
     void SetUp() override {
         savedLanguage = Language;
         Language = 1;
-        WireLanguage(form);
-    }
+            }
     void TearDown() override { Language = savedLanguage; }
     void switchTo(int language) {
         Language = language;
-        form.Services.UpdateLanguage();
+        form.ApplyLanguage();
     }
     template <typename T>
     T* add(QWidget* page, const char* name) {
@@ -76,8 +77,8 @@ protected:
 
 TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     // For the pages still to be built: the names they must give their controls.
-    const QStringList missing = MissingBindingControls(form);
-    const QStringList handlers = MissingBindingHandlers(form);
+    const QStringList missing = MissingBindingControls(form.Ctx);
+    const QStringList handlers = MissingBindingHandlers(form.Ctx);
     std::cout << missing.size() << " controls of the binding table are not in the window yet:\n  "
               << missing.join(QStringLiteral(" ")).toStdString() << "\n"
               << handlers.size() << " handlers are not registered yet:\n  " << handlers.join(QStringLiteral(" ")).toStdString() << "\n";
@@ -87,16 +88,16 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
     ASSERT_TRUE(missing.contains(QStringLiteral("LSaltAss_Txt01")));
     add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAss_Txt01");
-    EXPECT_FALSE(MissingBindingControls(form).contains(QStringLiteral("LSaltAss_Txt01")));
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LSaltAss_Txt01")));
     // A label target counts until the edit has its label: an edit of the table that does not
     // exist yet is listed once more, as "(label)", when it is created without its label.
     QLineEdit* edit = nullptr;
     QString labelled;
-    for (const QString& m : MissingBindingControls(form)) {
+    for (const QString& m : MissingBindingControls(form.Ctx)) {
         if (m.contains(QLatin1Char(' '))) continue;
         edit = new QLineEdit(form.Pages[Page::WaterParams]);
         edit->setObjectName(m);
-        if (MissingBindingControls(form).contains(m + QStringLiteral(" (label)"))) {
+        if (MissingBindingControls(form.Ctx).contains(m + QStringLiteral(" (label)"))) {
             labelled = m;
             break;
         }
@@ -105,10 +106,10 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     }
     ASSERT_NE(edit, nullptr) << "no label target left among the missing controls";
     add<QLabel>(form.Pages[Page::WaterParams], "LTestLabel")->setBuddy(edit);
-    EXPECT_FALSE(MissingBindingControls(form).contains(labelled + QStringLiteral(" (label)")));
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(labelled + QStringLiteral(" (label)")));
     form.Handlers.setHandler(QStringLiteral("NutrientCheck"), [] {});
-    EXPECT_FALSE(MissingBindingHandlers(form).contains(QStringLiteral("NutrientCheck")));
-    EXPECT_TRUE(MissingBindingHandlers(form).contains(QStringLiteral("CBNoPOXChange")));
+    EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("NutrientCheck")));
+    EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBNoPOXChange")));
 }
 
 TEST_F(UpdateLanguageTest, EveryPlainBoundTextOfTheWindowFollowsTheLanguage) {
@@ -234,7 +235,7 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     if (!login) login = add<QPushButton>(form.Pages[Page::WizardTakeOver], "BtnLoginNimbo_Startup02");
     const int alkUnit = AlkalinityUnit, units = UnitSystem, recipe = CurrentCamRecipeNr;
     // The alkalinity unit is the list's item: the language application reruns the list's handler.
-    form.TankSheet->CInputAlkalinity->setItemIndex(1);
+    form.UnitSettings->CInputAlkalinity->setItemIndex(1);
     UnitSystem = 2;
     switchTo(2);
     EXPECT_EQ(maxAlk->text(), QStringLiteral("[mEq/l]") + UiText(223, 2));
@@ -242,7 +243,7 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     EXPECT_EQ(dens->text(), UiText(157, 2));
     EXPECT_EQ(login->text(), UiText(1883, 2).toUpper());
     // With ppm the alkalinity labels are the unit code's; nothing selected keeps the factor label.
-    form.TankSheet->CInputAlkalinity->setItemIndex(2);
+    form.UnitSettings->CInputAlkalinity->setItemIndex(2);
     maxAlk->setText(QStringLiteral("ppm label"));
     ref->setText(QStringLiteral("as it was"));
     switchTo(1);
@@ -326,9 +327,7 @@ TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
     // The wizard's flags, English first, with the frame around the current one; the wizard binds
     // them itself, and wiring the window again binds nothing twice.
     TFirstStartWizard& wizard = *form.Wizard;
-    WireLanguage(form);
-    WireLanguage(form);
-    int applied = 0;
+            int applied = 0;
     form.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [&] { ++applied; });
     form.IsFirstStart = true;
     Q_EMIT wizard.ImgFlag[2]->clicked(); // Swedish

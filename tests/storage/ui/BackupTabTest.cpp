@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/Dialogs.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -44,7 +44,7 @@ protected:
         QDir().mkpath(other);
         QDir().mkpath(out);
         MakeDataFolder(def);
-        form.DefaultDataFolder = form.SettingsFolder = def;
+        form.State.Folders.DefaultDataFolder = form.State.Folders.SettingsFolder = def;
         tab->SetDataFolder(def);
         tab->ShowDataFolder();
         tab->EndProgram = [this] { ++ended; };

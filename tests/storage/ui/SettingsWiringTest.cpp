@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
-#include "storage/ui/SettingsWiring.h"
+#include "app/SettingsWiring.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
     EXPECT_FALSE(next.IsFirstStart);
     EXPECT_EQ(next.State.LocalUserID, userId);
     EXPECT_DOUBLE_EQ(SettingsFileOf(next)->model().SESalinity, 35.2);
-    EXPECT_EQ(next.SettingsFolder, DataRoot());
+    EXPECT_EQ(next.State.Folders.SettingsFolder, DataRoot());
     EXPECT_EQ(next.pos(), QPoint(10, 20)) << "the window opens where it was";
     QDir(DataRoot()).removeRecursively();
 }

@@ -7,11 +7,11 @@
 #include <QStandardPaths>
 
 #include "core/ui/Dialogs.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
-#include "storage/ui/SettingsWiring.h"
+#include "app/SettingsWiring.h"
 
 namespace {
 
@@ -26,13 +26,13 @@ void addTank(TForm1& form, const QString& name, double vol) {
         f.BtnConfirmTankChangeClick();
         return 1;
     });
-    form.ImgTankAddClick();
+    form.TankSheet->ImgTankAddClick();
     SetFormResponder({});
 }
 
 void select(TForm1& form, int index) {
     form.TankSheet->CBoxMyTanks->setItemIndex(index);
-    form.CBoxMyTanksChange();
+    form.TankSheet->CBoxMyTanksChange();
 }
 
 } // namespace
@@ -65,7 +65,7 @@ TEST(TanksAcrossRestart, AnEditSurvivesASwitchAndARestart) {
     ASSERT_TRUE(next.State.SettingsFileLoaded);
     EXPECT_TRUE(next.State.StartupDone);
     ASSERT_EQ(next.State.TankCount, 2);
-    EXPECT_EQ(next.TankNames(), (QStringList{QStringLiteral("Reef A"), QStringLiteral("Nano B")}));
+    EXPECT_EQ(next.TankSheet->TankNames(), (QStringList{QStringLiteral("Reef A"), QStringLiteral("Nano B")}));
     EXPECT_EQ(next.State.TankList[0].TankID, idA);
     EXPECT_DOUBLE_EQ(next.State.TankList[0].Vol, 400);
     EXPECT_DOUBLE_EQ(next.State.TankList[0].WWvol, 44);

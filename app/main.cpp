@@ -8,11 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/TForm1.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
-#include "core/ui/TForm1.h"
-#include "i18n/ui/UpdateLanguage.h"
-#include "storage/ui/SettingsWiring.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -24,7 +22,7 @@ void onTerminate(int) {
 }
 
 // A termination request from the session (logout, kill) closes the main window the normal way,
-// so that what closing saves is saved.
+// so that what closing saves is saved. During the start-up the close waits for its end.
 void closeOnTerminate(QMainWindow& window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &window);
@@ -67,18 +65,21 @@ int main(int argc, char** argv) {
     if (const QScreen* screen = QApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.Splash = &splash;
-    WireLanguage(form);
-    WireSettingsFile(form);
     form.FormCreate(app.arguments().mid(1));
     form.ChildFormsCreated = true;
     form.SetStartupProgress(98);
     form.MeasureTickCount(QStringLiteral("...start application "));
     form.Splash = nullptr;
-    splash.finish(&form);
-    if (form.State.SettingsFileLoaded && form.OwnVersionText != form.LastRunVersionText && form.Services.PaintHistory)
+    // A request to end during the start-up (the server check, a termination signal) ends the
+    // program before its loop, the way a normal close ends it.
+    if (form.TerminateRequested) {
+        splash.close();
+        if (!form.EndWithoutSaving) form.FormClose();
+        return 0;
+    }
+    if (form.State.SettingsFileLoaded && form.State.OwnVersionText != form.State.LastRunVersionText && form.Services.PaintHistory)
         form.Services.PaintHistory(true);
-    // A request to end during start-up (the server check) ends the program before its loop.
-    if (form.TerminateRequested) return 0;
     form.show();
+    splash.finish(&form);
     return app.exec();
 }

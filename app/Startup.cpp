@@ -18,7 +18,7 @@
 #include "core/ui/Dialogs.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
@@ -26,12 +26,6 @@
 #include "storage/ui/BackupTab.h"
 
 namespace {
-qint64 tickMs() {
-    static QElapsedTimer clock;
-    if (!clock.isValid()) clock.start();
-    return clock.elapsed() + 1;
-}
-
 // "1.2.3.4" -> 1020304: two digits for each of the four parts.
 int versionInt(const QString& text) {
     int v = 0;
@@ -44,12 +38,10 @@ constexpr int kRowCriticalIssue = 1939;
 constexpr int kRowLimitedUse = 1407;
 } // namespace
 
-void TForm1::MeasureTickCount(const QString& aString) { StartupTimingLog.MeasureTickCount(aString, StartupProgress, tickMs()); }
-
 void TForm1::SetStartupProgress(int percent) {
-    StartupProgress = percent;
+    State.StartupProgress = percent;
     if (Splash) {
-        Splash->showMessage(QStringLiteral("%1\n%2%").arg(OwnVersionText).arg(percent), Qt::AlignBottom | Qt::AlignLeft, Qt::white);
+        Splash->showMessage(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent), Qt::AlignBottom | Qt::AlignLeft, Qt::white);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
@@ -65,12 +57,8 @@ void TForm1::MyShowHint() {
     QToolTip::setPalette(palette);
 }
 
-void TForm1::ApplyLanguage() {
-    if (Services.UpdateLanguage) Services.UpdateLanguage();
-    else PaintMenuTexts();
-}
-
 void TForm1::FormCreate(const QStringList& arguments) {
+    InStartup = true;
     SetStartupProgress(2);
     // The outside addresses of this installation, before anything uses one.
     const QStringList endpointProblems = LoadEndpoints();
@@ -92,11 +80,11 @@ void TForm1::FormCreate(const QStringList& arguments) {
     MyShowHint();
     MeasureTickCount(QStringLiteral("Creating Form1..."));
 
-    OwnVersionText = QCoreApplication::applicationVersion();
-    OwnVersionInt = versionInt(OwnVersionText);
-    CompleteQuestionMailRow(OwnVersionText, Endpoints().ContactMailAddress);
+    State.OwnVersionText = QCoreApplication::applicationVersion();
+    State.OwnVersionInt = versionInt(State.OwnVersionText);
+    CompleteQuestionMailRow(State.OwnVersionText, Endpoints().ContactMailAddress);
     State.LocalUserID = CreateGuid(false);
-    LVersionNr->setText(OwnVersionText);
+    LVersionNr->setText(State.OwnVersionText);
 
     SetStartupProgress(8);
     Switches = ReadCommandLineSwitches(arguments);
@@ -116,13 +104,14 @@ void TForm1::FormCreate(const QStringList& arguments) {
 
     SetStartupProgress(20);
     // Where the settings and the data live.
-    StartFolder = QCoreApplication::applicationDirPath();
-    ProgramFolder = QCoreApplication::applicationDirPath();
-    DefaultDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
-    const DataFolderDecision folders = DecideDataFolder(StartFolder, DefaultDataFolder);
-    WorkingFolder = folders.WorkingFolder;
-    State.DataFolder = WorkingFolder;
-    SettingsFolder = DefaultDataFolder;
+    TFolders& f = State.Folders;
+    f.StartFolder = QCoreApplication::applicationDirPath();
+    f.ProgramFolder = QCoreApplication::applicationDirPath();
+    f.DefaultDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    const DataFolderDecision folders = DecideDataFolder(f.StartFolder, f.DefaultDataFolder);
+    f.WorkingFolder = folders.WorkingFolder;
+    State.DataFolder = f.WorkingFolder;
+    f.SettingsFolder = f.DefaultDataFolder;
     BackupTab->ShowDataFolder();
 
     // The picture lists of the pages; what could not be loaded is shown once.
@@ -132,17 +121,18 @@ void TForm1::FormCreate(const QStringList& arguments) {
     SetStartupProgress(23);
     MeasureTickCount(QStringLiteral("Check Internet Access "));
     SalinityEditLock = true;
-    LastTankID = CreateGuid(true);
+    State.LastTankID = CreateGuid(true);
     FormCreateCheckFirewallPermission();
     SetStartupProgress(26);
     FormCreateFilePostLoading();
+    InStartup = false;
 }
 
 void TForm1::FormCreateCheckFirewallPermission() {
     StageLog.push_back(QStringLiteral("ServerCheck"));
     SetStartupProgress(25);
     MeasureTickCount(QStringLiteral("FirewallPermissions - Started"));
-    if (!QDir().mkpath(DefaultDataFolder))
+    if (!QDir().mkpath(State.Folders.DefaultDataFolder))
         MessageDlg(QStringLiteral("Error: i couldn't write to your Roaming Directory!!!"), mtError, mbOK);
     // Without a configured maker's site there is nothing to check.
     if (!ServerCheckUrl.isEmpty() && Services.CheckInetFileAccess && !Services.CheckInetFileAccess(ServerCheckUrl)) {
@@ -151,6 +141,7 @@ void TForm1::FormCreateCheckFirewallPermission() {
         if (answer == mrCancel) {
             MeasureTickCount(QStringLiteral("FirewallPermissions - Ended"));
             TerminateRequested = true;
+            EndWithoutSaving = true;
         }
     }
 }
@@ -183,6 +174,7 @@ void TForm1::FormCreateIniFile() {
         }
     }
     IniFileStageDone = true;
+    State.Phase = TStartupPhase::SettingsRead;
     MeasureTickCount(QStringLiteral("FormCreateIniFile - Ended"));
     // Without a settings file the chain stops here: the first-start wizard takes over.
     if (!IsFirstStart) FormCreateNimbo();
@@ -228,7 +220,7 @@ void TForm1::FormCreatePaintGUI() {
     SalinityEditLock = false;
     State.MainGuiReady = true;
     State.GridsReady = true;
-    if (Services.PaintStageWork) Services.PaintStageWork();
+    Steps.PaintStage.run();
     // The handlers of this stage mark the current tank as changed; that is no edit.
     SetStartupProgress(71);
     for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = TankChangedAtStart[i];
@@ -247,6 +239,7 @@ void TForm1::FormCreateWebUpdate() {
     SetStartupProgress(80);
     WebUpdateStageDone = true;
     State.StartupDone = true;
+    State.Phase = TStartupPhase::Running;
     IsFirstStart = false;
     ApplyLanguage();
     if (Switches.ResetWindowsPos) {
@@ -258,20 +251,32 @@ void TForm1::FormCreateWebUpdate() {
     QApplication::processEvents();
 }
 
+void TForm1::runSettingsStage() {
+    IniFileStageDone = false;
+    FormCreateIniFile();
+}
+
 void TForm1::FormClose() {
-    // A wizard left half way saves nothing: the next start begins with the wizard again. After a
+    // A wizard left half way saves nothing: the next start begins with the wizard again. Before
+    // the settings file has been read the pages hold start values, not the user's. After a
     // restore, a deletion of the local data or the reset nothing in memory is written over the files.
-    if (IsFirstStart || State.NoSaveAfterReset) return;
-    SettingsFolder = DefaultDataFolder;
+    if (IsFirstStart || State.Phase == TStartupPhase::Starting || State.NoSaveAfterReset) return;
+    State.Folders.SettingsFolder = State.Folders.DefaultDataFolder;
     if (Services.SaveIniFile) Services.SaveIniFile();
-    const int TI = State.CurrentTankIndex;
-    if (TI >= 0) {
-        if (Services.SaveTankLocalData) Services.SaveTankLocalData(TI);
-        QFile::remove(QDir(DefaultDataFolder).filePath(QStringLiteral("KorviVersion.txt")));
+    if (State.CurrentTankIndex >= 0) {
+        Steps.SaveAtClose.run();
+        QFile::remove(QDir(State.Folders.DefaultDataFolder).filePath(QStringLiteral("KorviVersion.txt")));
     }
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    // A close while the start-up runs (a logout, a termination signal) waits for its end: the
+    // program then ends the way a normal close ends it.
+    if (InStartup) {
+        TerminateRequested = true;
+        e->ignore();
+        return;
+    }
     FormClose();
     e->accept();
 }

@@ -1,4 +1,4 @@
-#include "journal/MeasurementRec.h"
+#include "core/MeasurementRec.h"
 
 bool IsCommentOnly(const TMeasurementRec& rec) {
     for (int s = 1; s <= 41; ++s)

@@ -6,17 +6,60 @@
 #include <cmath>
 
 #include "core/Files.h"
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/PageKit.h"
+#include "core/ui/TanksTab.h"
+#include "core/Numbers.h"
+#include "core/Units.h"
 #include "i18n/ui/UpdateLanguage.h"
 #include "online/Endpoints.h"
 
-void TForm1::PaintMenuTexts() {
+namespace {
+constexpr int kRowCreateTank = 1758;
+constexpr int kRowTanksSaved1 = 1936;
+constexpr int kRowTanksSaved2 = 1937;
+} // namespace
+
+void TForm1::ApplyLanguage() {
     ExpanderMenuMore->setCaption(QStringLiteral("More"));
-    UpdateLanguage(*this);
+    UpdateLanguage(Ctx);
+}
+
+bool TForm1::CheckIfTanksAreAvailable(bool Ask2AddTank) {
+    if (State.TankCount > 0) return true;
+    if (Ask2AddTank && MessageDlg(UiText(kRowCreateTank), mtConfirmation, mbYes | mbNo) == mrYes) LMenuMore_MyTanksClick();
+    return false;
+}
+
+void TForm1::PaintTankMenu() {
+    const int n = State.TankCount;
+    const int TI = State.CurrentTankIndex;
+    const bool shown = n > 0 && TI >= 0 && TI < n;
+    LTanknameChoosen->setVisible(shown);
+    LNoTankYet->setVisible(!shown);
+    if (shown) {
+        const TTAnkRec& t = State.TankList[static_cast<size_t>(TI)];
+        LTanknameChoosen->setText(UnitSystem == 2
+                                      ? t.name + QStringLiteral(" [") + FormatRealFixed(Liter2Gal(t.Vol), 0) + QStringLiteral(" gal]")
+                                      : t.name + QStringLiteral(" [") + FormatRealFixed(t.Vol, 0) + QStringLiteral(" l]"));
+    }
+    ImgTankOnly->setVisible(!shown || n < 2);
+    ImgTankChanger->setVisible(n >= 2);
+    SINrOfTanksMainpage->setVisible(n >= 2);
+    SINrOfTanksMainpage->setValue(n);
+    SetHint(SINrOfTanksMainpage, UiText(kRowTanksSaved1) + QString::number(n) + UiText(kRowTanksSaved2));
+    ImgTankOnly->setCursor(n >= 2 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TForm1::ImgLanClick(int language) {
+    HideMenuMore();
+    ImgMenuMore->show();
+    SetLanguage(Ctx, language);
 }
 
 void TForm1::MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious) {
@@ -114,9 +157,8 @@ void TForm1::JumpToSettings(int tab, std::initializer_list<QFrame*> borders) {
 }
 
 void TForm1::BorderTimerTimer() {
-    for (QFrame* f : {BorderCAMTarget, BorderTapwaterData01, BorderTapwaterData02, BorderSalinityTarget,
-                      BorderSalinityToolUsed, BorderChangeTankData})
-        f->hide();
+    for (QFrame* f : findChildren<QFrame*>())
+        if (f->property(kHighlightBorderProperty).toBool()) f->hide();
     BorderTimer.stop();
 }
 
@@ -139,7 +181,7 @@ QUrl TForm1::ContactMailUrl() const {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(Endpoints().ContactMailAddress);
-    const QByteArray subject = QUrl::toPercentEncoding(QStringLiteral("Orlo Calculator (V%1)").arg(OwnVersionText), "()");
+    const QByteArray subject = QUrl::toPercentEncoding(QStringLiteral("Orlo Calculator (V%1)").arg(State.OwnVersionText), "()");
     url.setQuery(QStringLiteral("subject=") + QString::fromLatin1(subject) + QStringLiteral("&Body="), QUrl::StrictMode);
     return url;
 }

@@ -1,4 +1,4 @@
-#include "core/ui/TForm1.h"
+#include "app/TForm1.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -10,14 +10,11 @@
 
 #include "core/Files.h"
 #include "core/ui/Artwork.h"
-#include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/TInfoForm.h"
-#include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
-#include "i18n/ui/FaqPage.h"
-#include "storage/ui/BackupTab.h"
 
 namespace {
 
@@ -83,21 +80,6 @@ constexpr int kMenuButtonWidth = 250;
 constexpr int kMenuButtonHeight = 30;
 constexpr int kShortcutWidth = 150;
 
-template <typename T>
-T* named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QFrame* makeBorder(QWidget* parent, const char* name) {
-    auto* f = named(new QFrame(parent), QString::fromLatin1(name));
-    f->setFrameShape(QFrame::Box);
-    f->setStyleSheet(QStringLiteral("QFrame { border: 3px solid #ff8c00; border-radius: 4px; background: transparent; }"));
-    f->setAttribute(Qt::WA_TransparentForMouseEvents);
-    f->hide();
-    return f;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(this)), DefaultEmailClient(GetDefaultEmailClient) {
@@ -125,12 +107,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     LTitle->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
     LTitle->setGeometry(kMenuIconX + kMenuIconSize + 6, 8, 400, 40);
 
+    Notices.Show = [](const QString& text) { ShowMessage(text); };
     buildMainMenu();
-    buildPages();
+    buildPageControls();
     buildMenuMore();
-    buildTanks();
-    Wizard = new TFirstStartWizard(*this); // the first-start wizard on pages 38 to 42, owned by the window
-    buildTankSettings();
 
     // The page control is parked outside the window on the right: the main menu shows.
     PageControlMainView->setGeometry(W(), 0, W(), Artwork::kBackgroundHeight);
@@ -143,11 +123,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     connect(&BorderTimer, &QTimer::timeout, this, &TForm1::BorderTimerTimer);
     connect(PageControlMainView, &TPageControl::Change, this, &TForm1::PageControlMainViewChange);
 
-    BackupTab = new TBackupTab(*this);
-    wireWizard();
     // Shown once before the event loop after the program version changed.
     Services.PaintHistory = [this](bool IsUpdated) { InfoForm->PaintHistory(IsUpdated); };
-    PaintMenuTexts();
+    buildPages();
+    ApplyLanguage();
 }
 
 TForm1::~TForm1() = default;
@@ -242,7 +221,7 @@ void TForm1::buildMainMenu() {
     SICalendar->hide();
 }
 
-void TForm1::buildPages() {
+void TForm1::buildPageControls() {
     QWidget* client = centralWidget();
     PageControlMainView = named(new TPageControl(client), QStringLiteral("PageControlMainView"));
     PageControlMainView->setAutoFillBackground(true);
@@ -286,9 +265,6 @@ void TForm1::buildPages() {
     }
     buildSettingsTabs();
     buildInfoPage(Pages[Page::Info]);
-    Converter = new ConverterPage(Pages[Page::Convert]);
-    connect(Converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
-    (new FaqPage(Pages[Page::Faq], State, InfoForm))->RegisterHandlers(Handlers);
 }
 
 void TForm1::buildSettingsTabs() {
@@ -318,13 +294,6 @@ void TForm1::buildSettingsTabs() {
     connect(ImgBack2Last_TargetValues, &TImage::clicked, this, &TForm1::ImgBack2Last_TargetValuesClick);
     connect(ImgBack2Last_RefSolutions, &TImage::clicked, this, &TForm1::ImgBack2Last_RefSolutionsClick);
     connect(ImgBack2Last_CAMrecipe, &TImage::clicked, this, &TForm1::ImgBack2Last_CAMrecipeClick);
-
-    BorderChangeTankData = makeBorder(SettingsTabs[SettingsTab::Tanks], "BorderChangeTankData");
-    BorderTapwaterData01 = makeBorder(SettingsTabs[SettingsTab::Tanks], "BorderTapwaterData01");
-    BorderTapwaterData02 = makeBorder(SettingsTabs[SettingsTab::Tanks], "BorderTapwaterData02");
-    BorderSalinityToolUsed = makeBorder(SettingsTabs[SettingsTab::Tanks], "BorderSalinityToolUsed");
-    BorderSalinityTarget = makeBorder(SettingsTabs[SettingsTab::Targets], "BorderSalinityTarget");
-    BorderCAMTarget = makeBorder(SettingsTabs[SettingsTab::Targets], "BorderCAMTarget");
 }
 
 TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x) {
@@ -484,4 +453,15 @@ void TForm1::buildMenuMore() {
     ExpanderMenuMore->setFixedHeight(y + 40);
     ExpanderMenuMore->hide();
     ExpanderMenuMore->setExpanded(true);
+}
+
+QWidget* TForm1::page(int page) { return page >= 0 && page < Page::Count ? Pages[static_cast<size_t>(page)] : nullptr; }
+
+QWidget* TForm1::settingsTab(int tab) {
+    return tab >= 0 && tab < SettingsTab::Count ? SettingsTabs[static_cast<size_t>(tab)] : nullptr;
+}
+
+void TForm1::showPage(int page, int tab) {
+    PageControlMainView->setTabIndex(page);
+    if (page == Page::Settings && tab >= 0) PageControl2->setTabIndex(tab);
 }

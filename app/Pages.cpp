@@ -1,0 +1,106 @@
+// The one place where the pages are made: each is created with the page context, and the shell
+// is connected to them.
+#include <QLineEdit>
+
+#include "app/SettingsWiring.h"
+#include "app/TForm1.h"
+#include "core/ui/ConverterPage.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TInfoForm.h"
+#include "core/ui/TNewTankForm.h"
+#include "core/ui/TTankQSelectorForm.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/TargetsTab.h"
+#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/UnitSettings.h"
+#include "core/ui/Wizard.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "i18n/ui/FaqPage.h"
+#include "i18n/ui/UpdateLanguage.h"
+#include "storage/ui/BackupTab.h"
+
+namespace {
+// The window's own values in the settings file come first and go back first.
+constexpr int kStepWindow = 10;
+} // namespace
+
+void TForm1::buildPages() {
+    Converter = new ConverterPage(Pages[Page::Convert]);
+    connect(Converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
+    connect(&Events, &TPageEvents::unitsChanged, Converter, &ConverterPage::UpdateUnits);
+    Faq = new FaqPage(Pages[Page::Faq], State, InfoForm);
+    Faq->RegisterHandlers(Handlers);
+    TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
+    UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
+    Wizard = new TFirstStartWizard(Ctx);
+    TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
+    BackupTab = new TBackupTab(Ctx);
+
+    // The converter reads the reference temperature and the standard values where they live.
+    Converter->Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+    Converter->Inputs.StdSalinity = [this] { return LinkedValue(TargetSheet->MyStdSal); };
+    Converter->Inputs.StdDensity = [this] { return LinkedValue(TargetSheet->MyStdDens); };
+    Converter->Inputs.StdConductivity = [this] { return LinkedValue(TargetSheet->MyStdCond); };
+    Converter->Inputs.StdTemperature = [this] { return LinkedValue(TargetSheet->MyStdTemp); };
+
+    // The shell's own operations that the settings loader and the language bindings run by name.
+    Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
+    Handlers.setHandler(QStringLiteral("ShowFirstStartPage"), [this] { ShowFirstStartWizard(); });
+    Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] { ApplyLanguage(); });
+
+    wireTankMenu();
+    wireWizard();
+    wireSettings();
+    for (int n = 1; n <= 7; ++n) {
+        BindLanguageFlag(ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
+        BindLanguageFlag(findChild<QObject*>(QStringLiteral("ImgFlag%1").arg(n)), n, [this, n] { SetLanguage(Ctx, n); });
+    }
+
+    // The start values of the pages.
+    TargetSheet->ResetWPTargets();
+    TankSheet->RGFreshwaterClick();
+    UnitSettings->CInputAlkalinityChange();
+    TankSheet->TankVolChange();
+}
+
+void TForm1::wireTankMenu() {
+    connect(&Events, &TPageEvents::tankListChanged, this, &TForm1::PaintTankMenu);
+    connect(&Events, &TPageEvents::unitsChanged, this, &TForm1::PaintTankMenu);
+    connect(LTanknameChoosen, &TLinkLabel::clicked, TankSheet, &TanksTab::LTanksNameClick);
+    connect(LNoTankYet, &TLinkLabel::clicked, this, [this] {
+        MenuCommand(Page::Settings, SettingsTab::Tanks, false);
+        TankSheet->ImgTankAddClick();
+    });
+    const auto quickSelector = [this] {
+        if (State.TankCount >= 2) ShowModal(*TankSheet->TankQSelectorForm);
+    };
+    connect(ImgTankChanger, &TImage::clicked, this, [this] { ShowModal(*TankSheet->TankQSelectorForm); });
+    connect(ImgTankOnly, &TImage::clicked, this, quickSelector);
+    connect(SINrOfTanksMainpage, &TBadge::clicked, this, quickSelector);
+    LNoTankYet->setText(UiText(1775));
+    PaintTankMenu();
+}
+
+void TForm1::wireSettings() {
+    // The values the window keeps itself, into the settings model and back.
+    Steps.CollectSettings.add(kStepWindow, [this](TSettingsModel& m) {
+        m.DataFolder = State.DataFolder;
+        m.LocalUserID = State.LocalUserID;
+        m.LastTankID = State.LastTankID;
+        m.OwnVersionText = State.OwnVersionText;
+        m.OwnVersionInt = State.OwnVersionInt;
+        m.OwnVersionInt64 = State.OwnVersionInt;
+        m.WindowLeft = x();
+        m.WindowTop = y();
+    });
+    Steps.ApplySettings.add(kStepWindow, [this](const TSettingsModel& m) {
+        // Where the window was; the paint stage brings it back onto a screen when that one is gone.
+        move(m.WindowLeft, m.WindowTop);
+        State.DataFolder = m.DataFolder;
+        State.LocalUserID = m.LocalUserID;
+        State.LastTankID = m.LastTankID;
+        State.LastRunVersionText = m.StoredVersionText;
+        State.SelectedTankAtStart = m.SelectedTankAtStart;
+    });
+}

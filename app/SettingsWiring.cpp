@@ -1,0 +1,73 @@
+#include "app/SettingsWiring.h"
+
+#include <QObject>
+
+#include "app/TForm1.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/PageKit.h"
+#include "storage/SecretStore.h"
+#include "storage/SettingsFile.h"
+#include "storage/ui/BackupTab.h"
+
+namespace {
+// Owns the secret store and the file for the life of the window; the model is the window's.
+class SettingsHolder : public QObject {
+public:
+    explicit SettingsHolder(TForm1& form) : QObject(&form), file(form.Settings, form.State, secrets) {
+        setObjectName(QStringLiteral("SettingsFileHolder"));
+    }
+    KeychainSecretStore secrets;
+    TSettingsFile file;
+};
+
+SettingsHolder* holderOf(TForm1& form) {
+    return form.findChild<SettingsHolder*>(QStringLiteral("SettingsFileHolder"), Qt::FindDirectChildrenOnly);
+}
+
+// The settings loader's handlers, each run by its name: the pages register what they own.
+#define ORLO_SETTINGS_HOOK_NAME(name) #name,
+const TNameTable kSettingsHooks(TNameKind::Handler, "the settings loader",
+                                {ORLO_SETTINGS_APPLY_HANDLERS(ORLO_SETTINGS_HOOK_NAME)
+                                     ORLO_SETTINGS_OTHER_HANDLERS(ORLO_SETTINGS_HOOK_NAME)});
+#undef ORLO_SETTINGS_HOOK_NAME
+} // namespace
+
+void WireSettingsFile(TForm1& form) {
+    if (holderOf(form)) return;
+    auto* holder = new SettingsHolder(form);
+    TSettingsFile& file = holder->file;
+    TSettingsHooks& h = file.Hooks;
+    TPageContext& ctx = form.Ctx;
+    h.ShowMessage = [](const QString& text) { ShowMessage(text); };
+#define ORLO_SETTINGS_HOOK_BY_NAME(name) h.name = [&ctx] { ctx.Handlers.run(QStringLiteral(#name)); };
+    ORLO_SETTINGS_APPLY_HANDLERS(ORLO_SETTINGS_HOOK_BY_NAME)
+    ORLO_SETTINGS_OTHER_HANDLERS(ORLO_SETTINGS_HOOK_BY_NAME)
+#undef ORLO_SETTINGS_HOOK_BY_NAME
+    // Run while the file is read, before the pages take the values: the list shows the unit read.
+    h.CInputAlkalinityChange = [&ctx] { ctx.Handlers.run(QStringLiteral("SettingsCInputAlkalinityChange")); };
+    h.CollectFromPages = [&ctx](TSettingsModel& m) { ctx.Steps.CollectSettings.run(m); };
+    h.ApplyToPages = [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); };
+    h.GUI2TankDataLocal = [&ctx](int slot) { GUI2TankDataLocal(ctx, slot); };
+
+    TFolders& folders = form.State.Folders;
+    form.Services.LoadIniFile = [&form, &file, &folders] {
+        file.Folders.DefaultDataFolder = folders.DefaultDataFolder;
+        file.Folders.StartFolder = folders.StartFolder;
+        const bool found = file.LoadIniFile();
+        folders.SettingsFolder = file.Folders.SettingsFolder;
+        if (found) Q_EMIT form.Events.settingsLoaded();
+        return found;
+    };
+    form.Services.SaveIniFile = [&form, &file, &folders] {
+        Q_EMIT form.Events.settingsAboutToBeSaved();
+        file.Folders.DefaultDataFolder = folders.DefaultDataFolder;
+        file.Folders.StartFolder = folders.StartFolder;
+        file.Folders.SettingsFolder = folders.SettingsFolder.isEmpty() ? folders.DefaultDataFolder : folders.SettingsFolder;
+        file.SaveIniFile();
+    };
+}
+
+TSettingsFile* SettingsFileOf(TForm1& form) {
+    SettingsHolder* holder = holderOf(form);
+    return holder ? &holder->file : nullptr;
+}

@@ -1,0 +1,257 @@
+#pragma once
+// The main window: the main menu on its background, the main page control whose pages slide in
+// over it, the settings page control, the "more" panel, the info page and the start-up chain.
+// It owns the state and the page context and creates every page (app/Pages.cpp); it hosts no
+// page's handlers.
+#include <QMainWindow>
+#include <QTimer>
+#include <QUrl>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/AppState.h"
+#include "core/Startup.h"
+#include "core/ui/HandlerRegistry.h"
+#include "core/ui/ImageLists.h"
+#include "core/ui/PageContext.h"
+#include "core/ui/PageNumbers.h"
+#include "storage/SettingsModel.h"
+#include "storage/TankSyncServices.h"
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QSplashScreen;
+class ConverterPage;
+class FaqPage;
+class TBackupTab;
+class TBadge;
+class TExpanderPanel;
+class TFirstStartWizard;
+class TGlassButton;
+class TImage;
+class TInfoForm;
+class TLinkLabel;
+class TPageControl;
+class TanksTab;
+class TargetsTab;
+class UnitSettingsPage;
+
+class TForm1 : public QMainWindow, public TPageHost {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- The state and the page context -------------------------------------------------------
+    AppState State;
+    TSettingsModel Settings;
+    TNotices Notices;
+    THandlerRegistry Handlers;
+    TPageEvents Events;
+    TPageSteps Steps;
+    TStartupServices Services;
+    std::unique_ptr<TankSyncServices> Sync = std::make_unique<TankSyncServices>();
+    TPageContext Ctx{State, Settings, Notices, Handlers, Events, Steps, Services, Sync, *this};
+    bool& IsFirstStart = State.IsFirstStart;
+
+    // --- The pages (created in app/Pages.cpp) --------------------------------------------------
+    TanksTab* TankSheet = nullptr;              // settings tab 4
+    UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
+    TargetsTab* TargetSheet = nullptr;          // settings tab 5
+    TBackupTab* BackupTab = nullptr;            // settings tab 2, and the wizard's restore
+    ConverterPage* Converter = nullptr;         // page 26
+    FaqPage* Faq = nullptr;                     // page 27
+    TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
+    TInfoForm* InfoForm;
+
+    // --- TPageHost ----------------------------------------------------------------------------
+    QWidget* window() override { return this; }
+    QWidget* page(int page) override;
+    QWidget* settingsTab(int tab) override;
+    void showPage(int page, int tab = -1) override;
+    void menuCommand(int page, int tab, bool needsTank) override { MenuCommand(page, tab, needsTank); }
+    void jumpToSettings(int tab, std::initializer_list<QFrame*> borders) override { JumpToSettings(tab, borders); }
+    void switchToPages() override { Switch2PageControls(); }
+    void runSettingsStage() override;
+    void runPaintStage() override { FormCreatePaintGUI(); }
+    void applyLanguage() override { ApplyLanguage(); }
+
+    // --- Start-up -----------------------------------------------------------------------------
+    // Runs the start-up chain: defaults, folders, then the stages, each at most once.
+    void FormCreate(const QStringList& arguments = {});
+    void FormCreateCheckFirewallPermission();
+    void FormCreateFilePostLoading();
+    void FormCreateIniFile();
+    void FormCreateNimbo();
+    void FormCreatePaintGUI();
+    void FormCreateWebUpdate();
+    // The first start without a settings file: the wizard's first page comes up.
+    void ShowFirstStartWizard();
+    // Saves what closing the window saves (nothing during the first start, nothing before the
+    // settings file has been read).
+    void FormClose();
+    void MeasureTickCount(const QString& aString) { State.MeasureTickCount(aString); }
+    // Applies the language to the window.
+    void ApplyLanguage();
+    // Styles the hint windows of the application.
+    void MyShowHint();
+    void SetStartupProgress(int percent);
+
+    bool IniFileStageDone = false;
+    bool NimboStageDone = false;
+    bool PaintGuiStageDone = false;
+    bool WebUpdateStageDone = false;
+    bool SalinityEditLock = false;
+    // A request to end the program during start-up: it takes effect when the event loop would start.
+    bool TerminateRequested = false;
+    bool InStartup = false; // FormCreate runs: a close waits for its end
+    bool EndWithoutSaving = false; // the user cancelled at the server check
+    std::vector<QString> StageLog; // the stages in the order they ran
+    QSplashScreen* Splash = nullptr; // shows the progress while the program starts
+    std::array<bool, MaxTanks> TankChangedAtStart{};
+    int ScreenScalePercent = 100;
+    CommandLineSwitches Switches;
+    QString ServerCheckUrl;
+    QString NimboServerRoot; // the sync service's root: production, or test by the command-line switch
+
+    // --- Navigation state -----------------------------------------------------------------------
+    bool MainMenuShown = true;
+    bool ChildFormsCreated = false;
+    int LastChosenPage = 0;
+    int LastChosenSettingsTab = 0;
+
+    // The width of the background picture: every width of the navigation is measured in it.
+    int W() const;
+
+    // --- Controls -------------------------------------------------------------------------------
+    TImage* ImgBackground;
+    QLabel* LTitle;
+    TPageControl* PageControlMainView;
+    TPageControl* PageControl2;
+    std::array<QWidget*, Page::Count> Pages{};
+    std::array<QWidget*, SettingsTab::Count> SettingsTabs{};
+
+    TImage* ImgMenuMore;
+    QWidget* PaintBoxMenuMore;
+    TExpanderPanel* ExpanderMenuMore;
+    TImage* ImgLanSelect;
+    std::array<TImage*, 7> ImgLan{};
+
+    struct MenuEntry {
+        TGlassButton* button;
+        TImage* icon;
+        int page;
+        int captionRow;
+        bool needsTank;
+    };
+    std::vector<MenuEntry> MenuEntries;
+    struct Shortcut {
+        TGlassButton* button;
+        int page;
+        int captionRow;
+        TImage* hides; // the previous-page picture of the target page
+    };
+    std::vector<Shortcut> Shortcuts;
+    std::array<QLabel*, 3> GroupCaptions{};
+    struct MoreEntry {
+        TLinkLabel* label;
+        int captionRow;
+        int page;
+        int tab; // -1: no settings tab
+    };
+    std::vector<MoreEntry> MoreEntries;
+
+    // The tank controls of the main menu.
+    TImage* ImgTankChanger;
+    TImage* ImgTankOnly;
+    TLinkLabel* LTanknameChoosen;
+    TLinkLabel* LNoTankYet;
+    TBadge* SINrOfTanksMainpage;
+    TBadge* SICalendar;
+    TImage* ImgNimboOnline;
+    TImage* ImgNimboOffline;
+    TImage* ImgNoInternetConnection;
+    TImage* ImgNoServer;
+
+    // Back controls, by object name.
+    std::vector<TImage*> BackToMenuPictures;
+    std::vector<TImage*> PreviousPagePictures;
+    TImage* ImgBack2Last_MyTanks;
+    TImage* ImgBack2Last_TargetValues;
+    TImage* ImgBack2Last_RefSolutions;
+    TImage* ImgBack2Last_CAMrecipe;
+    // Hides the highlight borders of the jumps three seconds after the first one shows.
+    QTimer BorderTimer;
+
+    // The info page.
+    QLabel* LVersion;
+    TLinkLabel* LVersionNr;
+    QLabel* LVersionDate;
+    QLabel* LContactNameAdress;
+    TLinkLabel* LMyEmailAdress;
+    TLinkLabel* LMyWebpage;
+    QLabel* LAppPath;
+    QLabel* LResolution;
+    std::array<QPlainTextEdit*, 5> CreditsMemos{};
+    TImage* ImgQuenloInfo;
+
+    TImageLists ImageLists;
+    // Opens the measurement entry form again after a jump (the journal supplies it).
+    std::function<void()> ShowMeasurementEntryForm;
+    // The registered mail program (the desktop's handler of "mailto:"), empty when none.
+    std::function<QString()> DefaultEmailClient;
+
+    // --- Navigation -----------------------------------------------------------------------------
+    void Switch2PageControls();
+    void Switch2MainMenue(bool ForceDisplay);
+    void RememberLastChosenMenu();
+    // A command of the main menu, a shortcut or the "more" panel: page (and settings tab).
+    void MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious = nullptr);
+    // True when at least one tank exists; otherwise, with Ask2AddTank, offers to create one.
+    bool CheckIfTanksAreAvailable(bool Ask2AddTank);
+    // A jump into a settings tab from a page: remembers the page, shows the tab's way back,
+    // selects the tab and frames the setting for three seconds.
+    void JumpToSettings(int tab, std::initializer_list<QFrame*> borders);
+    void ShowMenuMore();
+    void HideMenuMore();
+    // A language flag of the "more" panel: closes the panel and switches to the language.
+    void ImgLanClick(int language);
+    // The tank controls of the main menu for the tank list and the current tank.
+    void PaintTankMenu();
+
+    // Event handlers.
+    void ImgBack2MainM_AppointmentsClick();
+    void ImgBack2Last_MyTanksClick();
+    void ImgBack2Last_TargetValuesClick();
+    void ImgBack2Last_RefSolutionsClick();
+    void ImgBack2Last_CAMrecipeClick();
+    void PageControlMainViewChange();
+    void BorderTimerTimer();
+    void LMenuMore_MyTanksClick();
+    void LMyEmailAdressClick();
+    void LMyWebpageClick();
+    void ImgQuenloClick();
+    // The "mailto:" address of the mail link: the contact address, the subject with the running
+    // version and an empty body, encoded as an address must be.
+    QUrl ContactMailUrl() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMainMenu();
+    void buildMenuMore();
+    void buildPageControls();
+    void buildSettingsTabs();
+    void buildInfoPage(QWidget* page);
+    // Creates every page and form with the page context, and connects the shell to them.
+    void buildPages();
+    void wireTankMenu();
+    void wireWizard();
+    void wireSettings();
+    TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
+    void backToOrigin(TImage* picture);
+};

@@ -1,0 +1,130 @@
+#pragma once
+// What a page is given when it is built: the program state, the settings model, the notices, the
+// handlers by name, the typed events it may react to, the ordered step lists it contributes to,
+// and the window that hosts it. A page keeps the context and never reaches into another page's
+// widgets: what crosses pages goes through these.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+#include "core/ui/HandlerRegistry.h"
+#include "core/ui/StepList.h"
+
+class QFrame;
+class QWidget;
+struct AppState;
+struct TSettingsModel;
+class TankSyncServices;
+
+// What pages react to. Every signal is emitted after the change it names has been made.
+class TPageEvents : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    // A tank became current and its pages are painted (-1: no tank).
+    void currentTankChanged(int TI);
+    // The tank list changed: a tank added, renamed, deleted or its volumes edited.
+    void tankListChanged();
+    // The unit system, the alkalinity unit or the dosing unit changed; values stay as stored.
+    void unitsChanged();
+    // The texts of the current language have been applied to the window.
+    void languageChanged();
+    // The settings file has been read and its values are on the pages.
+    void settingsLoaded();
+    // The settings file is about to be written.
+    void settingsAboutToBeSaved();
+};
+
+// The ordered lists the pages contribute their steps to; the step numbers fix the order.
+struct TPageSteps {
+    // The copies between a tank's record (slot TI) and the pages.
+    TStepList<int> TankDataLocal2GUI, GUI2TankDataLocal, TankDataNimbo2GUI, GUI2TankDataNimbo;
+    // The pages' values into the settings model (before reading, so that missing lines keep
+    // them, and before writing) and back (after reading).
+    TStepList<TSettingsModel&> CollectSettings;
+    TStepList<const TSettingsModel&> ApplySettings;
+    // The start-up's paint stage: the pages painted and the current tank loaded.
+    TStepList<> PaintStage;
+    // Closing the window: what each page saves.
+    TStepList<> SaveAtClose;
+};
+
+// What the other subsystems do for the start-up and shutdown. Each starts as the honest minimum
+// (nothing loaded, nothing saved, no connection) and never reports a success that did not happen.
+struct TStartupServices {
+    // Reads the settings file; false when there is none (the first start).
+    std::function<bool()> LoadIniFile;
+    std::function<void()> SaveIniFile;
+    // Fetches a file from the maker's site; false when the request fails.
+    std::function<bool(const QString& url)> CheckInetFileAccess;
+    // Sets the connection state (server check, silent login, upload of changed tanks).
+    std::function<void(bool DLcheck, bool NimboCheck, bool SyncTanksIntoNimbo)> CheckConnectionStatus;
+    // The service stage's login and merge.
+    std::function<void()> NimboStageWork;
+    // The update check of the last stage: true when a newer version is offered.
+    std::function<bool()> CheckForUpdate;
+    // Shows the version history (after an update: true).
+    std::function<void(bool IsUpdated)> PaintHistory;
+    // Shows the state of the connection and of the sync service.
+    std::function<void()> PaintConnectionStatus;
+    // Repaints the journal pages of the current tank after a tank switch.
+    std::function<void()> PaintJournalPages;
+};
+
+// The window the pages live in: its page controls, its navigation and its start-up stages.
+class TPageHost {
+public:
+    virtual ~TPageHost() = default;
+    // The root of every lookup by object name.
+    virtual QWidget* window() = 0;
+    virtual QWidget* page(int page) = 0;
+    virtual QWidget* settingsTab(int tab) = 0;
+    // Brings a page forward (and a settings tab), without the slide from the main menu.
+    virtual void showPage(int page, int tab = -1) = 0;
+    // A command of the main menu: the page (and settings tab) slides in; needsTank asks for a
+    // tank first when there is none.
+    virtual void menuCommand(int page, int tab, bool needsTank) = 0;
+    // A jump into a settings tab from a page: the way back is shown, the borders frame the
+    // setting for three seconds.
+    virtual void jumpToSettings(int tab, std::initializer_list<QFrame*> borders) = 0;
+    // The pages slide in over the main menu (or, during the first start, simply show).
+    virtual void switchToPages() = 0;
+    // The start-up stages that the first-start wizard runs again.
+    virtual void runSettingsStage() = 0;
+    virtual void runPaintStage() = 0;
+    // Shows the texts of the current language (the language application, or the window's own).
+    virtual void applyLanguage() = 0;
+};
+
+// Plain notices to the user: what a model operation reports.
+class TNotices {
+public:
+    std::function<void(const QString&)> Show; // the message box; tests record instead
+    void Notify(const QString& text) const;
+};
+
+struct TPageContext {
+    AppState& State;
+    TSettingsModel& Settings;
+    TNotices& Notices;
+    THandlerRegistry& Handlers;
+    TPageEvents& Events;
+    TPageSteps& Steps;
+    TStartupServices& Services;
+    // The calls to the sync service; the default is not logged in and sends nothing.
+    std::unique_ptr<TankSyncServices>& Sync;
+    TPageHost& Host;
+};
+
+// The copies between the record of slot TI and the pages: the steps of every page in their
+// order. Nothing runs for a slot outside the 50; the page-to-record copy GUI2TankDataNimbo runs
+// only while the current tank's pages are painted and no code is changing linked controls.
+void TankDataLocal2GUI(TPageContext& ctx, int TI);
+void GUI2TankDataLocal(TPageContext& ctx, int TI);
+void TankDataNimbo2GUI(TPageContext& ctx, int TI);
+void GUI2TankDataNimbo(TPageContext& ctx, int TI);
+
+// The per-tank edit: a change of a value of the current tank marks it changed and copies the
+// pages into its record (the GUI2TankDataNimbo steps).
+void MarkCurrentTankChanged(TPageContext& ctx);

@@ -1,0 +1,45 @@
+#pragma once
+// What every page uses to state its controls: object names, the page header, the highlight
+// borders of the jumps into the settings, and the lookups of another page's controls by a
+// declared name (core/ui/Names.h).
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include "core/ui/Names.h"
+
+class QFrame;
+
+// Gives a control its object name (the name the bindings, the tests and the lookups use).
+template <typename T>
+T* named(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+template <typename T>
+T* named(T* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+// The style of a page's or tab's title.
+extern const char* const kPageHeaderStyle;
+// A page's title at the top, right of the back controls.
+QLabel* PageHeader(QWidget* page, const char* name, int x = 80, int width = 600);
+
+// The orange frame a jump into the settings puts around a setting for three seconds; hidden,
+// and transparent for the mouse.
+// The window's border timer hides every frame that carries kHighlightBorderProperty.
+QFrame* HighlightBorder(QWidget* parent, const char* name);
+extern const char* const kHighlightBorderProperty;
+
+// A control of the window by its declared name, or nullptr (reported as unresolved unless its
+// page is on the list of pages not built yet).
+QObject* FindNamedObject(QWidget* root, const QString& name);
+template <typename T>
+T* FindNamed(QWidget* root, const QString& name) {
+    return qobject_cast<T*>(FindNamedObject(root, name));
+}
+// Sets a label's text or a widget's visibility when the control exists.
+void SetCaptionOf(QWidget* root, const QString& name, const QString& text);
+void SetVisibleOf(QWidget* root, const QString& name, bool visible);

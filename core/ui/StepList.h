@@ -1,0 +1,29 @@
+#pragma once
+// An ordered list of steps that several pages contribute to: each page adds its own steps under
+// the step number that fixes their place, and whoever runs the list runs them in that order
+// (steps under one number in the order they were added).
+#include <functional>
+#include <map>
+#include <vector>
+
+template <typename... Args>
+class TStepList {
+public:
+    using Step = std::function<void(Args...)>;
+
+    void add(int stepNumber, Step step) { steps_[stepNumber].push_back(std::move(step)); }
+    void run(Args... args) const {
+        for (const auto& [number, steps] : steps_)
+            for (const Step& s : steps) s(args...);
+    }
+    // The step numbers in running order, each once.
+    std::vector<int> numbers() const {
+        std::vector<int> out;
+        for (const auto& entry : steps_) out.push_back(entry.first);
+        return out;
+    }
+    bool empty() const { return steps_.empty(); }
+
+private:
+    std::map<int, std::vector<Step>> steps_;
+};

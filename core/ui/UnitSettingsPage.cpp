@@ -1,0 +1,207 @@
+#include "core/ui/UnitSettingsPage.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/AppState.h"
+#include "core/UnitSettings.h"
+#include "core/Units.h"
+#include "core/ui/PageKit.h"
+#include "core/ui/UnitSettings.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "storage/SettingsModel.h"
+
+namespace {
+// The step of the unit settings among the copies between a tank and the pages: after the tank
+// sheet's own fields, before the top-off water and the targets that are shown in these units.
+constexpr int kStepUnits = 200;
+// The settings' unit values go onto the pages before any value shown in those units.
+constexpr int kStepApplyUnits = 50;
+
+const TNameRef kRBCaX_Measure_Ca(TNameKind::Control, "RBCaX_Measure_Ca");
+const TNameTable kRerunHandlers(TNameKind::Handler, "the unit settings",
+    {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange", "FourZoneModell",
+     "BallingLiqClearCalc", "Clear4ZoneDisplay", "UpdateWPGridUnits", "RGInputFormatSalinityClick",
+     "RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI",
+     "RePaint4ZoneDiagram", "PaintBallingAlkalinityControls", "SECanSizeCaChange", "SECanSizeAlkChange",
+     "SECanSizeMgChange", "SECanSizeSaltChange", "SECanSizeSepTraceChange", "SECanSizeCaFractChange",
+     "SECanSizeAlkFractChange", "SECanSizeMgFractChange", "SECanSizeSaltFractChange", "SECanSizeSepTraceFractChange"});
+} // namespace
+
+UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
+    setObjectName(QStringLiteral("UnitSettingsPage"));
+    build(tab);
+    PaintTexts();
+    connect(RB_SI_Units, &QRadioButton::toggled, this, [this](bool on) { if (on) RB_SI_UnitsClick(); });
+    connect(RB_US_Units, &QRadioButton::toggled, this, [this](bool on) { if (on) RB_US_UnitsClick(); });
+    connect(CBUnitySystemBalLiq, &TComboBox::Change, this, &UnitSettingsPage::CBUnitySystemBalLiqChange);
+    connect(CInputAlkalinity, &TComboBox::Change, this, &UnitSettingsPage::CInputAlkalinityChange);
+
+    TPageSteps& steps = ctx_.Steps;
+    steps.TankDataNimbo2GUI.add(kStepUnits, [this](int TI) {
+        if (TI >= 0 && ctx_.State.TankCount > 0) paintTank(ctx_.State.TankList[static_cast<size_t>(TI)]);
+    });
+    steps.GUI2TankDataNimbo.add(kStepUnits, [this](int TI) {
+        TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+        t.UsedUnitSystem = UnitSystem - 1;
+        t.UsedMethodAlkMeasurement = CInputAlkalinity->ItemIndex();
+    });
+    steps.CollectSettings.add(kStepApplyUnits, [this](TSettingsModel& m) {
+        m.RB_SI_Units = RB_SI_Units->isChecked();
+        m.RB_US_Units = RB_US_Units->isChecked();
+        m.CInputAlkalinity = CInputAlkalinity->ItemIndex();
+        m.CBUnitySystemBalLiq = CBUnitySystemBalLiq->ItemIndex();
+    });
+    steps.ApplySettings.add(kStepApplyUnits, [this](const TSettingsModel& m) {
+        // The lists first: selecting in code runs no handler.
+        if (m.CInputAlkalinity >= 0 && m.CInputAlkalinity <= 2) CInputAlkalinity->setItemIndex(m.CInputAlkalinity);
+        if (m.CBUnitySystemBalLiq >= 0 && m.CBUnitySystemBalLiq <= 2) CBUnitySystemBalLiq->setItemIndex(m.CBUnitySystemBalLiq);
+        DosingVolumeUnit = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), UnitSystem, DosingVolumeUnit);
+        if (m.RB_US_Units) RB_US_Units->setChecked(true);
+        else if (m.RB_SI_Units) RB_SI_Units->setChecked(true);
+    });
+
+    const std::pair<const char*, void (UnitSettingsPage::*)()> handlers[] = {
+        {"CInputAlkalinityChange", &UnitSettingsPage::CInputAlkalinityChange},
+        {"UpdateUnits", &UnitSettingsPage::UpdateUnits},
+        {"CBUnitySystemBalLiqChange", &UnitSettingsPage::CBUnitySystemBalLiqChange},
+    };
+    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // The settings loader's call while the file is read: the list shows the unit read first.
+    ctx_.Handlers.setHandler(QStringLiteral("SettingsCInputAlkalinityChange"), [this] {
+        const int item = ctx_.Settings.CInputAlkalinity;
+        if (item >= 0 && item <= 2) CInputAlkalinity->setItemIndex(item);
+        CInputAlkalinityChange();
+    });
+}
+
+void UnitSettingsPage::build(QWidget* tab) {
+    // The unit system, and the units of the liquid dosage.
+    GBUnitSystem = named(new QGroupBox(tab), "GBUnitSystem");
+    GBUnitSystem->setGeometry(8, 380, 356, 166);
+    {
+        auto* v = new QVBoxLayout(GBUnitSystem);
+        v->setSpacing(4);
+        RB_SI_Units = named(new QRadioButton(GBUnitSystem), "RB_SI_Units");
+        RB_US_Units = named(new QRadioButton(GBUnitSystem), "RB_US_Units");
+        // Siblings in one group: checking one unchecks the other.
+        RB_SI_Units->setChecked(true);
+        v->addWidget(RB_SI_Units);
+        v->addWidget(RB_US_Units);
+        auto* heading = named(new QLabel(GBUnitSystem), "LHeaderUnitSystemLiqDosage");
+        heading->setWordWrap(true);
+        heading->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
+        v->addSpacing(6);
+        v->addWidget(heading);
+        CBUnitySystemBalLiq = named(new TComboBox(GBUnitSystem), "CBUnitySystemBalLiq");
+        CBUnitySystemBalLiq->addItems({QString(), QString(), QString()});
+        CBUnitySystemBalLiq->setItemIndex(0);
+        v->addWidget(CBUnitySystemBalLiq);
+        v->addStretch(1);
+    }
+    // The alkalinity input unit.
+    GBInputAlkalinity = named(new QGroupBox(tab), "GBInputAlkalinity");
+    GBInputAlkalinity->setGeometry(372, 380, 358, 86);
+    {
+        auto* v = new QVBoxLayout(GBInputAlkalinity);
+        v->setContentsMargins(8, 2, 8, 2);
+        v->setSpacing(2);
+        CInputAlkalinity = named(new TComboBox(GBInputAlkalinity), "CInputAlkalinity");
+        CInputAlkalinity->addItems({QString(), QString(), QString()});
+        CInputAlkalinity->setItemIndex(0);
+        v->addWidget(CInputAlkalinity);
+        LAlkInputInfo = named(new QLabel(GBInputAlkalinity), "LAlkInputInfo");
+        LAlkInputInfo->setWordWrap(true);
+        LAlkInputInfo->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 10px;"));
+        v->addWidget(LAlkInputInfo, 1);
+    }
+}
+
+void UnitSettingsPage::PaintTexts() {
+    if (auto* heading = GBUnitSystem->findChild<QLabel*>(QStringLiteral("LHeaderUnitSystemLiqDosage"))) heading->setText(UiText(1042));
+    GBUnitSystem->setTitle(UiText(511));
+    RB_SI_Units->setText(UiText(512));
+    RB_US_Units->setText(UiText(513));
+    const int balLiqItems[] = {1043, 512, 513};
+    for (int i = 0; i < 3; ++i) CBUnitySystemBalLiq->setItemText(i, UiText(balLiqItems[i]));
+    GBInputAlkalinity->setTitle(UiText(146));
+    const int alkItems[] = {145, 147, 847};
+    for (int i = 0; i < 3; ++i) CInputAlkalinity->setItemText(i, UiText(alkItems[i]));
+}
+
+void UnitSettingsPage::RB_SI_UnitsClick() { unitSystemClick(1); }
+
+void UnitSettingsPage::RB_US_UnitsClick() { unitSystemClick(2); }
+
+void UnitSettingsPage::unitSystemClick(int system) {
+    UnitSystem = system;
+    DosingVolumeUnit = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), UnitSystem, DosingVolumeUnit);
+    for (const char* n : {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"})
+        ctx_.Handlers.run(QString::fromLatin1(n));
+    UpdateUnits();
+    ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
+    // The other button of the pair was unchecked by checking this one.
+    ctx_.Handlers.run(QStringLiteral("BallingLiqClearCalc"));
+    MarkCurrentTankChanged(ctx_);
+}
+
+void UnitSettingsPage::CBUnitySystemBalLiqChange() {
+    DosingVolumeUnit = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), UnitSystem, DosingVolumeUnit);
+    UpdateUnits();
+}
+
+void UnitSettingsPage::UpdateUnits() {
+    QWidget* root = ctx_.Host.window();
+    ApplyUnitCaptions(root);
+    // The pages built so far follow at once: their captions and shown fields, the volumes.
+    Q_EMIT ctx_.Events.unitsChanged();
+    ApplyUnitSystemFields(root);
+    ApplyDosingUnitFields(root);
+    const auto runContainerHandlers = [this](const char* const (&names)[5]) {
+        for (const char* n : names) ctx_.Handlers.run(QString::fromLatin1(n) + QStringLiteral("Change"));
+    };
+    if (DosingVolumeUnit == 1) runContainerHandlers(kMlContainerSizes);
+    else if (DosingVolumeUnit == 2) runContainerHandlers(kFlOzContainerSizes);
+    for (const char* n : {"Clear4ZoneDisplay", "BallingLiqClearCalc"}) ctx_.Handlers.run(QString::fromLatin1(n));
+    runContainerHandlers(kMlContainerSizes);
+    for (const char* n : {"UpdateWPGridUnits", "RGInputFormatSalinityClick"}) ctx_.Handlers.run(QString::fromLatin1(n));
+}
+
+void UnitSettingsPage::CInputAlkalinityChange() {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    const int item = CInputAlkalinity->ItemIndex();
+    if (item < 0) return;
+    QWidget* root = ctx_.Host.window();
+    if (item <= 2) {
+        AlkalinityUnit = item + 1;
+        ApplyAlkalinityUnit(root);
+    }
+    auto* byCa = FindNamed<QRadioButton>(root, kRBCaX_Measure_Ca);
+    ctx_.Handlers.run(byCa && byCa->isChecked() ? QStringLiteral("RBCaX_Measure_CaClick") : QStringLiteral("RBCaX_Measure_AlkClick"));
+    UpdateUnits();
+    for (const char* n : {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "RePaint4ZoneDiagram", "FourZoneModell",
+                          "PaintBallingAlkalinityControls"})
+        ctx_.Handlers.run(QString::fromLatin1(n));
+    MarkCurrentTankChanged(ctx_);
+}
+
+void UnitSettingsPage::paintTank(TTAnkRec& t) {
+    if (t.UsedUnitSystem == 0) {
+        UnitSystem = 1;
+        RB_SI_Units->setChecked(true);
+    } else if (t.UsedUnitSystem == 1) {
+        UnitSystem = 2;
+        RB_US_Units->setChecked(true);
+    }
+    // The dosing-unit choice is a program setting (the settings file keeps it), not the tank's.
+    UpdateUnits();
+    const int alk = std::clamp(t.UsedMethodAlkMeasurement, 0, 2);
+    CInputAlkalinity->setItemIndex(alk);
+    // The editors and captions follow the list: a tank kept in another unit brings its unit.
+    if (alk != AlkalinityUnit - 1) CInputAlkalinityChange();
+}
