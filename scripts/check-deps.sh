@@ -82,11 +82,15 @@ else
 fi
 [ -s "$tmp/configure" ] || { echo "the list of files the configure step read is empty ($build)"; exit 1; }
 need_all "read by the configure step" < "$tmp/configure"
-# The cache: the build tools, and the package folders (their configuration files). Libraries that
-# a find module found but nothing links (optional parts of FindOpenGL, say) do not count.
+# The cache: the build tools, and the configuration file of each package folder (<Name>Config.cmake
+# or <name>-config.cmake, what find_package reads). Libraries that a find module found but nothing
+# links (optional parts of FindOpenGL, say) do not count.
 while IFS=$'\t' read -r name f; do
   if [[ "$name" == *_DIR ]]; then
-    for c in "$f"/*[Cc]onfig.cmake; do if [ -f "$c" ]; then need "$c" "CMakeCache.txt: $name"; fi; done
+    pkg="${name%_DIR}"
+    for c in "$f/${pkg}Config.cmake" "$f/${pkg,,}-config.cmake"; do
+      if [ -f "$c" ]; then need "$c" "CMakeCache.txt: $name"; fi
+    done
   elif [ -f "$f" ]; then
     need "$f" "CMakeCache.txt: $name"
   fi
