@@ -19,7 +19,7 @@ set -euo pipefail
 export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build}")"
-program="${2:-$build/OrloCalculator}"
+program="$(realpath -m "${2:-$build/OrloCalculator}")"
 list="$root/scripts/deps.tsv"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -72,8 +72,9 @@ while read -r p; do problem "listed package $p is not installed (scripts/install
 
 # --- What the configure step read. ---
 if [ -f "$build/CMakeFiles/Makefile.cmake" ]; then
-  awk '/^set\(CMAKE_MAKEFILE_DEPENDS/ {on = 1; next} on && /^ *\)/ {exit} on {gsub(/^ *"|" *$/, ""); print}' \
-    "$build/CMakeFiles/Makefile.cmake" > "$tmp/configure"
+  # Paths there are relative to the build folder, or absolute.
+  awk -v b="$build/" '/^set\(CMAKE_MAKEFILE_DEPENDS/ {on = 1; next} on && /^ *\)/ {exit}
+    on {gsub(/^ *"|" *$/, ""); print (/^\// ? "" : b) $0}' "$build/CMakeFiles/Makefile.cmake" > "$tmp/configure"
 elif [ -f "$build/build.ninja" ]; then
   awk '/^build build\.ninja:/ {on = 1} on {print} on && !/\$$/ {exit}' "$build/build.ninja" \
     | tr ' ' '\n' | grep '^/' > "$tmp/configure" || true
@@ -264,7 +265,7 @@ done
 # The path as used, with ".." resolved but not symbolic links, decides: it is what a fresh machine
 # must have. Only when dpkg does not know that path (an alternatives link, a file a maintainer
 # script made) does the file it finally points to count.
-awk -F'\t' -v r="$root/" -v b="$build/" 'index($1 "/", r) != 1 && index($1 "/", b) != 1' "$tmp/needs" \
+awk -F'\t' -v r="$root/" -v b="$build/" '/^\// && index($1 "/", r) != 1 && index($1 "/", b) != 1' "$tmp/needs" \
   | sort -u -t$'\t' -k1,1 > "$tmp/needs.all"
 cut -f1 "$tmp/needs.all" | xargs -r -d '\n' stat -c '%n' -- 2> /dev/null > "$tmp/existing" || true
 awk -F'\t' 'NR == FNR {there[$0] = 1; next} $1 in there' "$tmp/existing" "$tmp/needs.all" > "$tmp/needs.unique"
