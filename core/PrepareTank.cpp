@@ -2,7 +2,6 @@
 
 #include "core/Numbers.h"
 #include "core/Units.h"
-#include "i18n/TextTable.h"
 
 namespace {
 // Litres of salt water per litre of fresh water and psu of dissolved salt.
@@ -17,13 +16,13 @@ PrepareTankResult CalcPrepareTank(double freshWaterLitres, double targetSalinity
     return r;
 }
 
-PrepareTankTexts FormatPrepareTankResult(const PrepareTankResult& r, int unitSystem) {
+PrepareTankTexts FormatPrepareTankResult(const PrepareTankResult& r, int unitSystem, const QString& saltWaterWord) {
     PrepareTankTexts t;
     const bool us = unitSystem == 2;
     if (!r.saltFactorKnown) t.saltMixture = QStringLiteral("---");
     else if (us) t.saltMixture = FormatRealFixed(Gram2Ounces(r.saltGrams), 1) + QStringLiteral(" [oz]");
     else t.saltMixture = FormatRealFixed(r.saltGrams, 1) + QStringLiteral(" [g]");
-    if (us) t.saltWater = FormatRealFixed(Liter2Gal(r.saltWaterLitres), 1) + QStringLiteral(" [gal] ") + UiText(354);
-    else t.saltWater = FormatRealFixed(r.saltWaterLitres, 1) + QStringLiteral(" [L] ") + UiText(354);
+    if (us) t.saltWater = FormatRealFixed(Liter2Gal(r.saltWaterLitres), 1) + QStringLiteral(" [gal] ") + saltWaterWord;
+    else t.saltWater = FormatRealFixed(r.saltWaterLitres, 1) + QStringLiteral(" [L] ") + saltWaterWord;
     return t;
 }

@@ -17,5 +17,6 @@ struct PrepareTankTexts {
     QString saltMixture; // "17800.5 [g]" or "627.9 [oz]"; "---" without a salt factor
     QString saltWater;   // "510.7 [L] salt water" or "134.9 [gal] salt water"
 };
-// The result texts in the unit system (1 metric, 2 US) with the user's decimal separator.
-PrepareTankTexts FormatPrepareTankResult(const PrepareTankResult& r, int unitSystem);
+// The result texts in the unit system (1 metric, 2 US) with the user's decimal separator;
+// saltWaterWord is the words after the volume ("salt water" in the user's language).
+PrepareTankTexts FormatPrepareTankResult(const PrepareTankResult& r, int unitSystem, const QString& saltWaterWord);

@@ -114,7 +114,7 @@ void TPrepareTankForm::SESWVolGalChange() {
 
 void TPrepareTankForm::SESWVolLiterChange() {
     const PrepareTankResult r = CalcPrepareTank(SESWVolLiter->Value(), PrepareTargetSalinity, PrepareSalFact);
-    const PrepareTankTexts t = FormatPrepareTankResult(r, UnitSystem);
+    const PrepareTankTexts t = FormatPrepareTankResult(r, UnitSystem, UiText(354));
     LResultSaltmixtureNeeded->setText(t.saltMixture);
     LResultVolumeSaltwater->setText(t.saltWater);
     LNoSaltFactor->setVisible(!r.saltFactorKnown);

@@ -23,7 +23,7 @@
 #include "core/Numbers.h"
 #include "core/Pictures.h"
 #include "core/TankList.h"
-#include "core/UnitSettings.h"
+#include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"

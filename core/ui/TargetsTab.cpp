@@ -7,7 +7,7 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
-#include "core/UnitSettings.h"
+#include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/UnitSettings.h"

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "core/UnitSettings.h"
+#include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "core/AppState.h"
-#include "core/UnitSettings.h"
+#include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/UnitSettings.h"

@@ -35,7 +35,7 @@ TEST_F(PrepareTank, SaltMixAndSaltWaterInBothUnitSystems) {
     };
     for (const auto& c : cases) {
         const PrepareTankResult r = CalcPrepareTank(c.litres, c.target, c.salFact);
-        const PrepareTankTexts t = FormatPrepareTankResult(r, c.unitSystem);
+        const PrepareTankTexts t = FormatPrepareTankResult(r, c.unitSystem, UiText(354));
         EXPECT_EQ(t.saltMixture.toStdString(), c.salt) << c.what;
         EXPECT_EQ(t.saltWater.toStdString(), c.water) << c.what;
         EXPECT_TRUE(std::isfinite(r.saltGrams)) << c.what;

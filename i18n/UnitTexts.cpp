@@ -1,4 +1,4 @@
-#include "core/UnitSettings.h"
+#include "i18n/UnitTexts.h"
 
 #include <cmath>
 

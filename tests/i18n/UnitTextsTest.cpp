@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/FormatSettings.h"
-#include "core/UnitSettings.h"
+#include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 
