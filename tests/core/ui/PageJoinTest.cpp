@@ -1,0 +1,46 @@
+// A page joins the way every page does: built with the page context, its own steps in the
+// copies between a tank and the pages, a handler by name, and the events it reacts to.
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "app/TForm1.h"
+#include "core/ui/PageKit.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/widgets/Controls.h"
+
+namespace {
+class SamplePage : public QObject {
+public:
+    SamplePage(TPageContext& ctx, QWidget* page) : QObject(page), ctx_(ctx) {
+        SESampleVolume = named(new TFloatSpinEdit(page, 1, 0.1), "SESampleVolume");
+        ctx_.Steps.TankDataNimbo2GUI.add(900, [this](int TI) {
+            if (TI >= 0) SESampleVolume->setValue(ctx_.State.TankList[static_cast<size_t>(TI)].Vol);
+        });
+        ctx_.Handlers.setHandler(QStringLiteral("SamplePageRepaint"), [this] { ++repaints; });
+        connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] { ++unitChanges; });
+    }
+    TFloatSpinEdit* SESampleVolume;
+    int repaints = 0, unitChanges = 0;
+
+private:
+    TPageContext& ctx_;
+};
+} // namespace
+
+TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesHandlersAndEvents) {
+    TForm1 form;
+    auto* page = new SamplePage(form.Ctx, form.page(Page::Info));
+    form.State.TankList[0].name = QStringLiteral("Reef");
+    form.State.TankList[0].Vol = 412.5;
+    form.State.TankCount = 1;
+    form.State.MainGuiReady = true;
+    form.TankSheet->FillTankChooser(0);
+    form.TankSheet->ChangeTanks();
+    EXPECT_DOUBLE_EQ(page->SESampleVolume->value(), 412.5) << "the page's copy step ran at the tank switch";
+    EXPECT_TRUE(form.Handlers.run(QStringLiteral("SamplePageRepaint")));
+    EXPECT_EQ(page->repaints, 1);
+    form.UnitSettings->RB_US_Units->setChecked(true);
+    EXPECT_GE(page->unitChanges, 1) << "the unit switch reached the page";
+    form.UnitSettings->RB_SI_Units->setChecked(true);
+}
