@@ -273,7 +273,7 @@ void setEditorOf(QWidget* root, const char* name, double value) {
 }
 } // namespace
 
-TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx), tab_(tab) {
+TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     setObjectName(QStringLiteral("TanksTabPage"));
     for (TTAnkRec& t : ctx_.State.TankList) t = StartSlot();
     build(tab);
@@ -671,8 +671,7 @@ void TanksTab::PaintMyTanksGUI() {
     const bool any = CBoxMyTanks->count() > 0;
     for (QWidget* w : {static_cast<QWidget*>(PanTankdata), static_cast<QWidget*>(GBSalInput), static_cast<QWidget*>(GBFreshWater)})
         w->setVisible(any);
-    for (const char* name : {"GBUnitSystem", "GBInputAlkalinity"})
-        if (auto* w = tab_->findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(any);
+    // The unit groups on this tab follow the tank list (tankListChanged).
 }
 
 void TanksTab::PaintTankVolumes(int TI) {

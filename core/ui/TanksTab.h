@@ -150,5 +150,4 @@ private:
     void takeTankSettings(TTAnkRec& t) const;
 
     TPageContext& ctx_;
-    QWidget* tab_;
 };

@@ -42,6 +42,14 @@ UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, QWidget* tab) : QObject(ta
     connect(CBUnitySystemBalLiq, &TComboBox::Change, this, &UnitSettingsPage::CBUnitySystemBalLiqChange);
     connect(CInputAlkalinity, &TComboBox::Change, this, &UnitSettingsPage::CInputAlkalinityChange);
 
+    // The unit settings are the tank's: without a tank there are none to show.
+    const auto showWithTanks = [this] {
+        GBUnitSystem->setVisible(ctx_.State.TankCount > 0);
+        GBInputAlkalinity->setVisible(ctx_.State.TankCount > 0);
+    };
+    connect(&ctx_.Events, &TPageEvents::tankListChanged, this, showWithTanks);
+    showWithTanks();
+
     TPageSteps& steps = ctx_.Steps;
     steps.TankDataNimbo2GUI.add(kStepUnits, [this](int TI) {
         if (TI >= 0 && ctx_.State.TankCount > 0) paintTank(ctx_.State.TankList[static_cast<size_t>(TI)]);
