@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 
 #include "core/Seawater.h"
 
@@ -20,6 +21,25 @@ TEST(Seawater, PureWaterInterpolation) {
     for (const auto& c : cases) EXPECT_NEAR(DensityH2O(c.t), c.d, 1e-12) << c.t << " °C";
     // In a gap of the table the value is the interpolation towards the marker, as specified.
     EXPECT_NEAR(DensityH2O(35.5), 0.9940 + 0.5 * (-9999 - 0.9940), 1e-9);
+}
+
+// The interpolation works on the temperature rounded to hundredths (exact halves of the binary
+// value to the even neighbour), split into whole degrees towards zero and the hundredths of the
+// magnitude: -1.25 is degree -1 and 25 hundredths, -0.5 is degree 0 and 50 hundredths.
+TEST(Seawater, PureWaterInterpolationSplitsDegreesAndHundredths) {
+    const struct { double t; int degrees, hundredths; } cases[] = {
+        {25.0, 25, 0},    {25.5, 25, 50},   {20.25, 20, 25},  {12.345, 12, 35}, {12.355, 12, 36},
+        {0.125, 0, 12},   {0.375, 0, 38},   {2.675, 2, 67},   {1.005, 1, 0},    {0.005, 0, 1},
+        {0.015, 0, 1},    {0.025, 0, 3},    {24.999, 25, 0},  {24.995, 25, 0},  {99.995, 100, 0},
+        {100.5, 100, 50}, {35.5, 35, 50},   {150.75, 150, 75}, {-0.0, 0, 0},    {-0.001, 0, 0},
+        {-0.5, 0, 50},    {-1.25, -1, 25},  {-0.999, -1, 0},  {-1.999, -2, 0},  {5e-324, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const double d0 = CalcH2ODens(c.degrees), d1 = CalcH2ODens(c.degrees + 1);
+        EXPECT_EQ(DensityH2O(c.t), d0 + (c.hundredths / 100.0) * (d1 - d0)) << c.t << " °C";
+    }
+    for (double t : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL, 1e20, 1e300, -1e300})
+        EXPECT_EQ(DensityH2O(t), kNoWaterDensity) << t;
 }
 
 TEST(Seawater, PureWaterInterpolationIgnoresTheLocale) {
