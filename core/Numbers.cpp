@@ -111,7 +111,10 @@ QString FormatRealGeneral(double value, QChar separator) {
     std::string mantissa;
     for (size_t i = negative ? 1 : 0; i < e; ++i)
         if (sci[i] != '.') mantissa += sci[i];
-    const int exponent = std::stoi(sci.substr(e + 1));
+    int exponent = 0;
+    const char* exponentText = sci.data() + e + 1;
+    if (*exponentText == '+') ++exponentText; // from_chars reads "-" only
+    std::from_chars(exponentText, sci.data() + sci.size(), exponent);
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
     std::string text;
     const int pointAt = exponent + 1; // digits before the decimal point
