@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 
+#include "InLocale.h"
 #include "core/Seawater.h"
+
+using PureWaterInEveryLocale = InLocale;
+ORLO_IN_EVERY_LOCALE(PureWaterInEveryLocale);
 
 TEST(Seawater, PureWaterTable) {
     const struct { int t; double d; } cases[] = {
@@ -14,7 +17,7 @@ TEST(Seawater, PureWaterTable) {
     for (const auto& c : cases) EXPECT_EQ(CalcH2ODens(c.t), c.d) << c.t << " °C";
 }
 
-TEST(Seawater, PureWaterInterpolation) {
+TEST_P(PureWaterInEveryLocale, Interpolation) {
     const struct { double t, d; } cases[] = {
         {25.5, 0.99695}, {20.25, 0.99825}, {24.999, 0.9971}, {25.0, 0.9971}, {40.0, 0.9923}, {99.99, 0.9581},
     };
@@ -26,7 +29,7 @@ TEST(Seawater, PureWaterInterpolation) {
 // The interpolation works on the temperature rounded to hundredths (exact halves of the binary
 // value to the even neighbour), split into whole degrees towards zero and the hundredths of the
 // magnitude: -1.25 is degree -1 and 25 hundredths, -0.5 is degree 0 and 50 hundredths.
-TEST(Seawater, PureWaterInterpolationSplitsDegreesAndHundredths) {
+TEST_P(PureWaterInEveryLocale, InterpolationSplitsDegreesAndHundredths) {
     const struct { double t; int degrees, hundredths; } cases[] = {
         {25.0, 25, 0},    {25.5, 25, 50},   {20.25, 20, 25},  {12.345, 12, 35}, {12.355, 12, 36},
         {0.125, 0, 12},   {0.375, 0, 38},   {2.675, 2, 67},   {1.005, 1, 0},    {0.005, 0, 1},
@@ -40,16 +43,6 @@ TEST(Seawater, PureWaterInterpolationSplitsDegreesAndHundredths) {
     }
     for (double t : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL, 1e20, 1e300, -1e300})
         EXPECT_EQ(DensityH2O(t), kNoWaterDensity) << t;
-}
-
-TEST(Seawater, PureWaterInterpolationIgnoresTheLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    for (const char* loc : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
-        std::setlocale(LC_NUMERIC, loc); // where not installed, stays as it is
-        EXPECT_NEAR(DensityH2O(25.5), 0.99695, 1e-12) << loc;
-    }
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(Seawater, PracticalSalinityFromConductivity) {
