@@ -75,3 +75,34 @@ TEST_P(NumbersInEveryLocale, WrittenRealsReadBack) {
         }
     }
 }
+
+// What an editor makes of a typed text: the decimal comma and the decimal point alike, never a
+// group separator, in every locale.
+TEST_P(NumbersInEveryLocale, EditedReals) {
+    using enum EditedReal;
+    const struct { const char* text; EditedReal state; double value; int decimals; } cases[] = {
+        {"1.026", Number, 1.026, 3},    {"1,026", Number, 1.026, 3},    {"35.5", Number, 35.5, 1},
+        {"35,5", Number, 35.5, 1},      {" 35,5\t", Number, 35.5, 1},   {"-2,5", Number, -2.5, 1},
+        {"+2.5", Number, 2.5, 1},       {"\u22122,50", Number, -2.5, 2}, {"1.", Number, 1, 0},
+        {",5", Number, 0.5, 1},         {"007.50", Number, 7.5, 2},     {"-0", Number, 0, 0},
+        {"1026", Number, 1026, 0},      {"0,00001", Number, 0.00001, 5},
+        {"", Incomplete, 0, 0},         {"  ", Incomplete, 0, 0},       {"-", Incomplete, 0, 0},
+        {"+", Incomplete, 0, 0},        {",", Incomplete, 0, 0},        {"-.", Incomplete, 0, 0},
+        {"\u2212", Incomplete, 0, 0},
+        {"1.026,5", Refused, 0, 0},     {"1,026.5", Refused, 0, 0},     {"1.000.000", Refused, 0, 0},
+        {"1,,5", Refused, 0, 0},        {"1 026", Refused, 0, 0},       {"1\u00a0026,5", Refused, 0, 0},
+        {"1\u202f026,5", Refused, 0, 0}, {"1'026.5", Refused, 0, 0},    {"abc", Refused, 0, 0},
+        {"12a", Refused, 0, 0},         {"1e3", Refused, 0, 0},         {"--1", Refused, 0, 0},
+        {"1-", Refused, 0, 0},          {"- 1", Refused, 0, 0},         {"0x10", Refused, 0, 0},
+        {"inf", Refused, 0, 0},         {"nan", Refused, 0, 0},         {"\u0661\u0662", Refused, 0, 0},
+        {"---", Refused, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const EditedRealText r = ReadEditedReal(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.state, c.state) << '"' << c.text << '"';
+        EXPECT_EQ(r.value, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(r.decimals, c.decimals) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(ReadEditedReal(QStringLiteral("1") + QString(400, QLatin1Char('0'))).state, EditedReal::Refused);
+    EXPECT_FALSE(std::signbit(ReadEditedReal(QStringLiteral("-0,0")).value));
+}
