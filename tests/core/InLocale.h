@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <cctype>
 #include <clocale>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -49,3 +50,14 @@ inline std::string LocaleTestName(const ::testing::TestParamInfo<LocaleCase>& in
 
 #define ORLO_IN_EVERY_LOCALE(suite) \
     INSTANTIATE_TEST_SUITE_P(Locales, suite, ::testing::ValuesIn(kEveryLocale), LocaleTestName)
+
+// A ctest entry that runs a test program under another locale (LANG=de_DE.UTF-8) names in
+// ORLO_DECIMAL_POINT the decimal point that the program must then have taken from it; in the
+// other entries there is nothing to compare and the check reports itself skipped.
+inline const char* DecimalPointOfTheEntry() { return std::getenv("ORLO_DECIMAL_POINT"); }
+inline void ExpectTheEnvironmentsDecimalPoint(const char* expected) {
+    const char* lang = std::getenv("LANG");
+    EXPECT_STREQ(std::localeconv()->decimal_point, expected) << "C locale under LANG=" << (lang ? lang : "");
+    EXPECT_EQ(QLocale::system().decimalPoint(), QString::fromUtf8(expected)) << "Qt under LANG=" << (lang ? lang : "");
+    EXPECT_EQ(QLocale().decimalPoint(), QString::fromUtf8(expected)) << "Qt's default under LANG=" << (lang ? lang : "");
+}
