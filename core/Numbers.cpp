@@ -82,6 +82,38 @@ double ParseFloatLenientDef(const QString& text, double def) {
     return readPlainDecimal(s, v) ? v : def;
 }
 
+EditedRealText ReadEditedReal(const QString& text) {
+    const QString t = text.trimmed();
+    EditedRealText out;
+    qsizetype i = 0;
+    bool negative = false;
+    if (!t.isEmpty() && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+') || t[0] == QChar(0x2212))) {
+        negative = t[0] != QLatin1Char('+');
+        ++i;
+    }
+    std::string digits; // the number in the C form, without its sign
+    bool separator = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (isDigit(c)) {
+            digits += static_cast<char>(c.unicode());
+            if (separator) ++out.decimals;
+        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !separator) {
+            separator = true;
+            digits += '.';
+        } else {
+            return {};
+        }
+    }
+    if (digits.size() == (separator ? 1u : 0u)) return {EditedReal::Incomplete, 0, 0};
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != digits.data() + digits.size()) return {}; // beyond the range of a double
+    out.state = EditedReal::Number;
+    out.value = negative && v != 0 ? -v : v;
+    return out;
+}
+
 double RoundFloat(double aDouble, int Digits) {
     const double factor = std::pow(10.0, Digits);
     return std::nearbyint(aDouble * factor) / factor;
@@ -111,7 +143,10 @@ QString FormatRealGeneral(double value, QChar separator) {
     std::string mantissa;
     for (size_t i = negative ? 1 : 0; i < e; ++i)
         if (sci[i] != '.') mantissa += sci[i];
-    const int exponent = std::stoi(sci.substr(e + 1));
+    int exponent = 0;
+    const char* exponentText = sci.data() + e + 1;
+    if (*exponentText == '+') ++exponentText; // from_chars reads "-" only
+    std::from_chars(exponentText, sci.data() + sci.size(), exponent);
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
     std::string text;
     const int pointAt = exponent + 1; // digits before the decimal point

@@ -13,6 +13,22 @@ double ParseFloatLenient(const QString& text);
 // default, a text holding NUL gives 0.
 double ParseFloatLenientDef(const QString& text, double def);
 
+// A real typed into an editor, read the same whatever the locale: blanks around it, an optional
+// sign ("-", "+" or the minus sign U+2212), digits with at most one decimal separator, where "."
+// and "," alike are the decimal separator. Nothing else: no group separator, exponent, blank
+// inside or other character. "1.026" and "1,026" are 1.026; "1.026,5" and "1 026" are refused.
+enum class EditedReal {
+    Number,     // value and decimals hold the number
+    Incomplete, // no digit yet ("", "-", ","): a number may still be typed
+    Refused,    // not a number, however it goes on
+};
+struct EditedRealText {
+    EditedReal state = EditedReal::Refused;
+    double value = 0;
+    int decimals = 0; // digits after the decimal separator
+};
+EditedRealText ReadEditedReal(const QString& text);
+
 // Rounded to Digits decimals, exact halves to the even neighbour.
 double RoundFloat(double aDouble, int Digits);
 // 0 for a value below 0, else the value (NaN passes unchanged).

@@ -1,9 +1,7 @@
 #include "core/Seawater.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 double MeasurementPressure = 1.0;
 
@@ -59,17 +57,25 @@ double CalcH2ODens(int MyTemperature) {
 }
 
 double DensityH2O(double MyTemperature) {
-    // The temperature as a text with two decimals shows it: its whole degrees and hundredths,
-    // the same in every locale.
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", MyTemperature);
-    const char* point = std::strchr(text, '.');
-    if (point == nullptr) return kNoWaterDensity; // not a finite number
-    const int wholeDegrees = std::atoi(text);
-    const int hundredths = std::atoi(point + 1);
-    const double d0 = CalcH2ODens(wholeDegrees);
-    const double d1 = CalcH2ODens(wholeDegrees + 1);
-    return d0 + (hundredths / 100.0) * (d1 - d0);
+    if (!std::isfinite(MyTemperature)) return kNoWaterDensity;
+    // The temperature rounded to hundredths, as its decimal text with two decimals shows it: whole
+    // degrees towards zero, the hundredths of the magnitude rounded to nearest from the exact
+    // binary value (exact halves to even), 100 hundredths carried into the degrees.
+    double whole = 0;
+    const double fraction = std::fabs(std::modf(MyTemperature, &whole)); // both exact
+    const double scaled = fraction * 100;
+    const double error = std::fma(fraction, 100.0, -scaled); // fraction * 100 == scaled + error exactly
+    double hundredths = std::nearbyint(scaled);
+    if (scaled - std::floor(scaled) == 0.5 && error != 0) hundredths = error > 0 ? std::ceil(scaled) : std::floor(scaled);
+    if (hundredths == 100) {
+        whole += std::signbit(MyTemperature) ? -1 : 1;
+        hundredths = 0;
+    }
+    // Every degree beyond the table reads as -2 or 101: the marker, like any other degree outside.
+    const int degrees = static_cast<int>(std::clamp(whole, -2.0, 101.0));
+    const double d0 = CalcH2ODens(degrees);
+    const double d1 = CalcH2ODens(degrees + 1);
+    return d0 + (static_cast<int>(hundredths) / 100.0) * (d1 - d0);
 }
 
 double s_Rt(double t, double Rt) {

@@ -17,6 +17,8 @@ extern double MeasurementPressure;
 double CalcH2ODens(int MyTemperature);
 // Density of pure water in g/cm³, interpolated between whole degrees. The interpolation uses the
 // table as it stands: a degree in a gap of the table gives a meaningless value (callers decide).
+// The temperature counts in hundredths of a degree (rounded); one that is not finite gives -9999.
+// The same in every locale: no text is involved.
 double DensityH2O(double MyTemperature);
 // Practical salinity from the conductivity ratio Rt at t °C.
 double s_Rt(double t, double Rt);

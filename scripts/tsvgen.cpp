@@ -5,8 +5,8 @@
 // every further line is one row with exactly as many cells as there are fields; inside a cell
 // "\r", "\n", "\t" and "\\" stand for CR, LF, TAB and backslash. Lines end in LF or CR LF.
 // A file that breaks a rule stops the build with "file:line: what is wrong".
-#include <cerrno>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,19 +70,34 @@ bool validUtf8(const std::string& s) {
     return true;
 }
 
+// Numbers in the C form ("-2.5", "1e-3"), whatever the locale of the build: from_chars and
+// to_chars never look at it.
 bool parseNumber(const std::string& s, Kind kind, double& value) {
     if (s.empty()) return false;
-    const char* b = s.c_str();
-    char* end = nullptr;
-    errno = 0;
+    const char* b = s.data();
+    const char* e = b + s.size();
     if (kind == Kind::Int) {
-        const long long v = std::strtoll(b, &end, 10);
-        if (*end != '\0' || errno != 0) return false;
+        long long v = 0;
+        const auto [ptr, ec] = std::from_chars(b, e, v);
+        if (ec != std::errc() || ptr != e) return false;
         value = static_cast<double>(v);
         return true;
     }
-    value = std::strtod(b, &end);
-    return *end == '\0' && errno == 0 && std::isfinite(value);
+    const auto [ptr, ec] = std::from_chars(b, e, value, std::chars_format::general);
+    return ec == std::errc() && ptr == e && std::isfinite(value);
+}
+
+// 17 significant digits: the compiler reads back the very same double.
+std::string cNumber(double value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
+    return std::string(buf, res.ptr);
+}
+
+std::string decimal(size_t n) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, res.ptr);
 }
 
 std::string cLiteral(const std::string& s) {
@@ -161,8 +176,7 @@ int main(int argc, char** argv) {
         if (!validUtf8(lines[li])) fail(name, lineNo, "not valid UTF-8");
         const auto raw = splitTabs(lines[li]);
         if (raw.size() != fields.size())
-            fail(name, lineNo, std::to_string(raw.size()) + " cells, the header names " +
-                                   std::to_string(fields.size()));
+            fail(name, lineNo, decimal(raw.size()) + " cells, the header names " + decimal(fields.size()));
         for (size_t c = 0; c < raw.size(); ++c) {
             std::string text, err;
             if (!unescape(raw[c], text, err)) fail(name, lineNo, "field \"" + fields[c].name + "\": " + err);
@@ -170,9 +184,7 @@ int main(int argc, char** argv) {
             if (fields[c].kind != Kind::Text && !parseNumber(text, fields[c].kind, number))
                 fail(name, lineNo, "field \"" + fields[c].name + "\": \"" + text + "\" is not " +
                                        (fields[c].kind == Kind::Int ? "an integer" : "a number"));
-            char num[40];
-            std::snprintf(num, sizeof num, "%.17g", number);
-            cells << "    {" << cLiteral(text) << ", " << num << "},\n";
+            cells << "    {" << cLiteral(text) << ", " << cNumber(number) << "},\n";
         }
         ++rows;
     }

@@ -196,7 +196,7 @@ void fillTraces() {
         if (!validRow(r)) continue;
         TCAM_Recipe& x = CamRecipes[r];
         for (int k = 1; k <= 4; ++k) {
-            const std::string n = std::to_string(k);
+            const std::string n(1, static_cast<char>('0' + k));
             x.AddTrace[k] = in.flag(i, ("AddTrace" + n).c_str());
             x.TraceText[k] = in.text(i, ("TraceText" + n).c_str());
             x.AddToContainerNr[k] = in.integer(i, ("AddToContainerNr" + n).c_str());

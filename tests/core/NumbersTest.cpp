@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "InLocale.h"
 #include "core/Numbers.h"
 
-TEST(Numbers, ParseFloatLenient) {
+// The reader and the writers give the same in every locale.
+using NumbersInEveryLocale = InLocale;
+ORLO_IN_EVERY_LOCALE(NumbersInEveryLocale);
+
+TEST_P(NumbersInEveryLocale, ParseFloatLenient) {
     const struct { const char* text; double value; } cases[] = {
         {"", 0}, {"   ", 0}, {"-", 0}, {"abc", 0}, {"1,5", 1.5}, {"1.5", 1.5}, {" 7 ", 7},
         {"+5", 0.5}, {"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {"12,5", 12.5}, {"1.000.000", 1000},
@@ -15,7 +20,7 @@ TEST(Numbers, ParseFloatLenient) {
     EXPECT_EQ(ParseFloatLenient(QStringLiteral("1") + QChar(0) + QStringLiteral("5")), 0);
 }
 
-TEST(Numbers, ParseFloatLenientDef) {
+TEST_P(NumbersInEveryLocale, ParseFloatLenientDef) {
     const struct { const char* text; double value; } cases[] = {
         {"35,0", 35}, {"-1.5", 34.8}, {"", 34.8}, {"-1", 0.1}, {" 34.8", 34.8}, {"34.8", 34.8},
         {"1.02319", 1.02319}, {"1 000", 1}, {"abc", 34.8}, {"1.234,5", 1234.5},
@@ -41,7 +46,7 @@ TEST(Numbers, PositiveOnly) {
     }
 }
 
-TEST(Numbers, FixedWriter) {
+TEST_P(NumbersInEveryLocale, FixedWriter) {
     const struct { double v; int decimals; char sep; const char* text; } cases[] = {
         {34.8, 2, ',', "34,80"}, {34.8, 2, '.', "34.80"}, {1e20, 1, '.', "100000000000000000000.0"},
         {1e-7, 3, ',', "0,000"}, {-0.0001, 2, '.', "0.00"}, {-2.5, 0, '.', "-2"}, {0.125, 2, '.', "0.12"},
@@ -51,7 +56,7 @@ TEST(Numbers, FixedWriter) {
         EXPECT_EQ(FormatRealFixed(c.v, c.decimals, QLatin1Char(c.sep)).toStdString(), c.text) << c.v;
 }
 
-TEST(Numbers, GeneralWriter) {
+TEST_P(NumbersInEveryLocale, GeneralWriter) {
     const struct { double v; char sep; const char* text; } cases[] = {
         {34.8, ',', "34,8"}, {34.8, '.', "34.8"}, {0, '.', "0"}, {-0.0, '.', "0"}, {100, '.', "100"},
         {1e-5, ',', "0,00001"}, {1e20, '.', "100000000000000000000"}, {1.0 / 3, '.', "0.333333333333333"},
@@ -60,7 +65,7 @@ TEST(Numbers, GeneralWriter) {
     for (const auto& c : cases) EXPECT_EQ(FormatRealGeneral(c.v, QLatin1Char(c.sep)).toStdString(), c.text) << c.v;
 }
 
-TEST(Numbers, WrittenRealsReadBack) {
+TEST_P(NumbersInEveryLocale, WrittenRealsReadBack) {
     for (double v : {34.8, 1.02319, -0.000123, 1e-9, 98765.4321, 1e15, -7.0}) {
         for (char sep : {'.', ','}) {
             const QString g = FormatRealGeneral(v, QLatin1Char(sep));
@@ -69,4 +74,35 @@ TEST(Numbers, WrittenRealsReadBack) {
             EXPECT_NEAR(ParseFloatLenient(f), v, 5e-7 + std::fabs(v) * 1e-15) << f.toStdString();
         }
     }
+}
+
+// What an editor makes of a typed text: the decimal comma and the decimal point alike, never a
+// group separator, in every locale.
+TEST_P(NumbersInEveryLocale, EditedReals) {
+    using enum EditedReal;
+    const struct { const char* text; EditedReal state; double value; int decimals; } cases[] = {
+        {"1.026", Number, 1.026, 3},    {"1,026", Number, 1.026, 3},    {"35.5", Number, 35.5, 1},
+        {"35,5", Number, 35.5, 1},      {" 35,5\t", Number, 35.5, 1},   {"-2,5", Number, -2.5, 1},
+        {"+2.5", Number, 2.5, 1},       {"\u22122,50", Number, -2.5, 2}, {"1.", Number, 1, 0},
+        {",5", Number, 0.5, 1},         {"007.50", Number, 7.5, 2},     {"-0", Number, 0, 0},
+        {"1026", Number, 1026, 0},      {"0,00001", Number, 0.00001, 5},
+        {"", Incomplete, 0, 0},         {"  ", Incomplete, 0, 0},       {"-", Incomplete, 0, 0},
+        {"+", Incomplete, 0, 0},        {",", Incomplete, 0, 0},        {"-.", Incomplete, 0, 0},
+        {"\u2212", Incomplete, 0, 0},
+        {"1.026,5", Refused, 0, 0},     {"1,026.5", Refused, 0, 0},     {"1.000.000", Refused, 0, 0},
+        {"1,,5", Refused, 0, 0},        {"1 026", Refused, 0, 0},       {"1\u00a0026,5", Refused, 0, 0},
+        {"1\u202f026,5", Refused, 0, 0}, {"1'026.5", Refused, 0, 0},    {"abc", Refused, 0, 0},
+        {"12a", Refused, 0, 0},         {"1e3", Refused, 0, 0},         {"--1", Refused, 0, 0},
+        {"1-", Refused, 0, 0},          {"- 1", Refused, 0, 0},         {"0x10", Refused, 0, 0},
+        {"inf", Refused, 0, 0},         {"nan", Refused, 0, 0},         {"\u0661\u0662", Refused, 0, 0},
+        {"---", Refused, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const EditedRealText r = ReadEditedReal(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.state, c.state) << '"' << c.text << '"';
+        EXPECT_EQ(r.value, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(r.decimals, c.decimals) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(ReadEditedReal(QStringLiteral("1") + QString(400, QLatin1Char('0'))).state, EditedReal::Refused);
+    EXPECT_FALSE(std::signbit(ReadEditedReal(QStringLiteral("-0,0")).value));
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cmath>
 
+#include "InLocale.h"
 #include "core/Seawater.h"
+
+using PureWaterInEveryLocale = InLocale;
+ORLO_IN_EVERY_LOCALE(PureWaterInEveryLocale);
 
 TEST(Seawater, PureWaterTable) {
     const struct { int t; double d; } cases[] = {
@@ -13,7 +17,7 @@ TEST(Seawater, PureWaterTable) {
     for (const auto& c : cases) EXPECT_EQ(CalcH2ODens(c.t), c.d) << c.t << " °C";
 }
 
-TEST(Seawater, PureWaterInterpolation) {
+TEST_P(PureWaterInEveryLocale, Interpolation) {
     const struct { double t, d; } cases[] = {
         {25.5, 0.99695}, {20.25, 0.99825}, {24.999, 0.9971}, {25.0, 0.9971}, {40.0, 0.9923}, {99.99, 0.9581},
     };
@@ -22,14 +26,23 @@ TEST(Seawater, PureWaterInterpolation) {
     EXPECT_NEAR(DensityH2O(35.5), 0.9940 + 0.5 * (-9999 - 0.9940), 1e-9);
 }
 
-TEST(Seawater, PureWaterInterpolationIgnoresTheLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    for (const char* loc : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
-        std::setlocale(LC_NUMERIC, loc); // where not installed, stays as it is
-        EXPECT_NEAR(DensityH2O(25.5), 0.99695, 1e-12) << loc;
+// The interpolation works on the temperature rounded to hundredths (exact halves of the binary
+// value to the even neighbour), split into whole degrees towards zero and the hundredths of the
+// magnitude: -1.25 is degree -1 and 25 hundredths, -0.5 is degree 0 and 50 hundredths.
+TEST_P(PureWaterInEveryLocale, InterpolationSplitsDegreesAndHundredths) {
+    const struct { double t; int degrees, hundredths; } cases[] = {
+        {25.0, 25, 0},    {25.5, 25, 50},   {20.25, 20, 25},  {12.345, 12, 35}, {12.355, 12, 36},
+        {0.125, 0, 12},   {0.375, 0, 38},   {2.675, 2, 67},   {1.005, 1, 0},    {0.005, 0, 1},
+        {0.015, 0, 1},    {0.025, 0, 3},    {24.999, 25, 0},  {24.995, 25, 0},  {99.995, 100, 0},
+        {100.5, 100, 50}, {35.5, 35, 50},   {150.75, 150, 75}, {-0.0, 0, 0},    {-0.001, 0, 0},
+        {-0.5, 0, 50},    {-1.25, -1, 25},  {-0.999, -1, 0},  {-1.999, -2, 0},  {5e-324, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const double d0 = CalcH2ODens(c.degrees), d1 = CalcH2ODens(c.degrees + 1);
+        EXPECT_EQ(DensityH2O(c.t), d0 + (c.hundredths / 100.0) * (d1 - d0)) << c.t << " °C";
     }
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    for (double t : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL, 1e20, 1e300, -1e300})
+        EXPECT_EQ(DensityH2O(t), kNoWaterDensity) << t;
 }
 
 TEST(Seawater, PracticalSalinityFromConductivity) {

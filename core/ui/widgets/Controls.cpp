@@ -4,14 +4,23 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <limits>
+
+#include "core/Numbers.h"
+#include "i18n/TextTable.h"
 
 namespace {
 constexpr char kTagProperty[] = "Tag";
 constexpr double kUnlimited = 1e15;
+constexpr int kTextNotANumber = 1993;
+const QColor kRefusedColor(0xD0, 0x1C, 0x1C);
 } // namespace
 
 void SetTag(QObject* control, int tag) { control->setProperty(kTagProperty, tag); }
@@ -44,7 +53,8 @@ void SetHint(QWidget* control, const QString& hint) {
 
 // ---------------------------------------------------------------------------------------------
 
-TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step) : QDoubleSpinBox(parent) {
+TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step)
+    : QDoubleSpinBox(parent), refusedTimer_(new QTimer(this)) {
     setDecimals(decimals);
     setSingleStep(step);
     setRange(-kUnlimited, kUnlimited);
@@ -52,6 +62,13 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step) : QDo
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setAccelerated(true);
     connect(this, &QDoubleSpinBox::valueChanged, this, [this] { Q_EMIT Change(); });
+    // textEdited comes before the spin box reads the new text, textChanged after it.
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TFloatSpinEdit::textEdited);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TFloatSpinEdit::textInterpreted);
+    connect(this, &QAbstractSpinBox::editingFinished, this, &TFloatSpinEdit::editingEnded);
+    refusedTimer_->setSingleShot(true);
+    refusedTimer_->setInterval(kRefusedFrameMs);
+    connect(refusedTimer_, &QTimer::timeout, this, [this] { showRefused(false); });
 }
 
 void TFloatSpinEdit::setDesignRange(double minimum, double maximum) {
@@ -59,7 +76,91 @@ void TFloatSpinEdit::setDesignRange(double minimum, double maximum) {
     designMax_ = maximum;
 }
 
-void TFloatSpinEdit::setValue(double v) { QDoubleSpinBox::setValue(v); }
+void TFloatSpinEdit::setValue(double v) {
+    QDoubleSpinBox::setValue(v);
+    valueBeforeEdit_ = value();
+}
+
+namespace {
+QString withoutAffixes(QString text, const QString& prefix, const QString& suffix) {
+    if (!prefix.isEmpty() && text.startsWith(prefix)) text.remove(0, prefix.size());
+    if (!suffix.isEmpty() && text.endsWith(suffix)) text.chop(suffix.size());
+    return text;
+}
+} // namespace
+
+QValidator::State TFloatSpinEdit::validate(QString& input, int& /*pos*/) const {
+    const EditedRealText r = ReadEditedReal(withoutAffixes(input, prefix(), suffix()));
+    if (r.state != EditedReal::Number) return QValidator::Intermediate; // shown as typed; refused if not a number
+    if (r.decimals > decimals()) return QValidator::Invalid;            // the key is not taken, as always
+    return r.value < minimum() || r.value > maximum() ? QValidator::Intermediate : QValidator::Acceptable;
+}
+
+double TFloatSpinEdit::valueFromText(const QString& text) const {
+    const EditedRealText r = ReadEditedReal(withoutAffixes(text, prefix(), suffix()));
+    return r.state == EditedReal::Number ? r.value : value();
+}
+
+// Nothing to mend: the spin box's own fixup drops group separators, which turns "1.026,5" into
+// a number.
+void TFloatSpinEdit::fixup(QString& /*input*/) const {}
+
+bool TFloatSpinEdit::refuses(const QString& text) const {
+    const EditedRealText r = ReadEditedReal(withoutAffixes(text, prefix(), suffix()));
+    return r.state == EditedReal::Refused ||
+           (r.state == EditedReal::Number && (r.value < minimum() || r.value > maximum()));
+}
+
+void TFloatSpinEdit::textEdited(const QString& text) {
+    const bool starting = !editing_;
+    if (starting) {
+        editing_ = true;
+        valueBeforeEdit_ = value();
+    }
+    refusedTimer_->stop();
+    const bool refused = refuses(text);
+    if (refused && (!refused_ || starting))
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), UiText(kTextNotANumber), this);
+    else if (!refused && refused_)
+        QToolTip::hideText();
+    showRefused(refused);
+}
+
+// A refused text leaves the value as it was before the edit, while the text stays as typed.
+void TFloatSpinEdit::textInterpreted() {
+    if (!refused_ || !editing_ || value() == valueBeforeEdit_) return;
+    QLineEdit* edit = lineEdit();
+    const QString typed = edit->text();
+    const int cursor = edit->cursorPosition();
+    QDoubleSpinBox::setValue(valueBeforeEdit_);
+    const QSignalBlocker block(edit);
+    edit->setText(typed);
+    edit->setCursorPosition(cursor);
+}
+
+void TFloatSpinEdit::editingEnded() {
+    editing_ = false;
+    if (refused_) refusedTimer_->start();
+}
+
+void TFloatSpinEdit::stepBy(int steps) {
+    showRefused(false);
+    QDoubleSpinBox::stepBy(steps);
+}
+
+void TFloatSpinEdit::showRefused(bool refused) {
+    if (refused == refused_) return;
+    refused_ = refused;
+    update();
+}
+
+void TFloatSpinEdit::paintEvent(QPaintEvent* e) {
+    QDoubleSpinBox::paintEvent(e);
+    if (!refused_) return;
+    QPainter p(this);
+    p.setPen(QPen(kRefusedColor, 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
 
 void TFloatSpinEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     QDoubleSpinBox::mouseDoubleClickEvent(e);

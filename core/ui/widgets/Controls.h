@@ -2,7 +2,8 @@
 // The control layer: the behaviour every page relies on, in one place.
 //  - Spin edits show a fixed number of decimals, step by a fixed increment and enforce no
 //    minimum or maximum; the value read back is the shown, rounded value; a value set in code
-//    runs the change handler when the shown value changes.
+//    runs the change handler when the shown value changes. They read the decimal comma and the
+//    decimal point alike and refuse, visibly, a text that is not a number.
 //  - Combo boxes: a selection set in code runs no handler; Change fires on user actions only.
 //  - Radio groups, check boxes, radio buttons: a state set in code runs the click handler when
 //    the state changes.
@@ -18,6 +19,7 @@
 #include <QStackedWidget>
 
 class QButtonGroup;
+class QTimer;
 class QVBoxLayout;
 class QToolButton;
 
@@ -33,7 +35,12 @@ QString Hint(const QWidget* control);
 QString ShortHint(const QString& hint);
 QString LongHint(const QString& hint);
 
-// Floating-point spin edit.
+// Floating-point spin edit. It reads a typed real with ReadEditedReal (core/Numbers.h): the
+// decimal comma and the decimal point alike, whatever the locale, never a group separator; it
+// shows its value with the user's decimal separator. A typed text that is not a number is
+// refused: the editor keeps the value it had before the edit, frames itself in red and says so
+// in a tooltip; leaving the editor brings back the text of that value, and the red frame goes
+// a moment later.
 class TFloatSpinEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
@@ -44,6 +51,13 @@ public:
     double designMaximum() const { return designMax_; }
     double Value() const { return value(); }
     void setValue(double v);
+
+    QValidator::State validate(QString& input, int& pos) const override;
+    double valueFromText(const QString& text) const override;
+    void fixup(QString& input) const override;
+    void stepBy(int steps) override;
+    // How long the red frame stays after an edit that ended refused.
+    static constexpr int kRefusedFrameMs = 3000;
 Q_SIGNALS:
     // The shown value changed, by the user or by code.
     void Change();
@@ -53,9 +67,19 @@ Q_SIGNALS:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
+    bool refuses(const QString& text) const;
+    void textEdited(const QString& text);
+    void textInterpreted();
+    void editingEnded();
+    void showRefused(bool refused);
     double designMin_ = 0, designMax_ = 0;
+    bool editing_ = false;      // the user has typed since the last edit ended
+    double valueBeforeEdit_ = 0;
+    bool refused_ = false;      // the red frame is shown
+    QTimer* refusedTimer_;
 };
 
 // Combo box whose Change runs on user actions only.

@@ -235,6 +235,22 @@ TEST_F(Converter, StartValuesAndCaptions) {
     EXPECT_EQ(page->LRelDensityUnityT->text(), QStringLiteral("[-]@20.0°C at 25°C"));
 }
 
+// In every locale the page shows what it shows in English, with the user's decimal separator: a
+// salinity typed with either separator gives the relative density of standard seawater.
+TEST_F(Converter, StandardSeawaterInTheUsersNumberFormat) {
+    const QString point = QLocale().decimalPoint();
+    const auto local = [&point](const char* text) { return QString::fromLatin1(text).replace(QLatin1Char('.'), point); };
+    for (const char* typed : {"35.0", "35,0"}) {
+        type(field("SESalinity"), QString::fromLatin1(typed));
+        click(page->BtnCalcFromSalinity);
+        EXPECT_EQ(field("SESalinity")->Value(), 35.0) << typed;
+        EXPECT_EQ(text("SERelDensity25"), local("1.02632")) << typed;
+        EXPECT_EQ(text("SERelDensity"), local("1.02632")) << typed;
+        EXPECT_EQ(text("SEDensity25"), local("1.02334")) << typed;
+        EXPECT_EQ(text("SETemp"), local("25.0")) << typed;
+    }
+}
+
 TEST(ConverterFields, EditorValueRoundsAsTheFieldsDo) {
     TFloatSpinEdit f(nullptr, 2, 0.1);
     const double values[] = {2.675, 1.005, 0.125, 34.845, -0.005, 53.065, 1.0233431, 26.41720, 99999.995};
