@@ -14,6 +14,7 @@
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
 #include "app/TForm1.h"
+#include "support/TankSheetDriver.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
 #include "core/ui/TanksTab.h"
@@ -111,23 +112,8 @@ protected:
             return true;
         };
     }
-    // Adds a tank through the new-tank form, the way a user types it.
-    void addTank(const QString& name, double vol = 500) {
-        SetFormResponder([&](QDialog& d) {
-            auto& f = static_cast<TNewTankForm&>(d);
-            f.FormShow();
-            f.EMyTankName->setText(name);
-            f.SEMytankVol->setValue(vol);
-            f.BtnConfirmTankChangeClick();
-            return 1;
-        });
-        form.TankSheet->ImgTankAddClick();
-        SetFormResponder({});
-    }
-    void select(int i) {
-        form.TankSheet->CBoxMyTanks->setItemIndex(i);
-        form.TankSheet->CBoxMyTanksChange();
-    }
+    void addTank(const QString& name, double vol = 500) { AddTankAsUser(form, name, vol); }
+    void select(int i) { SelectTankAsUser(form, i); }
     TTAnkRec& slot(int i) { return form.State.TankList[i]; }
     QString tankFolder(int i) { return dir.filePath(slot(i).TankID); }
 

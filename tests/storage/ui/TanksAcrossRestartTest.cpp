@@ -12,28 +12,12 @@
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "app/SettingsWiring.h"
+#include "support/TankSheetDriver.h"
 
 namespace {
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
-void addTank(TForm1& form, const QString& name, double vol) {
-    SetFormResponder([&](QDialog& d) {
-        auto& f = static_cast<TNewTankForm&>(d);
-        f.FormShow();
-        f.EMyTankName->setText(name);
-        f.SEMytankVol->setValue(vol);
-        f.BtnConfirmTankChangeClick();
-        return 1;
-    });
-    form.TankSheet->ImgTankAddClick();
-    SetFormResponder({});
-}
-
-void select(TForm1& form, int index) {
-    form.TankSheet->CBoxMyTanks->setItemIndex(index);
-    form.TankSheet->CBoxMyTanksChange();
-}
 
 } // namespace
 
@@ -46,16 +30,16 @@ TEST(TanksAcrossRestart, AnEditSurvivesASwitchAndARestart) {
         form.FormCreate();           // the first start: the wizard would now take over
         form.FormCreatePaintGUI();   // ... and end by painting the pages
         ASSERT_FALSE(form.IsFirstStart);
-        addTank(form, QStringLiteral("Reef A"), 400);
-        addTank(form, QStringLiteral("Nano B"), 60);
+        AddTankAsUser(form, QStringLiteral("Reef A"), 400);
+        AddTankAsUser(form, QStringLiteral("Nano B"), 60);
         ASSERT_EQ(form.State.TankCount, 2);
-        select(form, 0);
+        SelectTankAsUser(form, 0);
         idA = form.State.TankList[0].TankID;
         // An edit of tank A: its water-change volume.
         form.State.TankList[0].WWvol = 44;
         form.State.TankList[0].HasChanged = true;
-        select(form, 1);
-        select(form, 0);
+        SelectTankAsUser(form, 1);
+        SelectTankAsUser(form, 0);
         EXPECT_DOUBLE_EQ(form.State.TankList[0].WWvol, 44);
         form.FormClose();
     }

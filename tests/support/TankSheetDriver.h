@@ -1,0 +1,31 @@
+#pragma once
+// Drives the tank sheet of a test window the way a user does (widget tests only).
+#include <QString>
+
+#include "app/TForm1.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TNewTankForm.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/widgets/Controls.h"
+
+#include <QLineEdit>
+
+// Adds a tank through the new-tank form, typed as a user types it.
+inline void AddTankAsUser(TForm1& form, const QString& name, double litres = 500) {
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TNewTankForm&>(d);
+        f.FormShow();
+        f.EMyTankName->setText(name);
+        f.SEMytankVol->setValue(litres);
+        f.BtnConfirmTankChangeClick();
+        return 1;
+    });
+    form.TankSheet->ImgTankAddClick();
+    SetFormResponder({});
+}
+
+// Chooses tank `index` in the tank chooser.
+inline void SelectTankAsUser(TForm1& form, int index) {
+    form.TankSheet->CBoxMyTanks->setItemIndex(index);
+    form.TankSheet->CBoxMyTanksChange();
+}
