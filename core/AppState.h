@@ -9,6 +9,7 @@
 #include "core/RecordList.h"
 #include "core/Startup.h"
 #include "core/TankRec.h"
+#include "core/Units.h"
 #include "core/AnimalRec.h"
 #include "core/CalRec.h"
 #include "core/DocuPicRec.h"
@@ -87,6 +88,9 @@ struct AppState {
     } SaveBlocked;
 
     TConnectionState Connection;
+
+    // The display units the user chose (settings tab 1); changing them converts no stored value.
+    TUnitChoice Units;
 
     TFolders Folders;
     QString LastTankID;          // the tank current when the settings were last written

@@ -12,22 +12,17 @@ extern const TsvTable kTsv_ui_texts;
 
 namespace {
 
-// Every test starts from a freshly filled table and leaves the unit and language settings as it
-// found them.
+// Every test starts from a freshly filled table and leaves the language as it found it.
 class TextTable : public ::testing::Test {
 protected:
     void SetUp() override {
         savedLanguage = Language;
-        savedUnitSystem = UnitSystem;
-        savedDosingUnit = DosingVolumeUnit;
         FillUiTextTable();
     }
     void TearDown() override {
         Language = savedLanguage;
-        UnitSystem = savedUnitSystem;
-        DosingVolumeUnit = savedDosingUnit;
     }
-    int savedLanguage = 0, savedUnitSystem = 0, savedDosingUnit = 0;
+    int savedLanguage = 0;
 };
 
 std::string text(int row, int column) { return UiText(row, column).toStdString(); }
@@ -96,14 +91,10 @@ TEST_F(TextTable, UnitRowsFollowTheUnitSystemWhateverTheLanguage) {
     for (int language : {1, 2, 5}) {
         Language = language;
         for (const UnitRow& u : kUnitRows) {
-            UnitSystem = 1;
-            EXPECT_EQ(UnitText(u.row).toStdString(), u.metric) << "row " << u.row;
-            UnitSystem = 2;
-            EXPECT_EQ(UnitText(u.row).toStdString(), u.us) << "row " << u.row;
-            DosingVolumeUnit = 2;
-            EXPECT_EQ(DosingUnitText(u.row).toStdString(), u.us) << "row " << u.row;
-            DosingVolumeUnit = 1;
-            EXPECT_EQ(DosingUnitText(u.row).toStdString(), u.metric) << "row " << u.row;
+            EXPECT_EQ(UnitText(u.row, 1).toStdString(), u.metric) << "row " << u.row;
+            EXPECT_EQ(UnitText(u.row, 2).toStdString(), u.us) << "row " << u.row;
+            EXPECT_EQ(DosingUnitText(u.row, 2).toStdString(), u.us) << "row " << u.row;
+            EXPECT_EQ(DosingUnitText(u.row, 1).toStdString(), u.metric) << "row " << u.row;
         }
     }
     for (const UnitRow& u : kUnitRows)

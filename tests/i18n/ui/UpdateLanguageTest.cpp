@@ -233,10 +233,10 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     if (!dens) dens = add<QLabel>(form.Pages[Page::Convert], "LDensityUnityT");
     auto* login = form.findChild<QPushButton*>(QStringLiteral("BtnLoginNimbo_Startup02"));
     if (!login) login = add<QPushButton>(form.Pages[Page::WizardTakeOver], "BtnLoginNimbo_Startup02");
-    const int alkUnit = AlkalinityUnit, units = UnitSystem, recipe = CurrentCamRecipeNr;
+    const int recipe = CurrentCamRecipeNr;
     // The alkalinity unit is the list's item: the language application reruns the list's handler.
     form.UnitSettings->CInputAlkalinity->setItemIndex(1);
-    UnitSystem = 2;
+    form.State.Units.System = 2;
     switchTo(2);
     EXPECT_EQ(maxAlk->text(), QStringLiteral("[mEq/l]") + UiText(223, 2));
     EXPECT_EQ(alk->text(), UiText(514, 2));
@@ -258,8 +258,6 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     ASSERT_EQ(CamRecipes[CurrentCamRecipeNr].Def_Ca_Alk_Mode, 2);
     switchTo(2);
     EXPECT_EQ(caTxt->text(), UiText(96, 2) + "/" + UiText(144, 2));
-    AlkalinityUnit = alkUnit;
-    UnitSystem = units;
     CurrentCamRecipeNr = recipe;
 }
 
