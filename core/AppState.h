@@ -91,6 +91,10 @@ struct AppState {
 
     // The display units the user chose (settings tab 1); changing them converts no stored value.
     TUnitChoice Units;
+    // The rows of the recipe table (tables/CamRecipes.h) in use by every dosing calculation (the
+    // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
+    int CurrentCamRecipeNr = 3;
+    int DosageCamRecipeNr = 0;
 
     TFolders Folders;
     QString LastTankID;          // the tank current when the settings were last written

@@ -328,14 +328,14 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx), t
         // A recipe number from a file or the service names a row of the recipe table.
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.ballingInt = BoundedCamRecipeNr(t.ballingInt);
-        CurrentCamRecipeNr = t.ballingInt;
+        ctx_.State.CurrentCamRecipeNr = t.ballingInt;
         ImgTankDelete->show();
         GBFreshWater->show();
     });
     steps.GUI2TankDataNimbo.add(kStepTankSheet, [this](int TI) { ctx_.State.TankList[static_cast<size_t>(TI)].UID = QStringLiteral("1"); });
     steps.GUI2TankDataNimbo.add(kStepTopOffWater, [this](int TI) { takeTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]); });
     steps.GUI2TankDataNimbo.add(kStepRecipe, [this](int TI) {
-        ctx_.State.TankList[static_cast<size_t>(TI)].ballingInt = BoundedCamRecipeNr(CurrentCamRecipeNr);
+        ctx_.State.TankList[static_cast<size_t>(TI)].ballingInt = BoundedCamRecipeNr(ctx_.State.CurrentCamRecipeNr);
     });
     steps.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
         m.TankChooser = TankNames();

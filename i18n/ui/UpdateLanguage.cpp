@@ -32,8 +32,9 @@ namespace {
 
 QStringList args(const QString& source) { return source.mid(1).split(QLatin1Char(':')); }
 
-const TCAM_Recipe& currentRecipe() {
-    return CamRecipes[CurrentCamRecipeNr >= 0 && CurrentCamRecipeNr < kCamRecipeCount ? CurrentCamRecipeNr : 0];
+const TCAM_Recipe& currentRecipe(const AppState& state) {
+    const int nr = state.CurrentCamRecipeNr;
+    return CamRecipes[nr >= 0 && nr < kCamRecipeCount ? nr : 0];
 }
 
 void setCaption(QObject* o, const QString& t) {
@@ -239,7 +240,7 @@ private:
         };
         for (const auto& [letter, field] : letters)
             if (name == QLatin1String(letter)) {
-                out = currentRecipe().*field;
+                out = currentRecipe(f_.State).*field;
                 return true;
             }
         if (name == QLatin1String("ProgramFolder")) {
@@ -295,7 +296,7 @@ private:
         }
         if (kind == QLatin1String("ca_alk_mode")) {
             out = UiText(a.value(1).toInt());
-            if (currentRecipe().Def_Ca_Alk_Mode == 2) out += QLatin1Char('/') + UiText(a.value(2).toInt());
+            if (currentRecipe(f_.State).Def_Ca_Alk_Mode == 2) out += QLatin1Char('/') + UiText(a.value(2).toInt());
             return true;
         }
         if (kind == QLatin1String("by_item")) {

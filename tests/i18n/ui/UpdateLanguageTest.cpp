@@ -174,7 +174,7 @@ TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
     const auto german = visibleTexts(form);
     ASSERT_EQ(recipes->count(), kCamRecipeCount);
     EXPECT_EQ(mode->count(), 5);
-    EXPECT_EQ(mode->items()[2], UiText(936, 1) + CamRecipes[CurrentCamRecipeNr].ContLetter_Ca + "\"");
+    EXPECT_EQ(mode->items()[2], UiText(936, 1) + CamRecipes[form.State.CurrentCamRecipeNr].ContLetter_Ca + "\"");
     EXPECT_EQ(caption(form.findChild<QLabel*>("LSaltAssHeader")), UiText(238, 1));
 
     switchTo(2);
@@ -233,7 +233,6 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     if (!dens) dens = add<QLabel>(form.Pages[Page::Convert], "LDensityUnityT");
     auto* login = form.findChild<QPushButton*>(QStringLiteral("BtnLoginNimbo_Startup02"));
     if (!login) login = add<QPushButton>(form.Pages[Page::WizardTakeOver], "BtnLoginNimbo_Startup02");
-    const int recipe = CurrentCamRecipeNr;
     // The alkalinity unit is the list's item: the language application reruns the list's handler.
     form.UnitSettings->CInputAlkalinity->setItemIndex(1);
     form.State.Units.System = 2;
@@ -254,11 +253,10 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     EXPECT_EQ(ref->text(), UiText(1402, 1));
     // A recipe dosing calcium and alkalinity together names both.
     for (int r = 0; r < kCamRecipeCount; ++r)
-        if (CamRecipes[r].Def_Ca_Alk_Mode == 2) { CurrentCamRecipeNr = r; break; }
-    ASSERT_EQ(CamRecipes[CurrentCamRecipeNr].Def_Ca_Alk_Mode, 2);
+        if (CamRecipes[r].Def_Ca_Alk_Mode == 2) { form.State.CurrentCamRecipeNr = r; break; }
+    ASSERT_EQ(CamRecipes[form.State.CurrentCamRecipeNr].Def_Ca_Alk_Mode, 2);
     switchTo(2);
     EXPECT_EQ(caTxt->text(), UiText(96, 2) + "/" + UiText(144, 2));
-    CurrentCamRecipeNr = recipe;
 }
 
 TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
