@@ -95,6 +95,8 @@ struct AppState {
     // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
     int CurrentCamRecipeNr = 3;
     int DosageCamRecipeNr = 0;
+    // The pressure in dbar that every conductivity conversion of the program passes.
+    double MeasurementPressure = 1.0;
 
     TFolders Folders;
     QString LastTankID;          // the tank current when the settings were last written

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-double MeasurementPressure = 1.0;
-
 namespace {
 
 // PSS-78 (UNESCO 1981): salinity from the conductivity ratio.

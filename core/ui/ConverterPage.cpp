@@ -403,7 +403,7 @@ void ConverterPage::BtnCalcFromSalinityClick() {
     in.source = source;
     in.T = SETemp->Value();
     in.Tref = Inputs.RelDensTemp();
-    in.P = MeasurementPressure;
+    in.P = Inputs.MeasurementPressure();
     in.fields = readSalinity();
     const SalinityFields r = ConvertSalinity(in);
     write(SESalinity, r.salinity);
@@ -428,7 +428,7 @@ void ConverterPage::SERelDensityChange() {
 
 void ConverterPage::SECondChange() {
     if (writing_) return;
-    write(SECond25, ReferredConductivity(SETemp->Value(), MeasurementPressure, read(SECond)));
+    write(SECond25, ReferredConductivity(SETemp->Value(), Inputs.MeasurementPressure(), read(SECond)));
 }
 
 void ConverterPage::SETempChange() {

@@ -16,11 +16,13 @@ class QWidget;
 class TFloatSpinEdit;
 class TImage;
 
-// What the page reads from elsewhere, at the moment it needs it: the unit system, the reference
-// temperature of the relative density and the standard values of the targets tab. The starts are the settings
+// What the page reads from elsewhere, at the moment it needs it: the unit system, the pressure
+// of the conductivity conversions, the reference temperature of the relative density and the
+// standard values of the targets tab. The starts are the settings
 // page's start values; the main window replaces them with its own fields.
 struct TConverterInputs {
     std::function<int()> UnitSystem = [] { return 1; };            // 1 metric, 2 US
+    std::function<double()> MeasurementPressure = [] { return 1.0; }; // dbar
     std::function<double()> RelDensTemp = [] { return 25.0; };     // °C
     std::function<double()> StdSalinity = [] { return 34.8; };     // psu
     std::function<double()> StdDensity = [] { return 1.0232; };    // g/cm³
