@@ -6,9 +6,10 @@
 #include "i18n/LanguageBindings.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
-class Bindings : public ::testing::Test {
+class Bindings : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillUiTextTable(); }
     const std::vector<TLanguageBinding>& table = LanguageBindings();

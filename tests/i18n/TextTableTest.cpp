@@ -7,22 +7,18 @@
 #include "core/TsvTable.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 extern const TsvTable kTsv_ui_texts;
 
 namespace {
 
 // Every test starts from a freshly filled table and leaves the language as it found it.
-class TextTable : public ::testing::Test {
+class TextTable : public ProcessStateTest {
 protected:
     void SetUp() override {
-        savedLanguage = Language;
         FillUiTextTable();
     }
-    void TearDown() override {
-        Language = savedLanguage;
-    }
-    int savedLanguage = 0;
 };
 
 std::string text(int row, int column) { return UiText(row, column).toStdString(); }

@@ -4,9 +4,10 @@
 #include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
-class UnitsSettings : public ::testing::Test {
+class UnitsSettings : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillUiTextTable();

@@ -13,6 +13,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -41,19 +42,15 @@ struct Installation {
     QString startIni() const { return file->Folders.StartFolder + QStringLiteral("/Korvi.ini"); }
 };
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillUiTextTable();
         InitFormatSettings();
-        savedLanguage_ = Language;
         Language = 2;
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("user"));
         QDir(dir.path()).mkpath(QStringLiteral("start"));
-    }
-    void TearDown() override {
-        Language = savedLanguage_;
     }
     std::unique_ptr<Installation> make(const QString& sub = QString()) {
         const QString root = sub.isEmpty() ? dir.path() : dir.path() + QLatin1Char('/') + sub;
@@ -79,9 +76,6 @@ protected:
 
     QTemporaryDir dir;
     MemorySecretStore secrets;
-
-private:
-    int savedLanguage_ = 1;
 };
 
 // A populated installation: what a user's settings look like after some use.

@@ -12,10 +12,11 @@
 #include "app/TForm1.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
 
-class Converter : public ::testing::Test {
+class Converter : public ProcessStateTest {
 protected:
     void SetUp() override {
         Language = 2;

@@ -9,10 +9,11 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "tables/SaltTable.h"
+#include "support/ProcessState.h"
 
 namespace {
 
-class PrepareTankForm : public ::testing::Test {
+class PrepareTankForm : public ProcessStateTest {
 protected:
     void SetUp() override {
         Language = 2;

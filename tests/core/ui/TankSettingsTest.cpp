@@ -20,6 +20,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsFile.h"
 #include "app/SettingsWiring.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ public:
     bool NimboLoggedIn() override { return true; }
 };
 
-class TankSettings : public ::testing::Test {
+class TankSettings : public ProcessStateTest {
 protected:
     void SetUp() override {
         Language = 2;

@@ -21,15 +21,15 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TermsOfUse.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
 
 // A first start: no settings file until a backup restores one.
-class Wizard : public ::testing::Test {
+class Wizard : public ProcessStateTest {
 protected:
     void SetUp() override {
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
-        savedLanguage_ = Language;
         Language = 2;
         RecordStartupCalls(form, calls, settingsRestored);
         wizard = form.findChild<TFirstStartWizard*>();
@@ -47,7 +47,6 @@ protected:
             return static_cast<int>(mrCancel);
         });
         SetFormResponder({});
-        Language = savedLanguage_;
     }
     int page() const { return form.PageControlMainView->TabIndex(); }
     static bool shown(const QWidget* w) { return !w->isHidden(); }
@@ -72,7 +71,6 @@ protected:
     int answer = mrOk;
 
 private:
-    int savedLanguage_ = 2;
 };
 
 std::vector<std::string> stages(const TForm1& f) {

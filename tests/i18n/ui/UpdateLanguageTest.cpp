@@ -24,6 +24,7 @@
 #include "i18n/ui/UpdateLanguage.h"
 #include "tables/BuiltInTables.h"
 #include "tables/CamRecipes.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -50,14 +51,12 @@ std::map<QString, QString> visibleTexts(TForm1& form) {
     return out;
 }
 
-class UpdateLanguageTest : public ::testing::Test {
+class UpdateLanguageTest : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillBuiltInTables(); }
     void SetUp() override {
-        savedLanguage = Language;
         Language = 1;
             }
-    void TearDown() override { Language = savedLanguage; }
     void switchTo(int language) {
         Language = language;
         form.ApplyLanguage();
@@ -70,7 +69,6 @@ protected:
     }
     QWidget* tab(int t) { return form.SettingsTabs[t]; }
     TForm1 form;
-    int savedLanguage = 1;
 };
 
 } // namespace
