@@ -44,7 +44,7 @@ void TForm1::PaintTankMenu() {
     LNoTankYet->setVisible(!shown);
     if (shown) {
         const TTAnkRec& t = State.TankList[static_cast<size_t>(TI)];
-        LTanknameChoosen->setText(UnitSystem == 2
+        LTanknameChoosen->setText(State.Units.System == 2
                                       ? t.name + QStringLiteral(" [") + FormatRealFixed(Liter2Gal(t.Vol), 0) + QStringLiteral(" gal]")
                                       : t.name + QStringLiteral(" [") + FormatRealFixed(t.Vol, 0) + QStringLiteral(" l]"));
     }

@@ -37,7 +37,10 @@ void TForm1::buildPages() {
     TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
     BackupTab = new TBackupTab(Ctx);
 
-    // The converter reads the reference temperature and the standard values where they live.
+    // The converter reads the unit system, the pressure, the reference temperature and the
+    // standard values where they live.
+    Converter->Inputs.UnitSystem = [this] { return State.Units.System; };
+    Converter->Inputs.MeasurementPressure = [this] { return State.MeasurementPressure; };
     Converter->Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
     Converter->Inputs.StdSalinity = [this] { return LinkedValue(TargetSheet->MyStdSal); };
     Converter->Inputs.StdDensity = [this] { return LinkedValue(TargetSheet->MyStdDens); };

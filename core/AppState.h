@@ -9,6 +9,7 @@
 #include "core/RecordList.h"
 #include "core/Startup.h"
 #include "core/TankRec.h"
+#include "core/Units.h"
 #include "core/AnimalRec.h"
 #include "core/CalRec.h"
 #include "core/DocuPicRec.h"
@@ -87,6 +88,15 @@ struct AppState {
     } SaveBlocked;
 
     TConnectionState Connection;
+
+    // The display units the user chose (settings tab 1); changing them converts no stored value.
+    TUnitChoice Units;
+    // The rows of the recipe table (tables/CamRecipes.h) in use by every dosing calculation (the
+    // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
+    int CurrentCamRecipeNr = 3;
+    int DosageCamRecipeNr = 0;
+    // The pressure in dbar that every conductivity conversion of the program passes.
+    double MeasurementPressure = 1.0;
 
     TFolders Folders;
     QString LastTankID;          // the tank current when the settings were last written

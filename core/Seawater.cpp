@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-double MeasurementPressure = 1.0;
-
 namespace {
 
 // PSS-78 (UNESCO 1981): salinity from the conductivity ratio.

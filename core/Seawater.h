@@ -9,10 +9,6 @@
 constexpr double kNoWaterDensity = -9999;
 constexpr double kNotConverged = -99999;
 
-// The pressure in dbar that every conductivity conversion of the program passes (set once at
-// start to 1.0).
-extern double MeasurementPressure;
-
 // Density of pure water in g/cm³ from the table of whole degrees, or -9999.
 double CalcH2ODens(int MyTemperature);
 // Density of pure water in g/cm³, interpolated between whole degrees. The interpolation uses the

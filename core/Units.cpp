@@ -1,9 +1,5 @@
 #include "core/Units.h"
 
-int UnitSystem = 1;
-int AlkalinityUnit = 1;
-int DosingVolumeUnit = 1;
-
 namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr double kDkhPerMeq = 2.809;

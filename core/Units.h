@@ -24,7 +24,11 @@ double GramSalt2Cups_estimate(double MyWeight);
 double Cups2GramSalt_estimate(double MyWeight);
 double MilliLiter2Cups(double MyMl);
 
-// The display-unit settings of the process; all start at 1.
-extern int UnitSystem;        // 1 metric (SI), 2 US
-extern int AlkalinityUnit;    // 1 dKH, 2 meq/l, 3 ppm
-extern int DosingVolumeUnit;  // 1 ml (with g and l), 2 fl oz (with oz and gal)
+// The display units the user chose; all start at 1. Part of the program state (AppState::Units):
+// code that shows or reads a value in a unit is given the choice.
+struct TUnitChoice {
+    int System = 1;       // 1 metric (SI), 2 US
+    int Alkalinity = 1;   // 1 dKH, 2 meq/l, 3 ppm
+    int DosingVolume = 1; // 1 ml (with g and l), 2 fl oz (with oz and gal)
+    bool operator==(const TUnitChoice&) const = default;
+};

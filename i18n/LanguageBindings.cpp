@@ -66,7 +66,7 @@ bool IsTextTarget(BindingTarget t) {
     }
 }
 
-bool ExpandBindingTemplate(const QString& source, const std::function<bool(const QString&, QString&)>& textOf,
+bool ExpandBindingTemplate(const QString& source, int unitSystem, const std::function<bool(const QString&, QString&)>& textOf,
                            QString& out) {
     QString result;
     qsizetype last = 0;
@@ -74,7 +74,7 @@ bool ExpandBindingTemplate(const QString& source, const std::function<bool(const
         const QRegularExpressionMatch m = it.next();
         result += source.mid(last, m.capturedStart() - last);
         if (m.capturedLength(1)) result += UiText(m.captured(1).toInt());
-        else if (m.capturedLength(2)) result += UnitText(m.captured(2).toInt());
+        else if (m.capturedLength(2)) result += UnitText(m.captured(2).toInt(), unitSystem);
         else {
             QString named;
             if (!textOf || !textOf(m.captured(3), named)) return false;

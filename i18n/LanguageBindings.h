@@ -40,9 +40,9 @@ const std::vector<TLanguageBinding>& LanguageBindings();
 bool IsTextTarget(BindingTarget target);
 
 // The text of a template source: rows in the current language, unit rows in the column of the
-// unit system, named texts from textOf. False (and nothing written) when a named text is not
+// unit system (1 metric, 2 US), named texts from textOf. False (and nothing written) when a named text is not
 // available, so that the entry leaves its control as it is.
-bool ExpandBindingTemplate(const QString& source, const std::function<bool(const QString& name, QString& text)>& textOf,
+bool ExpandBindingTemplate(const QString& source, int unitSystem, const std::function<bool(const QString& name, QString& text)>& textOf,
                            QString& out);
 
 // The text rows the table reads.

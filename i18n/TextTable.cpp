@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/TsvTable.h"
-#include "core/Units.h"
 
 extern const TsvTable kTsv_ui_texts;
 
@@ -71,5 +70,5 @@ QString UiText(int row, int column) {
 }
 
 QString UiText(int row) { return UiText(row, Language); }
-QString UnitText(int row) { return UiText(row, UnitSystem); }
-QString DosingUnitText(int row) { return UiText(row, DosingVolumeUnit); }
+QString UnitText(int row, int unitSystem) { return UiText(row, unitSystem); }
+QString DosingUnitText(int row, int dosingVolumeUnit) { return UiText(row, dosingVolumeUnit); }

@@ -8,8 +8,8 @@
 // language), which the build turns into C++.
 //
 // Unit rows hold the metric unit in column 1 and the US unit in column 2 and nothing else; they are
-// read with UnitSystem or DosingVolumeUnit as the column (UnitText, DosingUnitText), never with
-// Language. Rows 143, 148, 848 and 230 hold the same text in every column.
+// read with the unit system or the dosing unit as the column (UnitText, DosingUnitText), never
+// with Language. Rows 143, 148, 848 and 230 hold the same text in every column.
 //
 // Rows 251, 252 and 253 are the data-source texts of the built-in salt table, which copies them
 // in the current language whenever the language is applied.
@@ -34,7 +34,7 @@ void CompleteQuestionMailRow(const QString& ownVersionText, const QString& conta
 QString UiText(int row);
 // The text of a row in a given column 1..7; the empty text outside 1..2000 x 1..7.
 QString UiText(int row, int column);
-// A unit row read with UnitSystem (1 metric, 2 US) as the column.
-QString UnitText(int row);
-// A unit row read with DosingVolumeUnit as the column.
-QString DosingUnitText(int row);
+// A unit row read with the unit system (1 metric, 2 US) as the column.
+QString UnitText(int row, int unitSystem);
+// A unit row read with the dosing unit (1 ml, 2 fl oz) as the column.
+QString DosingUnitText(int row, int dosingVolumeUnit);

@@ -58,10 +58,10 @@ AlkalinityUnitTexts AlkalinityTexts(int alkalinityUnit) {
     return t;
 }
 
-QString CAMvalues2Str(double Ca, double dKH, double Mg) {
-    const QString unit = UnitSystem == 2 ? QStringLiteral("ppm") : QStringLiteral("mg/l");
+QString CAMvalues2Str(double Ca, double dKH, double Mg, const TUnitChoice& units) {
+    const QString unit = units.System == 2 ? QStringLiteral("ppm") : QStringLiteral("mg/l");
     QString alk;
-    switch (AlkalinityUnit) {
+    switch (units.Alkalinity) {
     case 2: alk = FormatRealFixed(dKH2Alkalinity(dKH), 1) + QStringLiteral("mEq"); break;
     case 3: alk = FormatRealFixed(dKH2AlkPPM(dKH), 0) + QStringLiteral("ppm"); break;
     default: alk = FormatRealFixed(dKH, 1) + QStringLiteral("°dKH"); break;

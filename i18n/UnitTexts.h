@@ -1,8 +1,10 @@
 #pragma once
-// The unit settings without widgets: how the dosing-unit choice sets DosingVolumeUnit, and the
+// The unit settings without widgets: how the dosing-unit choice sets the dosing unit, and the
 // texts that follow the alkalinity unit and the unit system. Changing a unit never converts a
 // stored value: these only say how values are labelled and shown.
 #include <QString>
+
+#include "core/Units.h"
 
 // The dosing-unit choice: item 0 follows the unit system, item 1 millilitres, item 2 fluid
 // ounces; no item chosen (-1 or anything else) leaves the current unit.
@@ -21,5 +23,5 @@ AlkalinityUnitTexts AlkalinityTexts(int alkalinityUnit);
 
 // A Ca/Alk/Mg composition in the current units, "Ca:420mg/l Alk:8.0°dKH Mg:1300mg/l": calcium
 // and magnesium with no decimals in mg/l (ppm in US units), alkalinity given in dKH and shown in
-// AlkalinityUnit.
-QString CAMvalues2Str(double Ca, double dKH, double Mg);
+// the alkalinity unit of the choice.
+QString CAMvalues2Str(double Ca, double dKH, double Mg, const TUnitChoice& units);

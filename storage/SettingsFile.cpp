@@ -305,11 +305,11 @@ void TSettingsFile::buildTable() {
                           &m.MySi, &m.MinSi, &m.MaxSi, &m.MyStro, &m.MinStro, &m.MaxStro};
         for (int i = 0; i < 12; ++i) real(110 + i, *r110[i]);
     }
-    set(122, {[] { return IntToField(UnitSystem); }, [&m](const QString& t) {
+    set(122, {[this] { return IntToField(state_.Units.System); }, [this, &m](const QString& t) {
                   int v = 0;
                   if (!ReadIniInt(t, v)) return false;
                   if (v == 1 || v == 2) {
-                      UnitSystem = v;
+                      state_.Units.System = v;
                       m.RB_SI_Units = v == 1;
                       m.RB_US_Units = v == 2;
                   }
@@ -318,7 +318,7 @@ void TSettingsFile::buildTable() {
     writtenOnly(123, [&m] { return Real(m.SETemp); });
     integer(124, m.CInputAlkalinity, [this, &m] {
         // The handler's own effect, which line 195 relies on: the unit follows the item.
-        if (m.CInputAlkalinity >= 0 && m.CInputAlkalinity <= 2) AlkalinityUnit = m.CInputAlkalinity + 1;
+        if (m.CInputAlkalinity >= 0 && m.CInputAlkalinity <= 2) state_.Units.Alkalinity = m.CInputAlkalinity + 1;
         call(Hooks.CInputAlkalinityChange);
     });
     real(125, m.SEActualAlkdKH, alkTwins(m.SEActualAlkdKH, m.SEActualAlkmEq, m.SEActualAlkPPM));
@@ -369,9 +369,9 @@ void TSettingsFile::buildTable() {
     integer(193, m.SECANrOfDays);
     real(194, m.SECaPerDay);
     // Alkalinity per day, in dKH: into the control of the alkalinity unit in use.
-    set(195, {[&m] { return Real(m.SEAlkPerDay); }, [&m](const QString& t) {
+    set(195, {[&m] { return Real(m.SEAlkPerDay); }, [this, &m](const QString& t) {
                   const double v = ParseFloatLenient(t);
-                  switch (AlkalinityUnit) {
+                  switch (state_.Units.Alkalinity) {
                   case 1: m.SEAlkPerDay = v; break;
                   case 2: m.SEAlkPerDayMeq = dKH2Alkalinity(v); break;
                   case 3: m.SEAlkPerDayPPM = dKH2AlkPPM(v); break;

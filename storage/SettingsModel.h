@@ -2,8 +2,8 @@
 // The values the settings file keeps, typed, each with its start value. The pages own the
 // controls; they put their values into this model before the file is written
 // (TSettingsHooks::CollectFromPages) and take them back after it was read (ApplyToPages). The
-// tank slots live in AppState::TankList; the process-wide Language and UnitSystem are read and
-// written where they live.
+// tank slots live in AppState::TankList and the unit choice in AppState::Units; the process-wide
+// Language is read and written where it lives.
 //
 // Members named like a control hold that control's value (a spin edit's value, a check box's
 // state, a combo box's or radio group's item index counted from 0, -1 for no selection).
@@ -54,7 +54,7 @@ struct TSettingsModel {
     double MinKh = 0, MinAlk = 0, MinAlkPPM = 0, MaxKh = 0, MaxAlk = 0, MaxAlkPPM = 0;
     double MyAmmo = 0, MinAmmo = 0, MaxAmmo = 0, MypH = 0, MinPh = 0, MaxPh = 0;
     double MySi = 0, MinSi = 0, MaxSi = 0, MyStro = 0, MinStro = 0, MaxStro = 0;
-    bool RB_SI_Units = true, RB_US_Units = false;                   // line 122 (with UnitSystem)
+    bool RB_SI_Units = true, RB_US_Units = false;                   // line 122 (with AppState::Units.System)
     int CInputAlkalinity = 0;                                       // line 124: 0 dKH, 1 meq/l, 2 ppm
     double SEActualAlkdKH = 0, SEActualAlkmEq = 0, SEActualAlkPPM = 0;
     bool CBCa = false, CBAlk = false, CBMg = false;

@@ -15,8 +15,6 @@ extern const TsvTable kTsv_cam_texts;
 extern const TsvTable kTsv_cam_traces;
 
 TCAM_Recipe CamRecipes[kCamRecipeCount];
-int CurrentCamRecipeNr = 3;
-int DosageCamRecipeNr = 0;
 int CamRecipeFeatures[kCamRecipeCount][kCamRecipeFeatureCount] = {};
 int CamRecipeFeatureCount = 0;
 int CamRecipeContainerCount = 0;

@@ -112,11 +112,6 @@ struct TCAM_Recipe {
 
 extern TCAM_Recipe CamRecipes[kCamRecipeCount];
 
-// The recipe in use by every dosing calculation (start-up replaces the initial 3 before use) and
-// the recipe of the consumption-by-dosage panel.
-extern int CurrentCamRecipeNr;
-extern int DosageCamRecipeNr;
-
 // Per row its five feature values (0 or 1), recomputed each time a recipe is applied, and the
 // star and container counts of the applied row.
 extern int CamRecipeFeatures[kCamRecipeCount][kCamRecipeFeatureCount];

@@ -5,7 +5,6 @@
 
 #include "core/BusyHook.h"
 #include "core/FormatSettings.h"
-#include "core/Seawater.h"
 #include "core/Version.h"
 #include "core/ui/Dialogs.h"
 #include "i18n/TextTable.h"
@@ -23,7 +22,6 @@ void InitApplication(QApplication& app) {
     QApplication::setOrganizationName(kAppCaption);
     QApplication::setApplicationVersion(ProgramVersionText());
     InitFormatSettings();
-    MeasurementPressure = 1.0;
     // Model code (downloads, picture rotation) shows the busy cursor through these hooks.
     SetBusyCursorHooks([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
                        [] { QApplication::restoreOverrideCursor(); });

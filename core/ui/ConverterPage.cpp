@@ -284,9 +284,10 @@ void ConverterPage::ApplyLanguage() {
 }
 
 void ConverterPage::UpdateUnits() {
-    LSalTempUnit1->setText(UnitText(137));
-    if (UnitSystem == 1 || UnitSystem == 2) {
-        const bool us = UnitSystem == 2;
+    const int unitSystem = Inputs.UnitSystem();
+    LSalTempUnit1->setText(UnitText(137, unitSystem));
+    if (unitSystem == 1 || unitSystem == 2) {
+        const bool us = unitSystem == 2;
         SETemp->setVisible(!us);
         SETempF->setVisible(us);
         LDensityUnityT->setText(UiText(us ? 157 : 40));
@@ -402,7 +403,7 @@ void ConverterPage::BtnCalcFromSalinityClick() {
     in.source = source;
     in.T = SETemp->Value();
     in.Tref = Inputs.RelDensTemp();
-    in.P = MeasurementPressure;
+    in.P = Inputs.MeasurementPressure();
     in.fields = readSalinity();
     const SalinityFields r = ConvertSalinity(in);
     write(SESalinity, r.salinity);
@@ -427,15 +428,15 @@ void ConverterPage::SERelDensityChange() {
 
 void ConverterPage::SECondChange() {
     if (writing_) return;
-    write(SECond25, ReferredConductivity(SETemp->Value(), MeasurementPressure, read(SECond)));
+    write(SECond25, ReferredConductivity(SETemp->Value(), Inputs.MeasurementPressure(), read(SECond)));
 }
 
 void ConverterPage::SETempChange() {
-    if (UnitSystem == 1) SETempF->setValue(Celsius2Fahrenheit(SETemp->Value()));
+    if (Inputs.UnitSystem() == 1) SETempF->setValue(Celsius2Fahrenheit(SETemp->Value()));
 }
 
 void ConverterPage::SETempFChange() {
-    if (UnitSystem == 2) SETemp->setValue(Fahrenheit2Celsius(SETempF->Value()));
+    if (Inputs.UnitSystem() == 2) SETemp->setValue(Fahrenheit2Celsius(SETempF->Value()));
 }
 
 // A value set by double-click counts as an edit of the field: its change handler runs.
@@ -454,7 +455,7 @@ void ConverterPage::SECondDblClick() {
 void ConverterPage::SETempDblClick() {
     SETemp->setValue(Inputs.StdTemperature());
     // In US units the shown °F field follows as well, without its echo back into °C.
-    if (UnitSystem == 2) {
+    if (Inputs.UnitSystem() == 2) {
         const QSignalBlocker block(SETempF);
         SETempF->setValue(Celsius2Fahrenheit(SETemp->Value()));
     }

@@ -16,10 +16,13 @@ class QWidget;
 class TFloatSpinEdit;
 class TImage;
 
-// What the page reads from elsewhere, at the moment it needs it: the reference temperature of
-// the relative density and the standard values of the targets tab. The starts are the settings
+// What the page reads from elsewhere, at the moment it needs it: the unit system, the pressure
+// of the conductivity conversions, the reference temperature of the relative density and the
+// standard values of the targets tab. The starts are the settings
 // page's start values; the main window replaces them with its own fields.
 struct TConverterInputs {
+    std::function<int()> UnitSystem = [] { return 1; };            // 1 metric, 2 US
+    std::function<double()> MeasurementPressure = [] { return 1.0; }; // dbar
     std::function<double()> RelDensTemp = [] { return 25.0; };     // °C
     std::function<double()> StdSalinity = [] { return 34.8; };     // psu
     std::function<double()> StdDensity = [] { return 1.0232; };    // g/cm³
@@ -37,7 +40,7 @@ public:
 
     // Captions of the current language, the unit captions with them.
     void ApplyLanguage();
-    // Unit captions and the shown temperature field by UnitSystem; no value is converted.
+    // Unit captions and the shown temperature field by the unit system; no value is converted.
     void UpdateUnits();
     // The relative density's two unit captions, copies of the settings page's holder labels.
     void SetRelDensityUnitTexts(const QString& unit, const QString& unitAt25);

@@ -37,10 +37,6 @@ constexpr int kRowImplausible = 765;
 const char* const kDimNames[TNewTankForm::DimCount] = {"Height", "Waterlevel", "GlassThickness", "L1", "W1", "L2", "W2"};
 const char* const kDimLetters[TNewTankForm::DimCount] = {"H", "WL", "t", "L1", "W1", "L2", "W2"};
 
-bool us() { return UnitSystem == 2; }
-
-QString litres(double v, int decimals) { return FormatRealFixed(us() ? Liter2Gal(v) : v, decimals); }
-
 // The drawing of a shape seen from above and from the front, with the letters of its dimensions.
 QPixmap shapeDrawing(int page) {
     QPixmap pm(230, 170);
@@ -96,6 +92,10 @@ TFloatSpinEdit* spin(QWidget* parent, const QString& name, int decimals, double 
     return e;
 }
 } // namespace
+
+bool TNewTankForm::us() const { return Ctx.State.Units.System == 2; }
+
+QString TNewTankForm::litres(double v, int decimals) const { return FormatRealFixed(us() ? Liter2Gal(v) : v, decimals); }
 
 TNewTankForm::TNewTankForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Ctx(ctx), Sheet(sheet) {
@@ -418,9 +418,9 @@ void TNewTankForm::applyTexts() {
     BtnEstimatorTechTank->setText(QStringLiteral("4. ") + UiText(774));
     SetHint(ImgWarnBruttoCalc, UiText(kRowImplausible));
     SetHint(ImgWarnNettoCalc, UiText(kRowImplausible));
-    if (auto* l = findChild<QLabel*>(QStringLiteral("LTubeLength"))) l->setText(UiText(771) + QStringLiteral(" ") + UnitText(kRowPipeLengthUnit));
-    for (QLabel* l : volumeUnitLabels_) l->setText(UnitText(kRowVolumeUnit));
-    for (QLabel* l : lengthUnitLabels_) l->setText(UnitText(kRowLengthUnit));
+    if (auto* l = findChild<QLabel*>(QStringLiteral("LTubeLength"))) l->setText(UiText(771) + QStringLiteral(" ") + UnitText(kRowPipeLengthUnit, Ctx.State.Units.System));
+    for (QLabel* l : volumeUnitLabels_) l->setText(UnitText(kRowVolumeUnit, Ctx.State.Units.System));
+    for (QLabel* l : lengthUnitLabels_) l->setText(UnitText(kRowLengthUnit, Ctx.State.Units.System));
     for (int i = 0; i < 8; ++i)
         LTubeDia[i]->setText(us() ? FormatRealFixed(mm2Inch(PipeDiametersUS[i]), 2) + QStringLiteral(" [inch]")
                                   : FormatRealFixed(PipeDiametersMetric[i], 1) + QStringLiteral(" [mm]"));
@@ -482,7 +482,7 @@ void TNewTankForm::PaintTankInfos() {
     }
     const ShapeVolumes v = CalcShapeVolumes(page, d);
     NettoVolume = v.actual;
-    auto show = [](QLabel* l, double litre, bool valid) {
+    auto show = [this](QLabel* l, double litre, bool valid) {
         l->setText(!valid || litre <= 0 ? QStringLiteral("---") : litres(litre, 0));
     };
     // A whole number with halves to even: the fixed writer with 0 decimals rounds that way.
@@ -497,7 +497,7 @@ void TNewTankForm::CalcTubingVolume() {
     double sum = 0;
     for (int i = 0; i < 8; ++i) {
         const double d = us() ? PipeDiametersUS[i] : PipeDiametersMetric[i];
-        const double v = PipeVolume(d, SETubeVol[i]->Value(), UnitSystem);
+        const double v = PipeVolume(d, SETubeVol[i]->Value(), Ctx.State.Units.System);
         LTubeVol[i]->setText(v <= 0 ? QString() : litres(v, 2) + (us() ? QStringLiteral(" [gal]") : QStringLiteral(" [L]")));
         sum += v;
     }

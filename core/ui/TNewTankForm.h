@@ -103,6 +103,9 @@ private:
     QWidget* buildEstimator();
     void applyTexts();
     void applyUnits();
+    // The unit system of the program state: true for US units; a volume in the shown unit.
+    bool us() const;
+    QString litres(double v, int decimals) const;
     // A field's value in the tank's storage unit: whole millimetres, litres.
     static int wholeMm(const TFloatSpinEdit* e);
     void writeShape(TTAnkRec& tank) const;

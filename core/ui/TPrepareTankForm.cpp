@@ -90,7 +90,7 @@ int TPrepareTankForm::Execute() {
 }
 
 void TPrepareTankForm::FormShow() {
-    const bool us = UnitSystem == 2;
+    const bool us = PrepareUnitSystem == 2;
     LHeader01->setText(UiText(1778));
     LHeader02->setText(UiText(1779));
     LInfo01->setText(UiText(1780));
@@ -109,12 +109,12 @@ void TPrepareTankForm::FormShow() {
 }
 
 void TPrepareTankForm::SESWVolGalChange() {
-    if (UnitSystem == 2) SESWVolLiter->setValue(Gal2Liter(SESWVolGal->Value()));
+    if (PrepareUnitSystem == 2) SESWVolLiter->setValue(Gal2Liter(SESWVolGal->Value()));
 }
 
 void TPrepareTankForm::SESWVolLiterChange() {
     const PrepareTankResult r = CalcPrepareTank(SESWVolLiter->Value(), PrepareTargetSalinity, PrepareSalFact);
-    const PrepareTankTexts t = FormatPrepareTankResult(r, UnitSystem, UiText(354));
+    const PrepareTankTexts t = FormatPrepareTankResult(r, PrepareUnitSystem, UiText(354));
     LResultSaltmixtureNeeded->setText(t.saltMixture);
     LResultVolumeSaltwater->setText(t.saltWater);
     LNoSaltFactor->setVisible(!r.saltFactorKnown);

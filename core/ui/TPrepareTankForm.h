@@ -17,6 +17,7 @@ public:
     double PrepareSalFact = 0;         // psu per g/l of the chosen salt; 0 or below: not known
     double PrepareTargetSalinity = 0;  // psu
     double PrepareTankVolume = 0;      // litres, the current tank's volume
+    int PrepareUnitSystem = 1;         // the unit system shown: 1 metric, 2 US
     // The chosen salt row's salt factor (SalFact), the target salinity and the tank volume.
     void SetInputs(const TSaltRec& salt, double targetSalinityPsu, double tankVolumeLitres);
 

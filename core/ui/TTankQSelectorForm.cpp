@@ -58,8 +58,8 @@ void TTankQSelectorForm::FormShow() {
     SGTankSelector->setRowCount(n);
     const QString currentName = current >= 0 && current < n ? S.TankList[static_cast<size_t>(current)].name : QString();
     setWindowTitle(UiText(900) + QStringLiteral("[") + currentName + QStringLiteral("]"));
-    auto volume = [](double litres) {
-        return UnitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) + QStringLiteral(" [gal]")
+    auto volume = [&S](double litres) {
+        return S.Units.System == 2 ? FormatRealFixed(Liter2Gal(litres), 1) + QStringLiteral(" [gal]")
                                : FormatRealFixed(litres, 0) + QStringLiteral(" [l]");
     };
     for (int i = 0; i < n; ++i) {

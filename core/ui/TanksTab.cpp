@@ -259,12 +259,12 @@ constexpr int kStepRecipe = 500;
 
 int wholeNumber(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-QString volumeText(double litres) {
-    return UnitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
+QString volumeText(double litres, int unitSystem) {
+    return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
 }
 
-QString volumeHeader(double litres) {
-    return UnitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) + QStringLiteral(" gal")
+QString volumeHeader(double litres, int unitSystem) {
+    return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) + QStringLiteral(" gal")
                            : FormatRealFixed(litres, 1) + QStringLiteral(" L");
 }
 
@@ -328,14 +328,14 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
         // A recipe number from a file or the service names a row of the recipe table.
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.ballingInt = BoundedCamRecipeNr(t.ballingInt);
-        CurrentCamRecipeNr = t.ballingInt;
+        ctx_.State.CurrentCamRecipeNr = t.ballingInt;
         ImgTankDelete->show();
         GBFreshWater->show();
     });
     steps.GUI2TankDataNimbo.add(kStepTankSheet, [this](int TI) { ctx_.State.TankList[static_cast<size_t>(TI)].UID = QStringLiteral("1"); });
     steps.GUI2TankDataNimbo.add(kStepTopOffWater, [this](int TI) { takeTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]); });
     steps.GUI2TankDataNimbo.add(kStepRecipe, [this](int TI) {
-        ctx_.State.TankList[static_cast<size_t>(TI)].ballingInt = BoundedCamRecipeNr(CurrentCamRecipeNr);
+        ctx_.State.TankList[static_cast<size_t>(TI)].ballingInt = BoundedCamRecipeNr(ctx_.State.CurrentCamRecipeNr);
     });
     steps.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
         m.TankChooser = TankNames();
@@ -658,7 +658,7 @@ void TanksTab::paintTankSettings(TTAnkRec& t) {
 }
 
 void TanksTab::takeTankSettings(TTAnkRec& t) const {
-    t.relDichteTemp = UnitSystem == 2 ? Fahrenheit2Celsius(LinkedValue(SERelDensTempF)) : LinkedValue(SERelDensTemp);
+    t.relDichteTemp = ctx_.State.Units.System == 2 ? Fahrenheit2Celsius(LinkedValue(SERelDensTempF)) : LinkedValue(SERelDensTemp);
     t.PurifiedWater = RGFreshwater->ItemIndex() == 0;
     t.TapWaterCa = wholeNumber(SE_TapwaterCa->Value());
     t.TapWaterMg = wholeNumber(SE_TapwaterMg->Value());
@@ -677,8 +677,8 @@ void TanksTab::PaintMyTanksGUI() {
 void TanksTab::PaintTankVolumes(int TI) {
     if (TI < 0 || TI >= MaxTanks) return;
     const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-    LSettingsMytankVol->setText(volumeText(t.Vol));
-    LSettingsMytankWWVol->setText(volumeText(t.WWvol));
+    LSettingsMytankVol->setText(volumeText(t.Vol, ctx_.State.Units.System));
+    LSettingsMytankWWVol->setText(volumeText(t.WWvol, ctx_.State.Units.System));
     Q_EMIT ctx_.Events.tankListChanged();
 }
 
@@ -767,7 +767,7 @@ void mirror(TFloatSpinEdit* e, double value) {
 } // namespace
 
 void TanksTab::SE_TapwaterKHChange() {
-    if (AlkalinityUnit != 1) return;
+    if (ctx_.State.Units.Alkalinity != 1) return;
     const double dkh = LinkedValue(SE_TapwaterKH);
     mirror(SE_TapwatermEq, dKH2Alkalinity(dkh));
     mirror(SE_TapwaterAlkPPM, dKH2AlkPPM(dkh));
@@ -776,7 +776,7 @@ void TanksTab::SE_TapwaterKHChange() {
 }
 
 void TanksTab::SE_TapwatermEqChange() {
-    if (AlkalinityUnit != 2) return;
+    if (ctx_.State.Units.Alkalinity != 2) return;
     mirror(SE_TapwaterKH, Alkalinity2dKH(LinkedValue(SE_TapwatermEq)));
     mirror(SE_TapwaterAlkPPM, dKH2AlkPPM(LinkedValue(SE_TapwaterKH)));
     UpdateDisplayFreshwater();
@@ -784,7 +784,7 @@ void TanksTab::SE_TapwatermEqChange() {
 }
 
 void TanksTab::SE_TapwaterAlkPPMChange() {
-    if (AlkalinityUnit != 3) return;
+    if (ctx_.State.Units.Alkalinity != 3) return;
     mirror(SE_TapwaterKH, AlkPPM2dKH(LinkedValue(SE_TapwaterAlkPPM)));
     mirror(SE_TapwatermEq, dKH2Alkalinity(LinkedValue(SE_TapwaterKH)));
     UpdateDisplayFreshwater();
@@ -821,29 +821,30 @@ void TanksTab::UpdateDisplayFreshwater() {
     QWidget* root = ctx_.Host.window();
     SetCaptionOf(root, QStringLiteral("LTapwaterInfoTxt"), UiText(kRowMadeOf) + QLatin1Char(' ') + water);
     SetVisibleOf(root, QStringLiteral("LTapwaterInfo"), item == 1);
-    SetCaptionOf(root, QStringLiteral("LTapwaterInfo"), CAMvalues2Str(SE_TapwaterCa->Value(), LinkedValue(SE_TapwaterKH), SE_TapwaterMg->Value()));
+    SetCaptionOf(root, QStringLiteral("LTapwaterInfo"), CAMvalues2Str(SE_TapwaterCa->Value(), LinkedValue(SE_TapwaterKH), SE_TapwaterMg->Value(), ctx_.State.Units));
 }
 
 // The reference temperature: the editor of the unit system in use mirrors its twin; the
 // salinity pages add their own reaction by name.
 void TanksTab::SERelDensTempChange() {
-    if (UnitSystem == 1) mirror(SERelDensTempF, Celsius2Fahrenheit(LinkedValue(SERelDensTemp)));
+    if (ctx_.State.Units.System == 1) mirror(SERelDensTempF, Celsius2Fahrenheit(LinkedValue(SERelDensTemp)));
     PaintRelDensityHelp();
     ctx_.Handlers.run(QStringLiteral("SERelDensTempChange"));
     MarkCurrentTankChanged(ctx_);
 }
 
 void TanksTab::SERelDensTempFChange() {
-    if (UnitSystem == 2) mirror(SERelDensTemp, Fahrenheit2Celsius(LinkedValue(SERelDensTempF)));
+    if (ctx_.State.Units.System == 2) mirror(SERelDensTemp, Fahrenheit2Celsius(LinkedValue(SERelDensTempF)));
     PaintRelDensityHelp();
     ctx_.Handlers.run(QStringLiteral("SERelDensTempFChange"));
     MarkCurrentTankChanged(ctx_);
 }
 
 void TanksTab::PaintRelDensityHelp() {
-    if (UnitSystem != 1 && UnitSystem != 2) return;
-    const TFloatSpinEdit* temp = UnitSystem == 1 ? SERelDensTemp : SERelDensTempF;
-    LRelDensityHlp->setText(QStringLiteral("@") + FormatRealFixed(LinkedValue(temp), 1) + UnitText(152));
+    const int unitSystem = ctx_.State.Units.System;
+    if (unitSystem != 1 && unitSystem != 2) return;
+    const TFloatSpinEdit* temp = unitSystem == 1 ? SERelDensTemp : SERelDensTempF;
+    LRelDensityHlp->setText(QStringLiteral("@") + FormatRealFixed(LinkedValue(temp), 1) + UnitText(152, unitSystem));
 }
 
 // --- Tank volumes on the calculator pages -----------------------------------------------------
@@ -863,8 +864,8 @@ void TanksTab::TankVolChange() {
     const int i = CBoxMyTanks->ItemIndex();
     if (i < 0 || i >= MaxTanks) return;
     const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(i)];
-    SetCaptionOf(root, QStringLiteral("LFW_Header"), volumeHeader(t.WWvol));
-    for (const char* n : {"LSW_Header", "LCaXTankvol", "LKalkTankVol"}) SetCaptionOf(root, QString::fromLatin1(n), volumeHeader(t.Vol));
+    SetCaptionOf(root, QStringLiteral("LFW_Header"), volumeHeader(t.WWvol, ctx_.State.Units.System));
+    for (const char* n : {"LSW_Header", "LCaXTankvol", "LKalkTankVol"}) SetCaptionOf(root, QString::fromLatin1(n), volumeHeader(t.Vol, ctx_.State.Units.System));
 
     QString saltType;
     const bool liquidSalt = ctx_.Handlers.text(kCurrentSaltType, saltType) && saltType.toInt() == 1;

@@ -273,13 +273,13 @@ TTAnkRec* TargetsTab::selectedTank() {
 void TargetsTab::paintCamTargets() {
     const TargetsTab& t = *this;
     SetCaptionOf(ctx_.Host.window(), QStringLiteral("LSalChangeCAMTarget"),
-                 CAMvalues2Str(t.MyStdCa->Value(), LinkedValue(t.MyStdKh), t.MyStdMg->Value()));
+                 CAMvalues2Str(t.MyStdCa->Value(), LinkedValue(t.MyStdKh), t.MyStdMg->Value(), ctx_.State.Units));
 }
 
 void TargetsTab::MyStdKhChange() {
     TargetsTab& t = *this;
     const double dkh = LinkedValue(t.MyStdKh);
-    if (AlkalinityUnit == 1) {
+    if (ctx_.State.Units.Alkalinity == 1) {
         mirror(t.MyStdALk, dKH2Alkalinity(dkh));
         mirror(t.MyStdAlkPPM, dKH2AlkPPM(dkh));
     }
@@ -293,7 +293,7 @@ void TargetsTab::MyStdKhChange() {
 
 void TargetsTab::MyStdALkChange() {
     TargetsTab& t = *this;
-    if (AlkalinityUnit == 2) {
+    if (ctx_.State.Units.Alkalinity == 2) {
         mirror(t.MyStdKh, Alkalinity2dKH(LinkedValue(t.MyStdALk)));
         mirror(t.MyStdAlkPPM, dKH2AlkPPM(LinkedValue(t.MyStdKh)));
     }
@@ -310,7 +310,7 @@ void TargetsTab::MyStdALkChange() {
 
 void TargetsTab::MyStdAlkPPMChange() {
     TargetsTab& t = *this;
-    if (AlkalinityUnit == 3) {
+    if (ctx_.State.Units.Alkalinity == 3) {
         mirror(t.MyStdKh, AlkPPM2dKH(LinkedValue(t.MyStdAlkPPM)));
         mirror(t.MyStdALk, dKH2Alkalinity(LinkedValue(t.MyStdKh)));
     }
@@ -329,7 +329,7 @@ void TargetsTab::MyStdAlkPPMChange() {
 void TargetsTab::MinKhChange() {
     TargetsTab& t = *this;
     const double dkh = LinkedValue(t.MinKh);
-    if (AlkalinityUnit == 1) {
+    if (ctx_.State.Units.Alkalinity == 1) {
         mirror(t.MinAlk, dKH2Alkalinity(dkh));
         mirror(t.MinAlkPPM, dKH2AlkPPM(dkh));
     }
@@ -340,7 +340,7 @@ void TargetsTab::MinKhChange() {
 void TargetsTab::MaxKhChange() {
     TargetsTab& t = *this;
     const double dkh = LinkedValue(t.MaxKh);
-    if (AlkalinityUnit == 1) {
+    if (ctx_.State.Units.Alkalinity == 1) {
         mirror(t.MaxAlk, dKH2Alkalinity(dkh));
         mirror(t.MaxAlkPPM, dKH2AlkPPM(dkh));
     }
@@ -350,7 +350,7 @@ void TargetsTab::MaxKhChange() {
 
 void TargetsTab::MinAlkChange() {
     TargetsTab& t = *this;
-    if (AlkalinityUnit == 2) {
+    if (ctx_.State.Units.Alkalinity == 2) {
         mirror(t.MinKh, Alkalinity2dKH(LinkedValue(t.MinAlk)));
         mirror(t.MinAlkPPM, dKH2AlkPPM(LinkedValue(t.MinKh)));
     }
@@ -359,7 +359,7 @@ void TargetsTab::MinAlkChange() {
 
 void TargetsTab::MaxAlkChange() {
     TargetsTab& t = *this;
-    if (AlkalinityUnit == 2) {
+    if (ctx_.State.Units.Alkalinity == 2) {
         mirror(t.MaxKh, Alkalinity2dKH(LinkedValue(t.MaxAlk)));
         mirror(t.MaxAlkPPM, dKH2AlkPPM(LinkedValue(t.MaxKh)));
     }
@@ -368,7 +368,7 @@ void TargetsTab::MaxAlkChange() {
 
 void TargetsTab::MinAlkPPMChange() {
     TargetsTab& t = *this;
-    if (AlkalinityUnit == 3) {
+    if (ctx_.State.Units.Alkalinity == 3) {
         mirror(t.MinKh, AlkPPM2dKH(LinkedValue(t.MinAlkPPM)));
         mirror(t.MinAlk, dKH2Alkalinity(LinkedValue(t.MinKh)));
     }
@@ -377,7 +377,7 @@ void TargetsTab::MinAlkPPMChange() {
 
 void TargetsTab::MaxAlkPPMChange() {
     TargetsTab& t = *this;
-    if (AlkalinityUnit == 3) {
+    if (ctx_.State.Units.Alkalinity == 3) {
         mirror(t.MaxKh, AlkPPM2dKH(LinkedValue(t.MaxAlkPPM)));
         mirror(t.MaxAlk, dKH2Alkalinity(LinkedValue(t.MaxKh)));
     }
@@ -404,11 +404,11 @@ void TargetsTab::MyStdMgChange() {
 }
 
 void TargetsTab::MyStdTempChange() {
-    if (UnitSystem == 1) mirror(MyStdTempF, Celsius2Fahrenheit(LinkedValue(MyStdTemp)));
+    if (ctx_.State.Units.System == 1) mirror(MyStdTempF, Celsius2Fahrenheit(LinkedValue(MyStdTemp)));
 }
 
 void TargetsTab::MyStdTempFChange() {
-    if (UnitSystem == 2) mirror(MyStdTemp, Fahrenheit2Celsius(LinkedValue(MyStdTempF)));
+    if (ctx_.State.Units.System == 2) mirror(MyStdTemp, Fahrenheit2Celsius(LinkedValue(MyStdTempF)));
 }
 
 void TargetsTab::ResetWPTargets() {

@@ -20,7 +20,7 @@ double shownFor(const TFloatSpinEdit* e, double v) {
 
 struct CaptionRow {
     int row;
-    bool dosingUnit; // read with DosingVolumeUnit, else with UnitSystem
+    bool dosingUnit; // read with the dosing unit, else with the unit system
     std::initializer_list<const char*> labels;
 };
 // The tank-volume fields of the consumption, reduction and raising pages and their captions
@@ -117,21 +117,21 @@ double LinkedValue(const TFloatSpinEdit* editor) {
     return editor->value();
 }
 
-void ApplyUnitCaptions(QWidget* root) {
+void ApplyUnitCaptions(QWidget* root, const TUnitChoice& units) {
     for (const CaptionRow& c : kCaptions) {
-        const QString text = c.dosingUnit ? DosingUnitText(c.row) : UnitText(c.row);
+        const QString text = c.dosingUnit ? DosingUnitText(c.row, units.DosingVolume) : UnitText(c.row, units.System);
         for (const char* n : c.labels) SetCaptionOf(root, QString::fromLatin1(n), text);
     }
-    SetCaptionOf(root, QStringLiteral("LChart4Zone"), UiText(96) + QLatin1Char(' ') + UnitText(142));
-    SetCaptionOf(root, QStringLiteral("LChartMg"), UiText(95) + QLatin1Char(' ') + UnitText(142));
+    SetCaptionOf(root, QStringLiteral("LChart4Zone"), UiText(96) + QLatin1Char(' ') + UnitText(142, units.System));
+    SetCaptionOf(root, QStringLiteral("LChartMg"), UiText(95) + QLatin1Char(' ') + UnitText(142, units.System));
 }
 
-void ApplyUnitSystemFields(QWidget* root) { showTwins(root, kUnitSystemFields, UnitSystem); }
+void ApplyUnitSystemFields(QWidget* root, int unitSystem) { showTwins(root, kUnitSystemFields, unitSystem); }
 
-void ApplyDosingUnitFields(QWidget* root) { showTwins(root, kDosingUnitFields, DosingVolumeUnit); }
+void ApplyDosingUnitFields(QWidget* root, int dosingVolumeUnit) { showTwins(root, kDosingUnitFields, dosingVolumeUnit); }
 
-void ApplyAlkalinityUnit(QWidget* root) {
-    const AlkalinityUnitTexts t = AlkalinityTexts(AlkalinityUnit);
+void ApplyAlkalinityUnit(QWidget* root, int alkalinityUnit) {
+    const AlkalinityUnitTexts t = AlkalinityTexts(alkalinityUnit);
     if (t.unit.isEmpty()) return;
     SetCaptionOf(root, QStringLiteral("LAlkalinity"), UiText(514));
     SetCaptionOf(root, QStringLiteral("LAlkalinityTapwater"), UiText(144));
@@ -143,5 +143,5 @@ void ApplyAlkalinityUnit(QWidget* root) {
     SetCaptionOf(root, QStringLiteral("LCAM_CritOverdoseAlk"), t.critOverdose);
     SetCaptionOf(root, QStringLiteral("LCAM_ConsPerDay_Alk"), t.consPerDay);
     for (const auto& editors : kAlkalinityEditors)
-        for (int u = 0; u < 3; ++u) SetVisibleOf(root, QString::fromLatin1(editors[u]), u == AlkalinityUnit - 1);
+        for (int u = 0; u < 3; ++u) SetVisibleOf(root, QString::fromLatin1(editors[u]), u == alkalinityUnit - 1);
 }

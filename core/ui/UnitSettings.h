@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/Units.h"
 #include "core/ui/PageKit.h"
 
 class TFloatSpinEdit;
@@ -19,15 +20,15 @@ void SetLinked(TFloatSpinEdit* editor, double value);
 double LinkedValue(const TFloatSpinEdit* editor);
 
 // --- Unit captions and fields --------------------------------------------------------------
-// The unit captions of the unit system and of the dosing unit (UnitSystem, DosingVolumeUnit).
-void ApplyUnitCaptions(QWidget* root);
-// Shows the fields of the current unit system and dosing unit and hides their twins; a unit
+// The unit captions of the unit system and of the dosing unit.
+void ApplyUnitCaptions(QWidget* root, const TUnitChoice& units);
+// Shows the fields of the unit system and of the dosing unit and hides their twins; a unit
 // other than 1 and 2 leaves its fields as they are.
-void ApplyUnitSystemFields(QWidget* root);
-void ApplyDosingUnitFields(QWidget* root);
-// The captions of the current alkalinity unit, and only its editors of every quantity that
-// has editors in all three units.
-void ApplyAlkalinityUnit(QWidget* root);
+void ApplyUnitSystemFields(QWidget* root, int unitSystem);
+void ApplyDosingUnitFields(QWidget* root, int dosingVolumeUnit);
+// The captions of the alkalinity unit, and only its editors of every quantity that has editors
+// in all three units.
+void ApplyAlkalinityUnit(QWidget* root, int alkalinityUnit);
 
 // The fields of each unit, for the handlers that mirror them.
 extern const char* const kMlContainerSizes[5];   // SECanSizeCa .. SECanSizeSepTrace

@@ -56,7 +56,7 @@ UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, QWidget* tab) : QObject(ta
     });
     steps.GUI2TankDataNimbo.add(kStepUnits, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-        t.UsedUnitSystem = UnitSystem - 1;
+        t.UsedUnitSystem = ctx_.State.Units.System - 1;
         t.UsedMethodAlkMeasurement = CInputAlkalinity->ItemIndex();
     });
     steps.CollectSettings.add(kStepApplyUnits, [this](TSettingsModel& m) {
@@ -69,7 +69,7 @@ UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, QWidget* tab) : QObject(ta
         // The lists first: selecting in code runs no handler.
         if (m.CInputAlkalinity >= 0 && m.CInputAlkalinity <= 2) CInputAlkalinity->setItemIndex(m.CInputAlkalinity);
         if (m.CBUnitySystemBalLiq >= 0 && m.CBUnitySystemBalLiq <= 2) CBUnitySystemBalLiq->setItemIndex(m.CBUnitySystemBalLiq);
-        DosingVolumeUnit = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), UnitSystem, DosingVolumeUnit);
+        ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
         if (m.RB_US_Units) RB_US_Units->setChecked(true);
         else if (m.RB_SI_Units) RB_SI_Units->setChecked(true);
     });
@@ -147,8 +147,8 @@ void UnitSettingsPage::RB_SI_UnitsClick() { unitSystemClick(1); }
 void UnitSettingsPage::RB_US_UnitsClick() { unitSystemClick(2); }
 
 void UnitSettingsPage::unitSystemClick(int system) {
-    UnitSystem = system;
-    DosingVolumeUnit = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), UnitSystem, DosingVolumeUnit);
+    ctx_.State.Units.System = system;
+    ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
     for (const char* n : {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"})
         ctx_.Handlers.run(QString::fromLatin1(n));
     UpdateUnits();
@@ -159,22 +159,22 @@ void UnitSettingsPage::unitSystemClick(int system) {
 }
 
 void UnitSettingsPage::CBUnitySystemBalLiqChange() {
-    DosingVolumeUnit = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), UnitSystem, DosingVolumeUnit);
+    ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
     UpdateUnits();
 }
 
 void UnitSettingsPage::UpdateUnits() {
     QWidget* root = ctx_.Host.window();
-    ApplyUnitCaptions(root);
+    ApplyUnitCaptions(root, ctx_.State.Units);
     // The pages built so far follow at once: their captions and shown fields, the volumes.
     Q_EMIT ctx_.Events.unitsChanged();
-    ApplyUnitSystemFields(root);
-    ApplyDosingUnitFields(root);
+    ApplyUnitSystemFields(root, ctx_.State.Units.System);
+    ApplyDosingUnitFields(root, ctx_.State.Units.DosingVolume);
     const auto runContainerHandlers = [this](const char* const (&names)[5]) {
         for (const char* n : names) ctx_.Handlers.run(QString::fromLatin1(n) + QStringLiteral("Change"));
     };
-    if (DosingVolumeUnit == 1) runContainerHandlers(kMlContainerSizes);
-    else if (DosingVolumeUnit == 2) runContainerHandlers(kFlOzContainerSizes);
+    if (ctx_.State.Units.DosingVolume == 1) runContainerHandlers(kMlContainerSizes);
+    else if (ctx_.State.Units.DosingVolume == 2) runContainerHandlers(kFlOzContainerSizes);
     for (const char* n : {"Clear4ZoneDisplay", "BallingLiqClearCalc"}) ctx_.Handlers.run(QString::fromLatin1(n));
     runContainerHandlers(kMlContainerSizes);
     for (const char* n : {"UpdateWPGridUnits", "RGInputFormatSalinityClick"}) ctx_.Handlers.run(QString::fromLatin1(n));
@@ -186,8 +186,8 @@ void UnitSettingsPage::CInputAlkalinityChange() {
     if (item < 0) return;
     QWidget* root = ctx_.Host.window();
     if (item <= 2) {
-        AlkalinityUnit = item + 1;
-        ApplyAlkalinityUnit(root);
+        ctx_.State.Units.Alkalinity = item + 1;
+        ApplyAlkalinityUnit(root, ctx_.State.Units.Alkalinity);
     }
     auto* byCa = FindNamed<QRadioButton>(root, kRBCaX_Measure_Ca);
     ctx_.Handlers.run(byCa && byCa->isChecked() ? QStringLiteral("RBCaX_Measure_CaClick") : QStringLiteral("RBCaX_Measure_AlkClick"));
@@ -200,10 +200,10 @@ void UnitSettingsPage::CInputAlkalinityChange() {
 
 void UnitSettingsPage::paintTank(TTAnkRec& t) {
     if (t.UsedUnitSystem == 0) {
-        UnitSystem = 1;
+        ctx_.State.Units.System = 1;
         RB_SI_Units->setChecked(true);
     } else if (t.UsedUnitSystem == 1) {
-        UnitSystem = 2;
+        ctx_.State.Units.System = 2;
         RB_US_Units->setChecked(true);
     }
     // The dosing-unit choice is a program setting (the settings file keeps it), not the tank's.
@@ -211,5 +211,5 @@ void UnitSettingsPage::paintTank(TTAnkRec& t) {
     const int alk = std::clamp(t.UsedMethodAlkMeasurement, 0, 2);
     CInputAlkalinity->setItemIndex(alk);
     // The editors and captions follow the list: a tank kept in another unit brings its unit.
-    if (alk != AlkalinityUnit - 1) CInputAlkalinityChange();
+    if (alk != ctx_.State.Units.Alkalinity - 1) CInputAlkalinityChange();
 }

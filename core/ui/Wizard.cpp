@@ -157,8 +157,8 @@ TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
     buildEndPage(ctx.Host.page(Page::WizardEnd));
 
     // The routes into the other subsystems, until they are wired.
-    Hooks.SetInputFormats = [](int, int alkalinityItem) {
-        if (alkalinityItem >= 0 && alkalinityItem <= 2) AlkalinityUnit = alkalinityItem + 1;
+    Hooks.SetInputFormats = [this](int, int alkalinityItem) {
+        if (alkalinityItem >= 0 && alkalinityItem <= 2) ctx_.State.Units.Alkalinity = alkalinityItem + 1;
     };
     Hooks.PageValues = [] { return TFirstTankPageValues{}; };
     Hooks.AddFirstTank = [](const TFirstTankRequest&) { return false; };
@@ -671,7 +671,7 @@ void TFirstStartWizard::BtnStartUp04Click() {
 
     ctx_.Host.showPage(Page::WizardEnd);
     // The new-tank form adds in metric units; US volumes are converted to litres first.
-    UnitSystem = 1;
+    ctx_.State.Units.System = 1;
     TFirstTankRequest request;
     request.Name = EStartup04_TankName->text();
     request.Litres = units == 1 ? Gal2Liter(SEStartUp04TankVol->Value()) : SEStartUp04TankVol->Value();
@@ -680,7 +680,7 @@ void TFirstStartWizard::BtnStartUp04Click() {
     const bool added = Hooks.AddFirstTank(request) && s.TankCount > 0;
 
     tank.UsedUnitSystem = units;
-    UnitSystem = units + 1;
+    ctx_.State.Units.System = units + 1;
     Hooks.SaveIniAndSychronize_tanks_2Nimbo();
 
     // A name the new-tank form refused leaves no tank: the pages are painted for none.

@@ -32,8 +32,9 @@ namespace {
 
 QStringList args(const QString& source) { return source.mid(1).split(QLatin1Char(':')); }
 
-const TCAM_Recipe& currentRecipe() {
-    return CamRecipes[CurrentCamRecipeNr >= 0 && CurrentCamRecipeNr < kCamRecipeCount ? CurrentCamRecipeNr : 0];
+const TCAM_Recipe& currentRecipe(const AppState& state) {
+    const int nr = state.CurrentCamRecipeNr;
+    return CamRecipes[nr >= 0 && nr < kCamRecipeCount ? nr : 0];
 }
 
 void setCaption(QObject* o, const QString& t) {
@@ -239,7 +240,7 @@ private:
         };
         for (const auto& [letter, field] : letters)
             if (name == QLatin1String(letter)) {
-                out = currentRecipe().*field;
+                out = currentRecipe(f_.State).*field;
                 return true;
             }
         if (name == QLatin1String("ProgramFolder")) {
@@ -265,7 +266,7 @@ private:
     bool compose(const QString& source, QString& out) const {
         if (!source.startsWith(QLatin1Char('@')))
             return ExpandBindingTemplate(source.contains(QLatin1Char('{')) ? source : QStringLiteral("{%1}").arg(source),
-                                         [this](const QString& n, QString& t) { return textOf(n, t); }, out);
+                                         f_.State.Units.System, [this](const QString& n, QString& t) { return textOf(n, t); }, out);
         const QStringList a = args(source);
         const QString& kind = a[0];
         if (kind == QLatin1String("hint_of") || kind == QLatin1String("caption_of")) {
@@ -276,25 +277,26 @@ private:
             else return false;
             return true;
         }
+        const TUnitChoice& units = f_.State.Units;
         if (kind == QLatin1String("alk12")) { // alkalinity in dKH or meq/l; for ppm the unit code writes it
-            if (AlkalinityUnit != 1 && AlkalinityUnit != 2) return false;
+            if (units.Alkalinity != 1 && units.Alkalinity != 2) return false;
             out = UiText(a.value(1).toInt());
             return true;
         }
         if (kind == QLatin1String("alk_unity")) {
-            if (AlkalinityUnit == 1) out = UiText(a.value(1).toInt(), 1);
-            else if (AlkalinityUnit == 2) out = UiText(a.value(2).toInt(), 2);
+            if (units.Alkalinity == 1) out = UiText(a.value(1).toInt(), 1);
+            else if (units.Alkalinity == 2) out = UiText(a.value(2).toInt(), 2);
             else return false;
             out += UiText(a.value(3).toInt());
             return true;
         }
         if (kind == QLatin1String("units")) {
-            out = UiText((UnitSystem == 2 ? a.value(2) : a.value(1)).toInt());
+            out = UiText((units.System == 2 ? a.value(2) : a.value(1)).toInt());
             return true;
         }
         if (kind == QLatin1String("ca_alk_mode")) {
             out = UiText(a.value(1).toInt());
-            if (currentRecipe().Def_Ca_Alk_Mode == 2) out += QLatin1Char('/') + UiText(a.value(2).toInt());
+            if (currentRecipe(f_.State).Def_Ca_Alk_Mode == 2) out += QLatin1Char('/') + UiText(a.value(2).toInt());
             return true;
         }
         if (kind == QLatin1String("by_item")) {

@@ -5,10 +5,11 @@
 #include "core/PrepareTank.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
 
-class PrepareTank : public ::testing::Test {
+class PrepareTank : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillUiTextTable();

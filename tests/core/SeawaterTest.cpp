@@ -58,9 +58,10 @@ TEST(Seawater, ConductivityFromSalinity) {
     EXPECT_NEAR(Sal2Conductivity(35, 25, 1.0), 53.065, 1e-3);
     EXPECT_EQ(Sal2Conductivity(0.005, 25, 1.0), 0);
     // Inverse of Cond2Salinity within the relative tolerance of the search.
+    const double pressure = 1.0; // dbar, the pressure the program passes
     for (double s : {20.0, 30.0, 34.8, 36.0, 45.0}) {
-        const double c = Sal2Conductivity(s, 25, MeasurementPressure);
-        EXPECT_NEAR(Cond2Salinity(c, 25, MeasurementPressure), s, s * 2e-5) << s;
+        const double c = Sal2Conductivity(s, 25, pressure);
+        EXPECT_NEAR(Cond2Salinity(c, 25, pressure), s, s * 2e-5) << s;
     }
     // Beyond the reach of the ratio interval 0..10.
     EXPECT_EQ(Sal2Conductivity(1000, 25, 1.0), -99999);

@@ -46,7 +46,8 @@ TEST(Units, PpmPairUsesTheReciprocalAsWritten) {
 }
 
 TEST(Units, SettingsStartAtOne) {
-    EXPECT_EQ(UnitSystem, 1);
-    EXPECT_EQ(AlkalinityUnit, 1);
-    EXPECT_EQ(DosingVolumeUnit, 1);
+    const TUnitChoice units;
+    EXPECT_EQ(units.System, 1);
+    EXPECT_EQ(units.Alkalinity, 1);
+    EXPECT_EQ(units.DosingVolume, 1);
 }

@@ -6,9 +6,10 @@
 #include "i18n/LanguageBindings.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
-class Bindings : public ::testing::Test {
+class Bindings : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillUiTextTable(); }
     const std::vector<TLanguageBinding>& table = LanguageBindings();
@@ -106,18 +107,17 @@ TEST_F(Bindings, Templates) {
     Language = 2;
     QString out;
     const auto none = [](const QString&, QString&) { return false; };
-    ASSERT_TRUE(ExpandBindingTemplate(QStringLiteral("{261}|{5}\r\n"), none, out));
+    ASSERT_TRUE(ExpandBindingTemplate(QStringLiteral("{261}|{5}\r\n"), 1, none, out));
     EXPECT_EQ(out, UiText(261) + "|" + UiText(5) + "\r\n");
-    const int units = UnitSystem;
-    UnitSystem = 2;
-    ASSERT_TRUE(ExpandBindingTemplate(QStringLiteral("{U:142}{223}"), none, out));
+    ASSERT_TRUE(ExpandBindingTemplate(QStringLiteral("{U:142}{223}"), 2, none, out));
     EXPECT_EQ(out, QStringLiteral("[ppm]") + UiText(223));
-    UnitSystem = units;
+    ASSERT_TRUE(ExpandBindingTemplate(QStringLiteral("{U:142}{223}"), 1, none, out));
+    EXPECT_EQ(out, QStringLiteral("[mg/l]") + UiText(223));
     // A named text that nobody supplies leaves the entry out.
     out = QStringLiteral("kept");
-    EXPECT_FALSE(ExpandBindingTemplate(QStringLiteral("{936}{T:ContLetter_Ca}\""), none, out));
+    EXPECT_FALSE(ExpandBindingTemplate(QStringLiteral("{936}{T:ContLetter_Ca}\""), 1, none, out));
     EXPECT_EQ(out, QStringLiteral("kept"));
-    ASSERT_TRUE(ExpandBindingTemplate(QStringLiteral("{936}{T:X}\""), [](const QString& n, QString& t) {
+    ASSERT_TRUE(ExpandBindingTemplate(QStringLiteral("{936}{T:X}\""), 1, [](const QString& n, QString& t) {
         t = n == QLatin1String("X") ? QStringLiteral("B") : QString();
         return true;
     }, out));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "i18n/Language.h"
+#include "i18n/MiniFaq.h"
+#include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 TEST(Language, FromTheSystemLocale) {
     const struct { const char* locale; int language; } cases[] = {
@@ -51,4 +54,15 @@ TEST(Language, BoundsAndFlagHints) {
         if (n != 2) { EXPECT_FALSE(LanguageFlagHint(n).startsWith(QStringLiteral("Change to"))) << n; }
     }
     EXPECT_TRUE(LanguageFlagHint(0).isEmpty());
+}
+
+TEST(ProcessStateGuard, PutsBackTheLanguageAndTheFaqLanguage) {
+    const int language = Language, faqLanguage = FaqLanguage;
+    {
+        const ProcessStateGuard guard(language == 3 ? 4 : 3);
+        EXPECT_EQ(Language, language == 3 ? 4 : 3);
+        FaqLanguage = faqLanguage == 6 ? 5 : 6;
+    }
+    EXPECT_EQ(Language, language);
+    EXPECT_EQ(FaqLanguage, faqLanguage);
 }

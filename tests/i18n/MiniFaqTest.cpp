@@ -8,6 +8,7 @@
 #include "core/TsvTable.h"
 #include "i18n/MiniFaq.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 extern const TsvTable kTsv_mini_faq;
 
@@ -123,7 +124,7 @@ TEST(MiniFaqTable, SlotsAndRanges) {
 }
 
 TEST(FaqLanguage, FollowsOnlyValidLanguages) {
-    const int saved = FaqLanguage;
+    const ProcessStateGuard processState;
     for (int l : {1, 7, 4}) {
         SetFaqLanguage(l);
         EXPECT_EQ(FaqLanguage, l);
@@ -132,7 +133,6 @@ TEST(FaqLanguage, FollowsOnlyValidLanguages) {
         SetFaqLanguage(bad);
         EXPECT_EQ(FaqLanguage, 4);
     }
-    FaqLanguage = saved;
 }
 
 } // namespace

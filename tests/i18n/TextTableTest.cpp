@@ -7,27 +7,18 @@
 #include "core/TsvTable.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 extern const TsvTable kTsv_ui_texts;
 
 namespace {
 
-// Every test starts from a freshly filled table and leaves the unit and language settings as it
-// found them.
-class TextTable : public ::testing::Test {
+// Every test starts from a freshly filled table and leaves the language as it found it.
+class TextTable : public ProcessStateTest {
 protected:
     void SetUp() override {
-        savedLanguage = Language;
-        savedUnitSystem = UnitSystem;
-        savedDosingUnit = DosingVolumeUnit;
         FillUiTextTable();
     }
-    void TearDown() override {
-        Language = savedLanguage;
-        UnitSystem = savedUnitSystem;
-        DosingVolumeUnit = savedDosingUnit;
-    }
-    int savedLanguage = 0, savedUnitSystem = 0, savedDosingUnit = 0;
 };
 
 std::string text(int row, int column) { return UiText(row, column).toStdString(); }
@@ -96,14 +87,10 @@ TEST_F(TextTable, UnitRowsFollowTheUnitSystemWhateverTheLanguage) {
     for (int language : {1, 2, 5}) {
         Language = language;
         for (const UnitRow& u : kUnitRows) {
-            UnitSystem = 1;
-            EXPECT_EQ(UnitText(u.row).toStdString(), u.metric) << "row " << u.row;
-            UnitSystem = 2;
-            EXPECT_EQ(UnitText(u.row).toStdString(), u.us) << "row " << u.row;
-            DosingVolumeUnit = 2;
-            EXPECT_EQ(DosingUnitText(u.row).toStdString(), u.us) << "row " << u.row;
-            DosingVolumeUnit = 1;
-            EXPECT_EQ(DosingUnitText(u.row).toStdString(), u.metric) << "row " << u.row;
+            EXPECT_EQ(UnitText(u.row, 1).toStdString(), u.metric) << "row " << u.row;
+            EXPECT_EQ(UnitText(u.row, 2).toStdString(), u.us) << "row " << u.row;
+            EXPECT_EQ(DosingUnitText(u.row, 2).toStdString(), u.us) << "row " << u.row;
+            EXPECT_EQ(DosingUnitText(u.row, 1).toStdString(), u.metric) << "row " << u.row;
         }
     }
     for (const UnitRow& u : kUnitRows)

@@ -4,9 +4,10 @@
 #include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
-class UnitsSettings : public ::testing::Test {
+class UnitsSettings : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillUiTextTable();
@@ -14,10 +15,7 @@ protected:
         separator = LocaleDecimalSeparator;
         LocaleDecimalSeparator = QLatin1Char('.');
     }
-    void TearDown() override {
-        UnitSystem = AlkalinityUnit = 1;
-        LocaleDecimalSeparator = separator;
-    }
+    void TearDown() override { LocaleDecimalSeparator = separator; }
     QChar separator;
 };
 } // namespace
@@ -61,8 +59,9 @@ TEST_F(UnitsSettings, CompositionInTheUnitsInUse) {
         {2, 3, "Ca:420ppm Alk:143ppm Mg:1300ppm"},
     };
     for (const auto& c : cases) {
-        UnitSystem = c.units;
-        AlkalinityUnit = c.alk;
-        EXPECT_EQ(CAMvalues2Str(420, 8.0, 1300), QString::fromUtf8(c.text));
+        TUnitChoice units;
+        units.System = c.units;
+        units.Alkalinity = c.alk;
+        EXPECT_EQ(CAMvalues2Str(420, 8.0, 1300, units), QString::fromUtf8(c.text));
     }
 }

@@ -13,6 +13,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -41,23 +42,15 @@ struct Installation {
     QString startIni() const { return file->Folders.StartFolder + QStringLiteral("/Korvi.ini"); }
 };
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillUiTextTable();
         InitFormatSettings();
-        savedLanguage_ = Language;
-        savedUnits_ = UnitSystem;
-        savedAlk_ = AlkalinityUnit;
         Language = 2;
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("user"));
         QDir(dir.path()).mkpath(QStringLiteral("start"));
-    }
-    void TearDown() override {
-        Language = savedLanguage_;
-        UnitSystem = savedUnits_;
-        AlkalinityUnit = savedAlk_;
     }
     std::unique_ptr<Installation> make(const QString& sub = QString()) {
         const QString root = sub.isEmpty() ? dir.path() : dir.path() + QLatin1Char('/') + sub;
@@ -83,16 +76,13 @@ protected:
 
     QTemporaryDir dir;
     MemorySecretStore secrets;
-
-private:
-    int savedLanguage_ = 1, savedUnits_ = 1, savedAlk_ = 1;
 };
 
 // A populated installation: what a user's settings look like after some use.
 void Populate(Installation& a) {
     TSettingsModel& m = a.model;
     Language = 3;
-    UnitSystem = 2;
+    a.state.Units.System = 2;
     m.SESalinity = 35.1;
     m.SETemp = 26.5;
     m.CurrentSaltNr = 104;
@@ -189,12 +179,12 @@ TEST_F(SettingsFileTest, WriteReadWriteIsByteIdenticalUnderBothSeparators) {
         auto b = make(sub + QStringLiteral("b"));
         QFile::copy(a->userIni(), b->userIni());
         Language = 1;
-        UnitSystem = 1;
+        ASSERT_EQ(b->state.Units.System, 1);
         b->model.OwnVersionText = a->model.OwnVersionText; // the running program's version
         ASSERT_TRUE(b->file->LoadIniFile());
         EXPECT_TRUE(b->messages.isEmpty()) << b->messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Language, 3);
-        EXPECT_EQ(UnitSystem, 2);
+        EXPECT_EQ(b->state.Units.System, 2);
         EXPECT_EQ(b->state.TankList[1].name, QStringLiteral("Becken K\u00fcche"));
         EXPECT_EQ(b->state.TankList[0].TankID, a->state.TankList[0].TankID);
         EXPECT_EQ(b->state.TankList[0].note, QStringLiteral("two\r\nlines"));
@@ -289,7 +279,7 @@ TEST_F(SettingsFileTest, LineReadingRules) {
         {"chart window True", {{748, "True"}}, [](auto& a) { EXPECT_FALSE(a.model.ChartMaximised); }},
         {"language out of range", {{23, "9"}}, [](auto&) { EXPECT_EQ(Language, 2); }},
         {"language 5", {{23, "5"}}, [](auto&) { EXPECT_EQ(Language, 5); }},
-        {"unit system 3", {{122, "3"}}, [](auto& a) { EXPECT_TRUE(a.model.RB_SI_Units); EXPECT_EQ(UnitSystem, 1); }},
+        {"unit system 3", {{122, "3"}}, [](auto& a) { EXPECT_TRUE(a.model.RB_SI_Units); EXPECT_EQ(a.state.Units.System, 1); }},
         {"tank index beyond the slots", {{80, "77"}}, [](auto& a) { EXPECT_EQ(a.model.SelectedTankAtStart, -1); }},
         {"tank index", {{80, "1"}}, [](auto& a) { EXPECT_EQ(a.model.SelectedTankAtStart, 1); }},
         {"reduction recipe beyond the list", {{1190, "17"}}, [](auto& a) { EXPECT_EQ(a.model.CBNoPOX, 0); }},
@@ -339,8 +329,6 @@ TEST_F(SettingsFileTest, LineReadingRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Language = 2;
-        UnitSystem = 1;
-        AlkalinityUnit = 1;
         QFile::remove(dir.path() + QStringLiteral("/user/Korvi.ini"));
         std::vector<std::pair<int, QString>> lines = c.lines;
         if (std::none_of(lines.begin(), lines.end(), [](auto& p) { return p.first == 1473; })) lines.push_back({1473, "FALSE"});

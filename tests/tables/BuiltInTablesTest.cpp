@@ -33,7 +33,7 @@ TEST(BuiltInTables, FilledOnceAndASecondCallChangesNothing) {
 TEST(BuiltInTables, RowZeroTakesItsNameFromTheTextTable) {
     FillBuiltInTables();
     {
-        LanguageGuard english(2);
+        ProcessStateGuard english(2);
         RenameSaltRow0();
         EXPECT_EQ(SaltTable[0].name, UiText(159, 2));
     }

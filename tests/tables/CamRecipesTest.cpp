@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <vector>
+#include "support/ProcessState.h"
 
 extern const TsvTable kTsv_cam_names;
 extern const TsvTable kTsv_cam_flags;
@@ -23,14 +24,12 @@ extern const TsvTable kTsv_cam_traces;
 
 namespace {
 
-class CamRecipesTest : public ::testing::Test {
+class CamRecipesTest : public ProcessStateTest {
 protected:
     void SetUp() override {
-        savedLanguage_ = Language;
         Language = 1;
         FillCamRecipes();
     }
-    void TearDown() override { Language = savedLanguage_; }
     static const TCAM_Recipe& row(int r) { return CamRecipes[r]; }
 
     // Rows for which the predicate holds.

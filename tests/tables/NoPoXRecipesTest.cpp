@@ -15,7 +15,7 @@ class NoPoXRecipesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureTablesFilled(); }
     DecimalSeparatorGuard point{'.'};
-    LanguageGuard english{2};
+    ProcessStateGuard english{2};
 };
 
 struct RowCase {
@@ -132,7 +132,7 @@ TEST_F(NoPoXRecipesTest, LevelLabelsKeepTheirBlanks) {
 
 TEST_F(NoPoXRecipesTest, ListEntriesFindTheirRowsInEveryLanguage) {
     for (int k = 1; k <= 7; ++k) {
-        LanguageGuard language(k);
+        ProcessStateGuard language(k);
         const QStringList entries = NoPoXRecipeNames();
         ASSERT_EQ(entries.size(), kNoPoXRecipeCount);
         for (int r = 1; r <= kNoPoXRecipeCount; ++r) {
@@ -178,7 +178,7 @@ TEST_F(NoPoXRecipesTest, StockSolution) {
     s = NoPoXStockSolution(7, 1, 1);
     EXPECT_EQ(s.amounts, "");
     EXPECT_EQ(s.names, "");
-    LanguageGuard german(1);
+    ProcessStateGuard german(1);
     EXPECT_EQ(NoPoXStockSolution(16, 1, 1).names, "Osmosewasser\r\nActive-BAK");
 }
 

@@ -1,19 +1,14 @@
 #pragma once
-// Shared by the table tests: the tables filled once, and guards that put back the globals a test
-// changes (the language and the decimal separator).
+// Shared by the table tests: the tables filled once, and the guard that puts back the decimal
+// separator (the language: support/ProcessState.h).
 #include <QChar>
 
 #include "core/FormatSettings.h"
 #include "i18n/TextTable.h"
 #include "tables/BuiltInTables.h"
+#include "support/ProcessState.h"
 
 inline void EnsureTablesFilled() { FillBuiltInTables(); }
-
-struct LanguageGuard {
-    int saved = Language;
-    explicit LanguageGuard(int language) { Language = language; }
-    ~LanguageGuard() { Language = saved; }
-};
 
 struct DecimalSeparatorGuard {
     QChar saved = LocaleDecimalSeparator;

@@ -12,21 +12,22 @@
 #include "app/TForm1.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
 
-class Converter : public ::testing::Test {
+class Converter : public ProcessStateTest {
 protected:
     void SetUp() override {
         Language = 2;
-        UnitSystem = 1;
         window.resize(738, 554);
         page = new ConverterPage(&window);
+        page->Inputs.UnitSystem = [this] { return unitSystem; };
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-    void TearDown() override { UnitSystem = 1; }
+    int unitSystem = 1; // the unit system the page reads
 
     TFloatSpinEdit* field(const char* name) { return window.findChild<TFloatSpinEdit*>(QString::fromLatin1(name)); }
     QString text(const char* name) { return field(name)->text(); }
@@ -164,7 +165,7 @@ TEST_F(Converter, TheTemperatureTwinsFollowTheUnitSystem) {
         {2, "SETempF", "SETempF", "SETemp", "20.0", "[°F]", "[g/cm³] at 77°F"},
     };
     for (const auto& c : cases) {
-        UnitSystem = c.unitSystem;
+        unitSystem = c.unitSystem;
         page->UpdateUnits();
         EXPECT_TRUE(field(c.visible)->isVisible()) << c.unitSystem;
         EXPECT_FALSE(field(c.twin)->isVisible()) << c.unitSystem;
@@ -182,10 +183,10 @@ TEST_F(Converter, SwitchingUnitsRelabelsWithoutConvertingValues) {
     field("SETemp")->setValue(26.5);
     field("SEDensity")->setValue(1.02400);
     const double fahrenheit = field("SETempF")->Value();
-    UnitSystem = 2;
+    unitSystem = 2;
     page->UpdateUnits();
     EXPECT_EQ(page->LCondUnityT->text(), UiText(158));
-    UnitSystem = 1;
+    unitSystem = 1;
     page->UpdateUnits();
     EXPECT_EQ(page->LCondUnityT->text(), UiText(41));
     EXPECT_EQ(field("SETemp")->Value(), 26.5);
@@ -210,7 +211,7 @@ TEST_F(Converter, DoubleClickSetsTheStandardValues) {
     EXPECT_EQ(text("SETempF"), QStringLiteral("75.2"));
 
     // In US units the shown °F field follows the standard temperature too.
-    UnitSystem = 2;
+    unitSystem = 2;
     page->UpdateUnits();
     page->Inputs.StdTemperature = [] { return 26.0; };
     QTest::mouseDClick(field("SETempF"), Qt::LeftButton);

@@ -12,10 +12,11 @@
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
 
-class Navigation : public ::testing::Test {
+class Navigation : public ProcessStateTest {
 protected:
     void SetUp() override {
         form.IsFirstStart = false;

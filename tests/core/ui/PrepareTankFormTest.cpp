@@ -9,10 +9,11 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "tables/SaltTable.h"
+#include "support/ProcessState.h"
 
 namespace {
 
-class PrepareTankForm : public ::testing::Test {
+class PrepareTankForm : public ProcessStateTest {
 protected:
     void SetUp() override {
         Language = 2;
@@ -24,7 +25,6 @@ protected:
     }
     void TearDown() override {
         SetFormResponder({});
-        UnitSystem = 1;
     }
     void open(double salFact, double target, double litres) {
         form.PrepareSalFact = salFact;
@@ -53,7 +53,7 @@ TEST_F(PrepareTankForm, ShowsTheResultsOfTheTankVolumeAtOnce) {
         {"500 l in US units", 2, 0.9775, 34.8, 500, "627.9 [oz]", "134.9 [gal] salt water"},
     };
     for (const auto& c : cases) {
-        UnitSystem = c.unitSystem;
+        form.PrepareUnitSystem = c.unitSystem;
         open(c.salFact, c.target, c.litres);
         EXPECT_EQ(shownSalt.toStdString(), c.salt) << c.what;
         EXPECT_EQ(shownWater.toStdString(), c.water) << c.what;
@@ -66,14 +66,14 @@ TEST_F(PrepareTankForm, ShowsTheResultsOfTheTankVolumeAtOnce) {
 }
 
 TEST_F(PrepareTankForm, InUSUnitsTheGallonFieldDrivesTheLitres) {
-    UnitSystem = 2;
+    form.PrepareUnitSystem = 2;
     open(0.9775, 34.8, 500);
     form.SESWVolGal->setValue(100);
     EXPECT_EQ(form.SESWVolLiter->text(), QStringLiteral("378.5"));
     EXPECT_EQ(form.LResultSaltmixtureNeeded->text(), QStringLiteral("475.3 [oz]"));
     EXPECT_EQ(form.LResultVolumeSaltwater->text(), QStringLiteral("102.1 [gal] salt water"));
     // In metric units the gallon field is not linked.
-    UnitSystem = 1;
+    form.PrepareUnitSystem = 1;
     form.SESWVolGal->setValue(10);
     EXPECT_EQ(form.SESWVolLiter->text(), QStringLiteral("378.5"));
 }

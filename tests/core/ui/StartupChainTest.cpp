@@ -14,10 +14,11 @@
 #include "i18n/TextTable.h"
 #include <QLabel>
 #include <QPlainTextEdit>
+#include "support/ProcessState.h"
 
 namespace {
 
-class StartupChain : public ::testing::Test {
+class StartupChain : public ProcessStateTest {
 protected:
     void SetUp() override {
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();

@@ -20,6 +20,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsFile.h"
 #include "app/SettingsWiring.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -28,18 +29,16 @@ public:
     bool NimboLoggedIn() override { return true; }
 };
 
-class TankSettings : public ::testing::Test {
+class TankSettings : public ProcessStateTest {
 protected:
     void SetUp() override {
         Language = 2;
-        UnitSystem = AlkalinityUnit = DosingVolumeUnit = 1;
         form = std::make_unique<TForm1>();
         form->State.MainGuiReady = true;
         form->State.StartupDone = true;
     }
     void TearDown() override {
         form.reset();
-        UnitSystem = AlkalinityUnit = DosingVolumeUnit = 1;
     }
     // Tanks as the settings file leaves them: slots with their records, the chooser filled.
     void addTanks(int n, const std::function<void(TTAnkRec&)>& edit = {}) {
@@ -129,8 +128,8 @@ TEST_F(TankSettings, StoredValuesDoNotDriftThroughEditorsWithFewerDecimals) {
         t.UsedUnitSystem = 1;
         t.UsedMethodAlkMeasurement = 1;
     });
-    ASSERT_EQ(AlkalinityUnit, 2);
-    ASSERT_EQ(UnitSystem, 2);
+    ASSERT_EQ(form->State.Units.Alkalinity, 2);
+    ASSERT_EQ(form->State.Units.System, 2);
     // Back and forth: every tank is painted and copied back in meq/l and °F.
     select(1);
     select(0);
@@ -202,7 +201,7 @@ TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     QLabel* crit = pageLabel(Page::CamCorrect, "LCAM_CritOverdoseAlk");
     // Without a tank the captions change and nothing is marked.
     form->UnitSettings->RB_US_Units->setChecked(true);
-    EXPECT_EQ(UnitSystem, 2);
+    EXPECT_EQ(form->State.Units.System, 2);
     EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
     EXPECT_FALSE(slot(0).HasChanged);
     form->UnitSettings->RB_SI_Units->setChecked(true);
@@ -216,7 +215,7 @@ TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     EXPECT_TRUE(slot(0).HasChanged);
     EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
     EXPECT_EQ(sheet().LSettingsMytankVol->text(), QStringLiteral("105.7")) << "the volume is shown in the unit its caption names";
-    EXPECT_EQ(targets().LMyWPTempUnit->text(), UnitText(137));
+    EXPECT_EQ(targets().LMyWPTempUnit->text(), UnitText(137, 2));
     EXPECT_TRUE(targets().MyStdTempF->isVisibleTo(targets().GBMyTargetDoku));
     EXPECT_FALSE(targets().MyStdTemp->isVisibleTo(targets().GBMyTargetDoku));
     EXPECT_TRUE(sheet().SERelDensTempF->isVisibleTo(sheet().GBSalInput));
@@ -226,7 +225,7 @@ TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     EXPECT_DOUBLE_EQ(slot(0).relDichteTemp, 24.0);
 
     chooseAlkalinityUnit(1);
-    EXPECT_EQ(AlkalinityUnit, 2);
+    EXPECT_EQ(form->State.Units.Alkalinity, 2);
     EXPECT_EQ(targets().LAlkUnit->text(), QStringLiteral("[mEq/l]"));
     EXPECT_EQ(sheet().LAlkUnitTapwater->text(), QStringLiteral("[mEq/l]"));
     EXPECT_EQ(crit->text(), QStringLiteral("5,5 [mEq]"));
@@ -239,8 +238,8 @@ TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
 
     // A tank kept in other units brings them when it becomes current.
     addTanks(2, [](TTAnkRec& t) { t.UsedUnitSystem = 0; t.UsedMethodAlkMeasurement = 2; });
-    EXPECT_EQ(UnitSystem, 1);
-    EXPECT_EQ(AlkalinityUnit, 3);
+    EXPECT_EQ(form->State.Units.System, 1);
+    EXPECT_EQ(form->State.Units.Alkalinity, 3);
     EXPECT_EQ(targets().LAlkUnit->text(), QStringLiteral("[ppm]"));
     EXPECT_TRUE(targets().MyStdAlkPPM->isVisibleTo(targets().GBMyTargetCaAlkMg));
 }
@@ -311,7 +310,6 @@ TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
 TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
     const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
     QDir(root).removeRecursively();
-    UnitSystem = AlkalinityUnit = 1;
     {
         TForm1 form;
         WireSettingsFile(form);
@@ -326,12 +324,12 @@ TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
         form.TankSheet->SERelDensTempF->setValue(68.0);
         form.FormClose();
     }
-    UnitSystem = AlkalinityUnit = 1;
     TForm1 next;
+    ASSERT_EQ(next.State.Units, TUnitChoice{});
     WireSettingsFile(next);
     next.FormCreate();
-    EXPECT_EQ(UnitSystem, 2);
-    EXPECT_EQ(AlkalinityUnit, 2);
+    EXPECT_EQ(next.State.Units.System, 2);
+    EXPECT_EQ(next.State.Units.Alkalinity, 2);
     EXPECT_TRUE(next.UnitSettings->RB_US_Units->isChecked());
     EXPECT_EQ(next.UnitSettings->CInputAlkalinity->ItemIndex(), 1);
     EXPECT_DOUBLE_EQ(next.TargetSheet->MyStdALk->value(), 2.5);
@@ -340,5 +338,4 @@ TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
     EXPECT_DOUBLE_EQ(next.TargetSheet->MyIod->value(), 0.07);
     EXPECT_NEAR(LinkedValue(next.TankSheet->SERelDensTemp), 20.0, 1e-9);
     QDir(root).removeRecursively();
-    UnitSystem = AlkalinityUnit = 1;
 }

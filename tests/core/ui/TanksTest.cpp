@@ -69,7 +69,6 @@ private:
 class Tanks : public ::testing::Test {
 protected:
     void SetUp() override {
-        UnitSystem = 1;
         prepare(form);
         auto sync = std::make_unique<RecordingSync>(log, form);
         rec = sync.get();
@@ -80,7 +79,6 @@ protected:
         });
     }
     void TearDown() override {
-        UnitSystem = 1;
         SetFormResponder({});
         SetDialogResponder([](const DialogRecord& d) {
             ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
@@ -436,7 +434,7 @@ TEST_F(Tanks, TheEstimatorShowsEachShape) {
 
 TEST_F(Tanks, UsUnitsDoNotChangeStoredValues) {
     addTank(QStringLiteral("A"), 500);
-    UnitSystem = 2;
+    form.State.Units.System = 2;
     slot(0).UsedUnitSystem = 1; // the tank's own unit system comes back with every switch to it
     SetFormResponder([](QDialog& d) {
         auto& f = static_cast<TNewTankForm&>(d);

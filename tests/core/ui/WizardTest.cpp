@@ -21,17 +21,15 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TermsOfUse.h"
 #include "i18n/TextTable.h"
+#include "support/ProcessState.h"
 
 namespace {
 
 // A first start: no settings file until a backup restores one.
-class Wizard : public ::testing::Test {
+class Wizard : public ProcessStateTest {
 protected:
     void SetUp() override {
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
-        savedLanguage_ = Language;
-        savedUnits_ = UnitSystem;
-        savedAlk_ = AlkalinityUnit;
         Language = 2;
         RecordStartupCalls(form, calls, settingsRestored);
         wizard = form.findChild<TFirstStartWizard*>();
@@ -49,9 +47,6 @@ protected:
             return static_cast<int>(mrCancel);
         });
         SetFormResponder({});
-        Language = savedLanguage_;
-        UnitSystem = savedUnits_;
-        AlkalinityUnit = savedAlk_;
     }
     int page() const { return form.PageControlMainView->TabIndex(); }
     static bool shown(const QWidget* w) { return !w->isHidden(); }
@@ -76,7 +71,6 @@ protected:
     int answer = mrOk;
 
 private:
-    int savedLanguage_ = 2, savedUnits_ = 1, savedAlk_ = 1;
 };
 
 std::vector<std::string> stages(const TForm1& f) {
@@ -259,11 +253,11 @@ TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMain
         EXPECT_EQ(request.SalinityForm, c.salinity);
         const TTAnkRec& t = f.State.TankList[0];
         EXPECT_EQ(t.UsedUnitSystem, c.units);
-        EXPECT_EQ(UnitSystem, c.units + 1);
+        EXPECT_EQ(f.State.Units.System, c.units + 1);
         EXPECT_EQ(t.UsedMethodSaltMeasurement, c.salinity);
         EXPECT_EQ(t.UsedToolSaltMeasurement, -1);
         EXPECT_EQ(t.UsedMethodAlkMeasurement, c.alkalinity);
-        EXPECT_EQ(AlkalinityUnit, c.alkalinity + 1);
+        EXPECT_EQ(f.State.Units.Alkalinity, c.alkalinity + 1);
         EXPECT_DOUBLE_EQ(t.salTarget, 34.8);
         EXPECT_EQ(t.CaActual, 440);
         EXPECT_TRUE(t.PurifiedWater);

@@ -26,6 +26,7 @@
 #include "online/Endpoints.h"
 #include "tables/BuiltInTables.h"
 #include "support/TestServer.h"
+#include "support/ProcessState.h"
 
 // Receives the addresses handed to the desktop's handler for web addresses.
 class UrlRecorder : public QObject {
@@ -53,12 +54,10 @@ struct Offer {
 QString Plain(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 // The page as the main window builds it, with the language applied through the binding table.
-class FaqPageTest : public ::testing::Test {
+class FaqPageTest : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillBuiltInTables(); }
     void SetUp() override {
-        savedLanguage = Language;
-        savedFaqLanguage = FaqLanguage;
         page = form.Pages[Page::Faq];
         faq = page->findChild<FaqPage*>();
         ASSERT_NE(faq, nullptr);
@@ -80,8 +79,6 @@ protected:
             return static_cast<int>(mrCancel);
         });
         SetEndpoints(DefaultEndpoints());
-        Language = savedLanguage;
-        FaqLanguage = savedFaqLanguage;
     }
 
     void SwitchTo(int language) {
@@ -122,7 +119,6 @@ protected:
         faq->Texts = &gaps;
     }
 
-    int savedLanguage = 1, savedFaqLanguage = 1;
     TForm1 form;
     QWidget* page = nullptr;
     TInfoForm* info = nullptr;

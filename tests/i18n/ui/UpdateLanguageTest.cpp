@@ -24,6 +24,7 @@
 #include "i18n/ui/UpdateLanguage.h"
 #include "tables/BuiltInTables.h"
 #include "tables/CamRecipes.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -50,14 +51,12 @@ std::map<QString, QString> visibleTexts(TForm1& form) {
     return out;
 }
 
-class UpdateLanguageTest : public ::testing::Test {
+class UpdateLanguageTest : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillBuiltInTables(); }
     void SetUp() override {
-        savedLanguage = Language;
         Language = 1;
             }
-    void TearDown() override { Language = savedLanguage; }
     void switchTo(int language) {
         Language = language;
         form.ApplyLanguage();
@@ -70,7 +69,6 @@ protected:
     }
     QWidget* tab(int t) { return form.SettingsTabs[t]; }
     TForm1 form;
-    int savedLanguage = 1;
 };
 
 } // namespace
@@ -174,7 +172,7 @@ TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
     const auto german = visibleTexts(form);
     ASSERT_EQ(recipes->count(), kCamRecipeCount);
     EXPECT_EQ(mode->count(), 5);
-    EXPECT_EQ(mode->items()[2], UiText(936, 1) + CamRecipes[CurrentCamRecipeNr].ContLetter_Ca + "\"");
+    EXPECT_EQ(mode->items()[2], UiText(936, 1) + CamRecipes[form.State.CurrentCamRecipeNr].ContLetter_Ca + "\"");
     EXPECT_EQ(caption(form.findChild<QLabel*>("LSaltAssHeader")), UiText(238, 1));
 
     switchTo(2);
@@ -233,10 +231,9 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     if (!dens) dens = add<QLabel>(form.Pages[Page::Convert], "LDensityUnityT");
     auto* login = form.findChild<QPushButton*>(QStringLiteral("BtnLoginNimbo_Startup02"));
     if (!login) login = add<QPushButton>(form.Pages[Page::WizardTakeOver], "BtnLoginNimbo_Startup02");
-    const int alkUnit = AlkalinityUnit, units = UnitSystem, recipe = CurrentCamRecipeNr;
     // The alkalinity unit is the list's item: the language application reruns the list's handler.
     form.UnitSettings->CInputAlkalinity->setItemIndex(1);
-    UnitSystem = 2;
+    form.State.Units.System = 2;
     switchTo(2);
     EXPECT_EQ(maxAlk->text(), QStringLiteral("[mEq/l]") + UiText(223, 2));
     EXPECT_EQ(alk->text(), UiText(514, 2));
@@ -254,13 +251,10 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     EXPECT_EQ(ref->text(), UiText(1402, 1));
     // A recipe dosing calcium and alkalinity together names both.
     for (int r = 0; r < kCamRecipeCount; ++r)
-        if (CamRecipes[r].Def_Ca_Alk_Mode == 2) { CurrentCamRecipeNr = r; break; }
-    ASSERT_EQ(CamRecipes[CurrentCamRecipeNr].Def_Ca_Alk_Mode, 2);
+        if (CamRecipes[r].Def_Ca_Alk_Mode == 2) { form.State.CurrentCamRecipeNr = r; break; }
+    ASSERT_EQ(CamRecipes[form.State.CurrentCamRecipeNr].Def_Ca_Alk_Mode, 2);
     switchTo(2);
     EXPECT_EQ(caTxt->text(), UiText(96, 2) + "/" + UiText(144, 2));
-    AlkalinityUnit = alkUnit;
-    UnitSystem = units;
-    CurrentCamRecipeNr = recipe;
 }
 
 TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
