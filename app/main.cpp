@@ -1,36 +1,37 @@
 // Entry point of OrloCalculator.
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QSplashScreen>
+#include <QTimer>
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
-int signalPipe[2] = {-1, -1};
+// A termination request of the session (SIGTERM at logout, SIGINT) is written by the signal
+// handler into a socket pair and read on the UI thread. The handler is installed before anything
+// else, so that a request made while the program is still starting waits in the pair.
+int signalPair[2] = {-1, -1};
 
 void onTerminate(int) {
+    const int saved = errno;
     const char c = 1;
-    [[maybe_unused]] const auto n = ::write(signalPipe[0], &c, 1);
+    [[maybe_unused]] const auto n = ::write(signalPair[0], &c, 1);
+    errno = saved;
 }
 
-// A termination request from the session (logout, kill) closes the main window the normal way,
-// so that what closing saves is saved. During the start-up the close waits for its end.
-void closeOnTerminate(QMainWindow& window) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-        char c;
-        [[maybe_unused]] const auto n = ::read(signalPipe[1], &c, 1);
-        window.close();
-    });
+void catchTerminationRequests() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPair) != 0) return;
     struct sigaction sa {};
     sa.sa_handler = onTerminate;
     sigemptyset(&sa.sa_mask);
@@ -38,6 +39,37 @@ void closeOnTerminate(QMainWindow& window) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 }
+
+// Reads the requests once the main window exists (what came before is read at the next event
+// processing). Until the event loop runs a request marks the start-up to end: main then ends the
+// program the way a normal close ends it. From then on it closes the window the normal way and
+// ends the loop. Either way an open message box or form is closed: nobody is there to answer it.
+class TerminationRequests : public QObject {
+public:
+    explicit TerminationRequests(TForm1& form) : QObject(&form), form_(form) {
+        if (signalPair[1] < 0) return;
+        auto* notifier = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &TerminationRequests::take);
+    }
+    bool LoopRunning = false;
+
+private:
+    void take() {
+        char buffer[64];
+        bool requested = false;
+        while (::read(signalPair[1], buffer, sizeof buffer) > 0) requested = true;
+        if (!requested) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &form_ && w->isModal() && w->isVisible()) w->close();
+        if (!LoopRunning) {
+            form_.TerminateRequested = true;
+            return;
+        }
+        form_.close();
+        QCoreApplication::quit();
+    }
+    TForm1& form_;
+};
 
 QPixmap splashPicture() {
     QPixmap p = Artwork::Background().copy(49, 37, 640, 480);
@@ -51,16 +83,37 @@ QPixmap splashPicture() {
     g.drawText(190, 200, QStringLiteral("OrloCalculator"));
     return p;
 }
+
+// Developer hooks, run once the window is shown and the event loop has nothing else to do:
+// ORLO_IDLE_FILE names a file that is then created, ORLO_QUIT_WHEN_IDLE=1 closes the window the
+// normal way.
+void runIdleHooks(TForm1& form) {
+    const QString idleFile = qEnvironmentVariable("ORLO_IDLE_FILE");
+    const bool quit = qEnvironmentVariable("ORLO_QUIT_WHEN_IDLE") == QLatin1String("1");
+    if (idleFile.isEmpty() && !quit) return;
+    QTimer::singleShot(0, &form, [&form, idleFile, quit] {
+        if (!idleFile.isEmpty()) {
+            QFile f(idleFile);
+            f.open(QIODevice::WriteOnly);
+        }
+        if (quit) {
+            form.close();
+            QCoreApplication::quit();
+        }
+    });
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    catchTerminationRequests();
     QApplication app(argc, argv);
     InitApplication(app);
     FillBuiltInTables();
     QSplashScreen splash(splashPicture());
     splash.show();
     TForm1 form;
-    closeOnTerminate(form);
+    WireSettingsFile(form);
+    auto* requests = new TerminationRequests(form);
     // Centred on the desktop; a settings file puts the window where it was.
     if (const QScreen* screen = QApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
@@ -70,6 +123,13 @@ int main(int argc, char** argv) {
     form.SetStartupProgress(98);
     form.MeasureTickCount(QStringLiteral("...start application "));
     form.Splash = nullptr;
+    if (!form.TerminateRequested && form.State.SettingsFileLoaded &&
+        form.State.OwnVersionText != form.State.LastRunVersionText && form.Services.PaintHistory)
+        form.Services.PaintHistory(true);
+    if (!form.TerminateRequested) {
+        form.show();
+        splash.finish(&form);
+    }
     // A request to end during the start-up (the server check, a termination signal) ends the
     // program before its loop, the way a normal close ends it.
     if (form.TerminateRequested) {
@@ -77,9 +137,7 @@ int main(int argc, char** argv) {
         if (!form.EndWithoutSaving) form.FormClose();
         return 0;
     }
-    if (form.State.SettingsFileLoaded && form.State.OwnVersionText != form.State.LastRunVersionText && form.Services.PaintHistory)
-        form.Services.PaintHistory(true);
-    form.show();
-    splash.finish(&form);
+    requests->LoopRunning = true;
+    runIdleHooks(form);
     return app.exec();
 }

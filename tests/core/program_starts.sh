@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
-# The program starts offscreen, shows its window, and ends cleanly (exit code 0) when asked to
-# close by the session.
+# A first start: the program starts offscreen, shows its window with the first-start wizard, and
+# ends cleanly (exit code 0) when the session asks it to; a wizard left half way saves nothing.
+# Every wait is for a condition (the window shown and idle, the process ended) with a time limit.
 set -u
 program="$1"
-export QT_QPA_PLATFORM=offscreen
-export XDG_DATA_HOME="$(mktemp -d)" XDG_CONFIG_HOME="$(mktemp -d)"
-"$program" &
+limit_s=60
+home="$(mktemp -d)"
+mkdir -p "$home/data" "$home/config" "$home/runtime"
+chmod 700 "$home/runtime"
+export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime"
+export ORLO_IDLE_FILE="$home/idle"
+# The time limit: a program still running then is killed (timeout passes SIGTERM on to it).
+timeout -s KILL "$limit_s" "$program" >"$home/output.txt" 2>&1 &
 pid=$!
-sleep 2
-if ! kill -0 "$pid" 2>/dev/null; then
-  wait "$pid"; echo "the program ended by itself (exit code $?)"; exit 1
+trap 'kill -KILL "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+
+running() { [ -e "/proc/$pid/stat" ] && [ "$(cut -d' ' -f3 "/proc/$pid/stat")" != "Z" ]; }
+fail() { echo "$1"; cat "$home/output.txt"; exit 1; }
+
+while running && [ ! -e "$home/idle" ]; do sleep 0.02; done
+if [ ! -e "$home/idle" ]; then
+  wait "$pid"
+  rc=$?
+  [ "$rc" -eq 137 ] && fail "the window was not shown within $limit_s s"
+  fail "the program ended before its window was shown (exit code $rc)"
 fi
 kill -TERM "$pid"
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill -KILL "$pid"; echo "the program did not close within 5 s"; exit 1
-fi
 wait "$pid"
 rc=$?
-[ "$rc" -eq 0 ] || { echo "the program closed with exit code $rc"; exit 1; }
-echo "started and closed cleanly"
+[ "$rc" -eq 137 ] && fail "the program did not end within $limit_s s"
+[ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
+[ -e "$home/data/OrloCalculator/Korvi.ini" ] && fail "a first start closed in the wizard wrote a settings file"
+echo "started, showed the wizard and closed cleanly"
