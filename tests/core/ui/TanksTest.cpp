@@ -415,7 +415,7 @@ TEST_F(Tanks, TheQuickSelectorShowsTheOtherTanks) {
 
 TEST_F(Tanks, TheEstimatorShowsEachShape) {
     addTank(QStringLiteral("A"));
-    TNewTankForm& f = *form.TankSheet->NewTankForm;
+    TNewTankForm& f = form.TankSheet->NewTankForm();
     f.FormShow();
     auto fixed = [](double v, int d) { return FormatRealFixed(v, d); };
     const struct { int page; int glass; int level; const char* gross; const char* actual; bool warnGross, warnActual; } cases[] = {
