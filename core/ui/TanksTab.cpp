@@ -428,8 +428,8 @@ void TanksTab::AddATank(const QString& aTankName, double aTankVol, double aTankW
     SetTag(f.BtnConfirmTankChange, 1);
     f.BtnConfirmTankChange->setText(UiText(kRowAddTank));
     f.EMyTankName->setText(aTankName);
-    f.SEMytankVol->setValue(aTankVol);
-    f.SEMytankWWVol->setValue(aTankWWVol);
+    SetLinked(f.SEMytankVol, aTankVol);
+    SetLinked(f.SEMytankWWVol, aTankWWVol);
     f.DatePickerTankEstablished->setDate(QDate::currentDate());
     f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));
     f.ETankNote->clear();
@@ -465,8 +465,8 @@ void TanksTab::LTanksNameClick() {
     SetTag(f.BtnConfirmTankChange, 2);
     f.BtnConfirmTankChange->setText(UiText(kRowSave));
     f.EMyTankName->setText(t.name);
-    f.SEMytankVol->setValue(t.Vol);
-    f.SEMytankWWVol->setValue(t.WWvol);
+    SetLinked(f.SEMytankVol, t.Vol);
+    SetLinked(f.SEMytankWWVol, t.WWvol);
     const QDateTime established = TDateTimeToQDateTime(t.established);
     f.DatePickerTankEstablished->setDate(established.date().year() <= 1950 ? QDate::currentDate() : established.date());
     f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));
