@@ -86,7 +86,8 @@ void TForm1::Switch2PageControls() {
     const int step = static_cast<int>(std::nearbyint(W() / 20.0));
     int left = W();
     PageControlMainView->move(left, PageControlMainView->y());
-    while (left > 0) {
+    // A slide nobody can see (the window is not shown yet) goes straight to where it ends.
+    while (left > 0 && isVisible()) {
         left -= step;
         PageControlMainView->move(left, PageControlMainView->y());
         Delay(1);
@@ -102,7 +103,7 @@ void TForm1::Switch2MainMenue(bool ForceDisplay) {
     const int step = static_cast<int>(std::nearbyint(W() / 20.0));
     int left = 0;
     PageControlMainView->move(left, PageControlMainView->y());
-    while (left < W()) {
+    while (left < W() && isVisible()) {
         left += step;
         PageControlMainView->move(left, PageControlMainView->y());
         Delay(1);

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -72,6 +73,14 @@ struct Ring { int page; const char* name; bool left; int target; };
 const Ring kRings[] = {
     {0, "ImgWPSLClick", true, 2}, {0, "ImgWPSRClick", false, 1}, {1, "ImgAnimalsLClick", true, 0},
     {1, "ImgAnimalsRClick", false, 2}, {2, "ImgCalenderLClick", true, 1}, {2, "ImgCalenderRClick", false, 0},
+};
+
+// A page of the main page control on its light background. It paints the background itself: a
+// style sheet on the page control would put every control of every page under the style-sheet
+// style, which makes each of them slow to build and to polish.
+class PageSheet : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0xf4, 0xf7, 0xfa)); }
 };
 
 constexpr int kMenuIconX = 36;
@@ -225,10 +234,8 @@ void TForm1::buildPageControls() {
     QWidget* client = centralWidget();
     PageControlMainView = named(new TPageControl(client), QStringLiteral("PageControlMainView"));
     PageControlMainView->setAutoFillBackground(true);
-    PageControlMainView->setStyleSheet(QStringLiteral("#PageControlMainView > QWidget { background: #f4f7fa; }"));
     for (int i = 0; i < Page::Count; ++i) {
-        auto* page = named(new QWidget, QString::fromLatin1(kPageNames[i]));
-        page->setAutoFillBackground(true);
+        auto* page = named(new PageSheet, QString::fromLatin1(kPageNames[i]));
         Pages[i] = page;
         PageControlMainView->addWidget(page);
     }

@@ -13,7 +13,7 @@ void TForm1::wireWizard() {
     TWizardHooks& h = Wizard->Hooks;
     // The first tank goes through the new-tank form's add mode, with its name check.
     h.AddFirstTank = [this](const TFirstTankRequest& r) {
-        TNewTankForm& f = *TankSheet->NewTankForm;
+        TNewTankForm& f = TankSheet->NewTankForm();
         f.PresetInputFormatSalinity = r.SalinityForm;
         f.PresetSaltToolID = 0;
         TankSheet->AddATank(r.Name, r.Litres, r.WaterChangeLitres, 0);

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QSplashScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
@@ -102,6 +103,34 @@ void runIdleHooks(TForm1& form) {
         }
     });
 }
+
+// Closes the splash once the main window is on the screen (its first exposure, or after a second
+// as QSplashScreen::finish would) without a wait of its own, and then posts the idle hooks.
+class SplashCloser : public QObject {
+public:
+    SplashCloser(QSplashScreen& splash, TForm1& form) : QObject(&form), splash_(splash), form_(form) {
+        form.windowHandle()->installEventFilter(this);
+        QTimer::singleShot(1000, this, &SplashCloser::done);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Expose && form_.windowHandle()->isExposed()) done();
+        return false;
+    }
+
+private:
+    void done() {
+        if (closed_) return;
+        closed_ = true;
+        form_.windowHandle()->removeEventFilter(this);
+        splash_.close();
+        runIdleHooks(form_);
+    }
+    QSplashScreen& splash_;
+    TForm1& form_;
+    bool closed_ = false;
+};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,10 +155,7 @@ int main(int argc, char** argv) {
     if (!form.TerminateRequested && form.State.SettingsFileLoaded &&
         form.State.OwnVersionText != form.State.LastRunVersionText && form.Services.PaintHistory)
         form.Services.PaintHistory(true);
-    if (!form.TerminateRequested) {
-        form.show();
-        splash.finish(&form);
-    }
+    if (!form.TerminateRequested) form.show();
     // A request to end during the start-up (the server check, a termination signal) ends the
     // program before its loop, the way a normal close ends it.
     if (form.TerminateRequested) {
@@ -138,6 +164,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     requests->LoopRunning = true;
-    runIdleHooks(form);
+    new SplashCloser(splash, form);
     return app.exec();
 }

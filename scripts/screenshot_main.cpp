@@ -10,6 +10,8 @@
 
 #include "core/ui/AppInit.h"
 #include "app/TForm1.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/Wizard.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
 #include "tables/BuiltInTables.h"
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
     TForm1 form;
+    // The forms made the first time they are needed exist for the tool.
+    form.TankSheet->NewTankForm();
+    form.Wizard->Disclaimer();
     form.ApplyLanguage();
     if (argc > 3) {
         const QStringList wh = QString::fromLatin1(argv[3]).split(QLatin1Char('x'));

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 
 namespace Artwork {
@@ -32,9 +33,17 @@ void glyph(QPainter& g, int size, const QString& text, qreal scale = 0.42) {
     g.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
 }
 
-} // namespace
+// A picture that many controls show is drawn once and then taken from the pixmap cache.
+template <typename Draw>
+QPixmap drawnOnce(const QString& key, Draw draw) {
+    QPixmap p;
+    if (QPixmapCache::find(key, &p)) return p;
+    p = draw();
+    QPixmapCache::insert(key, p);
+    return p;
+}
 
-QPixmap Background() {
+QPixmap drawBackground() {
     QPixmap p(kBackgroundWidth, kBackgroundHeight);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
@@ -70,6 +79,8 @@ QPixmap Background() {
     for (const auto& b : bubbles) g.drawEllipse(QPointF(b[0], b[1]), b[2], b[2]);
     return p;
 }
+
+} // namespace
 
 QPixmap Menu(MenuIcon icon, int size) {
     QPixmap p = canvas(size, size);
@@ -194,7 +205,8 @@ QPixmap Flag(int language, int width, int height) {
     return p;
 }
 
-QPixmap BackControl(Arrow kind, int size) {
+namespace {
+QPixmap drawBackControl(Arrow kind, int size) {
     QPixmap p = canvas(size, size);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
@@ -231,6 +243,7 @@ QPixmap BackControl(Arrow kind, int size) {
     }
     return p;
 }
+} // namespace
 
 QPixmap MenuMoreButton(int size) {
     QPixmap p = canvas(size, size);
@@ -305,7 +318,8 @@ QPixmap StatusPicture(Status status, int size) {
     return p;
 }
 
-QPixmap Logo(int size) {
+namespace {
+QPixmap drawLogo(int size) {
     QPixmap p = canvas(size, size);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
@@ -323,6 +337,18 @@ QPixmap Logo(int size) {
     g.setPen(Qt::white);
     g.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QStringLiteral("Orlo"));
     return p;
+}
+} // namespace
+
+QPixmap Background() { return drawnOnce(QStringLiteral("orlo:Background"), drawBackground); }
+
+QPixmap BackControl(Arrow kind, int size) {
+    return drawnOnce(QStringLiteral("orlo:BackControl:%1:%2").arg(static_cast<int>(kind)).arg(size),
+                     [kind, size] { return drawBackControl(kind, size); });
+}
+
+QPixmap Logo(int size) {
+    return drawnOnce(QStringLiteral("orlo:Logo:%1").arg(size), [size] { return drawLogo(size); });
 }
 
 } // namespace Artwork

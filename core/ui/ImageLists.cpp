@@ -1,5 +1,6 @@
 #include "core/ui/ImageLists.h"
 
+#include <QFileInfo>
 #include <functional>
 
 #include "core/ui/Artwork.h"
@@ -8,20 +9,44 @@ QPixmap ResizeBitmap(const QPixmap& picture, int NuWidth, int NuHeight) {
     return picture.scaled(NuWidth, NuHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+const QVector<QPixmap>& TImageList::pictures() const {
+    if (!made_) {
+        made_ = true;
+        pictures_.reserve(count());
+        for (const auto& make : makers_) {
+            const QPixmap p = make();
+            pictures_.push_back(p.size() == size || p.isNull() ? p : ResizeBitmap(p, size.width(), size.height()));
+        }
+    }
+    return pictures_;
+}
+
+void TImageList::add(std::function<QPixmap()> make) {
+    makers_.push_back(std::move(make));
+    made_ = false;
+    pictures_.clear();
+}
+
+void TImageList::clear() {
+    makers_.clear();
+    made_ = false;
+    pictures_.clear();
+}
+
 namespace {
 
 struct Loader {
     QString errors;
-    // Loads resource name into list (scaled to its size), and a copy into small when given.
+    // Names resource name in list (scaled to its size), and in small when given.
     void add(const QString& name, TImageList& list, TImageList* small = nullptr) {
-        QPixmap p(QStringLiteral(":/tables/") + name);
-        if (p.isNull()) p = QPixmap(QStringLiteral(":/ui/") + name);
-        if (p.isNull()) {
+        QString path = QStringLiteral(":/tables/") + name;
+        if (!QFileInfo::exists(path)) path = QStringLiteral(":/ui/") + name;
+        if (!QFileInfo::exists(path)) {
             errors += QStringLiteral("Error loading Bitmap (%1) from resource\r\n").arg(name);
             return;
         }
-        list.pictures.push_back(p.size() == list.size ? p : ResizeBitmap(p, list.size.width(), list.size.height()));
-        if (small) small->pictures.push_back(ResizeBitmap(p, small->size.width(), small->size.height()));
+        list.add([path] { return QPixmap(path); });
+        if (small) small->add([path] { return QPixmap(path); });
     }
     void numbered(const QString& prefix, int from, int to, int width, TImageList& list, TImageList* small = nullptr) {
         for (int i = from; i <= to; ++i) add(prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')), list, small);
@@ -47,16 +72,17 @@ QString InitImageListData(TImageLists& l) {
     in.numbered(QStringLiteral("ANI_Popup"), 1, 3, 2, l.ILAniPopUpPics);
     in.add(QStringLiteral("WP_Popup05"), l.ILAniPopUpPics);
     in.numbered(QStringLiteral("NPX_Recipe_"), 1, 17, 2, l.ILNpxPicRes, &l.ILNPXPicResSml);
-    l.ILHanna.pictures.clear();
+    l.ILHanna.clear();
     in.numbered(QStringLiteral("Hanna_"), 1, 6, 2, l.ILHanna);
-    l.ILLockedHorse.pictures.clear();
+    l.ILLockedHorse.clear();
     in.numbered(QStringLiteral("LockedHorse_"), 1, 6, 2, l.ILLockedHorse);
     // The flags are painted in code, like the flags of the "more" panel.
-    l.ILFlags.pictures.clear();
-    for (int i = 1; i <= 7; ++i) l.ILFlags.pictures.push_back(Artwork::Flag(i, l.ILFlags.size.width(), l.ILFlags.size.height()));
-    l.ILICPVendor.pictures.clear();
+    l.ILFlags.clear();
+    const QSize flag = l.ILFlags.size;
+    for (int i = 1; i <= 7; ++i) l.ILFlags.add([i, flag] { return Artwork::Flag(i, flag.width(), flag.height()); });
+    l.ILICPVendor.clear();
     in.numbered(QStringLiteral("ICP_Vendor_"), 1, 3, 2, l.ILICPVendor);
-    l.ILPngSortButtons.pictures.clear();
+    l.ILPngSortButtons.clear();
     in.numbered(QStringLiteral("SortArrow_"), 1, 2, 2, l.ILPngSortButtons);
     return in.errors;
 }

@@ -35,3 +35,34 @@ void SetCaptionOf(QWidget* root, const QString& name, const QString& text) {
 void SetVisibleOf(QWidget* root, const QString& name, bool visible) {
     if (auto* w = FindNamed<QWidget>(root, name)) w->setVisible(visible);
 }
+
+namespace {
+// The order in which findChild meets the objects below a parent: its children first, then the
+// same order below each child in turn. The first object of a name is the one findChild finds.
+void indexBelow(const QObject* parent, QHash<QString, QObject*>& byName) {
+    const QObjectList& children = parent->children();
+    for (QObject* o : children) {
+        const QString name = o->objectName();
+        if (!name.isEmpty() && !byName.contains(name)) byName.insert(name, o);
+    }
+    for (const QObject* o : children) indexBelow(o, byName);
+}
+} // namespace
+
+TNamedControls::TNamedControls(QWidget* root) {
+    if (root) indexBelow(root, byName_);
+}
+
+QObject* TNamedControls::find(const QString& name) const {
+    QObject* o = byName_.value(name);
+    if (!o) ReportUnresolvedName(TNameKind::Control, name);
+    return o;
+}
+
+void TNamedControls::setCaption(const QString& name, const QString& text) const {
+    if (auto* l = get<QLabel>(name)) l->setText(text);
+}
+
+void TNamedControls::setVisible(const QString& name, bool visible) const {
+    if (auto* w = get<QWidget>(name)) w->setVisible(visible);
+}

@@ -2,6 +2,7 @@
 // What every page uses to state its controls: object names, the page header, the highlight
 // borders of the jumps into the settings, and the lookups of another page's controls by a
 // declared name (core/ui/Names.h).
+#include <QHash>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -43,3 +44,21 @@ T* FindNamed(QWidget* root, const QString& name) {
 // Sets a label's text or a widget's visibility when the control exists.
 void SetCaptionOf(QWidget* root, const QString& name, const QString& text);
 void SetVisibleOf(QWidget* root, const QString& name, bool visible);
+
+// The controls below a root by name, found in one walk of its tree, for code that reaches many
+// controls by name at once: each name gives what FindNamedObject gives, as the tree was when
+// the index was made.
+class TNamedControls {
+public:
+    explicit TNamedControls(QWidget* root);
+    QObject* find(const QString& name) const;
+    template <typename T>
+    T* get(const QString& name) const {
+        return qobject_cast<T*>(find(name));
+    }
+    void setCaption(const QString& name, const QString& text) const;
+    void setVisible(const QString& name, bool visible) const;
+
+private:
+    QHash<QString, QObject*> byName_;
+};

@@ -23,6 +23,7 @@
 #include "core/AppState.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UiHelpers.h"
+#include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 
@@ -148,11 +149,12 @@ QWidget* TNewTankForm::buildDataPanel() {
     };
     volumeRow(4, "LMyTankVol", 79, SEMytankVol, SEMytankVolFract, "SEMytankVol", "LMyTankvolU1", "LExplanationTotalVolume", 754);
     volumeRow(6, "LMyTankWWVol", 80, SEMytankWWVol, SEMytankWWVolFract, "SEMytankWWVol", "LMyTankvolU2", "LExplanationWWVolume", 755);
+    // A gallon edit gives the litre field the exact litres of the gallons shown.
     connect(SEMytankVolFract, &TFloatSpinEdit::Change, this, [this] {
-        if (us() && !fillingTwins_) SEMytankVol->setValue(Gal2Liter(SEMytankVolFract->Value()));
+        if (us() && !fillingTwins_) SetLinked(SEMytankVol, Gal2Liter(SEMytankVolFract->Value()));
     });
     connect(SEMytankWWVolFract, &TFloatSpinEdit::Change, this, [this] {
-        if (us() && !fillingTwins_) SEMytankWWVol->setValue(Gal2Liter(SEMytankWWVolFract->Value()));
+        if (us() && !fillingTwins_) SetLinked(SEMytankWWVol, Gal2Liter(SEMytankWWVolFract->Value()));
     });
 
     g->addWidget(label("LTankEstablishedTxt", 756), 8, 0);
@@ -440,8 +442,8 @@ void TNewTankForm::applyUnits() {
             }
     if (!usUnits) return;
     fillingTwins_ = true;
-    SEMytankVolFract->setValue(Liter2Gal(SEMytankVol->Value()));
-    SEMytankWWVolFract->setValue(Liter2Gal(SEMytankWWVol->Value()));
+    SEMytankVolFract->setValue(Liter2Gal(LinkedValue(SEMytankVol)));
+    SEMytankWWVolFract->setValue(Liter2Gal(LinkedValue(SEMytankWWVol)));
     for (int p = 1; p <= 3; ++p)
         for (const DimRow& r : dims_[p])
             if (r.mm) r.inch->setValue(mm2Inch(r.mm->Value()));
@@ -546,7 +548,8 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
     TanksTab& sheet = Sheet;
     const int mode = Tag(BtnConfirmTankChange);
     // The litre fields already hold every gallon edit (the twins convert as they change), so
-    // nothing is converted back here: a value the user did not touch keeps its stored litres.
+    // nothing is converted back here; the litres a field was given are kept while it shows them
+    // (a value that only passes through the field does not drift by its one decimal).
     if (mode == 1) {
         const QString name = EMyTankName->text().trimmed();
         const int n = sheet.CBoxMyTanks->count();
@@ -566,12 +569,12 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         t.HasChanged = true;
         t.name = name;
         t.note = ETankNote->text();
-        t.Vol = SEMytankVol->Value();
-        t.WWvol = SEMytankWWVol->Value();
+        t.Vol = LinkedValue(SEMytankVol);
+        t.WWvol = LinkedValue(SEMytankWWVol);
         SetNewTankDefaults(t);
         writeShape(t);
-        sheet.LSettingsMytankVol->setText(FormatRealFixed(SEMytankVol->Value(), 0));
-        sheet.LSettingsMytankWWVol->setText(FormatRealFixed(SEMytankWWVol->Value(), 0));
+        sheet.LSettingsMytankVol->setText(FormatRealFixed(t.Vol, 0));
+        sheet.LSettingsMytankWWVol->setText(FormatRealFixed(t.WWvol, 0));
         const bool wasUpdating = S.GuiUpdating;
         S.GuiUpdating = true;
         sheet.RGFreshwater->setItemIndex(0);
@@ -603,8 +606,8 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         t.HasChanged = true;
         t.established = QDateTimeToTDateTime(DatePickerTankEstablished->date().startOfDay());
         t.lastChanged = Now();
-        t.Vol = SEMytankVol->Value();
-        t.WWvol = SEMytankWWVol->Value();
+        t.Vol = LinkedValue(SEMytankVol);
+        t.WWvol = LinkedValue(SEMytankWWVol);
         writeShape(t);
         sheet.LSettingsMytankVol->setText(FormatRealFixed(t.Vol, 0));
         sheet.LSettingsMytankWWVol->setText(FormatRealFixed(t.WWvol, 0));

@@ -292,7 +292,6 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     BtnAddTankNimbo->hide();
     connect(BtnAddTankNimbo, &QPushButton::clicked, this, &TanksTab::BtnAddTankNimboClick);
 
-    NewTankForm = new TNewTankForm(ctx_, *this, ctx_.Host.window());
     TankQSelectorForm = new TTankQSelectorForm(ctx_, *this, ctx_.Host.window());
 
     connect(CBoxMyTanks, &TComboBox::Change, this, &TanksTab::CBoxMyTanksChange);
@@ -411,9 +410,14 @@ void TanksTab::SelectTank(int index) {
 
 // --- Adding and editing --------------------------------------------------------------------
 
+TNewTankForm& TanksTab::NewTankForm() {
+    if (!newTankForm_) newTankForm_ = new TNewTankForm(ctx_, *this, ctx_.Host.window());
+    return *newTankForm_;
+}
+
 void TanksTab::AddATank(const QString& aTankName, double aTankVol, double aTankWWVol, int TI) {
     if (TI < 0 || TI >= MaxTanks) return;
-    TNewTankForm& f = *NewTankForm;
+    TNewTankForm& f = NewTankForm();
     f.setWindowTitle(UiText(kRowAddTankHint));
     // The new tank starts with the targets and settings the pages show for the current tank.
     GUI2TankDataLocal(ctx_, TI);
@@ -424,8 +428,8 @@ void TanksTab::AddATank(const QString& aTankName, double aTankVol, double aTankW
     SetTag(f.BtnConfirmTankChange, 1);
     f.BtnConfirmTankChange->setText(UiText(kRowAddTank));
     f.EMyTankName->setText(aTankName);
-    f.SEMytankVol->setValue(aTankVol);
-    f.SEMytankWWVol->setValue(aTankWWVol);
+    SetLinked(f.SEMytankVol, aTankVol);
+    SetLinked(f.SEMytankWWVol, aTankWWVol);
     f.DatePickerTankEstablished->setDate(QDate::currentDate());
     f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));
     f.ETankNote->clear();
@@ -442,10 +446,11 @@ void TanksTab::ImgTankAddClick() {
         return;
     }
     AddATank(UiText(kRowEnterName), 500, 50, n);
-    NewTankForm->PCTankTypeChange();
-    NewTankForm->EMyTankName->selectAll();
-    NewTankForm->EMyTankName->setFocus();
-    ShowModal(*NewTankForm);
+    TNewTankForm& f = NewTankForm();
+    f.PCTankTypeChange();
+    f.EMyTankName->selectAll();
+    f.EMyTankName->setFocus();
+    ShowModal(f);
     // A form closed without adding leaves nothing of the prepared slot behind.
     if (CBoxMyTanks->count() == n) ctx_.State.TankList[static_cast<size_t>(n)] = StartSlot();
     CBoxMyTanksChange();
@@ -455,13 +460,13 @@ void TanksTab::LTanksNameClick() {
     const int i = CBoxMyTanks->ItemIndex();
     if (i < 0 || i >= ctx_.State.TankCount) return;
     const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(i)];
-    TNewTankForm& f = *NewTankForm;
+    TNewTankForm& f = NewTankForm();
     f.setWindowTitle(UiText(kRowAddTankHint));
     SetTag(f.BtnConfirmTankChange, 2);
     f.BtnConfirmTankChange->setText(UiText(kRowSave));
     f.EMyTankName->setText(t.name);
-    f.SEMytankVol->setValue(t.Vol);
-    f.SEMytankWWVol->setValue(t.WWvol);
+    SetLinked(f.SEMytankVol, t.Vol);
+    SetLinked(f.SEMytankWWVol, t.WWvol);
     const QDateTime established = TDateTimeToQDateTime(t.established);
     f.DatePickerTankEstablished->setDate(established.date().year() <= 1950 ? QDate::currentDate() : established.date());
     f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));

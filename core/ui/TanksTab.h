@@ -80,7 +80,8 @@ public:
     QFrame* BorderTapwaterData02;
     QFrame* BorderSalinityToolUsed;
 
-    TNewTankForm* NewTankForm;             // created once, lives until exit
+    // The new-tank form, made the first time it is needed; it lives until exit.
+    TNewTankForm& NewTankForm();
     TTankQSelectorForm* TankQSelectorForm;
 
     // --- State ------------------------------------------------------------------------------
@@ -150,4 +151,5 @@ private:
     void takeTankSettings(TTAnkRec& t) const;
 
     TPageContext& ctx_;
+    TNewTankForm* newTankForm_ = nullptr;
 };

@@ -93,8 +93,9 @@ const TNameTable kUnitTableNames(TNameKind::Control, "the unit tables", tableNam
 
 void showTwins(QWidget* root, const TwinFields& f, int unit) {
     if (unit != 1 && unit != 2) return;
-    for (const char* n : f.first) SetVisibleOf(root, QString::fromLatin1(n), unit == 1);
-    for (const char* n : f.second) SetVisibleOf(root, QString::fromLatin1(n), unit == 2);
+    const TNamedControls controls(root);
+    for (const char* n : f.first) controls.setVisible(QString::fromLatin1(n), unit == 1);
+    for (const char* n : f.second) controls.setVisible(QString::fromLatin1(n), unit == 2);
 }
 } // namespace
 
@@ -118,12 +119,13 @@ double LinkedValue(const TFloatSpinEdit* editor) {
 }
 
 void ApplyUnitCaptions(QWidget* root, const TUnitChoice& units) {
+    const TNamedControls controls(root);
     for (const CaptionRow& c : kCaptions) {
         const QString text = c.dosingUnit ? DosingUnitText(c.row, units.DosingVolume) : UnitText(c.row, units.System);
-        for (const char* n : c.labels) SetCaptionOf(root, QString::fromLatin1(n), text);
+        for (const char* n : c.labels) controls.setCaption(QString::fromLatin1(n), text);
     }
-    SetCaptionOf(root, QStringLiteral("LChart4Zone"), UiText(96) + QLatin1Char(' ') + UnitText(142, units.System));
-    SetCaptionOf(root, QStringLiteral("LChartMg"), UiText(95) + QLatin1Char(' ') + UnitText(142, units.System));
+    controls.setCaption(QStringLiteral("LChart4Zone"), UiText(96) + QLatin1Char(' ') + UnitText(142, units.System));
+    controls.setCaption(QStringLiteral("LChartMg"), UiText(95) + QLatin1Char(' ') + UnitText(142, units.System));
 }
 
 void ApplyUnitSystemFields(QWidget* root, int unitSystem) { showTwins(root, kUnitSystemFields, unitSystem); }
@@ -133,15 +135,16 @@ void ApplyDosingUnitFields(QWidget* root, int dosingVolumeUnit) { showTwins(root
 void ApplyAlkalinityUnit(QWidget* root, int alkalinityUnit) {
     const AlkalinityUnitTexts t = AlkalinityTexts(alkalinityUnit);
     if (t.unit.isEmpty()) return;
-    SetCaptionOf(root, QStringLiteral("LAlkalinity"), UiText(514));
-    SetCaptionOf(root, QStringLiteral("LAlkalinityTapwater"), UiText(144));
-    SetCaptionOf(root, QStringLiteral("LBallingAlk"), UiText(144));
-    for (const char* n : kAlkalinityUnitLabels) SetCaptionOf(root, QString::fromLatin1(n), t.unit);
-    SetCaptionOf(root, QStringLiteral("LMaxAlkRaiseUnity"), t.perDay);
-    SetCaptionOf(root, QStringLiteral("LAlkInputInfo"), UiText(t.infoRow));
-    SetCaptionOf(root, QStringLiteral("LConsumptionDeltaAlk"), t.consumptionDelta);
-    SetCaptionOf(root, QStringLiteral("LCAM_CritOverdoseAlk"), t.critOverdose);
-    SetCaptionOf(root, QStringLiteral("LCAM_ConsPerDay_Alk"), t.consPerDay);
+    const TNamedControls controls(root);
+    controls.setCaption(QStringLiteral("LAlkalinity"), UiText(514));
+    controls.setCaption(QStringLiteral("LAlkalinityTapwater"), UiText(144));
+    controls.setCaption(QStringLiteral("LBallingAlk"), UiText(144));
+    for (const char* n : kAlkalinityUnitLabels) controls.setCaption(QString::fromLatin1(n), t.unit);
+    controls.setCaption(QStringLiteral("LMaxAlkRaiseUnity"), t.perDay);
+    controls.setCaption(QStringLiteral("LAlkInputInfo"), UiText(t.infoRow));
+    controls.setCaption(QStringLiteral("LConsumptionDeltaAlk"), t.consumptionDelta);
+    controls.setCaption(QStringLiteral("LCAM_CritOverdoseAlk"), t.critOverdose);
+    controls.setCaption(QStringLiteral("LCAM_ConsPerDay_Alk"), t.consPerDay);
     for (const auto& editors : kAlkalinityEditors)
-        for (int u = 0; u < 3; ++u) SetVisibleOf(root, QString::fromLatin1(editors[u]), u == alkalinityUnit - 1);
+        for (int u = 0; u < 3; ++u) controls.setVisible(QString::fromLatin1(editors[u]), u == alkalinityUnit - 1);
 }

@@ -149,7 +149,7 @@ QGroupBox* group(QWidget* parent, const char* name, const QRect& r) {
 } // namespace
 
 TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
-    : QObject(ctx.Host.window()), Disclaimer(new TFDisclaimer(ctx.Host.window())), ctx_(ctx) {
+    : QObject(ctx.Host.window()), ctx_(ctx) {
     setObjectName(QStringLiteral("FirstStartWizard"));
     buildLanguagePage(ctx.Host.page(Page::WizardLanguage));
     buildTakeOverPage(ctx.Host.page(Page::WizardTakeOver));
@@ -463,21 +463,28 @@ void TFirstStartWizard::ImgFlagClick(int language) {
 
 void TFirstStartWizard::CBDisclamerOKClick() { BtnStartUp01->setEnabled(CBDisclamerOK->isChecked()); }
 
+TFDisclaimer& TFirstStartWizard::Disclaimer() {
+    if (!disclaimer_) disclaimer_ = new TFDisclaimer(ctx_.Host.window());
+    return *disclaimer_;
+}
+
 void TFirstStartWizard::BtnShowDisclaimerClick() {
+    TFDisclaimer& d = Disclaimer();
     // The main window's border icons with the system menu: a close box and a minimize box.
-    Disclaimer->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    d.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     const QRect main = ctx_.Host.window()->frameGeometry();
-    Disclaimer->move(main.center() - QPoint(Disclaimer->width() / 2, Disclaimer->height() / 2));
-    Disclaimer->FormShow();
-    ShowModal(*Disclaimer);
+    d.move(main.center() - QPoint(d.width() / 2, d.height() / 2));
+    d.FormShow();
+    ShowModal(d);
 }
 
 void TFirstStartWizard::ImgShowDisclaimerClick() {
-    Disclaimer->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint);
-    Disclaimer->FormShow();
-    ShowModal(*Disclaimer);
+    TFDisclaimer& d = Disclaimer();
+    d.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint);
+    d.FormShow();
+    ShowModal(d);
 }
 
 void TFirstStartWizard::BtnStartUp01Click() {

@@ -72,11 +72,12 @@ struct TWizardHooks {
 class TFirstStartWizard : public QObject {
     Q_OBJECT
 public:
-    // Builds the four pages into the main window's page control and the terms-of-use form.
+    // Builds the four pages into the main window's page control.
     explicit TFirstStartWizard(TPageContext& ctx);
 
     TWizardHooks Hooks;
-    TFDisclaimer* Disclaimer;
+    // The terms-of-use form, made the first time it is shown.
+    TFDisclaimer& Disclaimer();
     // Where the wizard last put the mouse pointer (screen coordinates).
     QPoint WizardPointerPoint;
 
@@ -188,4 +189,5 @@ private:
     void leadTo(TComboBox* list);
 
     TPageContext& ctx_;
+    TFDisclaimer* disclaimer_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -90,6 +91,14 @@ TBackupTab::TBackupTab(TPageContext& ctx) : QObject(ctx.Host.window()), ctx_(ctx
     ShowDataFolder();
 }
 
+bool TBackupTab::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == BtnOpenHomeDir && e->type() == QEvent::Show) {
+        BtnOpenHomeDir->removeEventFilter(this);
+        BtnOpenHomeDir->setIcon(BtnOpenHomeDir->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    }
+    return QObject::eventFilter(watched, e);
+}
+
 void TBackupTab::ShowDataFolder() {
     const QString folder = DataFolder().isEmpty() ? ctx_.State.Folders.DefaultDataFolder : DataFolder();
     if (!folder.isEmpty()) MyDirListBox->setDirectory(folder);
@@ -131,7 +140,8 @@ void TBackupTab::buildTab() {
     MyDirListBox = named(new TDirListBox(GB_SaveDir), "MyDirListBox");
     MyDirListBox->setGeometry(10, 24, 320, 310);
     BtnOpenHomeDir = named(new QPushButton(GB_SaveDir), "BtnOpenHomeDir");
-    BtnOpenHomeDir->setIcon(GB_SaveDir->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    // The desktop's folder icon is looked up in its icon theme once the button is first shown.
+    BtnOpenHomeDir->installEventFilter(this);
     BtnOpenHomeDir->setGeometry(10, 342, 34, 30);
     BtnSetHomeDirPath = named(new QPushButton(GB_SaveDir), "BtnSetHomeDirPath");
     BtnSetHomeDirPath->setGeometry(50, 342, 280, 30);

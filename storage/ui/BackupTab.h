@@ -77,6 +77,10 @@ public:
     QString DataFolder() const;
     void SetDataFolder(const QString& folder);
 
+protected:
+    // Gives the folder button its icon when the tab is first shown.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     KnownTanks knownTanks() const;
     QString settingsFile() const;

@@ -13,8 +13,7 @@
 #include "storage/DataFolder.h"
 
 TDirListBox::TDirListBox(QWidget* parent)
-    : QWidget(parent), DriveComboBox(new QComboBox(this)), LDirectory(new QLabel(this)), FolderTree(new QTreeView(this)),
-      model_(new QFileSystemModel(this)) {
+    : QWidget(parent), DriveComboBox(new QComboBox(this)), LDirectory(new QLabel(this)), FolderTree(new QTreeView(this)) {
     DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
     LDirectory->setObjectName(QStringLiteral("LDirectory"));
     LDirectory->setStyleSheet(QStringLiteral("color: #1c4e80;"));
@@ -25,24 +24,34 @@ TDirListBox::TDirListBox(QWidget* parent)
     layout->addWidget(DriveComboBox);
     layout->addWidget(LDirectory);
     layout->addWidget(FolderTree, 1);
+    FolderTree->header()->hide();
+    FolderTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    fillDrives();
+    connect(DriveComboBox, &QComboBox::activated, this, [this](int index) {
+        const QString root = DriveComboBox->itemData(index).toString();
+        setDirectory(root);
+        Q_EMIT Change();
+    });
+}
+
+void TDirListBox::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!model_) attachModel();
+}
+
+void TDirListBox::attachModel() {
+    model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_->setRootPath(QStringLiteral("/"));
     FolderTree->setModel(model_);
     for (int c = 1; c < model_->columnCount(); ++c) FolderTree->hideColumn(c);
-    FolderTree->header()->hide();
-    FolderTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    fillDrives();
     connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (settingInCode_ || !current.isValid()) return;
         directory_ = model_->filePath(current);
         showPath();
         Q_EMIT Change();
     });
-    connect(DriveComboBox, &QComboBox::activated, this, [this](int index) {
-        const QString root = DriveComboBox->itemData(index).toString();
-        setDirectory(root);
-        Q_EMIT Change();
-    });
+    if (!directory_.isEmpty()) showInTree();
 }
 
 void TDirListBox::fillDrives() {
@@ -54,21 +63,21 @@ void TDirListBox::fillDrives() {
     }
 }
 
-void TDirListBox::showDrive(const QString& root) {
-    const int i = DriveComboBox->findData(root);
-    if (i >= 0) DriveComboBox->setCurrentIndex(i);
-    FolderTree->setRootIndex(model_->index(root));
-}
-
 void TDirListBox::setDirectory(const QString& folder) {
     directory_ = QDir::cleanPath(folder);
+    const int i = DriveComboBox->findData(DriveOfPath(directory_));
+    if (i >= 0) DriveComboBox->setCurrentIndex(i);
+    if (model_) showInTree();
+    showPath();
+}
+
+void TDirListBox::showInTree() {
     settingInCode_ = true;
-    showDrive(DriveOfPath(directory_));
+    FolderTree->setRootIndex(model_->index(DriveOfPath(directory_)));
     const QModelIndex index = model_->index(directory_);
     FolderTree->setCurrentIndex(index);
     FolderTree->scrollTo(index);
     settingInCode_ = false;
-    showPath();
     // The model reads the folders in the background: once they are in, the folder comes into view.
     QTimer::singleShot(200, this, [this] { FolderTree->scrollTo(FolderTree->currentIndex(), QAbstractItemView::PositionAtCenter); });
 }

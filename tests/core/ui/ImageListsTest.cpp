@@ -19,7 +19,7 @@ TEST(ImageLists, EveryListIsFilledWithPicturesOfItsSize) {
         {"ILPngSortButtons", l.ILPngSortButtons, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.list.pictures.size(), c.count) << c.name;
-        for (const QPixmap& p : c.list.pictures) EXPECT_EQ(p.size(), c.list.size) << c.name;
+        EXPECT_EQ(c.list.pictures().size(), c.count) << c.name;
+        for (const QPixmap& p : c.list.pictures()) EXPECT_EQ(p.size(), c.list.size) << c.name;
     }
 }

@@ -399,7 +399,7 @@ TEST_F(Tanks, TheQuickSelectorShowsTheOtherTanks) {
 
 TEST_F(Tanks, TheEstimatorShowsEachShape) {
     addTank(QStringLiteral("A"));
-    TNewTankForm& f = *form.TankSheet->NewTankForm;
+    TNewTankForm& f = form.TankSheet->NewTankForm();
     f.FormShow();
     auto fixed = [](double v, int d) { return FormatRealFixed(v, d); };
     const struct { int page; int glass; int level; const char* gross; const char* actual; bool warnGross, warnActual; } cases[] = {
@@ -459,6 +459,36 @@ TEST_F(Tanks, UsUnitsDoNotChangeStoredValues) {
     });
     form.TankSheet->LTanksNameClick();
     EXPECT_EQ(slot(0).laenge, 1219) << "an edited inch field converts: Round(48 x 25.4)";
-    EXPECT_NEAR(slot(0).WWvol, 37.9, 1e-9) << "10 gal in the litre field's decimals";
+    EXPECT_NEAR(slot(0).WWvol, 37.8541, 1e-9) << "10 gal in exact litres, not in the litre field's one decimal";
     EXPECT_DOUBLE_EQ(slot(0).Vol, 500);
+}
+
+TEST_F(Tanks, VolumesThatOnlyPassThroughTheEditFormKeepTheirLitres) {
+    // Litres with more decimals than the form's fields show: a confirmation that changes only
+    // the name keeps them, in either unit system.
+    for (int units : {1, 2}) {
+        SCOPED_TRACE(units);
+        form.State.Units.System = 1;
+        if (form.State.TankCount == 0) addTank(QStringLiteral("A"));
+        slot(0).Vol = 378.541;
+        slot(0).WWvol = 37.8541;
+        form.State.Units.System = units;
+        QString gallons;
+        SetFormResponder([&](QDialog& d) {
+            auto& f = static_cast<TNewTankForm&>(d);
+            f.FormShow();
+            gallons = f.SEMytankVolFract->text();
+            f.EMyTankName->setText(QStringLiteral("B%1").arg(units));
+            f.BtnConfirmTankChangeClick();
+            return 1;
+        });
+        form.TankSheet->LTanksNameClick();
+        SetFormResponder({});
+        EXPECT_EQ(slot(0).name, QStringLiteral("B%1").arg(units));
+        EXPECT_NEAR(slot(0).Vol, 378.541, 1e-9);
+        EXPECT_NEAR(slot(0).WWvol, 37.8541, 1e-9);
+        if (units == 2) {
+            EXPECT_EQ(gallons, FormatRealFixed(100, 1));
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TFDisclaimer.h"
+#include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "RecordingServices.h"
 #include "core/ui/Wizard.h"
@@ -22,6 +24,7 @@
 #include "i18n/TermsOfUse.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
+#include "storage/TextFile.h"
 
 namespace {
 
@@ -270,6 +273,57 @@ TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMain
         EXPECT_EQ(f.PageControlMainView->x(), f.W() + 1);
         messages.clear();
     }
+}
+
+TEST_F(Wizard, TheRealTankStepKeepsTheExactLitresOfTheVolumesInTheTankAndTheSettingsFile) {
+    // The tank step as the program wires it: the new-tank form's add mode, the real settings file.
+    struct Case {
+        int units;
+        double tank, waterChange;       // as typed, in the chosen unit
+        double litres, waterChangeLitres;
+        const char* line30;             // the tank's line of the settings file
+    };
+    const Case cases[] = {
+        {1, 100, 10, 378.541, 37.8541, "378.541 37.8541 Reef"},
+        {1, 55, 7, 208.19755, 26.49787, "208.19755 26.49787 Reef"},
+        {0, 250, 25, 250, 25, "250 25 Reef"},
+    };
+    const QString settings =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator/Korvi.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line30);
+        QDir(QFileInfo(settings).path()).removeRecursively();
+        TForm1 f;
+        WireSettingsFile(f);
+        TFirstStartWizard* w = f.findChild<TFirstStartWizard*>();
+        f.FormCreate();
+        ASSERT_TRUE(f.IsFirstStart);
+        w->BtnStartUp01->click();
+        w->RGStartup02_KorviID->setItemIndex(2);
+        answer = mrYes;
+        w->BtnSkipNimboRegister->click();
+        ASSERT_EQ(f.PageControlMainView->TabIndex(), Page::WizardUnits);
+        choose(w->ComboStartUp4UnitSystem, c.units);
+        choose(w->ComboStartUp4SalinityTool, 0);
+        choose(w->ComboStartUp4AlcalinityTool, 0);
+        w->SEStartUp04TankVol->setValue(c.tank);
+        w->SEStartUp04WWVol->setValue(c.waterChange);
+        w->EStartup04_TankName->setText(QStringLiteral("Reef"));
+        w->BtnStartUp04->click();
+        ASSERT_EQ(f.State.TankCount, 1);
+        const TTAnkRec& t = f.State.TankList[0];
+        EXPECT_EQ(t.name, QStringLiteral("Reef"));
+        EXPECT_NEAR(t.Vol, c.litres, 1e-9);
+        EXPECT_NEAR(t.WWvol, c.waterChangeLitres, 1e-9);
+        EXPECT_TRUE(f.State.StartupDone);
+        f.FormClose();
+        QStringList lines;
+        ASSERT_TRUE(ReadTextFileLines(settings, lines));
+        ASSERT_GE(lines.size(), 30);
+        EXPECT_EQ(lines[29].toStdString(), c.line30);
+        messages.clear();
+    }
+    QDir(QFileInfo(settings).path()).removeRecursively();
 }
 
 TEST_F(Wizard, ANameTheTankFormRefusesEndsTheWizardWithoutATank) {
