@@ -44,7 +44,8 @@ void catchTerminationRequests() {
 // Reads the requests once the main window exists (what came before is read at the next event
 // processing). Until the event loop runs a request marks the start-up to end: main then ends the
 // program the way a normal close ends it. From then on it closes the window the normal way and
-// ends the loop. Either way an open message box or form is closed: nobody is there to answer it.
+// ends the loop. Either way nobody is there to answer a message box or a form: those open are
+// closed, and so is every one that opens afterwards.
 class TerminationRequests : public QObject {
 public:
     explicit TerminationRequests(TForm1& form) : QObject(&form), form_(form) {
@@ -54,6 +55,14 @@ public:
     }
     bool LoopRunning = false;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w != &form_ && w->isWindow() && w->isModal())
+                QTimer::singleShot(0, w, &QWidget::close);
+        return false;
+    }
+
 private:
     void take() {
         char buffer[64];
@@ -62,6 +71,10 @@ private:
         if (!requested) return;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &form_ && w->isModal() && w->isVisible()) w->close();
+        if (!closingModals_) {
+            closingModals_ = true;
+            qApp->installEventFilter(this);
+        }
         if (!LoopRunning) {
             form_.TerminateRequested = true;
             return;
@@ -70,6 +83,7 @@ private:
         QCoreApplication::quit();
     }
     TForm1& form_;
+    bool closingModals_ = false;
 };
 
 QPixmap splashPicture() {

@@ -58,8 +58,22 @@ QByteArray withoutRunFolder(QByteArray bytes, const ProgramProcess& run) {
     return bytes.replace(QFile::encodeName(run.root()), "<run>");
 }
 
+// A termination request at one moment: the signal and when, counted from the program's start
+// (-1: once the window is shown and the event loop idle).
+struct Moment {
+    int signal;
+    int afterMs;
+};
+
+std::string describe(const Moment& m) {
+    return std::string(m.signal == SIGTERM ? "SIGTERM" : "SIGINT") + " at " +
+           (m.afterMs < 0 ? std::string("idle") : std::to_string(m.afterMs) + " ms");
+}
+
 class ProgramStart : public ::testing::Test {
 protected:
+    // The settings file of one tank, and what a normal close after a complete start makes of it
+    // (twice the same, or no termination could be compared with it).
     static void SetUpTestSuite() {
         ASSERT_TRUE(QFileInfo(QStringLiteral(ORLO_PROGRAM)).isExecutable()) << "the program is missing: " ORLO_PROGRAM;
         ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/proc/self/status"))) << "this test needs /proc";
@@ -67,6 +81,16 @@ protected:
         ASSERT_TRUE(dir_->isValid());
         initial_ = SettingsFileOfTanks(dir_->filePath(QStringLiteral("template")), {{QStringLiteral("Reef"), 400, 40, 35.2}}, 35.2);
         ASSERT_FALSE(initial_.isEmpty()) << "the settings file of the test could not be written";
+        std::vector<QByteArray> written;
+        for (const char* name : {"reference1", "reference2"}) {
+            auto run = prepare(QString::fromLatin1(name));
+            ASSERT_TRUE(run && run->start(QStringLiteral(ORLO_PROGRAM), {"ORLO_QUIT_WHEN_IDLE=1"}));
+            ASSERT_TRUE(run->ended(kTimeLimit)) << "the program did not end within the time limit";
+            ASSERT_EQ(run->howEnded(), "exit code 0") << run->output().toStdString();
+            written.push_back(withoutRunFolder(ReadWholeFile(run->settingsPath()), *run));
+        }
+        ASSERT_EQ(written[0], written[1]) << "a normal close does not write the same file each time";
+        reference_ = written[0];
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -79,26 +103,63 @@ protected:
         return run;
     }
 
+    // Starts the program, sends the signal at the moment and checks the end: exit code 0 within
+    // the time limit, the settings file as it was or as a normal close writes it (the latter
+    // when the window was shown). Empty when all holds, else what went wrong. The endpoints
+    // file, when given, is the installation's.
+    static std::string terminate(const QString& name, const Moment& m, const QByteArray& endpoints = {}) {
+        auto run = prepare(name);
+        if (!run) return "the settings file could not be written";
+        if (!endpoints.isEmpty()) {
+            const QString conf = run->root() + QStringLiteral("/config/OrloCalculator/endpoints.conf");
+            if (!QDir().mkpath(QFileInfo(conf).path()) || !WriteWholeFile(conf, endpoints)) return "no endpoints file";
+        }
+        const auto started = Clock::now();
+        if (!run->start(QStringLiteral(ORLO_PROGRAM))) return "could not be started";
+        if (std::string fault = waitForHandler(*run); !fault.empty()) return fault;
+        if (m.afterMs >= 0) std::this_thread::sleep_until(started + milliseconds(m.afterMs));
+        else if (!run->waitForFile(run->idleFile(), kTimeLimit)) return "never became idle (" + run->howEnded() + ")";
+        run->signal(m.signal);
+        std::string fault;
+        if (!run->ended(kTimeLimit)) {
+            fault = "did not end within the time limit";
+        } else if (run->howEnded() != "exit code 0") {
+            fault = run->howEnded();
+        } else {
+            const QByteArray after = ReadWholeFile(run->settingsPath());
+            const bool closedNormally = withoutRunFolder(after, *run) == reference_;
+            if (after != initial_ && !closedNormally) fault = "the settings file is neither as it was nor what a normal close writes";
+            else if (m.afterMs < 0 && !closedNormally) fault = "a close with the window shown did not write the settings";
+        }
+        return fault.empty() ? fault : fault + "\n" + run->output().toStdString();
+    }
+    // The moments, several runs at a time; one failure per moment that went wrong.
+    static void terminateAtEach(const std::vector<Moment>& moments, const QString& prefix, const QByteArray& endpoints = {}) {
+        std::vector<std::string> faults(moments.size());
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t i = next++; i < moments.size(); i = next++)
+                faults[i] = terminate(prefix + QString::number(i), moments[i], endpoints);
+        };
+        const unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 6u);
+        std::vector<std::thread> pool;
+        for (unsigned w = 0; w < workers; ++w) pool.emplace_back(work);
+        for (std::thread& t : pool) t.join();
+        for (size_t i = 0; i < moments.size(); ++i) EXPECT_TRUE(faults[i].empty()) << describe(moments[i]) << ": " << faults[i];
+    }
+
     static QTemporaryDir* dir_;
     static QByteArray initial_;
+    static QByteArray reference_;
 };
 QTemporaryDir* ProgramStart::dir_ = nullptr;
 QByteArray ProgramStart::initial_;
+QByteArray ProgramStart::reference_;
 
-// A start and a normal close after the window is shown: what every termination must leave.
+// What every termination must leave: the settings that were read, written back by the close.
 TEST_F(ProgramStart, ANormalCloseAfterTheStartWritesTheSettingsItRead) {
-    std::vector<QByteArray> written;
-    for (const char* name : {"reference1", "reference2"}) {
-        auto run = prepare(QString::fromLatin1(name));
-        ASSERT_TRUE(run && run->start(QStringLiteral(ORLO_PROGRAM), {"ORLO_QUIT_WHEN_IDLE=1"}));
-        ASSERT_TRUE(run->ended(kTimeLimit)) << "the program did not end within the time limit";
-        ASSERT_EQ(run->howEnded(), "exit code 0") << run->output().toStdString();
-        written.push_back(withoutRunFolder(ReadWholeFile(run->settingsPath()), *run));
-    }
-    // The same file each time: the reference of the termination test.
-    ASSERT_EQ(written[0], written[1]);
     QStringList lines;
-    for (const QByteArray& line : written[0].split('\n')) lines.append(QString::fromLatin1(line).remove(QLatin1Char('\r')));
+    for (const QByteArray& line : reference_.split('\n')) lines.append(QString::fromLatin1(line).remove(QLatin1Char('\r')));
     ASSERT_GE(lines.size(), kSettingsLineCount);
     EXPECT_EQ(lines[0], QStringLiteral("35.2"));
     EXPECT_EQ(lines[29], QStringLiteral("400 40 Reef"));
@@ -106,72 +167,23 @@ TEST_F(ProgramStart, ANormalCloseAfterTheStartWritesTheSettingsItRead) {
 }
 
 // SIGTERM or SIGINT at many moments of the start-up, counted from the program's start: every 20 ms
-// over the first second, later ones, and after the window is shown; several runs at a time. A
-// signal is sent only once the program catches it: before that it is still being loaded.
+// over the first second, later ones, and after the window is shown. A signal is sent only once
+// the program catches it: before that it is still being loaded.
 TEST_F(ProgramStart, ATerminationRequestAtAnyMomentEndsTheProgramAsANormalCloseDoes) {
-    QByteArray reference;
-    {
-        auto run = prepare(QStringLiteral("reference"));
-        ASSERT_TRUE(run && run->start(QStringLiteral(ORLO_PROGRAM), {"ORLO_QUIT_WHEN_IDLE=1"}));
-        ASSERT_TRUE(run->ended(kTimeLimit));
-        ASSERT_EQ(run->howEnded(), "exit code 0") << run->output().toStdString();
-        reference = withoutRunFolder(ReadWholeFile(run->settingsPath()), *run);
-    }
-    struct Case {
-        int signal;
-        int afterMs; // -1: once the window is shown and the event loop idle
-    };
-    std::vector<Case> cases;
-    for (int ms = 0; ms < 1000; ms += 20) cases.push_back({SIGTERM, ms});
-    for (int ms : {1000, 2000}) cases.push_back({SIGTERM, ms});
-    for (int ms : {100, 500}) cases.push_back({SIGINT, ms});
-    cases.push_back({SIGTERM, -1});
-    cases.push_back({SIGINT, -1});
+    std::vector<Moment> moments;
+    for (int ms = 0; ms < 1000; ms += 20) moments.push_back({SIGTERM, ms});
+    for (int ms : {1000, 2000}) moments.push_back({SIGTERM, ms});
+    for (int ms : {100, 500}) moments.push_back({SIGINT, ms});
+    moments.push_back({SIGTERM, -1});
+    moments.push_back({SIGINT, -1});
+    terminateAtEach(moments, QStringLiteral("run"));
+}
 
-    std::vector<std::string> faults(cases.size());
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < cases.size(); i = next++) {
-            const Case& c = cases[i];
-            std::string& fault = faults[i];
-            auto run = prepare(QStringLiteral("run%1").arg(i));
-            const auto started = Clock::now();
-            if (!run || !run->start(QStringLiteral(ORLO_PROGRAM), {})) {
-                fault = "could not be started";
-                continue;
-            }
-            fault = waitForHandler(*run);
-            if (!fault.empty()) continue;
-            if (c.afterMs >= 0) {
-                std::this_thread::sleep_until(started + milliseconds(c.afterMs));
-            } else if (!run->waitForFile(run->idleFile(), kTimeLimit)) {
-                fault = "never became idle (" + run->howEnded() + ")";
-                continue;
-            }
-            run->signal(c.signal);
-            if (!run->ended(kTimeLimit)) {
-                fault = "did not end within the time limit";
-                continue;
-            }
-            const QByteArray after = ReadWholeFile(run->settingsPath());
-            if (run->howEnded() != "exit code 0")
-                fault = run->howEnded();
-            else if (after != initial_ && withoutRunFolder(after, *run) != reference)
-                fault = "the settings file is neither as it was nor what a normal close writes";
-            else if (c.afterMs < 0 && withoutRunFolder(after, *run) != reference)
-                fault = "a close with the window shown did not write the settings";
-            if (!fault.empty()) fault += "\n" + run->output().toStdString();
-        }
-    };
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 6u);
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w) pool.emplace_back(work);
-    for (std::thread& t : pool) t.join();
-    for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_TRUE(faults[i].empty()) << (cases[i].signal == SIGTERM ? "SIGTERM" : "SIGINT") << " at "
-                                       << (cases[i].afterMs < 0 ? std::string("idle") : std::to_string(cases[i].afterMs) + " ms")
-                                       << ": " << faults[i];
-    }
+// A message box of the start-up (here: a line of the endpoints file it cannot read) waits for
+// nobody once the session has asked the program to end, whether the request came before the box
+// opened or while it is open.
+TEST_F(ProgramStart, AMessageBoxOfTheStartUpDoesNotKeepATerminatedProgramWaiting) {
+    terminateAtEach({{SIGTERM, 0}, {SIGTERM, 300}, {SIGTERM, 1500}}, QStringLiteral("box"), "not a setting\n");
 }
 
 } // namespace
