@@ -177,21 +177,3 @@ void TForm1::ShowMenuMore() {
 }
 
 void TForm1::HideMenuMore() { ExpanderMenuMore->hide(); }
-
-QUrl TForm1::ContactMailUrl() const {
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(Endpoints().ContactMailAddress);
-    const QByteArray subject = QUrl::toPercentEncoding(QStringLiteral("Orlo Calculator (V%1)").arg(State.OwnVersionText), "()");
-    url.setQuery(QStringLiteral("subject=") + QString::fromLatin1(subject) + QStringLiteral("&Body="), QUrl::StrictMode);
-    return url;
-}
-
-void TForm1::LMyEmailAdressClick() {
-    if (DefaultEmailClient && !DefaultEmailClient().isEmpty() && OpenUrl(ContactMailUrl())) return;
-    // No mail program: how to write the same mail in a web mailer.
-    InfoForm->ShowInfo(QStringLiteral("Info"), UiText(618), UiText(837), false, true);
-}
-
-void TForm1::LMyWebpageClick() { OpenUrl(QUrl(Endpoints().MakerSiteRoot)); }
-void TForm1::ImgQuenloClick() { OpenUrl(QUrl(Endpoints().ForumSiteRoot)); }

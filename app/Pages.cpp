@@ -5,6 +5,7 @@
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "core/ui/ConverterPage.h"
+#include "core/ui/InfoPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TNewTankForm.h"
@@ -31,6 +32,7 @@ void TForm1::buildPages() {
     connect(&Events, &TPageEvents::unitsChanged, Converter, &ConverterPage::UpdateUnits);
     Faq = new FaqPage(Pages[Page::Faq], State, InfoForm);
     Faq->RegisterHandlers(Handlers);
+    Info = new InfoPage(Pages[Page::Info], State, InfoForm);
     TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
     UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
     Wizard = new TFirstStartWizard(Ctx);

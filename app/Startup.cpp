@@ -19,6 +19,7 @@
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "app/TForm1.h"
+#include "core/ui/InfoPage.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
@@ -64,12 +65,8 @@ void TForm1::FormCreate(const QStringList& arguments) {
     const QStringList endpointProblems = LoadEndpoints();
     if (!endpointProblems.isEmpty()) MessageDlg(endpointProblems.join(QStringLiteral("\r\n")), mtWarning, mbOK);
     // The info page's two lines about this installation.
-    LAppPath->setText(QStringLiteral("Application-Path: ") + QCoreApplication::applicationFilePath());
+    Info->ShowInstallation();
     const QScreen* screen = QApplication::primaryScreen();
-    const QSize desktop = screen ? screen->availableVirtualSize() : QSize();
-    const QSize whole = screen ? screen->size() : QSize();
-    LResolution->setText(QStringLiteral("Desktop:%1x%2   Screen:%3x%4")
-                             .arg(desktop.width()).arg(desktop.height()).arg(whole.width()).arg(whole.height()));
     // The language of the system, and its first application while nothing counts as an edit.
     Language = LanguageFromLocale(QLocale::system());
     IsFirstStart = true;
@@ -84,7 +81,6 @@ void TForm1::FormCreate(const QStringList& arguments) {
     State.OwnVersionInt = versionInt(State.OwnVersionText);
     CompleteQuestionMailRow(State.OwnVersionText, Endpoints().ContactMailAddress);
     State.LocalUserID = CreateGuid(false);
-    LVersionNr->setText(State.OwnVersionText);
 
     SetStartupProgress(8);
     Switches = ReadCommandLineSwitches(arguments);
@@ -93,9 +89,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     // The addresses of this installation, and the maker's contact block on the info page.
     if (Switches.UseTestCloudServer) NimboServerRoot = Endpoints().NimboTestRoot;
     else NimboServerRoot = Endpoints().NimboProductionRoot;
-    LContactNameAdress->setText(Endpoints().ContactNameAddress);
-    LMyEmailAdress->setText(Endpoints().ContactMailAddress);
-    LMyWebpage->setText(Endpoints().MakerSiteRoot);
+    Info->ShowVersionAndContact();
     // The server check asks the maker's site only when one is configured.
     const QUrl check(::ServerCheckUrl());
     ServerCheckUrl = IsPlaceholderUrl(check) ? QString() : check.toString();

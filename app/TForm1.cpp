@@ -91,7 +91,7 @@ constexpr int kShortcutWidth = 150;
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(this)), DefaultEmailClient(GetDefaultEmailClient) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kAppCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -271,7 +271,6 @@ void TForm1::buildPageControls() {
         });
     }
     buildSettingsTabs();
-    buildInfoPage(Pages[Page::Info]);
 }
 
 void TForm1::buildSettingsTabs() {
@@ -311,82 +310,6 @@ TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int
     if (static_cast<Artwork::Arrow>(kind) == Artwork::Arrow::ToMenu)
         connect(img, &TImage::clicked, this, &TForm1::ImgBack2MainM_AppointmentsClick);
     return img;
-}
-
-void TForm1::buildInfoPage(QWidget* page) {
-    auto* header = named(new QLabel(page), QStringLiteral("LInfoHeader"));
-    header->setGeometry(44, 4, 400, 30);
-    header->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
-    header->setProperty("CaptionRow", 0);
-    header->setText(QStringLiteral("Info"));
-    auto* contact = named(new QLabel(page), QStringLiteral("LContactHeader"));
-    contact->setGeometry(44, 44, 300, 22);
-    contact->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
-    contact->setText(QStringLiteral("Contact"));
-
-    LContactNameAdress = named(new QLabel(page), QStringLiteral("LContactNameAdress"));
-    LContactNameAdress->setGeometry(44, 70, 320, 70);
-    LContactNameAdress->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* mailIcon = named(new TImage(page), QStringLiteral("Image97"));
-    mailIcon->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOnline, 18));
-    mailIcon->setGeometry(44, 146, 18, 18);
-    LMyEmailAdress = named(new TLinkLabel({}, page), QStringLiteral("LMyEmailAdress"));
-    LMyEmailAdress->setGeometry(68, 144, 300, 22);
-    auto* webIcon = named(new TImage(page), QStringLiteral("Image171"));
-    webIcon->setPicture(Artwork::StatusPicture(Artwork::Status::Connected, 18));
-    webIcon->setGeometry(44, 172, 18, 18);
-    LMyWebpage = named(new TLinkLabel({}, page), QStringLiteral("LMyWebpage"));
-    LMyWebpage->setGeometry(68, 170, 300, 22);
-    for (TLinkLabel* l : {LMyEmailAdress, LMyWebpage}) l->setHoverColors(QColor(20, 80, 160), QColor(0, 120, 215));
-    connect(LMyEmailAdress, &TLinkLabel::clicked, this, &TForm1::LMyEmailAdressClick);
-    connect(mailIcon, &TImage::clicked, this, &TForm1::LMyEmailAdressClick);
-    connect(LMyWebpage, &TLinkLabel::clicked, this, &TForm1::LMyWebpageClick);
-    connect(webIcon, &TImage::clicked, this, &TForm1::LMyWebpageClick);
-
-    LVersion = named(new QLabel(page), QStringLiteral("LVersion"));
-    LVersion->setGeometry(44, 206, 80, 20);
-    LVersionNr = named(new TLinkLabel({}, page), QStringLiteral("LVersionNr"));
-    connect(LVersionNr, &TLinkLabel::clicked, this, [this] { InfoForm->PaintHistory(false); });
-    LVersionNr->setGeometry(126, 206, 120, 20);
-    LVersionDate = named(new QLabel(page), QStringLiteral("LVersionDate"));
-    LVersionDate->setGeometry(250, 206, 120, 20);
-
-    auto* disclaimer = named(new TImage(page), QStringLiteral("ImgShowDisclaimer"));
-    disclaimer->setPicture(Artwork::BackControl(Artwork::Arrow::BackToOrigin, 20));
-    disclaimer->setGeometry(44, 234, 20, 20);
-    auto* lDisclaimer = named(new TLinkLabel(QStringLiteral("Disclaimer"), page), QStringLiteral("LShowDisclaimer"));
-    lDisclaimer->setGeometry(70, 234, 120, 20);
-    auto* versions = named(new TImage(page), QStringLiteral("ImgShowVersions"));
-    versions->setPicture(Artwork::BackControl(Artwork::Arrow::BackToOrigin, 20));
-    versions->setGeometry(200, 234, 20, 20);
-    auto* lVersions = named(new TLinkLabel(QStringLiteral("Versions"), page), QStringLiteral("LShowVersions"));
-    lVersions->setGeometry(226, 234, 120, 20);
-    // The version history on request.
-    const auto showHistory = [this] { InfoForm->PaintHistory(false); };
-    connect(versions, &TImage::clicked, this, showHistory);
-    connect(lVersions, &TLinkLabel::clicked, this, showHistory);
-
-    const char* const memoNames[5] = {"MemoCredD", "MemoCredE", "MemoCredS", "MemoCredF", "MemoCredNl"};
-    for (int i = 0; i < 5; ++i) {
-        CreditsMemos[i] = named(new QPlainTextEdit(page), QString::fromLatin1(memoNames[i]));
-        CreditsMemos[i]->setReadOnly(true);
-        CreditsMemos[i]->setGeometry(400, 44, 320, 300);
-        CreditsMemos[i]->setVisible(i == 1);
-    }
-    ImgQuenloInfo = named(new TImage(page), QStringLiteral("ImgQuenloInfo"));
-    ImgQuenloInfo->setPicture(Artwork::Logo(64));
-    ImgQuenloInfo->setGeometry(400, 352, 64, 64);
-    ImgQuenloInfo->hide();
-    connect(ImgQuenloInfo, &TImage::clicked, this, &TForm1::ImgQuenloClick);
-    auto* logo = named(new TImage(page), QStringLiteral("Image3"));
-    logo->setPicture(Artwork::Logo(96));
-    logo->setGeometry(44, 270, 96, 96);
-
-    LAppPath = named(new QLabel(page), QStringLiteral("LAppPath"));
-    LAppPath->setGeometry(44, 480, 680, 20);
-    LResolution = named(new QLabel(page), QStringLiteral("LResolution"));
-    LResolution->setGeometry(44, 502, 680, 20);
-    for (QLabel* l : {LAppPath, LResolution}) l->setStyleSheet(QStringLiteral("color: #607080; font-size: 11px;"));
 }
 
 void TForm1::buildMenuMore() {

@@ -26,6 +26,7 @@ class QPlainTextEdit;
 class QSplashScreen;
 class ConverterPage;
 class FaqPage;
+class InfoPage;
 class TBackupTab;
 class TBadge;
 class TExpanderPanel;
@@ -64,6 +65,7 @@ public:
     TBackupTab* BackupTab = nullptr;            // settings tab 2, and the wizard's restore
     ConverterPage* Converter = nullptr;         // page 26
     FaqPage* Faq = nullptr;                     // page 27
+    InfoPage* Info = nullptr;                   // page 28
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
     TInfoForm* InfoForm;
 
@@ -186,23 +188,9 @@ public:
     // Hides the highlight borders of the jumps three seconds after the first one shows.
     QTimer BorderTimer;
 
-    // The info page.
-    QLabel* LVersion;
-    TLinkLabel* LVersionNr;
-    QLabel* LVersionDate;
-    QLabel* LContactNameAdress;
-    TLinkLabel* LMyEmailAdress;
-    TLinkLabel* LMyWebpage;
-    QLabel* LAppPath;
-    QLabel* LResolution;
-    std::array<QPlainTextEdit*, 5> CreditsMemos{};
-    TImage* ImgQuenloInfo;
-
     TImageLists ImageLists;
     // Opens the measurement entry form again after a jump (the journal supplies it).
     std::function<void()> ShowMeasurementEntryForm;
-    // The registered mail program (the desktop's handler of "mailto:"), empty when none.
-    std::function<QString()> DefaultEmailClient;
 
     // --- Navigation -----------------------------------------------------------------------------
     void Switch2PageControls();
@@ -231,12 +219,6 @@ public:
     void PageControlMainViewChange();
     void BorderTimerTimer();
     void LMenuMore_MyTanksClick();
-    void LMyEmailAdressClick();
-    void LMyWebpageClick();
-    void ImgQuenloClick();
-    // The "mailto:" address of the mail link: the contact address, the subject with the running
-    // version and an empty body, encoded as an address must be.
-    QUrl ContactMailUrl() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -246,7 +228,6 @@ private:
     void buildMenuMore();
     void buildPageControls();
     void buildSettingsTabs();
-    void buildInfoPage(QWidget* page);
     // Creates every page and form with the page context, and connects the shell to them.
     void buildPages();
     void wireTankMenu();

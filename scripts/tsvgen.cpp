@@ -8,7 +8,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -114,9 +113,10 @@ std::string cLiteral(const std::string& s) {
         else if (c == '\t') out += "\\t";
         else if (c == '?') out += "\\?";
         else if (c < 0x20 || c >= 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
+            static const char hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[(c >> 4) & 0xF];
+            out += hex[c & 0xF];
             lastHex = true;
         } else out += static_cast<char>(c);
     }

@@ -68,13 +68,11 @@ bool IsNameNotBuiltYet(TNameKind kind, const QString& name) {
     return keys.contains(key(kind, name));
 }
 
-void ReportUnresolvedName(TNameKind kind, const QString& name) {
+bool ReportUnresolvedName(TNameKind kind, const QString& name) {
+    if (IsNameNotBuiltYet(kind, name)) return false;
 #ifndef NDEBUG
-    if (!IsNameNotBuiltYet(kind, name))
-        qWarning("%s %s resolves to nothing and is not on the list of names not built yet",
-                 qPrintable(NameKindText(kind)), qPrintable(name));
-#else
-    Q_UNUSED(kind);
-    Q_UNUSED(name);
+    qWarning("%s %s resolves to nothing and is not on the list of names not built yet", qPrintable(NameKindText(kind)),
+             qPrintable(name));
 #endif
+    return true;
 }

@@ -50,7 +50,7 @@ struct TNotBuiltName {
 const std::vector<TNotBuiltName>& NamesNotBuiltYet();
 
 // Called by the lookups when a name resolves to nothing: silent for a name on the list, a
-// warning in a debug build for any other.
-void ReportUnresolvedName(TNameKind kind, const QString& name);
+// warning in a debug build for any other. True when the name is not on the list.
+bool ReportUnresolvedName(TNameKind kind, const QString& name);
 
 QString NameKindText(TNameKind kind);

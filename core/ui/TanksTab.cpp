@@ -257,7 +257,6 @@ constexpr int kStepTankSheet = 100;
 constexpr int kStepTopOffWater = 300;
 constexpr int kStepRecipe = 500;
 
-int wholeNumber(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 QString volumeText(double litres, int unitSystem) {
     return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
@@ -268,9 +267,6 @@ QString volumeHeader(double litres, int unitSystem) {
                            : FormatRealFixed(litres, 1) + QStringLiteral(" L");
 }
 
-void setEditorOf(QWidget* root, const char* name, double value) {
-    if (auto* e = FindNamed<TFloatSpinEdit>(root, QString::fromLatin1(name))) SetLinked(e, value);
-}
 } // namespace
 
 TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
@@ -342,8 +338,8 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
         m.SERelDensTempF = LinkedValue(SERelDensTempF);
         m.SE_TapwaterKH = LinkedValue(SE_TapwaterKH);
         m.RGFreshwater = RGFreshwater->ItemIndex();
-        m.SE_TapwaterCa = wholeNumber(SE_TapwaterCa->Value());
-        m.SE_TapwaterMg = wholeNumber(SE_TapwaterMg->Value());
+        m.SE_TapwaterCa = RoundToInt(SE_TapwaterCa->Value());
+        m.SE_TapwaterMg = RoundToInt(SE_TapwaterMg->Value());
     });
     steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel& m) {
         ctx_.State.TankCount = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);
@@ -665,8 +661,8 @@ void TanksTab::paintTankSettings(TTAnkRec& t) {
 void TanksTab::takeTankSettings(TTAnkRec& t) const {
     t.relDichteTemp = ctx_.State.Units.System == 2 ? Fahrenheit2Celsius(LinkedValue(SERelDensTempF)) : LinkedValue(SERelDensTemp);
     t.PurifiedWater = RGFreshwater->ItemIndex() == 0;
-    t.TapWaterCa = wholeNumber(SE_TapwaterCa->Value());
-    t.TapWaterMg = wholeNumber(SE_TapwaterMg->Value());
+    t.TapWaterCa = RoundToInt(SE_TapwaterCa->Value());
+    t.TapWaterMg = RoundToInt(SE_TapwaterMg->Value());
     t.TapWaterKH = LinkedValue(SE_TapwaterKH);
 }
 
@@ -761,37 +757,27 @@ void TanksTab::PaintBtnAddTankNimbo() {
 
 // --- Top-off water -------------------------------------------------------------------------
 
-namespace {
-// Sets a linked editor to a value unless it already stands for that value, so that a mirror
-// that only echoes the editor's own value leaves it as it is.
-void mirror(TFloatSpinEdit* e, double value) {
-    const double held = LinkedValue(e);
-    if (std::abs(held - value) <= 1e-9 * std::max(1.0, std::abs(value))) return;
-    SetLinked(e, value);
-}
-} // namespace
-
 void TanksTab::SE_TapwaterKHChange() {
     if (ctx_.State.Units.Alkalinity != 1) return;
     const double dkh = LinkedValue(SE_TapwaterKH);
-    mirror(SE_TapwatermEq, dKH2Alkalinity(dkh));
-    mirror(SE_TapwaterAlkPPM, dKH2AlkPPM(dkh));
+    MirrorLinked(SE_TapwatermEq, dKH2Alkalinity(dkh));
+    MirrorLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(dkh));
     UpdateDisplayFreshwater();
     MarkCurrentTankChanged(ctx_);
 }
 
 void TanksTab::SE_TapwatermEqChange() {
     if (ctx_.State.Units.Alkalinity != 2) return;
-    mirror(SE_TapwaterKH, Alkalinity2dKH(LinkedValue(SE_TapwatermEq)));
-    mirror(SE_TapwaterAlkPPM, dKH2AlkPPM(LinkedValue(SE_TapwaterKH)));
+    MirrorLinked(SE_TapwaterKH, Alkalinity2dKH(LinkedValue(SE_TapwatermEq)));
+    MirrorLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(LinkedValue(SE_TapwaterKH)));
     UpdateDisplayFreshwater();
     MarkCurrentTankChanged(ctx_);
 }
 
 void TanksTab::SE_TapwaterAlkPPMChange() {
     if (ctx_.State.Units.Alkalinity != 3) return;
-    mirror(SE_TapwaterKH, AlkPPM2dKH(LinkedValue(SE_TapwaterAlkPPM)));
-    mirror(SE_TapwatermEq, dKH2Alkalinity(LinkedValue(SE_TapwaterKH)));
+    MirrorLinked(SE_TapwaterKH, AlkPPM2dKH(LinkedValue(SE_TapwaterAlkPPM)));
+    MirrorLinked(SE_TapwatermEq, dKH2Alkalinity(LinkedValue(SE_TapwaterKH)));
     UpdateDisplayFreshwater();
     MarkCurrentTankChanged(ctx_);
 }
@@ -832,14 +818,14 @@ void TanksTab::UpdateDisplayFreshwater() {
 // The reference temperature: the editor of the unit system in use mirrors its twin; the
 // salinity pages add their own reaction by name.
 void TanksTab::SERelDensTempChange() {
-    if (ctx_.State.Units.System == 1) mirror(SERelDensTempF, Celsius2Fahrenheit(LinkedValue(SERelDensTemp)));
+    if (ctx_.State.Units.System == 1) MirrorLinked(SERelDensTempF, Celsius2Fahrenheit(LinkedValue(SERelDensTemp)));
     PaintRelDensityHelp();
     ctx_.Handlers.run(QStringLiteral("SERelDensTempChange"));
     MarkCurrentTankChanged(ctx_);
 }
 
 void TanksTab::SERelDensTempFChange() {
-    if (ctx_.State.Units.System == 2) mirror(SERelDensTemp, Fahrenheit2Celsius(LinkedValue(SERelDensTempF)));
+    if (ctx_.State.Units.System == 2) MirrorLinked(SERelDensTemp, Fahrenheit2Celsius(LinkedValue(SERelDensTempF)));
     PaintRelDensityHelp();
     ctx_.Handlers.run(QStringLiteral("SERelDensTempFChange"));
     MarkCurrentTankChanged(ctx_);
@@ -860,8 +846,8 @@ void TanksTab::TankVolChange() {
         SetCaptionOf(root, QStringLiteral("LSWLiter"), QStringLiteral("500"));
         for (const char* n : {"LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq"})
             SetCaptionOf(root, QString::fromLatin1(n), QStringLiteral("---"));
-        setEditorOf(root, "SENRaiseInLiter", 0);
-        setEditorOf(root, "SENRaiseInGal", 0);
+        SetLinkedOf(root, "SENRaiseInLiter", 0);
+        SetLinkedOf(root, "SENRaiseInGal", 0);
         ctx_.Handlers.run(QStringLiteral("SERaiseNO3Change"));
         ctx_.Handlers.run(QStringLiteral("SERaisePo4Change"));
         return;
@@ -886,8 +872,8 @@ void TanksTab::TankVolChange() {
     for (const auto& [litres, gallons] : {std::pair{"SEBalConsumptionVolInLiter", "SEBalConsumptionVolInGal"},
                                           std::pair{"SENoPoX_TanksizeInLiter", "SENoPoX_TanksizeInGal"},
                                           std::pair{"SENRaiseInLiter", "SENRaiseInGal"}}) {
-        setEditorOf(root, litres, t.Vol);
-        setEditorOf(root, gallons, Liter2Gal(t.Vol));
+        SetLinkedOf(root, litres, t.Vol);
+        SetLinkedOf(root, gallons, Liter2Gal(t.Vol));
     }
     for (const char* n : {"SERaiseNO3Change", "SERaisePo4Change", "ComboNoPoX_NLevelChange", "UpdateDisplaySalting", "BallingLiqClearCalc"})
         ctx_.Handlers.run(QString::fromLatin1(n));

@@ -162,15 +162,7 @@ const TNameTable kRerunHandlers(TNameKind::Handler, "the targets sheet",
      "MinDensRelChange", "MaxDensRelChange", "MyStdCondChange", "MinCondChange", "MaxCondChange", "MinCaChange",
      "MaxCaChange", "MinMgChange", "MaxMgChange"});
 
-int wholeNumber(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// Sets a linked editor to a value unless it already stands for that value, so that a mirror
-// that only echoes the editor's own value leaves it as it is.
-void mirror(TFloatSpinEdit* e, double value) {
-    const double held = LinkedValue(e);
-    if (std::abs(held - value) <= 1e-9 * std::max(1.0, std::abs(value))) return;
-    SetLinked(e, value);
-}
 
 // Paints the meq/l or ppm twin of a stored dKH value. The twin's own field holds the value as its
 // editor showed it; while that agrees with the dKH value at the editor's decimals, the editor
@@ -180,9 +172,6 @@ void paintTwin(TFloatSpinEdit* e, double storedTwin, double fromDkh) {
     SetLinked(e, RoundFloat(storedTwin, d) == RoundFloat(fromDkh, d) ? fromDkh : storedTwin);
 }
 
-void setEditorOf(QWidget* root, const char* name, double value) {
-    if (auto* e = FindNamed<TFloatSpinEdit>(root, QString::fromLatin1(name))) SetLinked(e, value);
-}
 } // namespace
 
 TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
@@ -280,10 +269,10 @@ void TargetsTab::MyStdKhChange() {
     TargetsTab& t = *this;
     const double dkh = LinkedValue(t.MyStdKh);
     if (ctx_.State.Units.Alkalinity == 1) {
-        mirror(t.MyStdALk, dKH2Alkalinity(dkh));
-        mirror(t.MyStdAlkPPM, dKH2AlkPPM(dkh));
+        MirrorLinked(t.MyStdALk, dKH2Alkalinity(dkh));
+        MirrorLinked(t.MyStdAlkPPM, dKH2AlkPPM(dkh));
     }
-    setEditorOf(ctx_.Host.window(), "SETArgetAlkdKH", dkh);
+    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkdKH", dkh);
     ctx_.Handlers.run(QStringLiteral("CAMAlkChange"));
     paintCamTargets();
     ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
@@ -294,13 +283,13 @@ void TargetsTab::MyStdKhChange() {
 void TargetsTab::MyStdALkChange() {
     TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 2) {
-        mirror(t.MyStdKh, Alkalinity2dKH(LinkedValue(t.MyStdALk)));
-        mirror(t.MyStdAlkPPM, dKH2AlkPPM(LinkedValue(t.MyStdKh)));
+        MirrorLinked(t.MyStdKh, Alkalinity2dKH(LinkedValue(t.MyStdALk)));
+        MirrorLinked(t.MyStdAlkPPM, dKH2AlkPPM(LinkedValue(t.MyStdKh)));
     }
     const bool wasUpdating = ctx_.State.GuiUpdating;
     ctx_.State.GuiUpdating = true;
-    setEditorOf(ctx_.Host.window(), "SETArgetAlkdKH", LinkedValue(t.MyStdKh));
-    setEditorOf(ctx_.Host.window(), "SETArgetAlkMeq", LinkedValue(t.MyStdALk));
+    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkdKH", LinkedValue(t.MyStdKh));
+    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkMeq", LinkedValue(t.MyStdALk));
     ctx_.State.GuiUpdating = wasUpdating;
     ctx_.Handlers.run(QStringLiteral("CAMAlkChange"));
     paintCamTargets();
@@ -311,13 +300,13 @@ void TargetsTab::MyStdALkChange() {
 void TargetsTab::MyStdAlkPPMChange() {
     TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 3) {
-        mirror(t.MyStdKh, AlkPPM2dKH(LinkedValue(t.MyStdAlkPPM)));
-        mirror(t.MyStdALk, dKH2Alkalinity(LinkedValue(t.MyStdKh)));
+        MirrorLinked(t.MyStdKh, AlkPPM2dKH(LinkedValue(t.MyStdAlkPPM)));
+        MirrorLinked(t.MyStdALk, dKH2Alkalinity(LinkedValue(t.MyStdKh)));
     }
     const bool wasUpdating = ctx_.State.GuiUpdating;
     ctx_.State.GuiUpdating = true;
-    setEditorOf(ctx_.Host.window(), "SETArgetAlkdKH", LinkedValue(t.MyStdKh));
-    setEditorOf(ctx_.Host.window(), "SETArgetAlkPPM", LinkedValue(t.MyStdAlkPPM));
+    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkdKH", LinkedValue(t.MyStdKh));
+    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkPPM", LinkedValue(t.MyStdAlkPPM));
     ctx_.State.GuiUpdating = wasUpdating;
     ctx_.Handlers.run(QStringLiteral("CAMAlkChange"));
     paintCamTargets();
@@ -330,8 +319,8 @@ void TargetsTab::MinKhChange() {
     TargetsTab& t = *this;
     const double dkh = LinkedValue(t.MinKh);
     if (ctx_.State.Units.Alkalinity == 1) {
-        mirror(t.MinAlk, dKH2Alkalinity(dkh));
-        mirror(t.MinAlkPPM, dKH2AlkPPM(dkh));
+        MirrorLinked(t.MinAlk, dKH2Alkalinity(dkh));
+        MirrorLinked(t.MinAlkPPM, dKH2AlkPPM(dkh));
     }
     if (TTAnkRec* k = selectedTank()) k->dKHMin = dkh;
     if (ctx_.State.MainGuiReady) ctx_.Handlers.run(QStringLiteral("PaintAlkLowerLimitLine"));
@@ -341,8 +330,8 @@ void TargetsTab::MaxKhChange() {
     TargetsTab& t = *this;
     const double dkh = LinkedValue(t.MaxKh);
     if (ctx_.State.Units.Alkalinity == 1) {
-        mirror(t.MaxAlk, dKH2Alkalinity(dkh));
-        mirror(t.MaxAlkPPM, dKH2AlkPPM(dkh));
+        MirrorLinked(t.MaxAlk, dKH2Alkalinity(dkh));
+        MirrorLinked(t.MaxAlkPPM, dKH2AlkPPM(dkh));
     }
     if (TTAnkRec* k = selectedTank()) k->dKHMax = dkh;
     if (ctx_.State.MainGuiReady) ctx_.Handlers.run(QStringLiteral("PaintAlkUpperLimitLine"));
@@ -351,8 +340,8 @@ void TargetsTab::MaxKhChange() {
 void TargetsTab::MinAlkChange() {
     TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 2) {
-        mirror(t.MinKh, Alkalinity2dKH(LinkedValue(t.MinAlk)));
-        mirror(t.MinAlkPPM, dKH2AlkPPM(LinkedValue(t.MinKh)));
+        MirrorLinked(t.MinKh, Alkalinity2dKH(LinkedValue(t.MinAlk)));
+        MirrorLinked(t.MinAlkPPM, dKH2AlkPPM(LinkedValue(t.MinKh)));
     }
     if (TTAnkRec* k = selectedTank()) k->AlkMin = t.MinAlk->Value();
 }
@@ -360,8 +349,8 @@ void TargetsTab::MinAlkChange() {
 void TargetsTab::MaxAlkChange() {
     TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 2) {
-        mirror(t.MaxKh, Alkalinity2dKH(LinkedValue(t.MaxAlk)));
-        mirror(t.MaxAlkPPM, dKH2AlkPPM(LinkedValue(t.MaxKh)));
+        MirrorLinked(t.MaxKh, Alkalinity2dKH(LinkedValue(t.MaxAlk)));
+        MirrorLinked(t.MaxAlkPPM, dKH2AlkPPM(LinkedValue(t.MaxKh)));
     }
     if (TTAnkRec* k = selectedTank()) k->AlkMax = t.MaxAlk->Value();
 }
@@ -369,8 +358,8 @@ void TargetsTab::MaxAlkChange() {
 void TargetsTab::MinAlkPPMChange() {
     TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 3) {
-        mirror(t.MinKh, AlkPPM2dKH(LinkedValue(t.MinAlkPPM)));
-        mirror(t.MinAlk, dKH2Alkalinity(LinkedValue(t.MinKh)));
+        MirrorLinked(t.MinKh, AlkPPM2dKH(LinkedValue(t.MinAlkPPM)));
+        MirrorLinked(t.MinAlk, dKH2Alkalinity(LinkedValue(t.MinKh)));
     }
     if (TTAnkRec* k = selectedTank()) k->AlkPPMMin = t.MinAlkPPM->Value();
 }
@@ -378,17 +367,17 @@ void TargetsTab::MinAlkPPMChange() {
 void TargetsTab::MaxAlkPPMChange() {
     TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 3) {
-        mirror(t.MaxKh, AlkPPM2dKH(LinkedValue(t.MaxAlkPPM)));
-        mirror(t.MaxAlk, dKH2Alkalinity(LinkedValue(t.MaxKh)));
+        MirrorLinked(t.MaxKh, AlkPPM2dKH(LinkedValue(t.MaxAlkPPM)));
+        MirrorLinked(t.MaxAlk, dKH2Alkalinity(LinkedValue(t.MaxKh)));
     }
     if (TTAnkRec* k = selectedTank()) k->AlkPPMMax = t.MaxAlkPPM->Value();
 }
 
 void TargetsTab::MyStdCaChange() {
     const TargetsTab& t = *this;
-    setEditorOf(ctx_.Host.window(), "SETargetCa", t.MyStdCa->Value());
+    SetLinkedOf(ctx_.Host.window(), "SETargetCa", t.MyStdCa->Value());
     ctx_.Handlers.run(QStringLiteral("CAMCaChange"));
-    if (TTAnkRec* k = selectedTank()) k->CaTarget = wholeNumber(t.MyStdCa->Value());
+    if (TTAnkRec* k = selectedTank()) k->CaTarget = RoundToInt(t.MyStdCa->Value());
     paintCamTargets();
     ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
     MarkCurrentTankChanged(ctx_);
@@ -399,16 +388,16 @@ void TargetsTab::MyStdMgChange() {
     SetCaptionOf(ctx_.Host.window(), QStringLiteral("LTargetMg"), FormatRealFixed(t.MyStdMg->Value(), 0));
     paintCamTargets();
     ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
-    if (TTAnkRec* k = selectedTank()) k->MgTarget = wholeNumber(t.MyStdMg->Value());
+    if (TTAnkRec* k = selectedTank()) k->MgTarget = RoundToInt(t.MyStdMg->Value());
     MarkCurrentTankChanged(ctx_);
 }
 
 void TargetsTab::MyStdTempChange() {
-    if (ctx_.State.Units.System == 1) mirror(MyStdTempF, Celsius2Fahrenheit(LinkedValue(MyStdTemp)));
+    if (ctx_.State.Units.System == 1) MirrorLinked(MyStdTempF, Celsius2Fahrenheit(LinkedValue(MyStdTemp)));
 }
 
 void TargetsTab::MyStdTempFChange() {
-    if (ctx_.State.Units.System == 2) mirror(MyStdTemp, Fahrenheit2Celsius(LinkedValue(MyStdTempF)));
+    if (ctx_.State.Units.System == 2) MirrorLinked(MyStdTemp, Fahrenheit2Celsius(LinkedValue(MyStdTempF)));
 }
 
 void TargetsTab::ResetWPTargets() {
@@ -463,12 +452,12 @@ void TargetsTab::pageToTank(int TI) {
     k.CondMax = LinkedValue(g.MaxCond);
     k.DensRelMin = LinkedValue(g.MinDensRel);
     k.DensRelMax = LinkedValue(g.MaxDensRel);
-    k.CaTarget = wholeNumber(g.MyStdCa->Value());
-    k.CaMin = wholeNumber(g.MinCa->Value());
-    k.CaMax = wholeNumber(g.MaxCa->Value());
-    k.MgTarget = wholeNumber(g.MyStdMg->Value());
-    k.MgMin = wholeNumber(g.MinMg->Value());
-    k.MgMax = wholeNumber(g.MaxMg->Value());
+    k.CaTarget = RoundToInt(g.MyStdCa->Value());
+    k.CaMin = RoundToInt(g.MinCa->Value());
+    k.CaMax = RoundToInt(g.MaxCa->Value());
+    k.MgTarget = RoundToInt(g.MyStdMg->Value());
+    k.MgMin = RoundToInt(g.MinMg->Value());
+    k.MgMax = RoundToInt(g.MaxMg->Value());
     k.dKHTarget = LinkedValue(g.MyStdKh);
     k.dKHMin = LinkedValue(g.MinKh);
     k.dKHMax = LinkedValue(g.MaxKh);

@@ -1,6 +1,8 @@
 #include "core/ui/UnitSettings.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
 #include <QVariant>
 #include <QWidget>
 
@@ -110,6 +112,18 @@ void SetLinked(TFloatSpinEdit* editor, double value) {
     editor->setValue(value);
     editor->setProperty(kLinkedShown, editor->value());
 }
+
+void MirrorLinked(TFloatSpinEdit* editor, double value) {
+    const double held = LinkedValue(editor);
+    if (std::abs(held - value) <= 1e-9 * std::max(1.0, std::abs(value))) return;
+    SetLinked(editor, value);
+}
+
+void SetLinkedOf(QWidget* root, const char* name, double value) {
+    if (auto* e = FindNamed<TFloatSpinEdit>(root, QString::fromLatin1(name))) SetLinked(e, value);
+}
+
+int RoundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 double LinkedValue(const TFloatSpinEdit* editor) {
     const QVariant value = editor->property(kLinkedValue);

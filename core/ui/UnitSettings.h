@@ -18,6 +18,13 @@ class TFloatSpinEdit;
 void SetLinked(TFloatSpinEdit* editor, double value);
 // The value set by SetLinked while the editor still shows it; the shown value otherwise.
 double LinkedValue(const TFloatSpinEdit* editor);
+// The mirror of a twin editor: sets the value unless the editor already stands for it, so that a
+// mirror that only echoes the editor's own value leaves it as it is.
+void MirrorLinked(TFloatSpinEdit* editor, double value);
+// SetLinked on the editor of that name in the window, when it exists.
+void SetLinkedOf(QWidget* root, const char* name, double value);
+// A whole number of an editor's value, halves to even (the stored integer fields).
+int RoundToInt(double value);
 
 // --- Unit captions and fields --------------------------------------------------------------
 // The unit captions of the unit system and of the dosing unit.

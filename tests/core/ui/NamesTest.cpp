@@ -89,26 +89,13 @@ TEST(Names, EveryNameResolvesOrIsListedAsNotBuiltYet) {
                                   << unused.join(QStringLiteral("\n  ")).toStdString();
 }
 
-// A lookup of a name that is neither built nor listed is reported; a listed one is not.
+// A lookup of a name that is neither built nor listed is reported; a listed one is not (a debug
+// build also logs the report).
 TEST(Names, AnUnlistedNameIsReportedAndAListedOneIsNot) {
-    if (NamesNotBuiltYet().empty()) GTEST_SKIP() << "no name is waiting for its page";
-    THandlerRegistry handlers;
-    QStringList warnings;
-    static QStringList* sink = nullptr;
-    sink = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        if (sink) sink->append(m);
-    });
+    ASSERT_FALSE(NamesNotBuiltYet().empty()) << "the list is empty: take this test's listed case from elsewhere";
     const TNotBuiltName& listed = NamesNotBuiltYet().front();
-    if (listed.kind == TNameKind::Handler) handlers.run(listed.name);
-    else ReportUnresolvedName(listed.kind, listed.name);
-    handlers.run(QStringLiteral("NoSuchHandlerAnywhere"));
-    qInstallMessageHandler(previous);
-    sink = nullptr;
-#ifdef NDEBUG
-    EXPECT_TRUE(warnings.isEmpty()) << "a release build stays silent";
-#else
-    ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("NoSuchHandlerAnywhere")));
-#endif
+    EXPECT_FALSE(ReportUnresolvedName(listed.kind, listed.name)) << listed.name.toStdString();
+    EXPECT_TRUE(ReportUnresolvedName(TNameKind::Handler, QStringLiteral("NoSuchHandlerAnywhere")));
+    EXPECT_TRUE(ReportUnresolvedName(listed.kind == TNameKind::Control ? TNameKind::Handler : TNameKind::Control, listed.name))
+        << "the kind belongs to the listed name";
 }

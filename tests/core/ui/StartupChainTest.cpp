@@ -8,6 +8,7 @@
 #include "core/ui/Dialogs.h"
 #include "online/Endpoints.h"
 #include "app/TForm1.h"
+#include "core/ui/InfoPage.h"
 #include "RecordingServices.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/TInfoForm.h"
@@ -137,15 +138,15 @@ TEST_F(StartupChain, CommandLineSwitches) {
 
 TEST_F(StartupChain, InfoPageAndMailLink) {
     form.FormCreate();
-    EXPECT_EQ(form.LMyEmailAdress->text(), QStringLiteral("support@orlo-calculator.invalid"));
-    EXPECT_TRUE(form.LAppPath->text().startsWith(QStringLiteral("Application-Path: /")));
-    EXPECT_TRUE(form.LResolution->text().startsWith(QStringLiteral("Desktop:")));
+    EXPECT_EQ(form.Info->LMyEmailAdress->text(), QStringLiteral("support@orlo-calculator.invalid"));
+    EXPECT_TRUE(form.Info->LAppPath->text().startsWith(QStringLiteral("Application-Path: /")));
+    EXPECT_TRUE(form.Info->LResolution->text().startsWith(QStringLiteral("Desktop:")));
     // The subject carries the running version; blanks and brackets are encoded.
-    const QString mail = form.ContactMailUrl().toString(QUrl::FullyEncoded);
+    const QString mail = form.Info->ContactMailUrl().toString(QUrl::FullyEncoded);
     EXPECT_EQ(mail.toStdString(), (QStringLiteral("mailto:support@orlo-calculator.invalid?subject=Orlo%20Calculator%20(V") +
                                    form.State.OwnVersionText + QStringLiteral(")&Body=")).toStdString());
     // Without a mail program the info window tells how to write the mail by hand.
-    form.DefaultEmailClient = [] { return QString(); };
+    form.Info->DefaultEmailClient = [] { return QString(); };
     QString header, body;
     SetFormResponder([&](QDialog&) {
         header = form.InfoForm->LInfoHeader->text();
@@ -153,7 +154,7 @@ TEST_F(StartupChain, InfoPageAndMailLink) {
         return 0;
     });
     Language = 2;
-    form.LMyEmailAdressClick();
+    form.Info->LMyEmailAdressClick();
     SetFormResponder({});
     EXPECT_EQ(header, QStringLiteral("Standard e-mail software couldn't be opened!"));
     EXPECT_TRUE(body.contains(QStringLiteral("support@orlo-calculator.invalid"))) << body.toStdString();

@@ -13,6 +13,7 @@
 
 #include "core/Units.h"
 #include "app/TForm1.h"
+#include "core/ui/InfoPage.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/Wizard.h"
@@ -271,8 +272,8 @@ TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
     EXPECT_FALSE(anemones->isHidden()); // the page's own address
     const auto shown = [&] {
         QStringList out;
-        for (QWidget* w : form.CreditsMemos) if (!w->isHidden()) out << w->objectName();
-        if (!form.ImgQuenloInfo->isHidden()) out << form.ImgQuenloInfo->objectName();
+        for (QWidget* w : form.Info->CreditsMemos) if (!w->isHidden()) out << w->objectName();
+        if (!form.Info->ImgQuenloInfo->isHidden()) out << form.Info->ImgQuenloInfo->objectName();
         return out;
     };
     EXPECT_EQ(shown(), QStringList({"MemoCredNl", "ImgQuenloInfo"}));

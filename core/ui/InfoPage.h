@@ -1,0 +1,53 @@
+#pragma once
+// The info page (page 28): the maker's contact block with the mail and web links, the version
+// with the way to its history and the disclaimer, the credits in the user's language, and two
+// lines about this installation.
+#include <QObject>
+#include <QUrl>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QWidget;
+class TImage;
+class TInfoForm;
+class TLinkLabel;
+struct AppState;
+
+class InfoPage : public QObject {
+    Q_OBJECT
+public:
+    InfoPage(QWidget* page, AppState& state, TInfoForm* infoForm);
+
+    QLabel* LVersion;
+    TLinkLabel* LVersionNr;
+    QLabel* LVersionDate;
+    QLabel* LContactNameAdress;
+    TLinkLabel* LMyEmailAdress;
+    TLinkLabel* LMyWebpage;
+    QLabel* LAppPath;
+    QLabel* LResolution;
+    std::array<QPlainTextEdit*, 5> CreditsMemos{};
+    TImage* ImgQuenloInfo;
+
+    // The registered mail program (the desktop's handler of "mailto:"), empty when none.
+    std::function<QString()> DefaultEmailClient;
+
+    // The program's path and the screen's sizes.
+    void ShowInstallation();
+    // The running version and the maker's addresses of this installation.
+    void ShowVersionAndContact();
+    // The "mailto:" address of the mail link: the contact address, the subject with the running
+    // version and an empty body, encoded as an address must be.
+    QUrl ContactMailUrl() const;
+    void LMyEmailAdressClick();
+    void LMyWebpageClick();
+    void ImgQuenloClick();
+
+private:
+    void build(QWidget* page);
+
+    AppState& state_;
+    TInfoForm* infoForm_;
+};
