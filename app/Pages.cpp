@@ -27,27 +27,48 @@ constexpr int kStepWindow = 10;
 } // namespace
 
 void TForm1::buildPages() {
-    Converter = new ConverterPage(Pages[Page::Convert]);
-    connect(Converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
-    connect(&Events, &TPageEvents::unitsChanged, Converter, &ConverterPage::UpdateUnits);
-    Faq = new FaqPage(Pages[Page::Faq], State, InfoForm);
-    Faq->RegisterHandlers(Handlers);
-    Info = new InfoPage(Pages[Page::Info], State, InfoForm);
+    InfoForm.setMaker([this] { return new TInfoForm(this); });
     TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
     UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
-    Wizard = new TFirstStartWizard(Ctx);
     TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
     BackupTab = new TBackupTab(Ctx);
 
-    // The converter reads the unit system, the pressure, the reference temperature and the
-    // standard values where they live.
-    Converter->Inputs.UnitSystem = [this] { return State.Units.System; };
-    Converter->Inputs.MeasurementPressure = [this] { return State.MeasurementPressure; };
-    Converter->Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
-    Converter->Inputs.StdSalinity = [this] { return LinkedValue(TargetSheet->MyStdSal); };
-    Converter->Inputs.StdDensity = [this] { return LinkedValue(TargetSheet->MyStdDens); };
-    Converter->Inputs.StdConductivity = [this] { return LinkedValue(TargetSheet->MyStdCond); };
-    Converter->Inputs.StdTemperature = [this] { return LinkedValue(TargetSheet->MyStdTemp); };
+    Converter.setMaker([this] { return new ConverterPage(Pages[Page::Convert]); }, [this](ConverterPage& c) {
+        connect(&c, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
+        connect(&Events, &TPageEvents::unitsChanged, &c, &ConverterPage::UpdateUnits);
+        // Its own texts (the unit captions of its converters, the °F field's hint) follow the
+        // language with the bound ones.
+        connect(&Events, &TPageEvents::languageChanged, &c, &ConverterPage::ApplyLanguage);
+        // The converter reads the unit system, the pressure, the reference temperature and the
+        // standard values where they live.
+        c.Inputs.UnitSystem = [this] { return State.Units.System; };
+        c.Inputs.MeasurementPressure = [this] { return State.MeasurementPressure; };
+        c.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+        c.Inputs.StdSalinity = [this] { return LinkedValue(TargetSheet->MyStdSal); };
+        c.Inputs.StdDensity = [this] { return LinkedValue(TargetSheet->MyStdDens); };
+        c.Inputs.StdConductivity = [this] { return LinkedValue(TargetSheet->MyStdCond); };
+        c.Inputs.StdTemperature = [this] { return LinkedValue(TargetSheet->MyStdTemp); };
+        finishPageMadeLate({Page::Convert});
+        c.UpdateUnits();
+    });
+    Faq.setMaker([this] { return new FaqPage(Pages[Page::Faq], State, InfoForm.get()); }, [this](FaqPage& f) {
+        f.RegisterHandlers(Handlers);
+        wireHiddenReset(Pages[Page::Faq]);
+        finishPageMadeLate({Page::Faq});
+    });
+    Info.setMaker([this] { return new InfoPage(Pages[Page::Info], State, InfoForm.get()); }, [this](InfoPage& i) {
+        // The info page opens the terms of use of the first-start wizard as well.
+        connect(&i, &InfoPage::disclaimerRequested, this, [this] { Wizard->ImgShowDisclaimerClick(); });
+        wireHiddenReset(Pages[Page::Info]);
+        finishPageMadeLate({Page::Info});
+    });
+    Wizard.setMaker([this] { return new TFirstStartWizard(Ctx); }, [this](TFirstStartWizard& w) {
+        wireWizard();
+        for (int n = 1; n <= 7; ++n) BindLanguageFlag(w.ImgFlag[static_cast<size_t>(n - 1)], n, [this, n] { SetLanguage(Ctx, n); });
+        finishPageMadeLate({Page::WizardLanguage, Page::WizardTakeOver, Page::WizardUnits, Page::WizardEnd});
+    });
+    connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
+    connect(PageControl2, &TPageControl::aboutToShow, this, [this](int) { BuildPage(Page::Settings); });
 
     // The shell's own operations that the settings loader and the language bindings run by name.
     Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
@@ -55,18 +76,47 @@ void TForm1::buildPages() {
     Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] { ApplyLanguage(); });
 
     wireTankMenu();
-    wireWizard();
     wireSettings();
-    for (int n = 1; n <= 7; ++n) {
-        BindLanguageFlag(ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
-        BindLanguageFlag(findChild<QObject*>(QStringLiteral("ImgFlag%1").arg(n)), n, [this, n] { SetLanguage(Ctx, n); });
-    }
+    for (int n = 1; n <= 7; ++n) BindLanguageFlag(ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
 
     // The start values of the pages.
     TargetSheet->ResetWPTargets();
     TankSheet->RGFreshwaterClick();
     UnitSettings->CInputAlkalinityChange();
     TankSheet->TankVolChange();
+}
+
+void TForm1::BuildPage(int page) {
+    switch (page) {
+    case Page::Convert: Converter.get(); break;
+    case Page::Faq: Faq.get(); break;
+    case Page::Info: Info.get(); break;
+    default:
+        if (page >= Page::WizardLanguage && page <= Page::WizardEnd) Wizard.get();
+        break;
+    }
+}
+
+void TForm1::BuildAllPages() {
+    InfoForm.get();
+    Converter.get();
+    Faq.get();
+    Info.get();
+    Wizard.get();
+}
+
+void TForm1::finishPageMadeLate(std::initializer_list<int> pages) {
+    // In the order of a language application, whose unit handler runs after these pages' entries.
+    QStringList bindingPages;
+    for (int page : pages) bindingPages << QString::number(page);
+    UpdateLanguageOfPages(Ctx, bindingPages);
+    for (int page : pages) ApplyUnits(Pages[static_cast<size_t>(page)], State.Units);
+}
+
+void TForm1::wireHiddenReset(QWidget* page) {
+    for (const char* picture : {"Image3", "Image63", "Image70", "Image73"})
+        if (auto* img = page->findChild<TImage*>(QString::fromLatin1(picture)))
+            connect(img, &TImage::mouseDown, BackupTab, &TBackupTab::Image3MouseDown);
 }
 
 void TForm1::wireTankMenu() {
@@ -78,9 +128,9 @@ void TForm1::wireTankMenu() {
         TankSheet->ImgTankAddClick();
     });
     const auto quickSelector = [this] {
-        if (State.TankCount >= 2) ShowModal(*TankSheet->TankQSelectorForm);
+        if (State.TankCount >= 2) ShowModal(TankSheet->TankQSelectorForm());
     };
-    connect(ImgTankChanger, &TImage::clicked, this, [this] { ShowModal(*TankSheet->TankQSelectorForm); });
+    connect(ImgTankChanger, &TImage::clicked, this, [this] { ShowModal(TankSheet->TankQSelectorForm()); });
     connect(ImgTankOnly, &TImage::clicked, this, quickSelector);
     connect(SINrOfTanksMainpage, &TBadge::clicked, this, quickSelector);
     LNoTankYet->setText(UiText(1775));

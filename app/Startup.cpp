@@ -65,7 +65,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     const QStringList endpointProblems = LoadEndpoints();
     if (!endpointProblems.isEmpty()) MessageDlg(endpointProblems.join(QStringLiteral("\r\n")), mtWarning, mbOK);
     // The info page's two lines about this installation.
-    Info->ShowInstallation();
+    Info.whenBuilt([](InfoPage& info) { info.ShowInstallation(); });
     const QScreen* screen = QApplication::primaryScreen();
     // The language of the system, and its first application while nothing counts as an edit.
     Language = LanguageFromLocale(QLocale::system());
@@ -89,7 +89,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     // The addresses of this installation, and the maker's contact block on the info page.
     if (Switches.UseTestCloudServer) NimboServerRoot = Endpoints().NimboTestRoot;
     else NimboServerRoot = Endpoints().NimboProductionRoot;
-    Info->ShowVersionAndContact();
+    Info.whenBuilt([](InfoPage& info) { info.ShowVersionAndContact(); });
     // The server check asks the maker's site only when one is configured.
     const QUrl check(::ServerCheckUrl());
     ServerCheckUrl = IsPlaceholderUrl(check) ? QString() : check.toString();

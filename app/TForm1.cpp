@@ -91,7 +91,7 @@ constexpr int kShortcutWidth = 150;
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(this)) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kAppCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

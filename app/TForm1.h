@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/ImageLists.h"
 #include "core/ui/PageContext.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankSyncServices.h"
@@ -59,15 +61,22 @@ public:
     bool& IsFirstStart = State.IsFirstStart;
 
     // --- The pages (created in app/Pages.cpp) --------------------------------------------------
+    // Those that hold settings or tank values are made with the window; the others on their
+    // first show (or when code first reaches them), so that the main menu shows sooner.
     TanksTab* TankSheet = nullptr;              // settings tab 4
     UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
     TargetsTab* TargetSheet = nullptr;          // settings tab 5
     TBackupTab* BackupTab = nullptr;            // settings tab 2, and the wizard's restore
-    ConverterPage* Converter = nullptr;         // page 26
-    FaqPage* Faq = nullptr;                     // page 27
-    InfoPage* Info = nullptr;                   // page 28
-    TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
-    TInfoForm* InfoForm;
+    TBuiltOnDemand<ConverterPage> Converter;    // page 26
+    TBuiltOnDemand<FaqPage> Faq;                // page 27
+    TBuiltOnDemand<InfoPage> Info;              // page 28
+    TBuiltOnDemand<TFirstStartWizard> Wizard;   // pages 38 to 42
+    TBuiltOnDemand<TInfoForm> InfoForm;
+    // Makes the pages of page (and, for the settings page, of its shown tab) that are made on
+    // their first show; the page control calls it before it shows a page.
+    void BuildPage(int page);
+    // Makes every page made on its first show (the names check, the screenshots).
+    void BuildAllPages();
 
     // --- TPageHost ----------------------------------------------------------------------------
     QWidget* window() override { return this; }
@@ -235,4 +244,9 @@ private:
     void wireSettings();
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
+    // What the pages (numbers) of a page made after the window need to look as if it had been
+    // made with it: the entries of the binding table for them, then the units.
+    void finishPageMadeLate(std::initializer_list<int> pages);
+    // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
+    void wireHiddenReset(QWidget* page);
 };

@@ -41,8 +41,10 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
     TForm1 form;
-    // The forms made the first time they are needed exist for the tool.
+    // The pages and forms made the first time they are needed exist for the tool.
+    form.BuildAllPages();
     form.TankSheet->NewTankForm();
+    form.TankSheet->TankQSelectorForm();
     form.Wizard->Disclaimer();
     form.ApplyLanguage();
     if (argc > 3) {

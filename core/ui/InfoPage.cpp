@@ -79,6 +79,8 @@ void InfoPage::build(QWidget* page) {
     disclaimer->setGeometry(44, 234, 20, 20);
     auto* lDisclaimer = named(new TLinkLabel(QStringLiteral("Disclaimer"), page), QStringLiteral("LShowDisclaimer"));
     lDisclaimer->setGeometry(70, 234, 120, 20);
+    connect(disclaimer, &TImage::clicked, this, &InfoPage::disclaimerRequested);
+    connect(lDisclaimer, &TLinkLabel::clicked, this, &InfoPage::disclaimerRequested);
     auto* versions = named(new TImage(page), QStringLiteral("ImgShowVersions"));
     versions->setPicture(Artwork::BackControl(Artwork::Arrow::BackToOrigin, 20));
     versions->setGeometry(200, 234, 20, 20);

@@ -45,6 +45,10 @@ public:
     void LMyWebpageClick();
     void ImgQuenloClick();
 
+Q_SIGNALS:
+    // The picture or the link of the terms of use was clicked.
+    void disclaimerRequested();
+
 private:
     void build(QWidget* page);
 

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/ui/Names.h"
 
@@ -61,4 +64,45 @@ public:
 
 private:
     QHash<QString, QObject*> byName_;
+};
+
+// A page, tab or form made the first time it is needed: when its sheet is about to be shown, or
+// when code first reaches it through the holder. Until then nothing of it exists. The holder
+// makes it, keeps it, then runs its wiring (connections, and what a page made late needs to
+// look as it would have looked when made at start) and the calls it was given before it
+// existed, in their order; the wiring may reach it through the holder.
+template <typename T>
+class TBuiltOnDemand {
+public:
+    void setMaker(std::function<T*()> make, std::function<void(T&)> wire = {}) {
+        make_ = std::move(make);
+        wire_ = std::move(wire);
+    }
+    T* get() {
+        if (!object_ && make_) {
+            const auto make = std::move(make_);
+            make_ = nullptr;
+            object_ = make();
+            if (const auto wire = std::move(wire_); wire && object_) wire(*object_);
+            for (const auto& call : std::exchange(pending_, {})) call(*object_);
+        }
+        return object_;
+    }
+    // Runs call on the object now when it exists, else once it has been made: what it shows
+    // then is what it would show had it been made at start.
+    void whenBuilt(std::function<void(T&)> call) {
+        if (object_) call(*object_);
+        else pending_.push_back(std::move(call));
+    }
+    T* operator->() { return get(); }
+    T& operator*() { return *get(); }
+    bool built() const { return object_ != nullptr; }
+    // The object when it has been made, else nullptr (nothing is made).
+    T* ifBuilt() const { return object_; }
+
+private:
+    std::function<T*()> make_;
+    std::function<void(T&)> wire_;
+    std::vector<std::function<void(T&)>> pending_;
+    T* object_ = nullptr;
 };

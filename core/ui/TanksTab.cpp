@@ -288,7 +288,6 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     BtnAddTankNimbo->hide();
     connect(BtnAddTankNimbo, &QPushButton::clicked, this, &TanksTab::BtnAddTankNimboClick);
 
-    TankQSelectorForm = new TTankQSelectorForm(ctx_, *this, ctx_.Host.window());
 
     connect(CBoxMyTanks, &TComboBox::Change, this, &TanksTab::CBoxMyTanksChange);
     connect(ImgTankAdd, &TImage::clicked, this, &TanksTab::ImgTankAddClick);
@@ -409,6 +408,11 @@ void TanksTab::SelectTank(int index) {
 TNewTankForm& TanksTab::NewTankForm() {
     if (!newTankForm_) newTankForm_ = new TNewTankForm(ctx_, *this, ctx_.Host.window());
     return *newTankForm_;
+}
+
+TTankQSelectorForm& TanksTab::TankQSelectorForm() {
+    if (!tankQSelectorForm_) tankQSelectorForm_ = new TTankQSelectorForm(ctx_, *this, ctx_.Host.window());
+    return *tankQSelectorForm_;
 }
 
 void TanksTab::AddATank(const QString& aTankName, double aTankVol, double aTankWWVol, int TI) {

@@ -80,9 +80,10 @@ public:
     QFrame* BorderTapwaterData02;
     QFrame* BorderSalinityToolUsed;
 
-    // The new-tank form, made the first time it is needed; it lives until exit.
+    // The new-tank form and the quick selector, each made the first time it is needed; they live
+    // until exit.
     TNewTankForm& NewTankForm();
-    TTankQSelectorForm* TankQSelectorForm;
+    TTankQSelectorForm& TankQSelectorForm();
 
     // --- State ------------------------------------------------------------------------------
     int StatusTankNumber = -1;   // the chooser's index at its latest change
@@ -152,4 +153,5 @@ private:
 
     TPageContext& ctx_;
     TNewTankForm* newTankForm_ = nullptr;
+    TTankQSelectorForm* tankQSelectorForm_ = nullptr;
 };

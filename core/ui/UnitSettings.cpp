@@ -146,6 +146,13 @@ void ApplyUnitSystemFields(QWidget* root, int unitSystem) { showTwins(root, kUni
 
 void ApplyDosingUnitFields(QWidget* root, int dosingVolumeUnit) { showTwins(root, kDosingUnitFields, dosingVolumeUnit); }
 
+void ApplyUnits(QWidget* root, const TUnitChoice& units) {
+    ApplyAlkalinityUnit(root, units.Alkalinity);
+    ApplyUnitCaptions(root, units);
+    ApplyUnitSystemFields(root, units.System);
+    ApplyDosingUnitFields(root, units.DosingVolume);
+}
+
 void ApplyAlkalinityUnit(QWidget* root, int alkalinityUnit) {
     const AlkalinityUnitTexts t = AlkalinityTexts(alkalinityUnit);
     if (t.unit.isEmpty()) return;

@@ -36,6 +36,9 @@ void ApplyDosingUnitFields(QWidget* root, int dosingVolumeUnit);
 // The captions of the alkalinity unit, and only its editors of every quantity that has editors
 // in all three units.
 void ApplyAlkalinityUnit(QWidget* root, int alkalinityUnit);
+// All of the above for the units in use, in the order a unit change applies them: what the
+// controls of a page made after the window need to follow the units.
+void ApplyUnits(QWidget* root, const TUnitChoice& units);
 
 // The fields of each unit, for the handlers that mirror them.
 extern const char* const kMlContainerSizes[5];   // SECanSizeCa .. SECanSizeSepTrace

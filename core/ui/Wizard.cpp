@@ -181,12 +181,6 @@ TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
         MessageDlg(UiText(kRowPasswordNotReset) + UiText(kRowServiceUnreachable), mtWarning, mbOK);
     };
 
-    // The info page opens the terms of use as well.
-    if (auto* img = ctx.Host.window()->findChild<TImage*>(QStringLiteral("ImgShowDisclaimer")))
-        connect(img, &TImage::clicked, this, &TFirstStartWizard::ImgShowDisclaimerClick);
-    if (auto* link = ctx.Host.window()->findChild<TLinkLabel*>(QStringLiteral("LShowDisclaimer")))
-        connect(link, &TLinkLabel::clicked, this, &TFirstStartWizard::ImgShowDisclaimerClick);
-
     PaintTexts();
     PlaceFrameFlags();
 }

@@ -353,24 +353,35 @@ private:
     QHash<QWidget*, QLabel*> labels_;
 };
 
-} // namespace
-
-void UpdateLanguage(TPageContext& ctx) {
-    ctx.State.MeasureTickCount(QStringLiteral("Update Language - Started"));
+// The entries that take(b) selects, in the table's order; the guard entries always (they only
+// bracket the refills). No edit of a tank, whatever the rerun handlers mark.
+template <typename Take>
+void applyBindings(TPageContext& ctx, Take take) {
     // Every text read needs a language 1..7; a number from outside that is none gives the system's.
     if (!IsValidLanguage(Language)) Language = LanguageFromLocale(QLocale::system());
-    // A language switch is no edit of a tank, whatever the rerun handlers mark.
     std::array<bool, MaxTanks> changed{};
     for (int i = 0; i < MaxTanks; ++i) changed[i] = ctx.State.TankList[i].HasChanged;
     const bool wasUpdating = ctx.State.GuiUpdating;
 
     Applier applier(ctx);
-    for (const TLanguageBinding& b : LanguageBindings()) applier.apply(b);
+    for (const TLanguageBinding& b : LanguageBindings())
+        if (b.target == BindingTarget::Guard || take(b)) applier.apply(b);
 
     ctx.State.GuiUpdating = wasUpdating;
     for (int i = 0; i < MaxTanks; ++i) ctx.State.TankList[i].HasChanged = changed[i];
+}
+
+} // namespace
+
+void UpdateLanguage(TPageContext& ctx) {
+    ctx.State.MeasureTickCount(QStringLiteral("Update Language - Started"));
+    applyBindings(ctx, [](const TLanguageBinding&) { return true; });
     ctx.State.MeasureTickCount(QStringLiteral("Update Language - Ended"));
     Q_EMIT ctx.Events.languageChanged();
+}
+
+void UpdateLanguageOfPages(TPageContext& ctx, const QStringList& pages) {
+    applyBindings(ctx, [&pages](const TLanguageBinding& b) { return pages.contains(b.page); });
 }
 
 void SetLanguage(TPageContext& ctx, int language) {

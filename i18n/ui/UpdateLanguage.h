@@ -13,6 +13,10 @@ struct TPageContext;
 // the other pages' handlers, which the pages register in the context's handlers. A language
 // switch is no edit: the tanks' changed marks are as they were before. Emits languageChanged.
 void UpdateLanguage(TPageContext& ctx);
+// The same for the entries of the given pages only (the binding table's page column: "26",
+// "tab2"), for a page made after the window: it then shows what the window's last language
+// application gave it. Emits nothing: the rest of the window is as it was.
+void UpdateLanguageOfPages(TPageContext& ctx, const QStringList& pages);
 
 // The one way the language changes: sets it and applies it to the window.
 void SetLanguage(TPageContext& ctx, int language);

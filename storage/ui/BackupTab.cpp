@@ -80,10 +80,6 @@ TBackupTab::TBackupTab(TPageContext& ctx) : QObject(ctx.Host.window()), ctx_(ctx
     // The "more" panel's entry opens the tab (the main window's own connection); the sizes follow.
     if (auto* entry = FindNamed<TLinkLabel>(ctx_.Host.window(), QStringLiteral("LMenuMoreLocalBackup")))
         connect(entry, &TLinkLabel::clicked, this, &TBackupTab::PaintBackupSizes);
-    // The hidden reset: Ctrl and a mouse press on the info page's logo or the FAQ page's pictures.
-    for (const char* picture : {"Image3", "Image63", "Image70", "Image73"})
-        if (auto* img = ctx_.Host.window()->findChild<TImage*>(QString::fromLatin1(picture)))
-            connect(img, &TImage::mouseDown, this, &TBackupTab::Image3MouseDown);
 
     // The settings file has set the data folder: the folder list follows it.
     ctx_.Handlers.setHandler(QStringLiteral("MyDirListBoxChange"), [this] { ShowDataFolder(); });

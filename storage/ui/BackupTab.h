@@ -60,6 +60,8 @@ public:
     void MyDirListBoxChange();
     void BtnOpenHomeDirClick();
     void BtnDeleteLocalDatabaseClick();
+    // The hidden reset: Ctrl and a mouse press on the info page's logo or the FAQ page's
+    // pictures (the main window connects them).
     void Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
     // Backup and restore.

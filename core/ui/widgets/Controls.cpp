@@ -400,6 +400,11 @@ void TBadge::setValue(int value) {
 
 TPageControl::TPageControl(QWidget* parent) : QStackedWidget(parent) { setFocusPolicy(Qt::ClickFocus); }
 
+void TPageControl::setTabIndex(int index) {
+    if (index >= 0 && index < count()) Q_EMIT aboutToShow(index);
+    setCurrentIndex(index);
+}
+
 bool TPageControl::event(QEvent* e) {
     // Ctrl+Tab reaches a widget as a shortcut override before focus handling takes it.
     if (e->type() == QEvent::ShortcutOverride) {
@@ -419,7 +424,7 @@ void TPageControl::keyPressEvent(QKeyEvent* e) {
     if (ctrlTab || arrow) {
         const int step = (e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier) ||
                           e->key() == Qt::Key_Left || e->key() == Qt::Key_Up) ? -1 : 1;
-        if (count() > 0) setCurrentIndex((currentIndex() + step + count()) % count());
+        if (count() > 0) setTabIndex((currentIndex() + step + count()) % count());
         Q_EMIT Change();
         e->accept();
         return;

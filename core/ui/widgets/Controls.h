@@ -218,15 +218,17 @@ private:
 
 // A page control whose tab row is out of sight: pages are chosen by index in code, which runs no
 // handler. The keyboard's page switching (Ctrl+Tab, Ctrl+Shift+Tab, and the arrow keys while
-// the control has the focus) raises Change.
+// the control has the focus) raises Change. Every switch goes through setTabIndex, which says
+// first which page is about to show (a page made on its first show is made then).
 class TPageControl : public QStackedWidget {
     Q_OBJECT
 public:
     explicit TPageControl(QWidget* parent = nullptr);
     int TabIndex() const { return currentIndex(); }
-    void setTabIndex(int index) { setCurrentIndex(index); }
+    void setTabIndex(int index);
 Q_SIGNALS:
     void Change();
+    void aboutToShow(int index);
 
 protected:
     bool event(QEvent* e) override;

@@ -268,6 +268,9 @@ TEST(ConverterInMainWindow, Page26HoldsTheConverter) {
     TForm1 form;
     QWidget* page = form.Pages[Page::Convert];
     EXPECT_EQ(page->objectName(), QStringLiteral("TSConvert"));
+    // Made when the page is first shown.
+    EXPECT_EQ(page->findChild<ConverterPage*>(), nullptr);
+    form.PageControlMainView->setTabIndex(Page::Convert);
     auto* converter = page->findChild<ConverterPage*>(QStringLiteral("ConverterPage"));
     ASSERT_NE(converter, nullptr);
     for (const char* name : {"SE_L", "SE_Gal", "SE_Gramm", "SE_Oz", "SE_Celsius", "SE_Fahrenheit", "SE_ConvertDH",

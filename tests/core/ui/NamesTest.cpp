@@ -51,6 +51,8 @@ QString key(TNameKind kind, const QString& name) { return NameKindText(kind) + Q
 TEST(Names, EveryNameResolvesOrIsListedAsNotBuiltYet) {
     TForm1 form;
     WireSettingsFile(form);
+    // The whole window: the pages made on their first show as well.
+    form.BuildAllPages();
     const std::vector<Use> uses = everyNameInUse();
     ASSERT_FALSE(uses.empty());
 

@@ -384,7 +384,7 @@ TEST_F(Tanks, TheQuickSelectorShowsTheOtherTanks) {
     addTank(QStringLiteral("A"), 450);
     addTank(QStringLiteral("B"));
     select(0);
-    TTankQSelectorForm& q = *form.TankSheet->TankQSelectorForm;
+    TTankQSelectorForm& q = form.TankSheet->TankQSelectorForm();
     q.FormShow();
     EXPECT_EQ(q.windowTitle(), UiText(900) + QStringLiteral("[A]"));
     ASSERT_EQ(q.SGTankSelector->rowCount(), 2);

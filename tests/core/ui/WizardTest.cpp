@@ -35,13 +35,15 @@ protected:
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
         Language = 2;
         RecordStartupCalls(form, calls, settingsRestored);
-        wizard = form.findChild<TFirstStartWizard*>();
-        ASSERT_NE(wizard, nullptr);
         SetDialogResponder([this](const DialogRecord& d) {
             messages.push_back(d.text);
             return answer;
         });
+        // The wizard is made when the first start shows its first page.
+        ASSERT_EQ(form.findChild<TFirstStartWizard*>(), nullptr);
         form.FormCreate();
+        wizard = form.findChild<TFirstStartWizard*>();
+        ASSERT_NE(wizard, nullptr);
         calls.clear();
     }
     void TearDown() override {
@@ -200,7 +202,7 @@ TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMain
     for (const Case& c : cases) {
         SCOPED_TRACE(c.units);
         TForm1 f;
-        TFirstStartWizard* w = f.findChild<TFirstStartWizard*>();
+        TFirstStartWizard* w = f.Wizard.get(); // made before the start: the test replaces a hook
         std::vector<std::string> log;
         TFirstTankRequest request;
         f.Services.LoadIniFile = [&] {
@@ -295,8 +297,9 @@ TEST_F(Wizard, TheRealTankStepKeepsTheExactLitresOfTheVolumesInTheTankAndTheSett
         QDir(QFileInfo(settings).path()).removeRecursively();
         TForm1 f;
         WireSettingsFile(f);
-        TFirstStartWizard* w = f.findChild<TFirstStartWizard*>();
         f.FormCreate();
+        TFirstStartWizard* w = f.findChild<TFirstStartWizard*>();
+        ASSERT_NE(w, nullptr);
         ASSERT_TRUE(f.IsFirstStart);
         w->BtnStartUp01->click();
         w->RGStartup02_KorviID->setItemIndex(2);

@@ -58,10 +58,12 @@ class FaqPageTest : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillBuiltInTables(); }
     void SetUp() override {
+        // The page is made when it is first shown.
+        form.PageControlMainView->setTabIndex(Page::Faq);
         page = form.Pages[Page::Faq];
         faq = page->findChild<FaqPage*>();
         ASSERT_NE(faq, nullptr);
-        info = form.InfoForm;
+        info = form.InfoForm.get();
                 SwitchTo(2);
         form.State.Connection.InternetConnected = true;
         SetFormResponder([this](QDialog& d) { return Respond(d); });

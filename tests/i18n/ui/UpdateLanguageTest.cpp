@@ -57,6 +57,8 @@ protected:
     static void SetUpTestSuite() { FillBuiltInTables(); }
     void SetUp() override {
         Language = 1;
+        // The whole window: the pages made on their first show as well.
+        form.BuildAllPages();
             }
     void switchTo(int language) {
         Language = language;

@@ -155,6 +155,9 @@ TEST_F(BackupTabTest, TheHomeFolderIsRefusedBeforeAnyQuestion) {
 }
 
 TEST_F(BackupTabTest, TheHiddenResetNeedsCtrlAndYes) {
+    // The info page is made on its first show, its logo with it.
+    EXPECT_EQ(form.findChild<TImage*>("Image3"), nullptr);
+    form.PageControlMainView->setTabIndex(Page::Info);
     auto* logo = form.findChild<TImage*>("Image3");
     ASSERT_NE(logo, nullptr);
     Q_EMIT logo->mouseDown(Qt::LeftButton, Qt::NoModifier);
