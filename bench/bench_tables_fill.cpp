@@ -9,6 +9,7 @@
 static void BM_FillTextAndBuiltInTables(benchmark::State& state) {
     for (auto _ : state) {
         FillUiTextTable();
+        benchmark::DoNotOptimize(UiText(1, 2)); // the language the start reads
         WriteBuiltInTables();
         benchmark::DoNotOptimize(SaltTable[102].SalFact);
     }

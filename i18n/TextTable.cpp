@@ -1,6 +1,8 @@
 #include "i18n/TextTable.h"
 
 #include <array>
+#include <atomic>
+#include <mutex>
 
 #include "core/TsvTable.h"
 
@@ -10,7 +12,7 @@ int Language = 1; // German until the main window takes the system language
 
 namespace {
 
-using Row = std::array<QString, kLanguageCount>;
+using Column = std::array<QString, kTextRowCount + 1>;
 
 // Rows whose cells in the data file are patterns, completed here: "%1" and "%2" stand for the
 // parts that are filled in.
@@ -19,54 +21,78 @@ constexpr int kCorrectionFactorRow = 1291; // %1 row 4, %2 row 696 of the same c
 constexpr int kSettingsRow = 4;
 constexpr int kReferenceSolutionsRow = 696;
 
-std::array<Row, kTextRowCount + 1>& table() {
-    static std::array<Row, kTextRowCount + 1> t;
-    return t;
-}
+// A language column is taken from the built-in data the first time one of its texts is read:
+// the start reads one language, and converting the other six would only cost time.
+struct TextTable {
+    std::mutex lock;
+    std::array<std::atomic<bool>, kLanguageCount> taken{};
+    std::array<Column, kLanguageCount> columns;
+    std::array<QString, kLanguageCount> questionMailPatterns; // row 837 until it is completed
+    bool questionMailCompleted = false;
+    QString contactMailAddress, ownVersionText;
 
-// The pattern of row 837 per column, kept until the start-up completes the row.
-Row& questionMailPattern() {
-    static Row p;
-    return p;
+    // The completed row 837 of column c.
+    QString questionMail(int c) const {
+        const QString& pattern = questionMailPatterns[c];
+        return !questionMailCompleted || pattern.isEmpty() ? QString() : pattern.arg(contactMailAddress, ownVersionText);
+    }
+    // Converts column c, once (the lock is held).
+    void take(int c) {
+        Column& column = columns[c];
+        column.fill(QString());
+        QString correctionPattern;
+        const TsvTable& data = kTsv_ui_texts;
+        for (int r = 0; r < data.rows && c + 1 < data.cols; ++r) {
+            const int rowNr = static_cast<int>(data.at(r, 0).number);
+            if (rowNr < 1 || rowNr > kTextRowCount) continue; // the data tests rule this out
+            const char* text = data.at(r, c + 1).text;
+            if (*text == '\0') continue;
+            QString& target = rowNr == kQuestionMailRow ? questionMailPatterns[c]
+                              : rowNr == kCorrectionFactorRow ? correctionPattern
+                                                              : column[rowNr];
+            target = QString::fromUtf8(text);
+        }
+        if (!correctionPattern.isEmpty())
+            column[kCorrectionFactorRow] = correctionPattern.arg(column[kSettingsRow], column[kReferenceSolutionsRow]);
+        column[kQuestionMailRow] = questionMail(c);
+        taken[c].store(true, std::memory_order_release);
+    }
+    const Column& column(int c) {
+        if (!taken[c].load(std::memory_order_acquire)) {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (!taken[c].load(std::memory_order_relaxed)) take(c);
+        }
+        return columns[c];
+    }
+};
+
+TextTable& table() {
+    static TextTable t;
+    return t;
 }
 
 } // namespace
 
 void FillUiTextTable() {
-    auto& t = table();
-    for (Row& row : t) row.fill(QString());
-    questionMailPattern().fill(QString());
-
-    const TsvTable& data = kTsv_ui_texts;
-    Row correctionPattern;
-    for (int r = 0; r < data.rows; ++r) {
-        const int rowNr = static_cast<int>(data.at(r, 0).number);
-        if (rowNr < 1 || rowNr > kTextRowCount) continue; // the data tests rule this out
-        Row& target = rowNr == kQuestionMailRow ? questionMailPattern()
-                      : rowNr == kCorrectionFactorRow ? correctionPattern
-                                                      : t[rowNr];
-        for (int c = 0; c < kLanguageCount && c + 1 < data.cols; ++c) {
-            const char* text = data.at(r, c + 1).text;
-            if (*text != '\0') target[c] = QString::fromUtf8(text);
-        }
-    }
-
-    for (int c = 0; c < kLanguageCount; ++c) {
-        if (correctionPattern[c].isEmpty()) continue;
-        t[kCorrectionFactorRow][c] = correctionPattern[c].arg(t[kSettingsRow][c], t[kReferenceSolutionsRow][c]);
-    }
+    TextTable& t = table();
+    const std::lock_guard<std::mutex> guard(t.lock);
+    for (auto& taken : t.taken) taken.store(false, std::memory_order_release);
+    t.questionMailCompleted = false;
 }
 
 void CompleteQuestionMailRow(const QString& ownVersionText, const QString& contactMailAddress) {
-    const Row& pattern = questionMailPattern();
-    Row& row = table()[kQuestionMailRow];
+    TextTable& t = table();
+    const std::lock_guard<std::mutex> guard(t.lock);
+    t.questionMailCompleted = true;
+    t.contactMailAddress = contactMailAddress;
+    t.ownVersionText = ownVersionText;
     for (int c = 0; c < kLanguageCount; ++c)
-        row[c] = pattern[c].isEmpty() ? QString() : pattern[c].arg(contactMailAddress, ownVersionText);
+        if (t.taken[c].load(std::memory_order_relaxed)) t.columns[c][kQuestionMailRow] = t.questionMail(c);
 }
 
 QString UiText(int row, int column) {
     if (row < 1 || row > kTextRowCount || column < 1 || column > kLanguageCount) return {};
-    return table()[row][column - 1];
+    return table().column(column - 1)[row];
 }
 
 QString UiText(int row) { return UiText(row, Language); }

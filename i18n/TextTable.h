@@ -22,7 +22,8 @@ constexpr int kLanguageCount = 7;
 extern int Language;
 
 // Fills every cell of the table from the built-in data; reads no file and cannot fail. Composes
-// row 1291 of every column; leaves row 837 empty until CompleteQuestionMailRow().
+// row 1291 of every column; leaves row 837 empty until CompleteQuestionMailRow(). (A column is
+// converted from the data the first time one of its texts is read; what it reads is the same.)
 void FillUiTextTable();
 
 // Completes row 837 in every column: the instruction for sending a question through a web mailer,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <set>
 #include <string>
 
@@ -146,6 +147,23 @@ TEST_F(TextTable, Row837CarriesTheRunningVersionOnceCompleted) {
         if (UiText(837, c).isEmpty()) continue;
         EXPECT_TRUE(UiText(837, c).contains("(V2.5.1.0)")) << "column " << c;
     }
+}
+
+// A language column is taken from the data when it is first read: one read before the
+// completion and one read after it carry the same row.
+TEST_F(TextTable, Row837IsTheSameWhetherAColumnIsReadBeforeOrAfterTheCompletion) {
+    const auto completedRows = [](bool readFirst) {
+        FillUiTextTable();
+        if (readFirst)
+            for (int c = 1; c <= kLanguageCount; ++c) UiText(1, c);
+        CompleteQuestionMailRow(QStringLiteral("3.0.0.0"), QStringLiteral("x@example.invalid"));
+        QStringList rows;
+        for (int c = 1; c <= kLanguageCount; ++c) rows << UiText(837, c);
+        return rows;
+    };
+    const QStringList readBefore = completedRows(true);
+    EXPECT_EQ(completedRows(false), readBefore);
+    EXPECT_TRUE(readBefore[1].contains("(V3.0.0.0)")) << readBefore[1].toStdString();
 }
 
 TEST_F(TextTable, FillingAgainGivesTheSameTexts) {

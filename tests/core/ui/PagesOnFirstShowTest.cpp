@@ -127,7 +127,9 @@ protected:
             WireSettingsFile(form);
             form.FormCreate();
             if (afterStart) afterStart(form);
-            if (!withTheWindow) EXPECT_FALSE(form.Converter.built()) << "nothing showed the converter";
+            if (!withTheWindow) {
+                EXPECT_FALSE(form.Converter.built()) << "nothing showed the converter";
+            }
             for (int page : kPagesMadeOnShow) {
                 form.PageControlMainView->setTabIndex(page);
                 (withTheWindow ? made : shown).push_back(Picture(form.Pages[page]));
