@@ -105,7 +105,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setFixedSize(Artwork::kBackgroundWidth, Artwork::kBackgroundHeight);
 
     ImgBackground = named(new TImage(client), QStringLiteral("ImgBackground"));
-    ImgBackground->setPicture(Artwork::Background());
+    ImgBackground->setPicture(Artwork::BackgroundImage());
     ImgBackground->setGeometry(0, 0, Artwork::kBackgroundWidth, Artwork::kBackgroundHeight);
     connect(ImgBackground, &TImage::clicked, this, [this] {
         ImgMenuMore->show();

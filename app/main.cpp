@@ -5,10 +5,12 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QSplashScreen>
+#include <QSslSocket>
 #include <QTimer>
 #include <QWindow>
 #include <cerrno>
 #include <csignal>
+#include <future>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -87,7 +89,7 @@ private:
 };
 
 QPixmap splashPicture() {
-    QPixmap p = Artwork::Background().copy(49, 37, 640, 480);
+    QPixmap p = QPixmap::fromImage(Artwork::BackgroundImage().copy(49, 37, 640, 480));
     QPainter g(&p);
     g.drawPixmap(46, 120, Artwork::Logo(128));
     QFont f(QStringLiteral("Carlito"));
@@ -150,6 +152,9 @@ private:
 int main(int argc, char** argv) {
     catchTerminationRequests();
     QApplication app(argc, argv);
+    // The TLS library takes milliseconds to load and seed: it loads on a thread of its own while
+    // the window is built, and the start-up's check of it then finds it ready.
+    const auto tlsReady = std::async(std::launch::async, [] { return QSslSocket::supportsSsl(); });
     InitApplication(app);
     FillBuiltInTables();
     QSplashScreen splash(splashPicture());

@@ -43,43 +43,6 @@ QPixmap drawnOnce(const QString& key, Draw draw) {
     return p;
 }
 
-QPixmap drawBackground() {
-    QPixmap p(kBackgroundWidth, kBackgroundHeight);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sea(0, 0, 0, kBackgroundHeight);
-    sea.setColorAt(0.0, QColor(8, 38, 72));
-    sea.setColorAt(0.55, QColor(10, 70, 115));
-    sea.setColorAt(1.0, QColor(14, 102, 140));
-    g.fillRect(p.rect(), sea);
-    // Light falling through the water.
-    for (int i = 0; i < 6; ++i) {
-        QPainterPath ray;
-        const qreal x = 380 + i * 58;
-        ray.moveTo(x, 0);
-        ray.lineTo(x + 26, 0);
-        ray.lineTo(x - 90 + i * 8, kBackgroundHeight);
-        ray.lineTo(x - 150 + i * 8, kBackgroundHeight);
-        ray.closeSubpath();
-        g.fillPath(ray, QColor(255, 255, 255, 10 + (i % 3) * 4));
-    }
-    // Reef silhouette along the bottom right.
-    QPainterPath reef;
-    reef.moveTo(470, kBackgroundHeight);
-    const qreal pts[][2] = {{500, 520}, {530, 500}, {552, 512}, {575, 470}, {600, 490}, {622, 455}, {648, 480},
-                            {672, 462}, {700, 498}, {738, 486}};
-    for (const auto& pt : pts) reef.lineTo(pt[0], pt[1]);
-    reef.lineTo(kBackgroundWidth, kBackgroundHeight);
-    reef.closeSubpath();
-    g.fillPath(reef, QColor(4, 30, 52, 170));
-    // Bubbles.
-    g.setPen(QPen(QColor(255, 255, 255, 60), 1.2));
-    g.setBrush(Qt::NoBrush);
-    const int bubbles[][3] = {{640, 420, 6}, {652, 380, 4}, {634, 340, 5}, {660, 300, 3}, {690, 250, 4}, {560, 200, 3}};
-    for (const auto& b : bubbles) g.drawEllipse(QPointF(b[0], b[1]), b[2], b[2]);
-    return p;
-}
-
 } // namespace
 
 QPixmap Menu(MenuIcon icon, int size) {
@@ -340,7 +303,13 @@ QPixmap drawLogo(int size) {
 }
 } // namespace
 
-QPixmap Background() { return drawnOnce(QStringLiteral("orlo:Background"), drawBackground); }
+extern const char kBackgroundPixels[];
+
+QImage BackgroundImage() {
+    static const QImage picture(reinterpret_cast<const uchar*>(kBackgroundPixels), kBackgroundWidth, kBackgroundHeight,
+                                kBackgroundWidth * 4, QImage::Format_RGB32);
+    return picture;
+}
 
 QPixmap BackControl(Arrow kind, int size) {
     return drawnOnce(QStringLiteral("orlo:BackControl:%1:%2").arg(static_cast<int>(kind)).arg(size),

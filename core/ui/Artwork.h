@@ -1,7 +1,8 @@
 #pragma once
 // The program's own pictures, drawn in code so that they stay crisp and consistent: the
-// background of the main menu, the menu icons, the language flags, the back controls, the tank
-// chooser and the status pictures.
+// background of the main menu (drawn when the program is built), the menu icons, the language
+// flags, the back controls, the tank chooser and the status pictures.
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -10,7 +11,9 @@ namespace Artwork {
 constexpr int kBackgroundWidth = 738;
 constexpr int kBackgroundHeight = 554;
 
-QPixmap Background();
+// Drawn when the program is built (scripts/background_gen.cpp); the image reads the pixels
+// compiled into the program, without a copy.
+QImage BackgroundImage();
 
 enum class MenuIcon { Documentation, Animals, Calendar, Salting, Nutrients, CaAlkMg, Conversions, Faq };
 QPixmap Menu(MenuIcon icon, int size = 40);

@@ -289,8 +289,28 @@ void TLinkLabel::leaveEvent(QEvent* e) {
 TImage::TImage(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
 
 void TImage::setPicture(const QPixmap& picture) {
+    image_ = QImage();
     setPixmap(picture);
     if (size().isEmpty() || size() == QSize(100, 30)) resize(picture.size());
+}
+
+void TImage::setPicture(const QImage& picture) {
+    clear();
+    image_ = picture;
+    if (size().isEmpty() || size() == QSize(100, 30)) resize(picture.size());
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent* e) {
+    if (image_.isNull()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    // As a label paints its scaled contents.
+    const QRect r = contentsRect();
+    QPainter painter(this);
+    if (r.size() == image_.size()) painter.drawImage(r.topLeft(), image_);
+    else painter.drawImage(r.topLeft(), image_.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void TImage::mousePressEvent(QMouseEvent* e) {

@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,6 +146,9 @@ class TImage : public QLabel {
 public:
     explicit TImage(QWidget* parent = nullptr);
     void setPicture(const QPixmap& picture);
+    // An image shown as it stands (a picture compiled into the program), painted as a pixmap
+    // would be, without a copy of its pixels.
+    void setPicture(const QImage& picture);
 Q_SIGNALS:
     void clicked();
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -152,10 +156,14 @@ Q_SIGNALS:
     void mouseLeft();
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+
+private:
+    QImage image_;
 };
 
 // Glass-style button of the main menu: caption silver, sky blue and bold while the mouse is over it.
