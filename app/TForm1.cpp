@@ -88,6 +88,9 @@ constexpr int kMenuIconSize = 34;
 constexpr int kMenuButtonWidth = 250;
 constexpr int kMenuButtonHeight = 30;
 constexpr int kShortcutWidth = 150;
+// The pictures of the controls that the main menu does not show are made when first painted.
+constexpr QSize kStatusSize(22, 22);
+constexpr QSize kBackControlSize(32, 32);
 
 } // namespace
 
@@ -210,15 +213,15 @@ void TForm1::buildMainMenu() {
     SINrOfTanksMainpage = named(new TBadge(client), QStringLiteral("SINrOfTanksMainpage"));
     SINrOfTanksMainpage->move(34, h - 48);
     ImgNimboOnline = named(new TImage(client), QStringLiteral("ImgNimboOnline"));
-    ImgNimboOnline->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOnline));
+    ImgNimboOnline->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOnline); }, kStatusSize);
     ImgNimboOffline = named(new TImage(client), QStringLiteral("ImgNimboOffline"));
-    ImgNimboOffline->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOffline));
+    ImgNimboOffline->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOffline); }, kStatusSize);
     for (TImage* t : {ImgNimboOnline, ImgNimboOffline}) t->setGeometry(4, h - 44 - 10 - 22, 22, 22);
     ImgNimboOnline->hide();
     ImgNoInternetConnection = named(new TImage(client), QStringLiteral("ImgNoInternetConnection"));
-    ImgNoInternetConnection->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
+    ImgNoInternetConnection->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NoConnection); }, kStatusSize);
     ImgNoServer = named(new TImage(client), QStringLiteral("ImgNoServer"));
-    ImgNoServer->setPicture(Artwork::StatusPicture(Artwork::Status::NoConnection));
+    ImgNoServer->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NoConnection); }, kStatusSize);
     ImgNoInternetConnection->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
     ImgNoServer->setGeometry(4, h - 44 - 10 - 22 - 2 - 44, 22, 22);
     ImgNoInternetConnection->hide();
@@ -251,7 +254,7 @@ void TForm1::buildPageControls() {
     }
     for (const Ring& r : kRings) {
         auto* img = named(new TImage(Pages[r.page]), QString::fromLatin1(r.name));
-        img->setPicture(Artwork::BackControl(r.left ? Artwork::Arrow::RingLeft : Artwork::Arrow::RingRight));
+        img->setPicture([left = r.left] { return Artwork::BackControl(left ? Artwork::Arrow::RingLeft : Artwork::Arrow::RingRight); }, kBackControlSize);
         img->setGeometry(W() - (r.left ? 72 : 36), 2, 32, 32);
         img->setCursor(Qt::PointingHandCursor);
         connect(img, &TImage::clicked, this, [this, target = r.target] { PageControlMainView->setTabIndex(target); });
@@ -304,7 +307,7 @@ void TForm1::buildSettingsTabs() {
 
 TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x) {
     auto* img = named(new TImage(page), name);
-    img->setPicture(Artwork::BackControl(static_cast<Artwork::Arrow>(kind)));
+    img->setPicture([kind] { return Artwork::BackControl(static_cast<Artwork::Arrow>(kind)); }, kBackControlSize);
     img->setGeometry(x, 2, 32, 32);
     img->setCursor(Qt::PointingHandCursor);
     if (static_cast<Artwork::Arrow>(kind) == Artwork::Arrow::ToMenu)
@@ -370,10 +373,10 @@ void TForm1::buildMenuMore() {
     // The row of language flags.
     y += 6;
     ImgLanSelect = named(new TImage(content), QStringLiteral("ImgLanSelect"));
-    ImgLanSelect->setPicture(Artwork::LanguageMarker());
+    ImgLanSelect->setPicture([] { return Artwork::LanguageMarker(); }, QSize(12, 15));
     for (int i = 0; i < 7; ++i) {
         ImgLan[i] = named(new TImage(content), QStringLiteral("ImgLan%1").arg(i + 1, 2, 10, QLatin1Char('0')));
-        ImgLan[i]->setPicture(Artwork::Flag(i + 1));
+        ImgLan[i]->setPicture([i] { return Artwork::Flag(i + 1); }, QSize(26, 15));
         ImgLan[i]->setGeometry(28 + i * 42, y, 26, 15);
         ImgLan[i]->setCursor(Qt::PointingHandCursor);
     }

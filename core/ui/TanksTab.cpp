@@ -73,7 +73,7 @@ void TanksTab::build(QWidget* tab) {
     SIMyTanks = named(new TBadge(tab), "SIMyTanks");
     SIMyTanks->move(414, 48);
     ImgTankAdd = named(new TImage(tab), "ImgTankAdd");
-    ImgTankAdd->setPicture(symbol(QStringLiteral("+"), QColor(40, 150, 80)));
+    ImgTankAdd->setPicture([] { return symbol(QStringLiteral("+"), QColor(40, 150, 80)); }, QSize(28, 28));
     ImgTankAdd->setGeometry(446, 46, 28, 28);
     ImgTankAdd->setCursor(Qt::PointingHandCursor);
 
@@ -101,11 +101,11 @@ void TanksTab::build(QWidget* tab) {
     LMyTankvolU2 = named(new QLabel(PanTankdata), "LMyTankvolU2");
     LMyTankvolU2->setGeometry(320, 72, 50, 22);
     ImgTankDelete = named(new TImage(PanTankdata), "ImgTankDelete");
-    ImgTankDelete->setPicture(symbol(QStringLiteral("\u00d7"), QColor(190, 50, 50)));
+    ImgTankDelete->setPicture([] { return symbol(QStringLiteral("\u00d7"), QColor(190, 50, 50)); }, QSize(28, 28));
     ImgTankDelete->setGeometry(12, 112, 28, 28);
     ImgTankDelete->setCursor(Qt::PointingHandCursor);
     ImgTankImageAdd = named(new TImage(PanTankdata), "ImgTankImageAdd");
-    ImgTankImageAdd->setPicture(symbol(QStringLiteral("\u25a3"), QColor(40, 110, 180)));
+    ImgTankImageAdd->setPicture([] { return symbol(QStringLiteral("\u25a3"), QColor(40, 110, 180)); }, QSize(28, 28));
     ImgTankImageAdd->setGeometry(346, 112, 28, 28);
     ImgTankImageAdd->setCursor(Qt::PointingHandCursor);
     ImgEnTankPic = named(new TImage(PanTankdata), "ImgEnTankPic");
@@ -113,7 +113,7 @@ void TanksTab::build(QWidget* tab) {
     ImgEnTankPic->setAlignment(Qt::AlignCenter);
     ImgEnTankPic->setStyleSheet(QStringLiteral("background: #eef3f8;"));
     ImgTankImageDelete = named(new TImage(ImgEnTankPic), "ImgTankImageDelete");
-    ImgTankImageDelete->setPicture(symbol(QStringLiteral("\u00d7"), QColor(190, 50, 50), 22));
+    ImgTankImageDelete->setPicture([] { return symbol(QStringLiteral("\u00d7"), QColor(190, 50, 50), 22); }, QSize(22, 22));
     ImgTankImageDelete->setGeometry(178, 4, 22, 22);
     ImgEnTankPic->hide();
 
@@ -126,7 +126,7 @@ void TanksTab::build(QWidget* tab) {
     PanROWater = named(new QFrame(GBFreshWater), "PanROWater");
     PanROWater->setGeometry(236, 20, 478, 108);
     ImgTreatedWater = named(new TImage(PanROWater), "ImgTreatedWater");
-    ImgTreatedWater->setPicture(symbol(QStringLiteral("\u2248"), QColor(60, 150, 210), 40));
+    ImgTreatedWater->setPicture([] { return symbol(QStringLiteral("\u2248"), QColor(60, 150, 210), 40); }, QSize(40, 40));
     ImgTreatedWater->setGeometry(4, 8, 40, 40);
     auto* roText = named(new QLabel(PanROWater), "MROWater");
     roText->setGeometry(54, 8, 416, 60);
@@ -136,10 +136,10 @@ void TanksTab::build(QWidget* tab) {
     PanTapwaterData = named(new QFrame(GBFreshWater), "PanTapwaterData");
     PanTapwaterData->setGeometry(236, 20, 478, 108);
     Img_Freshwater = named(new TImage(PanTapwaterData), "Img_Freshwater");
-    Img_Freshwater->setPicture(symbol(QStringLiteral("\u2248"), QColor(120, 140, 160), 40));
+    Img_Freshwater->setPicture([] { return symbol(QStringLiteral("\u2248"), QColor(120, 140, 160), 40); }, QSize(40, 40));
     Img_Freshwater->setGeometry(4, 8, 40, 40);
     ImgTapWaterWarn = named(new TImage(PanTapwaterData), "ImgTapWaterWarn");
-    ImgTapWaterWarn->setPicture(symbol(QStringLiteral("!"), QColor(220, 140, 20), 22));
+    ImgTapWaterWarn->setPicture([] { return symbol(QStringLiteral("!"), QColor(220, 140, 20), 22); }, QSize(22, 22));
     ImgTapWaterWarn->setGeometry(14, 60, 22, 22);
     auto* conc = named(new QLabel(PanTapwaterData), "LTapwaterConc");
     conc->setGeometry(54, 2, 416, 20);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -290,18 +291,29 @@ TImage::TImage(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
 
 void TImage::setPicture(const QPixmap& picture) {
     image_ = QImage();
+    make_ = nullptr;
     setPixmap(picture);
     if (size().isEmpty() || size() == QSize(100, 30)) resize(picture.size());
 }
 
+void TImage::setPicture(std::function<QPixmap()> make, QSize size) {
+    clear();
+    image_ = QImage();
+    make_ = std::move(make);
+    if (this->size().isEmpty() || this->size() == QSize(100, 30)) resize(size);
+    update();
+}
+
 void TImage::setPicture(const QImage& picture) {
     clear();
+    make_ = nullptr;
     image_ = picture;
     if (size().isEmpty() || size() == QSize(100, 30)) resize(picture.size());
     update();
 }
 
 void TImage::paintEvent(QPaintEvent* e) {
+    if (make_) setPixmap(std::exchange(make_, nullptr)());
     if (image_.isNull()) {
         QLabel::paintEvent(e);
         return;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <functional>
 
 class QButtonGroup;
 class QTimer;
@@ -149,6 +150,9 @@ public:
     // An image shown as it stands (a picture compiled into the program), painted as a pixmap
     // would be, without a copy of its pixels.
     void setPicture(const QImage& picture);
+    // A picture of the given size made when it is first painted: a control on a page not shown
+    // yet, or hidden, costs nothing at start.
+    void setPicture(std::function<QPixmap()> make, QSize size);
 Q_SIGNALS:
     void clicked();
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -164,6 +168,7 @@ protected:
 
 private:
     QImage image_;
+    std::function<QPixmap()> make_;
 };
 
 // Glass-style button of the main menu: caption silver, sky blue and bold while the mouse is over it.
