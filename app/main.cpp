@@ -1,7 +1,6 @@
 // Entry point of OrloCalculator.
 #include <QApplication>
 #include <QFile>
-#include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QSplashScreen>
@@ -88,19 +87,6 @@ private:
     bool closingModals_ = false;
 };
 
-QPixmap splashPicture() {
-    QPixmap p = QPixmap::fromImage(Artwork::BackgroundImage().copy(49, 37, 640, 480));
-    QPainter g(&p);
-    g.drawPixmap(46, 120, Artwork::Logo(128));
-    QFont f(QStringLiteral("Carlito"));
-    f.setPixelSize(40);
-    f.setBold(true);
-    g.setFont(f);
-    g.setPen(Qt::white);
-    g.drawText(190, 200, QStringLiteral("OrloCalculator"));
-    return p;
-}
-
 // Developer hooks, run once the window is shown and the event loop has nothing else to do:
 // ORLO_IDLE_FILE names a file that is then created, ORLO_QUIT_WHEN_IDLE=1 closes the window the
 // normal way.
@@ -157,7 +143,7 @@ int main(int argc, char** argv) {
     const auto tlsReady = std::async(std::launch::async, [] { return QSslSocket::supportsSsl(); });
     InitApplication(app);
     FillBuiltInTables();
-    QSplashScreen splash(splashPicture());
+    QSplashScreen splash(QPixmap::fromImage(Artwork::SplashImage()));
     splash.show();
     TForm1 form;
     WireSettingsFile(form);

@@ -303,13 +303,6 @@ QPixmap drawLogo(int size) {
 }
 } // namespace
 
-extern const char kBackgroundPixels[];
-
-QImage BackgroundImage() {
-    static const QImage picture(reinterpret_cast<const uchar*>(kBackgroundPixels), kBackgroundWidth, kBackgroundHeight,
-                                kBackgroundWidth * 4, QImage::Format_RGB32);
-    return picture;
-}
 
 QPixmap BackControl(Arrow kind, int size) {
     return drawnOnce(QStringLiteral("orlo:BackControl:%1:%2").arg(static_cast<int>(kind)).arg(size),

@@ -11,9 +11,11 @@ namespace Artwork {
 constexpr int kBackgroundWidth = 738;
 constexpr int kBackgroundHeight = 554;
 
-// Drawn when the program is built (scripts/background_gen.cpp); the image reads the pixels
-// compiled into the program, without a copy.
+// The pictures of the start, drawn when the program is built (scripts/artwork_gen.cpp): each
+// image reads the pixels compiled into the program, without a copy. The splash picture is a
+// part of the background with the logo and the program's name.
 QImage BackgroundImage();
+QImage SplashImage();
 
 enum class MenuIcon { Documentation, Animals, Calendar, Salting, Nutrients, CaAlkMg, Conversions, Faq };
 QPixmap Menu(MenuIcon icon, int size = 40);
