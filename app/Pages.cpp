@@ -31,7 +31,14 @@ void TForm1::buildPages() {
     TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
     UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
     TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
-    BackupTab = new TBackupTab(Ctx);
+    BackupTab.setMaker([this] { return new TBackupTab(Ctx); }, [this](TBackupTab&) { finishTabMadeLate(SettingsTab::Backup); });
+    // Until the tab is made (it shows the data folder then), the settings loader's call shows nothing.
+    Handlers.setHandler(QStringLiteral("MyDirListBoxChange"), [this] {
+        if (TBackupTab* tab = BackupTab.ifBuilt()) tab->ShowDataFolder();
+    });
+    // The "more" panel's entry opens the tab (its first connection); the sizes follow.
+    for (const MoreEntry& e : MoreEntries)
+        if (e.tab == SettingsTab::Backup) connect(e.label, &TLinkLabel::clicked, this, [this] { BackupTab->PaintBackupSizes(); });
 
     Converter.setMaker([this] { return new ConverterPage(Pages[Page::Convert]); }, [this](ConverterPage& c) {
         connect(&c, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
@@ -68,7 +75,7 @@ void TForm1::buildPages() {
         finishPageMadeLate({Page::WizardLanguage, Page::WizardTakeOver, Page::WizardUnits, Page::WizardEnd});
     });
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
-    connect(PageControl2, &TPageControl::aboutToShow, this, [this](int) { BuildPage(Page::Settings); });
+    connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
 
     // The shell's own operations that the settings loader and the language bindings run by name.
     Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
@@ -91,14 +98,20 @@ void TForm1::BuildPage(int page) {
     case Page::Convert: Converter.get(); break;
     case Page::Faq: Faq.get(); break;
     case Page::Info: Info.get(); break;
+    case Page::Settings: BuildSettingsTab(PageControl2->TabIndex()); break;
     default:
         if (page >= Page::WizardLanguage && page <= Page::WizardEnd) Wizard.get();
         break;
     }
 }
 
+void TForm1::BuildSettingsTab(int tab) {
+    if (tab == SettingsTab::Backup) BackupTab.get();
+}
+
 void TForm1::BuildAllPages() {
     InfoForm.get();
+    BackupTab.get();
     Converter.get();
     Faq.get();
     Info.get();
@@ -113,10 +126,16 @@ void TForm1::finishPageMadeLate(std::initializer_list<int> pages) {
     for (int page : pages) ApplyUnits(Pages[static_cast<size_t>(page)], State.Units);
 }
 
+void TForm1::finishTabMadeLate(int tab) {
+    UpdateLanguageOfPages(Ctx, {QStringLiteral("tab%1").arg(tab)});
+    ApplyUnits(SettingsTabs[static_cast<size_t>(tab)], State.Units);
+}
+
 void TForm1::wireHiddenReset(QWidget* page) {
     for (const char* picture : {"Image3", "Image63", "Image70", "Image73"})
         if (auto* img = page->findChild<TImage*>(QString::fromLatin1(picture)))
-            connect(img, &TImage::mouseDown, BackupTab, &TBackupTab::Image3MouseDown);
+            connect(img, &TImage::mouseDown, this,
+                    [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { BackupTab->Image3MouseDown(b, m); });
 }
 
 void TForm1::wireTankMenu() {

@@ -106,7 +106,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     f.WorkingFolder = folders.WorkingFolder;
     State.DataFolder = f.WorkingFolder;
     f.SettingsFolder = f.DefaultDataFolder;
-    BackupTab->ShowDataFolder();
+    if (TBackupTab* tab = BackupTab.ifBuilt()) tab->ShowDataFolder();
 
     // The picture lists of the pages; what could not be loaded is shown once.
     const QString pictureErrors = InitImageListData(ImageLists);

@@ -66,7 +66,7 @@ public:
     TanksTab* TankSheet = nullptr;              // settings tab 4
     UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
     TargetsTab* TargetSheet = nullptr;          // settings tab 5
-    TBackupTab* BackupTab = nullptr;            // settings tab 2, and the wizard's restore
+    TBuiltOnDemand<TBackupTab> BackupTab;       // settings tab 2, and the wizard's restore
     TBuiltOnDemand<ConverterPage> Converter;    // page 26
     TBuiltOnDemand<FaqPage> Faq;                // page 27
     TBuiltOnDemand<InfoPage> Info;              // page 28
@@ -75,6 +75,7 @@ public:
     // Makes the pages of page (and, for the settings page, of its shown tab) that are made on
     // their first show; the page control calls it before it shows a page.
     void BuildPage(int page);
+    void BuildSettingsTab(int tab);
     // Makes every page made on its first show (the names check, the screenshots).
     void BuildAllPages();
 
@@ -247,6 +248,7 @@ private:
     // What the pages (numbers) of a page made after the window need to look as if it had been
     // made with it: the entries of the binding table for them, then the units.
     void finishPageMadeLate(std::initializer_list<int> pages);
+    void finishTabMadeLate(int tab);
     // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
     void wireHiddenReset(QWidget* page);
 };

@@ -17,7 +17,7 @@ public:
     bool run(const QString& name) const {
         const auto it = handlers_.find(name);
         if (it == handlers_.end() || !it->second) {
-            ReportUnresolvedName(TNameKind::Handler, name);
+            NoteUnresolvedName(TNameKind::Handler, name);
             return false;
         }
         it->second();
@@ -30,7 +30,7 @@ public:
     bool text(const QString& name, QString& out) const {
         const auto it = texts_.find(name);
         if (it == texts_.end() || !it->second) {
-            ReportUnresolvedName(TNameKind::Text, name);
+            NoteUnresolvedName(TNameKind::Text, name);
             return false;
         }
         out = it->second();

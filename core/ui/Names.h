@@ -52,5 +52,13 @@ const std::vector<TNotBuiltName>& NamesNotBuiltYet();
 // Called by the lookups when a name resolves to nothing: silent for a name on the list, a
 // warning in a debug build for any other. True when the name is not on the list.
 bool ReportUnresolvedName(TNameKind kind, const QString& name);
+// What a lookup calls when a name resolves to nothing: the report in a debug build; nothing in
+// a release build, where the report is silent (the start runs many handlers of pages not built
+// yet).
+inline void NoteUnresolvedName([[maybe_unused]] TNameKind kind, [[maybe_unused]] const QString& name) {
+#ifndef NDEBUG
+    ReportUnresolvedName(kind, name);
+#endif
+}
 
 QString NameKindText(TNameKind kind);

@@ -24,7 +24,7 @@ QFrame* HighlightBorder(QWidget* parent, const char* name) {
 
 QObject* FindNamedObject(QWidget* root, const QString& name) {
     QObject* o = root ? root->findChild<QObject*>(name) : nullptr;
-    if (!o) ReportUnresolvedName(TNameKind::Control, name);
+    if (!o) NoteUnresolvedName(TNameKind::Control, name);
     return o;
 }
 
@@ -55,7 +55,7 @@ TNamedControls::TNamedControls(QWidget* root) {
 
 QObject* TNamedControls::find(const QString& name) const {
     QObject* o = byName_.value(name);
-    if (!o) ReportUnresolvedName(TNameKind::Control, name);
+    if (!o) NoteUnresolvedName(TNameKind::Control, name);
     return o;
 }
 

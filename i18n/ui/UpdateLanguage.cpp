@@ -259,7 +259,7 @@ private:
             out = DescribeNoPoXRecipe(list->currentIndex() + 1).info;
             return true;
         }
-        ReportUnresolvedName(TNameKind::Text, name);
+        NoteUnresolvedName(TNameKind::Text, name);
         return false;
     }
 

@@ -77,9 +77,6 @@ TBackupTab::TBackupTab(TPageContext& ctx) : QObject(ctx.Host.window()), ctx_(ctx
     BackupSaveForm->DataFolder = [this] { return DataFolder(); };
     BackupSaveForm->SettingsFile = [this] { return settingsFile(); };
 
-    // The "more" panel's entry opens the tab (the main window's own connection); the sizes follow.
-    if (auto* entry = FindNamed<TLinkLabel>(ctx_.Host.window(), QStringLiteral("LMenuMoreLocalBackup")))
-        connect(entry, &TLinkLabel::clicked, this, &TBackupTab::PaintBackupSizes);
 
     // The settings file has set the data folder: the folder list follows it.
     ctx_.Handlers.setHandler(QStringLiteral("MyDirListBoxChange"), [this] { ShowDataFolder(); });

@@ -1,6 +1,7 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
-// wizard) look exactly as they would had they been made with the window: after a start with a
-// settings file, after the user changed the language and the units, and at the first start.
+// wizard, the backup tab) look exactly as they would had they been made with the window: after a
+// start with a settings file, after the user changed the units and the language, and at the
+// first start.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -31,8 +32,13 @@
 
 namespace {
 
-const int kPagesMadeOnShow[] = {Page::Convert, Page::Faq, Page::Info, Page::WizardLanguage, Page::WizardTakeOver,
-                                Page::WizardUnits, Page::WizardEnd};
+// A page of the main page control, or a tab of the settings page (page Settings).
+struct Shown {
+    int page, tab;
+};
+const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},         {Page::Info, -1},
+                                  {Page::WizardLanguage, -1}, {Page::WizardTakeOver, -1}, {Page::WizardUnits, -1},
+                                  {Page::WizardEnd, -1},      {Page::Settings, SettingsTab::Backup}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
@@ -130,13 +136,13 @@ protected:
             if (!withTheWindow) {
                 EXPECT_FALSE(form.Converter.built()) << "nothing showed the converter";
             }
-            for (int page : kPagesMadeOnShow) {
-                form.PageControlMainView->setTabIndex(page);
-                (withTheWindow ? made : shown).push_back(Picture(form.Pages[page]));
+            for (const Shown& s : kPagesMadeOnShow) {
+                form.showPage(s.page, s.tab);
+                (withTheWindow ? made : shown).push_back(Picture(s.tab < 0 ? form.Pages[s.page] : form.SettingsTabs[s.tab]));
             }
         }
         for (size_t i = 0; i < made.size(); ++i) {
-            SCOPED_TRACE(kPagesMadeOnShow[i]);
+            SCOPED_TRACE(kPagesMadeOnShow[i].page * 100 + kPagesMadeOnShow[i].tab);
             EXPECT_GT(made[i].size(), 2);
             EXPECT_EQ(FirstDifference(made[i], shown[i]), std::string());
         }

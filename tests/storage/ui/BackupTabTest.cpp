@@ -28,7 +28,7 @@ class BackupTabTest : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
     TForm1 form;
-    TBackupTab* tab = form.BackupTab;
+    TBackupTab* tab = form.BackupTab.get(); // made as when the user first opens it
     QString def, other, out;
     std::deque<int> answers;            // the answers to the message boxes, in order
     std::vector<DialogRecord> messages; // every box shown
