@@ -84,7 +84,7 @@ protected:
 };
 
 constexpr int kMenuIconX = 36;
-constexpr int kMenuIconSize = 34;
+constexpr int kMenuIconSize = Artwork::kMainMenuIconSize;
 constexpr int kMenuButtonWidth = 250;
 constexpr int kMenuButtonHeight = 30;
 constexpr int kShortcutWidth = 150;
@@ -171,7 +171,7 @@ void TForm1::buildMainMenu() {
     for (const Def& d : defs) {
         const int y = groupTop[d.group] + 24 + inGroup[d.group]++ * 40;
         auto* icon = named(new TImage(client), QString::fromLatin1(d.icon));
-        icon->setPicture(Artwork::Menu(d.art, kMenuIconSize));
+        icon->setPicture(Artwork::MainMenuIcon(d.art));
         icon->setGeometry(kMenuIconX, y - 2, kMenuIconSize, kMenuIconSize);
         icon->setCursor(Qt::PointingHandCursor);
         auto* button = named(new TGlassButton({}, client), QString::fromLatin1(d.button));

@@ -11,14 +11,21 @@ namespace Artwork {
 constexpr int kBackgroundWidth = 738;
 constexpr int kBackgroundHeight = 554;
 
-// The pictures of the start, drawn when the program is built (scripts/artwork_gen.cpp): each
-// image reads the pixels compiled into the program, without a copy. The splash picture is a
-// part of the background with the logo and the program's name.
+enum class MenuIcon { Documentation, Animals, Calendar, Salting, Nutrients, CaAlkMg, Conversions, Faq };
+constexpr int kMenuIconCount = 8;
+QPixmap Menu(MenuIcon icon, int size = 40);
+
+// The pictures of the start, drawn when the program is built (scripts/artwork_gen.cpp) by the
+// functions of this file: each image reads the pixels compiled into the program, without a
+// copy. The splash picture is a part of the background with the large logo and the program's
+// name; the main menu's icons are Menu() at kMainMenuIconSize; the large logo (the first-start
+// wizard) is Logo() at kLargeLogoSize.
+constexpr int kMainMenuIconSize = 34;
+constexpr int kLargeLogoSize = 128;
 QImage BackgroundImage();
 QImage SplashImage();
-
-enum class MenuIcon { Documentation, Animals, Calendar, Salting, Nutrients, CaAlkMg, Conversions, Faq };
-QPixmap Menu(MenuIcon icon, int size = 40);
+QImage MainMenuIcon(MenuIcon icon);
+QImage LargeLogo();
 
 // Flags of the seven languages, 1 German .. 7 Italian.
 QPixmap Flag(int language, int width = 26, int height = 15);

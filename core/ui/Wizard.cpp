@@ -117,7 +117,8 @@ QPixmap markPicture(Mark kind, int size) {
     return p;
 }
 
-TImage* picture(QWidget* parent, const char* name, const QPixmap& pixmap, const QRect& r) {
+template <typename Picture>
+TImage* picture(QWidget* parent, const char* name, const Picture& pixmap, const QRect& r) {
     auto* img = named(new TImage(parent), name);
     img->setPicture(pixmap);
     img->setGeometry(r);
@@ -206,7 +207,7 @@ void TFirstStartWizard::buildLanguagePage(QWidget* page) {
     }
     FrameFlags->raise();
 
-    picture(page, "ImgStartup01Logo", Artwork::Logo(128), QRect(40, 96, 128, 128));
+    picture(page, "ImgStartup01Logo", Artwork::LargeLogo(), QRect(40, 96, Artwork::kLargeLogoSize, Artwork::kLargeLogoSize));
     LWelcomeTxt = label(page, "LWelcomeTxt", QRect(196, 100, 500, 32), QStringLiteral("font-size: 24px; color: #1c4e80;"));
     Label112 = label(page, "Label112", QRect(196, 134, 500, 48), QStringLiteral("font-size: 36px; font-weight: bold; color: #1c4e80;"));
     Label112->setText(kAppCaption);
@@ -375,7 +376,8 @@ void TFirstStartWizard::buildEndPage(QWidget* page) {
     LStartUp5 = label(page, "LStartUp5", QRect(0, 170, Artwork::kBackgroundWidth, 44),
                       QStringLiteral("font-size: 28px; font-weight: bold; color: #1c4e80;"));
     LStartUp5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    ImgStartUp5 = picture(page, "ImgStartUp5", Artwork::Logo(128), QRect((Artwork::kBackgroundWidth - 128) / 2, 236, 128, 128));
+    ImgStartUp5 = picture(page, "ImgStartUp5", Artwork::LargeLogo(),
+                          QRect((Artwork::kBackgroundWidth - Artwork::kLargeLogoSize) / 2, 236, Artwork::kLargeLogoSize, Artwork::kLargeLogoSize));
 }
 
 // ---- Texts ---------------------------------------------------------------------------------
