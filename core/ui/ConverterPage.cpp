@@ -67,10 +67,15 @@ private:
 };
 
 
+// The colour behind a field's text. The field's edit takes it as well: under the group boxes'
+// style sheet the edit keeps the palette it was polished with and would go on painting that one.
 void setBase(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
+    for (QWidget* part : {w, static_cast<QWidget*>(w->findChild<QLineEdit*>())}) {
+        if (!part) continue;
+        QPalette p = part->palette();
+        p.setColor(QPalette::Base, c);
+        part->setPalette(p);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -42,7 +44,13 @@ protected:
         QTest::keyClicks(f, value);
     }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    bool highlighted(TFloatSpinEdit* f) { return f->palette().color(QPalette::Base) != QColor(Qt::white); }
+    // What the field paints behind its text: the highlight of the source or the white of the others.
+    bool highlighted(TFloatSpinEdit* f) {
+        const QImage shown = f->grab().toImage();
+        const QRect edit = f->findChild<QLineEdit*>()->geometry();
+        const QColor c = shown.pixelColor(edit.right() - 2, edit.center().y());
+        return c != QColor(Qt::white);
+    }
 
     QWidget window;
     ConverterPage* page = nullptr;
