@@ -30,6 +30,7 @@ void TForm1::buildPages() {
     Converter = new ConverterPage(Pages[Page::Convert]);
     connect(Converter, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
     connect(&Events, &TPageEvents::unitsChanged, Converter, &ConverterPage::UpdateUnits);
+    Converter->JoinSettings(Steps);
     Faq = new FaqPage(Pages[Page::Faq], State, InfoForm);
     Faq->RegisterHandlers(Handlers);
     Info = new InfoPage(Pages[Page::Info], State, InfoForm);

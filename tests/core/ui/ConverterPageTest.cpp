@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QImage>
 #include <QLineEdit>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include "core/Converter.h"
 #include "core/Units.h"
 #include "core/ui/ConverterPage.h"
+#include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -285,6 +288,42 @@ TEST(ConverterInMainWindow, Page26HoldsTheConverter) {
     form.show();
     Q_EMIT converter->Image84->clicked();
     EXPECT_EQ(form.PageControlMainView->TabIndex(), Page::Convert);
+}
+
+// The salinity converter's salinity, temperature, density and conductivity are kept in the
+// settings file: what the user left on the page is there again after a restart, with the density's
+// and the conductivity's referred fields computed for them.
+TEST(ConverterInMainWindow, TheSalinityFieldsSurviveARestart) {
+    const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    QDir(dataRoot).removeRecursively();
+    const auto converterOf = [](TForm1& form) { return form.findChild<ConverterPage*>(QStringLiteral("ConverterPage")); };
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.FormCreatePaintGUI();
+        ConverterPage* c = converterOf(form);
+        c->SETemp->setValue(26.5);
+        c->SESalinity->setValue(33.25);
+        c->SEDensity->setValue(1.02401);
+        c->SECond->setValue(50.5);
+        form.FormClose();
+    }
+    TForm1 next;
+    WireSettingsFile(next);
+    next.FormCreate();
+    ASSERT_TRUE(next.State.SettingsFileLoaded);
+    ConverterPage* c = converterOf(next);
+    const QString point = QLocale().decimalPoint();
+    const auto local = [&point](const char* text) { return QString::fromLatin1(text).replace(QLatin1Char('.'), point); };
+    EXPECT_EQ(c->SETemp->text(), local("26.5"));
+    EXPECT_EQ(c->SETempF->text(), local("79.7"));
+    EXPECT_EQ(c->SESalinity->text(), local("33.25"));
+    EXPECT_EQ(c->SEDensity->text(), local("1.02401"));
+    EXPECT_EQ(c->SECond->text(), local("50.50"));
+    EXPECT_EQ(c->SEDensity25->Value(), EditorValue(*ReferredDensity(26.5, 1.02401), 5));
+    EXPECT_EQ(c->SECond25->Value(), EditorValue(*ReferredConductivity(26.5, 1.0, 50.5), 2));
+    QDir(dataRoot).removeRecursively();
 }
 
 } // namespace
