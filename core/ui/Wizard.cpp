@@ -140,9 +140,13 @@ QLineEdit* edit(QWidget* parent, const char* name, const QRect& r, bool password
 QGroupBox* group(QWidget* parent, const char* name, const QRect& r) {
     auto* g = named(new QGroupBox(parent), name);
     g->setGeometry(r);
+    // The controls inside keep the normal weight and black text; one that cannot be used shows
+    // its text in grey, as everywhere else.
     g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; color: #1c4e80; }"
                                     "QGroupBox QLabel, QGroupBox QPushButton, QGroupBox QLineEdit, QGroupBox QComboBox,"
-                                    "QGroupBox QAbstractSpinBox { font-weight: normal; color: black; }"));
+                                    "QGroupBox QAbstractSpinBox { font-weight: normal; color: black; }"
+                                    "QGroupBox QPushButton:disabled, QGroupBox QLineEdit:disabled, QGroupBox QComboBox:disabled,"
+                                    "QGroupBox QAbstractSpinBox:disabled { color: #a0a0a0; }"));
     return g;
 }
 

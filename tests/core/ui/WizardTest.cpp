@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
@@ -394,6 +397,54 @@ TEST_F(Wizard, TheAccountRoutesReportThatTheServiceCannotBeReached) {
     EXPECT_EQ(page(), Page::WizardTakeOver);
     EXPECT_TRUE(form.IsFirstStart);
     EXPECT_TRUE(calls.empty());
+}
+
+// The darkest ink a control paints: black text while it can be used, a pale grey while it cannot.
+int darkestInk(QWidget* w) {
+    const QImage shown = w->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    return darkest;
+}
+
+TEST_F(Wizard, TheAccountButtonsLookUnusableUntilTheyCanBeUsed) {
+    form.show();
+    toTakeOver();
+    // An address begun but not complete: neither login button can be used yet.
+    wizard->EStart02_LoginEMail->setText(QStringLiteral("reef"));
+    struct Case {
+        int route;
+        std::vector<QPushButton*> buttons;
+        std::function<void()> complete;
+    };
+    const Case cases[] = {
+        {0, {wizard->BtnLoginNimbo_Startup02, wizard->BtnStartup02ForgotPW}, [this] {
+             wizard->EStart02_LoginEMail->setText(QStringLiteral("reef@example.org"));
+             wizard->EStart02_LoginPW->setText(QStringLiteral("xy"));
+         }},
+        {2, {wizard->BtnRegisterNimbo_Startup02}, [this] {
+             wizard->EStartUp02_RegisterEMail->setText(QStringLiteral("reef@example.org"));
+             wizard->EStartUp02_RegisterPW->setText(QStringLiteral("coral"));
+             wizard->EStartUp02_RegisterPW2->setText(QStringLiteral("coral"));
+         }},
+    };
+    for (const Case& c : cases) {
+        wizard->RGStartup02_KorviID->setItemIndex(c.route);
+        std::vector<int> unusable;
+        for (QPushButton* b : c.buttons) {
+            ASSERT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            unusable.push_back(darkestInk(b));
+        }
+        c.complete();
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            QPushButton* b = c.buttons[i];
+            ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+            const int usable = darkestInk(b);
+            EXPECT_LT(usable, 80) << b->objectName().toStdString();
+            EXPECT_GT(unusable[i], usable + 60) << b->objectName().toStdString() << " looks the same disabled";
+        }
+    }
 }
 
 TEST_F(Wizard, VolumesOfZeroOrLessAreReplacedAndLargerOnesKept) {
