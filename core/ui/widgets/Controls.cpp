@@ -91,6 +91,7 @@ QString withoutAffixes(QString text, const QString& prefix, const QString& suffi
 
 QValidator::State TFloatSpinEdit::validate(QString& input, int& /*pos*/) const {
     const EditedRealText r = ReadEditedReal(withoutAffixes(input, prefix(), suffix()));
+    if (r.separator && decimals() == 0) return QValidator::Invalid;     // a whole number has no decimal separator
     if (r.state != EditedReal::Number) return QValidator::Intermediate; // shown as typed; refused if not a number
     if (r.decimals > decimals()) return QValidator::Invalid;            // the key is not taken, as always
     return r.value < minimum() || r.value > maximum() ? QValidator::Intermediate : QValidator::Acceptable;

@@ -455,6 +455,11 @@ TEST_F(Wizard, VolumesOfZeroOrLessAreReplacedAndLargerOnesKept) {
     EXPECT_EQ(wizard->SEStartUp04WWVol->Value(), 1);
     wizard->SEStartUp04TankVol->setValue(1500);
     EXPECT_EQ(wizard->SEStartUp04TankVol->Value(), 1500);
+    // The volumes are whole litres or gallons: a decimal separator is not taken.
+    wizard->SEStartUp04TankVol->selectAll();
+    QTest::keyClicks(wizard->SEStartUp04TankVol, QStringLiteral("450."));
+    EXPECT_EQ(wizard->SEStartUp04TankVol->text(), QStringLiteral("450"));
+    EXPECT_EQ(wizard->SEStartUp04TankVol->Value(), 450);
 }
 
 TEST(TermsOfUse, EveryLanguageHasItsOwnTextOfSimilarLength) {
