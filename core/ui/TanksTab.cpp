@@ -427,7 +427,7 @@ void TanksTab::AddATank(const QString& aTankName, double aTankVol, double aTankW
     SetLinked(f.SEMytankVol, aTankVol);
     SetLinked(f.SEMytankWWVol, aTankWWVol);
     f.DatePickerTankEstablished->setDate(QDate::currentDate());
-    f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));
+    f.LLastChanged->setText(FormatShownDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged));
     f.ETankNote->clear();
     f.PCTankType->setCurrentIndex(1);
     f.SetDimensions(1, 600, 500, 10, 1020, 1020);
@@ -465,7 +465,7 @@ void TanksTab::LTanksNameClick() {
     SetLinked(f.SEMytankWWVol, t.WWvol);
     const QDateTime established = TDateTimeToQDateTime(t.established);
     f.DatePickerTankEstablished->setDate(established.date().year() <= 1950 ? QDate::currentDate() : established.date());
-    f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));
+    f.LLastChanged->setText(FormatShownDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged));
     f.ETankNote->setText(t.note);
     for (int page = 1; page <= 3; ++page)
         f.SetDimensions(page, t.tiefe, t.waterlevel, t.GlassDicke, t.laenge, t.breite, t.laenge2, t.breite2);
@@ -670,6 +670,8 @@ void TanksTab::takeTankSettings(TTAnkRec& t) const {
 
 void TanksTab::PaintMyTanksGUI() {
     const bool any = CBoxMyTanks->count() > 0;
+    // The badge follows the list here: the switch paints it too, but not once no tank is left.
+    SIMyTanks->setValue(CBoxMyTanks->count());
     for (QWidget* w : {static_cast<QWidget*>(PanTankdata), static_cast<QWidget*>(GBSalInput), static_cast<QWidget*>(GBFreshWater)})
         w->setVisible(any);
     // The unit groups on this tab follow the tank list (tankListChanged).
