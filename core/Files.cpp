@@ -173,6 +173,11 @@ QString GetShellFolder(int CSIDL) {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
+QString DesktopOrHomeFolder() {
+    const QString desktop = GetShellFolder(CSIDL_DESKTOP);
+    return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
 QString GetDefaultEmailClient() {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (tool.isEmpty()) return {};

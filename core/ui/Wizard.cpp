@@ -11,12 +11,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <cmath>
 #include <tuple>
 #include <vector>
 
 #include "core/ui/PageKit.h"
+#include "core/Files.h"
 #include "core/Texts.h"
 #include "core/Units.h"
 #include "core/ui/Artwork.h"
@@ -171,7 +171,7 @@ TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
     };
     Hooks.ChooseBackupFile = [this] {
         return QFileDialog::getOpenFileName(ctx_.Host.window(), UiText(kRowBackupTitle),
-                                            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                            DesktopOrHomeFolder(),
                                             FileDialogFilter(UiText(kRowBackupFilter)));
     };
     Hooks.LoadBackupAtStartup = [](const QString&) { return false; };

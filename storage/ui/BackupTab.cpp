@@ -46,11 +46,6 @@ bool SameFolder(const QString& a, const QString& b) {
     return canonical(a) == canonical(b);
 }
 
-QString DesktopFolder() {
-    const QString desktop = GetShellFolder(CSIDL_DESKTOP);
-    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
-}
-
 QString Failures(const FileOpResult& r) {
     QStringList lines;
     if (!r.message.isEmpty()) lines << r.message;
@@ -291,7 +286,7 @@ void TBackupTab::BtnBackupSaveClick() {
 }
 
 QString TBackupTab::chooseBackup() {
-    return ChooseBackupFile(UiText(kRowChooseTitle), FileDialogFilter(UiText(kRowChooseFilter)), DesktopFolder());
+    return ChooseBackupFile(UiText(kRowChooseTitle), FileDialogFilter(UiText(kRowChooseFilter)), DesktopOrHomeFolder());
 }
 
 void TBackupTab::BtnBackupRestoreClick() {

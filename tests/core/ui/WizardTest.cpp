@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QGroupBox>
@@ -11,7 +13,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -192,6 +196,31 @@ TEST_F(Wizard, TheBackupRouteRestoresAndResumesAtTheSettingsStage) {
     EXPECT_TRUE(form.State.StartupDone);
     EXPECT_FALSE(form.IsFirstStart);
     EXPECT_EQ(form.PageControlMainView->x(), form.W() + 1); // the main menu shows
+}
+
+// Without a desktop folder the dialog of the backup route opens in the home folder with no file
+// name filled in (given the missing folder it would offer "Desktop" as the file to open).
+TEST_F(Wizard, TheBackupDialogOpensInAFolderThatExists) {
+    // A home without a desktop folder.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    ASSERT_FALSE(QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).exists());
+
+    form.show();
+    QString folder, fileName = QStringLiteral("(no dialog)");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        folder = dialog->directory().absolutePath();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) fileName = edit->text();
+        dialog->reject();
+    });
+    EXPECT_EQ(wizard->Hooks.ChooseBackupFile(), QString());
+    qputenv("HOME", realHome);
+    EXPECT_EQ(folder, home.path());
+    EXPECT_EQ(fileName, QString());
 }
 
 TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMainMenu) {
