@@ -34,6 +34,7 @@ void TForm1::buildPages() {
     Faq = new FaqPage(Pages[Page::Faq], State, InfoForm);
     Faq->RegisterHandlers(Handlers);
     Info = new InfoPage(Pages[Page::Info], State, InfoForm);
+    connect(&Events, &TPageEvents::languageChanged, Info, &InfoPage::HideEmptyParts);
     TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
     UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
     Wizard = new TFirstStartWizard(Ctx);

@@ -14,6 +14,7 @@
 #include "core/Units.h"
 #include "app/TForm1.h"
 #include "core/ui/InfoPage.h"
+#include "online/Endpoints.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/Wizard.h"
@@ -276,6 +277,14 @@ TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
         if (!form.Info->ImgQuenloInfo->isHidden()) out << form.Info->ImgQuenloInfo->objectName();
         return out;
     };
+    // Without credits texts and without the forum's address there is nothing to show.
+    EXPECT_EQ(shown(), QStringList());
+    // With them, the language chooses.
+    for (QPlainTextEdit* memo : form.Info->CreditsMemos) memo->setPlainText(memo->objectName());
+    EndpointSettings forum = DefaultEndpoints();
+    forum.ForumSiteRoot = QStringLiteral("https://forum.example.org");
+    SetEndpoints(forum);
+    switchTo(5);
     EXPECT_EQ(shown(), QStringList({"MemoCredNl", "ImgQuenloInfo"}));
     switchTo(2);
     EXPECT_EQ(shown(), QStringList({"MemoCredE"}));
@@ -287,6 +296,7 @@ TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
         switchTo(language);
         EXPECT_EQ(shown(), QStringList({"MemoCredE"})) << language;
     }
+    SetEndpoints(DefaultEndpoints());
 }
 
 TEST_F(UpdateLanguageTest, ASwitchIsNoEditAndAnUnknownLanguageIsBounded) {
