@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/Texts.h"
 #include "core/TsvTable.h"
 
 extern const TsvTable kTsv_ui_texts;
@@ -33,6 +34,8 @@ Row& questionMailPattern() {
 } // namespace
 
 void FillUiTextTable() {
+    // The core's model code reads its rows through here.
+    SetCoreTextReader(static_cast<QString (*)(int)>(&UiText));
     auto& t = table();
     for (Row& row : t) row.fill(QString());
     questionMailPattern().fill(QString());

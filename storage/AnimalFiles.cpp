@@ -8,10 +8,17 @@
 #include "core/Numbers.h"
 #include "core/SafePath.h"
 #include "core/SelectionSort.h"
+#include "i18n/TextTable.h"
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
+
+namespace {
+// Rows of the text table.
+constexpr int kRowFolderNotCreated = 2015, kRowAnimalsNotComplete = 2019, kRowAnimalListUnreadable = 2023,
+              kRowTooManyAnimals = 2028, kRowAnimalFileSkipped = 2032;
+} // namespace
 
 QString AnimalFileName(int position) { return QStringLiteral("Animal_%1.Txt").arg(position, 4, 10, QLatin1Char('0')); }
 
@@ -201,7 +208,7 @@ void moveOlderAnimalFolder(const QString& dataFolder, const QString& tankFolder,
 bool SaveAllAnimals_Local(AppState& state, const QString& tankFolder, const QString& tankID, QString* error) {
     if (state.CurrentTankIndex < 0 || state.TankCount <= 0) return true;
     if (!EnsureFolder(tankFolder)) {
-        if (error) *error = QStringLiteral("The folder \"%1\" cannot be created.").arg(tankFolder);
+        if (error) *error = UiText(kRowFolderNotCreated).arg(tankFolder);
         return false;
     }
     auto& list = state.LocalAnimals;
@@ -209,7 +216,7 @@ bool SaveAllAnimals_Local(AppState& state, const QString& tankFolder, const QStr
     const bool changed = std::any_of(list.begin(), list.end(), [](const TAnimalRec& a) { return a.LocDataHasChanged; });
     if (!changed && !state.ForceLocalSave) return true;
     if (state.SaveBlocked.Animals) {
-        if (error) *error = QStringLiteral("The animal files of this tank were not read completely; changes to the animals are not saved until the files are repaired.");
+        if (error) *error = UiText(kRowAnimalsNotComplete);
         return false;
     }
     QStringList index;
@@ -237,20 +244,20 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
     QString error;
     if (!ReadTextFileLines(indexPath, index, &error)) {
         state.SaveBlocked.Animals = true;
-        if (notices) *notices << QStringLiteral("The animal list \"%1\" cannot be read (%2).").arg(indexPath, error);
+        if (notices) *notices << UiText(kRowAnimalListUnreadable).arg(indexPath, error);
         return 0;
     }
     for (const QString& entry : index) {
         if (entry.isEmpty()) continue;
         const QString path = IsPlainName(entry) ? SafeChildPath(tankFolder, entry) : QString();
         if (path.isEmpty()) {
-            if (notices) *notices << UnsafeNameMessage(QStringLiteral("animal file"), entry);
+            if (notices) *notices << UnsafeNameMessage(UnsafeName::AnimalFile, entry);
             continue;
         }
         if (!QFileInfo::exists(path)) continue;
         if (list.full()) {
             state.SaveBlocked.Animals = true;
-            if (notices) *notices << QStringLiteral("The animal list \"%1\" names more than %2 animals; only the first %2 are loaded, and changes to the animals are not saved until the list is repaired.").arg(indexPath).arg(MaxAnimals);
+            if (notices) *notices << UiText(kRowTooManyAnimals).arg(indexPath).arg(MaxAnimals);
             break;
         }
         QStringList lines;
@@ -258,7 +265,7 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
         int badLine = 0;
         if (!ReadTextFileLines(path, lines, &error) || !readAnimal(lines, animal, tankFolder, tank.TankID, state.LocalUserID, badLine)) {
             state.SaveBlocked.Animals = true;
-            if (notices) *notices << QStringLiteral("The animal file \"%1\" cannot be read (line %2) and is skipped; changes to the animals are not saved until it is repaired.").arg(path).arg(badLine);
+            if (notices) *notices << UiText(kRowAnimalFileSkipped).arg(path).arg(badLine);
             continue;
         }
         list.append(std::move(animal));

@@ -18,11 +18,24 @@
 
 #include "core/Files.h"
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "storage/DataFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Rows of the text table: what went wrong with an entry, a folder or the archive.
+constexpr int kRowEntry = 2043, kRowEncrypted = 2044, kRowNotPlainName = 2045, kRowLinkOrSpecial = 2046,
+              kRowGivenTwice = 2047, kRowSizeTooLarge = 2048, kRowFileAndFolder = 2049, kRowShorter = 2050,
+              kRowLonger = 2051, kRowOutsideTarget = 2052, kRowCannotBeCreated = 2053, kRowMissing = 2054,
+              kRowTooLargeForDisk = 2055, kRowNotEmpty = 2056, kRowOlderUnpacking = 2057, kRowOlderCopy = 2058,
+              kRowCannotBeRenamed = 2059, kRowRenamedBack = 2060, kRowOldDataStay = 2061, kRowOldDataLeft = 2062,
+              kRowNoDataFolder = 2063, kRowFileInTheWay = 2064, kRowNothingToSave = 2065;
+
+// "what: why" in the user's language.
+QString Why(const QString& what, const QString& why) { return what + QStringLiteral(": ") + why; }
+QString Why(const QString& what, int row) { return Why(what, UiText(row)); }
 
 const QString kFinalSuffix = QStringLiteral(".KVzip");
 const QString kWorkingSuffix = QStringLiteral(".zip");
@@ -126,30 +139,30 @@ ArchiveExtractResult PlanEntries(zip_t* za, std::vector<EntryPlan>& plan, zip_ui
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-            return Fail(ArchiveError::ReadFailed, QStringLiteral("entry %1: %2").arg(i).arg(ZipError(za)));
+            return Fail(ArchiveError::ReadFailed, UiText(kRowEntry).arg(i).arg(ZipError(za)));
         const QString raw = QString::fromUtf8(st.name);
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-            return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": encrypted"));
+            return Fail(ArchiveError::RefusedEntry, Why(raw, kRowEncrypted));
         bool folder = false;
         const QString path = ArchiveEntryPath(raw, &folder);
-        if (path.isEmpty()) return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": not a plain relative name"));
+        if (path.isEmpty()) return Fail(ArchiveError::RefusedEntry, Why(raw, kRowNotPlainName));
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(za, i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
             const zip_uint32_t type = (attributes >> 16) & S_IFMT;
             if (type == S_IFDIR) folder = true;
             else if (type != 0 && type != S_IFREG)
-                return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": a link or special file"));
+                return Fail(ArchiveError::RefusedEntry, Why(raw, kRowLinkOrSpecial));
         }
         const QString key = path.toCaseFolded();
-        if (taken.contains(key) && !folder) return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": given twice"));
+        if (taken.contains(key) && !folder) return Fail(ArchiveError::RefusedEntry, Why(raw, kRowGivenTwice));
         taken.insert(key);
         if (folder) parents.insert(key);
         for (qsizetype s = key.indexOf(QLatin1Char('/')); s >= 0; s = key.indexOf(QLatin1Char('/'), s + 1))
             parents.insert(key.left(s));
         if (!folder) {
             if (st.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max()) - total)
-                return Fail(ArchiveError::TooLarge, raw + QStringLiteral(": declared size too large"));
+                return Fail(ArchiveError::TooLarge, Why(raw, kRowSizeTooLarge));
             total += st.size;
         }
         if (!folder && path == SettingsFileName) r.hasSettingsFile = true;
@@ -158,7 +171,7 @@ ArchiveExtractResult PlanEntries(zip_t* za, std::vector<EntryPlan>& plan, zip_ui
     // A file may not stand where another entry needs a folder.
     for (const EntryPlan& e : plan)
         if (!e.folder && parents.contains(e.path.toCaseFolded()))
-            return Fail(ArchiveError::RefusedEntry, e.path + QStringLiteral(": a file and a folder of one name"));
+            return Fail(ArchiveError::RefusedEntry, Why(e.path, kRowFileAndFolder));
     return r;
 }
 
@@ -173,7 +186,7 @@ bool UnpackFile(zip_t* za, const EntryPlan& e, const QString& target, QString& w
     while (ok && left > 0) {
         const zip_uint64_t want = std::min<zip_uint64_t>(left, buffer.size());
         const zip_int64_t n = zip_fread(zf, buffer.data(), want);
-        if (n <= 0) { why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : QStringLiteral("shorter than declared"); ok = false; break; }
+        if (n <= 0) { why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : UiText(kRowShorter); ok = false; break; }
         if (out.write(buffer.data(), n) != n) { why = out.errorString(); ok = false; break; }
         left -= static_cast<zip_uint64_t>(n);
     }
@@ -181,7 +194,7 @@ bool UnpackFile(zip_t* za, const EntryPlan& e, const QString& target, QString& w
         // The entry ends at its declared size: more data, or a damaged end, refuses it.
         char extra;
         const zip_int64_t n = zip_fread(zf, &extra, 1);
-        if (n != 0) { why = n > 0 ? QStringLiteral("longer than declared") : QString::fromLocal8Bit(zip_file_strerror(zf)); ok = false; }
+        if (n != 0) { why = n > 0 ? UiText(kRowLonger) : QString::fromLocal8Bit(zip_file_strerror(zf)); ok = false; }
     }
     zip_fclose(zf);
     if (ok && !out.flush()) { why = out.errorString(); ok = false; }
@@ -201,9 +214,9 @@ ArchiveExtractResult UnpackEntries(zip_t* za, const std::vector<EntryPlan>& plan
         // The folder is fresh and nothing in it is a link, so each path stays inside; the check
         // holds that even so.
         const QString target = SafeRelativePath(folder, e.path);
-        if (target.isEmpty()) return Fail(ArchiveError::RefusedEntry, e.path + QStringLiteral(": outside the target folder"));
+        if (target.isEmpty()) return Fail(ArchiveError::RefusedEntry, Why(e.path, kRowOutsideTarget));
         const QString parent = e.folder ? target : QFileInfo(target).path();
-        if (!QDir().mkpath(parent)) return Fail(ArchiveError::WriteFailed, parent + QStringLiteral(": cannot be created"));
+        if (!QDir().mkpath(parent)) return Fail(ArchiveError::WriteFailed, Why(parent, kRowCannotBeCreated));
         if (e.folder) continue;
         QString why;
         if (!UnpackFile(za, e, target, why)) return Fail(ArchiveError::ReadFailed, e.path + QStringLiteral(": ") + why);
@@ -233,11 +246,11 @@ bool HasBackupExtension(const QString& file) { return file.toUpper().endsWith(kF
 
 BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& settingsFile, const QString& archivePath) {
     BackupWriteResult result;
-    if (!QFileInfo(dataFolder).isDir()) { result.error = QStringLiteral("The data folder does not exist: ") + dataFolder; return result; }
+    if (!QFileInfo(dataFolder).isDir()) { result.error = UiText(kRowNoDataFolder).arg(dataFolder); return result; }
     const QFileInfo final(archivePath);
     const QString working = final.dir().filePath(final.completeBaseName() + kWorkingSuffix);
     if (QFileInfo(working).isSymLink() || (QFileInfo::exists(working) && !QFile::remove(working))) {
-        result.error = QStringLiteral("The file is in the way: ") + working;
+        result.error = UiText(kRowFileInTheWay).arg(working);
         return result;
     }
     int err = 0;
@@ -258,7 +271,7 @@ BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& s
     bool ok = writer.addFolder(dataFolder, QString());
     if (ok && separateSettings) ok = writer.addFile(settingsFile, SettingsFileName);
     if (ok && zip_get_num_entries(za.get(), 0) == 0) {
-        result.error = QStringLiteral("The data folder holds nothing to save.");
+        result.error = UiText(kRowNothingToSave);
         ok = false;
     }
     if (!ok) return result; // discarded: nothing was written
@@ -317,15 +330,15 @@ ArchiveExtractResult ExtractBackupArchive(const QString& archive, const QString&
     ArchiveExtractResult r = PlanEntries(za.get(), plan, total);
     if (!r.ok()) return r;
     if (requireSettingsFile && !r.hasSettingsFile)
-        return Fail(ArchiveError::NoSettingsFile, archive + QStringLiteral(": no ") + SettingsFileName);
+        return Fail(ArchiveError::NoSettingsFile, Why(archive, UiText(kRowMissing).arg(SettingsFileName)));
 
     const qint64 free = env.FreeBytes ? env.FreeBytes(folder) : -1;
     if (free >= 0 && total > static_cast<zip_uint64_t>(free))
-        return Fail(ArchiveError::TooLarge, QStringLiteral("%1 bytes unpacked, %2 bytes free").arg(total).arg(free));
+        return Fail(ArchiveError::TooLarge, UiText(kRowTooLargeForDisk).arg(total).arg(free));
     const bool created = !QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder)) return Fail(ArchiveError::WriteFailed, folder + QStringLiteral(": cannot be created"));
+    if (!QDir().mkpath(folder)) return Fail(ArchiveError::WriteFailed, Why(folder, kRowCannotBeCreated));
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        return Fail(ArchiveError::WriteFailed, folder + QStringLiteral(": not empty"));
+        return Fail(ArchiveError::WriteFailed, Why(folder, kRowNotEmpty));
     r = UnpackEntries(za.get(), plan, folder, r);
     if (!r.ok()) {
         // What was unpacked before the failure goes again: the folder is as it was.
@@ -344,14 +357,14 @@ RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolde
     const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
     const QString Z = D + QStringLiteral("_ZIP");
     const QString B = D + QStringLiteral("_BAK");
-    if (!QDir().mkpath(D)) { result.detail = D + QStringLiteral(": cannot be created"); return result; }
+    if (!QDir().mkpath(D)) { result.detail = Why(D, kRowCannotBeCreated); return result; }
 
     const auto cleanUp = [&](const QString& why) {
         DeleteDirRecursive(Z);
         result.detail = why;
         return result;
     };
-    if (!DeleteDirRecursive(Z)) return cleanUp(Z + QStringLiteral(": an older unpacking cannot be removed"));
+    if (!DeleteDirRecursive(Z)) return cleanUp(Why(Z, kRowOlderUnpacking));
     const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, false, env);
     if (!unpacked.ok()) {
         result.archiveError = unpacked.error;
@@ -366,12 +379,12 @@ RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolde
         if (!copy) return cleanUp(copy.notDone.join(QLatin1Char('\n')));
     }
     QFile::setPermissions(Z, QFileInfo(D).permissions());
-    if (!DeleteDirRecursive(B)) return cleanUp(B + QStringLiteral(": an older copy cannot be removed"));
-    if (!env.RenameFolder(D, B)) return cleanUp(D + QStringLiteral(": cannot be renamed"));
+    if (!DeleteDirRecursive(B)) return cleanUp(Why(B, kRowOlderCopy));
+    if (!env.RenameFolder(D, B)) return cleanUp(Why(D, kRowCannotBeRenamed));
     if (!env.RenameFolder(Z, D)) {
         const bool back = env.RenameFolder(B, D);
-        return cleanUp(back ? Z + QStringLiteral(": cannot be renamed; the data folder is unchanged")
-                            : Z + QStringLiteral(": cannot be renamed, and the old data stay in ") + B);
+        return cleanUp(back ? Why(Z, kRowRenamedBack)
+                            : Why(Z, UiText(kRowOldDataStay).arg(B)));
     }
     // Earlier archives kept in the data folder are no part of any archive; they stay.
     for (const QString& name : QDir(B).entryList({QStringLiteral("*") + kFinalSuffix}, QDir::Files | QDir::Hidden)) {
@@ -379,7 +392,7 @@ RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolde
             ShellMoveFiles(QDir(B).filePath(name), QDir(D).filePath(name));
     }
     const FileOpResult old = DeleteDirRecursive(B);
-    if (!old) result.detail = B + QStringLiteral(": the old data could not be removed completely");
+    if (!old) result.detail = Why(B, kRowOldDataLeft);
     result.ok = true;
     return result;
 }

@@ -7,12 +7,16 @@
 
 #include "core/Identifiers.h"
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
 
 namespace {
+// Rows of the text table.
+constexpr int kRowFolderNotCreated = 2015, kRowCannotBeDeleted = 2016, kRowPicturesNotComplete = 2018,
+              kRowPictureListUnreadable = 2022, kRowTooManyPictures = 2027, kRowPictureLineSkipped = 2031;
 
 using F = RecordField<TDocuPicRec>;
 using R = TDocuPicRec;
@@ -85,7 +89,7 @@ int LoadAllDocuPics_Local(AppState& state, const QString& tankFolder, const QStr
     QString error;
     if (!ReadTextFileLines(path, lines, &error)) {
         state.SaveBlocked.DocuPics = true;
-        if (notices) *notices << QStringLiteral("The picture list \"%1\" cannot be read (%2).").arg(path, error);
+        if (notices) *notices << UiText(kRowPictureListUnreadable).arg(path, error);
         return state.LocalDocuPics.count();
     }
     // Pictures converted from the older store come first; the list file's pictures follow them.
@@ -94,15 +98,15 @@ int LoadAllDocuPics_Local(AppState& state, const QString& tankFolder, const QStr
         TDocuPicRec pic;
         if (!DecDocuPic(line, pic)) {
             state.SaveBlocked.DocuPics = true;
-            if (notices) *notices << QStringLiteral("This line of the picture list cannot be read and is skipped; changes to the pictures are not saved until the file is repaired: ") + line;
+            if (notices) *notices << UiText(kRowPictureLineSkipped) + line;
             continue;
         }
         const QString jpeg = pictureFile(tankFolder, pic.ID);
-        if (jpeg.isEmpty() && !pic.ID.isEmpty() && notices) *notices << UnsafeNameMessage(QStringLiteral("picture identifier"), pic.ID);
+        if (jpeg.isEmpty() && !pic.ID.isEmpty() && notices) *notices << UnsafeNameMessage(UnsafeName::PictureID, pic.ID);
         if (jpeg.isEmpty() || !QFileInfo::exists(jpeg) || pic.LocallyDeleted) continue;
         if (state.LocalDocuPics.full()) {
             state.SaveBlocked.DocuPics = true;
-            if (notices) *notices << QStringLiteral("The picture list \"%1\" holds more than %2 pictures; only the first %2 are loaded, and changes to the pictures are not saved until the file is repaired.").arg(path).arg(MaxDocuPics);
+            if (notices) *notices << UiText(kRowTooManyPictures).arg(path).arg(MaxDocuPics);
             break;
         }
         state.LocalDocuPics.append(std::move(pic));
@@ -112,19 +116,19 @@ int LoadAllDocuPics_Local(AppState& state, const QString& tankFolder, const QStr
 
 bool SaveAllDocuPics_Local(AppState& state, const QString& tankFolder, QString* error) {
     if (state.SaveBlocked.DocuPics) {
-        if (error) *error = QStringLiteral("The picture list of this tank was not read completely; changes to its pictures are not saved until the file is repaired.");
+        if (error) *error = UiText(kRowPicturesNotComplete);
         return false;
     }
     const QString path = QDir(tankFolder).filePath(DocuPicFileName);
     if (state.LocalDocuPics.count() == 0) {
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            if (error) *error = QStringLiteral("\"%1\" cannot be deleted.").arg(path);
+            if (error) *error = UiText(kRowCannotBeDeleted).arg(path);
             return false;
         }
         return true;
     }
     if (!EnsureFolder(tankFolder)) {
-        if (error) *error = QStringLiteral("The folder \"%1\" cannot be created.").arg(tankFolder);
+        if (error) *error = UiText(kRowFolderNotCreated).arg(tankFolder);
         return false;
     }
     QStringList lines;

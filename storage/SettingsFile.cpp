@@ -33,9 +33,7 @@ constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFi
 constexpr QFileDevice::Permissions kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 const QString kReportHeading = QStringLiteral("There have been errors interpreting the Ini-File!");
-const QString kSecretsUnavailable = QStringLiteral(
-    "The desktop's password store could not be reached. The password is kept for this session only "
-    "and has not been saved; please enter it again after the next start.");
+constexpr int kRowSecretsUnavailable = 2040, kRowDamagedFileKept = 2041, kRowSettingsNotSaved = 2042;
 
 // Lines whose text the error report never shows: the proxy user and password, the account name
 // and its password.
@@ -797,9 +795,9 @@ bool TSettingsFile::LoadIniFile() {
     if (!errorText_.isEmpty()) {
         QString report = kReportHeading + QStringLiteral("\r\n\r\n") + errorText_;
         if (preserveDamagedFile(path))
-            report += QStringLiteral("\r\nThe file as it was has been kept as: ") + QDir::toNativeSeparators(m.PreservedFileName);
+            report += QStringLiteral("\r\n") + UiText(kRowDamagedFileKept).arg(QDir::toNativeSeparators(m.PreservedFileName));
         else
-            report += QStringLiteral("\r\nThe settings will not be saved in this session, so that the file stays as it is.");
+            report += QStringLiteral("\r\n") + UiText(kRowSettingsNotSaved);
         if (Hooks.ShowMessage) Hooks.ShowMessage(report);
     }
     if (m.ResetStampsPending) {
@@ -931,5 +929,5 @@ QString TSettingsFile::protectedLine(TProtectedValue& v, const QString& kind) {
 void TSettingsFile::tellSecretsUnavailable() {
     if (secretsNoticeShown_) return;
     secretsNoticeShown_ = true;
-    if (Hooks.ShowMessage) Hooks.ShowMessage(kSecretsUnavailable);
+    if (Hooks.ShowMessage) Hooks.ShowMessage(UiText(kRowSecretsUnavailable));
 }

@@ -274,6 +274,7 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     for (TTAnkRec& t : ctx_.State.TankList) t = StartSlot();
     build(tab);
     PaintTexts();
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TanksTab::PaintTexts);
 
     BorderChangeTankData = HighlightBorder(tab, "BorderChangeTankData");
     BorderTapwaterData01 = HighlightBorder(tab, "BorderTapwaterData01");
@@ -580,7 +581,7 @@ void TanksTab::MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool Sav
             S.LocalCalendar.clear();
             const QString folder = TankFolderPath(S.DataFolder, t.TankID);
             if (folder.isEmpty()) {
-                sync.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), t.TankID));
+                sync.Notify(UnsafeNameMessage(UnsafeName::TankID, t.TankID));
             } else {
                 QStringList notices;
                 LoadCal(S, folder, _ThisTI + 1, &notices);

@@ -150,6 +150,8 @@ void TargetsTab::build(QWidget* tab) {
 namespace {
 constexpr int kRowResetTargets = 73;
 constexpr int kRowAmmonium = 99;
+constexpr int kRowTargetValue = 54;
+constexpr int kRowMin = 2002, kRowMax = 2003;
 // The targets' step among the copies between a tank and the pages: after the units they are
 // shown in.
 constexpr int kStepTargets = 400;
@@ -197,12 +199,8 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
         connect(e, &TFloatSpinEdit::Change, this, [this, e] { ctx_.Handlers.run(e->objectName() + QStringLiteral("Change")); });
     connect(BtnResetMystd, &QPushButton::clicked, this, &TargetsTab::BtnResetMystdClick);
 
-    // The captions the binding table does not carry.
-    BtnResetMystd->setText(UiText(kRowResetTargets));
-    for (const char* n : {"LMinSalHeader", "LMinCAMHeader"}) SetCaptionOf(tab, QString::fromLatin1(n), QStringLiteral("Min"));
-    for (const char* n : {"LMaxSalHeader", "LMaxCAMHeader"}) SetCaptionOf(tab, QString::fromLatin1(n), QStringLiteral("Max"));
-    SetCaptionOf(tab, QStringLiteral("LTargetCAM"), UiText(54));
-    SetCaptionOf(tab, QStringLiteral("LAmmonium"), UiText(kRowAmmonium));
+    PaintTexts();
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TargetsTab::PaintTexts);
 
     TPageSteps& steps = ctx_.Steps;
     steps.TankDataLocal2GUI.add(kStepTargets, [this](int TI) { tankToPage(TI); });
@@ -236,6 +234,16 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
         {"MyStdMgChange", &TargetsTab::MyStdMgChange}, {"ResetWPTargets", &TargetsTab::ResetWPTargets},
     };
     for (const auto& [name, handler] : named) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+}
+
+// The captions the binding table does not carry, in the current language.
+void TargetsTab::PaintTexts() {
+    auto* tab = qobject_cast<QWidget*>(parent());
+    BtnResetMystd->setText(UiText(kRowResetTargets));
+    for (const char* n : {"LMinSalHeader", "LMinCAMHeader"}) SetCaptionOf(tab, QString::fromLatin1(n), UiText(kRowMin));
+    for (const char* n : {"LMaxSalHeader", "LMaxCAMHeader"}) SetCaptionOf(tab, QString::fromLatin1(n), UiText(kRowMax));
+    SetCaptionOf(tab, QStringLiteral("LTargetCAM"), UiText(kRowTargetValue));
+    SetCaptionOf(tab, QStringLiteral("LAmmonium"), UiText(kRowAmmonium));
 }
 
 // The editors the settings file keeps, with their fields of the model.

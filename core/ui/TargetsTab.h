@@ -75,6 +75,8 @@ public:
     void MyKChange() { MarkCurrentTankChanged(ctx_); }
     // The targets sheet's start values.
     void ResetWPTargets();
+    // The tab's own captions that the binding table does not carry; run at every language switch.
+    void PaintTexts();
     void BtnResetMystdClick() { ResetWPTargets(); }
 
 private:

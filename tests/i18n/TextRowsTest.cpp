@@ -102,7 +102,7 @@ TEST_F(TextRows, EveryShownRowHasAnEnglishText) {
     const int kShownRowsWithText = 1448;
     const int unreadUnitRows[] = {151, 349, 350, 436};
     int withEnglish = 0;
-    for (int row = 1; row <= kTextRowCount; ++row)
+    for (int row = 1; row <= 2000; ++row) // the rows after 2000 are the program's own
         if (!UiText(row, 2).isEmpty()) ++withEnglish;
     for (int row : unreadUnitRows) EXPECT_FALSE(UiText(row, 2).isEmpty()) << "row " << row;
     EXPECT_EQ(withEnglish, kShownRowsWithText + static_cast<int>(std::size(unreadUnitRows)));

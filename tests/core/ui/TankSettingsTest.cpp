@@ -18,6 +18,7 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "storage/SettingsFile.h"
 #include "app/SettingsWiring.h"
 #include "support/ProcessState.h"
@@ -305,6 +306,29 @@ TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
     form->State.Connection.NimboTankCount = 2;
     form->TankSheet->PaintBtnAddTankNimbo();
     EXPECT_FALSE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+}
+
+// The tabs' captions that the binding table does not carry follow every language switch, also
+// away from the language the window was made in.
+TEST_F(TankSettings, TheTabsOwnCaptionsFollowTheLanguage) {
+    const struct { int tab; const char* label; int row; } captions[] = {
+        {SettingsTab::Tanks, "LMyTanksHeader", 701}, {SettingsTab::Tanks, "LTapwaterCa", 96},
+        {SettingsTab::Tanks, "LTapwaterMg", 95},     {SettingsTab::Targets, "LTargetCAM", 54},
+        {SettingsTab::Targets, "LAmmonium", 99},     {SettingsTab::Targets, "LMinCAMHeader", 2002},
+        {SettingsTab::Targets, "LMaxSalHeader", 2003},
+    };
+    for (int language : {1, 3, 4, 2, 6, 7, 5}) {
+        SetLanguage(form->Ctx, language);
+        for (const auto& c : captions) {
+            auto* label = form->SettingsTabs[c.tab]->findChild<QLabel*>(QString::fromLatin1(c.label));
+            ASSERT_NE(label, nullptr) << c.label;
+            EXPECT_EQ(label->text(), UiText(c.row, language)) << c.label << " in language " << language;
+        }
+    }
+    // Swedish names calcium in its own way: a caption left from the start would show it.
+    SetLanguage(form->Ctx, 3);
+    EXPECT_EQ(form->SettingsTabs[SettingsTab::Tanks]->findChild<QLabel*>(QStringLiteral("LTapwaterCa"))->text(),
+              QStringLiteral("Kalcium"));
 }
 
 TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
