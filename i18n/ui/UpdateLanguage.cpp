@@ -23,6 +23,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/LanguageBindings.h"
+#include "i18n/QtTranslations.h"
 #include "i18n/TextTable.h"
 #include "tables/CamRecipes.h"
 #include "tables/NoPoXRecipes.h"
@@ -359,6 +360,8 @@ void UpdateLanguage(TPageContext& ctx) {
     ctx.State.MeasureTickCount(QStringLiteral("Update Language - Started"));
     // Every text read needs a language 1..7; a number from outside that is none gives the system's.
     if (!IsValidLanguage(Language)) Language = LanguageFromLocale(QLocale::system());
+    // Qt's own buttons and dialogs speak the language too.
+    InstallQtTranslation(Language);
     // A language switch is no edit of a tank, whatever the rerun handlers mark.
     std::array<bool, MaxTanks> changed{};
     for (int i = 0; i < MaxTanks; ++i) changed[i] = ctx.State.TankList[i].HasChanged;

@@ -3,6 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +30,8 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/LanguageBindings.h"
+#include "core/ui/Dialogs.h"
+#include "i18n/QtTranslations.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
 #include "tables/BuiltInTables.h"
@@ -344,3 +354,40 @@ TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
     EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[1]->x() - 3);
     EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, 2));
 }
+
+// Qt's own buttons speak the chosen language: the message box the user answers, at the start's
+// language and after every switch, from the system's Qt translations.
+TEST_F(UpdateLanguageTest, QtsOwnButtonsAreInTheChosenLanguage) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (int language : {1, 4})
+        ASSERT_TRUE(QFileInfo::exists(QDir(folder).filePath(QtTranslationFile(language))))
+            << "Qt's translations are not installed in " << folder.toStdString() << " (package qt6-translations-l10n)";
+    const auto buttonsShown = [] {
+        QStringList texts;
+        SetDialogResponder({});
+        QTimer::singleShot(0, [&texts] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton* b : box->buttons()) texts << b->text();
+            box->button(QMessageBox::No)->click();
+        });
+        MessageDlg(QStringLiteral("?"), mtConfirmation, mbYes | mbNo);
+        SetDialogResponder([](const DialogRecord& d) {
+            ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+            return static_cast<int>(mrCancel);
+        });
+        texts.sort();
+        return texts;
+    };
+    const struct { int language; QStringList buttons; } cases[] = {
+        {1, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}},
+        {4, {QStringLiteral("&Non"), QStringLiteral("&Oui")}},
+        {2, {QStringLiteral("&No"), QStringLiteral("&Yes")}},
+        {1, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}},
+    };
+    for (const auto& c : cases) {
+        switchTo(c.language);
+        EXPECT_EQ(buttonsShown(), c.buttons) << c.language;
+    }
+}
+
