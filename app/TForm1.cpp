@@ -12,6 +12,7 @@
 #include "core/Files.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/NotBuiltNote.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
@@ -135,6 +136,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     // Shown once before the event loop after the program version changed.
     Services.PaintHistory = [this](bool IsUpdated) { InfoForm->PaintHistory(IsUpdated); };
     buildPages();
+    // A page or tab that nothing is built on yet says so.
+    for (QWidget* page : Pages) new TNotBuiltNote(page, Events);
+    for (QWidget* tab : SettingsTabs) new TNotBuiltNote(tab, Events);
     ApplyLanguage();
 }
 
@@ -251,6 +255,7 @@ void TForm1::buildPageControls() {
     }
     for (const Ring& r : kRings) {
         auto* img = named(new TImage(Pages[r.page]), QString::fromLatin1(r.name));
+        MarkShellControl(img);
         img->setPicture(Artwork::BackControl(r.left ? Artwork::Arrow::RingLeft : Artwork::Arrow::RingRight));
         img->setGeometry(W() - (r.left ? 72 : 36), 2, 32, 32);
         img->setCursor(Qt::PointingHandCursor);
@@ -304,6 +309,7 @@ void TForm1::buildSettingsTabs() {
 
 TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x) {
     auto* img = named(new TImage(page), name);
+    MarkShellControl(img);
     img->setPicture(Artwork::BackControl(static_cast<Artwork::Arrow>(kind)));
     img->setGeometry(x, 2, 32, 32);
     img->setCursor(Qt::PointingHandCursor);

@@ -20,6 +20,8 @@ InfoPage::InfoPage(QWidget* page, AppState& state, TInfoForm* infoForm)
     : QObject(page), DefaultEmailClient(GetDefaultEmailClient), state_(state), infoForm_(infoForm) {
     setObjectName(QStringLiteral("InfoPagePage"));
     build(page);
+    // The built-in addresses until the start-up has read those of this installation.
+    ShowVersionAndContact();
 }
 
 void InfoPage::ShowInstallation() {
@@ -124,7 +126,6 @@ void InfoPage::build(QWidget* page) {
     ImgQuenloInfo->setGeometry(400, 352, 64, 64);
     ImgQuenloInfo->hide();
     connect(ImgQuenloInfo, &TImage::clicked, this, &InfoPage::ImgQuenloClick);
-    HideEmptyParts();
     auto* logo = named(new TImage(page), QStringLiteral("Image3"));
     logo->setPicture(Artwork::Logo(96));
     logo->setGeometry(44, 270, 96, 96);
