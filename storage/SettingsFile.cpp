@@ -28,7 +28,6 @@ namespace {
 constexpr int kDefaultSaltNr = 48;
 constexpr int kDefaultRecipeNr = 116;
 constexpr int kLastRecipeNr = 140;
-constexpr int kOwnSaltSourceTextRow = 542;
 constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -380,8 +379,8 @@ void TSettingsFile::buildTable() {
                   return true;
               }});
     real(196, m.SEMgPerDay);
-    real(199, m.Row0->Ca);
-    real(203, m.Row0->Salt);
+    real(199, m.OwnRecipe.Ca);
+    real(203, m.OwnRecipe.Salt);
     {
         int* sizes[] = {&m.SECanSizeCa, &m.SECanSizeAlk, &m.SECanSizeMg, &m.SECanSizeSalt};
         int TTAnkRec::*tankFields[] = {&TTAnkRec::ContainerSizeC, &TTAnkRec::ContainerSizeA, &TTAnkRec::ContainerSizeM,
@@ -411,22 +410,22 @@ void TSettingsFile::buildTable() {
                   call(Hooks.CAMRecipeShowHide);
                   return true;
               }});
-    integer(227, m.Row0->Def_Ca_Alk_Mode);
-    real(228, m.Row0->Def_NaHCO3_Ratio);
-    real(229, m.Row0->Def_MGCl2_Ratio);
-    boolean(230, m.Row0->NaCl_free_salt);
+    integer(227, m.OwnRecipe.Def_Ca_Alk_Mode);
+    real(228, m.OwnRecipe.Def_NaHCO3_Ratio);
+    real(229, m.OwnRecipe.Def_MGCl2_Ratio);
+    boolean(230, m.OwnRecipe.NaCl_free_salt);
     integer(231, m.UserAlkDoseSpeed);
     integer(232, m.RGCAMConcentrationMode);
     for (int i = 0; i < 3; ++i) {
-        boolean(233 + i, m.Row0->AddTrace[i + 1]);
-        textBreaks(236 + i, m.Row0->TraceText[i + 1]);
-        integer(239 + i, m.Row0->AddToContainerNr[i + 1]);
-        real(242 + i, m.Row0->Amount_per1L[i + 1]);
+        boolean(233 + i, m.OwnRecipe.AddTrace[i + 1]);
+        textBreaks(236 + i, m.OwnRecipe.TraceText[i + 1]);
+        integer(239 + i, m.OwnRecipe.AddToContainerNr[i + 1]);
+        real(242 + i, m.OwnRecipe.Amount_per1L[i + 1]);
     }
     integer(245, m.SEAlkNrOfDays);
     integer(246, m.SEMgNrOfDays);
-    real(248, m.Row0->Alk);
-    real(249, m.Row0->MG);
+    real(248, m.OwnRecipe.Alk);
+    real(249, m.OwnRecipe.MG);
     real(254, m.SECanSizeCaFract);
     real(255, m.SECanSizeAlkFract);
     real(256, m.SECanSizeMgFract);
@@ -489,14 +488,9 @@ void TSettingsFile::buildTable() {
                   if (!ReadIniInt(t, v)) return false;
                   m.CBoxSalt = v;
                   m.CBoxSaltRead = true;
-                  for (TSaltRec& s : m.MySalts) {
-                      s.MySalt = true;
-                      s.DataSrc = UiText(kOwnSaltSourceTextRow);
-                  }
-                  const int copies = std::min(m.MySaltCount, kMaxOwnSalts);
-                  for (int i = 0; i < copies; ++i) SaltTable[kFirstOwnSaltRow + i] = m.MySalts[i];
+                  for (TSaltRec& s : m.MySalts) s.MySalt = true;
                   if (m.MySaltCount > kMaxOwnSalts) {
-                      // The table has five own rows: a larger count never indexes beyond them.
+                      // There are five own rows: a larger count never indexes beyond them.
                       m.MySaltCount = kMaxOwnSalts;
                       return false;
                   }
@@ -570,22 +564,22 @@ void TSettingsFile::buildTable() {
     // Lines 1158-1221.
     boolean(1158, m.Line1158Flag);
     integer(1159, m.CBUnitySystemBalLiq);
-    for (int i = 0; i < 3; ++i) integer(1160 + i, m.Row0->TraceRecType[i + 1]);
-    integer(1163, m.Row0->SepTraceMode);
-    integer(1164, m.Row0->SepTraceLiqDry);
-    textBreaks(1165, m.Row0->Prod_Txt_SepTrace);
-    real(1166, m.Row0->SepTraceRecConcentration);
-    real(1167, m.Row0->SepTraceAmount_per100L);
-    real(1168, m.Row0->SepTraceAmountPercent);
-    integer(1169, m.Row0->WaterchangeRecType);
-    text(1170, m.Row0->WaterchangeRecTxt);
-    integer(1171, m.Row0->WaterchangeRecNrWeeks);
+    for (int i = 0; i < 3; ++i) integer(1160 + i, m.OwnRecipe.TraceRecType[i + 1]);
+    integer(1163, m.OwnRecipe.SepTraceMode);
+    integer(1164, m.OwnRecipe.SepTraceLiqDry);
+    textBreaks(1165, m.OwnRecipe.Prod_Txt_SepTrace);
+    real(1166, m.OwnRecipe.SepTraceRecConcentration);
+    real(1167, m.OwnRecipe.SepTraceAmount_per100L);
+    real(1168, m.OwnRecipe.SepTraceAmountPercent);
+    integer(1169, m.OwnRecipe.WaterchangeRecType);
+    text(1170, m.OwnRecipe.WaterchangeRecTxt);
+    integer(1171, m.OwnRecipe.WaterchangeRecNrWeeks);
     boolean(1172, m.CBHideEmptyWPs);
-    real(1173, m.Row0->Def_CaCl2_Watercontent);
-    real(1174, m.Row0->Def_MgCl2_Watercontent);
-    real(1175, m.Row0->Def_MgSO4_Watercontent);
-    for (auto [line, v] : {std::pair<int, double*>{1176, &m.Row0->Ca_Purity_LiqSol}, {1177, &m.Row0->Alk_Purity_LiqSol},
-                           {1178, &m.Row0->Mg_Purity_LiqSol}}) {
+    real(1173, m.OwnRecipe.Def_CaCl2_Watercontent);
+    real(1174, m.OwnRecipe.Def_MgCl2_Watercontent);
+    real(1175, m.OwnRecipe.Def_MgSO4_Watercontent);
+    for (auto [line, v] : {std::pair<int, double*>{1176, &m.OwnRecipe.Ca_Purity_LiqSol}, {1177, &m.OwnRecipe.Alk_Purity_LiqSol},
+                           {1178, &m.OwnRecipe.Mg_Purity_LiqSol}}) {
         double* p = v;
         real(line, *p, [p] { if (*p <= 0) *p = 100; });
     }
@@ -593,11 +587,11 @@ void TSettingsFile::buildTable() {
     boolean(1180, m.ParamDefaultFlags[42]);
     real(1181, m.ParamDefaults[43]);
     boolean(1182, m.ParamDefaultFlags[43]);
-    boolean(1183, m.Row0->AddTrace[4]);
-    textBreaks(1184, m.Row0->TraceText[4]);
-    integer(1185, m.Row0->AddToContainerNr[4]);
-    real(1186, m.Row0->Amount_per1L[4]);
-    integer(1187, m.Row0->TraceRecType[4]);
+    boolean(1183, m.OwnRecipe.AddTrace[4]);
+    textBreaks(1184, m.OwnRecipe.TraceText[4]);
+    integer(1185, m.OwnRecipe.AddToContainerNr[4]);
+    real(1186, m.OwnRecipe.Amount_per1L[4]);
+    integer(1187, m.OwnRecipe.TraceRecType[4]);
     set(1188, {[&m] { return m.OwnVersionText; }, [&m](const QString& t) {
                    m.StoredVersionText = t;
                    return true;
@@ -680,7 +674,7 @@ void TSettingsFile::stepAfterLine270() {
 
 // The chosen salt must be a row of the table: a built-in row or one of the own salts read.
 void TSettingsFile::checkCurrentSaltNr() {
-    const int last = kBuiltInSaltCount - 1 + model_.MySaltCount;
+    const int last = SaltListRowCount(model_.OwnSalts()) - 1;
     if (model_.CurrentSaltNr < 0 || model_.CurrentSaltNr > last) model_.CurrentSaltNr = kDefaultSaltNr;
 }
 
@@ -700,7 +694,7 @@ void TSettingsFile::applyAfterReading() {
                           &h.CBoxDocuGridDisplayChange, &h.RGImageMaxResolutionClick})
         call(*f);
     // The salt list's item from line 702; item 0 when it lies beyond the list or was not read.
-    const int items = SaltListRowCount(m.MySaltCount);
+    const int items = SaltListRowCount(m.OwnSalts());
     if (!m.CBoxSaltRead || m.CBoxSalt >= items) m.CBoxSalt = 0;
     call(h.CBoxSaltChange);
     call(h.PaintMySaltDisplay);
@@ -773,9 +767,9 @@ bool TSettingsFile::LoadIniFile() {
         m.SettingsReadErrors = true;
         lines.clear();
     }
-    for (double* v : {&m.Row0->Def_CaCl2_Watercontent, &m.Row0->Def_MgCl2_Watercontent, &m.Row0->Def_MgSO4_Watercontent,
-                      &m.Row0->Ca_Purity_LiqSol, &m.Row0->Alk_Purity_LiqSol, &m.Row0->Mg_Purity_LiqSol, &m.Row0->Ca_Purity_DrySalt,
-                      &m.Row0->Alk_Purity_DrySalt, &m.Row0->Mg_Purity_DrySalt})
+    for (double* v : {&m.OwnRecipe.Def_CaCl2_Watercontent, &m.OwnRecipe.Def_MgCl2_Watercontent, &m.OwnRecipe.Def_MgSO4_Watercontent,
+                      &m.OwnRecipe.Ca_Purity_LiqSol, &m.OwnRecipe.Alk_Purity_LiqSol, &m.OwnRecipe.Mg_Purity_LiqSol, &m.OwnRecipe.Ca_Purity_DrySalt,
+                      &m.OwnRecipe.Alk_Purity_DrySalt, &m.OwnRecipe.Mg_Purity_DrySalt})
         *v = 100;
     m.TankChooser.clear();
 

@@ -93,8 +93,8 @@ void Populate(Installation& a) {
     m.SEAlkPerDay = 1.2;
     m.SECanSizeCa = 5000;
     m.CurrentCamRecipeNr = 0;
-    m.Row0->TraceText[1] = QStringLiteral("Iodine\r\nKI");
-    m.Row0->Prod_Txt_SepTrace = QStringLiteral("Fluor");
+    m.OwnRecipe.TraceText[1] = QStringLiteral("Iodine\r\nKI");
+    m.OwnRecipe.Prod_Txt_SepTrace = QStringLiteral("Fluor");
     m.TimerNames[2] = QStringLiteral("Calcium");
     m.EProxyServer = QStringLiteral("proxy.example.invalid");
     m.EProxyUsername = QStringLiteral("proxyuser");
@@ -190,7 +190,10 @@ TEST_F(SettingsFileTest, WriteReadWriteIsByteIdenticalUnderBothSeparators) {
         EXPECT_EQ(b->state.TankList[0].note, QStringLiteral("two\r\nlines"));
         EXPECT_EQ(b->model.TankChooser, a->model.TankChooser);
         EXPECT_EQ(b->model.CurrentSaltNr, 104); // an own salt stays chosen
-        EXPECT_EQ(SaltTable[kFirstOwnSaltRow].name, QStringLiteral("Meine Salzmischung"));
+        EXPECT_EQ(SaltRow(104, b->model.OwnSalts()).name, QStringLiteral("Second"));
+        EXPECT_EQ(SaltRowName(kFirstOwnSaltRow, b->model.OwnSalts()), QStringLiteral("Meine Salzmischung"));
+        EXPECT_EQ(b->model.OwnRecipe.TraceText[1], QStringLiteral("Iodine\r\nKI"));
+        EXPECT_EQ(b->model.OwnRecipe.Prod_Txt_SepTrace, QStringLiteral("Fluor"));
         EXPECT_EQ(b->file->NimboPassword(), QStringLiteral("n1mbo-secret"));
         EXPECT_EQ(b->file->ProxyPassword(), QStringLiteral("pr0xy pass"));
         ASSERT_TRUE(b->file->SaveIniFile());
@@ -260,8 +263,8 @@ TEST_F(SettingsFileTest, LineReadingRules) {
         {"recipe unreadable", {{226, "x"}}, [](auto& a) { EXPECT_EQ(a.model.CurrentCamRecipeNr, 116); EXPECT_TRUE(a.messages.isEmpty()); }},
         {"recipe 0", {{226, "0"}}, [](auto& a) { EXPECT_EQ(a.model.CurrentCamRecipeNr, 0); }},
         {"own salt count", {{701, "-3"}}, [](auto& a) { EXPECT_EQ(a.model.MySaltCount, 0); }},
-        {"purity 0", {{1176, "0"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.Row0->Ca_Purity_LiqSol, 100); }},
-        {"purity 99.5", {{1177, "99.5"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.Row0->Alk_Purity_LiqSol, 99.5); }},
+        {"purity 0", {{1176, "0"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.OwnRecipe.Ca_Purity_LiqSol, 100); }},
+        {"purity 99.5", {{1177, "99.5"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.OwnRecipe.Alk_Purity_LiqSol, 99.5); }},
         {"alkalinity minimum", {{108, "7"}}, [](auto& a) {
              EXPECT_DOUBLE_EQ(a.model.MinKh, 7);
              EXPECT_NEAR(a.model.MinAlk, 2.49, 0.005);
@@ -272,8 +275,8 @@ TEST_F(SettingsFileTest, LineReadingRules) {
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 0);
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDayPPM, 0);
          }},
-        {"trace text with breaks", {{236, "Iod<@CR@>KI"}}, [](auto& a) { EXPECT_EQ(a.model.Row0->TraceText[1], QStringLiteral("Iod\r\nKI")); }},
-        {"fourth trace text", {{1184, "a<@CR@>b"}}, [](auto& a) { EXPECT_EQ(a.model.Row0->TraceText[4], QStringLiteral("a\r\nb")); }},
+        {"trace text with breaks", {{236, "Iod<@CR@>KI"}}, [](auto& a) { EXPECT_EQ(a.model.OwnRecipe.TraceText[1], QStringLiteral("Iod\r\nKI")); }},
+        {"fourth trace text", {{1184, "a<@CR@>b"}}, [](auto& a) { EXPECT_EQ(a.model.OwnRecipe.TraceText[4], QStringLiteral("a\r\nb")); }},
         {"boolean with blanks", {{129, " TRUE "}}, [](auto& a) { EXPECT_TRUE(a.model.CBCa); }},
         {"boolean in lower case", {{1213, "true"}}, [](auto& a) { EXPECT_FALSE(a.model.CaX_MeasureByCa); }},
         {"chart window True", {{748, "True"}}, [](auto& a) { EXPECT_FALSE(a.model.ChartMaximised); }},
@@ -392,14 +395,15 @@ TEST_F(SettingsFileTest, ErrorReportListsTheLinesAndKeepsTheFile) {
     EXPECT_EQ(ReadBytes(a->model.PreservedFileName), damaged);
 }
 
-TEST_F(SettingsFileTest, TooManyOwnSaltsIsALineErrorAndStaysInTheTable) {
+TEST_F(SettingsFileTest, TooManyOwnSaltsIsALineErrorAndStaysInTheList) {
     auto a = loadWith({{701, "7"}, {676, "Own A"}, {680, "Own E"}, {702, "3"}});
     ASSERT_EQ(a->messages.size(), 1);
     EXPECT_TRUE(a->messages[0].contains(QStringLiteral("Error in Line:702   value= [3]")));
     EXPECT_EQ(a->model.MySaltCount, 5);
-    EXPECT_EQ(SaltTable[kFirstOwnSaltRow + 4].name, QStringLiteral("Own E"));
-    EXPECT_TRUE(SaltTable[kFirstOwnSaltRow].MySalt);
-    EXPECT_EQ(SaltTable[kFirstOwnSaltRow].DataSrc, UiText(542));
+    EXPECT_EQ(SaltListRowCount(a->model.OwnSalts()), kSaltTableSize);
+    EXPECT_EQ(SaltRow(kFirstOwnSaltRow + 4, a->model.OwnSalts()).name, QStringLiteral("Own E"));
+    EXPECT_TRUE(SaltRow(kFirstOwnSaltRow, a->model.OwnSalts()).MySalt);
+    EXPECT_EQ(SaltRow(kFirstOwnSaltRow, a->model.OwnSalts()).DataSrc(), UiText(542));
 }
 
 TEST_F(SettingsFileTest, NoSaveAfterReset) {
