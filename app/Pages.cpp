@@ -19,6 +19,9 @@
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "salt/ui/OwnSaltsTab.h"
+#include "salt/ui/SalinityAssistant.h"
+#include "salt/ui/SaltingPage.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -38,6 +41,9 @@ void TForm1::buildPages() {
     Wizard = new TFirstStartWizard(Ctx);
     TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
     BackupTab = new TBackupTab(Ctx);
+    Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
+    OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
+    SaltAssistant = new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]});
 
     // The converter reads the unit system, the pressure, the reference temperature and the
     // standard values where they live.

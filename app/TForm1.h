@@ -39,6 +39,9 @@ class TPageControl;
 class TanksTab;
 class TargetsTab;
 class UnitSettingsPage;
+class SaltingPage;
+class OwnSaltsTab;
+class SalinityAssistant;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -66,6 +69,9 @@ public:
     ConverterPage* Converter = nullptr;         // page 26
     FaqPage* Faq = nullptr;                     // page 27
     InfoPage* Info = nullptr;                   // page 28
+    SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
+    SalinityAssistant* SaltAssistant = nullptr; // pages 31 to 37
+    OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
     TInfoForm* InfoForm;
 
@@ -106,7 +112,7 @@ public:
     bool NimboStageDone = false;
     bool PaintGuiStageDone = false;
     bool WebUpdateStageDone = false;
-    bool SalinityEditLock = false;
+    bool& SalinityEditLock = State.SalinityEditLock;
     // A request to end the program during start-up: it takes effect when the event loop would start.
     bool TerminateRequested = false;
     bool InStartup = false; // FormCreate runs: a close waits for its end

@@ -119,6 +119,9 @@ struct AppState {
     bool GuiUpdating = false;         // code is changing linked controls
     bool TankGuiReady = false;        // the current tank's pages are painted; page-to-record copies may run
     bool SettingsFileLoaded = false;  // the result of loading the settings file
+    // The salinity handlers do nothing while the salinity input format is switched, and from the
+    // window's creation until its pages are first painted.
+    bool SalinityEditLock = false;
 
     // The current tank's slot, or nullptr when none is selected.
     TTAnkRec* currentTank();

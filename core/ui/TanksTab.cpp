@@ -372,9 +372,10 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     const std::pair<const char*, void (TanksTab::*)()> handlers[] = {
         {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater}, {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
         {"TankVolChange", &TanksTab::TankVolChange},                     {"PaintBtnAddTankNimbo", &TanksTab::PaintBtnAddTankNimbo},
-        {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},
+        {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},       {"Change2MyTank", &TanksTab::Change2MyTank},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    ctx_.Handlers.setHandler(QStringLiteral("SaveIniAndSychronize_tanks_2Nimbo"), [this] { SaveIniAndSychronize_tanks_2Nimbo(false); });
 
     TankDataNimbo2GUI(ctx_, -1);
     PaintMyTanksGUI();

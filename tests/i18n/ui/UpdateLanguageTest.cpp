@@ -33,6 +33,7 @@ QString caption(const QObject* o) {
     if (auto* l = qobject_cast<const QLabel*>(o)) return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(o)) return b->text();
     if (auto* g = qobject_cast<const QGroupBox*>(o)) return g->title();
+    if (auto* c = qobject_cast<const QComboBox*>(o)) return c->isEditable() ? c->currentText() : c->placeholderText();
     return {};
 }
 
@@ -85,9 +86,9 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
                                 "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
-    ASSERT_TRUE(missing.contains(QStringLiteral("LSaltAss_Txt01")));
-    add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAss_Txt01");
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LSaltAss_Txt01")));
+    ASSERT_TRUE(missing.contains(QStringLiteral("LBalLiqCheckSalinity")));
+    add<QLabel>(form.Pages[Page::CamContinuous], "LBalLiqCheckSalinity");
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LBalLiqCheckSalinity")));
     // A label target counts until the edit has its label: an edit of the table that does not
     // exist yet is listed once more, as "(label)", when it is created without its label.
     QLineEdit* edit = nullptr;
@@ -163,7 +164,6 @@ TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
     auto* genus = add<TComboBox>(form.Pages[Page::Animals], "CBAnimalFilter_Genus");
     auto* docu = add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
     add<QLabel>(tab(SettingsTab::CamRecipes), "LMaxCaRaiseUnity");
-    add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAssHeader");
     switchTo(1);
     trace->setItemIndex(1);
     recipes->setItemIndex(116);
