@@ -20,6 +20,7 @@
 
 #include "core/ui/AppInit.h"
 #include "app/TForm1.h"
+#include "core/TankList.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/ImageLists.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         if (i == 3 && wh.size() == 2 && wh[0].toInt() > 0) form.resize(wh[0].toInt(), wh[1].toInt());
         else if (key == QLatin1String("tank")) {
             form.TankSheet->AddATank(QStringLiteral("Reef"), 500, 50, 0);
+            SetNewTankDefaults(form.State.TankList[0]);
             form.State.TankList[0].Vol = 500;
             form.State.TankList[0].WWvol = 50;
             form.State.TankList[0].temp = 25;

@@ -118,23 +118,24 @@ void TanksTab::build(QWidget* tab) {
     ImgEnTankPic->hide();
 
     GBFreshWater = named(new QGroupBox(tab), "GBFreshWater");
-    GBFreshWater->setGeometry(8, 238, 722, 136);
+    // The right part of the row holds the salinity measuring method.
+    GBFreshWater->setGeometry(8, 238, 500, 136);
     RGFreshwater = named(new TRadioGroup(GBFreshWater), "RGFreshwater");
     RGFreshwater->setItems({QString(), QString()});
     RGFreshwater->setGeometry(8, 20, 220, 108);
     // Purified water: its picture and what it is made with.
     PanROWater = named(new QFrame(GBFreshWater), "PanROWater");
-    PanROWater->setGeometry(236, 20, 478, 108);
+    PanROWater->setGeometry(236, 20, 256, 108);
     ImgTreatedWater = named(new TImage(PanROWater), "ImgTreatedWater");
     ImgTreatedWater->setPicture(symbol(QStringLiteral("\u2248"), QColor(60, 150, 210), 40));
     ImgTreatedWater->setGeometry(4, 8, 40, 40);
     auto* roText = named(new QLabel(PanROWater), "MROWater");
-    roText->setGeometry(54, 8, 416, 60);
+    roText->setGeometry(54, 4, 200, 100);
     roText->setWordWrap(true);
     roText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Tap water: its picture, the warning and its composition.
     PanTapwaterData = named(new QFrame(GBFreshWater), "PanTapwaterData");
-    PanTapwaterData->setGeometry(236, 20, 478, 108);
+    PanTapwaterData->setGeometry(236, 20, 256, 108);
     Img_Freshwater = named(new TImage(PanTapwaterData), "Img_Freshwater");
     Img_Freshwater->setPicture(symbol(QStringLiteral("\u2248"), QColor(120, 140, 160), 40));
     Img_Freshwater->setGeometry(4, 8, 40, 40);
@@ -142,9 +143,9 @@ void TanksTab::build(QWidget* tab) {
     ImgTapWaterWarn->setPicture(symbol(QStringLiteral("!"), QColor(220, 140, 20), 22));
     ImgTapWaterWarn->setGeometry(14, 60, 22, 22);
     auto* conc = named(new QLabel(PanTapwaterData), "LTapwaterConc");
-    conc->setGeometry(54, 2, 416, 20);
+    conc->setGeometry(54, 2, 200, 20);
     auto* values = new QWidget(PanTapwaterData);
-    values->setGeometry(50, 22, 424, 84);
+    values->setGeometry(50, 22, 206, 84);
     auto* g = new QGridLayout(values);
     g->setContentsMargins(4, 0, 4, 0);
     g->setVerticalSpacing(2);

@@ -143,7 +143,7 @@ void SalinityAssistant::build(const std::array<QWidget*, 7>& pages) {
             case K::Link: {
                 TLinkLabel* l = named(new TLinkLabel, item.name);
                 l->setHoverColors(QColor(0, 90, 170), QColor(0, 120, 215));
-                l->setStyleSheet(QStringLiteral("margin-left: 16px;"));
+                l->setIndent(16);
                 v->addWidget(l);
                 Learn[static_cast<size_t>(links++)] = l;
                 break;

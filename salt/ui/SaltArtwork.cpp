@@ -240,8 +240,11 @@ QPixmap KnowledgePicture(int topic, int w, int h) {
         p.drawRoundedRect(QRectF(w * 0.15, h * 0.2, w * 0.4, h * 0.65), 6, 6);
         p.setBrush(QColor(250, 250, 250));
         p.drawEllipse(QRectF(w * 0.18, h * 0.14, w * 0.34, h * 0.14));
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), std::max(6, h / 10), QFont::Bold));
-        p.drawText(QRectF(w * 0.15, h * 0.35, w * 0.4, h * 0.3), Qt::AlignCenter, QStringLiteral("NaCl+"));
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(std::max(6, h / 14));
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(w * 0.15, h * 0.35, w * 0.4, h * 0.3), Qt::AlignCenter, QStringLiteral("NaCl"));
         p.setBrush(QColor(190, 195, 205));
         p.drawRect(QRectF(w * 0.62, h * 0.7, w * 0.3, h * 0.15));
         p.drawLine(QPointF(w * 0.77, h * 0.7), QPointF(w * 0.77, h * 0.55));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -242,22 +243,28 @@ void SaltingPage::build(QWidget* page) {
 }
 
 void SaltingPage::buildTankSheetPart(QWidget* tab) {
-    // The measuring method: the input format and the tool, above the reference temperature.
+    // The measuring method: the input format and the tool, beside the top-off water.
     PanSalinityMeasurement = named(new QFrame(tab), "PanSalinityMeasurement");
-    PanSalinityMeasurement->setGeometry(372, 300, 358, 164);
+    PanSalinityMeasurement->setGeometry(514, 244, 216, 130);
     PanSalinityMeasurement->setStyleSheet(QStringLiteral("#PanSalinityMeasurement { border: 1px solid #c8d4e0; border-radius: 4px; }"));
     QWidget* p = PanSalinityMeasurement;
+    constexpr const char* kTiny = "font-size: 10px; color: #4a6a8a;";
+    LMeasFormat = Label(p, "LMeasFormat", 6, 3, 96, 14, kTiny);
+    LChoosenMeasurmentUnit = Label(p, "LChoosenMeasurmentUnit", 102, 3, 110, 14, "font-size: 10px; font-weight: bold;");
     RGInputFormatSalinity = named(new TRadioGroup(p), "RGInputFormatSalinity");
-    RGInputFormatSalinity->setGeometry(6, 4, 170, 116);
+    RGInputFormatSalinity->setGeometry(2, 16, 212, 78);
     RGInputFormatSalinity->setItems({QString(), QString(), QString(), QString()});
-    LMeasFormat = Label(p, "LMeasFormat", 184, 6, 166, 16, kSmall);
-    LChoosenMeasurmentUnit = Label(p, "LChoosenMeasurmentUnit", 184, 22, 166, 18, "font-weight: bold;");
-    LMeasTool = Label(p, "LMeasTool", 184, 44, 166, 16, kSmall);
-    LChoosenMeasurementTool = Label(p, "LChoosenMeasurementTool", 184, 60, 166, 32, "font-weight: bold;");
-    ImgSalToolSelect = Picture(p, "ImgSalToolSelect", 184, 92, 166, 42);
-    BtnSaltMeasurementWizard = named(new QPushButton(p), "BtnSaltMeasurementWizard");
-    BtnSaltMeasurementWizard->setGeometry(6, 128, 170, 28);
-    BtnSaltMeasurementWizard->setCursor(Qt::PointingHandCursor);
+    if (QLayout* l = RGInputFormatSalinity->layout()) {
+        l->setSpacing(0);
+        l->setContentsMargins(6, 0, 6, 0);
+    }
+    RGInputFormatSalinity->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin-top: 0px; }"));
+    LMeasTool = Label(p, "LMeasTool", 6, 94, 80, 14, kTiny);
+    LChoosenMeasurementTool = Label(p, "LChoosenMeasurementTool", 86, 94, 126, 14, "font-size: 10px; font-weight: bold;");
+    LChoosenMeasurementTool->setWordWrap(false);
+    ImgSalToolSelect = Picture(p, "ImgSalToolSelect", 6, 108, 80, 20);
+    BtnSaltMeasurementWizard = Button(p, "BtnSaltMeasurementWizard", 90, 106, 122, 22);
+    BtnSaltMeasurementWizard->setStyleSheet(QStringLiteral("font-size: 10px;"));
 }
 
 void SaltingPage::buildTargetsSheetPart() {

@@ -57,7 +57,9 @@ TFSaltdata::TFSaltdata(const TImageLists& images, QWidget* parent) : QDialog(par
     SGSaltTable2->verticalHeader()->setDefaultSectionSize(kRowHeight);
     SGSaltTable2->horizontalHeader()->setFixedHeight(kHeaderHeight);
     SGSaltTable2->horizontalHeader()->setSectionsClickable(false);
-    SGSaltTable2->setIconSize(QSize(32, 25));
+    SGSaltTable2->setIconSize(QSize(24, 19));
+    SGSaltTable2->horizontalHeader()->setStretchLastSection(true);
+    SGSaltTable2->setTextElideMode(Qt::ElideNone);
     SGSaltTable2->setWordWrap(true);
     for (int c = ColPlace; c < SaltListColumns; ++c) SGSaltTable2->setColumnHidden(c, true);
     v->addWidget(SGSaltTable2, 1);
@@ -107,7 +109,9 @@ void TFSaltdata::fillGrid() {
         }
         Model->appendRow(items);
     }
-    const int client = SGSaltTable2->viewport()->width() > 0 ? SGSaltTable2->viewport()->width() : width() - 40;
+    // The window has a fixed size: the grid's client width is that less the margins, the frame
+    // and the scroll bar.
+    const int client = width() - 2 * 11 - 4 - SGSaltTable2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - kNumberWidth;
     SGSaltTable2->setColumnWidth(ColNumber, kNumberWidth);
     for (int c = ColName; c <= ColNote; ++c)
         SGSaltTable2->setColumnWidth(c, static_cast<int>(std::nearbyint(client * kPercent[c] / 100)));

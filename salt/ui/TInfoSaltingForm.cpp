@@ -161,6 +161,23 @@ void TInfoSaltingForm::buildPage(int page) {
                 continue;
             }
             QLabel* l = nullptr;
+            if (e.field == F::Product && fields_[page][F::Dose]) {
+                // Each product beside its amount.
+                QLabel* dose = fields_[page][F::Dose];
+                auto* pair = new QWidget(values);
+                auto* ph = new QHBoxLayout(pair);
+                ph->setContentsMargins(0, 0, 0, 0);
+                vv->removeWidget(dose);
+                dose->setParent(pair);
+                ph->addWidget(dose);
+                l = named(new QLabel(pair), QStringLiteral("LInfoSalting%1_%2").arg(page).arg(static_cast<int>(e.field)));
+                l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+                ph->addWidget(l, 1);
+                vv->addWidget(pair);
+                l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                fields_[page][e.field] = l;
+                continue;
+            }
             if (e.field == F::BulkDensityNote) {
                 l = named(new QLabel(values), bulkDensityMemoName(page));
                 l->setStyleSheet(QStringLiteral("color: #607080; font-size: 11px;"));
