@@ -81,6 +81,9 @@ SaltingPage::SaltingPage(TPageContext& ctx, QWidget* page, const TImageLists& im
     registerSteps();
     paintTexts();
     PaintSaltCombobox();
+    // The start: salinity in psu, and the list on its item 96 until the settings say otherwise.
+    RGInputFormatSalinity->setItemIndex(FormatPsu);
+    CBoxSalt.setItemIndex(96);
 }
 
 // --- Building -------------------------------------------------------------------------------
@@ -997,6 +1000,21 @@ void SaltingPage::CopySaltingResults(const TSaltCalcResult& r) {
         SetLinked(ESaltActualAlkPPM, dKH2AlkPPM(r.resultKH));
         SetLinked(ESaltActualMg, r.resultMg);
     }
+}
+
+void SaltingPage::CopyEntryValues(double reading, double tempC, double Ca, double dKH, double Mg) {
+    if (inputFormat() != FormatPsu) {
+        // Both temperature editors, so that the one of the other unit system is not left stale.
+        SetLinked(SESWTemp, tempC);
+        SetLinked(SESWTempF, Celsius2Fahrenheit(tempC));
+    }
+    SetLinked(SETanksActualSalDens, reading);
+    SETanksActualSalDensChange();
+    SetLinked(ESaltActualCa, Ca);
+    SetLinked(ESaltActualKH, dKH);
+    SetLinked(ESaltActualAlk, dKH2Alkalinity(dKH));
+    SetLinked(ESaltActualAlkPPM, dKH2AlkPPM(dKH));
+    SetLinked(ESaltActualMg, Mg);
 }
 
 void SaltingPage::SaveSaltingDocumentation(const QString& text) {

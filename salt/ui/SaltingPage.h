@@ -182,6 +182,10 @@ public:
     // What the results form's close button applies: the target reading as the actual reading
     // at 25 °C, and the values after.
     void CopySaltingResults(const TSaltCalcResult& r);
+    // The measurement entry form's copy into this page: the salinity reading of the input
+    // format, the reading's temperature in °C (not for psu readings, which need none) and the
+    // tank's Ca, alkalinity (dKH) and Mg.
+    void CopyEntryValues(double reading, double tempC, double Ca, double dKH, double Mg);
     // Writes the calculation's documentation into the tank's log, saves and uploads it.
     void SaveSaltingDocumentation(const QString& text);
 

@@ -268,6 +268,21 @@ TEST_F(SaltingPageTest, TheCopyBackKeepsTheReadingsDecimalsAndSetsBothTemperatur
     }
 }
 
+TEST_F(SaltingPageTest, TheEntryFormsValuesLandOnThePage) {
+    addTank([](TTAnkRec& t) {
+        t.UsedUnitSystem = 1;
+        t.UsedMethodSaltMeasurement = FormatDensity;
+    });
+    page().CopyEntryValues(1.0248, 20, 420, 7.5, 1290);
+    EXPECT_EQ(page().SETanksActualSalDens->text(), local("1.0248"));
+    // In US units the °F editor shows the reading's temperature too, and the psu follows it.
+    EXPECT_EQ(page().SESWTempF->text(), local("68.0"));
+    EXPECT_NEAR(page().Values.ActualSalinityPsu, 35.0, 0.15);
+    EXPECT_EQ(page().ESaltActualCa->text(), QStringLiteral("420"));
+    EXPECT_EQ(page().ESaltActualKH->text(), local("7.5"));
+    EXPECT_DOUBLE_EQ(form->State.TankList[0].densityActual, 1.0248);
+}
+
 TEST_F(SaltingPageTest, TheSwitchShowsTheTanksCaAlkMgFields) {
     addTank();
     QWidget* salting = form->Pages[Page::Salting];
