@@ -16,6 +16,7 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
@@ -38,6 +39,7 @@ void TForm1::buildPages() {
     Wizard = new TFirstStartWizard(Ctx);
     TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
     BackupTab = new TBackupTab(Ctx);
+    RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Balling);
 
     // The converter reads the unit system, the pressure, the reference temperature and the
     // standard values where they live.

@@ -84,6 +84,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
 
     SetStartupProgress(8);
     Switches = ReadCommandLineSwitches(arguments);
+    State.UnvealCAMSettingsOn = Switches.UnvealCAMSettings;
     PageControlMainView->setTabIndex(Page::Settings);
     PageControl2->setTabIndex(SettingsTab::Tanks);
     // The addresses of this installation, and the maker's contact block on the info page.
@@ -236,6 +237,7 @@ void TForm1::FormCreateWebUpdate() {
     State.Phase = TStartupPhase::Running;
     IsFirstStart = false;
     ApplyLanguage();
+    Handlers.run(QStringLiteral("ComboR_CAMRecipeTypeChange"));
     if (Switches.ResetWindowsPos) {
         move(0, 0);
         MessageDlg(UiText(1934), mtInformation, mbOK);

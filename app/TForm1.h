@@ -15,6 +15,7 @@
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/ImageLists.h"
+#include "dosing/BallingChem.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/PageNumbers.h"
 #include "storage/SettingsModel.h"
@@ -39,6 +40,7 @@ class TPageControl;
 class TanksTab;
 class TargetsTab;
 class UnitSettingsPage;
+class RecipeSettingsPage;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -66,6 +68,7 @@ public:
     ConverterPage* Converter = nullptr;         // page 26
     FaqPage* Faq = nullptr;                     // page 27
     InfoPage* Info = nullptr;                   // page 28
+    RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
     TInfoForm* InfoForm;
 
@@ -189,6 +192,8 @@ public:
     QTimer BorderTimer;
 
     TImageLists ImageLists;
+    // The results every Balling calculation shares, and what the recipe settings hold for them.
+    TBallingResults Balling;
     // Opens the measurement entry form again after a jump (the journal supplies it).
     std::function<void()> ShowMeasurementEntryForm;
 

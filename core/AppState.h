@@ -95,6 +95,11 @@ struct AppState {
     // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
     int CurrentCamRecipeNr = 3;
     int DosageCamRecipeNr = 0;
+    // What the recipe in use decides for the coupling of calcium and alkalinity (dKH per mg/l Ca,
+    // never 0 or less) and whether it prescribes the maximum raise per day (the user's own maxima
+    // are kept in the settings meanwhile).
+    double CaAlkBalanceRatio = 0.14017666;
+    bool RecipeMaxPerDayActive = false;
     // The pressure in dbar that every conductivity conversion of the program passes.
     double MeasurementPressure = 1.0;
 
@@ -119,6 +124,7 @@ struct AppState {
     bool GuiUpdating = false;         // code is changing linked controls
     bool TankGuiReady = false;        // the current tank's pages are painted; page-to-record copies may run
     bool SettingsFileLoaded = false;  // the result of loading the settings file
+    bool UnvealCAMSettingsOn = false; // the switch "UnvealCAMSettings": recipe settings are shown even where a recipe hides them
 
     // The current tank's slot, or nullptr when none is selected.
     TTAnkRec* currentTank();

@@ -306,6 +306,16 @@ TContainerMixing CalcAddChem(double ContainerMl, double Real1, double Real2, dou
     return out;
 }
 
+TContainerMixing CalcAddChemSepTrace(double ContainerMl, double Concentration, bool Dry, double AddXX, int DosingVolumeUnit,
+                                     QChar separator) {
+    TContainerMixing out = CalcAddChem(ContainerMl, Concentration, 0, AddXX, DosingVolumeUnit, separator);
+    if (!Dry) {
+        const double ml = ContainerMl / 1000 * Concentration;
+        out.Salt1 = out.Hidden = DosingVolumeUnit == 2 ? FormatRealFixed(MilliLiter2Fl_oz(ml), 1, separator) : FormatRealFixed(ml, 0, separator);
+    }
+    return out;
+}
+
 QString CalciumSaltName(double w) {
     return w >= kHydrateThreshold ? QStringLiteral("CaCl2 2xH20") : QStringLiteral("CaCl2 anhydrous");
 }

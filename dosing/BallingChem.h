@@ -96,12 +96,32 @@ double NaClFreeSaltFor(double NaClFormed, bool NaClFreeSaltBox);
 // The containers' concentration factors, C, A, M, F: the real concentration over the recipe's.
 using TConcentrationFactors = std::array<double, 4>;
 
+// What the recipe settings hold of the recipe in use, for the dosing pages that compute with it;
+// the recipe settings write it whenever one of their values changes.
+struct TBallingEditors {
+    TBallingContainers Containers;
+    double MsCa = 0, MsAlk = 0, MsMg = 0, MsSalt = 0; // the recipe's container concentrations
+    double PurityCa = 100, PurityAlk = 100, PurityMg = 100;       // salts of the stock solutions
+    double PurityCaDry = 100, PurityAlkDry = 100, PurityMgDry = 100; // dry salts
+    bool NaClFreeSaltBox = false;
+    std::array<int, 5> ContainerMl{2000, 2000, 2000, 2000, 2000}; // C, A, M, F, T
+    int ConcentrationMode = 0;
+    int SepTraceMode = 0;
+    double SepTraceAmountPer100L = 0, SepTraceAmountPercent = 0, SepTraceConcentration = 0;
+    int DoseSpeed = 0; // 0 as specified, 1 the whole amount at once
+    int WaterchangeMode = 0;
+    QString WaterchangeText;
+    int WaterchangeWeeks = 0;
+};
+
 // The results the dosing calculations share (the main window owns one): every calculation that
 // sums the equivalents starts from zero and leaves what it found here for the pages that read it
 // right after; the factors are those of the last concentration mode applied.
 struct TBallingResults {
+    TBallingEditors Editors;
     TNaClEquivalents NaCl;
     TConcentrationFactors ContainerConcFactor{1, 1, 1, 1};
+    bool ContainersValid = true; // no container in use has a size the recipe's product does not fill
 };
 
 // One day of continuous dosing: the daily need of the tank and the purities of the salts.
@@ -187,6 +207,10 @@ struct TContainerMixing {
 };
 TContainerMixing CalcAddChem(double ContainerMl, double Real1, double Real2, double AddXX, int DosingVolumeUnit, QChar separator);
 TAdditiveAmount MixingAdditive(double ContainerMl, double AddXX, int DosingVolumeUnit, QChar separator);
+// The separate trace container holds its product by the product's form: a liquid in ml (fluid
+// ounces with 1 decimal), a dry product as a salt.
+TContainerMixing CalcAddChemSepTrace(double ContainerMl, double Concentration, bool Dry, double AddXX, int DosingVolumeUnit,
+                                     QChar separator);
 
 // --- Names of the plain chemicals ---------------------------------------------------------------
 // The salts a container holds when no product text names them.

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QRadialGradient>
+#include <algorithm>
 
 namespace Artwork {
 namespace {
@@ -314,6 +315,89 @@ QPixmap StatusPicture(Status status, int size) {
             g.drawLine(QPointF(s * .32, s * .32), QPointF(s * .68, s * .68));
             g.drawLine(QPointF(s * .68, s * .32), QPointF(s * .32, s * .68));
         }
+    }
+    return p;
+}
+
+QPixmap SignPicture(Sign sign, int size) {
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    const QPen outline(QColor(60, 60, 60), std::max(1.0, s / 16));
+    switch (sign) {
+    case Sign::Locked: {
+        g.setPen(QPen(QColor(90, 90, 90), s / 9, Qt::SolidLine, Qt::RoundCap));
+        g.setBrush(Qt::NoBrush);
+        g.drawArc(QRectF(s * .3, s * .12, s * .4, s * .5), 0, 180 * 16);
+        g.drawLine(QPointF(s * .3, s * .37), QPointF(s * .3, s * .45));
+        g.drawLine(QPointF(s * .7, s * .37), QPointF(s * .7, s * .45));
+        g.setPen(outline);
+        g.setBrush(QColor(230, 170, 40));
+        g.drawRoundedRect(QRectF(s * .2, s * .45, s * .6, s * .45), s * .08, s * .08);
+        break;
+    }
+    case Sign::Hidden: {
+        g.setPen(QPen(QColor(70, 70, 70), s / 12));
+        g.setBrush(Qt::white);
+        QPainterPath eye;
+        eye.moveTo(s * .08, s * .5);
+        eye.quadTo(s * .5, s * .1, s * .92, s * .5);
+        eye.quadTo(s * .5, s * .9, s * .08, s * .5);
+        g.drawPath(eye);
+        g.setBrush(QColor(70, 70, 70));
+        g.drawEllipse(QPointF(s * .5, s * .5), s * .13, s * .13);
+        g.setPen(QPen(QColor(220, 60, 50), s / 9, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(s * .18, s * .85), QPointF(s * .82, s * .15));
+        break;
+    }
+    case Sign::Warning: {
+        QPainterPath t;
+        t.moveTo(s * .5, s * .08);
+        t.lineTo(s * .95, s * .9);
+        t.lineTo(s * .05, s * .9);
+        t.closeSubpath();
+        g.setPen(outline);
+        g.setBrush(QColor(250, 200, 30));
+        g.drawPath(t);
+        g.setPen(QPen(Qt::black, s / 10, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(s * .5, s * .35), QPointF(s * .5, s * .62));
+        g.drawPoint(QPointF(s * .5, s * .77));
+        break;
+    }
+    case Sign::Info: {
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(50, 120, 200));
+        g.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+        g.setPen(QPen(Qt::white, s / 8, Qt::SolidLine, Qt::RoundCap));
+        g.drawPoint(QPointF(s * .5, s * .28));
+        g.drawLine(QPointF(s * .5, s * .45), QPointF(s * .5, s * .75));
+        break;
+    }
+    case Sign::Changed: {
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(240, 140, 0));
+        g.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+        g.setPen(QPen(Qt::white, s / 9, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(s * .25, s * .6), QPointF(s * .5, s * .3));
+        g.drawLine(QPointF(s * .5, s * .3), QPointF(s * .75, s * .6));
+        break;
+    }
+    case Sign::Arrow: {
+        g.setPen(QPen(QColor(50, 120, 200), s / 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.drawLine(QPointF(s * .15, s * .5), QPointF(s * .8, s * .5));
+        g.drawLine(QPointF(s * .55, s * .25), QPointF(s * .82, s * .5));
+        g.drawLine(QPointF(s * .55, s * .75), QPointF(s * .82, s * .5));
+        break;
+    }
+    case Sign::Choose: {
+        g.setPen(outline);
+        g.setBrush(QColor(235, 240, 250));
+        g.drawRoundedRect(QRectF(s * .08, s * .08, s * .84, s * .84), s * .15, s * .15);
+        g.setPen(QPen(QColor(50, 120, 200), s / 9, Qt::SolidLine, Qt::RoundCap));
+        for (qreal y : {s * .32, s * .5, s * .68}) g.drawLine(QPointF(s * .28, y), QPointF(s * .72, y));
+        break;
+    }
     }
     return p;
 }

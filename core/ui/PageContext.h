@@ -34,6 +34,12 @@ Q_SIGNALS:
     void settingsLoaded();
     // The settings file is about to be written.
     void settingsAboutToBeSaved();
+    // The name and pictures of a dosing recipe (a row of the recipe table) are to be shown; also
+    // while a tank is painted, before the recipe is in use.
+    void recipeShown(int row);
+    // The recipe in use, or one of the values of the recipe settings, changed: the dosing pages
+    // show, hide and lock what it decides and take its values again.
+    void recipeChanged();
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.
