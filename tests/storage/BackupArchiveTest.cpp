@@ -415,7 +415,8 @@ TEST_F(BackupArchiveTest, ARestoreKilledAtAnyMomentLosesNothing) {
         SCOPED_TRACE(k);
         reset();
         const pid_t pid = runChild();
-        std::this_thread::sleep_for(duration * k / tries);
+        // The last kills come after the time a whole restore took: a slower run is caught late too.
+        std::this_thread::sleep_for(duration * k / (tries - 10));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         RecoverInterruptedRestore(data); // the next start

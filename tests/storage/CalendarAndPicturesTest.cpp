@@ -70,6 +70,24 @@ TEST_F(CalendarFile, LineFormAndReadingRules) {
     }
 }
 
+// A comment with a bare CR before a ">" (or any of the framing's marks) keeps the repeat and the
+// flags after it.
+TEST_F(CalendarFile, HostileCommentsKeepTheFieldsAfterThem) {
+    for (const QString& comment : {QStringLiteral("dose 5 ml |\r> check"), QStringLiteral("\n>"), QStringLiteral("<@CLOSE@>|"),
+                                   QStringLiteral("a\rb\nc\r\n")}) {
+        TCalRec t;
+        t.date = EncodeDateTime(2024, 3, 5);
+        t.Comment = comment;
+        t.NextDateInXDays = 14;
+        t.DoneMode = t.SaveAsComment = true;
+        TCalRec back;
+        ASSERT_EQ(DecCal(EncCal(t), back), 1) << comment.toStdString();
+        EXPECT_EQ(back.Comment, comment);
+        EXPECT_EQ(back.NextDateInXDays, 14) << comment.toStdString();
+        EXPECT_TRUE(back.DoneMode && back.SaveAsComment) << comment.toStdString();
+    }
+}
+
 TEST_F(CalendarFile, RoundTripWithBreaksMarksAndCp1252AndTheOlderFile) {
     // The older file for position 2 moves into the folder of tank slot 1.
     writeFile(dir.filePath(QStringLiteral("Cal_2.Txt")),
