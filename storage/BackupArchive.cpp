@@ -443,6 +443,9 @@ QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnviro
             what = UiText(kRowRestoreCompleted);
         }
     }
+    // A complete unpacking with no data folder at all is the data.
+    if (journal->phase != kPhaseUnpack && !Exists(D) && Exists(journal->Z) && env.RenameFolder(journal->Z, D))
+        what = UiText(kRowRestoreCompleted);
     if (!DeleteDirRecursive(journal->Z).ok) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
     QFile::remove(JournalPath(D));
     return what;

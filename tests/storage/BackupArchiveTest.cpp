@@ -339,6 +339,7 @@ TEST_F(BackupArchiveTest, AStartAfterACrashPutsTheDataFolderRight) {
         {"killed before the old data were removed", "swap", true, false, true, true, "new", true},
         {"killed while the old data were removed", "swap", true, false, true, true, "new", true},
         {"the first start's restore killed while moving", "merge", true, true, false, false, "new", true},
+        {"the data folder gone, only the new data left", "swap", false, true, false, false, "new", false},
         {"no journal, the data folder gone beside _BAK", nullptr, false, false, true, false, "old", true},
         {"no journal, only _ZIP left", nullptr, false, true, false, false, "new", false},
     };
