@@ -76,6 +76,9 @@ struct AppState {
     std::vector<int> DocuPicBrowseList; // positions of the pictures not deleted locally
     RecordList<TAnimalRec, MaxAnimals> LocalAnimals;
     RecordList<TCalRec, MaxCalendarTasks> LocalCalendar;
+    // The TankID of the tank whose lists these are (empty: no tank's lists are loaded). Lists are
+    // written only into the folder of that tank.
+    QString ListsTankID;
     bool NoSaveAfterReset = false;     // the local data were reset: nothing is written any more
 
     // A list whose file could not be read whole (too many records, unreadable entries) is not
@@ -100,6 +103,8 @@ struct AppState {
     // are kept in the settings meanwhile).
     double CaAlkBalanceRatio = 0.14017666;
     bool RecipeMaxPerDayActive = false;
+    // The row of the salt table chosen for salting (-1 until the settings file is read).
+    int CurrentSaltNr = -1;
     // The pressure in dbar that every conductivity conversion of the program passes.
     double MeasurementPressure = 1.0;
 

@@ -3,6 +3,7 @@
 // give the user. The online subsystem implements it; the defaults do nothing (not logged in), so
 // the orders run locally until it exists.
 #include <QString>
+#include <functional>
 
 struct AppState;
 
@@ -42,6 +43,10 @@ public:
     // Fetches the tank's journal entries changed since its journal stamp.
     virtual int LoadAllJournalsFromNimbo(AppState&, const QString& /*tankID*/) { return 0; }
 
-    // A notice for the user (an information box in the program).
-    virtual void Notify(const QString& /*text*/) {}
+    // A notice for the user: it goes to NoticeSink, which the program points at its one notice
+    // path (the information box); a subclass gives its notices here too and never shows its own.
+    void Notify(const QString& text) const {
+        if (NoticeSink) NoticeSink(text);
+    }
+    std::function<void(const QString&)> NoticeSink;
 };
