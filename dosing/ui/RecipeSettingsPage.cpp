@@ -399,13 +399,8 @@ void RecipeSettingsPage::registerSteps() {
     // The settings loader, right after the recipe in use was read: its entry of the list and what
     // the recipe shows and hides.
     h.setHandler(QStringLiteral("CAMRecipeShowHide"), [this] {
-        int row = ctx_.State.CurrentCamRecipeNr;
-        if (ctx_.Settings.SettingsLoading) {
-            row = BoundedCamRecipeNr(ctx_.Settings.CurrentCamRecipeNr);
-            ctx_.State.CurrentCamRecipeNr = row;
-            SelectRecipe(row);
-        }
-        CAMRecipeShowHide(row);
+        SelectRecipe(ctx_.State.CurrentCamRecipeNr);
+        CAMRecipeShowHide(ctx_.State.CurrentCamRecipeNr);
     });
 
     TPageSteps& steps = ctx_.Steps;
@@ -470,7 +465,6 @@ void RecipeSettingsPage::registerSteps() {
         t.ContainerSizeT = RoundToInt(SECanSizeSepTrace->Value());
     });
     steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
-        m.CurrentCamRecipeNr = ctx_.State.CurrentCamRecipeNr;
         m.RGCAMConcentrationMode = RGCAMConcentrationMode->ItemIndex();
         m.SECanSizeCa = RoundToInt(SECanSizeCa->Value());
         m.SECanSizeAlk = RoundToInt(SECanSizeAlk->Value());
@@ -482,8 +476,9 @@ void RecipeSettingsPage::registerSteps() {
         m.SECanSizeSaltFract = LinkedValue(SECanSizeSaltFract);
     });
     steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+        // The settings file has made the recipe it read the one in use.
         AppState& s = ctx_.State;
-        s.CurrentCamRecipeNr = BoundedCamRecipeNr(m.CurrentCamRecipeNr);
+        s.CurrentCamRecipeNr = BoundedCamRecipeNr(s.CurrentCamRecipeNr);
         SelectRecipe(s.CurrentCamRecipeNr);
         // The editors show the recipe read; while it is the user's own, their handlers keep row 0 as read.
         PaintEditors(RecipeEditorValues(CamRecipe(s.CurrentCamRecipeNr, ctx_.Settings.OwnRecipe)));
