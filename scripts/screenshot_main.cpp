@@ -2,6 +2,8 @@
 //   orlo_screenshot <name> <out.png> [WIDTHxHEIGHT]
 // <name> is "main" or the object name of a page or form; a page inside stacked or tabbed
 // controls is brought forward first.
+//   ORLO_SCREENSHOT_RECIPE=<row>      the pictures loaded, the pages painted and that dosing recipe applied
+//   ORLO_SCREENSHOT_DOSING_UNIT=2     with it, the dosing volumes in fluid ounces
 #include <QApplication>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -9,6 +11,9 @@
 #include <cstdio>
 
 #include "core/ui/AppInit.h"
+#include "core/ui/ImageLists.h"
+#include "core/ui/widgets/Controls.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/Wizard.h"
@@ -45,6 +50,16 @@ int main(int argc, char** argv) {
     form.TankSheet->NewTankForm();
     form.Wizard->Disclaimer();
     form.ApplyLanguage();
+    if (const QByteArray recipe = qgetenv("ORLO_SCREENSHOT_RECIPE"); !recipe.isEmpty()) {
+        InitImageListData(form.ImageLists);
+        form.State.MainGuiReady = true;
+        if (qgetenv("ORLO_SCREENSHOT_DOSING_UNIT") == "2") {
+            form.State.Units.DosingVolume = 2;
+            form.Handlers.run(QStringLiteral("UpdateUnits"));
+        }
+        form.RecipeSettings->SelectRecipe(recipe.toInt());
+        form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+    }
     if (argc > 3) {
         const QStringList wh = QString::fromLatin1(argv[3]).split(QLatin1Char('x'));
         if (wh.size() == 2) form.resize(wh[0].toInt(), wh[1].toInt());

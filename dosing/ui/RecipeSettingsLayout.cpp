@@ -119,6 +119,10 @@ void RecipeSettingsPage::build(QWidget* tab) {
     buildSelection(tab);
     PControlBallingRecipe = named(new QTabWidget(tab), "PControlBallingRecipe");
     PControlBallingRecipe->setGeometry(4, 166, 730, 386);
+    // Seven tabs in the window's width.
+    PControlBallingRecipe->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; font-size: 11px; }"));
+    PControlBallingRecipe->setUsesScrollButtons(false);
+    PControlBallingRecipe->setElideMode(Qt::ElideNone);
     const char* const pages[7] = {"TabBalRecipeLiquid", "TabBalRecipeConcentrations", "TabBalRecipeSalts", "TabBalRecipeFreeSalt",
                                   "TabBalRecipeTraces", "TabBalRecipeAdditional", "TabBalRecipeMisc"};
     std::array<QWidget*, 7> page{};
@@ -285,6 +289,7 @@ void RecipeSettingsPage::buildLiquidTab(QWidget* page) {
     BtnContainerLabels = named(new QPushButton(page), "BtnContainerLabels");
     BtnContainerLabels->setGeometry(556, 4, 164, 28);
     for (int c = 0; c < 3; ++c) containerRows_[c] = containerRow(page, c, 40 + 104 * c, letters_[0]);
+    PicEditingNotAllowed7 = sign(page, "PicEditingNotAllowed7", Artwork::Sign::Locked, QRect(534, 7, 20, 20));
 }
 
 void RecipeSettingsPage::buildRecipeTab(QWidget* page) {
@@ -525,5 +530,4 @@ void RecipeSettingsPage::buildMiscTab(QWidget* page) {
     ERecommendetInterval4Waterchange->setValidator(new QIntValidator(0, 520, ERecommendetInterval4Waterchange));
     PanRecomemendation4Waterchange->hide();
     PicEditingNotAllowed6 = sign(page, "PicEditingNotAllowed6", Artwork::Sign::Locked, QRect(700, 160, 22, 22));
-    PicEditingNotAllowed7 = sign(page, "PicEditingNotAllowed7", Artwork::Sign::Locked, QRect(312, 190, 22, 22));
 }

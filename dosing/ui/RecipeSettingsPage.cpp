@@ -826,7 +826,7 @@ void RecipeSettingsPage::CAMRecipeShowHide(int row) {
 void RecipeSettingsPage::PaintSeparateTraceRecipe() {
     const int m = RGSeparateTraceMode->ItemIndex();
     ImgNoSepTraceAdaptation->setVisible(m == 0);
-    setVisible({PanSepTrace, PanContainerRow_T}, m >= 1);
+    setVisible({PanSepTrace, PanContainerRow_T, letters_[0][4], LBalLiqSaltTxt4}, m >= 1);
     PanSepTraceWaterVolume->setVisible(m == 1);
     PanSepTracePercent->setVisible(m > 1);
     LNoSeparateTraceContainerInfo->setVisible(m <= 0);
