@@ -92,7 +92,7 @@ void setMemo(QPlainTextEdit* memo, const QString& text) {
     QTextOption option = memo->document()->defaultTextOption();
     option.setAlignment(text.isEmpty() ? Qt::AlignHCenter : Qt::AlignLeft);
     memo->document()->setDefaultTextOption(option);
-    memo->setPlainText(text.isEmpty() ? QStringLiteral("/") : text);
+    memo->setPlainText(text.isEmpty() ? QStringLiteral("/") : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 } // namespace
