@@ -26,7 +26,7 @@
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
-#include "support/ProcessState.h"
+#include "dosing/ui/RecipeWindow.h"
 
 namespace {
 
@@ -39,22 +39,8 @@ int firstRow(const std::function<bool(const TCAM_Recipe&)>& pred) {
     return -1;
 }
 
-class RecipeTab : public ProcessStateTest {
+class RecipeTab : public RecipeWindowTest {
 protected:
-    void SetUp() override {
-        Language = 2;
-        form = std::make_unique<TForm1>();
-        InitImageListData(form->ImageLists);
-        form->State.MainGuiReady = true;
-        form->State.StartupDone = true;
-    }
-    void TearDown() override { form.reset(); }
-
-    RecipeSettingsPage& page() { return *form->RecipeSettings; }
-    void apply(int row) {
-        page().SelectRecipe(row);
-        page().ComboR_CAMRecipeTypeChange();
-    }
     // Shown to the user who opens the recipe tab that holds the control: it and all its parents
     // are visible.
     bool shown(const QWidget* w) {
@@ -88,7 +74,6 @@ protected:
         form->TankSheet->CBoxMyTanksChange();
     }
 
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(RecipeTab, WhileCodeFillsLinkedControlsOnlyNamesAndPicturesChange) {
