@@ -528,6 +528,7 @@ void RecipeSettingsPage::buildMiscTab(QWidget* page) {
     ERecommendetInterval4Waterchange = named(new QLineEdit(PanRecomemendation4Waterchange), "ERecommendetInterval4Waterchange");
     ERecommendetInterval4Waterchange->setGeometry(114, 28, 60, 24);
     ERecommendetInterval4Waterchange->setValidator(new QIntValidator(0, 520, ERecommendetInterval4Waterchange));
+    label(PanRecomemendation4Waterchange, "LWeeks4Waterchange", QRect(180, 30, 140, 20));
     PanRecomemendation4Waterchange->hide();
     PicEditingNotAllowed6 = sign(page, "PicEditingNotAllowed6", Artwork::Sign::Locked, QRect(700, 160, 22, 22));
 }

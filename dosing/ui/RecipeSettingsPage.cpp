@@ -36,7 +36,7 @@ constexpr int kRowLinkedSolution = 936, kRowPer100L = 940, kRowOfSolution = 941,
 constexpr int kRowConcentrationWarning = 1052, kRowMaxSaturation = 882, kRowSaturationWarning = 766;
 constexpr int kRowSizeInvalid = 991, kRowSizeInvalidEnd = 992;
 constexpr int kRowTabConcentrations = 2300, kRowTabSalts = 2301;
-constexpr int kRowCalcium = 96, kRowAlkalinity = 144, kRowMagnesium = 95;
+constexpr int kRowCalcium = 96, kRowAlkalinity = 144, kRowMagnesium = 95, kRowWeeks = 1012;
 
 // The steps of this tab among the copies between a tank and the pages: the tank's own recipe
 // before the tank sheet makes the tank's recipe the one in use, the recipe applied right after
@@ -272,6 +272,13 @@ RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TI
     for (int k = 1; k <= 4; ++k) PanTrace[k]->hide();
     connectHandlers();
     registerSteps();
+    // The start values shown: the containers' amounts (the recipe's concentrations follow once the
+    // pages are painted).
+    for (int c = 0; c < 5; ++c) SECanSizeChange(c);
+    SEMsSatCaChange();
+    SEMsSatAlkChange();
+    SEMsSatMgChange();
+    SEMsSatSaltChange();
 }
 
 RecipeSettingsPage::~RecipeSettingsPage() = default;
@@ -289,6 +296,7 @@ void RecipeSettingsPage::paintTexts() {
     LNewCAMRecipe00->setText(UiText(kRowOutdated));
     SetHint(LNewCAMRecipe00, UiText(kRowOutdatedHint));
     LUseManufacturersIFUTxt->setText(UiText(kRowManufacturerNote));
+    if (auto* weeks = PanRecomemendation4Waterchange->findChild<QLabel*>(QStringLiteral("LWeeks4Waterchange"))) weeks->setText(UiText(kRowWeeks));
     for (int k = 1; k <= 4; ++k) paintTraceUnits(k);
     paintSepTraceUnits();
     paintDosingUnitCaptions();
@@ -759,10 +767,8 @@ void RecipeSettingsPage::paintMaxPerDay(const TCAM_Recipe& r) {
     PicEditingMaxCAMDoseNotAllowed->setVisible(locked);
     RGCAMAlkDoseSpeed->setItemIndex(locked ? 0 : std::clamp(m.UserAlkDoseSpeed, 0, 1));
     RGCAMAlkDoseSpeed->setEnabled(!locked);
-    if (locked) setEnabled({MaxCaPerDay, MaxdKHPerDay, MaxAlkPerDay, MaxAlkPPMPerDay, MaxMgPerDay, BtnResetCaALkMgPerDay,
-                            BtnResetCaALkMgPerDay2},
-                           false);
-    else RGCAMAlkDoseSpeedClick();
+    setEnabled({MaxCaPerDay, MaxdKHPerDay, MaxAlkPerDay, MaxAlkPPMPerDay, MaxMgPerDay, BtnResetCaALkMgPerDay, BtnResetCaALkMgPerDay2},
+               !locked);
 }
 
 void RecipeSettingsPage::CAMRecipeShowHide(int row) {

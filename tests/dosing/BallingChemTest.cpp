@@ -301,6 +301,10 @@ TEST_F(BallingChem, MixingAmountsByDosingUnit) {
         EXPECT_EQ(m.Additive.Amount, c.additive);
         EXPECT_EQ(m.Additive.UnitRow, c.unitRow);
     }
+    // The separate trace solution holds its product by the product's form.
+    EXPECT_EQ(CalcAddChemSepTrace(2000, 24, false, 0, 1, '.').Salt1, "48");
+    EXPECT_EQ(CalcAddChemSepTrace(2000, 24, false, 0, 2, '.').Salt1, "1.6") << "48 ml in fluid ounces";
+    EXPECT_EQ(CalcAddChemSepTrace(2000, 24, true, 0, 2, '.').Salt1, "1.7") << "48 g in ounces";
     // Large amounts stay in fixed notation, in the user's separator.
     EXPECT_EQ(CalcAddChem(100000, 986, 0, 0, 1, ',').Salt1, "98600");
     EXPECT_EQ(CalcAddChem(100000, 986.5, 0, -1000, 2, ',').Additive.Amount, "3381,4");

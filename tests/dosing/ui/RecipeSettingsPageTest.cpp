@@ -293,6 +293,9 @@ TEST_F(RecipeTab, TheEqualVolumeModeWarnsByBlinking) {
     EXPECT_FALSE(page().TimerWarningConcBlink->isActive());
     EXPECT_EQ(text(page().SERealSatCa), fixed(986, 2));
     EXPECT_EQ(text(page().SERealSatSalt), fixed(20, 2)) << "container F at its standard concentration";
+    // A new Mg concentration of the recipe keeps the mode in force for container M.
+    type(page().SEMsSatMg, 700);
+    EXPECT_EQ(text(page().SERealSatMg1), fixed(1700, 2));
     page().RGCAMConcentrationMode->setItemIndex(0);
     EXPECT_FALSE(shown(page().ImgSatChanged_C));
     EXPECT_EQ(text(page().SERealSatCa), fixed(800, 2));
