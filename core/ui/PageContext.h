@@ -34,6 +34,9 @@ Q_SIGNALS:
     void settingsLoaded();
     // The settings file is about to be written.
     void settingsAboutToBeSaved();
+    // A minimum (upper false) or maximum of the targets sheet changed once the window was ready:
+    // the entry form's gauge of the water-parameter slot draws its limit line at value.
+    void targetLimitChanged(int slot, bool upper, double value);
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.
