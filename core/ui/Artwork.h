@@ -28,4 +28,9 @@ enum class Status { Connected, NoConnection, NimboOnline, NimboOffline };
 QPixmap StatusPicture(Status status, int size = 22);
 QPixmap Logo(int size = 96);
 
+// The small pictures of tool buttons and edits: add a record, charts, full screen, the filter's
+// magnifier and its clear mark, print.
+enum class ToolIcon { Add, Chart, FullScreen, Filter, ClearFilter, Print };
+QPixmap Tool(ToolIcon icon, int size = 24);
+
 } // namespace Artwork
