@@ -39,6 +39,7 @@ class TPageControl;
 class TanksTab;
 class TargetsTab;
 class UnitSettingsPage;
+class WaterParamsPage;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -67,6 +68,7 @@ public:
     FaqPage* Faq = nullptr;                     // page 27
     InfoPage* Info = nullptr;                   // page 28
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
+    WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
     TInfoForm* InfoForm;
 
     // --- TPageHost ----------------------------------------------------------------------------

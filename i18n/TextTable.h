@@ -15,7 +15,7 @@
 // in the current language whenever the language is applied.
 #include <QString>
 
-constexpr int kTextRowCount = 2000;
+constexpr int kTextRowCount = 2999; // rows 1..2000, and the program's own rows after them
 constexpr int kLanguageCount = 7;
 
 // The current language, 1..7.

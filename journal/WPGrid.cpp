@@ -51,6 +51,18 @@ double roundOneDecimalAway(double v) { return std::round(v * 10.0) / 10.0; }
 bool isValueColumn(int column) { return column >= 1 && column <= 68; }
 } // namespace
 
+double WPDisplayValue(int slot, double v, const TUnitChoice& u) {
+    switch (slot) {
+    case 6:
+        if (u.Alkalinity == 2) return roundOneDecimalAway(dKH2Alkalinity(v));
+        if (u.Alkalinity == 3) return roundOneDecimalAway(dKH2AlkPPM(v));
+        return v;
+    case 13: return u.System == 2 ? Celsius2Fahrenheit(v) : v;
+    case 42: return u.System == 2 ? Liter2Gal(v) : v; // the unit row names gallons
+    default: return v * WPDisplayFactor(slot);
+    }
+}
+
 TWPGridModel::TWPGridModel(QObject* parent) : QAbstractTableModel(parent) {
     PaintWPGridHeader();
     UpdateWPGridUnits({});
@@ -169,19 +181,7 @@ TWPGridModel::TNumberCell TWPGridModel::valueNumber(const TMeasurementRec& r, in
         return {true, rawReading(r), readingDecimals(r.SalinityToolState)};
     }
     if (!r.Measured[slot]) return {};
-    double v = r.Values[slot];
-    const TUnitChoice& u = inputs_.Units;
-    if (slot == 6) {
-        if (u.Alkalinity == 2) v = roundOneDecimalAway(dKH2Alkalinity(v));
-        else if (u.Alkalinity == 3) v = roundOneDecimalAway(dKH2AlkPPM(v));
-    } else if (slot == 13 && u.System == 2) {
-        v = Celsius2Fahrenheit(v);
-    } else if (slot == 42 && u.System == 2) {
-        v = Liter2Gal(v); // the unit row names gallons
-    } else {
-        v *= WPDisplayFactor(slot);
-    }
-    return {true, v, WPDefs()[slot].Decimals};
+    return {true, WPDisplayValue(slot, r.Values[slot], inputs_.Units), WPDefs()[slot].Decimals};
 }
 
 QString TWPGridModel::valueText(const TMeasurementRec& r, const Row& row, int column) const {

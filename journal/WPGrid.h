@@ -38,6 +38,11 @@ enum TWPGridRole {
 
 constexpr int kWPHeaderRows = 2;
 
+// A stored value as the grid and the charts show it: alkalinity in the alkalinity unit (meq/l
+// and ppm rounded to one decimal, halves away from zero), temperature in °F and evaporated water
+// in gallons in the US system, unit kind 2 in µg/l.
+double WPDisplayValue(int slot, double stored, const TUnitChoice& units);
+
 class TWPGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

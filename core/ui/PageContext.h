@@ -73,6 +73,10 @@ struct TStartupServices {
     std::function<void()> PaintConnectionStatus;
     // Repaints the journal pages of the current tank after a tank switch.
     std::function<void()> PaintJournalPages;
+    // Records a note of a page (the salting results, the dosing page, the calendar) in the
+    // current tank's measurement log, dated now (moved off a midnight when correctDateTime),
+    // and saves and shows it; false when the log is full.
+    std::function<bool(const QString& text, bool correctDateTime)> AppendCommentMeasurement;
 };
 
 // The window the pages live in: its page controls, its navigation and its start-up stages.

@@ -13,6 +13,7 @@
 
 #include "core/Units.h"
 #include "app/TForm1.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "core/ui/InfoPage.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -161,7 +162,7 @@ TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
     auto* recipes = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboR_CAMRecipeType");
     auto* mode = add<TRadioGroup>(tab(SettingsTab::CamRecipes), "RGSeparateTraceMode");
     auto* genus = add<TComboBox>(form.Pages[Page::Animals], "CBAnimalFilter_Genus");
-    auto* docu = add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
+    TComboBox* docu = form.WaterParams->CBoxDocuGridDisplay;
     add<QLabel>(tab(SettingsTab::CamRecipes), "LMaxCaRaiseUnity");
     add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAssHeader");
     switchTo(1);
@@ -197,7 +198,6 @@ TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
 
 TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
     auto* trace = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboTraceType1");
-    add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
     add<TRadioGroup>(tab(SettingsTab::Tanks), "RGInputFormatSalinity");
     std::vector<std::pair<QString, bool>> ran; // handler, GuiUpdating while it ran
     bool updatingDuringRefill = false;
