@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <clocale>
+#include <locale.h>
 #include <sys/stat.h>
 #include <xlsxwriter.h>
 
@@ -78,7 +80,15 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
                 text(sheetRow, c, grid.cellText(r, c));
         }
     }
+    // The library writes its numbers with the C library's formatting, which follows the
+    // process's locale: the sheet's XML must hold a decimal point whatever the user's locale.
+    const locale_t pointLocale = ::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    const locale_t previous = pointLocale ? ::uselocale(pointLocale) : static_cast<locale_t>(nullptr);
     const lxw_error closed = workbook_close(wb);
+    if (pointLocale) {
+        ::uselocale(previous);
+        ::freelocale(pointLocale);
+    }
     if (closed != LXW_NO_ERROR) {
         QFile::remove(tempPath);
         return fail(QString::fromUtf8(lxw_strerror(closed)));

@@ -2,6 +2,10 @@
 //   orlo_screenshot <name> <out.png> [WIDTHxHEIGHT]
 // <name> is "main" or the object name of a page or form; a page inside stacked or tabbed
 // controls is brought forward first.
+// ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
+// the start-up done; ORLO_SCREENSHOT_UNITS=us (US units, alkalinity in meq/l),
+// ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
+// window's page, "WPGraphicForm") choose what it shows.
 #include <QApplication>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -9,11 +13,17 @@
 #include <cstdio>
 
 #include "core/ui/AppInit.h"
+#include "core/ui/ImageLists.h"
 #include "app/TForm1.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/Wizard.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "journal/ui/TFormFSWPChart.h"
+#include "journal/ui/TWPGraphicForm.h"
+#include "journal/ui/WaterParamsPage.h"
+#include "scripts/JournalDemo.h"
+#include "core/ui/widgets/Controls.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -45,6 +55,21 @@ int main(int argc, char** argv) {
     form.TankSheet->NewTankForm();
     form.Wizard->Disclaimer();
     form.ApplyLanguage();
+    if (const int records = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_JOURNAL"); records > 0) {
+        FillDemoJournal(form.State, records);
+        InitImageListData(form.ImageLists);
+        if (qEnvironmentVariable("ORLO_SCREENSHOT_UNITS") == QLatin1String("us")) form.State.Units = {2, 2, 2};
+        form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
+        form.TankSheet->FillTankChooser(0);
+        WaterParamsPage& journal = *form.WaterParams;
+        journal.CBoxDocuGridDisplay->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_VIEW"));
+        journal.UpdateWPGridUnits();
+        journal.PaintWPChart();
+        journal.ColFilterWPChart(-1, {});
+        journal.chartForm()->Fill(form.State, 0, QString(), journal.Inputs.ChartTargets());
+        journal.chartForm()->PControlWPGrahics->setCurrentIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_PAGE"));
+        journal.fullScreenForm()->takeLayout(*journal.SGridWP);
+    }
     if (argc > 3) {
         const QStringList wh = QString::fromLatin1(argv[3]).split(QLatin1Char('x'));
         if (wh.size() == 2) form.resize(wh[0].toInt(), wh[1].toInt());

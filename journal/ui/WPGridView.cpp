@@ -211,9 +211,12 @@ std::vector<int> TWPGridView::selectedGridRows() const {
 
 int TWPGridView::currentGridRow() const { return gridRowOf(currentIndex()); }
 
-void TWPGridView::selectGridRow(int gridRow, QAbstractItemView::ScrollHint hint) {
+void TWPGridView::selectGridRow(int gridRow, QAbstractItemView::ScrollHint hint, bool scroll) {
     const QModelIndex index = indexOfGridRow(gridRow);
     if (!index.isValid() || index.row() < kWPHeaderRows) return;
+    const bool wasAuto = hasAutoScroll();
+    setAutoScroll(false); // the current row would be scrolled to at once
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index, hint);
+    setAutoScroll(wasAuto);
+    if (scroll) scrollTo(index, hint);
 }

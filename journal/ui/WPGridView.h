@@ -63,7 +63,8 @@ public:
     // The selected data rows (a contiguous range, in view order) as grid rows.
     std::vector<int> selectedGridRows() const;
     int currentGridRow() const;
-    void selectGridRow(int gridRow, QAbstractItemView::ScrollHint hint);
+    // Selects the row and makes it current; with scroll, the view brings it into sight by hint.
+    void selectGridRow(int gridRow, QAbstractItemView::ScrollHint hint, bool scroll = true);
 
 Q_SIGNALS:
     void headerCellClicked(int column);

@@ -142,7 +142,7 @@ WaterParamsPage::~WaterParamsPage() = default;
 
 void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     LWPandDocu = PageHeader(page, "LWPandDocu");
-    const int W = page->width() > 0 ? page->width() : Artwork::kBackgroundWidth;
+    const int W = Artwork::kBackgroundWidth;
     ImgNimboIconDocu = named(new TImage(page), "ImgNimboIconDocu");
     ImgNimboIconDocu->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOnline, 28));
     ImgNimboIconDocu->setGeometry(W - 110, 4, 28, 28);
@@ -188,8 +188,7 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     SGridWP = named(new TWPGridView(page), "SGridWP");
     SGridWP->setGeometry(4, 108, W - 8, Artwork::kBackgroundHeight - 108 - 28);
     SGridWP->setGrid(&Grid, &GridFilter);
-    SGridWP->gridHeader()->sortArrow = images.ILPngSortButtons.count() > 0 ? images.ILPngSortButtons.pictures().value(0) : QPixmap();
-    sortArrows_ = images.ILPngSortButtons.pictures();
+    images_ = &images;
 
     LWPChartMenueInfo = named(new QLabel(page), "LWPChartMenueInfo");
     LWPChartMenueInfo->setGeometry(8, Artwork::kBackgroundHeight - 24, W - 16, 20);
@@ -207,20 +206,26 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     LEnterWPsHere->setStyleSheet(QStringLiteral("color: #1e5a96; font-size: 16px;"));
 
     PopupWP = named(new QMenu(page), "PopupWP");
-    const QVector<QPixmap>& pics = images.ILWPPopUpPics.pictures();
-    const auto item = [&](const char* name, int picture) {
-        QAction* a = PopupWP->addAction(picture < pics.size() ? QIcon(pics[picture]) : QIcon(), QString());
+    const auto item = [&](const char* name) {
+        QAction* a = PopupWP->addAction(QString());
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    AddWP = item("AddWP", 0);
-    EditWP = item("EditWP", 1);
-    DeleteWP = item("DeleteWP", 2);
+    AddWP = item("AddWP");
+    EditWP = item("EditWP");
+    DeleteWP = item("DeleteWP");
     PopupWP->addSeparator();
-    CopyClp = item("CopyClp", 3);
-    CopyClpValues = item("CopyClpValues", 3);
+    CopyClp = item("CopyClp");
+    CopyClpValues = item("CopyClpValues");
     PopupWP->addSeparator();
-    SaveAsExcel = item("SaveAsExcel", 4);
+    SaveAsExcel = item("SaveAsExcel");
+    // The pictures of the menu come from its picture list, which the start-up fills later.
+    connect(PopupWP, &QMenu::aboutToShow, this, [this] {
+        const QVector<QPixmap>& pics = images_->ILWPPopUpPics.pictures();
+        const std::pair<QAction*, int> icons[] = {{AddWP, 0}, {EditWP, 1}, {DeleteWP, 2}, {CopyClp, 3}, {CopyClpValues, 3}, {SaveAsExcel, 4}};
+        for (const auto& [a, k] : icons)
+            if (k < pics.size()) a->setIcon(QIcon(pics[k]));
+    });
 }
 
 TWPGridInputs WaterParamsPage::gridInputs() const {
@@ -238,8 +243,9 @@ void WaterParamsPage::PaintWPChart() {
     if (!s.GridsReady || !s.StartupDone || s.ChartPaintSuspended) return;
     ctx_.State.MeasureTickCount(QStringLiteral("PaintWPChart - Started"));
     Grid.PaintWPChart(ctx_.State, gridInputs());
+    const QVector<QPixmap>& arrows = images_->ILPngSortButtons.pictures();
     const int arrow = Grid.newestFirst() ? 0 : 1;
-    SGridWP->gridHeader()->sortArrow = arrow < sortArrows_.size() ? sortArrows_[arrow] : QPixmap();
+    SGridWP->gridHeader()->sortArrow = arrow < arrows.size() ? arrows[arrow] : QPixmap();
     SGridWP->gridHeader()->viewport()->update();
     PaintDocuGUI();
     const std::vector<int> selected = SGridWP->selectedGridRows();
@@ -299,7 +305,7 @@ void WaterParamsPage::ColFilterWPChart(int SetRow2WP, const QString& wp_uid) {
     // bottom of the view, or the row of an identifier in its middle.
     if (SetRow2WP == -1) {
         const int last = SGridWP->gridRowAtVisible(SGridWP->visibleDataRows() - 1);
-        if (last >= kWPHeaderRows) SGridWP->selectGridRow(last, QAbstractItemView::EnsureVisible);
+        if (last >= kWPHeaderRows) SGridWP->selectGridRow(last, QAbstractItemView::EnsureVisible, false);
         SGridWP->scrollToTop();
     } else if (SetRow2WP >= kWPHeaderRows) {
         SGridWP->selectGridRow(SetRow2WP, QAbstractItemView::PositionAtBottom);

@@ -130,7 +130,7 @@ private:
     TWPGridInputs gridInputs() const;
 
     TPageContext& ctx_;
-    QVector<QPixmap> sortArrows_;
+    const TImageLists* images_;
     std::unique_ptr<TWPGraphicForm> chartForm_;
     std::unique_ptr<TFormFSWPChart> fullScreen_;
     QWidget* page_;
