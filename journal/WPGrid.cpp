@@ -283,27 +283,59 @@ QVariant TWPGridModel::data(const QModelIndex& index, int role) const {
 
 // --- The filter -------------------------------------------------------------------------------
 
-TWPGridFilterModel::TWPGridFilterModel(TWPGridModel* grid, QObject* parent) : QSortFilterProxyModel(parent), grid_(grid) {
-    setDynamicSortFilter(false);
-    setSourceModel(grid);
+TWPGridFilterModel::TWPGridFilterModel(TWPGridModel* grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
+    connect(grid, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(grid, &QAbstractItemModel::modelReset, this, [this] {
+        refilter();
+        endResetModel();
+    });
+    // Only the header rows change in place; they stand at the same rows here.
+    connect(grid, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (to.row() < kWPHeaderRows) Q_EMIT dataChanged(index(from.row(), from.column()), index(to.row(), to.column()));
+        else if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    });
+    refilter();
+}
+
+void TWPGridFilterModel::refilter() {
+    const int n = grid_->rowCount();
+    rows_.clear();
+    rows_.reserve(static_cast<size_t>(n));
+    shownAt_.assign(static_cast<size_t>(n), -1);
+    for (int r = 0; r < n; ++r) {
+        if (r >= kWPHeaderRows && !filter_.isEmpty() && !grid_->rowFilterText(r).contains(filter_)) continue;
+        shownAt_[static_cast<size_t>(r)] = static_cast<int>(rows_.size());
+        rows_.push_back(r);
+    }
 }
 
 void TWPGridFilterModel::setFilterText(const QString& text) {
     const QString upper = text.toUpper();
     if (upper == filter_) return;
+    beginResetModel();
     filter_ = upper;
-    invalidateFilter();
+    refilter();
+    endResetModel();
 }
 
-bool TWPGridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    if (sourceRow < kWPHeaderRows || filter_.isEmpty()) return true;
-    return grid_->rowFilterText(sourceRow).contains(filter_);
+QModelIndex TWPGridFilterModel::mapToSource(const QModelIndex& i) const {
+    if (!i.isValid() || i.row() >= static_cast<int>(rows_.size())) return {};
+    return grid_->index(rows_[static_cast<size_t>(i.row())], i.column());
 }
+
+QModelIndex TWPGridFilterModel::mapFromSource(const QModelIndex& i) const {
+    if (!i.isValid() || i.row() >= static_cast<int>(shownAt_.size())) return {};
+    const int r = shownAt_[static_cast<size_t>(i.row())];
+    return r < 0 ? QModelIndex() : index(r, i.column());
+}
+
+int TWPGridFilterModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(rows_.size()); }
+int TWPGridFilterModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : WPGridColumnCount; }
 
 QVariant TWPGridFilterModel::data(const QModelIndex& index, int role) const {
     if (role == WPTextKindRole && !filter_.isEmpty() && index.row() >= kWPHeaderRows && index.column() <= WPGridNoteColumn)
         return static_cast<int>(TWPTextKind::Highlight);
-    return QSortFilterProxyModel::data(index, role);
+    return mapToSource(index).data(role);
 }
 
 // --- Layout -----------------------------------------------------------------------------------

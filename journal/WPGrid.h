@@ -9,7 +9,6 @@
 // the values and the note) contain the filter text, without regard to case. The layout of the four views is a function of plain
 // inputs.
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <QString>
 #include <array>
 #include <vector>
@@ -99,8 +98,9 @@ private:
     mutable std::vector<QString> filterTexts_;
 };
 
-// The filter of the grid's text edit over the data rows; the header rows always pass.
-class TWPGridFilterModel : public QSortFilterProxyModel {
+// The filter of the grid's text edit over the data rows; the header rows always pass. A new
+// filter text resets the model once, rather than moving thousands of rows one range at a time.
+class TWPGridFilterModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TWPGridFilterModel(TWPGridModel* grid, QObject* parent = nullptr);
@@ -109,15 +109,20 @@ public:
     const QString& filterText() const { return filter_; }
     // The data rows left visible.
     int FilteredMeasurementCount() const { return rowCount() - kWPHeaderRows; }
+    QModelIndex mapToSource(const QModelIndex& index) const;
+    QModelIndex mapFromSource(const QModelIndex& index) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     // While a filter is set, the texts of columns 0..69 of the data rows are highlighted.
     QVariant data(const QModelIndex& index, int role) const override;
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-
 private:
+    void refilter();
     TWPGridModel* grid_;
     QString filter_;
+    std::vector<int> rows_;    // the grid rows shown, in order
+    std::vector<int> shownAt_; // per grid row its row here, or -1
 };
 
 // The column widths of the grid's views (view = item of the view list: 0 typical values,

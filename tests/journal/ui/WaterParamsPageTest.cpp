@@ -23,6 +23,7 @@
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "journal/JournalTestSupport.h"
 #include "journal/Measurements.h"
 #include "journal/ui/WPGridView.h"
@@ -123,6 +124,26 @@ TEST_F(JournalPage, TheGridShowsTheRecordsOrTheInvitationToEnterSome) {
     EXPECT_FALSE(grid().isVisibleTo(form->Pages[Page::WaterParams]));
     EXPECT_TRUE(page().ImgEnterWPsHere->isVisibleTo(form->Pages[Page::WaterParams]));
     EXPECT_EQ(page().LEnterWPsHere->text(), UiText(1784, 2));
+}
+
+TEST_F(JournalPage, TheTextsOfTheChosenLanguage) {
+    SetLanguage(form->Ctx, 1);
+    EXPECT_EQ(page().LWPandDocu->text(), UiText(261, 1));
+    EXPECT_EQ(page().CBHideEmptyWPs->text(), UiText(1412, 1));
+    EXPECT_EQ(page().CBoxDocuGridDisplay->itemText(3), UiText(687, 1));
+    EXPECT_EQ(page().LWPChartMenueInfo->text(), UiText(651, 1));
+    EXPECT_EQ(ShortHint(Hint(page().EWPGridFilter)), ShortHint(UiText(1414, 1)));
+    const QList<QAction*> items = page().PopupWP->actions();
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items[0]->text(), UiText(1422, 1));
+    EXPECT_EQ(items[2]->text(), UiText(1424, 1));
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[5]->text(), UiText(659, 1));
+    EXPECT_EQ(items[7]->text(), UiText(128, 1));
+    // The header row and its long names follow the language; the units stay.
+    EXPECT_EQ(grid().model()->index(0, 0).data().toString(), UiText(62, 1));
+    EXPECT_EQ(grid().model()->index(0, 16).data(Qt::ToolTipRole).toString(), UiText(96, 1));
+    EXPECT_EQ(grid().model()->index(1, 16).data().toString(), "[mg/l]");
 }
 
 TEST_F(JournalPage, ClickOnTheDateHeaderReversesTheOrderAndTheFileKeepsIt) {
