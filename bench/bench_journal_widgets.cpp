@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "bench/WidgetBenchMain.h"
 #include <memory>
 
 #include "app/TForm1.h"
@@ -135,14 +137,4 @@ static void BM_FillTheChartWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FillTheChartWindow)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    InitApplication(app);
-    FillBuiltInTables();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
