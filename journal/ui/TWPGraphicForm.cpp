@@ -117,6 +117,7 @@ void TWPGraphicForm::build() {
             t.chart = new QChart;
             t.chart->setObjectName(QStringLiteral("Chart%1").arg(c));
             t.chart->legend()->hide();
+            t.chart->setLocalizeNumbers(true); // the axis labels in the user's number format
             t.chart->setMargins(QMargins(4, 4, 4, 4));
             t.view = new TWPChartView(t.chart, page);
             t.view->setObjectName(QStringLiteral("Chart%1View").arg(c));
@@ -142,7 +143,7 @@ void TWPGraphicForm::build() {
         t.data->setObjectName(QString::fromLatin1(s.data));
         t.data->setPen(QPen(kDataColours[colour++ % 4], 2));
         t.data->setPointsVisible(true);
-        t.data->setMarkerSize(5);
+        t.data->setMarkerSize(4);
         for (QLineSeries* series : {t.optimum, t.data}) {
             t.chart->addSeries(series);
             series->attachAxis(t.time);
