@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TanksTab.h"
@@ -31,6 +30,7 @@
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/MeasurementFile.h"
 #include "storage/StorageTestSupport.h"
+#include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -356,36 +356,28 @@ TEST_F(JournalPage, NoWorkbookAndNoChartsWithoutAMeasurement) {
 
 TEST(JournalSettingsFile, TheGridsAndTheChartWindowsChoicesSurviveARestart) {
     ProcessStateGuard language(2);
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
-    QDir(root).removeRecursively();
-    {
-        TForm1 form;
-        WireSettingsFile(form);
-        form.FormCreate();
-        form.IsFirstStart = false;
-        WaterParamsPage& p = *form.WaterParams;
-        p.CBoxDocuGridDisplay->setItemIndex(2);
-        p.CBHideEmptyWPs->setChecked(true);
-        p.SGridWPClickCell(0); // oldest first
-        p.ChartSettings = {3, 2, true, 40, 50, 1000, 700, false};
-        form.State.ParamDefaults[4] = 425;
-        form.State.ParamDefaultFlags[4] = true;
-        form.FormClose();
-    }
-    TForm1 next;
-    WireSettingsFile(next);
-    next.FormCreate();
-    const WaterParamsPage& p = *next.WaterParams;
-    EXPECT_EQ(p.CBoxDocuGridDisplay->ItemIndex(), 2);
-    EXPECT_TRUE(p.CBHideEmptyWPs->isChecked());
-    EXPECT_FALSE(p.Grid.newestFirst());
-    EXPECT_EQ(p.ChartSettings.RGGraphDisplay, 3);
-    EXPECT_EQ(p.ChartSettings.RGGraphYAxis, 2);
-    EXPECT_TRUE(p.ChartSettings.CBOptValues);
-    EXPECT_EQ(p.ChartSettings.width, 1000);
-    EXPECT_EQ(next.State.ParamDefaults[4], 425);
-    EXPECT_TRUE(next.State.ParamDefaultFlags[4]);
-    QDir(root).removeRecursively();
+    AcrossARestart(
+        [](TForm1& form) {
+            WaterParamsPage& p = *form.WaterParams;
+            p.CBoxDocuGridDisplay->setItemIndex(2);
+            p.CBHideEmptyWPs->setChecked(true);
+            p.SGridWPClickCell(0); // oldest first
+            p.ChartSettings = {3, 2, true, 40, 50, 1000, 700, false};
+            form.State.ParamDefaults[4] = 425;
+            form.State.ParamDefaultFlags[4] = true;
+        },
+        [](TForm1& next) {
+            const WaterParamsPage& p = *next.WaterParams;
+            EXPECT_EQ(p.CBoxDocuGridDisplay->ItemIndex(), 2);
+            EXPECT_TRUE(p.CBHideEmptyWPs->isChecked());
+            EXPECT_FALSE(p.Grid.newestFirst());
+            EXPECT_EQ(p.ChartSettings.RGGraphDisplay, 3);
+            EXPECT_EQ(p.ChartSettings.RGGraphYAxis, 2);
+            EXPECT_TRUE(p.ChartSettings.CBOptValues);
+            EXPECT_EQ(p.ChartSettings.width, 1000);
+            EXPECT_EQ(next.State.ParamDefaults[4], 425);
+            EXPECT_TRUE(next.State.ParamDefaultFlags[4]);
+        });
 }
 
 } // namespace
