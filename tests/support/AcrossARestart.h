@@ -1,7 +1,7 @@
 #pragma once
 // Runs the program twice over one fresh data folder: the first run makes its changes (edit) and
 // closes the window the way the user would, the second starts over the settings file the first
-// left, and check looks at its window.
+// left, and check looks at its window (beforeStart at the window before its start-up runs).
 #include <QDir>
 #include <QStandardPaths>
 #include <functional>
@@ -9,7 +9,8 @@
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 
-inline void AcrossARestart(const std::function<void(TForm1&)>& edit, const std::function<void(TForm1&)>& check) {
+inline void AcrossARestart(const std::function<void(TForm1&)>& edit, const std::function<void(TForm1&)>& check,
+                           const std::function<void(TForm1&)>& beforeStart = {}) {
     const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
     QDir(root).removeRecursively();
     {
@@ -22,6 +23,7 @@ inline void AcrossARestart(const std::function<void(TForm1&)>& edit, const std::
     }
     {
         TForm1 next;
+        if (beforeStart) beforeStart(next);
         WireSettingsFile(next);
         next.FormCreate();
         check(next);

@@ -22,6 +22,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsFile.h"
 #include "app/SettingsWiring.h"
+#include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -358,41 +359,33 @@ TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
 }
 
 TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
-    QDir(root).removeRecursively();
-    {
-        TForm1 form;
-        WireSettingsFile(form);
-        form.FormCreate();
-        form.IsFirstStart = false;
-        form.UnitSettings->CInputAlkalinity->setItemIndex(1);
-        form.UnitSettings->CInputAlkalinityChange();
-        form.UnitSettings->RB_US_Units->setChecked(true);
-        form.TargetSheet->MyStdALk->setValue(2.5); // typed in meq/l
-        form.TargetSheet->MyStdTempF->setValue(80.0);
-        form.TargetSheet->MyIod->setValue(0.07);
-        form.TargetSheet->MaxPh->setValue(8.4);
-        form.TargetSheet->MinK->setValue(310);
-        form.TargetSheet->MyPhos->setValue(0.05);
-        form.TankSheet->SERelDensTempF->setValue(68.0);
-        form.FormClose();
-    }
-    TForm1 next;
-    ASSERT_EQ(next.State.Units, TUnitChoice{});
-    WireSettingsFile(next);
-    next.FormCreate();
-    EXPECT_EQ(next.State.Units.System, 2);
-    EXPECT_EQ(next.State.Units.Alkalinity, 2);
-    EXPECT_TRUE(next.UnitSettings->RB_US_Units->isChecked());
-    EXPECT_EQ(next.UnitSettings->CInputAlkalinity->ItemIndex(), 1);
-    EXPECT_DOUBLE_EQ(next.TargetSheet->MyStdALk->value(), 2.5);
-    EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdKh), 2.5 * 2.809, 1e-9);
-    EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdTemp), Fahrenheit2Celsius(80.0), 1e-9);
-    EXPECT_DOUBLE_EQ(next.TargetSheet->MyIod->value(), 0.07);
-    EXPECT_DOUBLE_EQ(next.TargetSheet->MaxPh->value(), 8.4);
-    EXPECT_DOUBLE_EQ(next.TargetSheet->MinK->value(), 310);
-    EXPECT_DOUBLE_EQ(next.TargetSheet->MyPhos->value(), 0.05);
-    EXPECT_DOUBLE_EQ(next.TargetSheet->MinCa->value(), 360) << "potassium left calcium alone";
-    EXPECT_NEAR(LinkedValue(next.TankSheet->SERelDensTemp), 20.0, 1e-9);
-    QDir(root).removeRecursively();
+    AcrossARestart(
+        [](TForm1& form) {
+            form.UnitSettings->CInputAlkalinity->setItemIndex(1);
+            form.UnitSettings->CInputAlkalinityChange();
+            form.UnitSettings->RB_US_Units->setChecked(true);
+            form.TargetSheet->MyStdALk->setValue(2.5); // typed in meq/l
+            form.TargetSheet->MyStdTempF->setValue(80.0);
+            form.TargetSheet->MyIod->setValue(0.07);
+            form.TargetSheet->MaxPh->setValue(8.4);
+            form.TargetSheet->MinK->setValue(310);
+            form.TargetSheet->MyPhos->setValue(0.05);
+            form.TankSheet->SERelDensTempF->setValue(68.0);
+        },
+        [](TForm1& next) {
+            EXPECT_EQ(next.State.Units.System, 2);
+            EXPECT_EQ(next.State.Units.Alkalinity, 2);
+            EXPECT_TRUE(next.UnitSettings->RB_US_Units->isChecked());
+            EXPECT_EQ(next.UnitSettings->CInputAlkalinity->ItemIndex(), 1);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MyStdALk->value(), 2.5);
+            EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdKh), 2.5 * 2.809, 1e-9);
+            EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdTemp), Fahrenheit2Celsius(80.0), 1e-9);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MyIod->value(), 0.07);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MaxPh->value(), 8.4);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MinK->value(), 310);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MyPhos->value(), 0.05);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MinCa->value(), 360) << "potassium left calcium alone";
+            EXPECT_NEAR(LinkedValue(next.TankSheet->SERelDensTemp), 20.0, 1e-9);
+        },
+        [](TForm1& next) { EXPECT_EQ(next.State.Units, TUnitChoice{}) << "a new window starts with the start values"; });
 }
