@@ -470,7 +470,7 @@ void WaterParamsPage::BtnFullScreenClick() {
 
 bool WaterParamsPage::AppendCommentMeasurement(const QString& text, bool correctDateTime) {
     AppState& s = ctx_.State;
-    if (AppendCommentOnlyMeasurement(s, text, correctDateTime).isEmpty()) return false;
+    if (!s.currentTank() || AppendCommentOnlyMeasurement(s, text, correctDateTime).isEmpty()) return false;
     SaveMeasurementsAndSynchronizeWithNimbo(s, *ctx_.Sync);
     PaintWPChart();
     ColFilterWPChart(-1, {});
