@@ -25,6 +25,7 @@
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
 #include "journal/WaterParams.h"
+#include "storage/BackupArchive.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -104,6 +105,8 @@ void TForm1::FormCreate(const QStringList& arguments) {
     f.StartFolder = QCoreApplication::applicationDirPath();
     f.ProgramFolder = QCoreApplication::applicationDirPath();
     f.DefaultDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    // A restore that a crash cut short is finished or undone before anything reads the folder.
+    Notices.Notify(RecoverInterruptedRestore(f.DefaultDataFolder));
     const DataFolderDecision folders = DecideDataFolder(f.StartFolder, f.DefaultDataFolder);
     f.WorkingFolder = folders.WorkingFolder;
     State.DataFolder = f.WorkingFolder;
@@ -257,6 +260,7 @@ void TForm1::FormClose() {
     // the settings file has been read the pages hold start values, not the user's. After a
     // restore, a deletion of the local data or the reset nothing in memory is written over the files.
     if (IsFirstStart || State.Phase == TStartupPhase::Starting || State.NoSaveAfterReset) return;
+    TNotices::Event closing(Notices);
     State.Folders.SettingsFolder = State.Folders.DefaultDataFolder;
     if (Services.SaveIniFile) Services.SaveIniFile();
     if (State.CurrentTankIndex >= 0) {

@@ -76,6 +76,9 @@ struct AppState {
     std::vector<int> DocuPicBrowseList; // positions of the pictures not deleted locally
     RecordList<TAnimalRec, MaxAnimals> LocalAnimals;
     RecordList<TCalRec, MaxCalendarTasks> LocalCalendar;
+    // The TankID of the tank whose lists these are (empty: no tank's lists are loaded). Lists are
+    // written only into the folder of that tank.
+    QString ListsTankID;
     bool NoSaveAfterReset = false;     // the local data were reset: nothing is written any more
     // The start values of a new measurement, per slot 1..68: the values and check marks of the
     // last measurement entered, kept in the settings file.
@@ -99,6 +102,8 @@ struct AppState {
     // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
     int CurrentCamRecipeNr = 3;
     int DosageCamRecipeNr = 0;
+    // The row of the salt table chosen for salting (-1 until the settings file is read).
+    int CurrentSaltNr = -1;
     // The pressure in dbar that every conductivity conversion of the program passes.
     double MeasurementPressure = 1.0;
 

@@ -3,6 +3,7 @@
 // give the user. The online subsystem implements it; the defaults do nothing (not logged in), so
 // the orders run locally until it exists.
 #include <QString>
+#include <functional>
 
 struct AppState;
 struct TMeasurementRec;
@@ -51,6 +52,10 @@ public:
     // follows whatever it gives.
     virtual void DeleteMeasurementOnNimbo(AppState&, const QString& /*tankID*/, TMeasurementRec&) {}
 
-    // A notice for the user (an information box in the program).
-    virtual void Notify(const QString& /*text*/) {}
+    // A notice for the user: it goes to NoticeSink, which the program points at its one notice
+    // path (the information box); a subclass gives its notices here too and never shows its own.
+    void Notify(const QString& text) const {
+        if (NoticeSink) NoticeSink(text);
+    }
+    std::function<void(const QString&)> NoticeSink;
 };

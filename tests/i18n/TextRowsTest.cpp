@@ -95,12 +95,12 @@ TEST_F(TextRows, LongTextsBeginAsQuoted) {
         EXPECT_TRUE(UiText(q.row, 2).startsWith(QString::fromUtf8(q.english))) << "row " << q.row;
 }
 
-// The program shows 1,451 rows (1,450 of the table and 2200, the journal's workbook error). All
-// but the two empty ones (664, 752) have an English text (the unit rows their US unit, the
-// composed rows 837 and 1291 theirs), and so have the four unit rows that nothing reads (151,
-// 349, 350, 436).
+// The program shows 1,456 rows (1,455 of the table and its own rows, and 2200, the journal's
+// workbook error). All but the two empty ones (664, 752) have an English text (the unit rows
+// their US unit, the composed rows 837 and 1291 theirs), and so have the four unit rows that
+// nothing reads (151, 349, 350, 436).
 TEST_F(TextRows, EveryShownRowHasAnEnglishText) {
-    const int kShownRowsWithText = 1449;
+    const int kShownRowsWithText = 1454;
     const int unreadUnitRows[] = {151, 349, 350, 436};
     int withEnglish = 0;
     for (int row = 1; row <= kTextRowCount; ++row)

@@ -259,7 +259,6 @@ class RecordingSync : public TankSyncServices {
 public:
     bool loggedIn = false, basicData = false;
     std::vector<QString> deletedOnService;
-    QStringList notices;
     bool NimboLoggedIn() override { return loggedIn; }
     bool BasicDataAvailable() override { return basicData; }
     void DeleteMeasurementOnNimbo(AppState&, const QString& tankID, TMeasurementRec& r) override {
@@ -267,7 +266,6 @@ public:
         deletedOnService.push_back(r.ID);
         r.NeedsUpload = false;
     }
-    void Notify(const QString& text) override { notices << text; }
 };
 
 TEST(Measurements, DeletingWhileLoggedOutOnlyMarksAndRewritesTheFile) {

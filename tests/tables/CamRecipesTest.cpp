@@ -592,7 +592,7 @@ TEST_F(CamRecipesTest, Row0HoldsExactlyTheResetValues) {
     EXPECT_FALSE(filled.OutdatedRecipe);
     EXPECT_EQ(filled.Ca_Alk_BalanceRatio, kStandardCaAlkBalanceRatio);
     // Edit every field the reset restores, and some it must leave alone.
-    TCAM_Recipe& x = CamRecipes[0];
+    TCAM_Recipe x = CamRecipes[0];
     x.Def_Ca_Alk_Mode = 1; x.Def_NaHCO3_Ratio = 40; x.Def_MGCl2_Ratio = 30; x.NaCl_free_salt = false;
     x.Ca = 1; x.Alk = 2; x.MG = 3; x.Salt = 4;
     for (int k = 1; k <= 4; ++k) {
@@ -605,8 +605,8 @@ TEST_F(CamRecipesTest, Row0HoldsExactlyTheResetValues) {
     x.Ca_Purity_LiqSol = x.Alk_Purity_LiqSol = x.Mg_Purity_LiqSol = 90;
     x.Ca_Purity_DrySalt = x.Alk_Purity_DrySalt = x.Mg_Purity_DrySalt = 80;
     x.ContLetter_Ca = "Z"; x.MaxDosageDayCa = 9; x.name[2] = "renamed";
-    ResetAdjustableRecipe();
-    const TCAM_Recipe& y = row(0);
+    ResetAdjustableRecipe(x);
+    const TCAM_Recipe& y = x;
     EXPECT_EQ(y.Def_Ca_Alk_Mode, filled.Def_Ca_Alk_Mode);
     EXPECT_EQ(y.Def_NaHCO3_Ratio, filled.Def_NaHCO3_Ratio);
     EXPECT_EQ(y.Def_MGCl2_Ratio, filled.Def_MGCl2_Ratio);
@@ -636,11 +636,9 @@ TEST_F(CamRecipesTest, Row0HoldsExactlyTheResetValues) {
     EXPECT_EQ(y.ContLetter_Ca, "Z");
     EXPECT_EQ(y.MaxDosageDayCa, 9);
     EXPECT_EQ(y.name[2], "renamed");
-    // The reset touches no built-in row.
-    const TCAM_Recipe before = row(5);
-    ResetAdjustableRecipe();
-    EXPECT_EQ(row(5).Ca, before.Ca);
-    EXPECT_EQ(row(5).name[2], before.name[2]);
+    // The table's own row keeps its reset values.
+    EXPECT_EQ(row(0).ContLetter_Ca, filled.ContLetter_Ca);
+    EXPECT_EQ(row(0).Ca, 800);
 }
 
 TEST_F(CamRecipesTest, EntryIAndRowIMapOntoEachOtherInEveryLanguage) {
@@ -696,12 +694,12 @@ TEST_F(CamRecipesTest, FeaturesAndContainersOfTellingRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        UpdateCamRecipeFeatures(c.row);
+        UpdateCamRecipeFeatures(c.row, row(0));
         for (int f = 0; f < 5; ++f) EXPECT_EQ(CamRecipeFeatures[c.row][f], c.features[f]) << "feature " << f + 1;
         EXPECT_EQ(CamRecipeFeatureCount, c.stars);
         EXPECT_EQ(CamRecipeContainerCount, c.containers);
     }
-    UpdateCamRecipeFeatures(-1);
+    UpdateCamRecipeFeatures(-1, row(0));
     EXPECT_EQ(CamRecipeFeatureCount, 0);
     EXPECT_EQ(CamRecipeContainerCount, 0);
     // The rules on their own: a separate trace coupled to the water volume counts as integrated
@@ -725,12 +723,17 @@ TEST_F(CamRecipesTest, HidingOutdatedRecipesLeaves121) {
     EXPECT_FALSE(row(17).OutdatedRecipe);
 }
 
-TEST_F(CamRecipesTest, ASecondFillRestoresTheBuiltInValues) {
-    CamRecipes[5].Ca = -1;
-    CamRecipes[0].Ca = 5;
-    FillCamRecipes();
-    EXPECT_EQ(row(5).Ca, 76);
-    EXPECT_EQ(row(0).Ca, 800);
+TEST_F(CamRecipesTest, RowZeroIsTheOwnRecipe) {
+    TCAM_Recipe own = row(0);
+    own.Ca = 5;
+    EXPECT_EQ(&CamRecipe(0, own), &own);
+    EXPECT_EQ(&CamRecipe(-1, own), &own) << "a row outside the table reads as the own recipe";
+    EXPECT_EQ(&CamRecipe(kCamRecipeCount, own), &own);
+    EXPECT_EQ(&CamRecipe(5, own), &row(5));
+    own.Alk = 0;  // the own recipe's features follow its edits
+    UpdateCamRecipeFeatures(0, own);
+    EXPECT_EQ(CamRecipeFeatures[0][0], 0);
+    EXPECT_EQ(CamRecipeContainerCount, 3);
 }
 
 } // namespace
