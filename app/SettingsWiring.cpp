@@ -7,6 +7,7 @@
 #include "core/ui/PageKit.h"
 #include "storage/SecretStore.h"
 #include "storage/SettingsFile.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -49,6 +50,9 @@ void WireSettingsFile(TForm1& form) {
     h.ApplyToPages = [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); };
     h.GUI2TankDataLocal = [&ctx](int slot) { GUI2TankDataLocal(ctx, slot); };
     h.GUI2TankDataNimbo = [&ctx](int slot) { GUI2TankDataNimbo(ctx, slot); };
+    h.PaintWPButtons = [&form](bool show) {
+        if (form.WaterParams) form.WaterParams->PaintWPButtons(show);
+    };
 
     TFolders& folders = form.State.Folders;
     form.Services.LoadIniFile = [&form, &file, &folders] {

@@ -24,6 +24,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "journal/WaterParams.h"
 #include "storage/BackupArchive.h"
 #include "storage/ui/BackupTab.h"
 
@@ -62,6 +63,7 @@ void TForm1::MyShowHint() {
 void TForm1::FormCreate(const QStringList& arguments) {
     InStartup = true;
     SetStartupProgress(2);
+    DefineWPArrays();
     // The outside addresses of this installation, before anything uses one.
     const QStringList endpointProblems = LoadEndpoints();
     if (!endpointProblems.isEmpty()) MessageDlg(endpointProblems.join(QStringLiteral("\r\n")), mtWarning, mbOK);

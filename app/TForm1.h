@@ -41,6 +41,7 @@ class TanksTab;
 class TargetsTab;
 class UnitSettingsPage;
 class RecipeSettingsPage;
+class WaterParamsPage;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -70,6 +71,7 @@ public:
     InfoPage* Info = nullptr;                   // page 28
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
+    WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
     TInfoForm* InfoForm;
 
     // --- TPageHost ----------------------------------------------------------------------------

@@ -80,6 +80,10 @@ struct AppState {
     // written only into the folder of that tank.
     QString ListsTankID;
     bool NoSaveAfterReset = false;     // the local data were reset: nothing is written any more
+    // The start values of a new measurement, per slot 1..68: the values and check marks of the
+    // last measurement entered, kept in the settings file.
+    std::array<double, MeasurementSlots + 1> ParamDefaults{};
+    std::array<bool, MeasurementSlots + 1> ParamDefaultFlags{};
 
     // A list whose file could not be read whole (too many records, unreadable entries) is not
     // written back over that file until the next load, so that nothing in it is lost.

@@ -2,8 +2,12 @@
 //   orlo_screenshot <name> <out.png> [WIDTHxHEIGHT]
 // <name> is "main" or the object name of a page or form; a page inside stacked or tabbed
 // controls is brought forward first.
-//   ORLO_SCREENSHOT_RECIPE=<row>      the pictures loaded, the pages painted and that dosing recipe applied
-//   ORLO_SCREENSHOT_DOSING_UNIT=2     with it, the dosing volumes in fluid ounces
+// ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
+// recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
+// ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
+// the start-up done; ORLO_SCREENSHOT_UNITS=us (US units, alkalinity in meq/l),
+// ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
+// window's page, "WPGraphicForm") choose what it shows.
 #include <QApplication>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -12,13 +16,17 @@
 
 #include "core/ui/AppInit.h"
 #include "core/ui/ImageLists.h"
-#include "core/ui/widgets/Controls.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/Wizard.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "journal/ui/TFormFSWPChart.h"
+#include "journal/ui/TWPGraphicForm.h"
+#include "journal/ui/WaterParamsPage.h"
+#include "scripts/JournalDemo.h"
+#include "core/ui/widgets/Controls.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -59,6 +67,21 @@ int main(int argc, char** argv) {
         }
         form.RecipeSettings->SelectRecipe(recipe.toInt());
         form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+    }
+    if (const int records = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_JOURNAL"); records > 0) {
+        FillDemoJournal(form.State, records);
+        InitImageListData(form.ImageLists);
+        if (qEnvironmentVariable("ORLO_SCREENSHOT_UNITS") == QLatin1String("us")) form.State.Units = {2, 2, 2};
+        form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
+        form.TankSheet->FillTankChooser(0);
+        WaterParamsPage& journal = *form.WaterParams;
+        journal.CBoxDocuGridDisplay->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_VIEW"));
+        journal.UpdateWPGridUnits();
+        journal.PaintWPChart();
+        journal.ColFilterWPChart(-1, {});
+        journal.chartForm()->Fill(form.State, 0, QString(), journal.Inputs.ChartTargets());
+        journal.chartForm()->PControlWPGrahics->setCurrentIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_PAGE"));
+        journal.fullScreenForm()->takeLayout(*journal.SGridWP);
     }
     if (argc > 3) {
         const QStringList wh = QString::fromLatin1(argv[3]).split(QLatin1Char('x'));

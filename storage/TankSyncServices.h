@@ -6,6 +6,7 @@
 #include <functional>
 
 struct AppState;
+struct TMeasurementRec;
 
 class TankSyncServices {
 public:
@@ -42,6 +43,14 @@ public:
     virtual int GetNrOfNimboTanks(AppState&) { return 0; }
     // Fetches the tank's journal entries changed since its journal stamp.
     virtual int LoadAllJournalsFromNimbo(AppState&, const QString& /*tankID*/) { return 0; }
+
+    // The account's basic data have been fetched after the login.
+    virtual bool BasicDataAvailable() { return false; }
+    // The service's part of deleting a measurement (its journal entry, the measurement and the
+    // note on the service); run only while logged in with the basic data. It may clear the
+    // record's NeedsUpload and set its lastChanged to the service's reply date; the local mark
+    // follows whatever it gives.
+    virtual void DeleteMeasurementOnNimbo(AppState&, const QString& /*tankID*/, TMeasurementRec&) {}
 
     // A notice for the user: it goes to NoticeSink, which the program points at its one notice
     // path (the information box); a subclass gives its notices here too and never shows its own.

@@ -33,4 +33,9 @@ QPixmap Logo(int size = 96);
 enum class Sign { Locked, Hidden, Warning, Info, Changed, Arrow, Choose };
 QPixmap SignPicture(Sign sign, int size = 22);
 
+// The small pictures of tool buttons and edits: add a record, charts, full screen, the filter's
+// magnifier and its clear mark, print.
+enum class ToolIcon { Add, Chart, FullScreen, Filter, ClearFilter, Print };
+QPixmap Tool(ToolIcon icon, int size = 24);
+
 } // namespace Artwork

@@ -42,6 +42,9 @@ Q_SIGNALS:
     // The recipe in use, or one of the values of the recipe settings, changed: the dosing pages
     // show, hide and lock what it decides and take its values again.
     void recipeChanged();
+    // A minimum (upper false) or maximum of the targets sheet changed once the window was ready:
+    // the entry form's gauge of the water-parameter slot draws its limit line at value.
+    void targetLimitChanged(int slot, bool upper, double value);
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.
@@ -78,6 +81,10 @@ struct TStartupServices {
     std::function<void()> PaintConnectionStatus;
     // Repaints the journal pages of the current tank after a tank switch.
     std::function<void()> PaintJournalPages;
+    // Records a note of a page (the salting results, the dosing page, the calendar) in the
+    // current tank's measurement log, dated now (moved off a midnight when correctDateTime),
+    // and saves and shows it; false when the log is full.
+    std::function<bool(const QString& text, bool correctDateTime)> AppendCommentMeasurement;
 };
 
 // The window the pages live in: its page controls, its navigation and its start-up stages.

@@ -95,11 +95,12 @@ TEST_F(TextRows, LongTextsBeginAsQuoted) {
         EXPECT_TRUE(UiText(q.row, 2).startsWith(QString::fromUtf8(q.english))) << "row " << q.row;
 }
 
-// The program shows 1,457 rows. All but the two empty ones (664, 752) have an English text (the
-// unit rows their US unit, the composed rows 837 and 1291 theirs), and so have the four unit
-// rows that nothing reads (151, 349, 350, 436).
+// The program shows 1,458 rows (1,455 of the table and its own rows, 2200, the journal's workbook
+// error, and 2300 and 2301, the recipe tabs' captions). All but the two empty ones (664, 752) have
+// an English text (the unit rows their US unit, the composed rows 837 and 1291 theirs), and so have
+// the four unit rows that nothing reads (151, 349, 350, 436).
 TEST_F(TextRows, EveryShownRowHasAnEnglishText) {
-    const int kShownRowsWithText = 1455;
+    const int kShownRowsWithText = 1456;
     const int unreadUnitRows[] = {151, 349, 350, 436};
     int withEnglish = 0;
     for (int row = 1; row <= kTextRowCount; ++row)

@@ -13,6 +13,7 @@
 
 #include "core/Units.h"
 #include "app/TForm1.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "core/ui/InfoPage.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -157,7 +158,7 @@ TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
     auto* mode = tab(SettingsTab::CamRecipes)->findChild<TRadioGroup*>(QStringLiteral("RGSeparateTraceMode"));
     ASSERT_TRUE(trace && recipes && mode);
     auto* genus = add<TComboBox>(form.Pages[Page::Animals], "CBAnimalFilter_Genus");
-    auto* docu = add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
+    TComboBox* docu = form.WaterParams->CBoxDocuGridDisplay;
     add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAssHeader");
     switchTo(1);
     trace->setItemIndex(1);
@@ -200,7 +201,6 @@ TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
 TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
     auto* trace = tab(SettingsTab::CamRecipes)->findChild<TComboBox*>(QStringLiteral("ComboTraceType1"));
     ASSERT_NE(trace, nullptr);
-    add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
     add<TRadioGroup>(tab(SettingsTab::Tanks), "RGInputFormatSalinity");
     std::vector<std::pair<QString, bool>> ran; // handler, GuiUpdating while it ran
     bool updatingDuringRefill = false;
