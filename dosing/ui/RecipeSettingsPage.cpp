@@ -919,49 +919,39 @@ void RecipeSettingsPage::SE_MG_Ratio1Change() {
     markTank();
 }
 
-void RecipeSettingsPage::SE_WaterContent_CaCl2Change() {
-    if (ownEditable()) ctx_.Settings.OwnRecipe.Def_CaCl2_Watercontent = LinkedValue(SE_WaterContent_CaCl2);
-    SEMsSatCaChange();
+void RecipeSettingsPage::saltValueChange(std::initializer_list<std::pair<double TCAM_Recipe::*, const TFloatSpinEdit*>> fields,
+                                         void (RecipeSettingsPage::*container)()) {
+    if (ownEditable())
+        for (const auto& [field, editor] : fields) ctx_.Settings.OwnRecipe.*field = LinkedValue(editor);
+    (this->*container)();
     markTank();
+}
+
+void RecipeSettingsPage::SE_WaterContent_CaCl2Change() {
+    saltValueChange({{&TCAM_Recipe::Def_CaCl2_Watercontent, SE_WaterContent_CaCl2}}, &RecipeSettingsPage::SEMsSatCaChange);
 }
 
 void RecipeSettingsPage::SE_WaterContent_MgCl2Change() {
-    if (ownEditable()) ctx_.Settings.OwnRecipe.Def_MgCl2_Watercontent = LinkedValue(SE_WaterContent_MgCl2);
-    SEMsSatMgChange();
-    markTank();
+    saltValueChange({{&TCAM_Recipe::Def_MgCl2_Watercontent, SE_WaterContent_MgCl2}}, &RecipeSettingsPage::SEMsSatMgChange);
 }
 
 void RecipeSettingsPage::SE_WaterContent_MgSO4Change() {
-    if (ownEditable()) ctx_.Settings.OwnRecipe.Def_MgSO4_Watercontent = LinkedValue(SE_WaterContent_MgSO4);
-    SEMsSatMgChange();
-    markTank();
+    saltValueChange({{&TCAM_Recipe::Def_MgSO4_Watercontent, SE_WaterContent_MgSO4}}, &RecipeSettingsPage::SEMsSatMgChange);
 }
 
 void RecipeSettingsPage::SE_PurityCaChange() {
-    if (ownEditable()) {
-        ctx_.Settings.OwnRecipe.Ca_Purity_LiqSol = LinkedValue(SE_PurityCa);
-        ctx_.Settings.OwnRecipe.Ca_Purity_DrySalt = LinkedValue(SE_PurityCaDry);
-    }
-    SEMsSatCaChange();
-    markTank();
+    saltValueChange({{&TCAM_Recipe::Ca_Purity_LiqSol, SE_PurityCa}, {&TCAM_Recipe::Ca_Purity_DrySalt, SE_PurityCaDry}},
+                    &RecipeSettingsPage::SEMsSatCaChange);
 }
 
 void RecipeSettingsPage::SE_PurityAlkChange() {
-    if (ownEditable()) {
-        ctx_.Settings.OwnRecipe.Alk_Purity_LiqSol = LinkedValue(SE_PurityAlk);
-        ctx_.Settings.OwnRecipe.Alk_Purity_DrySalt = LinkedValue(SE_PurityAlkDry);
-    }
-    SEMsSatAlkChange();
-    markTank();
+    saltValueChange({{&TCAM_Recipe::Alk_Purity_LiqSol, SE_PurityAlk}, {&TCAM_Recipe::Alk_Purity_DrySalt, SE_PurityAlkDry}},
+                    &RecipeSettingsPage::SEMsSatAlkChange);
 }
 
 void RecipeSettingsPage::SE_PurityMgChange() {
-    if (ownEditable()) {
-        ctx_.Settings.OwnRecipe.Mg_Purity_LiqSol = LinkedValue(SE_PurityMg);
-        ctx_.Settings.OwnRecipe.Mg_Purity_DrySalt = LinkedValue(SE_PurityMgDry);
-    }
-    SEMsSatMgChange();
-    markTank();
+    saltValueChange({{&TCAM_Recipe::Mg_Purity_LiqSol, SE_PurityMg}, {&TCAM_Recipe::Mg_Purity_DrySalt, SE_PurityMgDry}},
+                    &RecipeSettingsPage::SEMsSatMgChange);
 }
 
 void RecipeSettingsPage::traceVisibility() {

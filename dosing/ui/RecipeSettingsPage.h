@@ -8,6 +8,8 @@
 // results and follow TPageEvents::recipeShown and recipeChanged.
 #include <QObject>
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 #include "core/ui/PageContext.h"
 #include "dosing/BallingChem.h"
@@ -274,6 +276,10 @@ private:
     void paintDosingUnitCaptions();
     int dosingUnit() const;
     void containerHandler(int container);
+    // A water content or purity of the user's own recipe (written once the start-up is over),
+    // then its container recomputed.
+    void saltValueChange(std::initializer_list<std::pair<double TCAM_Recipe::*, const TFloatSpinEdit*>> fields,
+                         void (RecipeSettingsPage::*container)());
     void traceVisibility();
     void markTank();
 
