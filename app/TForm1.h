@@ -15,6 +15,7 @@
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/ImageLists.h"
+#include "dosing/BallingChem.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/PageNumbers.h"
 #include "storage/SettingsModel.h"
@@ -42,6 +43,8 @@ class UnitSettingsPage;
 class SaltingPage;
 class OwnSaltsTab;
 class SalinityAssistant;
+class RecipeSettingsPage;
+class WaterParamsPage;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -72,7 +75,9 @@ public:
     SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
     SalinityAssistant* SaltAssistant = nullptr; // pages 31 to 37
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
+    RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
+    WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
     TInfoForm* InfoForm;
 
     // --- TPageHost ----------------------------------------------------------------------------
@@ -195,6 +200,8 @@ public:
     QTimer BorderTimer;
 
     TImageLists ImageLists;
+    // The results every Balling calculation shares, and what the recipe settings hold for them.
+    TBallingResults Balling;
     // Opens the measurement entry form again after a jump (the journal supplies it).
     std::function<void()> ShowMeasurementEntryForm;
 
@@ -228,6 +235,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildMainMenu();

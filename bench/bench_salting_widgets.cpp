@@ -1,16 +1,13 @@
 // One keystroke in the salinity page's reading editor: the reading converted to psu and the page
 // repainted (the other forms, the bands, the planned change, the salt box), in each input format.
-#include <QApplication>
-#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
 #include "app/TForm1.h"
 #include "core/TankList.h"
-#include "core/ui/AppInit.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "salt/ui/SaltingPage.h"
-#include "tables/BuiltInTables.h"
+#include "bench/WidgetBenchMain.h"
 
 static void BM_ReadingKeystroke(benchmark::State& state) {
     TForm1 form;
@@ -35,14 +32,4 @@ static void BM_ReadingKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    InitApplication(app);
-    FillBuiltInTables();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -1,5 +1,5 @@
 #pragma once
-// The interface texts: rows 1..2500 in seven language columns (1 German, 2 English, 3 Swedish,
+// The interface texts: rows 1..2999 in seven language columns (1 German, 2 English, 3 Swedish,
 // 4 French, 5 Dutch, 6 Spanish, 7 Italian). A cell without a text reads as the empty text; there
 // is no fallback to another language. Filled once at start by FillUiTextTable(), read-only after
 // (row 837 alone is completed a little later, by CompleteQuestionMailRow()).
@@ -15,7 +15,7 @@
 // in the current language whenever the language is applied.
 #include <QString>
 
-constexpr int kTextRowCount = 2500;
+constexpr int kTextRowCount = 2999; // rows 1..2000, and the program's own rows after them
 constexpr int kLanguageCount = 7;
 
 // The current language, 1..7.

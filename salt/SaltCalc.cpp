@@ -7,7 +7,6 @@
 #include "i18n/TextTable.h"
 #include "i18n/UnitTexts.h"
 #include "salt/Salinity.h"
-#include "tables/CamRecipeChemistry.h"
 
 namespace {
 // Text rows of the calculator.
@@ -59,7 +58,7 @@ private:
     }
     // The Balling salts of one part (volume Q, deficits D), in grams.
     TBallingSaltGrams partSalts(double Q, const Deficits& D) const {
-        return BallingSaltGrams(Q, D.Ca, D.KH, D.Mg, in_.recipe);
+        return in_.chemistry ? in_.chemistry->Grams(Q, D.Ca, D.KH, D.Mg, in_.recipe) : TBallingSaltGrams{};
     }
     double naclEquivalent(const TBallingSaltGrams& g) const;
     TBallingSaltGrams display(const TBallingSaltGrams& g) const;
@@ -108,11 +107,12 @@ bool Calculator::plausible(double psu, const QString& bracket) {
 
 double Calculator::naclEquivalent(const TBallingSaltGrams& g) const {
     const TSaltCalcRecipe& rc = in_.recipe;
+    if (!in_.chemistry) return 0;
     // Chloride: the chloride fraction of each salt at its water content (the hydrates of the
     // dosing recipes: CaCl2·2H2O and MgCl2·6H2O).
     double cl = 0;
-    if (g.CaCl2 > kListedGrams) cl += g.CaCl2 * 2 * kCl / MolarMassCaCl2(rc.WaterContentCaCl2) * kNaCl / kCl;
-    if (g.mg() > kListedGrams) cl += g.MgCl2 * 2 * kCl / MolarMassMgCl2(rc.WaterContentMgCl2) * kNaCl / kCl;
+    if (g.CaCl2 > kListedGrams) cl += g.CaCl2 * 2 * kCl / in_.chemistry->MolarMassCaCl2(rc.WaterContentCaCl2) * kNaCl / kCl;
+    if (g.mg() > kListedGrams) cl += g.MgCl2 * 2 * kCl / in_.chemistry->MolarMassMgCl2(rc.WaterContentMgCl2) * kNaCl / kCl;
     double na = 0;
     if (g.alk() > kListedGrams) {
         const double r1 = rc.AlkRatio1, r2 = 100 - rc.AlkRatio1;
@@ -144,17 +144,17 @@ Listing Calculator::listing(const TBallingSaltGrams& s, const TBallingSaltGrams&
     };
     if (tested.CaCl2 > threshold) {
         dose << weight(s.CaCl2, 1);
-        product << (rc.Prod_TxtShort_Ca.isEmpty() ? CalciumSaltName(rc.WaterContentCaCl2) : rc.Prod_TxtShort_Ca);
+        product << (rc.Prod_TxtShort_Ca.isEmpty() ? in_.chemistry->CalciumSaltName(rc.WaterContentCaCl2) : rc.Prod_TxtShort_Ca);
     }
     if (tested.alk() > threshold) {
         const bool named = !rc.Prod_TxtShort_Alk.isEmpty();
         dose << (named ? weight(s.alk(), 1) : shares(s.NaHCO3, s.Na2CO3));
-        product << (named ? rc.Prod_TxtShort_Alk : AlkalinitySaltName(rc.AlkRatio1));
+        product << (named ? rc.Prod_TxtShort_Alk : in_.chemistry->AlkalinitySaltName(rc.AlkRatio1));
     }
     if (tested.mg() > threshold) {
         const bool named = !rc.Prod_TxtShort_Mg.isEmpty();
         dose << (named ? weight(s.mg(), 1) : shares(s.MgCl2, s.MgSO4));
-        product << (named ? rc.Prod_TxtShort_Mg : MagnesiumSaltName(rc.MgRatio1, rc.WaterContentMgCl2, rc.WaterContentMgSO4));
+        product << (named ? rc.Prod_TxtShort_Mg : in_.chemistry->MagnesiumSaltName(rc.MgRatio1, rc.WaterContentMgCl2, rc.WaterContentMgSO4));
     }
     Listing l;
     l.any = !dose.isEmpty();
@@ -484,18 +484,6 @@ TSaltCalcResult Calculator::run() {
     return r_;
 }
 } // namespace
-
-TBallingSaltGrams BallingSaltGrams(double litres, double dCa, double dKH, double dMg, const TSaltCalcRecipe& r) {
-    TBallingSaltGrams g;
-    g.CaCl2 = litres * Calculate_Balling_WeightInGramm_C(1, dCa, r.WaterContentCaCl2, r.PurityCaDry);
-    const double alk = litres * Calculate_Balling_WeightInGramm_A(1, dKH, r.AlkRatio1, 100 - r.AlkRatio1, r.PurityAlkDry, r.DefAlkCalcModell);
-    g.NaHCO3 = alk * r.AlkRatio1 / 100;
-    g.Na2CO3 = alk * (100 - r.AlkRatio1) / 100;
-    const double mg = litres * Calculate_Balling_WeightInGramm_M(1, dMg, r.MgRatio1, r.WaterContentMgCl2, r.WaterContentMgSO4, r.PurityMgDry);
-    g.MgCl2 = mg * r.MgRatio1 / 100;
-    g.MgSO4 = mg * (100 - r.MgRatio1) / 100;
-    return g;
-}
 
 TSaltCalcResult CalcSaltAmount(const TSaltCalcInput& in, const std::function<bool(const QString&)>& confirm) {
     return Calculator(in, confirm).run();

@@ -23,6 +23,28 @@ struct TSaltCalcRecipe {
     double MgRatio1 = 100;  // % MgCl2 of the Mg salt, the rest MgSO4
 };
 
+// The Balling salts of one correction, in grams (or ounces, where the result says so).
+struct TBallingSaltGrams {
+    double CaCl2 = 0, NaHCO3 = 0, Na2CO3 = 0, MgCl2 = 0, MgSO4 = 0;
+    double alk() const { return NaHCO3 + Na2CO3; }
+    double mg() const { return MgCl2 + MgSO4; }
+};
+
+// The chemistry of the dry Balling salts that the correction uses: the dosing subsystem's.
+class TSaltCorrectionChemistry {
+public:
+    virtual ~TSaltCorrectionChemistry() = default;
+    // The grams that raise `litres` of water by dCa mg/l, dKH and dMg mg/l.
+    virtual TBallingSaltGrams Grams(double litres, double dCa, double dKH, double dMg, const TSaltCalcRecipe& recipe) const = 0;
+    // Molar masses of the chlorides at a water content in percent of the hydrate.
+    virtual double MolarMassCaCl2(double water) const = 0;
+    virtual double MolarMassMgCl2(double water) const = 0;
+    // The names of the plain chemicals.
+    virtual QString CalciumSaltName(double caCl2Water) const = 0;
+    virtual QString AlkalinitySaltName(double nahco3Share) const = 0;
+    virtual QString MagnesiumSaltName(double mgCl2Share, double mgCl2Water, double mgSO4Water) const = 0;
+};
+
 struct TSaltCalcInput {
     int mode = 0;            // 0 change the tank, 1 water change with adjustment, 2 make salt water
     TSaltRec salt;           // the chosen row
@@ -41,6 +63,8 @@ struct TSaltCalcInput {
     double tapCa = 0, tapKH = 0, tapMg = 0;
     bool adaptCAM = false; // correct Ca, Alk and Mg too
     TSaltCalcRecipe recipe;
+    // The correction's chemistry; without it no Balling salt is computed.
+    const TSaltCorrectionChemistry* chemistry = nullptr;
     TUnitChoice units;
 };
 
@@ -53,15 +77,6 @@ enum class TSaltCalcOutcome {
     Silent,    // ends without a message
 };
 
-// The Balling salts of one correction, in grams (or ounces, where the result says so).
-struct TBallingSaltGrams {
-    double CaCl2 = 0, NaHCO3 = 0, Na2CO3 = 0, MgCl2 = 0, MgSO4 = 0;
-    double alk() const { return NaHCO3 + Na2CO3; }
-    double mg() const { return MgCl2 + MgSO4; }
-};
-// The grams of the dry Balling salts that raise `litres` of water by dCa mg/l, dKH and dMg mg/l:
-// the one place where the salt calculator calls the recipe chemistry.
-TBallingSaltGrams BallingSaltGrams(double litres, double dCa, double dKH, double dMg, const TSaltCalcRecipe& recipe);
 
 struct TSaltCalcResult {
     TSaltCalcOutcome outcome = TSaltCalcOutcome::Silent;

@@ -11,6 +11,12 @@
 //   calc=M             runs the salt calculator in mode M; <name> is then ignored and the results
 //                      form is rendered
 //   modal=H            runs handler H by name and renders the first form it shows
+// ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
+// recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
+// ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
+// the start-up done; ORLO_SCREENSHOT_UNITS=us (US units, alkalinity in meq/l),
+// ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
+// window's page, "WPGraphicForm") choose what it shows.
 #include <QApplication>
 #include <QDialog>
 #include <QStackedWidget>
@@ -19,10 +25,11 @@
 #include <cstdio>
 
 #include "core/ui/AppInit.h"
+#include "core/ui/ImageLists.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
-#include "core/ui/ImageLists.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
 #include "salt/ui/SaltingPage.h"
@@ -30,6 +37,10 @@
 #include "core/ui/Wizard.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "journal/ui/TFormFSWPChart.h"
+#include "journal/ui/TWPGraphicForm.h"
+#include "journal/ui/WaterParamsPage.h"
+#include "scripts/JournalDemo.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -61,9 +72,38 @@ int main(int argc, char** argv) {
     form.TankSheet->NewTankForm();
     form.Wizard->Disclaimer();
     form.ApplyLanguage();
-    InitImageListData(form.ImageLists);
-    form.State.MainGuiReady = true;
-    form.Steps.PaintStage.run();
+    if (const QByteArray recipe = qgetenv("ORLO_SCREENSHOT_RECIPE"); !recipe.isEmpty()) {
+        InitImageListData(form.ImageLists);
+        form.State.MainGuiReady = true;
+        if (qgetenv("ORLO_SCREENSHOT_DOSING_UNIT") == "2") {
+            form.State.Units.DosingVolume = 2;
+            form.Handlers.run(QStringLiteral("UpdateUnits"));
+        }
+        form.RecipeSettings->SelectRecipe(recipe.toInt());
+        form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+    }
+    if (const int records = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_JOURNAL"); records > 0) {
+        FillDemoJournal(form.State, records);
+        InitImageListData(form.ImageLists);
+        if (qEnvironmentVariable("ORLO_SCREENSHOT_UNITS") == QLatin1String("us")) form.State.Units = {2, 2, 2};
+        form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
+        form.TankSheet->FillTankChooser(0);
+        WaterParamsPage& journal = *form.WaterParams;
+        journal.CBoxDocuGridDisplay->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_VIEW"));
+        journal.UpdateWPGridUnits();
+        journal.PaintWPChart();
+        journal.ColFilterWPChart(-1, {});
+        journal.chartForm()->Fill(form.State, 0, QString(), journal.Inputs.ChartTargets());
+        journal.chartForm()->PControlWPGrahics->setCurrentIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_PAGE"));
+        journal.fullScreenForm()->takeLayout(*journal.SGridWP);
+    }
+    // The salinity settings paint the pages first, as the start does.
+    const bool settings = argc > 4 || (argc > 3 && QString::fromLatin1(argv[3]).split(QLatin1Char('x')).size() != 2);
+    if (settings) {
+        InitImageListData(form.ImageLists);
+        form.State.MainGuiReady = true;
+        form.Steps.PaintStage.run();
+    }
     QString modalHandler;
     int calcMode = -1;
     for (int i = 3; i < argc; ++i) {

@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "storage/TankSyncServices.h"
 
 QString TankFolderPath(const QString& dataFolder, const QString& tankID) { return SafeChildPath(dataFolder, tankID); }
@@ -20,6 +21,11 @@ QString PicID2Filename(const QString& dataFolder, const QString& tankID, const Q
 }
 
 bool EnsureFolder(const QString& folder) { return !folder.isEmpty() && QDir().mkpath(folder); }
+
+QString FileNotSavedMessage(const QString& path, const QString& why) {
+    constexpr int kRowFileNotSaved = 2104;
+    return UiText(kRowFileNotSaved).arg(QDir::toNativeSeparators(path), why);
+}
 
 QString UnsafeNameMessage(const QString& what, const QString& name) {
     return QStringLiteral("The %1 \"%2\" cannot name a file in the data folder; it is skipped.").arg(what, name);

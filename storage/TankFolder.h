@@ -19,6 +19,9 @@ QString TankFilePath(const QString& dataFolder, const QString& tankID, const QSt
 QString PicID2Filename(const QString& dataFolder, const QString& tankID, const QString& picID, bool thumbnail = false);
 // The folder for a tank's folder, created with its parents when missing. False when it cannot be.
 bool EnsureFolder(const QString& folder);
+// The notice of a tank file that could not be written (why: the system's reason); the changes it
+// would have held are not saved.
+QString FileNotSavedMessage(const QString& path, const QString& why);
 // The message for an identifier that cannot name a file.
 QString UnsafeNameMessage(const QString& what, const QString& name);
 // The current tank's folder; empty, and the user told, when its identifier cannot name a folder.

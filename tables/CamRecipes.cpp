@@ -19,9 +19,6 @@ std::array<TCAM_Recipe, kCamRecipeCount> recipes; // written by FillCamRecipes o
 } // namespace
 
 const std::array<TCAM_Recipe, kCamRecipeCount>& CamRecipes = recipes;
-int CamRecipeFeatures[kCamRecipeCount][kCamRecipeFeatureCount] = {};
-int CamRecipeFeatureCount = 0;
-int CamRecipeContainerCount = 0;
 
 namespace {
 
@@ -218,12 +215,6 @@ void fillTraces() {
     }
 }
 
-bool traceSlotCounts(const TCAM_Recipe& x) {
-    for (int k = 1; k <= 4; ++k)
-        if (x.AddTrace[k] && x.Amount_per1L[k] > 0) return true;
-    return false;
-}
-
 } // namespace
 
 void FillCamRecipes() {
@@ -268,67 +259,19 @@ void ResetAdjustableRecipe(TCAM_Recipe& x) {
     x.IntegratedTracesOverride = 0;
 }
 
-namespace {
-QString nameInLanguage(int row) {
+QString CamRecipeName(int row) {
+    if (!validRow(row)) return {};
     const int k = (Language >= 1 && Language <= kLanguageCount) ? Language : 1;
-    return CamRecipes[row].name[k];
+    return CamRecipes[static_cast<size_t>(row)].name[static_cast<size_t>(k)];
 }
-} // namespace
 
 QStringList CamRecipeNameList() {
     QStringList list;
     list.reserve(kCamRecipeCount);
-    for (int r = 0; r < kCamRecipeCount; ++r) list << nameInLanguage(r);
+    for (int r = 0; r < kCamRecipeCount; ++r) list << CamRecipeName(r);
     return list;
-}
-
-int ItemIndex2CAM_Nr(const QStringList& entries, int index) {
-    const QString text = (index >= 0 && index < entries.size()) ? entries[index] : QString();
-    for (int r = 0; r < kCamRecipeCount; ++r)
-        if (text == nameInLanguage(r)) return r;
-    return -1;
-}
-
-int CAM_Nr2ItemIndex(const QStringList& entries, int row) {
-    if (!validRow(row)) return 0;
-    const QString name = nameInLanguage(row);
-    for (int i = 0; i < entries.size(); ++i)
-        if (entries[i] == name) return i;
-    return 0;
-}
-
-std::array<int, kCamRecipeFeatureCount> CamRecipeFeatureValues(const TCAM_Recipe& x) {
-    const bool sepTrace = x.SepTraceMode > 0 && x.SepTraceRecConcentration > 0;
-    const bool coupledSepTrace = x.SepTraceMode > 1 && x.SepTraceRecConcentration > 0;
-    const bool traceSlots = traceSlotCounts(x);
-    const bool premixedTraces = x.IntegratedTracesOverride > 0;
-    return {
-        x.Ca > 0 && x.Alk > 0 && x.Def_Ca_Alk_Mode == 0 ? 1 : 0,
-        x.MG > 0 ? 1 : 0,
-        (x.NaCl_free_salt && x.Salt > 0) || sepTrace || traceSlots || premixedTraces ? 1 : 0,
-        coupledSepTrace || traceSlots || premixedTraces ? 1 : 0,
-        x.AllowDryDosage ? 1 : 0,
-    };
-}
-
-int CamRecipeContainers(const TCAM_Recipe& x) {
-    // The NaCl-free-salt container counts by its concentration alone, flag or not.
-    return (x.Ca > 0) + (x.Alk > 0) + (x.MG > 0) + (x.Salt > 0) +
-           (x.SepTraceMode > 0 && x.SepTraceRecConcentration > 0);
 }
 
 const TCAM_Recipe& CamRecipe(int row, const TCAM_Recipe& own) {
     return row > 0 && row < kCamRecipeCount ? CamRecipes[row] : own;
-}
-
-void UpdateCamRecipeFeatures(int appliedRow, const TCAM_Recipe& own) {
-    for (int r = 0; r < kCamRecipeCount; ++r) {
-        const auto values = CamRecipeFeatureValues(CamRecipe(r, own));
-        for (int f = 0; f < kCamRecipeFeatureCount; ++f) CamRecipeFeatures[r][f] = values[f];
-    }
-    CamRecipeFeatureCount = 0;
-    CamRecipeContainerCount = 0;
-    if (!validRow(appliedRow)) return;
-    for (int f = 0; f < kCamRecipeFeatureCount; ++f) CamRecipeFeatureCount += CamRecipeFeatures[appliedRow][f];
-    CamRecipeContainerCount = CamRecipeContainers(CamRecipe(appliedRow, own));
 }

@@ -117,12 +117,6 @@ extern const std::array<TCAM_Recipe, kCamRecipeCount>& CamRecipes;
 // built-in row.
 const TCAM_Recipe& CamRecipe(int row, const TCAM_Recipe& own);
 
-// Per row its five feature values (0 or 1), recomputed each time a recipe is applied, and the
-// star and container counts of the applied row.
-extern int CamRecipeFeatures[kCamRecipeCount][kCamRecipeFeatureCount];
-extern int CamRecipeFeatureCount;
-extern int CamRecipeContainerCount;
-
 // Writes rows 0..140 from the built-in data. Reads no file and cannot fail.
 void FillCamRecipes();
 
@@ -131,18 +125,7 @@ void FillCamRecipes();
 // letters, product and mixing texts and the daily maxima are left as they are.
 void ResetAdjustableRecipe(TCAM_Recipe& own);
 
+// A row's name in the current language (empty outside 0..140).
+QString CamRecipeName(int row);
 // The recipe list: entry i is row i's name in the current language, rows 0..140 in order.
 QStringList CamRecipeNameList();
-// The row whose name in the current language equals the entry's text exactly (first match),
-// or -1; an index outside the list reads as the empty text.
-int ItemIndex2CAM_Nr(const QStringList& entries, int index);
-// The first entry whose text equals the row's name in the current language, or 0.
-int CAM_Nr2ItemIndex(const QStringList& entries, int row);
-
-// The five features of one row (values 0 or 1, feature 1 at index 0).
-std::array<int, kCamRecipeFeatureCount> CamRecipeFeatureValues(const TCAM_Recipe& recipe);
-// Containers (dosing-pump channels) a recipe needs.
-int CamRecipeContainers(const TCAM_Recipe& recipe);
-// Recomputes CamRecipeFeatures for every row (row 0 from the own recipe) and the two counts for
-// the applied row; a row outside 0..140 leaves the counts at 0.
-void UpdateCamRecipeFeatures(int appliedRow, const TCAM_Recipe& own);

@@ -22,9 +22,8 @@
 #include "i18n/TextTable.h"
 #include "i18n/UnitTexts.h"
 #include "salt/Salinity.h"
-#include "salt/SaltingLog.h"
-#include "storage/MeasurementFile.h"
-#include "storage/TankSyncServices.h"
+#include "dosing/Recipes.h"
+#include "salt/ui/BallingSaltChemistry.h"
 #include "salt/ui/SaltArtwork.h"
 #include "salt/ui/SaltControls.h"
 #include "salt/ui/TFChooseMTool.h"
@@ -35,6 +34,8 @@
 #include "tables/CamRecipes.h"
 
 namespace {
+// The longest note a measurement record holds.
+constexpr int kMaxCommentLength = 255;
 // Steps of this page among the copies between a tank and the pages: the input format and tool
 // after the unit settings, the readings after the recipe.
 constexpr int kStepFormat = 250;
@@ -73,7 +74,6 @@ constexpr const char* kForms = "font-size: 10px; color: #33475b;";
 SaltingPage::SaltingPage(TPageContext& ctx, QWidget* page, const TImageLists& images)
     : QObject(page), ctx_(ctx), images_(images) {
     setObjectName(QStringLiteral("SaltingPage"));
-    AppendCommentOnlyMeasurement = [this](const QString& comment) { return AppendSaltingComment(ctx_.State, comment); };
     build(page);
     buildTankSheetPart(ctx_.Host.settingsTab(SettingsTab::Tanks));
     buildTargetsSheetPart();
@@ -240,9 +240,8 @@ void SaltingPage::build(QWidget* page) {
         *b.button = button;
     }
 
-    TimerTargetSaltingWarning = named(new QTimer(this), "TimerTargetSaltingWarning");
-    TimerTankSalinityWarning = named(new QTimer(this), "TimerTankSalinityWarning");
-    for (QTimer* t : {TimerTargetSaltingWarning, TimerTankSalinityWarning}) t->setInterval(500);
+    TimerTargetSaltingWarning = named(new TBlinkTimer(ImgTargetSalinityWarning), "TimerTargetSaltingWarning");
+    TimerTankSalinityWarning = named(new TBlinkTimer(ImgTankSalinityWarning), "TimerTankSalinityWarning");
 }
 
 void SaltingPage::buildTankSheetPart(QWidget* tab) {
@@ -369,19 +368,31 @@ void SaltingPage::wire() {
     const auto toRecipes = [this] { ctx_.Host.jumpToSettings(SettingsTab::CamRecipes, {}); };
     connect(LCAM_recipe_salting, &TLinkLabel::clicked, this, toRecipes);
     connect(ImgCAM_recipe_salting_sml, &TImage::clicked, this, toRecipes);
-    connect(TimerTargetSaltingWarning, &QTimer::timeout, this, [this] { blink(ImgTargetSalinityWarning, TimerTargetSaltingWarning); });
-    connect(TimerTankSalinityWarning, &QTimer::timeout, this, [this] { blink(ImgTankSalinityWarning, TimerTankSalinityWarning); });
 
-    // The targets sheet's salinity editors: their change handlers are ours, by name.
-    const std::pair<const char*, void (SaltingPage::*)()> targets[] = {
-        {"MyStdSalChange", &SaltingPage::MyStdSalClick},      {"MinSalChange", &SaltingPage::TargetSalDensChange},
-        {"MaxSalChange", &SaltingPage::TargetSalDensChange},  {"MyStdDensChange", &SaltingPage::MyStdDensChange},
-        {"MinDensChange", &SaltingPage::TargetSalDensChange}, {"MaxDensChange", &SaltingPage::TargetSalDensChange},
-        {"MyStdCondChange", &SaltingPage::MyStdCondChange},   {"MinCondChange", &SaltingPage::TargetSalDensChange},
-        {"MaxCondChange", &SaltingPage::TargetSalDensChange}, {"MyStdDensRelChange", &SaltingPage::MyStdDensRelChange},
-        {"MinDensRelChange", &SaltingPage::TargetSalDensChange}, {"MaxDensRelChange", &SaltingPage::TargetSalDensChange},
+    // The targets sheet's salinity editors: their change handlers are ours, by name. An editor of
+    // a form other than the input format's (its panel hidden) only keeps its own value.
+    const struct {
+        const char* name;
+        int format;
+        void (SaltingPage::*handler)();
+    } targets[] = {
+        {"MyStdSalChange", FormatPsu, &SaltingPage::MyStdSalClick},
+        {"MinSalChange", FormatPsu, &SaltingPage::TargetSalDensChange},
+        {"MaxSalChange", FormatPsu, &SaltingPage::TargetSalDensChange},
+        {"MyStdDensChange", FormatDensity, &SaltingPage::MyStdDensChange},
+        {"MinDensChange", FormatDensity, &SaltingPage::TargetSalDensChange},
+        {"MaxDensChange", FormatDensity, &SaltingPage::TargetSalDensChange},
+        {"MyStdCondChange", FormatConductivity, &SaltingPage::MyStdCondChange},
+        {"MinCondChange", FormatConductivity, &SaltingPage::TargetSalDensChange},
+        {"MaxCondChange", FormatConductivity, &SaltingPage::TargetSalDensChange},
+        {"MyStdDensRelChange", FormatRelDensity, &SaltingPage::MyStdDensRelChange},
+        {"MinDensRelChange", FormatRelDensity, &SaltingPage::TargetSalDensChange},
+        {"MaxDensRelChange", FormatRelDensity, &SaltingPage::TargetSalDensChange},
     };
-    for (const auto& [name, handler] : targets) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    for (const auto& t : targets)
+        ctx_.Handlers.setHandler(QString::fromLatin1(t.name), [this, format = t.format, handler = t.handler] {
+            if (inputFormat() == format) (this->*handler)();
+        });
     // A double-click gives an editor its standard value.
     const std::pair<const char*, double> standards[] = {
         {"MyStdSal", 34.8}, {"MyStdDens", 1.0232}, {"MyStdCond", 52.8}, {"MyStdDensRel", 1.0262}};
@@ -738,27 +749,11 @@ void SaltingPage::PaintSelectionMeasurementTools() {
 
 // --- The display --------------------------------------------------------------------------------
 
-void SaltingPage::blink(TImage* image, QTimer* timer) {
-    if (Tag(image) == 0) {
-        image->hide();
-        timer->stop();
-        return;
-    }
-    image->setVisible(image->isHidden());
-}
-
 namespace {
-void setWarningTag(TImage* image, QTimer* timer, bool on) {
-    SetTag(image, on ? 1 : 0);
-    if (on) {
-        if (!timer->isActive()) {
-            image->show();
-            timer->start();
-        }
-    } else {
-        image->hide();
-        timer->stop();
-    }
+// A warning blinks while its band is left; a running blink is not restarted.
+void setWarning(TBlinkTimer* blinker, bool on) {
+    if (!on) blinker->stop();
+    else if (!blinker->isActive()) blinker->start();
 }
 
 void showGoodBand(TImage* image, QLabel* dots, TGoodBand band) {
@@ -786,8 +781,8 @@ void SaltingPage::UpdateDisplaySalting() {
     ImgTargetSalinityLowHigh->setVisible(b.targetRangeRow != 0);
     LSalinityTarget->setVisible(b.targetRangeRow != 0);
     if (b.targetRangeRow) LSalinityTarget->setText(UiText(b.targetRangeRow));
-    setWarningTag(ImgTargetSalinityWarning, TimerTargetSaltingWarning, b.targetWarning);
-    setWarningTag(ImgTankSalinityWarning, TimerTankSalinityWarning, b.tankWarning);
+    setWarning(TimerTargetSaltingWarning, b.targetWarning);
+    setWarning(TimerTankSalinityWarning, b.tankWarning);
     LTankSalinityLowHigh->setVisible(b.tankWarning);
     if (b.tankWarning) LTankSalinityLowHigh->setText(UiText(b.tankWarningRow));
     showGoodBand(ImgTargetSalOK, LTargetSal_dots, b.targetGood);
@@ -884,7 +879,7 @@ void SaltingPage::PaintSalt_CAMAdaption_Elements() {
     ESaltActualAlkPPM->setVisible(a == 3);
     LTankwaterUnity_A->setText(AlkalinityTexts(a).unit);
     // The recipe in use: its name and small picture.
-    LCAM_recipe_salting->setText(Language >= 1 && Language <= 7 ? recipeInUse().name[static_cast<size_t>(Language)] : QString());
+    LCAM_recipe_salting->setText(Language >= 1 && Language <= 7 ? SaltingPageRecipeName(recipeInUse().name[static_cast<size_t>(Language)]) : QString());
     const QVector<QPixmap>& recipes = images_.ILCamPicResSml.pictures();
     const int nr = ctx_.State.CurrentCamRecipeNr;
     if (nr >= 0 && nr < recipes.size()) ImgCAM_recipe_salting_sml->setPicture(recipes[nr]);
@@ -962,6 +957,8 @@ TSaltCalcInput SaltingPage::CalcInput(int mode) const {
     in.recipe.PurityMgDry = editorValue("SE_PurityMgDry", r.Mg_Purity_DrySalt);
     in.recipe.AlkRatio1 = editorValue("SE_Alk_Ratio1", r.Def_NaHCO3_Ratio);
     in.recipe.MgRatio1 = editorValue("SE_MG_Ratio1", r.Def_MGCl2_Ratio);
+    static const TBallingSaltChemistry chemistry;
+    in.chemistry = &chemistry;
     in.units = ctx_.State.Units;
     return in;
 }
@@ -1018,10 +1015,8 @@ void SaltingPage::CopyEntryValues(double reading, double tempC, double Ca, doubl
 }
 
 void SaltingPage::SaveSaltingDocumentation(const QString& text) {
-    if (!AppendCommentOnlyMeasurement || !selectedTank()) return;
-    if (AppendCommentOnlyMeasurement(text.left(kMaxCommentLength)).isEmpty()) return;
-    SaveMeasurementsAndSynchronizeWithNimbo(ctx_.State, *ctx_.Sync);
-    ctx_.Handlers.run(QStringLiteral("PaintWPChart"));
+    // The journal appends the note, saves and uploads the log and shows it.
+    if (ctx_.Services.AppendCommentMeasurement) ctx_.Services.AppendCommentMeasurement(text.left(kMaxCommentLength), false);
 }
 
 void SaltingPage::BtnCalcSal_NewTank_Click() {

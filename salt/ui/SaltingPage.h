@@ -18,7 +18,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTimer;
+class TBlinkTimer;
 class QWidget;
 class TFloatSpinEdit;
 class TImage;
@@ -106,7 +106,7 @@ public:
     QFrame* VrBorder_CAM4salting;
     // The calculator buttons.
     QPushButton *BtnCalcSal_Tank, *BtnCalcSal_TankWC, *BtnCalcSal_WC, *BtnCalcSal_NewTank;
-    QTimer *TimerTargetSaltingWarning, *TimerTankSalinityWarning;
+    TBlinkTimer *TimerTargetSaltingWarning, *TimerTankSalinityWarning;
 
     // --- Settings tab 4: the input format and the measuring tool --------------------------
     QFrame* PanSalinityMeasurement;
@@ -126,9 +126,6 @@ public:
     bool SaltingSaveAsDocu = false;
     // The results of the last calculation, read by the results form.
     TSaltCalcResult LastResult;
-    // Appends a comment-only measurement to the current tank's log and saves it; the identifier
-    // of the new record, empty when none was added.
-    std::function<QString(const QString& comment)> AppendCommentOnlyMeasurement;
 
     // --- Readings and targets -----------------------------------------------------------------
     void SETanksActualSalDensChange();
@@ -229,7 +226,6 @@ private:
     }
     void paintRelDensityCaptions();
     const TCAM_Recipe& recipeInUse() const;
-    void blink(TImage* image, QTimer* timer);
     void placeTargetLabels();
     void paintTargetPsuLabel(QLabel* label, double psu);
 

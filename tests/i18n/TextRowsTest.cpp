@@ -95,15 +95,16 @@ TEST_F(TextRows, LongTextsBeginAsQuoted) {
         EXPECT_TRUE(UiText(q.row, 2).startsWith(QString::fromUtf8(q.english))) << "row " << q.row;
 }
 
-// The program shows 1,450 of the rows 1..2000. All but the two empty ones (664, 752) have an
-// English text (the unit rows their US unit, the composed rows 837 and 1291 theirs), and so have
-// the four unit rows that nothing reads (151, 349, 350, 436). Rows added after 2000 are counted
-// by the translations test, which wants every language of them.
+// The program shows 1,460 rows (1,455 of the table and its own rows, 2200, the journal's workbook
+// error, 2300 and 2301, the recipe tabs' captions, and 2400 and 2401, the salting results' print
+// button and the data sources of the salt products). All but the two empty ones (664, 752) have
+// an English text (the unit rows their US unit, the composed rows 837 and 1291 theirs), and so have
+// the four unit rows that nothing reads (151, 349, 350, 436).
 TEST_F(TextRows, EveryShownRowHasAnEnglishText) {
-    const int kShownRowsWithText = 1448;
+    const int kShownRowsWithText = 1458;
     const int unreadUnitRows[] = {151, 349, 350, 436};
     int withEnglish = 0;
-    for (int row = 1; row <= 2000; ++row)
+    for (int row = 1; row <= kTextRowCount; ++row)
         if (!UiText(row, 2).isEmpty()) ++withEnglish;
     for (int row : unreadUnitRows) EXPECT_FALSE(UiText(row, 2).isEmpty()) << "row " << row;
     EXPECT_EQ(withEnglish, kShownRowsWithText + static_cast<int>(std::size(unreadUnitRows)));

@@ -7,6 +7,7 @@
 
 #include "i18n/TextTable.h"
 #include "salt/SaltCalc.h"
+#include "salt/ui/BallingSaltChemistry.h"
 #include "tables/BuiltInTables.h"
 #include "support/ProcessState.h"
 
@@ -40,6 +41,8 @@ protected:
         in.tankCa = 400, in.tankKH = 7.5, in.tankMg = 1250;
         in.targetCa = 440, in.targetKH = 8, in.targetMg = 1350;
         in.recipe.AllowDryDosage = true;
+        static const TBallingSaltChemistry chemistry;
+        in.chemistry = &chemistry;
         return in;
     }
     static TSaltCalcInput concentrate(int mode, double Sa, double St) {

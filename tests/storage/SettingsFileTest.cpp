@@ -85,14 +85,14 @@ void Populate(Installation& a) {
     a.state.Units.System = 2;
     m.SESalinity = 35.1;
     m.SETemp = 26.5;
-    m.CurrentSaltNr = 104;
+    a.state.CurrentSaltNr = 104;
     m.MyStdKh = 8.2;
     m.MinKh = 7;
     m.MaxKh = 11.5;
     m.SECaPerDay = 12.25;
     m.SEAlkPerDay = 1.2;
     m.SECanSizeCa = 5000;
-    m.CurrentCamRecipeNr = 0;
+    a.state.CurrentCamRecipeNr = 0;
     m.OwnRecipe.TraceText[1] = QStringLiteral("Iodine\r\nKI");
     m.OwnRecipe.Prod_Txt_SepTrace = QStringLiteral("Fluor");
     m.TimerNames[2] = QStringLiteral("Calcium");
@@ -632,3 +632,74 @@ TEST_F(SettingsFileTest, StrictValueForms) {
 }
 
 } // namespace
+
+// Counts and list items are bounded as they are read, whatever other lines say, and what is
+// written back is the bounded value.
+TEST_F(SettingsFileTest, IndexesAndCountsAreBoundedWhenRead) {
+    using Check = std::function<void(const Installation&)>;
+    struct Case { const char* what; std::vector<std::pair<int, QString>> lines; int line; QString written; Check check; };
+    const Case cases[] = {
+        {"own salts beyond five, line 702 unreadable", {{701, "104"}, {702, "x"}}, 701, "5",
+         [](auto& a) { EXPECT_EQ(a.model.MySaltCount, 5); }},
+        {"own salts beyond five, line 702 missing", {{701, "104"}}, 701, "5", [](auto& a) { EXPECT_EQ(a.model.MySaltCount, 5); }},
+        {"a negative reduction recipe", {{1190, "-1"}}, 1190, "0", [](auto& a) { EXPECT_EQ(a.model.CBNoPOX, 0); }},
+        {"a reduction recipe beyond the list", {{1190, "17"}}, 1190, "0", [](auto& a) { EXPECT_EQ(a.model.CBNoPOX, 0); }},
+        {"a nitrate salt beyond the list", {{258, "5"}}, 258, "0", [](auto& a) { EXPECT_EQ(a.model.ComboRaiseNO3, 0); }},
+        {"a salinity form beyond the four", {{12, "4"}}, 12, "0", [](auto& a) { EXPECT_EQ(a.model.RGInputFormatSalinity, 0); }},
+        {"an alkalinity unit below the list", {{124, "-7"}}, 124, "0", [](auto& a) { EXPECT_EQ(a.state.Units.Alkalinity, 1); }},
+        {"a settings tab beyond the ten", {{172, "10"}}, 172, "0", [](auto& a) { EXPECT_EQ(a.model.PageControl2, 0); }},
+        {"a storage mode beyond the two", {{751, "2"}}, 751, "0", [](auto& a) { EXPECT_EQ(a.model.RGSaveDataIn, 0); }},
+        {"a grid view within the list", {{742, "3"}}, 742, "3", [](auto& a) { EXPECT_EQ(a.model.CBoxDocuGridDisplay, 3); }},
+        {"a salt item beyond the table", {{702, "108"}}, 702, "0", [](auto& a) { EXPECT_EQ(a.model.CBoxSalt, 0); }},
+        {"a tank beyond the fifty", {{80, "50"}}, 80, "-1", [](auto& a) { EXPECT_EQ(a.model.SelectedTankAtStart, -1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = loadWith(c.lines);
+        c.check(*a);
+        EXPECT_EQ(a->file->BuildLines()[c.line - 1], c.written);
+    }
+    // The error of too many own salts is still line 702's when it reads.
+    auto a = loadWith({{701, "104"}, {702, "2"}});
+    ASSERT_EQ(a->messages.size(), 1);
+    EXPECT_TRUE(a->messages[0].contains(QStringLiteral("Error in Line:702"))) << a->messages[0].toStdString();
+    EXPECT_FALSE(a->messages[0].contains(QStringLiteral("Error in Line:701")));
+}
+
+// The recipe and the salt in use come from lines 226 and 14 when read and go back from the choice
+// the program has made since.
+TEST_F(SettingsFileTest, RecipeAndSaltInUseAreTheLiveChoice) {
+    auto a = loadWith({{226, "57"}, {14, "12"}});
+    EXPECT_EQ(a->state.CurrentCamRecipeNr, 57);
+    EXPECT_EQ(a->state.CurrentSaltNr, 12);
+    a->state.CurrentCamRecipeNr = 33;
+    a->state.CurrentSaltNr = 20;
+    const QStringList lines = a->file->BuildLines();
+    EXPECT_EQ(lines[226 - 1], QStringLiteral("33"));
+    EXPECT_EQ(lines[14 - 1], QStringLiteral("20"));
+    EXPECT_EQ(loadWith({{226, "141"}})->state.CurrentCamRecipeNr, 116);
+}
+
+// Text lines never break the file's line numbering, and names outside the code page survive.
+TEST_F(SettingsFileTest, TextsWithLineBreaksAndForeignLettersKeepTheirLines) {
+    auto a = make();
+    Populate(*a);
+    a->model.TimerNames[0] = QStringLiteral("two\nlines");
+    a->model.TimerNames[1] = QStringLiteral("cr\ralone");
+    a->model.OwnRecipe.WaterchangeRecTxt = QStringLiteral("10 %\r\nweekly");
+    a->state.TankList[0].name = QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac");
+    a->model.TankChooser = {a->state.TankList[0].name, a->state.TankList[1].name};
+    ASSERT_TRUE(a->file->SaveIniFile());
+    QStringList lines;
+    ASSERT_TRUE(ReadTextFileLines(a->userIni(), lines));
+    EXPECT_EQ(lines.size(), kSettingsLineCount);
+    EXPECT_FALSE(ReadBytes(a->userIni()).contains('?'));
+    auto b = make();
+    ASSERT_TRUE(b->file->LoadIniFile());
+    EXPECT_TRUE(b->messages.isEmpty());
+    EXPECT_EQ(b->model.TimerNames[0], QStringLiteral("two\nlines"));
+    EXPECT_EQ(b->model.TimerNames[1], QStringLiteral("cr\ralone"));
+    EXPECT_EQ(b->model.OwnRecipe.WaterchangeRecTxt, QStringLiteral("10 %\r\nweekly"));
+    EXPECT_EQ(b->state.TankList[0].name, QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac"));
+    EXPECT_EQ(b->model.TankChooser.value(0), QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac"));
+}
