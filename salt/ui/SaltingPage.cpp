@@ -163,10 +163,10 @@ void SaltingPage::build(QWidget* page) {
     RGSaltDataDB->setGeometry(8, 174, 218, 80);
     RGSaltDataDB->setItems({QString(), QString()});
     RGSaltDataDB->setItemIndex(0); // our own data until the settings say otherwise
-    LSaltInfoCAM348Header = Label(GBSyntSaltMixture, "LSaltInfoCAM348Header", 8, 258, 220, 18, "font-weight: bold; font-size: 11px;");
-    LSaltInfoCAM348 = Label(GBSyntSaltMixture, "LSaltInfoCAM348", 8, 276, 220, 18, kSmall);
-    LSaltInfoCAMTargetHeader = Label(GBSyntSaltMixture, "LSaltInfoCAMTargetHeader", 8, 298, 220, 18, "font-weight: bold; font-size: 11px;");
-    LSaltInfoCAMTarget = Label(GBSyntSaltMixture, "LSaltInfoCAMTarget", 8, 316, 220, 18, kSmall);
+    LSaltInfoCAM348Header = Label(GBSyntSaltMixture, "LSaltInfoCAM348Header", 8, 256, 220, 28, "font-weight: bold; font-size: 11px;");
+    LSaltInfoCAM348 = Label(GBSyntSaltMixture, "LSaltInfoCAM348", 8, 284, 220, 16, kSmall);
+    LSaltInfoCAMTargetHeader = Label(GBSyntSaltMixture, "LSaltInfoCAMTargetHeader", 8, 302, 220, 28, "font-weight: bold; font-size: 11px;");
+    LSaltInfoCAMTarget = Label(GBSyntSaltMixture, "LSaltInfoCAMTarget", 8, 330, 220, 16, kSmall);
 
     // The water of a water change.
     GBWC = Group(page, "GBWC", 6, 304, 240, 130);
@@ -224,7 +224,7 @@ void SaltingPage::build(QWidget* page) {
     LSalChangeCAMTarget->setStyleSheet(QStringLiteral("font-size: 10px;"));
     ImgCAM_recipe_salting_sml = Picture(cam, "ImgCAM_recipe_salting_sml", 8, 100, 54, 23);
     ImgCAM_recipe_salting_sml->setCursor(Qt::PointingHandCursor);
-    LCAM_recipe_salting = Link(cam, "LCAM_recipe_salting", 66, 102, 170, 24);
+    LCAM_recipe_salting = Link(cam, "LCAM_recipe_salting", 66, 98, 170, 30);
     LCAM_recipe_salting->setStyleSheet(QStringLiteral("font-size: 11px;"));
 
     // The calculator buttons.

@@ -26,6 +26,8 @@
 #include "core/Numbers.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "journal/ui/WPGridView.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "salt/Salinity.h"
 #include "salt/ui/SaltingPage.h"
 #include "salt/ui/TFChooseMTool.h"
@@ -354,6 +356,12 @@ TEST(SaltingAcrossRestart, TheDocumentationEntryAndItsBoxSurviveARestart) {
     EXPECT_TRUE(next.Salting->SaltingSaveAsDocu);
     ASSERT_EQ(next.State.LocalMeasurements.count(), 1);
     EXPECT_EQ(next.State.LocalMeasurements[1].comment, comment);
+    // The journal's grid shows it.
+    const QAbstractItemModel* grid = next.WaterParams->SGridWP->model();
+    bool shown = false;
+    for (int r = 0; r < grid->rowCount() && !shown; ++r)
+        for (int c = 0; c < grid->columnCount() && !shown; ++c) shown = grid->index(r, c).data().toString().contains(comment);
+    EXPECT_TRUE(shown) << comment.toStdString();
     // The box shows its state on the next calculation.
     bool ticked = false;
     SetFormResponder([&](QDialog& d) {
