@@ -120,7 +120,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
 
     SetStartupProgress(23);
     MeasureTickCount(QStringLiteral("Check Internet Access "));
-    SalinityEditLock = true;
+    State.SalinityEditLock = true;
     State.LastTankID = CreateGuid(true);
     FormCreateCheckFirewallPermission();
     SetStartupProgress(26);
@@ -217,7 +217,7 @@ void TForm1::FormCreatePaintGUI() {
 
     SetStartupProgress(58);
     for (int i = 0; i < MaxTanks; ++i) TankChangedAtStart[i] = State.TankList[i].HasChanged;
-    SalinityEditLock = false;
+    State.SalinityEditLock = false;
     State.MainGuiReady = true;
     State.GridsReady = true;
     Steps.PaintStage.run();

@@ -117,7 +117,6 @@ public:
     bool NimboStageDone = false;
     bool PaintGuiStageDone = false;
     bool WebUpdateStageDone = false;
-    bool& SalinityEditLock = State.SalinityEditLock;
     // A request to end the program during start-up: it takes effect when the event loop would start.
     bool TerminateRequested = false;
     bool InStartup = false; // FormCreate runs: a close waits for its end

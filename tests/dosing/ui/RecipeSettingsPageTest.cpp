@@ -27,6 +27,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "dosing/ui/RecipeWindow.h"
+#include "support/TankSheetDriver.h"
 
 namespace {
 
@@ -57,22 +58,13 @@ protected:
     static void type(TFloatSpinEdit* e, double v) { e->setValue(v); }
 
     void addTanks(int n) {
-        for (int i = 0; i < n; ++i) {
-            TTAnkRec& t = form->State.TankList[static_cast<size_t>(i)];
-            t = StartSlot();
-            SetNewTankDefaults(t);
+        GiveTanks(*form, n, [](TTAnkRec& t, int i) {
             t.name = QStringLiteral("Tank %1").arg(i + 1);
             t.TankID = QStringLiteral("ID%1").arg(i);
             t.Vol = 400;
-        }
-        form->State.TankCount = n;
-        form->TankSheet->FillTankChooser(0);
-        form->TankSheet->ChangeTanks();
+        });
     }
-    void selectTank(int i) {
-        form->TankSheet->CBoxMyTanks->setItemIndex(i);
-        form->TankSheet->CBoxMyTanksChange();
-    }
+    void selectTank(int i) { SelectTankAsUser(*form, i); }
 
 };
 

@@ -14,6 +14,7 @@
 #include "core/ui/TanksTab.h"
 #include "salt/ui/SaltingPage.h"
 #include "support/ProcessState.h"
+#include "support/TankSheetDriver.h"
 #include "tables/BuiltInTables.h"
 
 class SaltingWindow : public ProcessStateTest {
@@ -38,17 +39,13 @@ protected:
         form.reset();
     }
     void addTank(const std::function<void(TTAnkRec&)>& edit = {}) {
-        TTAnkRec& t = form->State.TankList[0];
-        t = StartSlot();
-        SetNewTankDefaults(t);
-        t.name = QStringLiteral("Reef");
-        t.TankID = QStringLiteral("ID0");
-        t.Vol = 500;
-        t.WWvol = 50;
-        if (edit) edit(t);
-        form->State.TankCount = 1;
-        form->TankSheet->FillTankChooser(0);
-        form->TankSheet->ChangeTanks();
+        GiveTanks(*form, 1, [&edit](TTAnkRec& t, int) {
+            t.name = QStringLiteral("Reef");
+            t.TankID = QStringLiteral("ID0");
+            t.Vol = 500;
+            t.WWvol = 50;
+            if (edit) edit(t);
+        });
     }
     SaltingPage& page() { return *form->Salting; }
     // A number as the editors and labels write it: with the user's decimal separator.
