@@ -415,6 +415,10 @@ bool MergeInto(const QString& Z, const QString& D) {
 QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnvironment& env) {
     if (dataFolder.isEmpty()) return {};
     const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
+    // A write of the journal that was cut off leaves its unfinished copy ("<journal>.XXXXXX").
+    const QFileInfo journalInfo(JournalPath(D));
+    for (const QString& name : QDir(journalInfo.path()).entryList({journalInfo.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+        QFile::remove(QDir(journalInfo.path()).filePath(name));
     const std::optional<RestoreJournal> journal = ReadJournal(D);
     const bool hasD = Exists(D);
     if (!journal) {

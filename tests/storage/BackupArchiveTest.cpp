@@ -352,6 +352,7 @@ TEST_F(BackupArchiveTest, AStartAfterACrashPutsTheDataFolderRight) {
         if (c.b) oldData(B);
         if (QString(c.what).contains("while the old data")) QFile::remove(B + "/Korvi.ini");
         if (c.phase) WriteJournal(D, c.phase, Z, B);
+        WriteFile(D + "_RESTORE.txt.Ab12Cd", "swap\n"); // a write of the journal cut off
         const QString said = RecoverInterruptedRestore(D);
         EXPECT_EQ(said.isEmpty(), QString(c.what).contains("unpacking") || QString(c.what).contains("journal of the swap")) << said.toStdString();
         EXPECT_EQ(ReadFile(D + "/Korvi.ini"), c.settingsAfter);
