@@ -16,9 +16,15 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "salt/ui/OwnSaltsTab.h"
+#include "salt/ui/SalinityAssistant.h"
+#include "salt/ui/SaltingPage.h"
+#include "journal/WaterParams.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -40,6 +46,12 @@ void TForm1::buildPages() {
     Wizard = new TFirstStartWizard(Ctx);
     TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
     BackupTab = new TBackupTab(Ctx);
+    Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
+    OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
+    SaltAssistant = new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]});
+    RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Balling);
+    InitParamDefaults(State);
+    WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
 
     // The converter reads the unit system, the pressure, the reference temperature and the
     // standard values where they live.
@@ -50,6 +62,33 @@ void TForm1::buildPages() {
     Converter->Inputs.StdDensity = [this] { return LinkedValue(TargetSheet->MyStdDens); };
     Converter->Inputs.StdConductivity = [this] { return LinkedValue(TargetSheet->MyStdCond); };
     Converter->Inputs.StdTemperature = [this] { return LinkedValue(TargetSheet->MyStdTemp); };
+    // The journal reads the reference temperature, the display scale and the targets' ranges.
+    WaterParams->Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+    WaterParams->Inputs.SalinityInputFormat = [this] { return Settings.RGInputFormatSalinity; };
+    WaterParams->Inputs.ScreenScalePercent = [this] { return ScreenScalePercent; };
+    WaterParams->Inputs.ChartTargets = [this] {
+        const TargetsTab& t = *TargetSheet;
+        const auto range = [](const TFloatSpinEdit* lo, const TFloatSpinEdit* hi) { return TWPRange{LinkedValue(lo), LinkedValue(hi)}; };
+        TWPChartTargets r;
+        r.NO2 = range(t.MinN2, t.MaxN2);
+        r.NO3 = range(t.MinN3, t.MaxN3);
+        r.Mg = range(t.MinMg, t.MaxMg);
+        r.Ca = range(t.MinCa, t.MaxCa);
+        r.PO4 = range(t.MinPhos, t.MaxPhos);
+        r.dKH = range(t.MinKh, t.MaxKh);
+        r.Meq = range(t.MinAlk, t.MaxAlk);
+        r.AlkPPM = range(t.MinAlkPPM, t.MaxAlkPPM);
+        r.NH4 = range(t.MinAmmo, t.MaxAmmo);
+        r.pH = range(t.MinPh, t.MaxPh);
+        r.Si = range(t.MinSi, t.MaxSi);
+        r.Sr = range(t.MinStro, t.MaxStro);
+        r.K = range(t.MinK, t.MaxK);
+        r.Sal = range(t.MinSal, t.MaxSal);
+        r.Dens = range(t.MinDens, t.MaxDens);
+        r.DensRel = range(t.MinDensRel, t.MaxDensRel);
+        r.Cond = range(t.MinCond, t.MaxCond);
+        return r;
+    };
 
     // The shell's own operations that the settings loader and the language bindings run by name.
     Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
@@ -64,7 +103,8 @@ void TForm1::buildPages() {
         BindLanguageFlag(findChild<QObject*>(QStringLiteral("ImgFlag%1").arg(n)), n, [this, n] { SetLanguage(Ctx, n); });
     }
 
-    // The start values of the pages.
+    // The start values of the pages: the targets sheet, and no start values of a new measurement.
+    ClearParamDefaults(State);
     TargetSheet->ResetWPTargets();
     TankSheet->RGFreshwaterClick();
     UnitSettings->CInputAlkalinityChange();

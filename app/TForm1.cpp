@@ -117,7 +117,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
     LTitle->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
     LTitle->setGeometry(kMenuIconX + kMenuIconSize + 6, 8, 400, 40);
 
-    Notices.Show = [](const QString& text) { ShowMessage(text); };
+    // The model's notices reach the user through the one notice path (SyncServices); those of the
+    // start-up wait until the window is up.
+    Notices.Hold();
     buildMainMenu();
     buildPageControls();
     buildMenuMore();
@@ -143,6 +145,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), InfoForm(new TInfoForm(th
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // Once the window is on the screen, the notices of the start-up show.
+    if (Notices.Held()) QTimer::singleShot(0, this, [this] { Notices.Release(); });
+}
 
 int TForm1::W() const { return ImgBackground->width(); }
 

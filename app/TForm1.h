@@ -15,6 +15,7 @@
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/ImageLists.h"
+#include "dosing/BallingChem.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/PageNumbers.h"
 #include "storage/SettingsModel.h"
@@ -39,6 +40,11 @@ class TPageControl;
 class TanksTab;
 class TargetsTab;
 class UnitSettingsPage;
+class SaltingPage;
+class OwnSaltsTab;
+class SalinityAssistant;
+class RecipeSettingsPage;
+class WaterParamsPage;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -66,7 +72,12 @@ public:
     ConverterPage* Converter = nullptr;         // page 26
     FaqPage* Faq = nullptr;                     // page 27
     InfoPage* Info = nullptr;                   // page 28
+    SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
+    SalinityAssistant* SaltAssistant = nullptr; // pages 31 to 37
+    OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
+    RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
+    WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
     TInfoForm* InfoForm;
 
     // --- TPageHost ----------------------------------------------------------------------------
@@ -106,7 +117,6 @@ public:
     bool NimboStageDone = false;
     bool PaintGuiStageDone = false;
     bool WebUpdateStageDone = false;
-    bool SalinityEditLock = false;
     // A request to end the program during start-up: it takes effect when the event loop would start.
     bool TerminateRequested = false;
     bool InStartup = false; // FormCreate runs: a close waits for its end
@@ -189,6 +199,8 @@ public:
     QTimer BorderTimer;
 
     TImageLists ImageLists;
+    // The results every Balling calculation shares, and what the recipe settings hold for them.
+    TBallingResults Balling;
     // Opens the measurement entry form again after a jump (the journal supplies it).
     std::function<void()> ShowMeasurementEntryForm;
 
@@ -222,6 +234,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildMainMenu();

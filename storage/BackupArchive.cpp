@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "core/SafePath.h"
 #include "i18n/TextTable.h"
 #include "storage/DataFolder.h"
+#include "storage/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +31,7 @@ namespace {
 constexpr int kRowEntry = 2043, kRowEncrypted = 2044, kRowNotPlainName = 2045, kRowLinkOrSpecial = 2046,
               kRowGivenTwice = 2047, kRowSizeTooLarge = 2048, kRowFileAndFolder = 2049, kRowShorter = 2050,
               kRowLonger = 2051, kRowOutsideTarget = 2052, kRowCannotBeCreated = 2053, kRowMissing = 2054,
-              kRowTooLargeForDisk = 2055, kRowNotEmpty = 2056, kRowOlderUnpacking = 2057, kRowOlderCopy = 2058,
+              kRowTooLargeForDisk = 2055, kRowNotEmpty = 2056, kRowNoProgramData = 2057, kRowCannotBeWritten = 2058,
               kRowCannotBeRenamed = 2059, kRowRenamedBack = 2060, kRowOldDataStay = 2061, kRowOldDataLeft = 2062,
               kRowNoDataFolder = 2063, kRowFileInTheWay = 2064, kRowNothingToSave = 2065;
 
@@ -38,6 +40,9 @@ QString Why(const QString& what, const QString& why) { return what + QStringLite
 QString Why(const QString& what, int row) { return Why(what, UiText(row)); }
 
 const QString kFinalSuffix = QStringLiteral(".KVzip");
+
+// What the start says of a restore that a crash cut short.
+constexpr int kRowRestoreUndone = 2101, kRowRestoreCompleted = 2102, kRowRestoreLeftovers = 2103;
 const QString kWorkingSuffix = QStringLiteral(".zip");
 const QString kNameTail = QStringLiteral("_Korvi-Backup");
 
@@ -166,6 +171,7 @@ ArchiveExtractResult PlanEntries(zip_t* za, std::vector<EntryPlan>& plan, zip_ui
             total += st.size;
         }
         if (!folder && path == SettingsFileName) r.hasSettingsFile = true;
+        if (!folder && path.contains(QLatin1Char('/'))) r.hasTankData = true;
         plan.push_back({i, path, folder, folder ? 0 : st.size, (st.valid & ZIP_STAT_MTIME) ? static_cast<qint64>(st.mtime) : -1});
     }
     // A file may not stand where another entry needs a folder.
@@ -331,6 +337,10 @@ ArchiveExtractResult ExtractBackupArchive(const QString& archive, const QString&
     if (!r.ok()) return r;
     if (requireSettingsFile && !r.hasSettingsFile)
         return Fail(ArchiveError::NoSettingsFile, Why(archive, UiText(kRowMissing).arg(SettingsFileName)));
+    // What a backup holds: the settings file, or a tank's folder with its files. Anything else
+    // (an empty archive, loose files) would replace the data with nothing of the program's.
+    if (!r.hasSettingsFile && !r.hasTankData)
+        return Fail(ArchiveError::NoProgramData, Why(archive, kRowNoProgramData));
 
     const qint64 free = env.FreeBytes ? env.FreeBytes(folder) : -1;
     if (free >= 0 && total > static_cast<zip_uint64_t>(free))
@@ -350,21 +360,132 @@ ArchiveExtractResult ExtractBackupArchive(const QString& archive, const QString&
 }
 
 
+namespace {
+
+// The journal of a restore: a file beside the data folder that names the two folders the restore
+// made ("<data>_ZIP" for the unpacked archive, "<data>_BAK" for the old data, or the first free
+// name after them) and how far it came. Written before each step, so that a start after a crash
+// knows which folders are the restore's own: only those are ever deleted.
+const QString kJournalSuffix = QStringLiteral("_RESTORE.txt");
+const QString kPhaseUnpack = QStringLiteral("unpack"); // the archive goes into Z; D is untouched
+const QString kPhaseSwap = QStringLiteral("swap");     // Z is complete; D becomes B, then Z becomes D
+const QString kPhaseMerge = QStringLiteral("merge");   // Z is complete; its entries move into D
+
+struct RestoreJournal {
+    QString phase, Z, B;
+};
+
+QString JournalPath(const QString& D) { return D + kJournalSuffix; }
+
+bool WriteJournal(const QString& D, const RestoreJournal& j) { return WriteTextFileLines(JournalPath(D), {j.phase, j.Z, j.B}); }
+
+// The journal beside D, when there is one that names folders beside D.
+std::optional<RestoreJournal> ReadJournal(const QString& D) {
+    QStringList lines;
+    if (!QFileInfo(JournalPath(D)).isFile() || !ReadTextFileLines(JournalPath(D), lines) || lines.size() < 3) return std::nullopt;
+    const RestoreJournal j{lines[0], lines[1], lines[2]};
+    const auto ours = [&D](const QString& folder, const QString& suffix) {
+        return folder.startsWith(D + suffix) && QFileInfo(folder).path() == QFileInfo(D).path();
+    };
+    if ((j.phase != kPhaseUnpack && j.phase != kPhaseSwap && j.phase != kPhaseMerge) || !ours(j.Z, QStringLiteral("_ZIP")) || !ours(j.B, QStringLiteral("_BAK")))
+        return std::nullopt;
+    return j;
+}
+
+bool Exists(const QString& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(P(path), ec));
+}
+
+// "<D><suffix>", or the first of "<D><suffix>2", "<D><suffix>3", ... that does not exist.
+QString FreeSibling(const QString& D, const QString& suffix) {
+    QString name = D + suffix;
+    for (int n = 2; Exists(name); ++n) name = D + suffix + QString::number(n);
+    return name;
+}
+
+// The end of a swap that put the new data in place: earlier archives kept at the top of the old
+// data folder, which no archive holds, move into the new one; then the old data go.
+bool FinishSwap(const QString& D, const QString& B) {
+    for (const QString& name : QDir(B).entryList({QStringLiteral("*") + kFinalSuffix}, QDir::Files | QDir::Hidden)) {
+        if (HasBackupExtension(name) && !QFileInfo::exists(QDir(D).filePath(name)))
+            ShellMoveFiles(QDir(B).filePath(name), QDir(D).filePath(name));
+    }
+    return DeleteDirRecursive(B).ok;
+}
+
+// The unpacked entries of Z take their places in D (files of the same names are replaced); Z goes.
+bool MergeInto(const QString& Z, const QString& D) {
+    bool ok = true;
+    const QStringList entries = QDir(Z).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) ok = ShellMoveFiles(QDir(Z).filePath(e), QDir(D).filePath(e)).ok && ok;
+    return DeleteDirRecursive(Z).ok && ok;
+}
+
+} // namespace
+
+QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnvironment& env) {
+    if (dataFolder.isEmpty()) return {};
+    const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
+    // A write of the journal that was cut off leaves its unfinished copy ("<journal>.XXXXXX").
+    const QFileInfo journalInfo(JournalPath(D));
+    for (const QString& name : QDir(journalInfo.path()).entryList({journalInfo.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+        QFile::remove(QDir(journalInfo.path()).filePath(name));
+    const std::optional<RestoreJournal> journal = ReadJournal(D);
+    const bool hasD = Exists(D);
+    if (!journal) {
+        if (hasD) return {};
+        // No journal of ours, and no data folder: the folder of a swap that did not end is all
+        // there is of the data. It is put back, nothing is deleted.
+        for (const QString& folder : {D + QStringLiteral("_BAK"), D + QStringLiteral("_ZIP")})
+            if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink() && env.RenameFolder(folder, D))
+                return UiText(kRowRestoreUndone);
+        return {};
+    }
+    QString what;
+    if (journal->phase == kPhaseMerge && Exists(journal->Z)) {
+        // The first-start restore had unpacked everything: the rest of it goes into its place.
+        if (!MergeInto(journal->Z, D)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
+        what = UiText(kRowRestoreCompleted);
+    }
+    if (journal->phase == kPhaseSwap && Exists(journal->B)) {
+        if (!hasD) {
+            // Between the two renames: the old data go back.
+            if (!env.RenameFolder(journal->B, D)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->B));
+            what = UiText(kRowRestoreUndone);
+        } else if (!Exists(journal->Z)) {
+            // The new data are in place; only the old data were left to go.
+            if (!FinishSwap(D, journal->B)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->B));
+            what = UiText(kRowRestoreCompleted);
+        }
+    }
+    // A complete unpacking with no data folder at all is the data.
+    if (journal->phase != kPhaseUnpack && !Exists(D) && Exists(journal->Z) && env.RenameFolder(journal->Z, D))
+        what = UiText(kRowRestoreCompleted);
+    if (!DeleteDirRecursive(journal->Z).ok) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
+    QFile::remove(JournalPath(D));
+    return what;
+}
+
 RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolder, const QString& settingsFolder,
                                 const RestoreEnvironment& env) {
     RestoreResult result;
     if (IsRefusedDataFolder(dataFolder)) { result.detail = RefusedDataFolderMessage(dataFolder); return result; }
     const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
-    const QString Z = D + QStringLiteral("_ZIP");
-    const QString B = D + QStringLiteral("_BAK");
+    // What an earlier restore left is cleared (or used) first.
+    RecoverInterruptedRestore(D, env);
     if (!QDir().mkpath(D)) { result.detail = Why(D, kRowCannotBeCreated); return result; }
+    RestoreJournal journal{kPhaseUnpack, FreeSibling(D, QStringLiteral("_ZIP")), FreeSibling(D, QStringLiteral("_BAK"))};
+    const QString& Z = journal.Z;
+    const QString& B = journal.B;
 
     const auto cleanUp = [&](const QString& why) {
         DeleteDirRecursive(Z);
+        QFile::remove(JournalPath(D));
         result.detail = why;
         return result;
     };
-    if (!DeleteDirRecursive(Z)) return cleanUp(Why(Z, kRowOlderUnpacking));
+    if (!WriteJournal(D, journal)) { result.detail = Why(JournalPath(D), kRowCannotBeWritten); return result; }
     const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, false, env);
     if (!unpacked.ok()) {
         result.archiveError = unpacked.error;
@@ -379,20 +500,20 @@ RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolde
         if (!copy) return cleanUp(copy.notDone.join(QLatin1Char('\n')));
     }
     QFile::setPermissions(Z, QFileInfo(D).permissions());
-    if (!DeleteDirRecursive(B)) return cleanUp(Why(B, kRowOlderCopy));
+    journal.phase = kPhaseSwap;
+    if (!WriteJournal(D, journal)) return cleanUp(Why(JournalPath(D), kRowCannotBeWritten));
     if (!env.RenameFolder(D, B)) return cleanUp(Why(D, kRowCannotBeRenamed));
     if (!env.RenameFolder(Z, D)) {
-        const bool back = env.RenameFolder(B, D);
-        return cleanUp(back ? Why(Z, kRowRenamedBack)
-                            : Why(Z, UiText(kRowOldDataStay).arg(B)));
+        if (!env.RenameFolder(B, D)) {
+            // The journal stays: the next start puts the old data back.
+            result.detail = Why(Z, UiText(kRowOldDataStay).arg(B));
+            return result;
+        }
+        return cleanUp(Why(Z, kRowRenamedBack));
     }
-    // Earlier archives kept in the data folder are no part of any archive; they stay.
-    for (const QString& name : QDir(B).entryList({QStringLiteral("*") + kFinalSuffix}, QDir::Files | QDir::Hidden)) {
-        if (HasBackupExtension(name) && !QFileInfo::exists(QDir(D).filePath(name)))
-            ShellMoveFiles(QDir(B).filePath(name), QDir(D).filePath(name));
-    }
-    const FileOpResult old = DeleteDirRecursive(B);
-    if (!old) result.detail = Why(B, kRowOldDataLeft);
+    // Old data that cannot all be removed now are removed at the next start (the journal stays).
+    if (FinishSwap(D, B)) QFile::remove(JournalPath(D));
+    else result.detail = Why(B, kRowOldDataLeft);
     result.ok = true;
     return result;
 }
@@ -406,21 +527,27 @@ unsigned char LoadBackupFile(const QString& archive, const QString& targetFolder
     if (!QDir().mkpath(targetFolder)) return kBackupUnzipError;
 
     const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
-    const QString Z = target + QStringLiteral("_ZIP");
-    if (!DeleteDirRecursive(Z)) return kBackupUnzipError;
+    RecoverInterruptedRestore(target, env);
+    RestoreJournal journal{kPhaseUnpack, FreeSibling(target, QStringLiteral("_ZIP")), FreeSibling(target, QStringLiteral("_BAK"))};
+    const QString& Z = journal.Z;
+    if (!WriteJournal(target, journal)) return kBackupUnzipError;
     const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, true, env);
     if (!unpacked.ok()) {
         DeleteDirRecursive(Z);
+        QFile::remove(JournalPath(target));
         switch (unpacked.error) {
         case ArchiveError::NoSettingsFile: return kBackupNoSettingsFile;
         case ArchiveError::TooLarge: return kBackupNoSpace;
         default: return kBackupUnzipError;
         }
     }
-    // The unpacked entries take their places in the target; files of the same names are replaced.
-    bool ok = true;
-    const QStringList entries = QDir(Z).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries) ok = ShellMoveFiles(QDir(Z).filePath(e), QDir(target).filePath(e)).ok && ok;
-    DeleteDirRecursive(Z);
+    journal.phase = kPhaseMerge;
+    if (!WriteJournal(target, journal)) {
+        DeleteDirRecursive(Z);
+        QFile::remove(JournalPath(target));
+        return kBackupUnzipError;
+    }
+    const bool ok = MergeInto(Z, target);
+    QFile::remove(JournalPath(target));
     return ok ? kBackupLoaded : kBackupUnzipError;
 }

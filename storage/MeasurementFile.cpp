@@ -61,7 +61,7 @@ void putFlag(char* p, bool v) { *p = v ? 1 : 0; }
 bool getFlag(const char* p) { return *p == 1; }
 
 void putShortString(char* p, const QString& s) {
-    const QByteArray b = EncodeCp1252(s.left(255));
+    const QByteArray b = EncodeCp1252(s, 255);
     *p = static_cast<char>(static_cast<unsigned char>(b.size()));
     std::memcpy(p + 1, b.constData(), static_cast<size_t>(b.size()));
 }
@@ -160,7 +160,11 @@ bool SaveAllMeasurements_Local(AppState& state, const QString& tankFolder, QStri
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(list.count()) * MeasurementRecordSize);
     for (const TMeasurementRec& r : list) bytes += EncodeMeasurementRecord(r);
-    if (!WriteWholeFile(QDir(tankFolder).filePath(MeasurementFileName), bytes, error)) return false;
+    const QString path = QDir(tankFolder).filePath(MeasurementFileName);
+    if (QString why; !WriteWholeFile(path, bytes, &why)) {
+        if (error) *error = FileNotSavedMessage(path, why);
+        return false;
+    }
     for (TMeasurementRec& r : list) r.ChangedLocally = false;
     return true;
 }

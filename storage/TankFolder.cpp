@@ -34,6 +34,11 @@ QString UnsafeNameMessage(UnsafeName kind, const QString& name) {
     return UiText(row).arg(name);
 }
 
+QString FileNotSavedMessage(const QString& path, const QString& why) {
+    constexpr int kRowFileNotSaved = 2104;
+    return UiText(kRowFileNotSaved).arg(QDir::toNativeSeparators(path), why);
+}
+
 QString CurrentTankFolder(AppState& state, TankSyncServices& services) {
     const TTAnkRec* tank = state.currentTank();
     if (!tank) return {};

@@ -22,6 +22,9 @@ bool EnsureFolder(const QString& folder);
 // The message for an identifier or a name that cannot name a file.
 enum class UnsafeName { TankID, AnimalFile, PictureID };
 QString UnsafeNameMessage(UnsafeName kind, const QString& name);
+// The notice of a tank file that could not be written (why: the system's reason); the changes it
+// would have held are not saved.
+QString FileNotSavedMessage(const QString& path, const QString& why);
 // The current tank's folder; empty, and the user told, when its identifier cannot name a folder.
 QString CurrentTankFolder(AppState& state, TankSyncServices& services);
 

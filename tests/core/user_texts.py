@@ -55,6 +55,14 @@ FIXED = {
     "This compendium is not yet available in your language": "a fixed message of the compendium download",
     "\\r\\n\\r\\nTank-ID: ": "the fixed piece of the tank name's hint",
     "Mozilla/3.0 (compatible; Indy Library)": "the requests' User-Agent header, no text for the user",
+    "Neuere Rezeptur verfügbar!": "the salt product's fixed note, the same in every language",
+    "Ca": "a chemical symbol", "Alk": "the short name of alkalinity in every language", "Mg": "a chemical symbol",
+    ": +1,0°kh Alk -> ": "the fixed piece of the recipe's balance hint",
+    "fl oz/gal": "a unit",
+    "Fauna Marin": "a laboratory's name", "reef zlements": "a laboratory's name",
+    "DejaVu Sans": "a font family, no text",
+    "LMB: Zoom , RMB:Scroll": "the charts' fixed hint",
+    "<span style=\\\"color:#808080\\\">%1</span>": "the markup around a note, no text",
 }
 
 LOG_LINE = re.compile(r"\b(qWarning|qDebug|qInfo|qCritical|qFatal|MeasureTickCount|fprintf|fputs|StageLog|"

@@ -95,9 +95,9 @@ TEST_F(TextRows, LongTextsBeginAsQuoted) {
         EXPECT_TRUE(UiText(q.row, 2).startsWith(QString::fromUtf8(q.english))) << "row " << q.row;
 }
 
-// The program shows 1,450 rows. All but the two empty ones (664, 752) have an English text (the
-// unit rows their US unit, the composed rows 837 and 1291 theirs), and so have the four unit
-// rows that nothing reads (151, 349, 350, 436).
+// The program shows 1,450 rows of the first 2,000. All but the two empty ones (664, 752) have an
+// English text (the unit rows their US unit, the composed rows 837 and 1291 theirs), and so have
+// the four unit rows that nothing reads (151, 349, 350, 436).
 TEST_F(TextRows, EveryShownRowHasAnEnglishText) {
     const int kShownRowsWithText = 1448;
     const int unreadUnitRows[] = {151, 349, 350, 436};

@@ -71,7 +71,9 @@ public:
         }
         return n;
     }
-    void Notify(const QString& text) override { notices << text; }
+    RecordingSync() {
+        NoticeSink = [this](const QString& text) { notices << text; };
+    }
 };
 
 class MeasurementFileTest : public ::testing::Test {

@@ -31,10 +31,12 @@ protected:
 
 TEST_F(NotBuiltNote, AnEmptyPageSaysSoInTheCurrentLanguage) {
     const struct { int page, tab; bool empty; } cases[] = {
-        {Page::Salting, -1, true},       {Page::CamContinuous, -1, true}, {Page::Convert, -1, false},
+        {Page::MyTasks, -1, true},       {Page::Animals, -1, true},       {Page::Salting, -1, false},
+        {Page::Convert, -1, false},
         {Page::Faq, -1, false},          {Page::Info, -1, false},         {Page::Settings, SettingsTab::Nimbo, true},
         {Page::Settings, SettingsTab::Tanks, false}, {Page::Settings, SettingsTab::Targets, false},
-        {Page::Settings, SettingsTab::Backup, false}, {Page::Settings, SettingsTab::MySalts, true},
+        {Page::Settings, SettingsTab::Backup, false}, {Page::Settings, SettingsTab::MySalts, false},
+        {Page::Settings, SettingsTab::WebUpdate, true},
     };
     for (int language : {1, 2}) {
         SetLanguage(form.Ctx, language);
@@ -48,16 +50,16 @@ TEST_F(NotBuiltNote, AnEmptyPageSaysSoInTheCurrentLanguage) {
 }
 
 TEST_F(NotBuiltNote, APageThatLandsTakesTheNoteAway) {
-    QWidget* page = form.Pages[Page::Salting];
-    form.showPage(Page::Salting);
+    QWidget* page = form.Pages[Page::MyTasks];
+    form.showPage(Page::MyTasks);
     ASSERT_EQ(noteShown(page), UiText(2001, 1));
-    auto* header = new QLabel(QStringLiteral("Salzrechner"), page);
+    auto* header = new QLabel(QStringLiteral("Aufgaben"), page);
     header->show();
     EXPECT_EQ(noteShown(page), QString()) << "a control of the page's own hides the note";
     // Built while the page is out of sight, it is seen at the next showing.
-    QWidget* other = form.Pages[Page::CamCorrect];
-    new QLabel(QStringLiteral("Korrektur"), other);
-    form.showPage(Page::CamCorrect);
+    QWidget* other = form.Pages[Page::Animals];
+    new QLabel(QStringLiteral("Tiere"), other);
+    form.showPage(Page::Animals);
     EXPECT_EQ(noteShown(other), QString());
 }
 

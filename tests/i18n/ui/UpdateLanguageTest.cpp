@@ -21,6 +21,7 @@
 
 #include "core/Units.h"
 #include "app/TForm1.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "core/ui/InfoPage.h"
 #include "online/Endpoints.h"
 #include "core/ui/TargetsTab.h"
@@ -44,6 +45,7 @@ QString caption(const QObject* o) {
     if (auto* l = qobject_cast<const QLabel*>(o)) return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(o)) return b->text();
     if (auto* g = qobject_cast<const QGroupBox*>(o)) return g->title();
+    if (auto* c = qobject_cast<const QComboBox*>(o)) return c->isEditable() ? c->currentText() : c->placeholderText();
     return {};
 }
 
@@ -96,27 +98,22 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
                                 "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
-    ASSERT_TRUE(missing.contains(QStringLiteral("LSaltAss_Txt01")));
-    add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAss_Txt01");
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LSaltAss_Txt01")));
-    // A label target counts until the edit has its label: an edit of the table that does not
-    // exist yet is listed once more, as "(label)", when it is created without its label.
-    QLineEdit* edit = nullptr;
-    QString labelled;
-    for (const QString& m : MissingBindingControls(form.Ctx)) {
-        if (m.contains(QLatin1Char(' '))) continue;
-        edit = new QLineEdit(form.Pages[Page::WaterParams]);
-        edit->setObjectName(m);
-        if (MissingBindingControls(form.Ctx).contains(m + QStringLiteral(" (label)"))) {
-            labelled = m;
-            break;
-        }
-        delete edit;
-        edit = nullptr;
-    }
-    ASSERT_NE(edit, nullptr) << "no label target left among the missing controls";
-    add<QLabel>(form.Pages[Page::WaterParams], "LTestLabel")->setBuddy(edit);
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(labelled + QStringLiteral(" (label)")));
+    ASSERT_TRUE(missing.contains(QStringLiteral("LBalLiqCheckSalinity")));
+    add<QLabel>(form.Pages[Page::CamContinuous], "LBalLiqCheckSalinity");
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LBalLiqCheckSalinity")));
+    // A label target counts until the edit has its label: an edit of the table without the label
+    // beside it is listed once more, as "(label)".
+    auto* edit = form.findChild<QWidget*>(QStringLiteral("SEMsSatCa"));
+    ASSERT_NE(edit, nullptr);
+    QLabel* label = nullptr;
+    for (QLabel* l : form.findChildren<QLabel*>())
+        if (l->buddy() == edit) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
+    label->setBuddy(nullptr);
+    EXPECT_TRUE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
+    label->setBuddy(edit);
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
     form.Handlers.setHandler(QStringLiteral("NutrientCheck"), [] {});
     EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("NutrientCheck")));
     EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBNoPOXChange")));
@@ -168,15 +165,15 @@ TEST_F(UpdateLanguageTest, MenuPanelBackControlsAndInfoPage) {
 }
 
 TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
-    auto* trace = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboTraceType2");
-    auto* recipes = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboR_CAMRecipeType");
-    auto* mode = add<TRadioGroup>(tab(SettingsTab::CamRecipes), "RGSeparateTraceMode");
+    auto* trace = tab(SettingsTab::CamRecipes)->findChild<TComboBox*>(QStringLiteral("ComboTraceType2"));
+    auto* recipes = tab(SettingsTab::CamRecipes)->findChild<TComboBox*>(QStringLiteral("ComboR_CAMRecipeType"));
+    auto* mode = tab(SettingsTab::CamRecipes)->findChild<TRadioGroup*>(QStringLiteral("RGSeparateTraceMode"));
+    ASSERT_TRUE(trace && recipes && mode);
     auto* genus = add<TComboBox>(form.Pages[Page::Animals], "CBAnimalFilter_Genus");
-    auto* docu = add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
-    add<QLabel>(tab(SettingsTab::CamRecipes), "LMaxCaRaiseUnity");
-    add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAssHeader");
+    TComboBox* docu = form.WaterParams->CBoxDocuGridDisplay;
     switchTo(1);
     trace->setItemIndex(1);
+    form.Handlers.run(QStringLiteral("ComboTraceType2Change")); // as a choice of the user runs it
     recipes->setItemIndex(116);
     mode->setItemIndex(3);
     genus->setItemIndex(4);
@@ -200,15 +197,21 @@ TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
     EXPECT_EQ(docu->currentIndex(), 2);
     EXPECT_NE(english.at("BtnMM_WPs"), german.at("BtnMM_WPs"));
 
+    const auto differing = [](const std::map<QString, QString>& a, const std::map<QString, QString>& b) {
+        QStringList names;
+        for (const auto& [name, text] : a)
+            if (!b.count(name) || b.at(name) != text) names << name;
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
     switchTo(1);
-    EXPECT_EQ(visibleTexts(form), german);
+    EXPECT_EQ(differing(visibleTexts(form), german), "");
     switchTo(2);
-    EXPECT_EQ(visibleTexts(form), english);
+    EXPECT_EQ(differing(visibleTexts(form), english), "");
 }
 
 TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
-    auto* trace = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboTraceType1");
-    add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
+    auto* trace = tab(SettingsTab::CamRecipes)->findChild<TComboBox*>(QStringLiteral("ComboTraceType1"));
+    ASSERT_NE(trace, nullptr);
     add<TRadioGroup>(tab(SettingsTab::Tanks), "RGInputFormatSalinity");
     std::vector<std::pair<QString, bool>> ran; // handler, GuiUpdating while it ran
     bool updatingDuringRefill = false;
@@ -233,7 +236,8 @@ TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
 }
 
 TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
-    auto* maxAlk = add<QLabel>(tab(SettingsTab::CamRecipes), "LMaxAlkRaiseUnity");
+    auto* maxAlk = tab(SettingsTab::CamRecipes)->findChild<QLabel*>(QStringLiteral("LMaxAlkRaiseUnity"));
+    ASSERT_NE(maxAlk, nullptr);
     auto* alk = add<QLabel>(tab(SettingsTab::Targets), "LAlkalinity");
     auto* ref = add<QLabel>(tab(SettingsTab::RefSolutions), "LReferenceSol04");
     auto* mode = add<TComboBox>(tab(SettingsTab::RefSolutions), "CBCorrectionWP_Mode");
