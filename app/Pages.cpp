@@ -16,9 +16,15 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "salt/ui/OwnSaltsTab.h"
+#include "salt/ui/SalinityAssistant.h"
+#include "salt/ui/SaltingPage.h"
+#include "journal/WaterParams.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -55,6 +61,7 @@ void TForm1::buildPages() {
         c.Inputs.StdDensity = [this] { return LinkedValue(TargetSheet->MyStdDens); };
         c.Inputs.StdConductivity = [this] { return LinkedValue(TargetSheet->MyStdCond); };
         c.Inputs.StdTemperature = [this] { return LinkedValue(TargetSheet->MyStdTemp); };
+        joinSettingsLate([&c](TPageSteps& steps) { c.JoinSettings(steps); });
         finishPageMadeLate({Page::Convert});
         c.UpdateUnits();
     });
@@ -66,14 +73,51 @@ void TForm1::buildPages() {
     Info.setMaker([this] { return new InfoPage(Pages[Page::Info], State, InfoForm.get()); }, [this](InfoPage& i) {
         // The info page opens the terms of use of the first-start wizard as well.
         connect(&i, &InfoPage::disclaimerRequested, this, [this] { Wizard->ImgShowDisclaimerClick(); });
+        connect(&Events, &TPageEvents::languageChanged, &i, &InfoPage::HideEmptyParts);
         wireHiddenReset(Pages[Page::Info]);
         finishPageMadeLate({Page::Info});
+        i.HideEmptyParts();
     });
     Wizard.setMaker([this] { return new TFirstStartWizard(Ctx); }, [this](TFirstStartWizard& w) {
         wireWizard();
         for (int n = 1; n <= 7; ++n) BindLanguageFlag(w.ImgFlag[static_cast<size_t>(n - 1)], n, [this, n] { SetLanguage(Ctx, n); });
         finishPageMadeLate({Page::WizardLanguage, Page::WizardTakeOver, Page::WizardUnits, Page::WizardEnd});
     });
+    Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
+    OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
+    SaltAssistant = new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]});
+    RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Balling);
+    InitParamDefaults(State);
+    WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
+
+    // The journal reads the reference temperature, the display scale and the targets' ranges.
+    WaterParams->Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+    WaterParams->Inputs.SalinityInputFormat = [this] { return Settings.RGInputFormatSalinity; };
+    WaterParams->Inputs.ScreenScalePercent = [this] { return ScreenScalePercent; };
+    WaterParams->Inputs.ChartTargets = [this] {
+        const TargetsTab& t = *TargetSheet;
+        const auto range = [](const TFloatSpinEdit* lo, const TFloatSpinEdit* hi) { return TWPRange{LinkedValue(lo), LinkedValue(hi)}; };
+        TWPChartTargets r;
+        r.NO2 = range(t.MinN2, t.MaxN2);
+        r.NO3 = range(t.MinN3, t.MaxN3);
+        r.Mg = range(t.MinMg, t.MaxMg);
+        r.Ca = range(t.MinCa, t.MaxCa);
+        r.PO4 = range(t.MinPhos, t.MaxPhos);
+        r.dKH = range(t.MinKh, t.MaxKh);
+        r.Meq = range(t.MinAlk, t.MaxAlk);
+        r.AlkPPM = range(t.MinAlkPPM, t.MaxAlkPPM);
+        r.NH4 = range(t.MinAmmo, t.MaxAmmo);
+        r.pH = range(t.MinPh, t.MaxPh);
+        r.Si = range(t.MinSi, t.MaxSi);
+        r.Sr = range(t.MinStro, t.MaxStro);
+        r.K = range(t.MinK, t.MaxK);
+        r.Sal = range(t.MinSal, t.MaxSal);
+        r.Dens = range(t.MinDens, t.MaxDens);
+        r.DensRel = range(t.MinDensRel, t.MaxDensRel);
+        r.Cond = range(t.MinCond, t.MaxCond);
+        return r;
+    };
+
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
 
@@ -86,7 +130,8 @@ void TForm1::buildPages() {
     wireSettings();
     for (int n = 1; n <= 7; ++n) BindLanguageFlag(ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
 
-    // The start values of the pages.
+    // The start values of the pages: the targets sheet, and no start values of a new measurement.
+    ClearParamDefaults(State);
     TargetSheet->ResetWPTargets();
     TankSheet->RGFreshwaterClick();
     UnitSettings->CInputAlkalinityChange();
@@ -124,6 +169,16 @@ void TForm1::finishPageMadeLate(std::initializer_list<int> pages) {
     for (int page : pages) bindingPages << QString::number(page);
     UpdateLanguageOfPages(Ctx, bindingPages);
     for (int page : pages) ApplyUnits(Pages[static_cast<size_t>(page)], State.Units);
+}
+
+void TForm1::joinSettingsLate(const std::function<void(TPageSteps&)>& join) {
+    // Until the page is made the model keeps what the settings file gave it (or its start values);
+    // the page takes that now, as it would have after the file was read.
+    TPageSteps own;
+    join(own);
+    if (SettingsApplied) own.ApplySettings.run(Settings);
+    Steps.CollectSettings.addAll(own.CollectSettings);
+    Steps.ApplySettings.addAll(own.ApplySettings);
 }
 
 void TForm1::finishTabMadeLate(int tab) {
@@ -176,5 +231,6 @@ void TForm1::wireSettings() {
         State.LastTankID = m.LastTankID;
         State.LastRunVersionText = m.StoredVersionText;
         State.SelectedTankAtStart = m.SelectedTankAtStart;
+        SettingsApplied = true;
     });
 }

@@ -7,6 +7,7 @@
 #include "core/ui/PageKit.h"
 #include "storage/SecretStore.h"
 #include "storage/SettingsFile.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -38,7 +39,7 @@ void WireSettingsFile(TForm1& form) {
     TSettingsFile& file = holder->file;
     TSettingsHooks& h = file.Hooks;
     TPageContext& ctx = form.Ctx;
-    h.ShowMessage = [](const QString& text) { ShowMessage(text); };
+    h.ShowMessage = [&ctx](const QString& text) { ctx.Notices.Notify(text, mtCustom); };
 #define ORLO_SETTINGS_HOOK_BY_NAME(name) h.name = [&ctx] { ctx.Handlers.run(QStringLiteral(#name)); };
     ORLO_SETTINGS_APPLY_HANDLERS(ORLO_SETTINGS_HOOK_BY_NAME)
     ORLO_SETTINGS_OTHER_HANDLERS(ORLO_SETTINGS_HOOK_BY_NAME)
@@ -48,6 +49,10 @@ void WireSettingsFile(TForm1& form) {
     h.CollectFromPages = [&ctx](TSettingsModel& m) { ctx.Steps.CollectSettings.run(m); };
     h.ApplyToPages = [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); };
     h.GUI2TankDataLocal = [&ctx](int slot) { GUI2TankDataLocal(ctx, slot); };
+    h.GUI2TankDataNimbo = [&ctx](int slot) { GUI2TankDataNimbo(ctx, slot); };
+    h.PaintWPButtons = [&form](bool show) {
+        if (form.WaterParams) form.WaterParams->PaintWPButtons(show);
+    };
 
     TFolders& folders = form.State.Folders;
     form.Services.LoadIniFile = [&form, &file, &folders] {

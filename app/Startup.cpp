@@ -24,6 +24,8 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "journal/WaterParams.h"
+#include "storage/BackupArchive.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -61,6 +63,7 @@ void TForm1::MyShowHint() {
 void TForm1::FormCreate(const QStringList& arguments) {
     InStartup = true;
     SetStartupProgress(2);
+    DefineWPArrays();
     // The outside addresses of this installation, before anything uses one.
     const QStringList endpointProblems = LoadEndpoints();
     if (!endpointProblems.isEmpty()) MessageDlg(endpointProblems.join(QStringLiteral("\r\n")), mtWarning, mbOK);
@@ -84,6 +87,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
 
     SetStartupProgress(8);
     Switches = ReadCommandLineSwitches(arguments);
+    State.UnvealCAMSettingsOn = Switches.UnvealCAMSettings;
     PageControlMainView->setTabIndex(Page::Settings);
     PageControl2->setTabIndex(SettingsTab::Tanks);
     // The addresses of this installation, and the maker's contact block on the info page.
@@ -102,6 +106,8 @@ void TForm1::FormCreate(const QStringList& arguments) {
     f.StartFolder = QCoreApplication::applicationDirPath();
     f.ProgramFolder = QCoreApplication::applicationDirPath();
     f.DefaultDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    // A restore that a crash cut short is finished or undone before anything reads the folder.
+    Notices.Notify(RecoverInterruptedRestore(f.DefaultDataFolder));
     const DataFolderDecision folders = DecideDataFolder(f.StartFolder, f.DefaultDataFolder);
     f.WorkingFolder = folders.WorkingFolder;
     State.DataFolder = f.WorkingFolder;
@@ -114,7 +120,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
 
     SetStartupProgress(23);
     MeasureTickCount(QStringLiteral("Check Internet Access "));
-    SalinityEditLock = true;
+    State.SalinityEditLock = true;
     State.LastTankID = CreateGuid(true);
     FormCreateCheckFirewallPermission();
     SetStartupProgress(26);
@@ -211,7 +217,7 @@ void TForm1::FormCreatePaintGUI() {
 
     SetStartupProgress(58);
     for (int i = 0; i < MaxTanks; ++i) TankChangedAtStart[i] = State.TankList[i].HasChanged;
-    SalinityEditLock = false;
+    State.SalinityEditLock = false;
     State.MainGuiReady = true;
     State.GridsReady = true;
     Steps.PaintStage.run();
@@ -236,6 +242,7 @@ void TForm1::FormCreateWebUpdate() {
     State.Phase = TStartupPhase::Running;
     IsFirstStart = false;
     ApplyLanguage();
+    Handlers.run(QStringLiteral("ComboR_CAMRecipeTypeChange"));
     if (Switches.ResetWindowsPos) {
         move(0, 0);
         MessageDlg(UiText(1934), mtInformation, mbOK);
@@ -255,6 +262,7 @@ void TForm1::FormClose() {
     // the settings file has been read the pages hold start values, not the user's. After a
     // restore, a deletion of the local data or the reset nothing in memory is written over the files.
     if (IsFirstStart || State.Phase == TStartupPhase::Starting || State.NoSaveAfterReset) return;
+    TNotices::Event closing(Notices);
     State.Folders.SettingsFolder = State.Folders.DefaultDataFolder;
     if (Services.SaveIniFile) Services.SaveIniFile();
     if (State.CurrentTankIndex >= 0) {

@@ -12,6 +12,7 @@
 #include "core/Files.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/NotBuiltNote.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
@@ -119,7 +120,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     LTitle->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
     LTitle->setGeometry(kMenuIconX + kMenuIconSize + 6, 8, 400, 40);
 
-    Notices.Show = [](const QString& text) { ShowMessage(text); };
+    // The model's notices reach the user through the one notice path (SyncServices); those of the
+    // start-up wait until the window is up.
+    Notices.Hold();
     buildMainMenu();
     buildPageControls();
     buildMenuMore();
@@ -138,10 +141,19 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // Shown once before the event loop after the program version changed.
     Services.PaintHistory = [this](bool IsUpdated) { InfoForm->PaintHistory(IsUpdated); };
     buildPages();
+    // A page or tab that nothing is built on yet says so.
+    for (QWidget* page : Pages) new TNotBuiltNote(page, Events);
+    for (QWidget* tab : SettingsTabs) new TNotBuiltNote(tab, Events);
     ApplyLanguage();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // Once the window is on the screen, the notices of the start-up show.
+    if (Notices.Held()) QTimer::singleShot(0, this, [this] { Notices.Release(); });
+}
 
 int TForm1::W() const { return ImgBackground->width(); }
 
@@ -254,6 +266,7 @@ void TForm1::buildPageControls() {
     }
     for (const Ring& r : kRings) {
         auto* img = named(new TImage(Pages[r.page]), QString::fromLatin1(r.name));
+        MarkShellControl(img);
         img->setPicture([left = r.left] { return Artwork::BackControl(left ? Artwork::Arrow::RingLeft : Artwork::Arrow::RingRight); }, kBackControlSize);
         img->setGeometry(W() - (r.left ? 72 : 36), 2, 32, 32);
         img->setCursor(Qt::PointingHandCursor);
@@ -307,6 +320,7 @@ void TForm1::buildSettingsTabs() {
 
 TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x) {
     auto* img = named(new TImage(page), name);
+    MarkShellControl(img);
     img->setPicture([kind] { return Artwork::BackControl(static_cast<Artwork::Arrow>(kind)); }, kBackControlSize);
     img->setGeometry(x, 2, 32, 32);
     img->setCursor(Qt::PointingHandCursor);

@@ -16,6 +16,7 @@
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/ImageLists.h"
+#include "dosing/BallingChem.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
@@ -41,6 +42,11 @@ class TPageControl;
 class TanksTab;
 class TargetsTab;
 class UnitSettingsPage;
+class SaltingPage;
+class OwnSaltsTab;
+class SalinityAssistant;
+class RecipeSettingsPage;
+class WaterParamsPage;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -78,6 +84,11 @@ public:
     void BuildSettingsTab(int tab);
     // Makes every page made on its first show (the names check, the screenshots).
     void BuildAllPages();
+    SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
+    SalinityAssistant* SaltAssistant = nullptr; // pages 31 to 37
+    OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
+    RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
+    WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
 
     // --- TPageHost ----------------------------------------------------------------------------
     QWidget* window() override { return this; }
@@ -116,7 +127,6 @@ public:
     bool NimboStageDone = false;
     bool PaintGuiStageDone = false;
     bool WebUpdateStageDone = false;
-    bool SalinityEditLock = false;
     // A request to end the program during start-up: it takes effect when the event loop would start.
     bool TerminateRequested = false;
     bool InStartup = false; // FormCreate runs: a close waits for its end
@@ -199,6 +209,8 @@ public:
     QTimer BorderTimer;
 
     TImageLists ImageLists;
+    // The results every Balling calculation shares, and what the recipe settings hold for them.
+    TBallingResults Balling;
     // Opens the measurement entry form again after a jump (the journal supplies it).
     std::function<void()> ShowMeasurementEntryForm;
 
@@ -232,6 +244,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildMainMenu();
@@ -249,6 +262,10 @@ private:
     // made with it: the entries of the binding table for them, then the units.
     void finishPageMadeLate(std::initializer_list<int> pages);
     void finishTabMadeLate(int tab);
+    // A page made late that keeps values in the settings file: join adds its steps of the
+    // settings model (TPageSteps::CollectSettings, ApplySettings) to the window's.
+    void joinSettingsLate(const std::function<void(TPageSteps&)>& join);
+    bool SettingsApplied = false; // the pages have taken the values of a settings file
     // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
     void wireHiddenReset(QWidget* page);
 };

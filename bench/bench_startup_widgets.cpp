@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
+#include "bench/WidgetBenchMain.h"
+
 #include "core/ui/AppInit.h"
 #include "app/TForm1.h"
 #include "tables/BuiltInTables.h"
@@ -24,14 +26,4 @@ static void BM_StartToMainWindowShown(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMainWindowShown)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    InitApplication(app);
-    FillBuiltInTables();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -76,7 +76,14 @@ struct AppState {
     std::vector<int> DocuPicBrowseList; // positions of the pictures not deleted locally
     RecordList<TAnimalRec, MaxAnimals> LocalAnimals;
     RecordList<TCalRec, MaxCalendarTasks> LocalCalendar;
+    // The TankID of the tank whose lists these are (empty: no tank's lists are loaded). Lists are
+    // written only into the folder of that tank.
+    QString ListsTankID;
     bool NoSaveAfterReset = false;     // the local data were reset: nothing is written any more
+    // The start values of a new measurement, per slot 1..68: the values and check marks of the
+    // last measurement entered, kept in the settings file.
+    std::array<double, MeasurementSlots + 1> ParamDefaults{};
+    std::array<bool, MeasurementSlots + 1> ParamDefaultFlags{};
 
     // A list whose file could not be read whole (too many records, unreadable entries) is not
     // written back over that file until the next load, so that nothing in it is lost.
@@ -95,6 +102,13 @@ struct AppState {
     // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
     int CurrentCamRecipeNr = 3;
     int DosageCamRecipeNr = 0;
+    // What the recipe in use decides for the coupling of calcium and alkalinity (dKH per mg/l Ca,
+    // never 0 or less) and whether it prescribes the maximum raise per day (the user's own maxima
+    // are kept in the settings meanwhile).
+    double CaAlkBalanceRatio = 0.14017666;
+    bool RecipeMaxPerDayActive = false;
+    // The row of the salt table chosen for salting (-1 until the settings file is read).
+    int CurrentSaltNr = -1;
     // The pressure in dbar that every conductivity conversion of the program passes.
     double MeasurementPressure = 1.0;
 
@@ -119,6 +133,10 @@ struct AppState {
     bool GuiUpdating = false;         // code is changing linked controls
     bool TankGuiReady = false;        // the current tank's pages are painted; page-to-record copies may run
     bool SettingsFileLoaded = false;  // the result of loading the settings file
+    // The salinity handlers do nothing while the salinity input format is switched, and from the
+    // window's creation until its pages are first painted.
+    bool SalinityEditLock = false;
+    bool UnvealCAMSettingsOn = false; // the switch "UnvealCAMSettings": recipe settings are shown even where a recipe hides them
 
     // The current tank's slot, or nullptr when none is selected.
     TTAnkRec* currentTank();

@@ -225,3 +225,9 @@ QString FormatTDateTime(const QString& format, TDateTime value, const TFormatSet
     }
     return out;
 }
+
+bool IsNullDate(TDateTime value) { return value == 0 || std::floor(value) == NullDate; }
+
+QString FormatShownDateTime(const QString& format, TDateTime value, const TFormatSettings& settings) {
+    return IsNullDate(value) ? QString() : FormatTDateTime(format, value, settings);
+}

@@ -46,3 +46,10 @@ TDateTime SecureStrToDateTime(const QString& DateStr);
 // Writes a date-time in a format of the tokens of TFormatSettings; text in double or single
 // quotes is copied as it stands.
 QString FormatTDateTime(const QString& format, TDateTime value, const TFormatSettings& settings);
+
+// True for a date that was never set: 0 (30 December 1899) or the stored null date (any time of
+// 31 December 1980).
+bool IsNullDate(TDateTime value);
+// A date-time as the user sees it (the display settings by default): the empty text for a date never
+// set. Every date the program shows goes through here.
+QString FormatShownDateTime(const QString& format, TDateTime value, const TFormatSettings& settings = DisplayFormatSettings);

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Texts.h"
+
 namespace fs = std::filesystem;
 
 void FileOpResult::Fail(const QString& path, const QString& reason) {
@@ -21,6 +23,10 @@ void FileOpResult::Fail(const QString& path, const QString& reason) {
 }
 
 namespace {
+
+// The reasons an entry could not be handled, rows of the text table.
+constexpr int kRowDoesNotExist = 2005, kRowFileInTheWay = 2006, kRowFolderInTheWay = 2007, kRowSourceNotRemoved = 2008,
+              kRowNotMovedToTrash = 2009;
 
 fs::path P(const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); }
 QString Q(const fs::path& p) { return QFile::decodeName(QByteArray::fromStdString(p.string())); }
@@ -87,7 +93,7 @@ void CopyRegularFile(const fs::path& src, const fs::path& dst, FileOpResult& r) 
 void CopyPath(const fs::path& src, const fs::path& dst, FileOpResult& r, bool topLevel) {
     std::error_code ec;
     const fs::file_status st = EntryStatus(src);
-    if (!fs::exists(st)) { r.Fail(Q(src), QStringLiteral("does not exist")); return; }
+    if (!fs::exists(st)) { r.Fail(Q(src), CoreText(kRowDoesNotExist)); return; }
     if (fs::is_symlink(st) && !topLevel) {
         // Inside a folder a link is copied as the link, never as what it points to.
         if (Exists(dst) && !IsRealDir(dst)) fs::remove(dst, ec);
@@ -96,7 +102,7 @@ void CopyPath(const fs::path& src, const fs::path& dst, FileOpResult& r, bool to
         return;
     }
     if (fs::is_directory(fs::status(src, ec))) {
-        if (Exists(dst) && !IsRealDir(dst)) { r.Fail(Q(dst), QStringLiteral("a file of this name is in the way")); return; }
+        if (Exists(dst) && !IsRealDir(dst)) { r.Fail(Q(dst), CoreText(kRowFileInTheWay)); return; }
         fs::create_directories(dst, ec);
         if (ec) { r.Fail(Q(dst), Reason(ec)); return; }
         fs::directory_iterator it(src, ec), end;
@@ -105,18 +111,18 @@ void CopyPath(const fs::path& src, const fs::path& dst, FileOpResult& r, bool to
         if (ec) r.Fail(Q(src), Reason(ec));
         return;
     }
-    if (IsRealDir(dst)) { r.Fail(Q(dst), QStringLiteral("a folder of this name is in the way")); return; }
+    if (IsRealDir(dst)) { r.Fail(Q(dst), CoreText(kRowFolderInTheWay)); return; }
     CopyRegularFile(src, dst, r);
 }
 
 // Moves a file, link or folder to dst: a rename where possible, else copy and delete.
 void MovePath(const fs::path& src, const fs::path& dst, FileOpResult& r) {
     std::error_code ec;
-    if (!Exists(src)) { r.Fail(Q(src), QStringLiteral("does not exist")); return; }
+    if (!Exists(src)) { r.Fail(Q(src), CoreText(kRowDoesNotExist)); return; }
     const bool srcDir = IsRealDir(src);
     if (Exists(dst)) {
         const bool dstDir = IsRealDir(dst);
-        if (srcDir != dstDir) { r.Fail(Q(src), QStringLiteral("a %1 of the target's name is in the way").arg(dstDir ? "folder" : "file")); return; }
+        if (srcDir != dstDir) { r.Fail(Q(src), CoreText(dstDir ? kRowFolderInTheWay : kRowFileInTheWay)); return; }
         if (srcDir) {
             // Merge: each entry moves on its own, the emptied source folder goes at the end.
             fs::directory_iterator it(src, ec), end;
@@ -143,7 +149,7 @@ void MovePath(const fs::path& src, const fs::path& dst, FileOpResult& r) {
     } else {
         CopyPath(src, dst, copy, false);
         if (copy.ok) {
-            if (!fs::remove(src, ec) && ec) copy.Fail(Q(src), QStringLiteral("copied, but the source could not be removed: ") + Reason(ec));
+            if (!fs::remove(src, ec) && ec) copy.Fail(Q(src), CoreText(kRowSourceNotRemoved).arg(Reason(ec)));
         }
     }
     if (!copy.ok) { r.ok = false; r.notDone << copy.notDone; }
@@ -156,7 +162,7 @@ QStringList ExpandSource(const QString& source, FileOpResult& r) {
     const QString mask = info.fileName();
     if (!mask.contains(QLatin1Char('*')) && !mask.contains(QLatin1Char('?'))) return {source};
     const QDir dir = info.absoluteDir();
-    if (!dir.exists()) { r.Fail(dir.path(), QStringLiteral("does not exist")); return {}; }
+    if (!dir.exists()) { r.Fail(dir.path(), CoreText(kRowDoesNotExist)); return {}; }
     const QString filter = (mask == QLatin1String("*.*")) ? QStringLiteral("*") : mask;
     QStringList entries;
     for (const QString& name : dir.entryList({filter}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
@@ -171,6 +177,11 @@ QString GetTempDir() { return QDir::tempPath(); }
 QString GetShellFolder(int CSIDL) {
     if (CSIDL != CSIDL_DESKTOP) return {};
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString DesktopOrHomeFolder() {
+    const QString desktop = GetShellFolder(CSIDL_DESKTOP);
+    return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
 QString GetDefaultEmailClient() {
@@ -221,7 +232,7 @@ FileOpResult ShellMoveFiles(const QString& source, const QString& dest, bool ren
 
 FileOpResult ShellDeleteDir(const QString& path) {
     FileOpResult r;
-    if (!Exists(P(path))) { r.Fail(path, QStringLiteral("does not exist")); return r; }
+    if (!Exists(P(path))) { r.Fail(path, CoreText(kRowDoesNotExist)); return r; }
     DeletePath(P(path), r);
     return r;
 }
@@ -244,7 +255,7 @@ FileOpResult ShellFileOperation(ShellOperation operation, const QString& source,
         case ShellOperation::Copy: CopyPath(P(entry), target, r, true); break;
         case ShellOperation::Delete:
             if (Exists(P(entry))) DeletePath(P(entry), r);
-            else r.Fail(entry, QStringLiteral("does not exist"));
+            else r.Fail(entry, CoreText(kRowDoesNotExist));
             break;
         }
     }
@@ -279,8 +290,8 @@ FileOpResult ShellMoveOrDeleteMask(const QString& sourceFolder, const QString& d
 
 FileOpResult MoveToTrash(const QString& path) {
     FileOpResult r;
-    if (!Exists(P(path))) { r.Fail(path, QStringLiteral("does not exist")); return r; }
-    if (!QFile::moveToTrash(path)) r.Fail(path, QStringLiteral("could not be moved to the trash"));
+    if (!Exists(P(path))) { r.Fail(path, CoreText(kRowDoesNotExist)); return r; }
+    if (!QFile::moveToTrash(path)) r.Fail(path, CoreText(kRowNotMovedToTrash));
     return r;
 }
 

@@ -28,6 +28,9 @@ constexpr int CSIDL_DESKTOP = 0;
 QString GetTempDir();
 // The user's desktop folder for CSIDL_DESKTOP; empty for any other number.
 QString GetShellFolder(int CSIDL);
+// The folder a file dialog of the program opens in: the user's desktop folder when it exists,
+// else the home folder (a dialog given a folder that does not exist offers its name as the file).
+QString DesktopOrHomeFolder();
 // The desktop entry of the program that handles "mailto:" links (from xdg-mime), or empty
 // when none is registered or the desktop offers no way to ask.
 QString GetDefaultEmailClient();

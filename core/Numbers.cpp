@@ -105,7 +105,8 @@ EditedRealText ReadEditedReal(const QString& text) {
             return {};
         }
     }
-    if (digits.size() == (separator ? 1u : 0u)) return {EditedReal::Incomplete, 0, 0};
+    out.separator = separator;
+    if (digits.size() == (separator ? 1u : 0u)) return {EditedReal::Incomplete, 0, 0, separator};
     double v = 0;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
     if (ec != std::errc() || ptr != digits.data() + digits.size()) return {}; // beyond the range of a double

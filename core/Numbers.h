@@ -25,7 +25,8 @@ enum class EditedReal {
 struct EditedRealText {
     EditedReal state = EditedReal::Refused;
     double value = 0;
-    int decimals = 0; // digits after the decimal separator
+    int decimals = 0;       // digits after the decimal separator
+    bool separator = false; // the text holds a decimal separator
 };
 EditedRealText ReadEditedReal(const QString& text);
 

@@ -94,3 +94,14 @@ bool IsEmailPattern(const QString& text) {
     };
     return matchMask(mask, text);
 }
+
+namespace {
+using TextReader = QString (*)(int row);
+TextReader& coreTextReader() {
+    static TextReader reader = nullptr;
+    return reader;
+}
+} // namespace
+
+QString CoreText(int row) { return coreTextReader() ? coreTextReader()(row) : QString(); }
+void SetCoreTextReader(QString (*reader)(int row)) { coreTextReader() = reader; }

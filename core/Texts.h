@@ -12,3 +12,9 @@ bool CheckIfEMailAdress(const QString& s);
 // The stricter pattern that a new service account name must match:
 // "[A-Z0-9]*[A-Z0-9]@[A-Z0-9]*[A-Z0-9].[A-Z0-9]*", letters compared without regard to case.
 bool IsEmailPattern(const QString& text);
+
+// A row of the interface text table in the current language, for the model code of the core,
+// which lies below the table: the table installs its reader when it is filled; until then (and
+// in a tool without the table) a row reads as the empty text.
+QString CoreText(int row);
+void SetCoreTextReader(QString (*reader)(int row));

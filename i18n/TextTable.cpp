@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/Texts.h"
 #include "core/TsvTable.h"
 
 extern const TsvTable kTsv_ui_texts;
@@ -74,6 +75,8 @@ TextTable& table() {
 } // namespace
 
 void FillUiTextTable() {
+    // The core's model code reads its rows through here.
+    SetCoreTextReader(static_cast<QString (*)(int)>(&UiText));
     TextTable& t = table();
     const std::lock_guard<std::mutex> guard(t.lock);
     for (auto& taken : t.taken) taken.store(false, std::memory_order_release);

@@ -1,5 +1,6 @@
 #pragma once
-// The interface texts: rows 1..2000 in seven language columns (1 German, 2 English, 3 Swedish,
+// The interface texts: rows 1..2000, and the rows this program adds after them (notices of its
+// safe forms and mended faults, the captions of its own layout), in seven language columns (1 German, 2 English, 3 Swedish,
 // 4 French, 5 Dutch, 6 Spanish, 7 Italian). A cell without a text reads as the empty text; there
 // is no fallback to another language. Filled once at start by FillUiTextTable(), read-only after
 // (row 837 alone is completed a little later, by CompleteQuestionMailRow()).
@@ -15,7 +16,7 @@
 // in the current language whenever the language is applied.
 #include <QString>
 
-constexpr int kTextRowCount = 2000;
+constexpr int kTextRowCount = 2999;
 constexpr int kLanguageCount = 7;
 
 // The current language, 1..7.
@@ -33,7 +34,7 @@ void CompleteQuestionMailRow(const QString& ownVersionText, const QString& conta
 
 // The text of a row in the current language.
 QString UiText(int row);
-// The text of a row in a given column 1..7; the empty text outside 1..2000 x 1..7.
+// The text of a row in a given column 1..7; the empty text outside 1..kTextRowCount x 1..7.
 QString UiText(int row, int column);
 // A unit row read with the unit system (1 metric, 2 US) as the column.
 QString UnitText(int row, int unitSystem);

@@ -3,7 +3,13 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "i18n/TextTable.h"
+
 namespace {
+
+// Rows of the text table: why a line of the file is not taken.
+constexpr int kRowNotHost = 2066, kRowNotHttps = 2067, kRowNotHttp = 2068, kRowQueryOrFragment = 2069,
+              kRowNotKeyValue = 2070, kRowUnknownKey = 2071, kRowFileLine = 2082;
 
 enum class Kind {
     HttpsRoot, // https address ending in "/"
@@ -55,18 +61,18 @@ QString Normalised(QString value, Kind kind, QString* why) {
         static const QString allowed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789.-");
         bool ok = !value.isEmpty();
         for (const QChar c : value.toLower()) ok = ok && allowed.contains(c);
-        if (!ok) *why = QStringLiteral("not a plain host name");
+        if (!ok) *why = UiText(kRowNotHost);
         return ok ? value : QString();
     }
     const QUrl url(value, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     const bool secureOnly = kind != Kind::HttpBase;
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && (secureOnly || scheme != QLatin1String("http")))) {
-        *why = secureOnly ? QStringLiteral("not an https address") : QStringLiteral("not an http or https address");
+        *why = UiText(secureOnly ? kRowNotHttps : kRowNotHttp);
         return {};
     }
     if (!url.query().isEmpty() || !url.fragment().isEmpty()) {
-        *why = QStringLiteral("an address root carries no query or fragment");
+        *why = UiText(kRowQueryOrFragment);
         return {};
     }
     if (kind == Kind::HttpsRoot) {
@@ -124,15 +130,15 @@ EndpointSettings ReadEndpointsFile(const QString& path, QStringList* problems) {
         for (int i = 0; i < lines.size(); ++i) {
             const QString line = lines[i].trimmed();
             if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-            const QString where = QStringLiteral("%1, line %2: ").arg(path).arg(i + 1);
+            const QString where = UiText(kRowFileLine).arg(path).arg(i + 1);
             const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq <= 0) { found << where + QStringLiteral("not of the form Key=Value"); continue; }
+            if (eq <= 0) { found << where + UiText(kRowNotKeyValue); continue; }
             const QString name = line.left(eq).trimmed();
             const QString value = line.mid(eq + 1).trimmed();
             const Key* key = nullptr;
             for (const Key& k : kKeys)
                 if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) key = &k;
-            if (key == nullptr) { found << where + QStringLiteral("unknown key ") + name; continue; }
+            if (key == nullptr) { found << where + UiText(kRowUnknownKey).arg(name); continue; }
             QString why;
             const QString normal = Normalised(value, key->kind, &why);
             if (key->kind != Kind::Text && normal.isEmpty()) { found << where + name + QStringLiteral(": ") + why; continue; }

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/BusyHook.h"
+#include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 
 const QByteArray HttpClient::kDefaultAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
@@ -36,6 +37,11 @@ QString HttpFailureName(HttpFailure failure) {
 }
 
 namespace {
+
+// Rows of the text table: the accounts of the failures.
+constexpr int kRowCannotBeWritten = 2072, kRowNoApplication = 2073, kRowPlaceholder = 2074, kRowNoAnswer = 2075,
+              kRowDownloadNotWritten = 2076, kRowTlsRefused = 2077, kRowInsecureRedirect = 2078, kRowRedirects = 2079,
+              kRowHttpStatus = 2080, kRowNotHttp = 2068;
 
 HttpReply Failed(HttpReply r, HttpFailure failure, const QString& text) {
     r.ok = false;
@@ -124,21 +130,21 @@ HttpReply HttpClient::Download(const QUrl& url, const QString& dest, bool busyCu
     if (!file.open(QIODevice::WriteOnly)) {
         HttpReply failed;
         failed.finalUrl = url;
-        return Failed(failed, HttpFailure::File, QStringLiteral("%1 cannot be written: %2").arg(dest, file.errorString()));
+        return Failed(failed, HttpFailure::File, UiText(kRowCannotBeWritten).arg(dest, file.errorString()));
     }
     HttpReply reply = Run(r, &file);
     if (!reply.ok) {
         file.cancelWriting();
         return reply;
     }
-    if (!file.commit()) return Failed(reply, HttpFailure::File, QStringLiteral("%1 cannot be written: %2").arg(dest, file.errorString()));
+    if (!file.commit()) return Failed(reply, HttpFailure::File, UiText(kRowCannotBeWritten).arg(dest, file.errorString()));
     return reply;
 }
 
 HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
     HttpReply out;
     out.finalUrl = request.url;
-    if (QCoreApplication::instance() == nullptr) return Failed(out, HttpFailure::Network, QStringLiteral("no application object"));
+    if (QCoreApplication::instance() == nullptr) return Failed(out, HttpFailure::Network, UiText(kRowNoApplication));
     std::optional<BusyHookScope> busy;
     if (request.busyCursor) busy.emplace();
     proxyAnswers_ = 0;
@@ -152,11 +158,10 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         out.finalUrl = url;
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-            return Failed(out, HttpFailure::Network, QStringLiteral("not an http or https address: ") + url.toString());
+            return Failed(out, HttpFailure::Network, UiText(kRowNotHttp) + QStringLiteral(": ") + url.toString());
         if (IsPlaceholderUrl(url))
             return Failed(out, HttpFailure::Unreachable,
-                          QStringLiteral("%1 is a placeholder address that no server answers; its endpoint can be set in %2")
-                              .arg(url.host(), EndpointsFilePath()));
+                          UiText(kRowPlaceholder).arg(url.host(), EndpointsFilePath()));
 
         QNetworkRequest req(url);
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -207,11 +212,11 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
 
         if (timedOut)
             return Failed(out, HttpFailure::Timeout,
-                          QStringLiteral("%1 did not answer within %2 ms").arg(url.host()).arg(underway ? readMs_ : connectMs_));
-        if (sinkFailed) return Failed(out, HttpFailure::File, QStringLiteral("the downloaded data could not be written"));
+                          UiText(kRowNoAnswer).arg(url.host()).arg(underway ? readMs_ : connectMs_));
+        if (sinkFailed) return Failed(out, HttpFailure::File, UiText(kRowDownloadNotWritten));
         if (!tlsErrors.isEmpty() || error == QNetworkReply::SslHandshakeFailedError)
             return Failed(out, HttpFailure::Tls,
-                          QStringLiteral("secure connection to %1 refused: %2")
+                          UiText(kRowTlsRefused)
                               .arg(url.host(), tlsErrors.isEmpty() ? errorString : tlsErrors.join(QStringLiteral("; "))));
         const bool redirect = out.status == 301 || out.status == 302 || out.status == 303 || out.status == 307 || out.status == 308;
         if (redirect && location.isValid() && !location.isEmpty()) {
@@ -219,9 +224,9 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
             if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
                 target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
                 return Failed(out, HttpFailure::InsecureRedirect,
-                              QStringLiteral("refused a redirect from a secure to an insecure address: ") + target.toString());
+                              UiText(kRowInsecureRedirect).arg(target.toString()));
             if (redirects >= kMaxRedirects)
-                return Failed(out, HttpFailure::TooManyRedirects, QStringLiteral("more than %1 redirects").arg(kMaxRedirects));
+                return Failed(out, HttpFailure::TooManyRedirects, UiText(kRowRedirects).arg(kMaxRedirects));
             if (!SameOrigin(url, target)) sendCredentials = false;
             if (out.status == 303 || ((out.status == 301 || out.status == 302) && method == "POST")) {
                 method = "GET";
@@ -233,7 +238,7 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         if (out.status == 0 || (error != QNetworkReply::NoError && out.status >= 200 && out.status < 300))
             return Failed(out, HttpFailure::Network, errorString);
         if (out.status < 200 || out.status >= 300)
-            return Failed(out, HttpFailure::Status, QStringLiteral("HTTP status %1 from %2").arg(out.status).arg(url.host()));
+            return Failed(out, HttpFailure::Status, UiText(kRowHttpStatus).arg(out.status).arg(url.host()));
         out.ok = true;
         return out;
     }

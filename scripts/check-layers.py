@@ -2,7 +2,7 @@
 """Fails on an include that runs upward through the layers, with no exceptions.
 
 The layers, lowest first: the numeric code (core/Units.*, core/Seawater.*: plain C++), the model of
-each subsystem (the top of its folder) in the order core, i18n, tables, storage, salt, dosing,
+each subsystem (the top of its folder) in the order core, i18n, tables, storage, dosing, salt,
 journal, online; then their ui/ folders in the same order; app/ above them all. A file may include
 its own layer and any layer below. Model files include no widget header.
 """
@@ -11,7 +11,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-SUBSYSTEMS = ["core", "i18n", "tables", "storage", "salt", "dosing", "journal", "online"]
+SUBSYSTEMS = ["core", "i18n", "tables", "storage", "dosing", "salt", "journal", "online"]
 NUMERIC = {"core/Units.h", "core/Units.cpp", "core/Seawater.h", "core/Seawater.cpp"}
 LAYERS = ["numeric"] + SUBSYSTEMS + [s + "/ui" for s in SUBSYSTEMS] + ["app"]
 WIDGET_HEADERS = re.compile(r"#\s*include\s*<(QtWidgets/|QWidget|QDialog|QLabel|QPushButton|QComboBox|QApplication|"

@@ -1,19 +1,46 @@
 // Developer tool: renders the main window, one of its pages or one of the forms to a PNG.
-//   orlo_screenshot <name> <out.png> [WIDTHxHEIGHT]
+//   orlo_screenshot <name> <out.png> [WIDTHxHEIGHT] [setting ...]
 // <name> is "main" or the object name of a page or form; a page inside stacked or tabbed
-// controls is brought forward first.
+// controls is brought forward first. Settings prepare what is shown, in their order:
+//   tank               a tank of 500 l with 50 l water changes is made current
+//   us                 US units
+//   format=N           salinity input format N (0 psu, 1 density, 2 conductivity, 3 rel. density)
+//   salt=N             salt product row N
+//   actual=X target=X  the salinity page's readings
+//   cam                the Ca/Alk/Mg switch of the salinity page
+//   calc=M             runs the salt calculator in mode M; <name> is then ignored and the results
+//                      form is rendered
+//   modal=H            runs handler H by name and renders the first form it shows
+// ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
+// recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
+// ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
+// the start-up done; ORLO_SCREENSHOT_UNITS=us (US units, alkalinity in meq/l),
+// ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
+// window's page, "WPGraphicForm") choose what it shows.
 #include <QApplication>
+#include <QDialog>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
 #include "core/ui/AppInit.h"
+#include "core/ui/ImageLists.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
+#include "core/TankList.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/widgets/Controls.h"
+#include "salt/ui/SaltingPage.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/Wizard.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "journal/ui/TFormFSWPChart.h"
+#include "journal/ui/TWPGraphicForm.h"
+#include "journal/ui/WaterParamsPage.h"
+#include "scripts/JournalDemo.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -47,9 +74,86 @@ int main(int argc, char** argv) {
     form.TankSheet->TankQSelectorForm();
     form.Wizard->Disclaimer();
     form.ApplyLanguage();
-    if (argc > 3) {
-        const QStringList wh = QString::fromLatin1(argv[3]).split(QLatin1Char('x'));
-        if (wh.size() == 2) form.resize(wh[0].toInt(), wh[1].toInt());
+    if (const QByteArray recipe = qgetenv("ORLO_SCREENSHOT_RECIPE"); !recipe.isEmpty()) {
+        InitImageListData(form.ImageLists);
+        form.State.MainGuiReady = true;
+        if (qgetenv("ORLO_SCREENSHOT_DOSING_UNIT") == "2") {
+            form.State.Units.DosingVolume = 2;
+            form.Handlers.run(QStringLiteral("UpdateUnits"));
+        }
+        form.RecipeSettings->SelectRecipe(recipe.toInt());
+        form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+    }
+    if (const int records = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_JOURNAL"); records > 0) {
+        FillDemoJournal(form.State, records);
+        InitImageListData(form.ImageLists);
+        if (qEnvironmentVariable("ORLO_SCREENSHOT_UNITS") == QLatin1String("us")) form.State.Units = {2, 2, 2};
+        form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
+        form.TankSheet->FillTankChooser(0);
+        WaterParamsPage& journal = *form.WaterParams;
+        journal.CBoxDocuGridDisplay->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_VIEW"));
+        journal.UpdateWPGridUnits();
+        journal.PaintWPChart();
+        journal.ColFilterWPChart(-1, {});
+        journal.chartForm()->Fill(form.State, 0, QString(), journal.Inputs.ChartTargets());
+        journal.chartForm()->PControlWPGrahics->setCurrentIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_PAGE"));
+        journal.fullScreenForm()->takeLayout(*journal.SGridWP);
+    }
+    // The salinity settings paint the pages first, as the start does.
+    const bool settings = argc > 4 || (argc > 3 && QString::fromLatin1(argv[3]).split(QLatin1Char('x')).size() != 2);
+    if (settings) {
+        InitImageListData(form.ImageLists);
+        form.State.MainGuiReady = true;
+        form.Steps.PaintStage.run();
+    }
+    QString modalHandler;
+    int calcMode = -1;
+    for (int i = 3; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const QString key = arg.section(QLatin1Char('='), 0, 0), value = arg.section(QLatin1Char('='), 1);
+        const QStringList wh = arg.split(QLatin1Char('x'));
+        SaltingPage& salting = *form.Salting;
+        if (i == 3 && wh.size() == 2 && wh[0].toInt() > 0) form.resize(wh[0].toInt(), wh[1].toInt());
+        else if (key == QLatin1String("tank")) {
+            form.TankSheet->AddATank(QStringLiteral("Reef"), 500, 50, 0);
+            SetNewTankDefaults(form.State.TankList[0]);
+            form.State.TankList[0].Vol = 500;
+            form.State.TankList[0].WWvol = 50;
+            form.State.TankList[0].temp = 25;
+            form.State.TankList[0].tempF = 77;
+            form.State.TankCount = 1;
+            form.TankSheet->FillTankChooser(0);
+            form.TankSheet->ChangeTanks();
+        } else if (key == QLatin1String("us")) form.UnitSettings->RB_US_Units->setChecked(true);
+        else if (key == QLatin1String("format")) salting.RGInputFormatSalinity->setItemIndex(value.toInt());
+        else if (key == QLatin1String("salt")) {
+            salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(value.toInt(), salting.OwnSalts()));
+            salting.CBoxSaltChange();
+        } else if (key == QLatin1String("actual")) salting.SETanksActualSalDens->setValue(value.toDouble());
+        else if (key == QLatin1String("target")) salting.SETanksTargetSalDens->setValue(value.toDouble());
+        else if (key == QLatin1String("cam")) salting.CBSaltAdaptCAM->setChecked(true);
+        else if (key == QLatin1String("calc")) calcMode = value.toInt();
+        else if (key == QLatin1String("modal")) modalHandler = value;
+    }
+    if (calcMode >= 0 || !modalHandler.isEmpty()) {
+        // The form a calculation or a handler shows modally, rendered instead of shown.
+        int rc = 1;
+        SetDialogResponder([](const DialogRecord& d) {
+            std::fprintf(stderr, "orlo_screenshot: message: %s\n", qPrintable(d.text));
+            return static_cast<int>(mrYes);
+        });
+        SetFormResponder([&](QDialog& d) {
+            if (rc == 0) return 0;
+            d.show();
+            QApplication::processEvents();
+            rc = d.grab().save(out) ? 0 : 1;
+            d.hide();
+            return 0;
+        });
+        if (calcMode >= 0) form.Salting->CalcSaltAmount(calcMode);
+        else form.Handlers.run(modalHandler);
+        if (rc) std::fprintf(stderr, "orlo_screenshot: no form was shown\n");
+        return rc;
     }
     form.show();
     QWidget* target = &form;

@@ -8,10 +8,17 @@
 #include "core/Numbers.h"
 #include "core/SafePath.h"
 #include "core/SelectionSort.h"
+#include "i18n/TextTable.h"
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
+
+namespace {
+// Rows of the text table.
+constexpr int kRowFolderNotCreated = 2015, kRowAnimalsNotComplete = 2019, kRowAnimalListUnreadable = 2023,
+              kRowTooManyAnimals = 2028, kRowAnimalFileSkipped = 2032;
+} // namespace
 
 QString AnimalFileName(int position) { return QStringLiteral("Animal_%1.Txt").arg(position, 4, 10, QLatin1Char('0')); }
 
@@ -56,10 +63,10 @@ QString EncAnimalPicture(const TAnimalRec& a, int j) {
 }
 
 QStringList EncAnimalFile(const TAnimalRec& a, const QString& tankID) {
-    QStringList lines = {EncodeLineBreaks(a.name), EncodeLineBreaks(a.note), IntToField(a.Genus), IntToField(a.Status),
+    QStringList lines = {EncodeRecordText(a.name), EncodeRecordText(a.note), IntToField(a.Genus), IntToField(a.Status),
                          DateToField(a.BuyingDate), DateToField(a.DyingDate), RealToFieldGeneral(a.Price),
-                         EncodeLineBreaks(a.PurchasedFrom), EncAnimalIDs(a, tankID), EncAnimalDates(a), BoolToStr(a.Deleted),
-                         IntToField(a.NrOfAnimals), EncodeLineBreaks(a.ExternalLink)};
+                         EncodeRecordText(a.PurchasedFrom), EncAnimalIDs(a, tankID), EncAnimalDates(a), BoolToStr(a.Deleted),
+                         IntToField(a.NrOfAnimals), EncodeRecordText(a.ExternalLink)};
     for (int j = 1; j <= std::min(a.NrOfPics, MaxAnimalPics); ++j) lines << EncAnimalPicture(a, j);
     return lines;
 }
@@ -84,7 +91,7 @@ QStringList pictureFields(const QString& line) {
 // Reads picture line into the next picture slot. False on a conversion failure (field 9).
 // A picture whose JPEG is missing (or whose name cannot name a file) is not taken; an older
 // short name is queued for renaming to its new identifier.
-bool readPicture(const QString& line, TAnimalRec& a, const QString& tankFolder, QList<QPair<QString, QString>>& renames) {
+bool readPicture(const QString& line, TAnimalRec& a, const QString& tankFolder, QList<TAnimalPictureRename>& renames) {
     const QStringList f = pictureFields(line);
     QString name = f.value(0);
     name.remove(QStringLiteral(".jpg"), Qt::CaseInsensitive);
@@ -135,30 +142,29 @@ bool readPicture(const QString& line, TAnimalRec& a, const QString& tankFolder, 
         }
     }
     a.NrOfPics = j;
-    if (name.size() <= 20) renames.append({jpeg, QDir(tankFolder).filePath(a.PicID[i] + QStringLiteral(".jpg"))});
+    if (name.size() <= 20) renames.append({0, j, name, jpeg, QDir(tankFolder).filePath(a.PicID[i] + QStringLiteral(".jpg"))});
     return true;
 }
 
 // One animal file; false (with the line number) when a number does not read.
 bool readAnimal(const QStringList& lines, TAnimalRec& a, const QString& tankFolder, const QString& tankID,
-                const QString& localUserID, int& badLine) {
+                const QString& localUserID, int& badLine, QList<TAnimalPictureRename>& renames) {
     a.NrOfAnimals = 1;
     a.NrOfPics = 0;
     a.NeedsNimboUpdate = 1;
-    QList<QPair<QString, QString>> renames;
     const int n = static_cast<int>(std::min<qsizetype>(lines.size(), 64));
     for (int ln = 1; ln <= std::max(n, 10); ++ln) {
         const QString t = ln <= lines.size() ? lines[ln - 1] : QString();
         bool ok = true;
         switch (ln) {
-        case 1: a.name = DecodeLineBreaks(t); break;
-        case 2: a.note = DecodeLineBreaks(t); break;
+        case 1: a.name = DecodeRecordText(t); break;
+        case 2: a.note = DecodeRecordText(t); break;
         case 3: ok = FieldToInt(t, a.Genus); break;
         case 4: ok = FieldToInt(t, a.Status); break;
         case 5: a.BuyingDate = SecureStrToDateTime(t); break;
         case 6: a.DyingDate = SecureStrToDateTime(t); break;
         case 7: a.Price = ParseFloatLenient(t); break;
-        case 8: a.PurchasedFrom = DecodeLineBreaks(t); break;
+        case 8: a.PurchasedFrom = DecodeRecordText(t); break;
         case 9:
             if (!DecAnimalIDs(t, a, tankID)) {
                 a.ID = CreateGuid(true);
@@ -172,7 +178,7 @@ bool readAnimal(const QStringList& lines, TAnimalRec& a, const QString& tankFold
             break;
         case 11: a.Deleted = ReadBoolRelaxed(t); break;
         case 12: ok = t.isEmpty() ? (a.NrOfAnimals = 1, true) : FieldToInt(t, a.NrOfAnimals); break;
-        case 13: a.ExternalLink = DecodeLineBreaks(t); break;
+        case 13: a.ExternalLink = DecodeRecordText(t); break;
         default:
             if (!t.isEmpty() && a.NrOfPics < MaxAnimalPics) ok = readPicture(t, a, tankFolder, renames);
             break;
@@ -182,7 +188,6 @@ bool readAnimal(const QStringList& lines, TAnimalRec& a, const QString& tankFold
             return false;
         }
     }
-    for (const auto& r : renames) QFile::rename(r.first, r.second);
     return true;
 }
 
@@ -201,28 +206,43 @@ void moveOlderAnimalFolder(const QString& dataFolder, const QString& tankFolder,
 bool SaveAllAnimals_Local(AppState& state, const QString& tankFolder, const QString& tankID, QString* error) {
     if (state.CurrentTankIndex < 0 || state.TankCount <= 0) return true;
     if (!EnsureFolder(tankFolder)) {
-        if (error) *error = QStringLiteral("The folder \"%1\" cannot be created.").arg(tankFolder);
+        if (error) *error = UiText(kRowFolderNotCreated).arg(tankFolder);
         return false;
     }
     auto& list = state.LocalAnimals;
-    if (list.count() == 0 || state.NoSaveAfterReset) return true;
+    if (state.NoSaveAfterReset) return true;
     const bool changed = std::any_of(list.begin(), list.end(), [](const TAnimalRec& a) { return a.LocDataHasChanged; });
-    if (!changed && !state.ForceLocalSave) return true;
+    // A list that got shorter (an animal deleted, the only one too) is written as well, so that the
+    // index no longer names the files of the animals that are gone.
+    const QString indexPath = QDir(tankFolder).filePath(AnimalIndexFileName);
+    QStringList index;
+    if (QFileInfo::exists(indexPath)) ReadTextFileLines(indexPath, index);
+    index.removeAll(QString());
+    if (!changed && !state.ForceLocalSave && index.size() <= list.count()) return true;
     if (state.SaveBlocked.Animals) {
-        if (error) *error = QStringLiteral("The animal files of this tank were not read completely; changes to the animals are not saved until the files are repaired.");
+        if (error) *error = UiText(kRowAnimalsNotComplete);
         return false;
     }
-    QStringList index;
+    index.clear();
     for (int i = 1; i <= list.count(); ++i) {
         const QString name = AnimalFileName(i);
-        if (!WriteTextFileLines(QDir(tankFolder).filePath(name), EncAnimalFile(list[i], tankID), error)) return false;
+        const QString path = QDir(tankFolder).filePath(name);
+        if (QString why; !WriteTextFileLines(path, EncAnimalFile(list[i], tankID), &why)) {
+            if (error) *error = FileNotSavedMessage(path, why);
+            return false;
+        }
         list[i].LocDataHasChanged = false;
         index << name;
     }
-    return WriteTextFileLines(QDir(tankFolder).filePath(AnimalIndexFileName), index, error);
+    if (QString why; !WriteTextFileLines(indexPath, index, &why)) {
+        if (error) *error = FileNotSavedMessage(indexPath, why);
+        return false;
+    }
+    return true;
 }
 
-int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnkRec& tank, QStringList* notices) {
+int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnkRec& tank, QStringList* notices,
+                         QList<TAnimalPictureRename>* renamed) {
     auto& list = state.LocalAnimals;
     list.clear();
     state.SaveBlocked.Animals = false;
@@ -235,33 +255,40 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
     QStringList index;
     if (!QFileInfo::exists(indexPath)) return 0;
     QString error;
+    QList<TAnimalPictureRename> pending;
     if (!ReadTextFileLines(indexPath, index, &error)) {
         state.SaveBlocked.Animals = true;
-        if (notices) *notices << QStringLiteral("The animal list \"%1\" cannot be read (%2).").arg(indexPath, error);
+        if (notices) *notices << UiText(kRowAnimalListUnreadable).arg(indexPath, error);
         return 0;
     }
     for (const QString& entry : index) {
         if (entry.isEmpty()) continue;
         const QString path = IsPlainName(entry) ? SafeChildPath(tankFolder, entry) : QString();
         if (path.isEmpty()) {
-            if (notices) *notices << UnsafeNameMessage(QStringLiteral("animal file"), entry);
+            if (notices) *notices << UnsafeNameMessage(UnsafeName::AnimalFile, entry);
             continue;
         }
         if (!QFileInfo::exists(path)) continue;
         if (list.full()) {
             state.SaveBlocked.Animals = true;
-            if (notices) *notices << QStringLiteral("The animal list \"%1\" names more than %2 animals; only the first %2 are loaded, and changes to the animals are not saved until the list is repaired.").arg(indexPath).arg(MaxAnimals);
+            if (notices) *notices << UiText(kRowTooManyAnimals).arg(indexPath).arg(MaxAnimals);
             break;
         }
         QStringList lines;
         TAnimalRec animal;
         int badLine = 0;
-        if (!ReadTextFileLines(path, lines, &error) || !readAnimal(lines, animal, tankFolder, tank.TankID, state.LocalUserID, badLine)) {
+        QList<TAnimalPictureRename> renames;
+        if (!ReadTextFileLines(path, lines, &error) ||
+            !readAnimal(lines, animal, tankFolder, tank.TankID, state.LocalUserID, badLine, renames)) {
             state.SaveBlocked.Animals = true;
-            if (notices) *notices << QStringLiteral("The animal file \"%1\" cannot be read (line %2) and is skipped; changes to the animals are not saved until it is repaired.").arg(path).arg(badLine);
+            if (notices) *notices << UiText(kRowAnimalFileSkipped).arg(path).arg(badLine);
             continue;
         }
         list.append(std::move(animal));
+        for (TAnimalPictureRename& r : renames) {
+            r.animal = list.count();
+            pending.append(r);
+        }
     }
     for (TAnimalRec& a : list) {
         if (a.TankID == tank.TankID) continue;
@@ -269,6 +296,19 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
         a.NeedsNimboUpdate = 1;
         a.LocDataHasChanged = false;
         a.lastChanged = Now();
+    }
+    // Pictures of older versions take the names of their new identifiers, and their animals are
+    // marked changed, so that the load's save writes the new names. A picture that cannot be
+    // renamed keeps its old name (and is renamed at a later load); while the animals cannot be
+    // saved nothing is renamed, so that no file names a picture that is not there.
+    for (const TAnimalPictureRename& r : pending) {
+        TAnimalRec& a = list[r.animal];
+        if (!state.SaveBlocked.Animals && QFile::rename(r.from, r.to)) {
+            a.LocDataHasChanged = true;
+            if (renamed) renamed->append(r);
+        } else {
+            a.PicID[static_cast<size_t>(r.picture)] = r.oldName;
+        }
     }
     return list.count();
 }
@@ -295,14 +335,21 @@ int LoadAndMergeAnimals(AppState& state, TankSyncServices& services) {
     if (folder.isEmpty()) return -1;
     const TTAnkRec& tank = *state.currentTank();
     QStringList notices;
-    const int n = LoadAllAnimals_Local(state, folder, tank, &notices);
+    QList<TAnimalPictureRename> renamed;
+    const int n = LoadAllAnimals_Local(state, folder, tank, &notices, &renamed);
     for (const QString& text : notices) services.Notify(text);
     services.CheckConnectionStatus();
     if (services.NimboLoggedIn()) {
         services.AddAllMatching_Nimbo_Animals(state, tank.TankID);
         services.AddAllMatching_Nimbo_AnimalPics(state, tank.TankID);
     }
-    if (state.LocalAnimals.count() > n) saveOrNotify(state, folder, services);
+    const bool changed = std::any_of(state.LocalAnimals.begin(), state.LocalAnimals.end(), [](const TAnimalRec& a) { return a.LocDataHasChanged; });
+    if ((state.LocalAnimals.count() > n || changed) && !saveOrNotify(state, folder, services)) {
+        // The animal files still name the pictures' old names: the pictures take them back.
+        for (const TAnimalPictureRename& r : renamed)
+            if (r.animal <= state.LocalAnimals.count() && QFile::rename(r.to, r.from))
+                state.LocalAnimals[r.animal].PicID[static_cast<size_t>(r.picture)] = r.oldName;
+    }
     return state.LocalAnimals.count();
 }
 

@@ -22,16 +22,29 @@ QString EncAnimalPicture(const TAnimalRec& animal, int j);
 // The lines of one animal's file.
 QStringList EncAnimalFile(const TAnimalRec& animal, const QString& tankID);
 
-// Writes every animal's file and then the index, when an animal is marked changed or
-// ForceLocalSave is set. Nothing without animals or after the local data were reset. False with
-// the reason when a file cannot be written, or when the animals were not read completely.
+// Writes every animal's file and then the index, when an animal is marked changed, ForceLocalSave
+// is set or the index names more animals than the list holds (an animal was deleted: an empty
+// list writes an empty index; the files of deleted animals stay, unread). Nothing after the local data
+// were reset. False with the reason when a file cannot be written, or when the animals were not
+// read completely.
 bool SaveAllAnimals_Local(AppState& state, const QString& tankFolder, const QString& tankID, QString* error = nullptr);
+// A picture of an older version renamed to its new identifier at a load: animal position, picture
+// number, its old name and the two paths.
+struct TAnimalPictureRename {
+    int animal = 0, picture = 0;
+    QString oldName, from, to;
+};
 // Moves the older "<tank name>[Animals]" folder into the tank folder, then reads the animals the
 // index names. An animal file that fails to read is skipped with a notice; so are animals past
-// 1000; either keeps the animals from being saved over the files until the next load.
-int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnkRec& tank, QStringList* notices = nullptr);
+// 1000; either keeps the animals from being saved over the files until the next load. A picture
+// with an older short name is renamed to its new identifier and its animal marked changed (listed
+// in renamed).
+int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnkRec& tank, QStringList* notices = nullptr,
+                         QList<TAnimalPictureRename>* renamed = nullptr);
 // Sorts by BuyingDate (each corrected by CorrectTDateTime and stored back), as the other lists.
 void SortLocalAnimalData(AppState& state);
 
+// The load, the service merge, and a save when the merge added animals or the load changed one (a
+// renamed picture); a failed save gives the renamed pictures their old names back.
 int LoadAndMergeAnimals(AppState& state, TankSyncServices& services);
 bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services);

@@ -13,18 +13,36 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "core/Files.h"
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "storage/DataFolder.h"
+#include "storage/TextFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Rows of the text table: what went wrong with an entry, a folder or the archive.
+constexpr int kRowEntry = 2043, kRowEncrypted = 2044, kRowNotPlainName = 2045, kRowLinkOrSpecial = 2046,
+              kRowGivenTwice = 2047, kRowSizeTooLarge = 2048, kRowFileAndFolder = 2049, kRowShorter = 2050,
+              kRowLonger = 2051, kRowOutsideTarget = 2052, kRowCannotBeCreated = 2053, kRowMissing = 2054,
+              kRowTooLargeForDisk = 2055, kRowNotEmpty = 2056, kRowNoProgramData = 2057, kRowCannotBeWritten = 2058,
+              kRowCannotBeRenamed = 2059, kRowRenamedBack = 2060, kRowOldDataStay = 2061, kRowOldDataLeft = 2062,
+              kRowNoDataFolder = 2063, kRowFileInTheWay = 2064, kRowNothingToSave = 2065;
+
+// "what: why" in the user's language.
+QString Why(const QString& what, const QString& why) { return what + QStringLiteral(": ") + why; }
+QString Why(const QString& what, int row) { return Why(what, UiText(row)); }
+
 const QString kFinalSuffix = QStringLiteral(".KVzip");
+
+// What the start says of a restore that a crash cut short.
+constexpr int kRowRestoreUndone = 2101, kRowRestoreCompleted = 2102, kRowRestoreLeftovers = 2103;
 const QString kWorkingSuffix = QStringLiteral(".zip");
 const QString kNameTail = QStringLiteral("_Korvi-Backup");
 
@@ -126,39 +144,40 @@ ArchiveExtractResult PlanEntries(zip_t* za, std::vector<EntryPlan>& plan, zip_ui
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-            return Fail(ArchiveError::ReadFailed, QStringLiteral("entry %1: %2").arg(i).arg(ZipError(za)));
+            return Fail(ArchiveError::ReadFailed, UiText(kRowEntry).arg(i).arg(ZipError(za)));
         const QString raw = QString::fromUtf8(st.name);
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-            return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": encrypted"));
+            return Fail(ArchiveError::RefusedEntry, Why(raw, kRowEncrypted));
         bool folder = false;
         const QString path = ArchiveEntryPath(raw, &folder);
-        if (path.isEmpty()) return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": not a plain relative name"));
+        if (path.isEmpty()) return Fail(ArchiveError::RefusedEntry, Why(raw, kRowNotPlainName));
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(za, i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
             const zip_uint32_t type = (attributes >> 16) & S_IFMT;
             if (type == S_IFDIR) folder = true;
             else if (type != 0 && type != S_IFREG)
-                return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": a link or special file"));
+                return Fail(ArchiveError::RefusedEntry, Why(raw, kRowLinkOrSpecial));
         }
         const QString key = path.toCaseFolded();
-        if (taken.contains(key) && !folder) return Fail(ArchiveError::RefusedEntry, raw + QStringLiteral(": given twice"));
+        if (taken.contains(key) && !folder) return Fail(ArchiveError::RefusedEntry, Why(raw, kRowGivenTwice));
         taken.insert(key);
         if (folder) parents.insert(key);
         for (qsizetype s = key.indexOf(QLatin1Char('/')); s >= 0; s = key.indexOf(QLatin1Char('/'), s + 1))
             parents.insert(key.left(s));
         if (!folder) {
             if (st.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max()) - total)
-                return Fail(ArchiveError::TooLarge, raw + QStringLiteral(": declared size too large"));
+                return Fail(ArchiveError::TooLarge, Why(raw, kRowSizeTooLarge));
             total += st.size;
         }
         if (!folder && path == SettingsFileName) r.hasSettingsFile = true;
+        if (!folder && path.contains(QLatin1Char('/'))) r.hasTankData = true;
         plan.push_back({i, path, folder, folder ? 0 : st.size, (st.valid & ZIP_STAT_MTIME) ? static_cast<qint64>(st.mtime) : -1});
     }
     // A file may not stand where another entry needs a folder.
     for (const EntryPlan& e : plan)
         if (!e.folder && parents.contains(e.path.toCaseFolded()))
-            return Fail(ArchiveError::RefusedEntry, e.path + QStringLiteral(": a file and a folder of one name"));
+            return Fail(ArchiveError::RefusedEntry, Why(e.path, kRowFileAndFolder));
     return r;
 }
 
@@ -173,7 +192,7 @@ bool UnpackFile(zip_t* za, const EntryPlan& e, const QString& target, QString& w
     while (ok && left > 0) {
         const zip_uint64_t want = std::min<zip_uint64_t>(left, buffer.size());
         const zip_int64_t n = zip_fread(zf, buffer.data(), want);
-        if (n <= 0) { why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : QStringLiteral("shorter than declared"); ok = false; break; }
+        if (n <= 0) { why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : UiText(kRowShorter); ok = false; break; }
         if (out.write(buffer.data(), n) != n) { why = out.errorString(); ok = false; break; }
         left -= static_cast<zip_uint64_t>(n);
     }
@@ -181,7 +200,7 @@ bool UnpackFile(zip_t* za, const EntryPlan& e, const QString& target, QString& w
         // The entry ends at its declared size: more data, or a damaged end, refuses it.
         char extra;
         const zip_int64_t n = zip_fread(zf, &extra, 1);
-        if (n != 0) { why = n > 0 ? QStringLiteral("longer than declared") : QString::fromLocal8Bit(zip_file_strerror(zf)); ok = false; }
+        if (n != 0) { why = n > 0 ? UiText(kRowLonger) : QString::fromLocal8Bit(zip_file_strerror(zf)); ok = false; }
     }
     zip_fclose(zf);
     if (ok && !out.flush()) { why = out.errorString(); ok = false; }
@@ -201,9 +220,9 @@ ArchiveExtractResult UnpackEntries(zip_t* za, const std::vector<EntryPlan>& plan
         // The folder is fresh and nothing in it is a link, so each path stays inside; the check
         // holds that even so.
         const QString target = SafeRelativePath(folder, e.path);
-        if (target.isEmpty()) return Fail(ArchiveError::RefusedEntry, e.path + QStringLiteral(": outside the target folder"));
+        if (target.isEmpty()) return Fail(ArchiveError::RefusedEntry, Why(e.path, kRowOutsideTarget));
         const QString parent = e.folder ? target : QFileInfo(target).path();
-        if (!QDir().mkpath(parent)) return Fail(ArchiveError::WriteFailed, parent + QStringLiteral(": cannot be created"));
+        if (!QDir().mkpath(parent)) return Fail(ArchiveError::WriteFailed, Why(parent, kRowCannotBeCreated));
         if (e.folder) continue;
         QString why;
         if (!UnpackFile(za, e, target, why)) return Fail(ArchiveError::ReadFailed, e.path + QStringLiteral(": ") + why);
@@ -233,11 +252,11 @@ bool HasBackupExtension(const QString& file) { return file.toUpper().endsWith(kF
 
 BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& settingsFile, const QString& archivePath) {
     BackupWriteResult result;
-    if (!QFileInfo(dataFolder).isDir()) { result.error = QStringLiteral("The data folder does not exist: ") + dataFolder; return result; }
+    if (!QFileInfo(dataFolder).isDir()) { result.error = UiText(kRowNoDataFolder).arg(dataFolder); return result; }
     const QFileInfo final(archivePath);
     const QString working = final.dir().filePath(final.completeBaseName() + kWorkingSuffix);
     if (QFileInfo(working).isSymLink() || (QFileInfo::exists(working) && !QFile::remove(working))) {
-        result.error = QStringLiteral("The file is in the way: ") + working;
+        result.error = UiText(kRowFileInTheWay).arg(working);
         return result;
     }
     int err = 0;
@@ -258,7 +277,7 @@ BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& s
     bool ok = writer.addFolder(dataFolder, QString());
     if (ok && separateSettings) ok = writer.addFile(settingsFile, SettingsFileName);
     if (ok && zip_get_num_entries(za.get(), 0) == 0) {
-        result.error = QStringLiteral("The data folder holds nothing to save.");
+        result.error = UiText(kRowNothingToSave);
         ok = false;
     }
     if (!ok) return result; // discarded: nothing was written
@@ -317,15 +336,19 @@ ArchiveExtractResult ExtractBackupArchive(const QString& archive, const QString&
     ArchiveExtractResult r = PlanEntries(za.get(), plan, total);
     if (!r.ok()) return r;
     if (requireSettingsFile && !r.hasSettingsFile)
-        return Fail(ArchiveError::NoSettingsFile, archive + QStringLiteral(": no ") + SettingsFileName);
+        return Fail(ArchiveError::NoSettingsFile, Why(archive, UiText(kRowMissing).arg(SettingsFileName)));
+    // What a backup holds: the settings file, or a tank's folder with its files. Anything else
+    // (an empty archive, loose files) would replace the data with nothing of the program's.
+    if (!r.hasSettingsFile && !r.hasTankData)
+        return Fail(ArchiveError::NoProgramData, Why(archive, kRowNoProgramData));
 
     const qint64 free = env.FreeBytes ? env.FreeBytes(folder) : -1;
     if (free >= 0 && total > static_cast<zip_uint64_t>(free))
-        return Fail(ArchiveError::TooLarge, QStringLiteral("%1 bytes unpacked, %2 bytes free").arg(total).arg(free));
+        return Fail(ArchiveError::TooLarge, UiText(kRowTooLargeForDisk).arg(total).arg(free));
     const bool created = !QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder)) return Fail(ArchiveError::WriteFailed, folder + QStringLiteral(": cannot be created"));
+    if (!QDir().mkpath(folder)) return Fail(ArchiveError::WriteFailed, Why(folder, kRowCannotBeCreated));
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        return Fail(ArchiveError::WriteFailed, folder + QStringLiteral(": not empty"));
+        return Fail(ArchiveError::WriteFailed, Why(folder, kRowNotEmpty));
     r = UnpackEntries(za.get(), plan, folder, r);
     if (!r.ok()) {
         // What was unpacked before the failure goes again: the folder is as it was.
@@ -337,21 +360,132 @@ ArchiveExtractResult ExtractBackupArchive(const QString& archive, const QString&
 }
 
 
+namespace {
+
+// The journal of a restore: a file beside the data folder that names the two folders the restore
+// made ("<data>_ZIP" for the unpacked archive, "<data>_BAK" for the old data, or the first free
+// name after them) and how far it came. Written before each step, so that a start after a crash
+// knows which folders are the restore's own: only those are ever deleted.
+const QString kJournalSuffix = QStringLiteral("_RESTORE.txt");
+const QString kPhaseUnpack = QStringLiteral("unpack"); // the archive goes into Z; D is untouched
+const QString kPhaseSwap = QStringLiteral("swap");     // Z is complete; D becomes B, then Z becomes D
+const QString kPhaseMerge = QStringLiteral("merge");   // Z is complete; its entries move into D
+
+struct RestoreJournal {
+    QString phase, Z, B;
+};
+
+QString JournalPath(const QString& D) { return D + kJournalSuffix; }
+
+bool WriteJournal(const QString& D, const RestoreJournal& j) { return WriteTextFileLines(JournalPath(D), {j.phase, j.Z, j.B}); }
+
+// The journal beside D, when there is one that names folders beside D.
+std::optional<RestoreJournal> ReadJournal(const QString& D) {
+    QStringList lines;
+    if (!QFileInfo(JournalPath(D)).isFile() || !ReadTextFileLines(JournalPath(D), lines) || lines.size() < 3) return std::nullopt;
+    const RestoreJournal j{lines[0], lines[1], lines[2]};
+    const auto ours = [&D](const QString& folder, const QString& suffix) {
+        return folder.startsWith(D + suffix) && QFileInfo(folder).path() == QFileInfo(D).path();
+    };
+    if ((j.phase != kPhaseUnpack && j.phase != kPhaseSwap && j.phase != kPhaseMerge) || !ours(j.Z, QStringLiteral("_ZIP")) || !ours(j.B, QStringLiteral("_BAK")))
+        return std::nullopt;
+    return j;
+}
+
+bool Exists(const QString& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(P(path), ec));
+}
+
+// "<D><suffix>", or the first of "<D><suffix>2", "<D><suffix>3", ... that does not exist.
+QString FreeSibling(const QString& D, const QString& suffix) {
+    QString name = D + suffix;
+    for (int n = 2; Exists(name); ++n) name = D + suffix + QString::number(n);
+    return name;
+}
+
+// The end of a swap that put the new data in place: earlier archives kept at the top of the old
+// data folder, which no archive holds, move into the new one; then the old data go.
+bool FinishSwap(const QString& D, const QString& B) {
+    for (const QString& name : QDir(B).entryList({QStringLiteral("*") + kFinalSuffix}, QDir::Files | QDir::Hidden)) {
+        if (HasBackupExtension(name) && !QFileInfo::exists(QDir(D).filePath(name)))
+            ShellMoveFiles(QDir(B).filePath(name), QDir(D).filePath(name));
+    }
+    return DeleteDirRecursive(B).ok;
+}
+
+// The unpacked entries of Z take their places in D (files of the same names are replaced); Z goes.
+bool MergeInto(const QString& Z, const QString& D) {
+    bool ok = true;
+    const QStringList entries = QDir(Z).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) ok = ShellMoveFiles(QDir(Z).filePath(e), QDir(D).filePath(e)).ok && ok;
+    return DeleteDirRecursive(Z).ok && ok;
+}
+
+} // namespace
+
+QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnvironment& env) {
+    if (dataFolder.isEmpty()) return {};
+    const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
+    // A write of the journal that was cut off leaves its unfinished copy ("<journal>.XXXXXX").
+    const QFileInfo journalInfo(JournalPath(D));
+    for (const QString& name : QDir(journalInfo.path()).entryList({journalInfo.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+        QFile::remove(QDir(journalInfo.path()).filePath(name));
+    const std::optional<RestoreJournal> journal = ReadJournal(D);
+    const bool hasD = Exists(D);
+    if (!journal) {
+        if (hasD) return {};
+        // No journal of ours, and no data folder: the folder of a swap that did not end is all
+        // there is of the data. It is put back, nothing is deleted.
+        for (const QString& folder : {D + QStringLiteral("_BAK"), D + QStringLiteral("_ZIP")})
+            if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink() && env.RenameFolder(folder, D))
+                return UiText(kRowRestoreUndone);
+        return {};
+    }
+    QString what;
+    if (journal->phase == kPhaseMerge && Exists(journal->Z)) {
+        // The first-start restore had unpacked everything: the rest of it goes into its place.
+        if (!MergeInto(journal->Z, D)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
+        what = UiText(kRowRestoreCompleted);
+    }
+    if (journal->phase == kPhaseSwap && Exists(journal->B)) {
+        if (!hasD) {
+            // Between the two renames: the old data go back.
+            if (!env.RenameFolder(journal->B, D)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->B));
+            what = UiText(kRowRestoreUndone);
+        } else if (!Exists(journal->Z)) {
+            // The new data are in place; only the old data were left to go.
+            if (!FinishSwap(D, journal->B)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->B));
+            what = UiText(kRowRestoreCompleted);
+        }
+    }
+    // A complete unpacking with no data folder at all is the data.
+    if (journal->phase != kPhaseUnpack && !Exists(D) && Exists(journal->Z) && env.RenameFolder(journal->Z, D))
+        what = UiText(kRowRestoreCompleted);
+    if (!DeleteDirRecursive(journal->Z).ok) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
+    QFile::remove(JournalPath(D));
+    return what;
+}
+
 RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolder, const QString& settingsFolder,
                                 const RestoreEnvironment& env) {
     RestoreResult result;
     if (IsRefusedDataFolder(dataFolder)) { result.detail = RefusedDataFolderMessage(dataFolder); return result; }
     const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
-    const QString Z = D + QStringLiteral("_ZIP");
-    const QString B = D + QStringLiteral("_BAK");
-    if (!QDir().mkpath(D)) { result.detail = D + QStringLiteral(": cannot be created"); return result; }
+    // What an earlier restore left is cleared (or used) first.
+    RecoverInterruptedRestore(D, env);
+    if (!QDir().mkpath(D)) { result.detail = Why(D, kRowCannotBeCreated); return result; }
+    RestoreJournal journal{kPhaseUnpack, FreeSibling(D, QStringLiteral("_ZIP")), FreeSibling(D, QStringLiteral("_BAK"))};
+    const QString& Z = journal.Z;
+    const QString& B = journal.B;
 
     const auto cleanUp = [&](const QString& why) {
         DeleteDirRecursive(Z);
+        QFile::remove(JournalPath(D));
         result.detail = why;
         return result;
     };
-    if (!DeleteDirRecursive(Z)) return cleanUp(Z + QStringLiteral(": an older unpacking cannot be removed"));
+    if (!WriteJournal(D, journal)) { result.detail = Why(JournalPath(D), kRowCannotBeWritten); return result; }
     const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, false, env);
     if (!unpacked.ok()) {
         result.archiveError = unpacked.error;
@@ -366,20 +500,20 @@ RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolde
         if (!copy) return cleanUp(copy.notDone.join(QLatin1Char('\n')));
     }
     QFile::setPermissions(Z, QFileInfo(D).permissions());
-    if (!DeleteDirRecursive(B)) return cleanUp(B + QStringLiteral(": an older copy cannot be removed"));
-    if (!env.RenameFolder(D, B)) return cleanUp(D + QStringLiteral(": cannot be renamed"));
+    journal.phase = kPhaseSwap;
+    if (!WriteJournal(D, journal)) return cleanUp(Why(JournalPath(D), kRowCannotBeWritten));
+    if (!env.RenameFolder(D, B)) return cleanUp(Why(D, kRowCannotBeRenamed));
     if (!env.RenameFolder(Z, D)) {
-        const bool back = env.RenameFolder(B, D);
-        return cleanUp(back ? Z + QStringLiteral(": cannot be renamed; the data folder is unchanged")
-                            : Z + QStringLiteral(": cannot be renamed, and the old data stay in ") + B);
+        if (!env.RenameFolder(B, D)) {
+            // The journal stays: the next start puts the old data back.
+            result.detail = Why(Z, UiText(kRowOldDataStay).arg(B));
+            return result;
+        }
+        return cleanUp(Why(Z, kRowRenamedBack));
     }
-    // Earlier archives kept in the data folder are no part of any archive; they stay.
-    for (const QString& name : QDir(B).entryList({QStringLiteral("*") + kFinalSuffix}, QDir::Files | QDir::Hidden)) {
-        if (HasBackupExtension(name) && !QFileInfo::exists(QDir(D).filePath(name)))
-            ShellMoveFiles(QDir(B).filePath(name), QDir(D).filePath(name));
-    }
-    const FileOpResult old = DeleteDirRecursive(B);
-    if (!old) result.detail = B + QStringLiteral(": the old data could not be removed completely");
+    // Old data that cannot all be removed now are removed at the next start (the journal stays).
+    if (FinishSwap(D, B)) QFile::remove(JournalPath(D));
+    else result.detail = Why(B, kRowOldDataLeft);
     result.ok = true;
     return result;
 }
@@ -393,21 +527,27 @@ unsigned char LoadBackupFile(const QString& archive, const QString& targetFolder
     if (!QDir().mkpath(targetFolder)) return kBackupUnzipError;
 
     const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
-    const QString Z = target + QStringLiteral("_ZIP");
-    if (!DeleteDirRecursive(Z)) return kBackupUnzipError;
+    RecoverInterruptedRestore(target, env);
+    RestoreJournal journal{kPhaseUnpack, FreeSibling(target, QStringLiteral("_ZIP")), FreeSibling(target, QStringLiteral("_BAK"))};
+    const QString& Z = journal.Z;
+    if (!WriteJournal(target, journal)) return kBackupUnzipError;
     const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, true, env);
     if (!unpacked.ok()) {
         DeleteDirRecursive(Z);
+        QFile::remove(JournalPath(target));
         switch (unpacked.error) {
         case ArchiveError::NoSettingsFile: return kBackupNoSettingsFile;
         case ArchiveError::TooLarge: return kBackupNoSpace;
         default: return kBackupUnzipError;
         }
     }
-    // The unpacked entries take their places in the target; files of the same names are replaced.
-    bool ok = true;
-    const QStringList entries = QDir(Z).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries) ok = ShellMoveFiles(QDir(Z).filePath(e), QDir(target).filePath(e)).ok && ok;
-    DeleteDirRecursive(Z);
+    journal.phase = kPhaseMerge;
+    if (!WriteJournal(target, journal)) {
+        DeleteDirRecursive(Z);
+        QFile::remove(JournalPath(target));
+        return kBackupUnzipError;
+    }
+    const bool ok = MergeInto(Z, target);
+    QFile::remove(JournalPath(target));
     return ok ? kBackupLoaded : kBackupUnzipError;
 }

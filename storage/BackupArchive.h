@@ -51,18 +51,21 @@ struct RestoreEnvironment {
 };
 RestoreEnvironment DefaultRestoreEnvironment();
 
-enum class ArchiveError { None, OpenFailed, RefusedEntry, TooLarge, NoSettingsFile, ReadFailed, WriteFailed };
+enum class ArchiveError { None, OpenFailed, RefusedEntry, TooLarge, NoSettingsFile, NoProgramData, ReadFailed, WriteFailed };
 
 struct ArchiveExtractResult {
     ArchiveError error = ArchiveError::None;
     QString detail;              // the entry and the reason, for the developer and the tests
     bool hasSettingsFile = false; // "Korvi.ini" at the archive's top
+    bool hasTankData = false;     // a file in a folder (a tank's folder)
     int files = 0;
     bool ok() const { return error == ArchiveError::None; }
 };
 
 // Checks the whole archive, then unpacks it into folder, which must be empty (created when
-// missing). With requireSettingsFile an archive without "Korvi.ini" at its top unpacks nothing.
+// missing). An archive that holds neither "Korvi.ini" at its top nor a file in a folder (what a
+// backup holds) unpacks nothing (NoProgramData); with requireSettingsFile, neither does one
+// without "Korvi.ini" (NoSettingsFile).
 ArchiveExtractResult ExtractBackupArchive(const QString& archive, const QString& folder, bool requireSettingsFile,
                                           const RestoreEnvironment& env = DefaultRestoreEnvironment());
 
@@ -79,11 +82,22 @@ struct RestoreResult {
 // The restore from the settings page: the archive replaces the data folder. It is unpacked into
 // "<data folder>_ZIP"; the data folder is renamed to "<data folder>_BAK", the unpacked folder to
 // the data folder, and the old data are deleted. A failed rename puts the old data folder back.
+// A journal beside the data folder ("<data folder>_RESTORE.txt") names the two folders and the
+// step reached, so that RecoverInterruptedRestore can finish or undo a restore that a crash cut
+// short; a "_ZIP" or "_BAK" folder the restore did not make itself is never deleted (the first
+// free name after it is used instead).
 // When the archive holds no settings file and the settings file lives in the data folder, the
 // current settings file is kept, and so are earlier archives ("*.KVzip") at the top of the data
 // folder, which no archive holds. A refused data folder is left alone.
 RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolder, const QString& settingsFolder,
                                 const RestoreEnvironment& env = DefaultRestoreEnvironment());
+
+// At start: what a restore cut short beside dataFolder left is cleared or used. A missing data
+// folder comes back (the old data, unless the new data were already in place); the restore's own
+// unpacking and old data go. Without a journal, a missing data folder beside a "_BAK" (else a
+// "_ZIP") folder gets that folder back, and nothing is deleted. Returns what was done, for the
+// user (empty when there was nothing to do).
+QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnvironment& env = DefaultRestoreEnvironment());
 
 // Results of the first-start restore.
 enum : unsigned char {

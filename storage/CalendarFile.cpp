@@ -5,9 +5,16 @@
 
 #include "core/SafePath.h"
 #include "core/SelectionSort.h"
+#include "i18n/TextTable.h"
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
 #include "storage/TextFile.h"
+
+namespace {
+// Rows of the text table.
+constexpr int kRowCalendarNotComplete = 2020, kRowCalendarFileUnreadable = 2024, kRowTooManyTasks = 2029,
+              kRowCalendarLineSkipped = 2030;
+} // namespace
 
 QString CalendarOldestName(int legacyNumber) { return QStringLiteral("Cal_%1.Txt").arg(legacyNumber); }
 
@@ -47,7 +54,7 @@ int DecCal(const QString& line, TCalRec& task) {
 
 bool SaveCal(AppState& state, const QString& tankFolder, QString* error) {
     if (state.SaveBlocked.Calendar) {
-        if (error) *error = QStringLiteral("The calendar file of this tank was not read completely; changes to its tasks are not saved until the file is repaired.");
+        if (error) *error = UiText(kRowCalendarNotComplete);
         return false;
     }
     QStringList lines;
@@ -73,7 +80,7 @@ bool LoadCal(AppState& state, const QString& tankFolder, int legacyNumber, QStri
     QString error;
     if (!ReadTextFileLines(path, lines, &error)) {
         state.SaveBlocked.Calendar = true;
-        if (notices) *notices << QStringLiteral("The calendar file \"%1\" cannot be read (%2).").arg(path, error);
+        if (notices) *notices << UiText(kRowCalendarFileUnreadable).arg(path, error);
         return false;
     }
     for (const QString& line : lines) {
@@ -81,13 +88,13 @@ bool LoadCal(AppState& state, const QString& tankFolder, int legacyNumber, QStri
         const int r = DecCal(line, task);
         if (r < 0) {
             state.SaveBlocked.Calendar = true;
-            if (notices) *notices << QStringLiteral("This calendar line cannot be read and is skipped; changes to the calendar are not saved until the file is repaired: ") + line;
+            if (notices) *notices << UiText(kRowCalendarLineSkipped) + line;
             continue;
         }
         if (r == 0) continue;
         if (list.full()) {
             state.SaveBlocked.Calendar = true;
-            if (notices) *notices << QStringLiteral("The calendar file \"%1\" holds more than %2 tasks; only the first %2 are loaded, and changes to the calendar are not saved until the file is repaired.").arg(path).arg(MaxCalendarTasks);
+            if (notices) *notices << UiText(kRowTooManyTasks).arg(path).arg(MaxCalendarTasks);
             break;
         }
         list.append(std::move(task));

@@ -9,6 +9,7 @@
 
 #include "core/Numbers.h"
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "storage/AnimalFiles.h"
 #include "storage/CalendarFile.h"
 #include "storage/DocuPicFile.h"
@@ -16,6 +17,9 @@
 #include "storage/MeasurementFile.h"
 
 namespace {
+// Rows of the text table.
+constexpr int kRowRefusedDataFolder = 2034, kRowAlreadyThere = 2035, kRowInsideMovedData = 2036,
+              kRowSameNames = 2037, kRowNotMoved = 2038, kRowNotDeleted = 2039;
 
 const QString kTankInfoFileName = QStringLiteral("TankInfo.txt");
 const QString kBackupSuffix = QStringLiteral(".KVzip");
@@ -86,9 +90,7 @@ bool IsRefusedDataFolder(const QString& folder) {
 }
 
 QString RefusedDataFolderMessage(const QString& folder) {
-    return QStringLiteral("The folder \"%1\" holds more than OrloCalculator's data (it is the root, the home folder or the "
-                          "desktop) and cannot be used as the data folder. Nothing was changed.")
-        .arg(QDir::toNativeSeparators(folder));
+    return UiText(kRowRefusedDataFolder).arg(QDir::toNativeSeparators(folder));
 }
 
 const QStringList& TankFolderFileNames() {
@@ -121,18 +123,18 @@ FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toF
     if (IsRefusedDataFolder(toFolder)) return Refuse(RefusedDataFolderMessage(toFolder));
     const QString from = Canonical(fromFolder);
     const QString to = Canonical(toFolder);
-    if (from == to) return Refuse(QStringLiteral("The data are already in this folder."));
+    if (from == to) return Refuse(UiText(kRowAlreadyThere));
 
     const QStringList entries = OwnedDataEntries(from, tanks, false);
     QStringList inTheWay;
     for (const QString& e : entries) {
         if (IsInsideOrSame(to, Canonical(QDir(from).filePath(e))))
-            return Refuse(QStringLiteral("The new data folder lies inside the data that would be moved (%1). Nothing was moved.")
+            return Refuse(UiText(kRowInsideMovedData)
                               .arg(QDir::toNativeSeparators(QDir(from).filePath(e))));
         if (QFileInfo::exists(QDir(to).filePath(e)) || QFileInfo(QDir(to).filePath(e)).isSymLink()) inTheWay << e;
     }
     if (!inTheWay.isEmpty())
-        return Refuse(QStringLiteral("The folder \"%1\" already holds entries of the same names (%2). Nothing was moved.")
+        return Refuse(UiText(kRowSameNames)
                           .arg(QDir::toNativeSeparators(to), inTheWay.join(QStringLiteral(", "))));
 
     FileOpResult result;
@@ -149,7 +151,7 @@ FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toF
     if (result.ok) return result;
     // Everything goes back where it was, so that the old data folder stays whole.
     for (const QString& e : moved) Append(result, move(QDir(to).filePath(e), QDir(from).filePath(e)));
-    result.message = QStringLiteral("The data could not be moved; they stay in \"%1\".").arg(QDir::toNativeSeparators(from));
+    result.message = UiText(kRowNotMoved).arg(QDir::toNativeSeparators(from));
     return result;
 }
 
@@ -160,7 +162,7 @@ FileOpResult DeleteLocalData(const QString& dataFolder, const QString& settingsF
         Append(result, DeleteDirRecursive(QDir(dataFolder).filePath(e)));
     if (!settingsFolder.isEmpty()) {
         const QString settings = QDir(settingsFolder).filePath(SettingsFileName);
-        if (QFileInfo::exists(settings) && !QFile::remove(settings)) result.Fail(settings, QStringLiteral("could not be deleted"));
+        if (QFileInfo::exists(settings) && !QFile::remove(settings)) result.Fail(settings, UiText(kRowNotDeleted));
     }
     // The folder itself goes only when nothing but the program's data was in it.
     if (QFileInfo(dataFolder).isDir() &&

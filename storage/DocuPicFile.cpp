@@ -7,12 +7,16 @@
 
 #include "core/Identifiers.h"
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
 
 namespace {
+// Rows of the text table.
+constexpr int kRowFolderNotCreated = 2015, kRowCannotBeDeleted = 2016, kRowPicturesNotComplete = 2018,
+              kRowPictureListUnreadable = 2022, kRowTooManyPictures = 2027, kRowPictureLineSkipped = 2031;
 
 using F = RecordField<TDocuPicRec>;
 using R = TDocuPicRec;
@@ -47,7 +51,7 @@ QString EncDocuPic(const TDocuPicRec& pic) { return EncodeRecordLine<TDocuPicRec
 
 bool DecDocuPic(const QString& line, TDocuPicRec& pic) { return DecodeRecordLine<TDocuPicRec>(line, pic, kFields).ok(); }
 
-void ConvertPictureDatabase2LocalPics(AppState& state, const QString& tankFolder, const QString& tankName) {
+void ConvertPictureDatabase2LocalPics(AppState& state, const QString& tankFolder, const QString& tankName, QList<QPair<QString, QString>>* moved) {
     state.LocalDocuPics.clear();
     state.DocuPicBrowseList.clear();
     if (hasControlCharacters(tankName)) return;
@@ -70,6 +74,7 @@ void ConvertPictureDatabase2LocalPics(AppState& state, const QString& tankFolder
         pic.date = pic.lastChanged = pic.created = Now();
         const QString target = pictureFile(tankFolder, pic.ID);
         if (target.isEmpty() || !QFile::rename(QDir(older).filePath(name), target)) continue; // stays for the next try
+        if (moved) moved->append({QDir(older).filePath(name), target});
         state.LocalDocuPics.append(std::move(pic));
     }
     QDir().rmdir(older); // only when empty
@@ -78,58 +83,82 @@ void ConvertPictureDatabase2LocalPics(AppState& state, const QString& tankFolder
 int LoadAllDocuPics_Local(AppState& state, const QString& tankFolder, const QString& tankName, QStringList* notices) {
     if (state.IsFirstStart || state.currentTank() == nullptr) return 0;
     state.SaveBlocked.DocuPics = false;
-    ConvertPictureDatabase2LocalPics(state, tankFolder, tankName);
+    state.LocalDocuPics.clear();
+    state.DocuPicBrowseList.clear();
     const QString path = QDir(tankFolder).filePath(DocuPicFileName);
-    if (!QFileInfo::exists(path)) return state.LocalDocuPics.count();
+    std::vector<TDocuPicRec> listed;
     QStringList lines;
     QString error;
-    if (!ReadTextFileLines(path, lines, &error)) {
+    if (QFileInfo::exists(path) && !ReadTextFileLines(path, lines, &error)) {
         state.SaveBlocked.DocuPics = true;
-        if (notices) *notices << QStringLiteral("The picture list \"%1\" cannot be read (%2).").arg(path, error);
-        return state.LocalDocuPics.count();
+        if (notices) *notices << UiText(kRowPictureListUnreadable).arg(path, error);
     }
-    // Pictures converted from the older store come first; the list file's pictures follow them.
     for (const QString& line : lines) {
         if (line.isEmpty()) continue;
         TDocuPicRec pic;
         if (!DecDocuPic(line, pic)) {
             state.SaveBlocked.DocuPics = true;
-            if (notices) *notices << QStringLiteral("This line of the picture list cannot be read and is skipped; changes to the pictures are not saved until the file is repaired: ") + line;
+            if (notices) *notices << UiText(kRowPictureLineSkipped) + line;
             continue;
         }
         const QString jpeg = pictureFile(tankFolder, pic.ID);
-        if (jpeg.isEmpty() && !pic.ID.isEmpty() && notices) *notices << UnsafeNameMessage(QStringLiteral("picture identifier"), pic.ID);
+        if (jpeg.isEmpty() && !pic.ID.isEmpty() && notices) *notices << UnsafeNameMessage(UnsafeName::PictureID, pic.ID);
         if (jpeg.isEmpty() || !QFileInfo::exists(jpeg) || pic.LocallyDeleted) continue;
+        listed.push_back(std::move(pic));
+    }
+    // The pictures of the older store join the list only while the list can be saved, and the list
+    // is saved right after they moved, so that a switch or a crash keeps them. Converted pictures
+    // come first; the list file's pictures follow them.
+    QList<QPair<QString, QString>> moved;
+    if (!state.SaveBlocked.DocuPics) ConvertPictureDatabase2LocalPics(state, tankFolder, tankName, &moved);
+    for (TDocuPicRec& pic : listed) {
         if (state.LocalDocuPics.full()) {
             state.SaveBlocked.DocuPics = true;
-            if (notices) *notices << QStringLiteral("The picture list \"%1\" holds more than %2 pictures; only the first %2 are loaded, and changes to the pictures are not saved until the file is repaired.").arg(path).arg(MaxDocuPics);
+            if (notices) *notices << UiText(kRowTooManyPictures).arg(path).arg(MaxDocuPics);
             break;
         }
         state.LocalDocuPics.append(std::move(pic));
+    }
+    if (!moved.isEmpty() && !SaveAllDocuPics_Local(state, tankFolder, &error)) {
+        // The list cannot name them: the pictures go back to the older store for a later load.
+        if (notices) *notices << error;
+        QDir().mkpath(QFileInfo(moved.first().first).path());
+        for (const auto& [from, to] : moved) QFile::rename(to, from);
+        std::vector<TDocuPicRec> kept(state.LocalDocuPics.begin() + moved.size(), state.LocalDocuPics.end());
+        state.LocalDocuPics.clear();
+        for (TDocuPicRec& pic : kept) state.LocalDocuPics.append(std::move(pic));
     }
     return state.LocalDocuPics.count();
 }
 
 bool SaveAllDocuPics_Local(AppState& state, const QString& tankFolder, QString* error) {
     if (state.SaveBlocked.DocuPics) {
-        if (error) *error = QStringLiteral("The picture list of this tank was not read completely; changes to its pictures are not saved until the file is repaired.");
+        if (error) *error = UiText(kRowPicturesNotComplete);
         return false;
     }
     const QString path = QDir(tankFolder).filePath(DocuPicFileName);
     if (state.LocalDocuPics.count() == 0) {
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            if (error) *error = QStringLiteral("\"%1\" cannot be deleted.").arg(path);
+            if (error) *error = UiText(kRowCannotBeDeleted).arg(path);
             return false;
         }
         return true;
     }
     if (!EnsureFolder(tankFolder)) {
-        if (error) *error = QStringLiteral("The folder \"%1\" cannot be created.").arg(tankFolder);
+        if (error) *error = UiText(kRowFolderNotCreated).arg(tankFolder);
         return false;
     }
     QStringList lines;
     for (const TDocuPicRec& p : state.LocalDocuPics) lines << EncDocuPic(p);
-    return WriteTextFileLines(path, lines, error);
+    // A list as the file holds it already is not written again.
+    const QByteArray bytes = EncodeTextFileLines(lines);
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) return true;
+    if (QString why; !WriteWholeFile(path, bytes, &why)) {
+        if (error) *error = FileNotSavedMessage(path, why);
+        return false;
+    }
+    return true;
 }
 
 int BuildDocuPicIDArray(AppState& state) {

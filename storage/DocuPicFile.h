@@ -20,15 +20,17 @@ bool DecDocuPic(const QString& line, TDocuPicRec& pic);
 // each JPEG in it becomes a new picture (waiting for upload) under the name of its new identifier
 // in the tank folder, and the older folder is removed when empty. Only a tank name that is one
 // plain folder name, whose folder is a real folder (not a link) directly in the data folder, is
-// used. Starts the list empty.
-void ConvertPictureDatabase2LocalPics(AppState& state, const QString& tankFolder, const QString& tankName);
+// used. Starts the list empty. moved lists each JPEG moved (older path, new path).
+void ConvertPictureDatabase2LocalPics(AppState& state, const QString& tankFolder, const QString& tankName,
+                                      QList<QPair<QString, QString>>* moved = nullptr);
 // The conversion, then the list file: a line is taken when it reads, its JPEG exists, it is not
 // deleted locally and the list is not full. A line that fails to read, or a file of more than
 // 10,000 pictures, is reported and keeps the list from being saved over the file until the next
-// load. Returns the number of pictures.
+// load. Pictures moved from the older store are saved in the list file at once; while the list
+// cannot be saved they stay where they are. Returns the number of pictures.
 int LoadAllDocuPics_Local(AppState& state, const QString& tankFolder, const QString& tankName, QStringList* notices = nullptr);
-// Writes the list file, or deletes it when there are no pictures. False with the reason when it
-// cannot, or when the list file was not read completely.
+// Writes the list file (unless it holds the list already), or deletes it when there are no
+// pictures. False with the reason when it cannot, or when the list file was not read completely.
 bool SaveAllDocuPics_Local(AppState& state, const QString& tankFolder, QString* error = nullptr);
 // The positions of the pictures not deleted locally; returns their number.
 int BuildDocuPicIDArray(AppState& state);

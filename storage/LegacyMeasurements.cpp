@@ -7,9 +7,15 @@
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
 #include "storage/TextFile.h"
+
+namespace {
+// Rows of the text table.
+constexpr int kRowTooManyLegacyMeasurements = 2026, kRowUnreadLinesKept = 2033;
+} // namespace
 
 QString LegacyMeasurementOldestName(int legacyNumber) { return QStringLiteral("WP_%1.Txt").arg(legacyNumber); }
 
@@ -122,7 +128,7 @@ int ImportLegacyMeasurements(AppState& state, const QString& tankFolder, int leg
         }
         if (r == 0) continue;
         if (list.full()) {
-            if (notices) *notices << QStringLiteral("The measurement file \"%1\" holds more than %2 records; only the first %2 are loaded, and changes to this tank's measurements are not saved until the file is repaired.").arg(current).arg(MaxMeasurements);
+            if (notices) *notices << UiText(kRowTooManyLegacyMeasurements).arg(current).arg(MaxMeasurements);
             state.SaveBlocked.Measurements = true;
             break;
         }
@@ -136,7 +142,7 @@ int ImportLegacyMeasurements(AppState& state, const QString& tankFolder, int leg
     if (unread) {
         const QString kept = current + QStringLiteral(".unread");
         if (!QFileInfo::exists(kept) && QFile::copy(current, kept) && notices)
-            *notices << QStringLiteral("The lines that could not be read are kept in \"%1\".").arg(kept);
+            *notices << UiText(kRowUnreadLinesKept).arg(kept);
     }
     return list.count();
 }

@@ -9,12 +9,16 @@
 
 #include "core/Identifiers.h"
 #include "core/SelectionSort.h"
+#include "i18n/TextTable.h"
 #include "storage/LegacyMeasurements.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
 
 namespace {
+// Rows of the text table.
+constexpr int kRowFolderNotCreated = 2015, kRowMeasurementsNotComplete = 2017, kRowMeasurementFileUnreadable = 2021,
+              kRowTooManyMeasurements = 2025;
 
 // Offsets of the record.
 constexpr int oID = 0, oJournalID = 256, oLastChanged = 768, oNeedsUpload = 776, oChangedLocally = 777,
@@ -57,7 +61,7 @@ void putFlag(char* p, bool v) { *p = v ? 1 : 0; }
 bool getFlag(const char* p) { return *p == 1; }
 
 void putShortString(char* p, const QString& s) {
-    const QByteArray b = EncodeCp1252(s.left(255));
+    const QByteArray b = EncodeCp1252(s, 255);
     *p = static_cast<char>(static_cast<unsigned char>(b.size()));
     std::memcpy(p + 1, b.constData(), static_cast<size_t>(b.size()));
 }
@@ -146,17 +150,21 @@ bool SaveAllMeasurements_Local(AppState& state, const QString& tankFolder, QStri
     const bool changed = std::any_of(list.begin(), list.end(), [](const TMeasurementRec& r) { return r.ChangedLocally; });
     if (!changed && !state.ForceLocalSave) return true;
     if (state.SaveBlocked.Measurements) {
-        if (error) *error = QStringLiteral("The measurement file of this tank was not read completely; changes to its measurements are not saved until the file is repaired.");
+        if (error) *error = UiText(kRowMeasurementsNotComplete);
         return false;
     }
     if (!EnsureFolder(tankFolder)) {
-        if (error) *error = QStringLiteral("The folder \"%1\" cannot be created.").arg(tankFolder);
+        if (error) *error = UiText(kRowFolderNotCreated).arg(tankFolder);
         return false;
     }
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(list.count()) * MeasurementRecordSize);
     for (const TMeasurementRec& r : list) bytes += EncodeMeasurementRecord(r);
-    if (!WriteWholeFile(QDir(tankFolder).filePath(MeasurementFileName), bytes, error)) return false;
+    const QString path = QDir(tankFolder).filePath(MeasurementFileName);
+    if (QString why; !WriteWholeFile(path, bytes, &why)) {
+        if (error) *error = FileNotSavedMessage(path, why);
+        return false;
+    }
     for (TMeasurementRec& r : list) r.ChangedLocally = false;
     return true;
 }
@@ -175,12 +183,12 @@ int LoadAllMeasurements_Local(AppState& state, const QString& tankFolder, int le
     QByteArray bytes;
     if (!f.open(QIODevice::ReadOnly) || (bytes = f.readAll(), f.error() != QFileDevice::NoError)) {
         state.SaveBlocked.Measurements = true;
-        if (notices) *notices << QStringLiteral("The measurement file \"%1\" cannot be read (%2); changes to this tank's measurements are not saved until it is repaired.").arg(path, f.errorString());
+        if (notices) *notices << UiText(kRowMeasurementFileUnreadable).arg(path, f.errorString());
         return 0;
     }
     qsizetype records = bytes.size() / MeasurementRecordSize; // a partial record at the end is not read
     if (records > MaxMeasurements) {
-        if (notices) *notices << QStringLiteral("The measurement file \"%1\" holds %2 records; only the first %3 are loaded, and changes to this tank's measurements are not saved until the file is repaired.").arg(path).arg(records).arg(MaxMeasurements);
+        if (notices) *notices << UiText(kRowTooManyMeasurements).arg(path).arg(records).arg(MaxMeasurements);
         state.SaveBlocked.Measurements = true;
         records = MaxMeasurements;
     }
@@ -243,7 +251,7 @@ QString selectedTankFolder(AppState& state, TankSyncServices& services) {
     const TTAnkRec* tank = state.currentTank();
     if (!tank) return {};
     const QString folder = TankFolderPath(state.DataFolder, tank->TankID);
-    if (folder.isEmpty()) services.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), tank->TankID));
+    if (folder.isEmpty()) services.Notify(UnsafeNameMessage(UnsafeName::TankID, tank->TankID));
     return folder;
 }
 

@@ -4,10 +4,28 @@
 
 namespace {
 const QString kCrToken = QStringLiteral("<@CR@>");
-const QString kCloseToken = QStringLiteral("<@CLOSE@>");
-const QString kGtToken = QStringLiteral("<@GT@>");
 const QString kOpen = QStringLiteral("<|");
 const QString kClose = QStringLiteral("|>");
+
+// The tokens of free texts and what each stands for. "<@CR@>" (CR LF), "<@CLOSE@>" ("|>") and
+// "<@GT@>" (a ">" at the very start) are those older files hold; the others keep what those
+// could not: a lone LF, a lone CR, a NUL (which would end the file when read), and "<@" itself,
+// so that a text that holds a token reads back as it was.
+struct Token {
+    QLatin1StringView token;
+    QStringView text;
+};
+constexpr Token kTokens[] = {
+    {QLatin1StringView("<@CR@>"), u"\r\n"},   {QLatin1StringView("<@LF@>"), u"\n"},
+    {QLatin1StringView("<@RET@>"), u"\r"},     {QLatin1StringView("<@NUL@>"), QStringView(u"\0", 1)},
+    {QLatin1StringView("<@@>"), u"<@"},        {QLatin1StringView("<@CLOSE@>"), u"|>"},
+    {QLatin1StringView("<@GT@>"), u">"},
+};
+QLatin1StringView tokenOf(QStringView text) {
+    for (const Token& t : kTokens)
+        if (t.text == text) return t.token;
+    return {};
+}
 } // namespace
 
 QString EncodeLineBreaks(const QString& text) {
@@ -23,23 +41,51 @@ QString DecodeLineBreaks(const QString& text) {
     return out;
 }
 
-QString EscapeFieldMarks(const QString& text) {
-    QString out = text;
-    out.replace(kClose, kCloseToken);
-    if (out.startsWith(QLatin1Char('>'))) out.replace(0, 1, kGtToken);
+QString EncodeRecordText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    const QStringView in(text);
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QChar c = in[i];
+        const QChar next = i + 1 < in.size() ? in[i + 1] : QChar();
+        QStringView piece;
+        if ((c == QLatin1Char('\r') && next == QLatin1Char('\n')) || (c == QLatin1Char('<') && next == QLatin1Char('@')) ||
+            (c == QLatin1Char('|') && next == QLatin1Char('>')))
+            piece = in.mid(i, 2);
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() == 0 || (c == QLatin1Char('>') && i == 0))
+            piece = in.mid(i, 1);
+        if (piece.isEmpty()) {
+            out += c;
+            continue;
+        }
+        out += tokenOf(piece);
+        i += piece.size() - 1;
+    }
     return out;
 }
 
-QString UnescapeFieldMarks(const QString& text) {
+QString DecodeRecordText(const QString& text) {
     if (!text.contains(QLatin1String("<@"))) return text;
-    QString out = text;
-    out.replace(kCloseToken, kClose);
-    out.replace(kGtToken, QStringLiteral(">"));
+    QString out;
+    out.reserve(text.size());
+    const QStringView in(text);
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const Token* found = nullptr;
+        if (in[i] == QLatin1Char('<'))
+            for (const Token& t : kTokens)
+                if (in.mid(i).startsWith(t.token)) {
+                    found = &t;
+                    break;
+                }
+        if (!found) {
+            out += in[i];
+            continue;
+        }
+        out += found->text;
+        i += found->token.size() - 1;
+    }
     return out;
 }
-
-QString EncodeRecordText(const QString& text) { return EncodeLineBreaks(EscapeFieldMarks(text)); }
-QString DecodeRecordText(const QString& text) { return DecodeLineBreaks(UnescapeFieldMarks(text)); }
 
 QString FrameField(const QString& value) { return kOpen + value + kClose; }
 

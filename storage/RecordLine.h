@@ -18,14 +18,12 @@ QString EncodeLineBreaks(const QString& text);
 // Every "<@CR@>" becomes CR LF.
 QString DecodeLineBreaks(const QString& text);
 
-// The closing mark inside a free text would end its field early and shift every later field of
-// the line. Free texts therefore hold "|>" as "<@CLOSE@>", and a ">" at their very start (which
-// would join the opening mark into a closing one) as "<@GT@>". A text without either is written
-// unchanged.
-QString EscapeFieldMarks(const QString& text);
-QString UnescapeFieldMarks(const QString& text);
-
-// The written form of a free text (marks escaped, then line breaks encoded) and its reading.
+// The written form of a free text, and its reading. The closing mark inside a text would end its
+// field early and shift every later field of the line, and a line break would end the line:
+// "|>" is written "<@CLOSE@>", a ">" at the very start (which would join the opening mark into a
+// closing one) "<@GT@>", CR LF "<@CR@>", a lone LF "<@LF@>", a lone CR "<@RET@>", NUL "<@NUL@>"
+// and "<@" itself "<@@>". Any text reads back as it was written, and a text without any of these
+// is written unchanged, as older files hold it.
 QString EncodeRecordText(const QString& text);
 QString DecodeRecordText(const QString& text);
 

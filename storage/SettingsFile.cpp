@@ -16,10 +16,12 @@
 #include "core/Texts.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
+#include "storage/BackupArchive.h"
 #include "storage/RecordLine.h"
 #include "storage/TankLine.h"
 #include "storage/TextFile.h"
 #include "tables/NoPoXRecipes.h"
+#include "tables/RaisingSalts.h"
 
 const QString kSettingsFileName = QStringLiteral("Korvi.ini");
 const QString kProtectedLineMarker = QStringLiteral("{OrloSecret}");
@@ -28,14 +30,12 @@ namespace {
 constexpr int kDefaultSaltNr = 48;
 constexpr int kDefaultRecipeNr = 116;
 constexpr int kLastRecipeNr = 140;
-constexpr int kOwnSaltSourceTextRow = 542;
+constexpr int kSettingsTabCount = 10;
 constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 const QString kReportHeading = QStringLiteral("There have been errors interpreting the Ini-File!");
-const QString kSecretsUnavailable = QStringLiteral(
-    "The desktop's password store could not be reached. The password is kept for this session only "
-    "and has not been saved; please enter it again after the next start.");
+constexpr int kRowSecretsUnavailable = 2040, kRowDamagedFileKept = 2041, kRowSettingsNotSaved = 2042;
 
 // Lines whose text the error report never shows: the proxy user and password, the account name
 // and its password.
@@ -205,6 +205,17 @@ void TSettingsFile::buildTable() {
                        return true;
                    }});
     };
+    // The chosen item of a list of `items` entries (-1, nothing chosen, only where allowNone): a
+    // number outside leaves the list as it was, so that no index from a file reaches beyond its list.
+    auto index = [&](int line, int& v, int items, bool allowNone, std::function<void()> after = {}) {
+        set(line, {[&v] { return IntToField(v); }, [&v, items, allowNone, after](const QString& t) {
+                       int r = 0;
+                       if (!ReadIniInt(t, r)) return false;
+                       if (r >= (allowNone ? -1 : 0) && r < items) v = r;
+                       if (after) after();
+                       return true;
+                   }});
+    };
     auto boolean = [&](int line, bool& v, std::function<void()> after = {}) {
         set(line, {[&v] { return BoolToIniStr(v); }, [&v, after](const QString& t) {
                        v = ReadIniBool(t);
@@ -212,15 +223,12 @@ void TSettingsFile::buildTable() {
                        return true;
                    }});
     };
+    // Texts: a line break inside one would end its line and shift every later line, so texts are
+    // written in the form of the record lines' free texts (line breaks as "<@CR@>"), which leaves
+    // every text without line breaks, "|>" or "<@" as it stands.
     auto text = [&](int line, QString& v, bool trimmed = false) {
-        set(line, {[&v, trimmed] { return trimmed ? v.trimmed() : v; }, [&v, trimmed](const QString& t) {
-                       v = trimmed ? t.trimmed() : t;
-                       return true;
-                   }});
-    };
-    auto textBreaks = [&](int line, QString& v) {
-        set(line, {[&v] { return EncodeLineBreaks(v); }, [&v](const QString& t) {
-                       v = DecodeLineBreaks(t);
+        set(line, {[&v, trimmed] { return EncodeRecordText(trimmed ? v.trimmed() : v); }, [&v, trimmed](const QString& t) {
+                       v = DecodeRecordText(trimmed ? t.trimmed() : t);
                        return true;
                    }});
     };
@@ -245,8 +253,20 @@ void TSettingsFile::buildTable() {
     realDef(7, m.SaltActualPsu, 34.8);
     real(8, m.SESWTemp, [&m] { m.SESWTempF = Celsius2Fahrenheit(m.SESWTemp); });
     for (int l : {9, 10, 11, 13, 15, 17, 19}) spare(l, QStringLiteral("0"));
-    integer(12, m.RGInputFormatSalinity);
-    integer(14, m.CurrentSaltNr, [&m] { if (m.CurrentSaltNr < 0) m.CurrentSaltNr = kDefaultSaltNr; });
+    index(12, m.RGInputFormatSalinity, 4, false);
+    // The salt chosen now is written; a row of the salt table is read (whether an own salt's row
+    // is in use is known after line 701).
+    set(14, {[this, &m] {
+                 m.CurrentSaltNr = state_.CurrentSaltNr;
+                 return IntToField(m.CurrentSaltNr);
+             },
+             [this, &m](const QString& t) {
+                 int v = 0;
+                 if (!ReadIniInt(t, v)) return false;
+                 m.CurrentSaltNr = v < 0 || v >= kSaltTableSize ? kDefaultSaltNr : v;
+                 state_.CurrentSaltNr = m.CurrentSaltNr;
+                 return true;
+             }});
     real(16, m.SEActualMG);
     real(18, m.SEActualCa);
     writtenOnly(20, [&m] { return IntToField(m.LastMenuPage); });
@@ -270,11 +290,12 @@ void TSettingsFile::buildTable() {
     // Lines 30-79: volume, water-change volume and name of each slot.
     for (int t = 0; t < MaxTanks; ++t) {
         TTAnkRec& tank = state_.TankList[t];
-        set(30 + t, {[&tank] { return Real(tank.Vol) + QLatin1Char(' ') + Real(tank.WWvol) + QLatin1Char(' ') + tank.name; },
+        set(30 + t, {[&tank] { return Real(tank.Vol) + QLatin1Char(' ') + Real(tank.WWvol) + QLatin1Char(' ') + EncodeRecordText(tank.name); },
                      [&tank, &m](const QString& line) {
                          QString rest = line, piece;
                          if (TakePiece(rest, piece)) tank.Vol = ParseFloatLenient(piece);
                          if (TakePiece(rest, piece)) tank.WWvol = ParseFloatLenient(piece);
+                         rest = DecodeRecordText(rest);
                          tank.name = rest;
                          if (!rest.isEmpty()) m.TankChooser.append(rest);
                          return true;
@@ -316,7 +337,7 @@ void TSettingsFile::buildTable() {
                   return true;
               }});
     writtenOnly(123, [&m] { return Real(m.SETemp); });
-    integer(124, m.CInputAlkalinity, [this, &m] {
+    index(124, m.CInputAlkalinity, 3, true, [this, &m] {
         // The handler's own effect, which line 195 relies on: the unit follows the item.
         if (m.CInputAlkalinity >= 0 && m.CInputAlkalinity <= 2) state_.Units.Alkalinity = m.CInputAlkalinity + 1;
         call(Hooks.CInputAlkalinityChange);
@@ -348,20 +369,25 @@ void TSettingsFile::buildTable() {
     boolean(157, m.CBShowWarnings);
     // The data folder: taken only when it is an existing folder.
     set(161, {[&m] { return m.DataFolder; }, [this, &m](const QString& t) {
+                  // A restore into that folder that a crash cut short is put right first.
+                  if (!t.isEmpty() && QDir::isAbsolutePath(t)) {
+                      const QString recovered = RecoverInterruptedRestore(t);
+                      if (!recovered.isEmpty() && Hooks.ShowMessage) Hooks.ShowMessage(recovered);
+                  }
                   if (!t.isEmpty() && QDir::isAbsolutePath(t) && QFileInfo(t).isDir()) m.DataFolder = t;
                   call(Hooks.MyDirListBoxChange);
                   return true;
               }});
-    integer(162, m.CBoxCalDisplay);
+    index(162, m.CBoxCalDisplay, 4, true);
     spare(163, QStringLiteral("TRUE"));
-    integer(172, m.PageControl2);
+    index(172, m.PageControl2, kSettingsTabCount, false);
     realRounded(177, m.ESaltActualCa);
     real(178, m.ESaltActualKH);
     realRounded(179, m.ESaltActualMg);
     integer(181, m.CalRepeatDays);
     boolean(182, m.CalSaveRepeating);
     integer(183, m.Line183Value);
-    integer(184, m.CBoxDoneDate);
+    index(184, m.CBoxDoneDate, 3, true);
     for (int i = 0; i < 3; ++i) {
         integer(186 + i, m.TimerSeconds[i]);
         integer(189 + i, m.TimerMinutes[i]);
@@ -380,8 +406,8 @@ void TSettingsFile::buildTable() {
                   return true;
               }});
     real(196, m.SEMgPerDay);
-    real(199, m.Row0->Ca);
-    real(203, m.Row0->Salt);
+    real(199, m.OwnRecipe.Ca);
+    real(203, m.OwnRecipe.Salt);
     {
         int* sizes[] = {&m.SECanSizeCa, &m.SECanSizeAlk, &m.SECanSizeMg, &m.SECanSizeSalt};
         int TTAnkRec::*tankFields[] = {&TTAnkRec::ContainerSizeC, &TTAnkRec::ContainerSizeA, &TTAnkRec::ContainerSizeM,
@@ -403,43 +429,50 @@ void TSettingsFile::buildTable() {
     integer(217, m.TimerMinutes[3]);
     integer(218, m.TimerMinutes[4]);
     boolean(219, m.TimerStartMarked);
-    // The recipe in use: an unreadable or unknown number reads as the standard recipe.
-    set(226, {[&m] { return IntToField(m.CurrentCamRecipeNr); }, [this, &m](const QString& t) {
+    // The recipe in use is written; read, it becomes the recipe in use (an unreadable or unknown
+    // number reads as the standard recipe), which the step after line 270 gives every tank.
+    set(226, {[this, &m] {
+                  const int v = state_.CurrentCamRecipeNr;
+                  m.CurrentCamRecipeNr = v < 0 || v > kLastRecipeNr ? kDefaultRecipeNr : v;
+                  return IntToField(m.CurrentCamRecipeNr);
+              },
+              [this, &m](const QString& t) {
                   int v = kDefaultRecipeNr;
                   if (!ReadIniInt(t, v) || v < 0 || v > kLastRecipeNr) v = kDefaultRecipeNr;
                   m.CurrentCamRecipeNr = v;
+                  state_.CurrentCamRecipeNr = v;
                   call(Hooks.CAMRecipeShowHide);
                   return true;
               }});
-    integer(227, m.Row0->Def_Ca_Alk_Mode);
-    real(228, m.Row0->Def_NaHCO3_Ratio);
-    real(229, m.Row0->Def_MGCl2_Ratio);
-    boolean(230, m.Row0->NaCl_free_salt);
+    integer(227, m.OwnRecipe.Def_Ca_Alk_Mode);
+    real(228, m.OwnRecipe.Def_NaHCO3_Ratio);
+    real(229, m.OwnRecipe.Def_MGCl2_Ratio);
+    boolean(230, m.OwnRecipe.NaCl_free_salt);
     integer(231, m.UserAlkDoseSpeed);
-    integer(232, m.RGCAMConcentrationMode);
+    index(232, m.RGCAMConcentrationMode, 3, false);
     for (int i = 0; i < 3; ++i) {
-        boolean(233 + i, m.Row0->AddTrace[i + 1]);
-        textBreaks(236 + i, m.Row0->TraceText[i + 1]);
-        integer(239 + i, m.Row0->AddToContainerNr[i + 1]);
-        real(242 + i, m.Row0->Amount_per1L[i + 1]);
+        boolean(233 + i, m.OwnRecipe.AddTrace[i + 1]);
+        text(236 + i, m.OwnRecipe.TraceText[i + 1]);
+        integer(239 + i, m.OwnRecipe.AddToContainerNr[i + 1]);
+        real(242 + i, m.OwnRecipe.Amount_per1L[i + 1]);
     }
     integer(245, m.SEAlkNrOfDays);
     integer(246, m.SEMgNrOfDays);
-    real(248, m.Row0->Alk);
-    real(249, m.Row0->MG);
+    real(248, m.OwnRecipe.Alk);
+    real(249, m.OwnRecipe.MG);
     real(254, m.SECanSizeCaFract);
     real(255, m.SECanSizeAlkFract);
     real(256, m.SECanSizeMgFract);
     real(257, m.SECanSizeSaltFract);
-    integer(258, m.ComboRaiseNO3, [&m] { if (m.ComboRaiseNO3 < 0) m.ComboRaiseNO3 = 0; });
+    integer(258, m.ComboRaiseNO3, [&m] { if (m.ComboRaiseNO3 < 0 || m.ComboRaiseNO3 >= kNo3RaisingSaltCount) m.ComboRaiseNO3 = 0; });
     writtenOnly(260, [&m] { return IntToField(m.LastMenuPage); });
     spare(261, QString());
-    integer(262, m.RGFreshwater);
+    index(262, m.RGFreshwater, 2, false);
     integer(263, m.SE_TapwaterCa);
     integer(264, m.SE_TapwaterMg);
     real(265, m.SE_TapwaterKH);
     boolean(266, m.CBSaltAdaptCAM);
-    integer(267, m.RGChangeDPISettings);
+    index(267, m.RGChangeDPISettings, 4, false);
     real(268, m.MyK);
     real(269, m.MinK);
     real(270, m.MaxK, [this] { stepAfterLine270(); });
@@ -482,37 +515,34 @@ void TSettingsFile::buildTable() {
         real(691 + i, s.MG);
         real(696 + i, s.dKH);
     }
-    integer(701, m.MySaltCount, [&m] { if (m.MySaltCount < 0) m.MySaltCount = 0; });
+    // There are five own rows: the count is bounded as it is read; a larger one fails line 702.
+    integer(701, m.MySaltCount, [this, &m] {
+        ownSaltCountTooLarge_ = m.MySaltCount > kMaxOwnSalts;
+        m.MySaltCount = std::clamp(m.MySaltCount, 0, kMaxOwnSalts);
+    });
     // The salt list's item (applied after reading), then the own salts into the salt table.
-    set(702, {[&m] { return IntToField(m.CBoxSalt); }, [&m](const QString& t) {
+    set(702, {[&m] { return IntToField(m.CBoxSalt); }, [this, &m](const QString& t) {
                   int v = 0;
                   if (!ReadIniInt(t, v)) return false;
-                  m.CBoxSalt = v;
-                  m.CBoxSaltRead = true;
-                  for (TSaltRec& s : m.MySalts) {
-                      s.MySalt = true;
-                      s.DataSrc = UiText(kOwnSaltSourceTextRow);
+                  // An item of the salt list: the built-in rows and the own salts.
+                  if (v >= -1 && v < kSaltTableSize) {
+                      m.CBoxSalt = v;
+                      m.CBoxSaltRead = true;
                   }
-                  const int copies = std::min(m.MySaltCount, kMaxOwnSalts);
-                  for (int i = 0; i < copies; ++i) SaltTable[kFirstOwnSaltRow + i] = m.MySalts[i];
-                  if (m.MySaltCount > kMaxOwnSalts) {
-                      // The table has five own rows: a larger count never indexes beyond them.
-                      m.MySaltCount = kMaxOwnSalts;
-                      return false;
-                  }
-                  return true;
+                  for (TSaltRec& s : m.MySalts) s.MySalt = true;
+                  return !ownSaltCountTooLarge_;
               }});
     spare(703, QString());
     boolean(704, m.SaveWPsDefault);
     boolean(705, m.SaveCommentDefault);
-    integer(706, m.CBCorrectionWP_Mode, [this] { call(Hooks.CBCorrectionWP_ModeChange); });
+    index(706, m.CBCorrectionWP_Mode, 2, true, [this] { call(Hooks.CBCorrectionWP_ModeChange); });
     for (int i = 0; i < 7; ++i) {
         boolean(707 + i, m.CBCalibrate[i]);
         real(714 + i, m.SERefTarget[i]);
         real(721 + i, m.SERefMeasured[i]);
     }
     for (int slot = 1; slot <= 14; ++slot) real(727 + slot, m.ParamDefaults[slot]);
-    integer(742, m.CBoxDocuGridDisplay);
+    index(742, m.CBoxDocuGridDisplay, 4, true);
     spare(743, QStringLiteral("TRUE"));
     integer(744, m.ChartLeft);
     integer(745, m.ChartTop);
@@ -525,7 +555,7 @@ void TSettingsFile::buildTable() {
                   readProtectedLine(m.ENimboPassword, t, true);
                   return true;
               }});
-    integer(751, m.RGSaveDataIn);
+    index(751, m.RGSaveDataIn, 2, false);
     set(752, {[&m] { return m.LastTankID; }, [&m](const QString& t) {
                   if (!t.isEmpty()) m.LastTankID = t;
                   return true;
@@ -564,28 +594,28 @@ void TSettingsFile::buildTable() {
     for (int slot = 15; slot <= 20; ++slot) real(1043 + slot, m.ParamDefaults[slot]);
     for (int slot = 1; slot <= 41; ++slot) boolean(1063 + slot, m.ParamDefaultFlags[slot]);
     realMin(1105, m.SECond, 2, 52.8);
-    integer(1106, m.CBAnimalFilter_Genus);
-    integer(1107, m.CBAnimalFilter_IsLiving);
+    index(1106, m.CBAnimalFilter_Genus, 6, true);
+    index(1107, m.CBAnimalFilter_IsLiving, 2, true);
 
     // Lines 1158-1221.
     boolean(1158, m.Line1158Flag);
-    integer(1159, m.CBUnitySystemBalLiq);
-    for (int i = 0; i < 3; ++i) integer(1160 + i, m.Row0->TraceRecType[i + 1]);
-    integer(1163, m.Row0->SepTraceMode);
-    integer(1164, m.Row0->SepTraceLiqDry);
-    textBreaks(1165, m.Row0->Prod_Txt_SepTrace);
-    real(1166, m.Row0->SepTraceRecConcentration);
-    real(1167, m.Row0->SepTraceAmount_per100L);
-    real(1168, m.Row0->SepTraceAmountPercent);
-    integer(1169, m.Row0->WaterchangeRecType);
-    text(1170, m.Row0->WaterchangeRecTxt);
-    integer(1171, m.Row0->WaterchangeRecNrWeeks);
+    index(1159, m.CBUnitySystemBalLiq, 3, true);
+    for (int i = 0; i < 3; ++i) integer(1160 + i, m.OwnRecipe.TraceRecType[i + 1]);
+    integer(1163, m.OwnRecipe.SepTraceMode);
+    integer(1164, m.OwnRecipe.SepTraceLiqDry);
+    text(1165, m.OwnRecipe.Prod_Txt_SepTrace);
+    real(1166, m.OwnRecipe.SepTraceRecConcentration);
+    real(1167, m.OwnRecipe.SepTraceAmount_per100L);
+    real(1168, m.OwnRecipe.SepTraceAmountPercent);
+    integer(1169, m.OwnRecipe.WaterchangeRecType);
+    text(1170, m.OwnRecipe.WaterchangeRecTxt);
+    integer(1171, m.OwnRecipe.WaterchangeRecNrWeeks);
     boolean(1172, m.CBHideEmptyWPs);
-    real(1173, m.Row0->Def_CaCl2_Watercontent);
-    real(1174, m.Row0->Def_MgCl2_Watercontent);
-    real(1175, m.Row0->Def_MgSO4_Watercontent);
-    for (auto [line, v] : {std::pair<int, double*>{1176, &m.Row0->Ca_Purity_LiqSol}, {1177, &m.Row0->Alk_Purity_LiqSol},
-                           {1178, &m.Row0->Mg_Purity_LiqSol}}) {
+    real(1173, m.OwnRecipe.Def_CaCl2_Watercontent);
+    real(1174, m.OwnRecipe.Def_MgCl2_Watercontent);
+    real(1175, m.OwnRecipe.Def_MgSO4_Watercontent);
+    for (auto [line, v] : {std::pair<int, double*>{1176, &m.OwnRecipe.Ca_Purity_LiqSol}, {1177, &m.OwnRecipe.Alk_Purity_LiqSol},
+                           {1178, &m.OwnRecipe.Mg_Purity_LiqSol}}) {
         double* p = v;
         real(line, *p, [p] { if (*p <= 0) *p = 100; });
     }
@@ -593,19 +623,19 @@ void TSettingsFile::buildTable() {
     boolean(1180, m.ParamDefaultFlags[42]);
     real(1181, m.ParamDefaults[43]);
     boolean(1182, m.ParamDefaultFlags[43]);
-    boolean(1183, m.Row0->AddTrace[4]);
-    textBreaks(1184, m.Row0->TraceText[4]);
-    integer(1185, m.Row0->AddToContainerNr[4]);
-    real(1186, m.Row0->Amount_per1L[4]);
-    integer(1187, m.Row0->TraceRecType[4]);
+    boolean(1183, m.OwnRecipe.AddTrace[4]);
+    text(1184, m.OwnRecipe.TraceText[4]);
+    integer(1185, m.OwnRecipe.AddToContainerNr[4]);
+    real(1186, m.OwnRecipe.Amount_per1L[4]);
+    integer(1187, m.OwnRecipe.TraceRecType[4]);
     set(1188, {[&m] { return m.OwnVersionText; }, [&m](const QString& t) {
                    m.StoredVersionText = t;
                    return true;
                }});
-    integer(1189, m.RGImageMaxResolution);
-    integer(1190, m.CBNoPOX, [&m] { if (m.CBNoPOX >= kNoPoXRecipeCount) m.CBNoPOX = 0; });
+    index(1189, m.RGImageMaxResolution, 4, false);
+    integer(1190, m.CBNoPOX, [&m] { if (m.CBNoPOX < 0 || m.CBNoPOX >= kNoPoXRecipeCount) m.CBNoPOX = 0; });
     boolean(1191, m.SaveSaltingDocu);
-    integer(1192, m.RGSaltDataDB);
+    index(1192, m.RGSaltDataDB, 2, false);
     for (int slot = 44; slot <= 50; ++slot) {
         real(1149 + slot, m.ParamDefaults[slot]);
         boolean(1156 + slot, m.ParamDefaultFlags[slot]);
@@ -619,7 +649,7 @@ void TSettingsFile::buildTable() {
     boolean(1213, m.CaX_MeasureByCa, [this, &m] { call(m.CaX_MeasureByCa ? Hooks.RBCaX_Measure_CaClick : Hooks.RBCaX_Measure_AlkClick); });
     real(1214, m.SEKalkMixVol, [&m] { m.SEKalkMixVolGal = RoundedWhole(Liter2Gal(m.SEKalkMixVol)); });
     real(1215, m.SEKalkCaRaise, [this] { call(Hooks.SEKalkCaRaiseChange); });
-    integer(1216, m.CKalkTypeSelect);
+    index(1216, m.CKalkTypeSelect, 2, true);
     for (int l : {1217, 1218, 1219}) spare(l, QStringLiteral("0"));
     set(1220, {[&m] { return QString::number(m.OwnVersionInt64); }, [&m](const QString& t) { return ReadIniInt64(t, m.OwnVersionInt64); }});
     dateTime(1221, m.NimboTankStamp);
@@ -680,8 +710,9 @@ void TSettingsFile::stepAfterLine270() {
 
 // The chosen salt must be a row of the table: a built-in row or one of the own salts read.
 void TSettingsFile::checkCurrentSaltNr() {
-    const int last = kBuiltInSaltCount - 1 + model_.MySaltCount;
+    const int last = SaltListRowCount(model_.OwnSalts()) - 1;
     if (model_.CurrentSaltNr < 0 || model_.CurrentSaltNr > last) model_.CurrentSaltNr = kDefaultSaltNr;
+    state_.CurrentSaltNr = model_.CurrentSaltNr;
 }
 
 void TSettingsFile::applyAfterReading() {
@@ -700,7 +731,7 @@ void TSettingsFile::applyAfterReading() {
                           &h.CBoxDocuGridDisplayChange, &h.RGImageMaxResolutionClick})
         call(*f);
     // The salt list's item from line 702; item 0 when it lies beyond the list or was not read.
-    const int items = SaltListRowCount(m.MySaltCount);
+    const int items = SaltListRowCount(m.OwnSalts());
     if (!m.CBoxSaltRead || m.CBoxSalt >= items) m.CBoxSalt = 0;
     call(h.CBoxSaltChange);
     call(h.PaintMySaltDisplay);
@@ -727,8 +758,8 @@ void TSettingsFile::firstStart() {
         call(*f);
     for (const auto* f : {&h.PaintWPButtons, &h.PaintCalButtons, &h.PaintAddTankButtons})
         if (*f) (*f)(false);
-    model_.CurrentCamRecipeNr = kDefaultRecipeNr;
-    model_.CurrentSaltNr = kDefaultSaltNr;
+    model_.CurrentCamRecipeNr = state_.CurrentCamRecipeNr = kDefaultRecipeNr;
+    model_.CurrentSaltNr = state_.CurrentSaltNr = kDefaultSaltNr;
     call(h.Switch2PageControls);
     call(h.ShowFirstStartPage);
     call(h.CBDisclamerOKClick);
@@ -752,6 +783,7 @@ bool TSettingsFile::LoadIniFile() {
     TSettingsModel& m = model_;
     state_.IsFirstStart = true;
     errorText_.clear();
+    ownSaltCountTooLarge_ = false;
     m.SettingsReadErrors = false;
     m.PreservedFileName.clear();
     if (Hooks.CollectFromPages) Hooks.CollectFromPages(m);
@@ -773,9 +805,9 @@ bool TSettingsFile::LoadIniFile() {
         m.SettingsReadErrors = true;
         lines.clear();
     }
-    for (double* v : {&m.Row0->Def_CaCl2_Watercontent, &m.Row0->Def_MgCl2_Watercontent, &m.Row0->Def_MgSO4_Watercontent,
-                      &m.Row0->Ca_Purity_LiqSol, &m.Row0->Alk_Purity_LiqSol, &m.Row0->Mg_Purity_LiqSol, &m.Row0->Ca_Purity_DrySalt,
-                      &m.Row0->Alk_Purity_DrySalt, &m.Row0->Mg_Purity_DrySalt})
+    for (double* v : {&m.OwnRecipe.Def_CaCl2_Watercontent, &m.OwnRecipe.Def_MgCl2_Watercontent, &m.OwnRecipe.Def_MgSO4_Watercontent,
+                      &m.OwnRecipe.Ca_Purity_LiqSol, &m.OwnRecipe.Alk_Purity_LiqSol, &m.OwnRecipe.Mg_Purity_LiqSol, &m.OwnRecipe.Ca_Purity_DrySalt,
+                      &m.OwnRecipe.Alk_Purity_DrySalt, &m.OwnRecipe.Mg_Purity_DrySalt})
         *v = 100;
     m.TankChooser.clear();
 
@@ -797,9 +829,9 @@ bool TSettingsFile::LoadIniFile() {
     if (!errorText_.isEmpty()) {
         QString report = kReportHeading + QStringLiteral("\r\n\r\n") + errorText_;
         if (preserveDamagedFile(path))
-            report += QStringLiteral("\r\nThe file as it was has been kept as: ") + QDir::toNativeSeparators(m.PreservedFileName);
+            report += QStringLiteral("\r\n") + UiText(kRowDamagedFileKept).arg(QDir::toNativeSeparators(m.PreservedFileName));
         else
-            report += QStringLiteral("\r\nThe settings will not be saved in this session, so that the file stays as it is.");
+            report += QStringLiteral("\r\n") + UiText(kRowSettingsNotSaved);
         if (Hooks.ShowMessage) Hooks.ShowMessage(report);
     }
     if (m.ResetStampsPending) {
@@ -931,5 +963,5 @@ QString TSettingsFile::protectedLine(TProtectedValue& v, const QString& kind) {
 void TSettingsFile::tellSecretsUnavailable() {
     if (secretsNoticeShown_) return;
     secretsNoticeShown_ = true;
-    if (Hooks.ShowMessage) Hooks.ShowMessage(kSecretsUnavailable);
+    if (Hooks.ShowMessage) Hooks.ShowMessage(UiText(kRowSecretsUnavailable));
 }

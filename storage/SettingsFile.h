@@ -76,6 +76,7 @@ private:
     std::vector<LineRule> table_; // index = line number
     QString errorText_;
     bool secretsNoticeShown_ = false;
+    bool ownSaltCountTooLarge_ = false; // line 701 held more own salts than there are rows
 };
 
 // ---- The value forms of the settings lines ----

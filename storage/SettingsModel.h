@@ -9,6 +9,7 @@
 // state, a combo box's or radio group's item index counted from 0, -1 for no selection).
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -103,6 +104,10 @@ struct TSettingsModel {
     TProtectedValue EProxyPassword;                                  // line 675
     std::array<TSaltRec, kMaxOwnSalts> MySalts{};                    // MySalts 1..5
     int MySaltCount = 0;
+    // The own mixtures the salt lists offer after the built-in rows.
+    TOwnSalts OwnSalts() const {
+        return TOwnSalts(MySalts.data(), static_cast<size_t>(std::clamp(MySaltCount, 0, kMaxOwnSalts)));
+    }
     int CBoxSalt = -1;                                               // line 702, applied after reading
     bool CBoxSaltRead = false;                                       // line 702 was present
     int CBMysalts = -1;                                              // own-salt combo
@@ -156,8 +161,9 @@ struct TSettingsModel {
     bool WPGridNewestFirst = true;
     bool AnimalGridNewestFirst = true;
 
-    // The user's own dosing recipe (row 0 of the recipe table), which the settings file keeps.
-    TCAM_Recipe* Row0 = &CamRecipes[0];
+    // The user's own dosing recipe (recipe row 0), which the settings file keeps; it starts as the
+    // table's row 0, so the built-in tables are filled before a settings model is made.
+    TCAM_Recipe OwnRecipe = CamRecipes[0];
 
     // The tank chooser's items (CBoxMyTanks), in order; lines 30-79 add the names they read.
     QStringList TankChooser;

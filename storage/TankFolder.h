@@ -19,8 +19,12 @@ QString TankFilePath(const QString& dataFolder, const QString& tankID, const QSt
 QString PicID2Filename(const QString& dataFolder, const QString& tankID, const QString& picID, bool thumbnail = false);
 // The folder for a tank's folder, created with its parents when missing. False when it cannot be.
 bool EnsureFolder(const QString& folder);
-// The message for an identifier that cannot name a file.
-QString UnsafeNameMessage(const QString& what, const QString& name);
+// The message for an identifier or a name that cannot name a file.
+enum class UnsafeName { TankID, AnimalFile, PictureID };
+QString UnsafeNameMessage(UnsafeName kind, const QString& name);
+// The notice of a tank file that could not be written (why: the system's reason); the changes it
+// would have held are not saved.
+QString FileNotSavedMessage(const QString& path, const QString& why);
 // The current tank's folder; empty, and the user told, when its identifier cannot name a folder.
 QString CurrentTankFolder(AppState& state, TankSyncServices& services);
 

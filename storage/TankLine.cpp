@@ -58,12 +58,13 @@ void afterField(int k, TTAnkRec& tank) {
             tank.caAlkMgConsumptionAlk = (tank.caAlkMgConsumptionAlkAusg - tank.caAlkMgConsumptionAlkEndwert) / tank.caAlkMgConsumptionAlkTage;
         break;
     case 37:
+        // The whole numbers of a file may be any 32-bit values: the difference is taken in reals.
         if (tank.caAlkMgConsumptionCaTage > 0)
-            tank.caAlkMgConsumptionCa = static_cast<double>(tank.caAlkMgConsumptionCaAusg - tank.caAlkMgConsumptionCaEndwert) / tank.caAlkMgConsumptionCaTage;
+            tank.caAlkMgConsumptionCa = (static_cast<double>(tank.caAlkMgConsumptionCaAusg) - tank.caAlkMgConsumptionCaEndwert) / tank.caAlkMgConsumptionCaTage;
         break;
     case 40:
         if (tank.caAlkMgConsumptionMgTage > 0)
-            tank.caAlkMgConsumptionMg = static_cast<double>(tank.caAlkMgConsumptionMgAusg - tank.caAlkMgConsumptionMgEndwert) / tank.caAlkMgConsumptionMgTage;
+            tank.caAlkMgConsumptionMg = (static_cast<double>(tank.caAlkMgConsumptionMgAusg) - tank.caAlkMgConsumptionMgEndwert) / tank.caAlkMgConsumptionMgTage;
         break;
     default: break;
     }

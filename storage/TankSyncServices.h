@@ -3,8 +3,10 @@
 // give the user. The online subsystem implements it; the defaults do nothing (not logged in), so
 // the orders run locally until it exists.
 #include <QString>
+#include <functional>
 
 struct AppState;
+struct TMeasurementRec;
 
 class TankSyncServices {
 public:
@@ -42,6 +44,18 @@ public:
     // Fetches the tank's journal entries changed since its journal stamp.
     virtual int LoadAllJournalsFromNimbo(AppState&, const QString& /*tankID*/) { return 0; }
 
-    // A notice for the user (an information box in the program).
-    virtual void Notify(const QString& /*text*/) {}
+    // The account's basic data have been fetched after the login.
+    virtual bool BasicDataAvailable() { return false; }
+    // The service's part of deleting a measurement (its journal entry, the measurement and the
+    // note on the service); run only while logged in with the basic data. It may clear the
+    // record's NeedsUpload and set its lastChanged to the service's reply date; the local mark
+    // follows whatever it gives.
+    virtual void DeleteMeasurementOnNimbo(AppState&, const QString& /*tankID*/, TMeasurementRec&) {}
+
+    // A notice for the user: it goes to NoticeSink, which the program points at its one notice
+    // path (the information box); a subclass gives its notices here too and never shows its own.
+    void Notify(const QString& text) const {
+        if (NoticeSink) NoticeSink(text);
+    }
+    std::function<void(const QString&)> NoticeSink;
 };

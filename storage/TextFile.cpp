@@ -19,26 +19,89 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encodeCp1252Char(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+// The byte of a character in Windows-1252; false when the code page cannot hold it.
+bool encodeCp1252Char(char16_t c, char& byte) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        byte = static_cast<char>(c);
+        return true;
+    }
     for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == c) return static_cast<char>(0x80 + i);
-    return '?';
+        if (kCp1252High[i] == c) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    return false;
+}
+
+const QLatin1StringView kEscapeOpen("<@U+");
+const QLatin1StringView kEscapeClose("@>");
+
+QByteArray codePointEscape(char32_t codePoint) {
+    return QByteArray(kEscapeOpen.data()) + QByteArray::number(static_cast<uint>(codePoint), 16).toUpper().rightJustified(4, '0') +
+           QByteArray(kEscapeClose.data());
+}
+
+// The code point of the escape that starts at `at` (its length in length), or -1 when the text
+// there is no escape.
+long escapedCodePoint(const QString& text, qsizetype at, qsizetype& length) {
+    const qsizetype digits = at + kEscapeOpen.size();
+    const qsizetype close = text.indexOf(kEscapeClose, digits);
+    if (close <= digits || close - digits > 6) return -1;
+    long cp = 0;
+    for (qsizetype k = digits; k < close; ++k) {
+        const char16_t c = text.at(k).unicode();
+        const int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+        if (d < 0) return -1;
+        cp = cp * 16 + d;
+    }
+    if (cp > 0x10FFFF) return -1;
+    length = close + kEscapeClose.size() - at;
+    return cp;
+}
+
+QString unescapeCodePoints(const QString& text) {
+    if (!text.contains(kEscapeOpen)) return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    for (qsizetype at = text.indexOf(kEscapeOpen); at >= 0; at = text.indexOf(kEscapeOpen, i)) {
+        out += QStringView(text).mid(i, at - i);
+        qsizetype length = 0;
+        const long cp = escapedCodePoint(text, at, length);
+        if (cp < 0) {
+            out += text.at(at); // no escape: the characters as they stand
+            i = at + 1;
+            continue;
+        }
+        const char32_t c = static_cast<char32_t>(cp);
+        out += c > 0xFFFF ? QString::fromUcs4(&c, 1) : QString(QChar(static_cast<char16_t>(c)));
+        i = at + length;
+    }
+    out += QStringView(text).mid(i);
+    return out;
 }
 
 } // namespace
 
-QByteArray EncodeCp1252(const QString& text) {
+QByteArray EncodeCp1252(const QString& text, qsizetype maxBytes) {
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        QByteArray one;
+        qsizetype width = 1;
+        char byte = 0;
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += '?'; // one replacement for the whole character
-            ++i;
-            continue;
+            one = codePointEscape(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            width = 2;
+        } else if (encodeCp1252Char(c.unicode(), byte)) {
+            one = QByteArray(1, byte);
+        } else {
+            one = codePointEscape(c.unicode());
         }
-        out += encodeCp1252Char(c.unicode());
+        if (maxBytes >= 0 && out.size() + one.size() > maxBytes) break;
+        out += one;
+        i += width - 1;
     }
     return out;
 }
@@ -50,7 +113,7 @@ QString DecodeCp1252(const QByteArray& bytes) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
     }
-    return out;
+    return unescapeCodePoints(out);
 }
 
 QString DecodeTextFileBytes(const QByteArray& bytes) {

@@ -12,8 +12,11 @@
 
 #include "core/DateTime.h"
 
-// Windows-1252, by our own table. A character the code page cannot hold becomes "?".
-QByteArray EncodeCp1252(const QString& text);
+// Windows-1252, by our own table. A character the code page cannot hold is written as the escape
+// "<@U+" + its code point in hexadecimal + "@>" ("<@U+0141@>" for "Ł"), which DecodeCp1252
+// undoes, so that no name or text is lost to a "?". With maxBytes the text is cut after the last
+// whole character that fits.
+QByteArray EncodeCp1252(const QString& text, qsizetype maxBytes = -1);
 QString DecodeCp1252(const QByteArray& bytes);
 
 // The text of a whole file's bytes: the byte-order mark (UTF-8, UTF-16 LE or BE) when there is

@@ -23,6 +23,7 @@ void FillBuiltInTables() {
     if (filled) return;
     filled = true;
     FillUiTextTable();
-    // >>> The default water-parameter values are set second, here: InitParamDefaults().
+    // The start values of a new measurement belong to the program state, which the journal
+    // (a layer above the tables) fills when the main window makes it (InitParamDefaults).
     WriteBuiltInTables();
 }

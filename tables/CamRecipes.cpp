@@ -14,10 +14,11 @@ extern const TsvTable kTsv_cam_mixing;
 extern const TsvTable kTsv_cam_texts;
 extern const TsvTable kTsv_cam_traces;
 
-TCAM_Recipe CamRecipes[kCamRecipeCount];
-int CamRecipeFeatures[kCamRecipeCount][kCamRecipeFeatureCount] = {};
-int CamRecipeFeatureCount = 0;
-int CamRecipeContainerCount = 0;
+namespace {
+std::array<TCAM_Recipe, kCamRecipeCount> recipes; // written by FillCamRecipes only
+} // namespace
+
+const std::array<TCAM_Recipe, kCamRecipeCount>& CamRecipes = recipes;
 
 namespace {
 
@@ -54,7 +55,7 @@ void fillNames() {
     const int de = in.column("de");
     for (int i = 0; i < in.rows(); ++i) {
         const int r = in.recipeRow(i);
-        if (validRow(r) && de >= 0) in.text7(i, de, CamRecipes[r].name);
+        if (validRow(r) && de >= 0) in.text7(i, de, recipes[r].name);
     }
 }
 
@@ -63,7 +64,7 @@ void fillFlags() {
     for (int i = 0; i < in.rows(); ++i) {
         const int r = in.recipeRow(i);
         if (!validRow(r)) continue;
-        TCAM_Recipe& x = CamRecipes[r];
+        TCAM_Recipe& x = recipes[r];
         x.OutdatedRecipe = in.flag(i, "OutdatedRecipe");
         x.AllowEdit = in.flag(i, "AllowEdit");
         x.AllowConcentrationMode = in.flag(i, "AllowConcentrationMode");
@@ -78,7 +79,7 @@ void fillChemistry() {
     for (int i = 0; i < in.rows(); ++i) {
         const int r = in.recipeRow(i);
         if (!validRow(r)) continue;
-        TCAM_Recipe& x = CamRecipes[r];
+        TCAM_Recipe& x = recipes[r];
         x.Def_CaCl2_Watercontent = in.real(i, "Def_CaCl2_Watercontent");
         x.Def_MgCl2_Watercontent = in.real(i, "Def_MgCl2_Watercontent");
         x.Def_MgSO4_Watercontent = in.real(i, "Def_MgSO4_Watercontent");
@@ -109,7 +110,7 @@ void fillContainers() {
     for (int i = 0; i < in.rows(); ++i) {
         const int r = in.recipeRow(i);
         if (!validRow(r)) continue;
-        TCAM_Recipe& x = CamRecipes[r];
+        TCAM_Recipe& x = recipes[r];
         x.ContLetter_Ca = in.text(i, "ContLetter_Ca");
         x.ContLetter_Alk = in.text(i, "ContLetter_Alk");
         x.ContLetter_Mg = in.text(i, "ContLetter_Mg");
@@ -136,7 +137,7 @@ void fillMixing() {
     for (int i = 0; i < in.rows(); ++i) {
         const int r = in.recipeRow(i);
         if (!validRow(r)) continue;
-        TCAM_Recipe& x = CamRecipes[r];
+        TCAM_Recipe& x = recipes[r];
         x.MixingIFU_AddXX_Ca = in.real(i, "MixingIFU_AddXX_Ca");
         x.MixingIFU_AddXX_Alk = in.real(i, "MixingIFU_AddXX_Alk");
         x.MixingIFU_AddXX_Mg = in.real(i, "MixingIFU_AddXX_Mg");
@@ -183,7 +184,7 @@ void fillTexts() {
         if (!validRow(r)) continue;
         const char* field = t.at(i, fieldCol).text;
         for (const Text7Field& f : kText7Fields)
-            if (std::strcmp(f.name, field) == 0) in.text7(i, de, CamRecipes[r].*(f.member));
+            if (std::strcmp(f.name, field) == 0) in.text7(i, de, recipes[r].*(f.member));
     }
 }
 
@@ -192,7 +193,7 @@ void fillTraces() {
     for (int i = 0; i < in.rows(); ++i) {
         const int r = in.recipeRow(i);
         if (!validRow(r)) continue;
-        TCAM_Recipe& x = CamRecipes[r];
+        TCAM_Recipe& x = recipes[r];
         for (int k = 1; k <= 4; ++k) {
             const std::string n(1, static_cast<char>('0' + k));
             x.AddTrace[k] = in.flag(i, ("AddTrace" + n).c_str());
@@ -214,16 +215,10 @@ void fillTraces() {
     }
 }
 
-bool traceSlotCounts(const TCAM_Recipe& x) {
-    for (int k = 1; k <= 4; ++k)
-        if (x.AddTrace[k] && x.Amount_per1L[k] > 0) return true;
-    return false;
-}
-
 } // namespace
 
 void FillCamRecipes() {
-    for (TCAM_Recipe& x : CamRecipes) x = TCAM_Recipe{};
+    for (TCAM_Recipe& x : recipes) x = TCAM_Recipe{};
     fillNames();
     fillFlags();
     fillChemistry();
@@ -233,8 +228,7 @@ void FillCamRecipes() {
     fillTraces();
 }
 
-void ResetAdjustableRecipe() {
-    TCAM_Recipe& x = CamRecipes[0];
+void ResetAdjustableRecipe(TCAM_Recipe& x) {
     x.Def_Ca_Alk_Mode = 0;
     x.Def_NaHCO3_Ratio = 100;
     x.Def_MGCl2_Ratio = 100;
@@ -265,63 +259,19 @@ void ResetAdjustableRecipe() {
     x.IntegratedTracesOverride = 0;
 }
 
-namespace {
-QString nameInLanguage(int row) {
+QString CamRecipeName(int row) {
+    if (!validRow(row)) return {};
     const int k = (Language >= 1 && Language <= kLanguageCount) ? Language : 1;
-    return CamRecipes[row].name[k];
+    return CamRecipes[static_cast<size_t>(row)].name[static_cast<size_t>(k)];
 }
-} // namespace
 
 QStringList CamRecipeNameList() {
     QStringList list;
     list.reserve(kCamRecipeCount);
-    for (int r = 0; r < kCamRecipeCount; ++r) list << nameInLanguage(r);
+    for (int r = 0; r < kCamRecipeCount; ++r) list << CamRecipeName(r);
     return list;
 }
 
-int ItemIndex2CAM_Nr(const QStringList& entries, int index) {
-    const QString text = (index >= 0 && index < entries.size()) ? entries[index] : QString();
-    for (int r = 0; r < kCamRecipeCount; ++r)
-        if (text == nameInLanguage(r)) return r;
-    return -1;
-}
-
-int CAM_Nr2ItemIndex(const QStringList& entries, int row) {
-    if (!validRow(row)) return 0;
-    const QString name = nameInLanguage(row);
-    for (int i = 0; i < entries.size(); ++i)
-        if (entries[i] == name) return i;
-    return 0;
-}
-
-std::array<int, kCamRecipeFeatureCount> CamRecipeFeatureValues(const TCAM_Recipe& x) {
-    const bool sepTrace = x.SepTraceMode > 0 && x.SepTraceRecConcentration > 0;
-    const bool coupledSepTrace = x.SepTraceMode > 1 && x.SepTraceRecConcentration > 0;
-    const bool traceSlots = traceSlotCounts(x);
-    const bool premixedTraces = x.IntegratedTracesOverride > 0;
-    return {
-        x.Ca > 0 && x.Alk > 0 && x.Def_Ca_Alk_Mode == 0 ? 1 : 0,
-        x.MG > 0 ? 1 : 0,
-        (x.NaCl_free_salt && x.Salt > 0) || sepTrace || traceSlots || premixedTraces ? 1 : 0,
-        coupledSepTrace || traceSlots || premixedTraces ? 1 : 0,
-        x.AllowDryDosage ? 1 : 0,
-    };
-}
-
-int CamRecipeContainers(const TCAM_Recipe& x) {
-    // The NaCl-free-salt container counts by its concentration alone, flag or not.
-    return (x.Ca > 0) + (x.Alk > 0) + (x.MG > 0) + (x.Salt > 0) +
-           (x.SepTraceMode > 0 && x.SepTraceRecConcentration > 0);
-}
-
-void UpdateCamRecipeFeatures(int appliedRow) {
-    for (int r = 0; r < kCamRecipeCount; ++r) {
-        const auto values = CamRecipeFeatureValues(CamRecipes[r]);
-        for (int f = 0; f < kCamRecipeFeatureCount; ++f) CamRecipeFeatures[r][f] = values[f];
-    }
-    CamRecipeFeatureCount = 0;
-    CamRecipeContainerCount = 0;
-    if (!validRow(appliedRow)) return;
-    for (int f = 0; f < kCamRecipeFeatureCount; ++f) CamRecipeFeatureCount += CamRecipeFeatures[appliedRow][f];
-    CamRecipeContainerCount = CamRecipeContainers(CamRecipes[appliedRow]);
+const TCAM_Recipe& CamRecipe(int row, const TCAM_Recipe& own) {
+    return row > 0 && row < kCamRecipeCount ? CamRecipes[row] : own;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The Ca/Alk/Mg dosing recipes: 141 rows, row 0 the user's own recipe (the only row that changes
-// after start), rows 1..140 built in. The row number is a recipe's identity everywhere (the tanks,
+// The Ca/Alk/Mg dosing recipes: 141 rows, read-only once filled; row 0 holds the reset values of
+// the user's own recipe, whose live copy the settings keep beside the table, rows 1..140 are
+// built in. The row number is a recipe's identity everywhere (the tanks,
 // the settings file, the pictures). The data live in tables/data/cam_*.tsv, turned into C++ at
 // build time; FillCamRecipes() copies them into the table and cannot fail.
 #include <QString>
@@ -110,34 +111,21 @@ struct TCAM_Recipe {
     double MaxDosageDayMg = 0;
 };
 
-extern TCAM_Recipe CamRecipes[kCamRecipeCount];
+extern const std::array<TCAM_Recipe, kCamRecipeCount>& CamRecipes;
 
-// Per row its five feature values (0 or 1), recomputed each time a recipe is applied, and the
-// star and container counts of the applied row.
-extern int CamRecipeFeatures[kCamRecipeCount][kCamRecipeFeatureCount];
-extern int CamRecipeFeatureCount;
-extern int CamRecipeContainerCount;
+// The recipe of a row: the user's own recipe for row 0 (and for a row outside 0..140), else the
+// built-in row.
+const TCAM_Recipe& CamRecipe(int row, const TCAM_Recipe& own);
 
 // Writes rows 0..140 from the built-in data. Reads no file and cannot fail.
 void FillCamRecipes();
 
-// Writes row 0's standard values back into its editable fields (concentrations, shares, mode,
+// Writes the own recipe's standard values back into its editable fields (concentrations, shares, mode,
 // water contents, purities, trace slots, separate trace, water-change advice); names, flags,
 // letters, product and mixing texts and the daily maxima are left as they are.
-void ResetAdjustableRecipe();
+void ResetAdjustableRecipe(TCAM_Recipe& own);
 
+// A row's name in the current language (empty outside 0..140).
+QString CamRecipeName(int row);
 // The recipe list: entry i is row i's name in the current language, rows 0..140 in order.
 QStringList CamRecipeNameList();
-// The row whose name in the current language equals the entry's text exactly (first match),
-// or -1; an index outside the list reads as the empty text.
-int ItemIndex2CAM_Nr(const QStringList& entries, int index);
-// The first entry whose text equals the row's name in the current language, or 0.
-int CAM_Nr2ItemIndex(const QStringList& entries, int row);
-
-// The five features of one row (values 0 or 1, feature 1 at index 0).
-std::array<int, kCamRecipeFeatureCount> CamRecipeFeatureValues(const TCAM_Recipe& recipe);
-// Containers (dosing-pump channels) a recipe needs.
-int CamRecipeContainers(const TCAM_Recipe& recipe);
-// Recomputes CamRecipeFeatures for every row and the two counts for the applied row; a row
-// outside 0..140 leaves the counts at 0.
-void UpdateCamRecipeFeatures(int appliedRow);

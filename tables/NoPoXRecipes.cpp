@@ -10,7 +10,11 @@
 
 extern const TsvTable kTsv_nopox_recipes;
 
-std::array<TNoPoX_Recipe, kNoPoXRecipeCount + 1> NoPoXRecipes;
+namespace {
+std::array<TNoPoX_Recipe, kNoPoXRecipeCount + 1> noPoXRecipes; // written by FillNoPoXRecipes only
+} // namespace
+
+const std::array<TNoPoX_Recipe, kNoPoXRecipeCount + 1>& NoPoXRecipes = noPoXRecipes;
 
 namespace {
 constexpr int kDropsRow = 1403;
@@ -61,7 +65,7 @@ void FillNoPoXRecipes() {
         cDose[n] = f.col(QStringLiteral("DosagePer1L%1").arg(n + 1));
     }
     for (int r = 0; r < rows; ++r) {
-        TNoPoX_Recipe& x = NoPoXRecipes[r + 1];
+        TNoPoX_Recipe& x = noPoXRecipes[r + 1];
         x.manufacturer = f.text(r, cMaker);
         readLanguageTexts(f, r, cName, x.name);
         readLanguageTexts(f, r, cInfo, x.RecipeInfo);
@@ -82,19 +86,19 @@ void FillNoPoXRecipes() {
 
 QStringList NoPoXRecipeNames() {
     QStringList l;
-    for (int r = 1; r <= kNoPoXRecipeCount; ++r) l << NoPoXRecipes[r].name.text(Language);
+    for (int r = 1; r <= kNoPoXRecipeCount; ++r) l << noPoXRecipes[r].name.text(Language);
     return l;
 }
 
 int ItemIndex2NoPoX_Nr(const QString& entryText) {
     for (int r = 1; r <= kNoPoXRecipeCount; ++r)
-        if (NoPoXRecipes[r].name.text(Language) == entryText) return r;
+        if (noPoXRecipes[r].name.text(Language) == entryText) return r;
     return -1;
 }
 
 int NoPoX_Nr2ItemIndex(const QStringList& entries, int row) {
     if (row < 1 || row > kNoPoXRecipeCount) return 0;
-    const QString name = NoPoXRecipes[row].name.text(Language);
+    const QString name = noPoXRecipes[row].name.text(Language);
     const int n = std::min<int>(entries.size(), kNoPoXRecipeCount);
     for (int i = 0; i < n; ++i)
         if (entries[i] == name) return i;
@@ -104,7 +108,7 @@ int NoPoX_Nr2ItemIndex(const QStringList& entries, int row) {
 TNoPoXRecipeView DescribeNoPoXRecipe(int row) {
     TNoPoXRecipeView v;
     v.row = validRow(row);
-    const TNoPoX_Recipe& x = NoPoXRecipes[v.row];
+    const TNoPoX_Recipe& x = noPoXRecipes[v.row];
     v.name = x.name.text(Language);
     v.info = x.RecipeInfo.text(Language);
     v.doseBy = x.RecipeDoseBy.text(Language);
@@ -123,7 +127,7 @@ int NoPoXLevelSelection(int rememberedIndex, int levelCount) {
 }
 
 TNoPoXStockLines NoPoXStockSolution(int row, double stockLitres, int dosingVolumeUnit) {
-    const TNoPoX_Recipe& x = NoPoXRecipes[validRow(row)];
+    const TNoPoX_Recipe& x = noPoXRecipes[validRow(row)];
     QStringList amounts, names;
     for (int c = 1; c <= kNoPoXComponentCount; ++c) {
         if (!x.HasComponent(c)) continue;
@@ -138,7 +142,7 @@ TNoPoXStockLines NoPoXStockSolution(int row, double stockLitres, int dosingVolum
 
 TNoPoXDose NoPoXDailyDose(int row, int levelIndex, double tankLitres, int dosingVolumeUnit) {
     if (levelIndex < 0 || levelIndex >= kNoPoXLevelCount) return {};
-    const TNoPoX_Recipe& x = NoPoXRecipes[validRow(row)];
+    const TNoPoX_Recipe& x = noPoXRecipes[validRow(row)];
     const double dose = tankLitres * x.DosagePer1L[levelIndex];
     TNoPoXDose d;
     d.computed = true;

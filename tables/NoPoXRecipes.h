@@ -36,7 +36,7 @@ struct TNoPoX_Recipe {
 };
 
 constexpr int kNoPoXRecipeCount = 17;
-extern std::array<TNoPoX_Recipe, kNoPoXRecipeCount + 1> NoPoXRecipes;
+extern const std::array<TNoPoX_Recipe, kNoPoXRecipeCount + 1>& NoPoXRecipes;
 
 void FillNoPoXRecipes();
 

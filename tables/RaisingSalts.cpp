@@ -9,8 +9,14 @@
 extern const TsvTable kTsv_no3_raising_salts;
 extern const TsvTable kTsv_po4_raising_salts;
 
-std::array<TNo3RaisingSalt, kNo3RaisingSaltCount + 1> No3RaisingSalts;
-std::array<TPo4RaisingSalt, kPo4RaisingSaltCount + 1> Po4RaisingSalts;
+namespace {
+// Written by FillRaisingSalts only.
+std::array<TNo3RaisingSalt, kNo3RaisingSaltCount + 1> no3RaisingSalts;
+std::array<TPo4RaisingSalt, kPo4RaisingSaltCount + 1> po4RaisingSalts;
+} // namespace
+
+const std::array<TNo3RaisingSalt, kNo3RaisingSaltCount + 1>& No3RaisingSalts = no3RaisingSalts;
+const std::array<TPo4RaisingSalt, kPo4RaisingSaltCount + 1>& Po4RaisingSalts = po4RaisingSalts;
 
 namespace {
 constexpr int kNo3EntryRows[kNo3RaisingSaltCount] = {496, 497, 498, 499, 500};
@@ -37,22 +43,22 @@ void FillRaisingSalts() {
               cStrength = n.col("StockStrength");
     const int no3Rows = std::min(kTsv_no3_raising_salts.rows, kNo3RaisingSaltCount);
     for (int i = 0; i < no3Rows; ++i) {
-        TNo3RaisingSalt& s = No3RaisingSalts[i + 1];
+        TNo3RaisingSalt& s = no3RaisingSalts[i + 1];
         s.SaltName = n.text(i, cName);
         s.MolarMass = n.real(i, cMolar);
         s.IonMass = n.real(i, cIon);
         s.StockStrength = n.integer(i, cStrength);
     }
     for (int r = 1; r <= no3Rows; ++r) {
-        TNo3RaisingSalt& s = No3RaisingSalts[r];
+        TNo3RaisingSalt& s = no3RaisingSalts[r];
         s.SaltPerLitre = s.IonMass != 0 ? s.StockStrength * s.MolarMass / s.IonMass : 0.0;
     }
 
     const TsvFields p{kTsv_po4_raising_salts};
     const int pName = p.col("SaltName"), pPerLitre = p.col("SaltPerLitre");
     const int po4Rows = std::min(kTsv_po4_raising_salts.rows, kPo4RaisingSaltCount);
-    for (int i = 0; i < po4Rows; ++i) Po4RaisingSalts[i + 1].SaltName = p.text(i, pName);
-    for (int i = 0; i < po4Rows; ++i) Po4RaisingSalts[i + 1].SaltPerLitre = p.real(i, pPerLitre);
+    for (int i = 0; i < po4Rows; ++i) po4RaisingSalts[i + 1].SaltName = p.text(i, pName);
+    for (int i = 0; i < po4Rows; ++i) po4RaisingSalts[i + 1].SaltPerLitre = p.real(i, pPerLitre);
 }
 
 QStringList No3RaisingListEntries() {
@@ -68,17 +74,17 @@ QStringList Po4RaisingListEntries() {
 }
 
 QString No3RaisingRecipeText(int entryIndex) {
-    const TNo3RaisingSalt& s = No3RaisingSalts[rowOfEntry(entryIndex, kNo3RaisingSaltCount)];
+    const TNo3RaisingSalt& s = no3RaisingSalts[rowOfEntry(entryIndex, kNo3RaisingSaltCount)];
     return recipeText(s.SaltPerLitre, s.SaltName);
 }
 
 QString Po4RaisingRecipeText(int entryIndex) {
-    const TPo4RaisingSalt& s = Po4RaisingSalts[rowOfEntry(entryIndex, kPo4RaisingSaltCount)];
+    const TPo4RaisingSalt& s = po4RaisingSalts[rowOfEntry(entryIndex, kPo4RaisingSaltCount)];
     return recipeText(s.SaltPerLitre, s.SaltName);
 }
 
 TRaisingDose No3RaisingDose(int entryIndex, double riseMgPerL, double litres) {
-    const TNo3RaisingSalt& s = No3RaisingSalts[rowOfEntry(entryIndex, kNo3RaisingSaltCount)];
+    const TNo3RaisingSalt& s = no3RaisingSalts[rowOfEntry(entryIndex, kNo3RaisingSaltCount)];
     if (s.StockStrength <= 0) return {};
     return dose(riseMgPerL * litres / s.StockStrength, 1);
 }

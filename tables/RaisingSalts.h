@@ -23,8 +23,8 @@ struct TPo4RaisingSalt {
 constexpr int kNo3RaisingSaltCount = 5;
 constexpr int kPo4RaisingSaltCount = 8;
 
-extern std::array<TNo3RaisingSalt, kNo3RaisingSaltCount + 1> No3RaisingSalts; // rows 1..5
-extern std::array<TPo4RaisingSalt, kPo4RaisingSaltCount + 1> Po4RaisingSalts; // rows 1..8
+extern const std::array<TNo3RaisingSalt, kNo3RaisingSaltCount + 1>& No3RaisingSalts; // rows 1..5
+extern const std::array<TPo4RaisingSalt, kPo4RaisingSaltCount + 1>& Po4RaisingSalts; // rows 1..8
 
 void FillRaisingSalts();
 

@@ -8,7 +8,11 @@
 
 extern const TsvTable kTsv_ref_solutions;
 
-std::array<TRefSolution_Recipe, kRefSolutionCount + 1> RefSolutions;
+namespace {
+std::array<TRefSolution_Recipe, kRefSolutionCount + 1> refSolutions; // written by FillRefSolutions only
+} // namespace
+
+const std::array<TRefSolution_Recipe, kRefSolutionCount + 1>& RefSolutions = refSolutions;
 
 namespace {
 constexpr int kPackagingNoteRow = 1992;
@@ -28,7 +32,7 @@ std::array<double, kRefSolParamCount> valuesOf(const TRefSolution_Recipe& s) {
 }
 
 const TRefSolution_Recipe* rowOfEntry(int entryIndex) {
-    return entryIndex >= 0 && entryIndex < kRefSolutionCount ? &RefSolutions[entryIndex + 1] : nullptr;
+    return entryIndex >= 0 && entryIndex < kRefSolutionCount ? &refSolutions[entryIndex + 1] : nullptr;
 }
 } // namespace
 
@@ -38,7 +42,7 @@ void FillRefSolutions() {
               cCa = f.col("Ca"), cKH = f.col("KH"), cMg = f.col("Mg"), cK = f.col("K"), cStro = f.col("Stro");
     const int rows = std::min(kTsv_ref_solutions.rows, kRefSolutionCount);
     for (int r = 0; r < rows; ++r) {
-        TRefSolution_Recipe& s = RefSolutions[r + 1];
+        TRefSolution_Recipe& s = refSolutions[r + 1];
         s.Name = f.text(r, cName);
         s.RSType = f.integer(r, cType);
         s.N3 = f.real(r, cN3);
@@ -53,7 +57,7 @@ void FillRefSolutions() {
 
 QStringList RefSolutionNames() {
     QStringList l;
-    for (int r = 1; r <= kRefSolutionCount; ++r) l << RefSolutions[r].Name;
+    for (int r = 1; r <= kRefSolutionCount; ++r) l << refSolutions[r].Name;
     return l;
 }
 

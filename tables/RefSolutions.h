@@ -20,7 +20,7 @@ struct TRefSolution_Recipe {
 };
 
 constexpr int kRefSolutionCount = 3;
-extern std::array<TRefSolution_Recipe, kRefSolutionCount + 1> RefSolutions;
+extern const std::array<TRefSolution_Recipe, kRefSolutionCount + 1>& RefSolutions;
 
 void FillRefSolutions();
 

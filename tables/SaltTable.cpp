@@ -7,7 +7,11 @@
 
 extern const TsvTable kTsv_salts;
 
-std::array<TSaltRec, kSaltTableSize> SaltTable;
+namespace {
+std::array<TSaltRec, kBuiltInSaltCount> builtInSalts; // written by FillSaltTable only
+} // namespace
+
+const std::array<TSaltRec, kBuiltInSaltCount>& SaltTable = builtInSalts;
 
 const char* const kSaltPersonsDataSrc = "Measurement by M. Keller and S. Brandt";
 
@@ -26,10 +30,10 @@ void FillSaltTable() {
               cA1M = f.col("Comp1_ml_per_ppt_1L_M"), cA2 = f.col("Comp2_ml_per_ppt_1L"),
               cA2M = f.col("Comp2_ml_per_ppt_1L_M"), cD1 = f.col("Comp1_density"),
               cD1M = f.col("Comp1_density_M"), cD2 = f.col("Comp2_density"),
-              cD2M = f.col("Comp2_density_M");
+              cD2M = f.col("Comp2_density_M"), cSrc = f.col("DataSrcRow");
     const int rows = std::min(kTsv_salts.rows, kBuiltInSaltCount);
     for (int r = 0; r < rows; ++r) {
-        TSaltRec& s = SaltTable[r];
+        TSaltRec& s = builtInSalts[r];
         s.name = f.text(r, cName);
         s.SaltType = f.integer(r, cType);
         s.Comment = f.text(r, cComment);
@@ -55,23 +59,22 @@ void FillSaltTable() {
         s.Comp1_density_M = f.real(r, cD1M);
         s.Comp2_density = f.real(r, cD2);
         s.Comp2_density_M = f.real(r, cD2M);
-    }
-    // Language is still 1 while the tables are filled: the data sources start in German.
-    InitSaltLanguage(1);
-}
-
-void InitSaltLanguage(int language) {
-    const TsvFields f{kTsv_salts};
-    const int cSrc = f.col("DataSrcRow");
-    const int rows = std::min(kTsv_salts.rows, kBuiltInSaltCount);
-    for (int r = 0; r < rows; ++r) {
-        const int textRow = f.integer(r, cSrc);
-        SaltTable[r].DataSrc = textRow == kDataSrcPersons ? QString::fromUtf8(kSaltPersonsDataSrc)
-                                                          : UiText(textRow, language);
+        s.DataSrcRow = f.integer(r, cSrc);
     }
 }
 
-void RenameSaltRow0() { SaltTable[0].name = UiText(159); }
+QString TSaltRec::DataSrc() const {
+    if (MySalt) return UiText(kOwnSaltSourceTextRow);
+    return DataSrcRow == kDataSrcPersons ? QString::fromUtf8(kSaltPersonsDataSrc) : UiText(DataSrcRow);
+}
+
+const TSaltRec& SaltRow(int row, TOwnSalts own) {
+    if (row >= 0 && row < kBuiltInSaltCount) return SaltTable[row];
+    const int i = row - kFirstOwnSaltRow;
+    return i >= 0 && i < static_cast<int>(own.size()) && i < kMaxOwnSalts ? own[i] : SaltTable[0];
+}
+
+QString SaltRowName(int row, TOwnSalts own) { return row == 0 ? UiText(159) : SaltRow(row, own).name; }
 
 bool SaltHasManufacturerData(const TSaltRec& salt) {
     return salt.SaltType == 1 ? salt.Comp1_ml_per_ppt_1L_M > 0 : salt.SalFact_M > 0;
@@ -106,15 +109,15 @@ double SaltGramsPerLitre(const TSaltBasis& basis, double psu) {
     return basis.SalFact > 0 ? psu / basis.SalFact : 0.0;
 }
 
-int SaltListRowCount(int mySaltCount) {
-    return kBuiltInSaltCount + std::clamp(mySaltCount, 0, kMaxOwnSalts);
+int SaltListRowCount(TOwnSalts own) {
+    return kBuiltInSaltCount + std::min(static_cast<int>(own.size()), kMaxOwnSalts);
 }
 
-QStringList SaltListEntries(int mySaltCount) {
+QStringList SaltListEntries(TOwnSalts own) {
     QStringList names;
-    const int n = SaltListRowCount(mySaltCount);
+    const int n = SaltListRowCount(own);
     names.reserve(n);
-    for (int r = 0; r < n; ++r) names << SaltTable[r].name;
+    for (int r = 0; r < n; ++r) names << SaltRowName(r, own);
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
@@ -122,15 +125,15 @@ QStringList SaltListEntries(int mySaltCount) {
     return names;
 }
 
-int ExtractSaltNr(const QString& entryText, int mySaltCount) {
-    const int n = SaltListRowCount(mySaltCount);
+int ExtractSaltNr(const QString& entryText, TOwnSalts own) {
+    const int n = SaltListRowCount(own);
     for (int r = 0; r < n; ++r)
-        if (SaltTable[r].name == entryText) return r;
+        if (SaltRowName(r, own) == entryText) return r;
     return 0;
 }
 
-int SaltNr2ItemIndex(const QStringList& entries, int row) {
-    if (row < 0 || row >= kSaltTableSize) return 0;
-    const int i = entries.indexOf(SaltTable[row].name);
+int SaltNr2ItemIndex(const QStringList& entries, int row, TOwnSalts own) {
+    if (row < 0 || row >= SaltListRowCount(own)) return 0;
+    const int i = entries.indexOf(SaltRowName(row, own));
     return i < 0 ? 0 : i;
 }

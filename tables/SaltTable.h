@@ -1,20 +1,22 @@
 #pragma once
-// The sea-salt products: 103 built-in rows (row 0 a theoretical sea salt) and five slots for
-// copies of the user's own mixtures. The columns without a suffix are our own data (the
+// The sea-salt products: 103 built-in rows (row 0 a theoretical sea salt), read-only once
+// filled, and beside them up to five of the user's own mixtures, which the lists show as rows
+// 103..107. The columns without a suffix are our own data (the
 // recommended basis); those ending in _M hold what the manufacturer states. Ca, alkalinity and Mg
 // are those of salt water made from the product at 34.8 psu. 0 in a value column: no value.
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <span>
 
 struct TSaltRec {
     QString name;               // the key by which the salt list finds the row
     int32_t SaltType = 0;       // 0 dry mix dosed by SalFact, 1 two-component liquid concentrate
     QString Comment;
-    bool MySalt = false;        // a copy of one of the user's own mixtures
+    bool MySalt = false;        // one of the user's own mixtures
     bool OutdatedSaltmix = false;
-    QString DataSrc;            // where the own values come from
+    int DataSrcRow = 0;         // built-in rows: the text row of the data source, 0 the persons' text
     double Ca = 0;              // mg/l
     double Ca_M = 0;
     double dKH = 0;
@@ -35,6 +37,9 @@ struct TSaltRec {
     double Comp1_density_M = 0;
     double Comp2_density = 0;
     double Comp2_density_M = 0;
+
+    // Where the own values come from, in the current language.
+    QString DataSrc() const;
 };
 
 constexpr int kSaltTableSize = 108;
@@ -44,19 +49,23 @@ constexpr int kMaxOwnSalts = 5;
 constexpr int kConcentrateSaltRow = 78;
 constexpr double kSaltReferencePsu = 34.8;
 
-extern std::array<TSaltRec, kSaltTableSize> SaltTable;
+// The built-in rows 0..102, read-only once FillSaltTable has run.
+extern const std::array<TSaltRec, kBuiltInSaltCount>& SaltTable;
 
-// Writes the built-in rows 0..102 from the data file; data sources in German.
+// Writes the built-in rows 0..102 from the data file, once at start.
 void FillSaltTable();
 
-// Writes DataSrc of the built-in rows in a language 1..7 (text rows 251, 252, 253 and the fixed
-// text of the two persons who measured rows 4 and 53). Rows 103..107 are not touched.
-void InitSaltLanguage(int language);
-// Gives row 0 its name in the current language (text row 159).
-void RenameSaltRow0();
-
-// The fixed data-source text of rows 4 and 53.
+// The fixed data-source text of rows 4 and 53, and the text row of every own mixture's source.
 extern const char* const kSaltPersonsDataSrc;
+constexpr int kOwnSaltSourceTextRow = 542;
+
+// The user's own mixtures that the lists offer after the built-in rows (at most five).
+using TOwnSalts = std::span<const TSaltRec>;
+// Row 0..102 of the table or own mixture row - 103; row 0 for a row that does not exist.
+const TSaltRec& SaltRow(int row, TOwnSalts own);
+// The name a list shows for a row: row 0's in the current language (text row 159), the others'
+// as stored.
+QString SaltRowName(int row, TOwnSalts own);
 
 // True when the row carries the manufacturer's values, so that its manufacturer basis may be used.
 bool SaltHasManufacturerData(const TSaltRec& salt);
@@ -85,14 +94,13 @@ TSaltBasis SaltBasisValues(const TSaltRec& salt, bool manufacturerBasis);
 // liquid concentrate), which is never divided by.
 double SaltGramsPerLitre(const TSaltBasis& basis, double psu);
 
-// The number of rows the salt list shows: 103 built-in plus the own mixtures (clamped to 0..5).
-int SaltListRowCount(int mySaltCount);
-// The entries of the salt list: the names of rows 0..102 + mySaltCount, sorted as the list shows
-// them (case-insensitively, then by case), so an entry's position is no row number.
-QStringList SaltListEntries(int mySaltCount);
-// The row of a list entry: the first row 0..102 + mySaltCount whose name equals the text exactly;
-// 0 when none does.
-int ExtractSaltNr(const QString& entryText, int mySaltCount);
+// The number of rows the salt list shows: 103 built-in plus the own mixtures (at most five).
+int SaltListRowCount(TOwnSalts own);
+// The entries of the salt list: the names of the built-in rows and the own mixtures, sorted as
+// the list shows them (case-insensitively, then by case), so an entry's position is no row number.
+QStringList SaltListEntries(TOwnSalts own);
+// The row of a list entry: the first row whose name equals the text exactly; 0 when none does.
+int ExtractSaltNr(const QString& entryText, TOwnSalts own);
 // The list entry of a row: the first entry whose text equals the row's name; 0 when none does or
-// the row is outside 0..107.
-int SaltNr2ItemIndex(const QStringList& entries, int row);
+// the row is not in the list.
+int SaltNr2ItemIndex(const QStringList& entries, int row, TOwnSalts own);

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QRadialGradient>
+#include <algorithm>
+#include <tuple>
 
 namespace Artwork {
 namespace {
@@ -281,6 +283,89 @@ QPixmap StatusPicture(Status status, int size) {
     return p;
 }
 
+QPixmap SignPicture(Sign sign, int size) {
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    const QPen outline(QColor(60, 60, 60), std::max(1.0, s / 16));
+    switch (sign) {
+    case Sign::Locked: {
+        g.setPen(QPen(QColor(90, 90, 90), s / 9, Qt::SolidLine, Qt::RoundCap));
+        g.setBrush(Qt::NoBrush);
+        g.drawArc(QRectF(s * .3, s * .12, s * .4, s * .5), 0, 180 * 16);
+        g.drawLine(QPointF(s * .3, s * .37), QPointF(s * .3, s * .45));
+        g.drawLine(QPointF(s * .7, s * .37), QPointF(s * .7, s * .45));
+        g.setPen(outline);
+        g.setBrush(QColor(230, 170, 40));
+        g.drawRoundedRect(QRectF(s * .2, s * .45, s * .6, s * .45), s * .08, s * .08);
+        break;
+    }
+    case Sign::Hidden: {
+        g.setPen(QPen(QColor(70, 70, 70), s / 12));
+        g.setBrush(Qt::white);
+        QPainterPath eye;
+        eye.moveTo(s * .08, s * .5);
+        eye.quadTo(s * .5, s * .1, s * .92, s * .5);
+        eye.quadTo(s * .5, s * .9, s * .08, s * .5);
+        g.drawPath(eye);
+        g.setBrush(QColor(70, 70, 70));
+        g.drawEllipse(QPointF(s * .5, s * .5), s * .13, s * .13);
+        g.setPen(QPen(QColor(220, 60, 50), s / 9, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(s * .18, s * .85), QPointF(s * .82, s * .15));
+        break;
+    }
+    case Sign::Warning: {
+        QPainterPath t;
+        t.moveTo(s * .5, s * .08);
+        t.lineTo(s * .95, s * .9);
+        t.lineTo(s * .05, s * .9);
+        t.closeSubpath();
+        g.setPen(outline);
+        g.setBrush(QColor(250, 200, 30));
+        g.drawPath(t);
+        g.setPen(QPen(Qt::black, s / 10, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(s * .5, s * .35), QPointF(s * .5, s * .62));
+        g.drawPoint(QPointF(s * .5, s * .77));
+        break;
+    }
+    case Sign::Info: {
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(50, 120, 200));
+        g.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+        g.setPen(QPen(Qt::white, s / 8, Qt::SolidLine, Qt::RoundCap));
+        g.drawPoint(QPointF(s * .5, s * .28));
+        g.drawLine(QPointF(s * .5, s * .45), QPointF(s * .5, s * .75));
+        break;
+    }
+    case Sign::Changed: {
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(240, 140, 0));
+        g.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+        g.setPen(QPen(Qt::white, s / 9, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(s * .25, s * .6), QPointF(s * .5, s * .3));
+        g.drawLine(QPointF(s * .5, s * .3), QPointF(s * .75, s * .6));
+        break;
+    }
+    case Sign::Arrow: {
+        g.setPen(QPen(QColor(50, 120, 200), s / 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.drawLine(QPointF(s * .15, s * .5), QPointF(s * .8, s * .5));
+        g.drawLine(QPointF(s * .55, s * .25), QPointF(s * .82, s * .5));
+        g.drawLine(QPointF(s * .55, s * .75), QPointF(s * .82, s * .5));
+        break;
+    }
+    case Sign::Choose: {
+        g.setPen(outline);
+        g.setBrush(QColor(235, 240, 250));
+        g.drawRoundedRect(QRectF(s * .08, s * .08, s * .84, s * .84), s * .15, s * .15);
+        g.setPen(QPen(QColor(50, 120, 200), s / 9, Qt::SolidLine, Qt::RoundCap));
+        for (qreal y : {s * .32, s * .5, s * .68}) g.drawLine(QPointF(s * .28, y), QPointF(s * .72, y));
+        break;
+    }
+    }
+    return p;
+}
+
 namespace {
 QPixmap drawLogo(int size) {
     QPixmap p = canvas(size, size);
@@ -302,6 +387,70 @@ QPixmap drawLogo(int size) {
     return p;
 }
 } // namespace
+
+static QPixmap drawTool(ToolIcon icon, int size) {
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    const QColor ink(30, 90, 150);
+    const QPen pen(ink, std::max<qreal>(1.5, s / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    g.setPen(pen);
+    switch (icon) {
+    case ToolIcon::Add:
+        g.setBrush(QColor(60, 160, 90));
+        g.setPen(QPen(Qt::white, 1));
+        g.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+        g.setPen(QPen(Qt::white, s / 7, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(s * .5, s * .26), QPointF(s * .5, s * .74));
+        g.drawLine(QPointF(s * .26, s * .5), QPointF(s * .74, s * .5));
+        break;
+    case ToolIcon::Chart: {
+        g.drawLine(QPointF(s * .12, s * .1), QPointF(s * .12, s * .88));
+        g.drawLine(QPointF(s * .12, s * .88), QPointF(s * .92, s * .88));
+        g.setPen(QPen(QColor(220, 90, 40), s / 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF line[] = {{s * .2, s * .7}, {s * .4, s * .45}, {s * .58, s * .58}, {s * .86, s * .2}};
+        g.drawPolyline(line, 4);
+        break;
+    }
+    case ToolIcon::FullScreen: {
+        const qreal a = s * .14, b = s * .86, k = s * .34;
+        for (const auto& [x, y, dx, dy] : {std::tuple{a, a, 1, 1}, {b, a, -1, 1}, {a, b, 1, -1}, {b, b, -1, -1}}) {
+            g.drawLine(QPointF(x, y), QPointF(x + dx * (k - a), y));
+            g.drawLine(QPointF(x, y), QPointF(x, y + dy * (k - a)));
+        }
+        g.drawRect(QRectF(s * .32, s * .32, s * .36, s * .36));
+        break;
+    }
+    case ToolIcon::Filter:
+        g.drawEllipse(QRectF(s * .12, s * .12, s * .5, s * .5));
+        g.setPen(QPen(ink, s / 7, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(s * .56, s * .56), QPointF(s * .88, s * .88));
+        break;
+    case ToolIcon::ClearFilter:
+        g.setBrush(QColor(200, 70, 60));
+        g.setPen(Qt::NoPen);
+        g.drawEllipse(QRectF(2, 2, s - 4, s - 4));
+        g.setPen(QPen(Qt::white, s / 8, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(s * .33, s * .33), QPointF(s * .67, s * .67));
+        g.drawLine(QPointF(s * .67, s * .33), QPointF(s * .33, s * .67));
+        break;
+    case ToolIcon::Print:
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(s * .28, s * .1, s * .44, s * .3));
+        g.setBrush(QColor(200, 215, 235));
+        g.drawRoundedRect(QRectF(s * .1, s * .38, s * .8, s * .34), 2, 2);
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(s * .28, s * .62, s * .44, s * .28));
+        break;
+    }
+    return p;
+}
+
+QPixmap Tool(ToolIcon icon, int size) {
+    return drawnOnce(QStringLiteral("orlo:Tool:%1:%2").arg(static_cast<int>(icon)).arg(size),
+                     [icon, size] { return drawTool(icon, size); });
+}
 
 
 QPixmap BackControl(Arrow kind, int size) {

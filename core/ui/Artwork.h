@@ -39,5 +39,15 @@ QPixmap Tank(bool withChanger, int size = 44);
 enum class Status { Connected, NoConnection, NimboOnline, NimboOffline };
 QPixmap StatusPicture(Status status, int size = 22);
 QPixmap Logo(int size = 96);
+// The small signs of the settings and dosing pages: a lock (cannot be edited), a crossed-out eye
+// (not shown), a warning triangle, an information disc, a changed-value mark, a right arrow and
+// the "choose another" mark of a picture that opens a chooser.
+enum class Sign { Locked, Hidden, Warning, Info, Changed, Arrow, Choose };
+QPixmap SignPicture(Sign sign, int size = 22);
+
+// The small pictures of tool buttons and edits: add a record, charts, full screen, the filter's
+// magnifier and its clear mark, print.
+enum class ToolIcon { Add, Chart, FullScreen, Filter, ClearFilter, Print };
+QPixmap Tool(ToolIcon icon, int size = 24);
 
 } // namespace Artwork

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
 #include "core/Numbers.h"
 #include "core/Seawater.h"
@@ -15,12 +16,15 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "storage/SettingsModel.h"
 
 namespace {
 
 namespace D = ConverterDecimals;
 
 constexpr int kHintDoubleClickForStandard = 70;
+// The settings file's values of this page go to and come from the model after the tabs' own.
+constexpr int kStepConverter = 600;
 // The colour of a converter's source field (the light blue of an active caption's gradient).
 const QColor kSourceColor(0xB9, 0xD1, 0xEA);
 const QColor kReadOnlyColor(0xEE, 0xF1, 0xF4);
@@ -67,10 +71,15 @@ private:
 };
 
 
+// The colour behind a field's text. The field's edit takes it as well: under the group boxes'
+// style sheet the edit keeps the palette it was polished with and would go on painting that one.
 void setBase(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
+    for (QWidget* part : {w, static_cast<QWidget*>(w->findChild<QLineEdit*>())}) {
+        if (!part) continue;
+        QPalette p = part->palette();
+        p.setColor(QPalette::Base, c);
+        part->setPalette(p);
+    }
 }
 
 } // namespace
@@ -298,6 +307,27 @@ void ConverterPage::UpdateUnits() {
 void ConverterPage::SetRelDensityUnitTexts(const QString& unit, const QString& unitAt25) {
     LRelDensityUnity->setText(unit);
     LRelDensityUnityT->setText(unitAt25);
+}
+
+void ConverterPage::JoinSettings(TPageSteps& steps) {
+    steps.CollectSettings.add(kStepConverter, [this](TSettingsModel& m) {
+        m.SESalinity = SESalinity->Value();
+        m.SETemp = SETemp->Value();
+        m.SETempF = SETempF->Value();
+        m.SEDensity = SEDensity->Value();
+        m.SECond = SECond->Value();
+    });
+    // The temperature first: the referred fields that the density's and the conductivity's change
+    // handlers compute depend on it.
+    steps.ApplySettings.add(kStepConverter, [this](const TSettingsModel& m) {
+        SETemp->setValue(m.SETemp);
+        SETempF->setValue(m.SETempF);
+        write(SESalinity, m.SESalinity);
+        write(SEDensity, m.SEDensity);
+        SEDensityChange();
+        write(SECond, m.SECond);
+        SECondChange();
+    });
 }
 
 // --- Sources and colours --------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
 // The conversion page: five converters that work only on their own fields (volume, weight,
 // temperature, alkalinity, and salinity in its four forms with their values referred to 25 °C).
-// It stores nothing and changes no tank. The page object lives as a child of the page widget it
-// builds its controls in.
+// It changes no tank; the settings file keeps the salinity converter's salinity, temperature,
+// density and conductivity. The page object lives as a child of the page widget it builds its
+// controls in.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -15,6 +16,7 @@ class QPushButton;
 class QWidget;
 class TFloatSpinEdit;
 class TImage;
+struct TPageSteps;
 
 // What the page reads from elsewhere, at the moment it needs it: the unit system, the pressure
 // of the conductivity conversions, the reference temperature of the relative density and the
@@ -44,6 +46,9 @@ public:
     void UpdateUnits();
     // The relative density's two unit captions, copies of the settings page's holder labels.
     void SetRelDensityUnitTexts(const QString& unit, const QString& unitAt25);
+    // The salinity converter's fields that the settings file keeps: into the settings model
+    // before the file is written, back onto the page after it was read.
+    void JoinSettings(TPageSteps& steps);
 
     // --- Controls ---------------------------------------------------------------------------
     QLabel* LConversionsHeader;

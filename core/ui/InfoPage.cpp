@@ -20,6 +20,8 @@ InfoPage::InfoPage(QWidget* page, AppState& state, TInfoForm* infoForm)
     : QObject(page), DefaultEmailClient(GetDefaultEmailClient), state_(state), infoForm_(infoForm) {
     setObjectName(QStringLiteral("InfoPagePage"));
     build(page);
+    // The built-in addresses until the start-up has read those of this installation.
+    ShowVersionAndContact();
 }
 
 void InfoPage::ShowInstallation() {
@@ -31,11 +33,34 @@ void InfoPage::ShowInstallation() {
                              .arg(desktop.width()).arg(desktop.height()).arg(whole.width()).arg(whole.height()));
 }
 
+namespace {
+bool MailConfigured() {
+    const QString mail = Endpoints().ContactMailAddress;
+    const qsizetype at = mail.lastIndexOf(QLatin1Char('@'));
+    return at > 0 && !IsPlaceholderHost(mail.mid(at + 1));
+}
+bool SiteConfigured(const QString& root) { return !root.isEmpty() && !IsPlaceholderUrl(QUrl(root)); }
+
+// A link with its icon: the address when there is one, else nothing to see or click.
+void showLink(TLinkLabel* link, TImage* icon, const QString& address, bool configured) {
+    link->setText(configured ? address : QString());
+    link->setEnabled(configured);
+    icon->setVisible(configured);
+}
+} // namespace
+
 void InfoPage::ShowVersionAndContact() {
     LVersionNr->setText(state_.OwnVersionText);
     LContactNameAdress->setText(Endpoints().ContactNameAddress);
-    LMyEmailAdress->setText(Endpoints().ContactMailAddress);
-    LMyWebpage->setText(Endpoints().MakerSiteRoot);
+    showLink(LMyEmailAdress, Image97, Endpoints().ContactMailAddress, MailConfigured());
+    showLink(LMyWebpage, Image171, Endpoints().MakerSiteRoot, SiteConfigured(Endpoints().MakerSiteRoot));
+    HideEmptyParts();
+}
+
+void InfoPage::HideEmptyParts() {
+    for (QPlainTextEdit* memo : CreditsMemos)
+        if (memo->toPlainText().isEmpty()) memo->hide();
+    if (!SiteConfigured(Endpoints().ForumSiteRoot)) ImgQuenloInfo->hide();
 }
 
 void InfoPage::build(QWidget* page) {
@@ -50,12 +75,12 @@ void InfoPage::build(QWidget* page) {
     LContactNameAdress = named(new QLabel(page), QStringLiteral("LContactNameAdress"));
     LContactNameAdress->setGeometry(44, 70, 320, 70);
     LContactNameAdress->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* mailIcon = named(new TImage(page), QStringLiteral("Image97"));
+    auto* mailIcon = Image97 = named(new TImage(page), QStringLiteral("Image97"));
     mailIcon->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOnline, 18));
     mailIcon->setGeometry(44, 146, 18, 18);
     LMyEmailAdress = named(new TLinkLabel({}, page), QStringLiteral("LMyEmailAdress"));
     LMyEmailAdress->setGeometry(68, 144, 300, 22);
-    auto* webIcon = named(new TImage(page), QStringLiteral("Image171"));
+    auto* webIcon = Image171 = named(new TImage(page), QStringLiteral("Image171"));
     webIcon->setPicture(Artwork::StatusPicture(Artwork::Status::Connected, 18));
     webIcon->setGeometry(44, 172, 18, 18);
     LMyWebpage = named(new TLinkLabel({}, page), QStringLiteral("LMyWebpage"));
@@ -124,10 +149,15 @@ QUrl InfoPage::ContactMailUrl() const {
 }
 
 void InfoPage::LMyEmailAdressClick() {
+    if (!MailConfigured()) return;
     if (DefaultEmailClient && !DefaultEmailClient().isEmpty() && OpenUrl(ContactMailUrl())) return;
     // No mail program: how to write the same mail in a web mailer.
     infoForm_->ShowInfo(QStringLiteral("Info"), UiText(618), UiText(837), false, true);
 }
 
-void InfoPage::LMyWebpageClick() { OpenUrl(QUrl(Endpoints().MakerSiteRoot)); }
-void InfoPage::ImgQuenloClick() { OpenUrl(QUrl(Endpoints().ForumSiteRoot)); }
+void InfoPage::LMyWebpageClick() {
+    if (SiteConfigured(Endpoints().MakerSiteRoot)) OpenUrl(QUrl(Endpoints().MakerSiteRoot));
+}
+void InfoPage::ImgQuenloClick() {
+    if (SiteConfigured(Endpoints().ForumSiteRoot)) OpenUrl(QUrl(Endpoints().ForumSiteRoot));
+}

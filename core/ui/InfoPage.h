@@ -30,14 +30,20 @@ public:
     QLabel* LResolution;
     std::array<QPlainTextEdit*, 5> CreditsMemos{};
     TImage* ImgQuenloInfo;
+    TImage* Image97;  // the mail link's icon
+    TImage* Image171; // the web link's icon
 
     // The registered mail program (the desktop's handler of "mailto:"), empty when none.
     std::function<QString()> DefaultEmailClient;
 
     // The program's path and the screen's sizes.
     void ShowInstallation();
-    // The running version and the maker's addresses of this installation.
+    // The running version and the maker's addresses of this installation. An address nobody has
+    // configured (a placeholder of the endpoint settings) is shown as no address and opens nothing.
     void ShowVersionAndContact();
+    // Hides what has nothing to show: a credits memo without text, the forum's logo while the
+    // forum has no address. Run after the language has chosen the memo of the language.
+    void HideEmptyParts();
     // The "mailto:" address of the mail link: the contact address, the subject with the running
     // version and an empty body, encoded as an address must be.
     QUrl ContactMailUrl() const;

@@ -1,9 +1,46 @@
 #include "core/ui/PageContext.h"
 
 #include "core/AppState.h"
+#include "storage/TankSyncServices.h"
 
-void TNotices::Notify(const QString& text) const {
-    if (!text.isEmpty() && Show) Show(text);
+TNotices::TNotices() : Show([](const QString& text, TMsgDlgType type) { MessageDlg(text, type, mbOK); }) {}
+
+void TNotices::Notify(const QString& text, TMsgDlgType type) {
+    if (text.isEmpty()) return;
+    if (!held_ && events_ == 0) {
+        if (Show) Show(text, type);
+        return;
+    }
+    for (const Waiting& w : waiting_)
+        if (w.text == text) return;
+    waiting_.push_back({text, type});
+}
+
+void TNotices::Hold() { held_ = true; }
+
+void TNotices::Release() {
+    held_ = false;
+    if (events_ == 0) showWaiting();
+}
+
+void TNotices::showWaiting() {
+    // A box may give notices of its own while it is open: those show after it, at once.
+    const std::vector<Waiting> now = std::move(waiting_);
+    waiting_.clear();
+    for (const Waiting& w : now)
+        if (Show) Show(w.text, w.type);
+}
+
+TNotices::Event::Event(TNotices& notices) : notices_(notices) { ++notices_.events_; }
+
+TNotices::Event::~Event() {
+    if (--notices_.events_ == 0 && !notices_.held_) notices_.showWaiting();
+}
+
+TankSyncServices& SyncServices(TPageContext& ctx) {
+    TNotices& notices = ctx.Notices;
+    ctx.Sync->NoticeSink = [&notices](const QString& text) { notices.Notify(text); };
+    return *ctx.Sync;
 }
 
 namespace {

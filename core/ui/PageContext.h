@@ -8,7 +8,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
+#include "core/ui/Dialogs.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/StepList.h"
 
@@ -34,6 +36,15 @@ Q_SIGNALS:
     void settingsLoaded();
     // The settings file is about to be written.
     void settingsAboutToBeSaved();
+    // The name and pictures of a dosing recipe (a row of the recipe table) are to be shown; also
+    // while a tank is painted, before the recipe is in use.
+    void recipeShown(int row);
+    // The recipe in use, or one of the values of the recipe settings, changed: the dosing pages
+    // show, hide and lock what it decides and take its values again.
+    void recipeChanged();
+    // A minimum (upper false) or maximum of the targets sheet changed once the window was ready:
+    // the entry form's gauge of the water-parameter slot draws its limit line at value.
+    void targetLimitChanged(int slot, bool upper, double value);
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.
@@ -70,6 +81,10 @@ struct TStartupServices {
     std::function<void()> PaintConnectionStatus;
     // Repaints the journal pages of the current tank after a tank switch.
     std::function<void()> PaintJournalPages;
+    // Records a note of a page (the salting results, the dosing page, the calendar) in the
+    // current tank's measurement log, dated now (moved off a midnight when correctDateTime),
+    // and saves and shows it; false when the log is full.
+    std::function<bool(const QString& text, bool correctDateTime)> AppendCommentMeasurement;
 };
 
 // The window the pages live in: its page controls, its navigation and its start-up stages.
@@ -97,11 +112,43 @@ public:
     virtual void applyLanguage() = 0;
 };
 
-// Plain notices to the user: what a model operation reports.
+// Notices to the user: what a model operation reports (a failed write, a capped list, a repaired
+// file), each an information box through core/ui/Dialogs. While the start-up runs they wait and
+// are shown once the window is up; within one event (a tank switch, a close, a load) the same
+// text shows once, after the event. Outside both a notice shows at once.
 class TNotices {
 public:
-    std::function<void(const QString&)> Show; // the message box; tests record instead
-    void Notify(const QString& text) const;
+    TNotices();
+    // How a notice is shown: the message box of core/ui/Dialogs (a test may record instead).
+    std::function<void(const QString& text, TMsgDlgType type)> Show;
+    // Empty texts are ignored.
+    void Notify(const QString& text, TMsgDlgType type = mtInformation);
+    // The start-up: notices wait until Release, which shows them, each distinct text once.
+    void Hold();
+    void Release();
+    bool Held() const { return held_; }
+
+    // One event: notices given while it lives are shown when the outermost one ends.
+    class Event {
+    public:
+        explicit Event(TNotices& notices);
+        ~Event();
+        Event(const Event&) = delete;
+        Event& operator=(const Event&) = delete;
+
+    private:
+        TNotices& notices_;
+    };
+
+private:
+    struct Waiting {
+        QString text;
+        TMsgDlgType type;
+    };
+    void showWaiting();
+    std::vector<Waiting> waiting_;
+    int events_ = 0;
+    bool held_ = false;
 };
 
 struct TPageContext {
@@ -116,6 +163,10 @@ struct TPageContext {
     std::unique_ptr<TankSyncServices>& Sync;
     TPageHost& Host;
 };
+
+// The sync services of the context, their notices pointed at the context's notice path (a test or
+// the online subsystem may have put other services in place).
+TankSyncServices& SyncServices(TPageContext& ctx);
 
 // The copies between the record of slot TI and the pages: the steps of every page in their
 // order. Nothing runs for a slot outside the 50; the page-to-record copy GUI2TankDataNimbo runs

@@ -13,6 +13,7 @@
 #include "tables/SaltTable.h"
 
 namespace {
+constexpr int kRowNoSaltFactor = 2004;
 } // namespace
 
 TPrepareTankForm::TPrepareTankForm(QWidget* parent)
@@ -46,9 +47,6 @@ TPrepareTankForm::TPrepareTankForm(QWidget* parent)
     LNoSaltFactor = named(new QLabel(this), "LNoSaltFactor");
     LNoSaltFactor->setWordWrap(true);
     LNoSaltFactor->setStyleSheet(QStringLiteral("color: #b00020;"));
-    LNoSaltFactor->setText(QStringLiteral(
-        "The chosen salt has no known salt factor, so the amount of salt mix cannot be computed. Choose another salt "
-        "or enter the salt factor in an own salt mixture."));
     LNoSaltFactor->hide();
 
     auto* grid = new QGridLayout;
@@ -99,6 +97,7 @@ void TPrepareTankForm::FormShow() {
     LSWTUnity->setText(us ? QStringLiteral("[gal]") : QStringLiteral("[L]"));
     LSaltmixture->setText(UiText(340));
     LResultsin->setText(UiText(394));
+    LNoSaltFactor->setText(UiText(kRowNoSaltFactor));
     SESWVolLiter->setVisible(!us);
     SESWVolGal->setVisible(us);
     SESWVolGal->setValue(Liter2Gal(PrepareTankVolume));

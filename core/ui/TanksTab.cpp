@@ -118,23 +118,24 @@ void TanksTab::build(QWidget* tab) {
     ImgEnTankPic->hide();
 
     GBFreshWater = named(new QGroupBox(tab), "GBFreshWater");
-    GBFreshWater->setGeometry(8, 238, 722, 136);
+    // The right part of the row holds the salinity measuring method.
+    GBFreshWater->setGeometry(8, 238, 500, 136);
     RGFreshwater = named(new TRadioGroup(GBFreshWater), "RGFreshwater");
     RGFreshwater->setItems({QString(), QString()});
     RGFreshwater->setGeometry(8, 20, 220, 108);
     // Purified water: its picture and what it is made with.
     PanROWater = named(new QFrame(GBFreshWater), "PanROWater");
-    PanROWater->setGeometry(236, 20, 478, 108);
+    PanROWater->setGeometry(236, 20, 256, 108);
     ImgTreatedWater = named(new TImage(PanROWater), "ImgTreatedWater");
     ImgTreatedWater->setPicture([] { return symbol(QStringLiteral("\u2248"), QColor(60, 150, 210), 40); }, QSize(40, 40));
     ImgTreatedWater->setGeometry(4, 8, 40, 40);
     auto* roText = named(new QLabel(PanROWater), "MROWater");
-    roText->setGeometry(54, 8, 416, 60);
+    roText->setGeometry(54, 4, 200, 100);
     roText->setWordWrap(true);
     roText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Tap water: its picture, the warning and its composition.
     PanTapwaterData = named(new QFrame(GBFreshWater), "PanTapwaterData");
-    PanTapwaterData->setGeometry(236, 20, 478, 108);
+    PanTapwaterData->setGeometry(236, 20, 256, 108);
     Img_Freshwater = named(new TImage(PanTapwaterData), "Img_Freshwater");
     Img_Freshwater->setPicture([] { return symbol(QStringLiteral("\u2248"), QColor(120, 140, 160), 40); }, QSize(40, 40));
     Img_Freshwater->setGeometry(4, 8, 40, 40);
@@ -142,9 +143,9 @@ void TanksTab::build(QWidget* tab) {
     ImgTapWaterWarn->setPicture([] { return symbol(QStringLiteral("!"), QColor(220, 140, 20), 22); }, QSize(22, 22));
     ImgTapWaterWarn->setGeometry(14, 60, 22, 22);
     auto* conc = named(new QLabel(PanTapwaterData), "LTapwaterConc");
-    conc->setGeometry(54, 2, 416, 20);
+    conc->setGeometry(54, 2, 200, 20);
     auto* values = new QWidget(PanTapwaterData);
-    values->setGeometry(50, 22, 424, 84);
+    values->setGeometry(50, 22, 206, 84);
     auto* g = new QGridLayout(values);
     g->setContentsMargins(4, 0, 4, 0);
     g->setVerticalSpacing(2);
@@ -274,6 +275,7 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     for (TTAnkRec& t : ctx_.State.TankList) t = StartSlot();
     build(tab);
     PaintTexts();
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TanksTab::PaintTexts);
 
     BorderChangeTankData = HighlightBorder(tab, "BorderChangeTankData");
     BorderTapwaterData01 = HighlightBorder(tab, "BorderTapwaterData01");
@@ -357,7 +359,7 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
         ChangeTanks();
     });
     steps.SaveAtClose.add(kStepTankSheet, [this] {
-        if (ctx_.State.CurrentTankIndex >= 0) SaveTankLocalData(ctx_.State.CurrentTankIndex);
+        SaveTankLocalData();
     });
 
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
@@ -371,9 +373,10 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     const std::pair<const char*, void (TanksTab::*)()> handlers[] = {
         {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater}, {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
         {"TankVolChange", &TanksTab::TankVolChange},                     {"PaintBtnAddTankNimbo", &TanksTab::PaintBtnAddTankNimbo},
-        {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},
+        {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},       {"Change2MyTank", &TanksTab::Change2MyTank},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    ctx_.Handlers.setHandler(QStringLiteral("SaveIniAndSychronize_tanks_2Nimbo"), [this] { SaveIniAndSychronize_tanks_2Nimbo(false); });
 
     TankDataNimbo2GUI(ctx_, -1);
     PaintMyTanksGUI();
@@ -431,7 +434,7 @@ void TanksTab::AddATank(const QString& aTankName, double aTankVol, double aTankW
     SetLinked(f.SEMytankVol, aTankVol);
     SetLinked(f.SEMytankWWVol, aTankWWVol);
     f.DatePickerTankEstablished->setDate(QDate::currentDate());
-    f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));
+    f.LLastChanged->setText(FormatShownDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged));
     f.ETankNote->clear();
     f.PCTankType->setCurrentIndex(1);
     f.SetDimensions(1, 600, 500, 10, 1020, 1020);
@@ -469,7 +472,7 @@ void TanksTab::LTanksNameClick() {
     SetLinked(f.SEMytankWWVol, t.WWvol);
     const QDateTime established = TDateTimeToQDateTime(t.established);
     f.DatePickerTankEstablished->setDate(established.date().year() <= 1950 ? QDate::currentDate() : established.date());
-    f.LLastChanged->setText(FormatTDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged, DisplayFormatSettings));
+    f.LLastChanged->setText(FormatShownDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t.lastChanged));
     f.ETankNote->setText(t.note);
     for (int page = 1; page <= 3; ++page)
         f.SetDimensions(page, t.tiefe, t.waterlevel, t.GlassDicke, t.laenge, t.breite, t.laenge2, t.breite2);
@@ -487,7 +490,7 @@ void TanksTab::DeleteSelectedTank() {
     const int i = CBoxMyTanks->ItemIndex();
     if (i < 0 || i >= S.TankCount) return;
     const QString tankID = S.TankList[static_cast<size_t>(i)].TankID;
-    TankSyncServices& sync = *ctx_.Sync;
+    TankSyncServices& sync = SyncServices(ctx_);
     if (sync.NimboLoggedIn() && sync.Delete_Nimbo_tank(S, tankID, true)) {
         S.Connection.NimboTankCount = sync.GetNrOfNimboTanks(S);
         if (ctx_.Services.PaintConnectionStatus) ctx_.Services.PaintConnectionStatus();
@@ -500,6 +503,7 @@ void TanksTab::DeleteSelectedTank() {
     S.GuiUpdating = wasUpdating;
     // Only a folder the identifier names inside the data folder is deleted; failures stay silent.
     if (!tankID.isEmpty()) DeleteTankFolder(S.DataFolder, tankID);
+    if (S.ListsTankID == tankID) S.ListsTankID.clear(); // its lists have nowhere to go
     RemoveTankSlot(S, i);
     // The pages still show the deleted tank: nothing of them may be saved into another slot.
     S.LastTankIndex = -1;
@@ -535,6 +539,8 @@ void TanksTab::CBoxMyTanksChange() {
 void TanksTab::ChangeTanks() {
     AppState& S = ctx_.State;
     if (S.GuiUpdating) return;
+    // The switch is one event: each of its notices shows once, after it.
+    TNotices::Event switching(ctx_.Notices);
     S.MeasureTickCount(QStringLiteral("ChangeTanks - Started"));
     S.SelectedTankIndex = CBoxMyTanks->ItemIndex();
     S.CurrentTankIndex = CBoxMyTanks->count() > 0 && CBoxMyTanks->ItemIndex() >= 0
@@ -554,7 +560,7 @@ void TanksTab::ChangeTanks() {
 
 void TanksTab::MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool SaveTankData) {
     AppState& S = ctx_.State;
-    TankSyncServices& sync = *ctx_.Sync;
+    TankSyncServices& sync = SyncServices(ctx_);
     PaintMyTanksGUI();
     if (!S.MainGuiReady || _ThisTI < 0 || _ThisTI >= MaxTanks) return;
     S.TankGuiReady = false;
@@ -574,6 +580,9 @@ void TanksTab::MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool Sav
         TankDataNimbo2GUI(ctx_, _ThisTI);
         const TTAnkRec& t = S.TankList[static_cast<size_t>(_ThisTI)];
         if (ReloadData) {
+            // What the lists in memory hold of the tank they belong to is written before the
+            // next tank's lists replace them.
+            SaveTankLocalData();
             // The pages are painted; now the journal entries from the service, then the
             // measurements, pictures and animals, and the calendar last.
             S.NimboDataMerged = false;
@@ -584,11 +593,18 @@ void TanksTab::MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool Sav
             S.LocalCalendar.clear();
             const QString folder = TankFolderPath(S.DataFolder, t.TankID);
             if (folder.isEmpty()) {
-                sync.Notify(UnsafeNameMessage(QStringLiteral("tank identifier"), t.TankID));
+                sync.Notify(UnsafeNameMessage(UnsafeName::TankID, t.TankID));
+                // Nothing of another tank stays on show, and nothing is saved for this one.
+                S.LocalMeasurements.clear();
+                S.LocalDocuPics.clear();
+                S.DocuPicBrowseList.clear();
+                S.LocalAnimals.clear();
+                S.ListsTankID.clear();
             } else {
                 QStringList notices;
                 LoadCal(S, folder, _ThisTI + 1, &notices);
                 for (const QString& n : notices) sync.Notify(n);
+                S.ListsTankID = t.TankID;
             }
             S.NimboDataMerged = true;
         }
@@ -603,22 +619,29 @@ void TanksTab::MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool Sav
     }
 }
 
-void TanksTab::SaveTankLocalData(int TI) {
+void TanksTab::SaveTankLocalData() {
     AppState& S = ctx_.State;
-    const int i = BoundedTankIndex(TI, S.TankCount);
-    if (i < 0 || i != S.CurrentTankIndex) return; // the lists hold the current tank only
-    const QString tankID = S.TankList[static_cast<size_t>(i)].TankID;
-    const QString folder = TankFolderPath(S.DataFolder, tankID);
+    // The lists belong to the tank they were loaded for; a tank deleted since has none.
+    int i = -1;
+    for (int k = 0; k < S.TankCount && i < 0; ++k)
+        if (!S.ListsTankID.isEmpty() && S.TankList[static_cast<size_t>(k)].TankID == S.ListsTankID) i = k;
+    if (i < 0) return;
+    const QString folder = TankFolderPath(S.DataFolder, S.ListsTankID);
     if (folder.isEmpty()) return;
+    TNotices::Event saving(ctx_.Notices);
     QString error;
-    for (const bool ok : {SaveAllMeasurements_Local(S, folder, &error), SaveAllDocuPics_Local(S, folder, &error),
-                          SaveAllAnimals_Local(S, folder, tankID, &error)})
-        if (!ok && !error.isEmpty()) ctx_.Sync->Notify(error);
+    const auto tell = [&](bool saved) {
+        if (!saved && !error.isEmpty()) SyncServices(ctx_).Notify(error);
+        error.clear();
+    };
+    tell(SaveAllMeasurements_Local(S, folder, &error));
+    tell(SaveAllDocuPics_Local(S, folder, &error));
+    tell(SaveAllAnimals_Local(S, folder, S.ListsTankID, &error));
 }
 
 void TanksTab::SaveIniAndSychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {
     AppState& S = ctx_.State;
-    TankSyncServices& sync = *ctx_.Sync;
+    TankSyncServices& sync = SyncServices(ctx_);
     if (CBoxMyTanks->count() > 0 && sync.NimboLoggedIn()) {
         for (int i = 0; i < S.TankCount; ++i) {
             const TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
@@ -674,6 +697,8 @@ void TanksTab::takeTankSettings(TTAnkRec& t) const {
 
 void TanksTab::PaintMyTanksGUI() {
     const bool any = CBoxMyTanks->count() > 0;
+    // The badge follows the list here: the switch paints it too, but not once no tank is left.
+    SIMyTanks->setValue(CBoxMyTanks->count());
     for (QWidget* w : {static_cast<QWidget*>(PanTankdata), static_cast<QWidget*>(GBSalInput), static_cast<QWidget*>(GBFreshWater)})
         w->setVisible(any);
     // The unit groups on this tab follow the tank list (tankListChanged).
@@ -723,7 +748,7 @@ void TanksTab::ImgTankImageAddClick() {
     t.pictureID = picID;
     t.thumbID = thumbID;
     PaintTankImage(file);
-    ctx_.Sync->SaveTankData_Nimbo(S, i, true, true, false);
+    SyncServices(ctx_).SaveTankData_Nimbo(S, i, true, true, false);
 }
 
 void TanksTab::ImgTankImageDeleteClick() {
@@ -737,7 +762,7 @@ void TanksTab::ImgTankImageDeleteClick() {
     if (!t.pictureID.isEmpty()) {
         // Until the service copies are gone the identifiers stay, marked for a later deletion.
         t.PicDeleted = true;
-        if (ctx_.Sync->SaveTankData_Nimbo(S, i, false, false, true)) {
+        if (SyncServices(ctx_).SaveTankData_Nimbo(S, i, false, false, true)) {
             t.PicDeleted = false;
             t.pictureID.clear();
             t.thumbID.clear();
@@ -746,7 +771,7 @@ void TanksTab::ImgTankImageDeleteClick() {
         }
     }
     t.PicFileToBeUploaded = false;
-    ctx_.Sync->SaveTankData_Nimbo(S, i, true, false, false);
+    SyncServices(ctx_).SaveTankData_Nimbo(S, i, true, false, false);
     PaintTankImage(QString());
 }
 

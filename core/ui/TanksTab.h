@@ -124,8 +124,9 @@ public:
     void FillTankChooser(int selected);
     // Selects the chooser's tank without running its handler (-1: none).
     void SelectTank(int index);
-    // Saves the measurements, pictures and animals of the current tank (slot TI) to its folder.
-    void SaveTankLocalData(int TI);
+    // Saves the measurements, pictures and animals in memory into the folder of the tank they were
+    // loaded for (each writes only what changed); nothing when that tank is gone.
+    void SaveTankLocalData();
     // Shows the current tank's volumes on the calculator pages and reruns what depends on them.
     void TankVolChange();
     // Shows BtnAddTankNimbo while logged in to an account that holds no tank.

@@ -52,35 +52,38 @@ void TargetsTab::build(QWidget* tab) {
     LSettingsTargetValues = PageHeader(tab, "LSettingsTargetValues");
     LSettingsTargetValues->setMinimumHeight(22);
 
-    // Salinity: target, minimum, maximum in each form (left column).
-    GBMyTargetSalinity = group(tab, "GBMyTargetSalinity", 8, 40, 356, 300);
+    // Salinity: target, minimum, maximum in each form (left column), each form under its own
+    // column headings.
+    GBMyTargetSalinity = group(tab, "GBMyTargetSalinity", 8, 40, 356, 362);
     {
         auto* g = new QGridLayout(GBMyTargetSalinity);
-        g->setVerticalSpacing(4);
-        g->addWidget(heading(GBMyTargetSalinity, "LTargetSal"), 0, 1);
-        g->addWidget(heading(GBMyTargetSalinity, "LMinSalHeader"), 0, 2);
-        g->addWidget(heading(GBMyTargetSalinity, "LMaxSalHeader"), 0, 3);
-        const struct { const char* label; const char* unit; TFloatSpinEdit **std, **min, **max; const char *n0, *n1, *n2; int decimals; double step; } rows[] = {
-            {"LMysal", "LMySalUnit", &MyStdSal, &MinSal, &MaxSal, "MyStdSal", "MinSal", "MaxSal", 1, 0.1},
-            {"LMyDens", "LMyDensAtTemp", &MyStdDens, &MinDens, &MaxDens, "MyStdDens", "MinDens", "MaxDens", 4, 0.0001},
-            {"LMyDensRel", "LMyRelDensAtTemp", &MyStdDensRel, &MinDensRel, &MaxDensRel, "MyStdDensRel", "MinDensRel", "MaxDensRel", 4, 0.0001},
-            {"LMyCond", "LMyCondAtTemp", &MyStdCond, &MinCond, &MaxCond, "MyStdCond", "MinCond", "MaxCond", 1, 0.1},
+        g->setVerticalSpacing(2);
+        const struct { const char *label, *unit, *heading, *minHeading, *maxHeading; TFloatSpinEdit **std, **min, **max; const char *n0, *n1, *n2; int decimals; double step; } rows[] = {
+            {"LMysal", "LMySalUnit", "LTargetSal", "LMinSalHeader", "LMaxSalHeader", &MyStdSal, &MinSal, &MaxSal, "MyStdSal", "MinSal", "MaxSal", 1, 0.1},
+            {"LMyDens", "LMyDensAtTemp", "LTargetDens", "LMinDensHeader", "LMaxDensHeader", &MyStdDens, &MinDens, &MaxDens, "MyStdDens", "MinDens", "MaxDens", 4, 0.0001},
+            {"LMyDensRel", "LMyRelDensAtTemp", "LTargetRelDens", "LMinDensRelHeader", "LMaxDensRelHeader", &MyStdDensRel, &MinDensRel, &MaxDensRel, "MyStdDensRel", "MinDensRel", "MaxDensRel", 4, 0.0001},
+            {"LMyCond", "LMyCondAtTemp", "LTargetCond", "LMinCondHeader", "LMaxCondHeader", &MyStdCond, &MinCond, &MaxCond, "MyStdCond", "MinCond", "MaxCond", 1, 0.1},
         };
-        int r = 1;
+        int r = 0;
         for (const auto& row : rows) {
-            g->addWidget(label(GBMyTargetSalinity, row.label), r, 0);
+            g->addWidget(heading(GBMyTargetSalinity, row.heading), r, 1);
+            g->addWidget(heading(GBMyTargetSalinity, row.minHeading), r, 2);
+            g->addWidget(heading(GBMyTargetSalinity, row.maxHeading), r, 3);
+            g->addWidget(label(GBMyTargetSalinity, row.label), r + 1, 0);
             *row.std = edit(GBMyTargetSalinity, row.n0, row.decimals, row.step);
             *row.min = edit(GBMyTargetSalinity, row.n1, row.decimals, row.step);
             *row.max = edit(GBMyTargetSalinity, row.n2, row.decimals, row.step);
-            g->addWidget(*row.std, r, 1);
-            g->addWidget(*row.min, r, 2);
-            g->addWidget(*row.max, r, 3);
+            g->addWidget(*row.std, r + 1, 1);
+            g->addWidget(*row.min, r + 1, 2);
+            g->addWidget(*row.max, r + 1, 3);
             QLabel* unit = label(GBMyTargetSalinity, row.unit);
             unit->setMinimumHeight(16);
             unit->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 11px;"));
-            g->addWidget(unit, r + 1, 1, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+            g->addWidget(unit, r + 2, 1, 1, 3, Qt::AlignLeft | Qt::AlignTop);
             for (TFloatSpinEdit* e : {*row.std, *row.min, *row.max}) e->setMinimumHeight(26);
-            r += 2;
+            for (const char* h : {row.heading, row.minHeading, row.maxHeading})
+                GBMyTargetSalinity->findChild<QLabel*>(QString::fromLatin1(h))->setMinimumHeight(16);
+            r += 3;
         }
         if (auto* u = GBMyTargetSalinity->findChild<QLabel*>(QStringLiteral("LMySalUnit"))) u->setText(QStringLiteral("[psu]"));
         g->setColumnStretch(0, 1);
@@ -116,40 +119,54 @@ void TargetsTab::build(QWidget* tab) {
         g->setColumnStretch(0, 1);
     }
 
-    // The standard temperature and the other targets (right column, below).
-    GBMyTargetDoku = group(tab, "GBMyTargetDoku", 372, 196, 358, 250);
+    // The standard temperature and the targets and ranges of the other parameters (right
+    // column, below).
+    GBMyTargetDoku = group(tab, "GBMyTargetDoku", 372, 196, 358, 352);
     {
         auto* g = new QGridLayout(GBMyTargetDoku);
-        g->setVerticalSpacing(4);
-        g->addWidget(label(GBMyTargetDoku, "LMytemp"), 0, 0);
-        g->addWidget(MyStdTemp = edit(GBMyTargetDoku, "MyStdTemp", 1, 0.1), 0, 1);
-        g->addWidget(MyStdTempF = edit(GBMyTargetDoku, "MyStdTempF", 1, 0.1), 0, 1);
-        g->addWidget(LMyWPTempUnit = label(GBMyTargetDoku, "LMyWPTempUnit"), 0, 2);
-        g->addWidget(heading(GBMyTargetDoku, "LTarget2"), 1, 1);
-        const struct { const char* label; TFloatSpinEdit** e; const char* name; int decimals; double step; const char* unit; } rows[] = {
-            {"LNitrit", &MyN2, "MyN2", 2, 0.01, "[mg/l]"},   {"LNitrat", &MyN3, "MyN3", 2, 0.1, "[mg/l]"},
-            {"LAmmonium", &MyAmmo, "MyAmmo", 2, 0.01, "[mg/l]"}, {"Liod", &MyIod, "MyIod", 3, 0.01, "[mg/l]"},
-            {"LStrontium", &MyStro, "MyStro", 1, 0.1, "[mg/l]"}, {"LMySilicat", &MySi, "MySi", 2, 0.01, "[mg/l]"},
-            {"LKalium", &MyK, "MyK", 0, 10, "[mg/l]"},
+        g->setVerticalSpacing(2);
+        g->addWidget(heading(GBMyTargetDoku, "LTarget2"), 0, 1);
+        g->addWidget(label(GBMyTargetDoku, "LMytemp"), 1, 0);
+        g->addWidget(MyStdTemp = edit(GBMyTargetDoku, "MyStdTemp", 1, 0.1), 1, 1);
+        g->addWidget(MyStdTempF = edit(GBMyTargetDoku, "MyStdTempF", 1, 0.1), 1, 1);
+        g->addWidget(LMyWPTempUnit = label(GBMyTargetDoku, "LMyWPTempUnit"), 1, 4);
+        g->addWidget(heading(GBMyTargetDoku, "LTarget3"), 2, 1);
+        g->addWidget(heading(GBMyTargetDoku, "LMinOtherHeader"), 2, 2);
+        g->addWidget(heading(GBMyTargetDoku, "LMaxOtherHeader"), 2, 3);
+        const struct { const char* label; TFloatSpinEdit **std, **min, **max; const char *n0, *n1, *n2; int decimals; double step; const char* unit; } rows[] = {
+            {"LNitrit", &MyN2, &MinN2, &MaxN2, "MyN2", "MinN2", "MaxN2", 2, 0.01, "[mg/l]"},
+            {"LNitrat", &MyN3, &MinN3, &MaxN3, "MyN3", "MinN3", "MaxN3", 2, 0.1, "[mg/l]"},
+            {"LPhosphat", &MyPhos, &MinPhos, &MaxPhos, "MyPhos", "MinPhos", "MaxPhos", 3, 0.01, "[mg/l]"},
+            {"LAmmonium", &MyAmmo, &MinAmmo, &MaxAmmo, "MyAmmo", "MinAmmo", "MaxAmmo", 2, 0.01, "[mg/l]"},
+            {"LpH", &MypH, &MinPh, &MaxPh, "MypH", "MinPh", "MaxPh", 2, 0.1, "[-]"},
+            {"LMySilicat", &MySi, &MinSi, &MaxSi, "MySi", "MinSi", "MaxSi", 2, 0.01, "[mg/l]"},
+            {"LStrontium", &MyStro, &MinStro, &MaxStro, "MyStro", "MinStro", "MaxStro", 1, 0.1, "[mg/l]"},
+            {"LKalium", &MyK, &MinK, &MaxK, "MyK", "MinK", "MaxK", 0, 10, "[mg/l]"},
+            {"Liod", &MyIod, &MinIod, &MaxIod, "MyIod", "MinIod", "MaxIod", 3, 0.01, "[mg/l]"},
         };
-        int r = 2;
+        int r = 3;
         for (const auto& row : rows) {
             g->addWidget(label(GBMyTargetDoku, row.label), r, 0);
-            g->addWidget(*row.e = edit(GBMyTargetDoku, row.name, row.decimals, row.step), r, 1);
-            g->addWidget(new QLabel(QString::fromLatin1(row.unit), GBMyTargetDoku), r, 2);
+            g->addWidget(*row.std = edit(GBMyTargetDoku, row.n0, row.decimals, row.step), r, 1);
+            g->addWidget(*row.min = edit(GBMyTargetDoku, row.n1, row.decimals, row.step), r, 2);
+            g->addWidget(*row.max = edit(GBMyTargetDoku, row.n2, row.decimals, row.step), r, 3);
+            g->addWidget(new QLabel(QString::fromLatin1(row.unit), GBMyTargetDoku), r, 4);
             ++r;
         }
         g->setColumnStretch(0, 1);
     }
 
     BtnResetMystd = named(new QPushButton(tab), "BtnResetMystd");
-    BtnResetMystd->setGeometry(8, 350, 220, 30);
+    BtnResetMystd->setGeometry(8, 412, 220, 30);
     BtnResetMystd->setCursor(Qt::PointingHandCursor);
 }
 
 namespace {
 constexpr int kRowResetTargets = 73;
 constexpr int kRowAmmonium = 99;
+constexpr int kRowTargetValue = 54;
+constexpr int kRowMin = 2002, kRowMax = 2003;
+constexpr int kRowPh = 100;
 // The targets' step among the copies between a tank and the pages: after the units they are
 // shown in.
 constexpr int kStepTargets = 400;
@@ -159,8 +176,7 @@ const TNameTable kOtherPages(TNameKind::Control, "the targets sheet",
 const TNameTable kRerunHandlers(TNameKind::Handler, "the targets sheet",
     {"CAMAlkChange", "CAMCaChange", "FourZoneModell", "PaintAlkLowerLimitLine", "PaintAlkUpperLimitLine", "MyStdSalChange",
      "MinSalChange", "MaxSalChange", "MyStdDensChange", "MinDensChange", "MaxDensChange", "MyStdDensRelChange",
-     "MinDensRelChange", "MaxDensRelChange", "MyStdCondChange", "MinCondChange", "MaxCondChange", "MinCaChange",
-     "MaxCaChange", "MinMgChange", "MaxMgChange"});
+     "MinDensRelChange", "MaxDensRelChange", "MyStdCondChange", "MinCondChange", "MaxCondChange"});
 
 
 
@@ -188,21 +204,32 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
         {MyStdTempF, &TargetsTab::MyStdTempFChange}, {MyN2, &TargetsTab::MyN2Change},         {MyN3, &TargetsTab::MyN3Change},
         {MyAmmo, &TargetsTab::MyAmmoChange},       {MyIod, &TargetsTab::MyIodChange},         {MyStro, &TargetsTab::MyStroChange},
         {MySi, &TargetsTab::MySiChange},           {MyK, &TargetsTab::MyKChange},
+        {MypH, &TargetsTab::MypHChange},           {MyPhos, &TargetsTab::MyPhosChange},
+        {MinCa, &TargetsTab::MinCaChange},         {MaxCa, &TargetsTab::MaxCaChange},
+        {MinMg, &TargetsTab::MinMgChange},         {MaxMg, &TargetsTab::MaxMgChange},
+        {MinDens, &TargetsTab::MinDensChange},     {MaxDens, &TargetsTab::MaxDensChange},
     };
     for (const auto& [editor, handler] : handlers) connect(editor, &TFloatSpinEdit::Change, this, handler);
-    // The salinity targets and the Ca and Mg ranges belong to the salinity and journal pages,
-    // which register their handlers under the editor's name.
+    // The gauge lines of the other parameters' limits (both silicate gauges share one range).
+    const std::pair<TFloatSpinEdit*, std::vector<int>> lower[] = {
+        {MinN2, {1}}, {MinN3, {2}}, {MinAmmo, {7}}, {MinPhos, {5}}, {MinPh, {8}}, {MinSi, {9, 10}}, {MinStro, {11}}, {MinK, {14}},
+    };
+    const std::pair<TFloatSpinEdit*, std::vector<int>> upper[] = {
+        {MaxN2, {1}}, {MaxN3, {2}}, {MaxAmmo, {7}}, {MaxPhos, {5}}, {MaxPh, {8}}, {MaxSi, {9, 10}}, {MaxStro, {11}}, {MaxK, {14}},
+    };
+    for (const auto& [e, gauges] : lower)
+        connect(e, &TFloatSpinEdit::Change, this, [this, e = e, gauges = gauges] { limitLines(gauges, false, e); });
+    for (const auto& [e, gauges] : upper)
+        connect(e, &TFloatSpinEdit::Change, this, [this, e = e, gauges = gauges] { limitLines(gauges, true, e); });
+    // The salinity targets belong to the salinity pages, which register their conversions under
+    // the editor's name (the density range also goes into the tank here).
     for (TFloatSpinEdit* e : {MyStdSal, MinSal, MaxSal, MyStdDens, MinDens, MaxDens, MyStdDensRel, MinDensRel, MaxDensRel,
-                              MyStdCond, MinCond, MaxCond, MinCa, MaxCa, MinMg, MaxMg})
+                              MyStdCond, MinCond, MaxCond})
         connect(e, &TFloatSpinEdit::Change, this, [this, e] { ctx_.Handlers.run(e->objectName() + QStringLiteral("Change")); });
     connect(BtnResetMystd, &QPushButton::clicked, this, &TargetsTab::BtnResetMystdClick);
 
-    // The captions the binding table does not carry.
-    BtnResetMystd->setText(UiText(kRowResetTargets));
-    for (const char* n : {"LMinSalHeader", "LMinCAMHeader"}) SetCaptionOf(tab, QString::fromLatin1(n), QStringLiteral("Min"));
-    for (const char* n : {"LMaxSalHeader", "LMaxCAMHeader"}) SetCaptionOf(tab, QString::fromLatin1(n), QStringLiteral("Max"));
-    SetCaptionOf(tab, QStringLiteral("LTargetCAM"), UiText(54));
-    SetCaptionOf(tab, QStringLiteral("LAmmonium"), UiText(kRowAmmonium));
+    PaintTexts();
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TargetsTab::PaintTexts);
 
     TPageSteps& steps = ctx_.Steps;
     steps.TankDataLocal2GUI.add(kStepTargets, [this](int TI) { tankToPage(TI); });
@@ -238,6 +265,19 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
     for (const auto& [name, handler] : named) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
 }
 
+// The captions the binding table does not carry, in the current language.
+void TargetsTab::PaintTexts() {
+    auto* tab = qobject_cast<QWidget*>(parent());
+    BtnResetMystd->setText(UiText(kRowResetTargets));
+    for (const char* n : {"LMinSalHeader", "LMinDensHeader", "LMinDensRelHeader", "LMinCondHeader", "LMinCAMHeader", "LMinOtherHeader"})
+        SetCaptionOf(tab, QString::fromLatin1(n), UiText(kRowMin));
+    for (const char* n : {"LMaxSalHeader", "LMaxDensHeader", "LMaxDensRelHeader", "LMaxCondHeader", "LMaxCAMHeader", "LMaxOtherHeader"})
+        SetCaptionOf(tab, QString::fromLatin1(n), UiText(kRowMax));
+    SetCaptionOf(tab, QStringLiteral("LTargetCAM"), UiText(kRowTargetValue));
+    SetCaptionOf(tab, QStringLiteral("LAmmonium"), UiText(kRowAmmonium));
+    SetCaptionOf(tab, QStringLiteral("LpH"), UiText(kRowPh));
+}
+
 // The editors the settings file keeps, with their fields of the model.
 std::vector<std::pair<double TSettingsModel::*, TFloatSpinEdit*>> TargetsTab::settingsFields() const {
     return {
@@ -250,7 +290,13 @@ std::vector<std::pair<double TSettingsModel::*, TFloatSpinEdit*>> TargetsTab::se
         {&TSettingsModel::MinAlkPPM, MinAlkPPM}, {&TSettingsModel::MaxKh, MaxKh},         {&TSettingsModel::MaxAlk, MaxAlk},         {&TSettingsModel::MaxAlkPPM, MaxAlkPPM},
         {&TSettingsModel::MyAmmo, MyAmmo},       {&TSettingsModel::MySi, MySi},           {&TSettingsModel::MyStro, MyStro},         {&TSettingsModel::MyK, MyK},
         {&TSettingsModel::MyIod, MyIod},         {&TSettingsModel::MyStdDensRel, MyStdDensRel}, {&TSettingsModel::MinDensRel, MinDensRel},
-        {&TSettingsModel::MaxDensRel, MaxDensRel},
+        {&TSettingsModel::MaxDensRel, MaxDensRel}, {&TSettingsModel::MinN2, MinN2},   {&TSettingsModel::MaxN2, MaxN2},
+        {&TSettingsModel::MinN3, MinN3},         {&TSettingsModel::MaxN3, MaxN3},         {&TSettingsModel::MyPhos, MyPhos},
+        {&TSettingsModel::MinPhos, MinPhos},     {&TSettingsModel::MaxPhos, MaxPhos},     {&TSettingsModel::MinAmmo, MinAmmo},
+        {&TSettingsModel::MaxAmmo, MaxAmmo},     {&TSettingsModel::MypH, MypH},           {&TSettingsModel::MinPh, MinPh},
+        {&TSettingsModel::MaxPh, MaxPh},         {&TSettingsModel::MinSi, MinSi},         {&TSettingsModel::MaxSi, MaxSi},
+        {&TSettingsModel::MinStro, MinStro},     {&TSettingsModel::MaxStro, MaxStro},     {&TSettingsModel::MinK, MinK},
+        {&TSettingsModel::MaxK, MaxK},           {&TSettingsModel::MinIod, MinIod},       {&TSettingsModel::MaxIod, MaxIod},
     };
 }
 
@@ -400,6 +446,35 @@ void TargetsTab::MyStdTempFChange() {
     if (ctx_.State.Units.System == 2) MirrorLinked(MyStdTemp, Fahrenheit2Celsius(LinkedValue(MyStdTempF)));
 }
 
+void TargetsTab::limitLines(const std::vector<int>& gauges, bool upper, const TFloatSpinEdit* editor) {
+    if (!ctx_.State.MainGuiReady) return;
+    for (const int slot : gauges) Q_EMIT ctx_.Events.targetLimitChanged(slot, upper, LinkedValue(editor));
+}
+
+// The calcium and magnesium limits draw their lines and go into the chosen tank as whole numbers.
+void TargetsTab::MinCaChange() {
+    limitLines({4}, false, MinCa);
+    if (TTAnkRec* k = ctx_.State.MainGuiReady ? selectedTank() : nullptr) k->CaMin = RoundToInt(MinCa->Value());
+}
+void TargetsTab::MaxCaChange() {
+    limitLines({4}, true, MaxCa);
+    if (TTAnkRec* k = ctx_.State.MainGuiReady ? selectedTank() : nullptr) k->CaMax = RoundToInt(MaxCa->Value());
+}
+void TargetsTab::MinMgChange() {
+    limitLines({3}, false, MinMg);
+    if (TTAnkRec* k = ctx_.State.MainGuiReady ? selectedTank() : nullptr) k->MgMin = RoundToInt(MinMg->Value());
+}
+void TargetsTab::MaxMgChange() {
+    limitLines({3}, true, MaxMg);
+    if (TTAnkRec* k = ctx_.State.MainGuiReady ? selectedTank() : nullptr) k->MgMax = RoundToInt(MaxMg->Value());
+}
+void TargetsTab::MinDensChange() {
+    if (TTAnkRec* k = selectedTank()) k->DensMin = LinkedValue(MinDens);
+}
+void TargetsTab::MaxDensChange() {
+    if (TTAnkRec* k = selectedTank()) k->DensMax = LinkedValue(MaxDens);
+}
+
 void TargetsTab::ResetWPTargets() {
     TargetsTab& t = *this;
     constexpr double meq = 2.809;
@@ -411,11 +486,18 @@ void TargetsTab::ResetWPTargets() {
         {t.MyStdMg, 1300},       {t.MinMg, 1250},         {t.MaxMg, 1350},
         {t.MyStdCa, 440},        {t.MinCa, 360},          {t.MaxCa, 450},
         {t.MyStdTemp, 25},       {t.MyStdTempF, Celsius2Fahrenheit(25)},
-        {t.MyN2, 0},             {t.MyN3, 5},             {t.MyIod, 0.06},
+        {t.MyN2, 0},             {t.MinN2, 0},            {t.MaxN2, 0.1},
+        {t.MyN3, 5},             {t.MinN3, 0.01},         {t.MaxN3, 10},
+        {t.MyPhos, 0.01},        {t.MinPhos, 0.01},       {t.MaxPhos, 0.2},
+        {t.MyIod, 0.06},         {t.MinIod, 0.02},        {t.MaxIod, 0.1},
         {t.MyStdKh, 8},          {t.MinKh, 6},            {t.MaxKh, 10},
         {t.MyStdALk, 8 / meq},   {t.MinAlk, 6 / meq},     {t.MaxAlk, 10 / meq},
         {t.MyStdAlkPPM, 142.8},  {t.MinAlkPPM, 107.1},    {t.MaxAlkPPM, 178.5},
-        {t.MyAmmo, 0},           {t.MySi, 0},             {t.MyStro, 8},           {t.MyK, 390},
+        {t.MyAmmo, 0},           {t.MinAmmo, 0},          {t.MaxAmmo, 0.1},
+        {t.MypH, 8.1},           {t.MinPh, 7.8},          {t.MaxPh, 8.5},
+        {t.MySi, 0},             {t.MinSi, 0},            {t.MaxSi, 0.1},
+        {t.MyStro, 8},           {t.MinStro, 6},          {t.MaxStro, 9},
+        {t.MyK, 390},            {t.MinK, 300},           {t.MaxK, 480},
     };
     for (const auto& [editor, value] : starts) SetLinked(editor, value);
 }

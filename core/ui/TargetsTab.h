@@ -44,7 +44,15 @@ public:
     QGroupBox* GBMyTargetDoku;
     TFloatSpinEdit *MyStdTemp, *MyStdTempF;
     QLabel* LMyWPTempUnit;
-    TFloatSpinEdit *MyN2, *MyN3, *MyAmmo, *MyIod, *MyStro, *MySi, *MyK;
+    TFloatSpinEdit *MyN2, *MinN2, *MaxN2;
+    TFloatSpinEdit *MyN3, *MinN3, *MaxN3;
+    TFloatSpinEdit *MyPhos, *MinPhos, *MaxPhos;
+    TFloatSpinEdit *MyAmmo, *MinAmmo, *MaxAmmo;
+    TFloatSpinEdit *MypH, *MinPh, *MaxPh;
+    TFloatSpinEdit *MySi, *MinSi, *MaxSi;
+    TFloatSpinEdit *MyStro, *MinStro, *MaxStro;
+    TFloatSpinEdit *MyK, *MinK, *MaxK;
+    TFloatSpinEdit *MyIod, *MinIod, *MaxIod;
 
     QPushButton* BtnResetMystd;
 
@@ -73,8 +81,22 @@ public:
     void MyStroChange() { MarkCurrentTankChanged(ctx_); }
     void MySiChange() { MarkCurrentTankChanged(ctx_); }
     void MyKChange() { MarkCurrentTankChanged(ctx_); }
+    void MypHChange() { MarkCurrentTankChanged(ctx_); }
+    void MyPhosChange() { MarkCurrentTankChanged(ctx_); }
+    // The limits of the other parameters: once the window is ready, the entry form's gauge of
+    // the parameter draws the new line (TPageEvents::targetLimitChanged). Calcium and magnesium
+    // also store the whole number into the chosen tank; potassium has limits of its own and never
+    // touches calcium's. The density range goes into the chosen tank at any time.
+    void MinCaChange();
+    void MaxCaChange();
+    void MinMgChange();
+    void MaxMgChange();
+    void MinDensChange();
+    void MaxDensChange();
     // The targets sheet's start values.
     void ResetWPTargets();
+    // The tab's own captions that the binding table does not carry; run at every language switch.
+    void PaintTexts();
     void BtnResetMystdClick() { ResetWPTargets(); }
 
 private:
@@ -84,6 +106,8 @@ private:
     TTAnkRec* selectedTank();
     std::vector<std::pair<double TSettingsModel::*, TFloatSpinEdit*>> settingsFields() const;
     void tankToPage(int TI);
+    // Tells the entry form's gauges of the slots about a new limit, once the window is ready.
+    void limitLines(const std::vector<int>& gauges, bool upper, const TFloatSpinEdit* editor);
     void pageToTank(int TI);
 
     TPageContext& ctx_;

@@ -36,3 +36,5 @@ bool IsCellInGridSelection(const QAbstractItemView* grid, int column, int row) {
 }
 
 bool OpenUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
+
+int GridFontPointSize(int logicalDpi) { return logicalDpi <= 96 ? 10 : logicalDpi <= 120 ? 12 : 14; }

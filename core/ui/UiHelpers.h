@@ -21,5 +21,10 @@ public:
 // rectangle; false when the grid has no selection to read.
 bool IsCellInGridSelection(const QAbstractItemView* grid, int column, int row);
 
+// The font size of the cells of a grid whose text follows the screen's density: 10 points up to
+// 96 dots per inch, 12 up to 120, 14 above. Qt scales the fonts of a high-density screen itself,
+// so the rule reads the logical density.
+int GridFontPointSize(int logicalDpi);
+
 // Opens an address or a document with the desktop's handler; false when none took it.
 bool OpenUrl(const QUrl& url);

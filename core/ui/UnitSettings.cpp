@@ -50,9 +50,9 @@ const TwinFields kUnitSystemFields = {
 };
 const TwinFields kDosingUnitFields = {
     {"SECanSizeCa", "SECanSizeAlk", "SECanSizeMg", "SECanSizeSalt", "SECanSizeSepTrace", "SE_Trace1", "SE_Trace2", "SE_Trace3",
-     "SESeparateTraceConcentration", "SESeparateTraceAmount", "SEDosageInMlCa", "SEDosageInMlAlk", "SEDosageInMlMg"},
+     "SE_Trace4", "SESeparateTraceConcentration", "SESeparateTraceAmount", "SEDosageInMlCa", "SEDosageInMlAlk", "SEDosageInMlMg"},
     {"SECanSizeCaFract", "SECanSizeAlkFract", "SECanSizeMgFract", "SECanSizeSaltFract", "SECanSizeSepTraceFract", "SE_TraceFract1",
-     "SE_TraceFract2", "SE_TraceFract3", "SESeparateTraceConcentrationFract", "SESeparateTraceAmountFract", "SEDosageInFl_ozCa",
+     "SE_TraceFract2", "SE_TraceFract3", "SE_TraceFract4", "SESeparateTraceConcentrationFract", "SESeparateTraceAmountFract", "SEDosageInFl_ozCa",
      "SEDosageInFl_ozAlk", "SEDosageInFl_ozMg"},
 };
 

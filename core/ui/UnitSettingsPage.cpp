@@ -161,6 +161,10 @@ void UnitSettingsPage::unitSystemClick(int system) {
 void UnitSettingsPage::CBUnitySystemBalLiqChange() {
     ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
     UpdateUnits();
+    // The recipe's amounts and the reduction page in the new dosing units.
+    for (const char* n : {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"})
+        ctx_.Handlers.run(QString::fromLatin1(n));
+    MarkCurrentTankChanged(ctx_);
 }
 
 void UnitSettingsPage::UpdateUnits() {

@@ -11,12 +11,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <cmath>
 #include <tuple>
 #include <vector>
 
 #include "core/ui/PageKit.h"
+#include "core/Files.h"
 #include "core/Texts.h"
 #include "core/Units.h"
 #include "core/ui/Artwork.h"
@@ -141,9 +141,13 @@ QLineEdit* edit(QWidget* parent, const char* name, const QRect& r, bool password
 QGroupBox* group(QWidget* parent, const char* name, const QRect& r) {
     auto* g = named(new QGroupBox(parent), name);
     g->setGeometry(r);
+    // The controls inside keep the normal weight and black text; one that cannot be used shows
+    // its text in grey, as everywhere else.
     g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; color: #1c4e80; }"
                                     "QGroupBox QLabel, QGroupBox QPushButton, QGroupBox QLineEdit, QGroupBox QComboBox,"
-                                    "QGroupBox QAbstractSpinBox { font-weight: normal; color: black; }"));
+                                    "QGroupBox QAbstractSpinBox { font-weight: normal; color: black; }"
+                                    "QGroupBox QPushButton:disabled, QGroupBox QLineEdit:disabled, QGroupBox QComboBox:disabled,"
+                                    "QGroupBox QAbstractSpinBox:disabled { color: #a0a0a0; }"));
     return g;
 }
 
@@ -168,7 +172,7 @@ TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
     };
     Hooks.ChooseBackupFile = [this] {
         return QFileDialog::getOpenFileName(ctx_.Host.window(), UiText(kRowBackupTitle),
-                                            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                            DesktopOrHomeFolder(),
                                             FileDialogFilter(UiText(kRowBackupFilter)));
     };
     Hooks.LoadBackupAtStartup = [](const QString&) { return false; };

@@ -47,6 +47,7 @@ const Document kDocuments[kCompendiumCount] = {
 };
 
 constexpr int kRowPdfHelp = 603;
+constexpr int kRowPdfFilter = 2081;
 constexpr int kRowNoInternet = 616;
 constexpr int kRowCannotLoad = 617;
 constexpr int kRowOverwrite = 1991;
@@ -264,10 +265,9 @@ void FaqPage::saveCompendium(const QString& url) {
     dialog.setFileMode(QFileDialog::AnyFile);
     // The overwrite question below is the program's own.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setNameFilter(QStringLiteral("PDF file (*.pdf)"));
+    dialog.setNameFilter(FileDialogFilter(UiText(kRowPdfFilter)));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    const QString desktop = GetShellFolder(CSIDL_DESKTOP);
-    if (!desktop.isEmpty()) dialog.setDirectory(desktop);
+    dialog.setDirectory(DesktopOrHomeFolder());
     dialog.selectFile(FileNameFromURL(url));
     if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString target = dialog.selectedFiles().constFirst();

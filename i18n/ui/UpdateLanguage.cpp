@@ -23,18 +23,18 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/LanguageBindings.h"
+#include "i18n/QtTranslations.h"
 #include "i18n/TextTable.h"
 #include "tables/CamRecipes.h"
 #include "tables/NoPoXRecipes.h"
-#include "tables/SaltTable.h"
+#include "storage/SettingsModel.h"
 
 namespace {
 
 QStringList args(const QString& source) { return source.mid(1).split(QLatin1Char(':')); }
 
-const TCAM_Recipe& currentRecipe(const AppState& state) {
-    const int nr = state.CurrentCamRecipeNr;
-    return CamRecipes[nr >= 0 && nr < kCamRecipeCount ? nr : 0];
+const TCAM_Recipe& currentRecipe(const TPageContext& ctx) {
+    return CamRecipe(ctx.State.CurrentCamRecipeNr, ctx.Settings.OwnRecipe);
 }
 
 void setCaption(QObject* o, const QString& t) {
@@ -164,8 +164,7 @@ public:
     QLabel* labelOf(QObject* o) const { return labels_.value(qobject_cast<QWidget*>(o)); }
 
     bool hasHandler(const QString& name) const {
-        return f_.Handlers.hasHandler(name) || name == QLatin1String("InitSaltLanguage") ||
-               name == QLatin1String("RenameSaltRow0");
+        return f_.Handlers.hasHandler(name);
     }
 
     void apply(const TLanguageBinding& b) {
@@ -174,7 +173,7 @@ public:
         case BindingTarget::RunAfterStart:
             if (f_.State.IsFirstStart) return;
             [[fallthrough]];
-        case BindingTarget::Run: run(b.source); return;
+        case BindingTarget::Run: f_.Handlers.run(b.source); return;
         default: break;
         }
         QObject* o = find(b.control);
@@ -225,12 +224,6 @@ public:
     }
 
 private:
-    void run(const QString& name) {
-        if (name == QLatin1String("InitSaltLanguage")) InitSaltLanguage(Language);
-        else if (name == QLatin1String("RenameSaltRow0")) RenameSaltRow0();
-        else f_.Handlers.run(name);
-    }
-
     // A named text of the window: what a page registered, else what the window itself knows.
     bool textOf(const QString& name, QString& out) const {
         if (f_.Handlers.hasText(name)) return f_.Handlers.text(name, out);
@@ -240,7 +233,7 @@ private:
         };
         for (const auto& [letter, field] : letters)
             if (name == QLatin1String(letter)) {
-                out = currentRecipe(f_.State).*field;
+                out = currentRecipe(f_).*field;
                 return true;
             }
         if (name == QLatin1String("ProgramFolder")) {
@@ -296,7 +289,7 @@ private:
         }
         if (kind == QLatin1String("ca_alk_mode")) {
             out = UiText(a.value(1).toInt());
-            if (currentRecipe(f_.State).Def_Ca_Alk_Mode == 2) out += QLatin1Char('/') + UiText(a.value(2).toInt());
+            if (currentRecipe(f_).Def_Ca_Alk_Mode == 2) out += QLatin1Char('/') + UiText(a.value(2).toInt());
             return true;
         }
         if (kind == QLatin1String("by_item")) {
@@ -375,6 +368,10 @@ void applyBindings(TPageContext& ctx, Take take) {
 
 void UpdateLanguage(TPageContext& ctx) {
     ctx.State.MeasureTickCount(QStringLiteral("Update Language - Started"));
+    // Every text read needs a language 1..7; a number from outside that is none gives the system's.
+    if (!IsValidLanguage(Language)) Language = LanguageFromLocale(QLocale::system());
+    // Qt's own buttons and dialogs speak the language too.
+    InstallQtTranslation(Language);
     applyBindings(ctx, [](const TLanguageBinding&) { return true; });
     ctx.State.MeasureTickCount(QStringLiteral("Update Language - Ended"));
     Q_EMIT ctx.Events.languageChanged();

@@ -6,7 +6,7 @@
 class QObject;
 struct TPageContext;
 
-// Applies Language to the main window: every entry of the binding table whose control exists
+// Applies Language to the main window, and to Qt's own texts (InstallQtTranslation): every entry of the binding table whose control exists
 // (i18n/texts/language_bindings.tsv), in the table's order: captions, hints, labels, prompts, list
 // items, refilled lists (each keeps its selection; GuiUpdating is set around the refills), grid
 // headers, tab and pop-up captions, the language-bound pictures and positions, and the reruns of

@@ -31,7 +31,8 @@ namespace {
 
 constexpr int kRowChangeQuestion = 906, kRowMoved = 907, kRowDeleteQuestion = 1421;
 constexpr int kRowChooseTitle = 1079, kRowChooseFilter = 1080, kRowCannotImport = 1081, kRowOverwriteAll = 1082,
-              kRowNotRestored = 1083, kRowRestored = 1084, kRowRestoreNoSpace = 1543, kRowStartNoSpace = 1544;
+              kRowNotRestored = 1083, kRowRestored = 1084, kRowRestoreNoSpace = 1543, kRowStartNoSpace = 1544,
+              kRowNoProgramData = 2100;
 constexpr int kRowNotFound = 1897, kRowNotABackup = 1898, kRowUnzipError = 1932, kRowNoSettings = 1933;
 const QString kResetQuestion =
     QStringLiteral("Do you really want to reset all programm settings?\r\n(Program will be terminated afterwards)");
@@ -44,11 +45,6 @@ bool SameFolder(const QString& a, const QString& b) {
         return c.isEmpty() ? QDir::cleanPath(QDir(p).absolutePath()) : c;
     };
     return canonical(a) == canonical(b);
-}
-
-QString DesktopFolder() {
-    const QString desktop = GetShellFolder(CSIDL_DESKTOP);
-    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
 QString Failures(const FileOpResult& r) {
@@ -284,7 +280,7 @@ void TBackupTab::BtnBackupSaveClick() {
 }
 
 QString TBackupTab::chooseBackup() {
-    return ChooseBackupFile(UiText(kRowChooseTitle), FileDialogFilter(UiText(kRowChooseFilter)), DesktopFolder());
+    return ChooseBackupFile(UiText(kRowChooseTitle), FileDialogFilter(UiText(kRowChooseFilter)), DesktopOrHomeFolder());
 }
 
 void TBackupTab::BtnBackupRestoreClick() {
@@ -307,7 +303,9 @@ void TBackupTab::BtnBackupRestoreClick() {
         restored = RestoreFromBackup(file, data, QFileInfo(settingsFile()).path());
     }
     if (!restored.ok) {
-        MessageDlg(UiText(kRowNotRestored) + QStringLiteral("\r\n\r\n") + restored.detail, mtWarning, mbOK);
+        // An archive that holds nothing a backup holds is named as such; other failures give their detail.
+        const QString why = restored.archiveError == ArchiveError::NoProgramData ? UiText(kRowNoProgramData) : restored.detail;
+        MessageDlg(UiText(kRowNotRestored) + QStringLiteral("\r\n\r\n") + why, mtWarning, mbOK);
         return;
     }
     // The restored files are read at the next start; nothing in memory is written over them.

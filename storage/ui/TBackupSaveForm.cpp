@@ -44,8 +44,7 @@ void TBackupSaveForm::FormShow() {
     BtnSaveBackup->setText(UiText(kRowButton));
     BtnSaveBackup->show();
     BtnSaveBackup->setEnabled(true);
-    const QString desktop = GetShellFolder(CSIDL_DESKTOP);
-    DirectoryListBox->setDirectory(QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
+    DirectoryListBox->setDirectory(DesktopOrHomeFolder());
 }
 
 void TBackupSaveForm::BtnSaveBackupClick() {

@@ -87,6 +87,22 @@ TEST_F(DateTimeTest, FileFormatRoundTrip) {
     EXPECT_EQ(FormatTDateTime(QStringLiteral("D/M/Y"), v, NimboNumberFormatSettings), QStringLiteral("4.7.26"));
 }
 
+// A date never set is shown as nothing, not as 30.12.1899 or the null date of the files; the day
+// before and after the null date are real dates.
+TEST_F(DateTimeTest, ADateNeverSetIsShownEmpty) {
+    const QString format = QStringLiteral("dd.mm.yyyy hh:nn");
+    const struct { TDateTime value; const char* shown; } cases[] = {
+        {0, ""},
+        {NullDate, ""},
+        {NullDateTime, ""},
+        {EncodeDateTime(1980, 12, 31, 12, 0, 0), ""}, // the null date as a file keeps it, without milliseconds
+        {EncodeDateTime(1980, 12, 30, 23, 59), "30.12.1980 23:59"},
+        {EncodeDateTime(1981, 1, 1), "01.01.1981 00:00"},
+        {EncodeDateTime(2024, 3, 5, 14, 30), "05.03.2024 14:30"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatShownDateTime(format, c.value).toStdString(), c.shown) << c.value;
+}
+
 // The tests run with TZ=Europe/Berlin (CET/CEST, the rules of the date concerned).
 TEST_F(DateTimeTest, UtcAndLocalTime) {
     const struct { TDateTime utc, local; } cases[] = {

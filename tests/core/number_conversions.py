@@ -94,19 +94,38 @@ def findings(path, text):
     return out
 
 
-def sources(root):
-    for folder in FOLDERS:
+def source_files(root, folders, suffixes=SUFFIXES):
+    """The source files below the folders of root that exist, in a fixed order."""
+    for folder in folders:
         base = root / folder
         if base.is_dir():
-            yield from sorted(p for p in base.rglob("*") if p.suffix in SUFFIXES and p.is_file())
-    yield from sorted((root / "scripts").glob("*.cpp"))
+            yield from sorted(p for p in base.rglob("*") if p.suffix in suffixes and p.is_file())
+
+
+def check_files(root, files, findings_of):
+    """The findings of every file, named relative to root."""
+    problems = []
+    for p in files:
+        problems += findings_of(p.relative_to(root), p.read_text(encoding="utf-8", errors="replace"))
+    return problems
+
+
+def sample_failures(findings_of, bad, good, wrap_bad, wrap_good):
+    """What a checker gets wrong on samples: each bad one must give one finding, a good one none."""
+    failures = []
+    for what, sample in bad.items():
+        if len(findings_of("sample.cpp", wrap_bad(sample))) != 1:
+            failures.append(f"not reported: {what}: {sample}")
+    for what, sample in good.items():
+        got = findings_of("sample.cpp", wrap_good(sample))
+        if got:
+            failures.append(f"reported wrongly: {what}: {got}")
+    return failures
 
 
 def check(root):
-    problems = []
-    for p in sources(root):
-        problems += findings(p.relative_to(root), p.read_text(encoding="utf-8", errors="replace"))
-    return problems
+    scripts = sorted((root / "scripts").glob("*.cpp"))
+    return check_files(root, [*source_files(root, FOLDERS), *scripts], findings)
 
 
 def self_test():
@@ -130,14 +149,8 @@ def self_test():
         "raw string": 'QRegularExpression re(R"(strtod\\((\\d+)\\))");',
         "other names": "double v = my_strtodouble(s); int n = storage(x);",
     }
-    failures = []
-    for what, sample in bad.items():
-        if len(findings("sample.cpp", "int f() {\n" + sample + "\n}\n")) != 1:
-            failures.append(f"not reported: {what}: {sample}")
-    for what, sample in good.items():
-        got = findings("sample.cpp", sample + "\n")
-        if got:
-            failures.append(f"reported wrongly: {what}: {got}")
+    failures = sample_failures(findings, bad, good, lambda sample: "int f() {\n" + sample + "\n}\n",
+                               lambda sample: sample + "\n")
     # The line named is the line of the call.
     got = findings("sample.cpp", "a\nb\nstd::snprintf(buf, 8,\n  \"%f\", v);\n")
     if not got or not got[0].startswith("sample.cpp:3:"):
@@ -155,22 +168,23 @@ def self_test():
     return failures
 
 
-def main():
-    if sys.argv[1:] == ["--self-test"]:
+def run_checker(argv, usage, check, self_test, all_clear):
+    """The command line of a source checker: --self-test, or the source root to check."""
+    if argv == ["--self-test"]:
         failures = self_test()
         for f in failures:
             print("self-test:", f)
         return 1 if failures else 0
-    if len(sys.argv) != 2:
-        print(__doc__)
+    if len(argv) != 1:
+        print(usage)
         return 2
-    problems = check(pathlib.Path(sys.argv[1]))
+    problems = check(pathlib.Path(argv[0]))
     for p in problems:
         print(p)
     if not problems:
-        print("no conversion of a real through the C locale")
+        print(all_clear)
     return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_checker(sys.argv[1:], __doc__, check, self_test, "no conversion of a real through the C locale"))

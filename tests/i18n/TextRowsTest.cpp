@@ -95,14 +95,14 @@ TEST_F(TextRows, LongTextsBeginAsQuoted) {
         EXPECT_TRUE(UiText(q.row, 2).startsWith(QString::fromUtf8(q.english))) << "row " << q.row;
 }
 
-// The program shows 1,450 rows. All but the two empty ones (664, 752) have an English text (the
-// unit rows their US unit, the composed rows 837 and 1291 theirs), and so have the four unit
-// rows that nothing reads (151, 349, 350, 436).
+// The program shows 1,450 rows of the first 2,000. All but the two empty ones (664, 752) have an
+// English text (the unit rows their US unit, the composed rows 837 and 1291 theirs), and so have
+// the four unit rows that nothing reads (151, 349, 350, 436).
 TEST_F(TextRows, EveryShownRowHasAnEnglishText) {
     const int kShownRowsWithText = 1448;
     const int unreadUnitRows[] = {151, 349, 350, 436};
     int withEnglish = 0;
-    for (int row = 1; row <= kTextRowCount; ++row)
+    for (int row = 1; row <= 2000; ++row) // the rows after 2000 are the program's own
         if (!UiText(row, 2).isEmpty()) ++withEnglish;
     for (int row : unreadUnitRows) EXPECT_FALSE(UiText(row, 2).isEmpty()) << "row " << row;
     EXPECT_EQ(withEnglish, kShownRowsWithText + static_cast<int>(std::size(unreadUnitRows)));

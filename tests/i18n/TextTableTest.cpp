@@ -45,7 +45,7 @@ TEST_F(TextTable, RowsAndColumnsCountFromOne) {
     EXPECT_EQ(text(3, 2), "Ca/Alk/Mg Adjustment");
     EXPECT_EQ(text(4, 2), "Settings");
     EXPECT_EQ(text(1981, 2), "Data saved earlier with OrloCalculator can be taken over here.");
-    for (auto [row, column] : {std::pair{0, 2}, {2001, 2}, {4, 0}, {4, 8}, {-1, -1}})
+    for (auto [row, column] : {std::pair{0, 2}, {kTextRowCount + 1, 2}, {4, 0}, {4, 8}, {-1, -1}})
         EXPECT_EQ(text(row, column), "") << row << "," << column;
     EXPECT_EQ(text(604, 1), "Diese FAQ ist noch nicht in Deutsch verfügbar");
     EXPECT_EQ(text(604, 7), "Questa FAQ non è ancora disponibile in italiano");

@@ -91,6 +91,8 @@ const SameAsEnglish kSameAsEnglish[] = {
     {1946, "fr"},
     {1947, "de,sv,fr,nl"},
     {1948, "fr"},
+    {2002, "de,sv,fr,nl,it"},
+    {2003, "de,sv,fr,nl,it"},
 };
 
 const char* const kCodes[kLanguageCount] = {"de", "en", "sv", "fr", "nl", "es", "it"};

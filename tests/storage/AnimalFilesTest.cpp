@@ -6,6 +6,7 @@
 
 #include "StorageTestSupport.h"
 #include "storage/AnimalFiles.h"
+#include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
 
 namespace {
@@ -140,9 +141,9 @@ TEST_F(AnimalFiles, OlderFormsShortNamesMissingPicturesAndBadFiles) {
     EXPECT_EQ(c.TankID, "TANK-0001");   // a different tank identifier is replaced
     EXPECT_TRUE(c.LocallyDeletedAni);
     ASSERT_EQ(c.NrOfPics, 1);           // the missing picture is dropped
-    EXPECT_GE(c.PicID[1].size(), 57);
-    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(c.PicID[1] + ".jpg")));
-    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("IMG_0001.JPG")));
+    // While the animals cannot be saved (one file did not read), the short name stays.
+    EXPECT_EQ(c.PicID[1], "IMG_0001");
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("IMG_0001.JPG")));
     EXPECT_EQ(c.PicNote[1], "first note");
     EXPECT_DOUBLE_EQ(c.PicFileDate[1], EncodeDateTime(2020, 5, 5, 10, 0, 1));
     EXPECT_EQ(c.PicLikeCount[1], 2);
@@ -176,4 +177,43 @@ TEST_F(AnimalFiles, SortByBuyingDateAndSavingRules) {
     ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(AnimalIndexFileName)));
     EXPECT_FALSE(state.LocalAnimals[1].LocDataHasChanged);
+}
+
+// A picture of an older version is renamed at the load, and the load's save writes its animal
+// with the new name: the next load finds it.
+TEST_F(AnimalFiles, ARenamedPictureIsWrittenInTheSameLoad) {
+    writeFile(QDir(folder).filePath("IMG_0007.JPG"), "camera");
+    writeFile(QDir(folder).filePath(AnimalIndexFileName), "Animal_0001.Txt\r\n");
+    writeFile(QDir(folder).filePath("Animal_0001.Txt"),
+              "Koralle\r\n\r\n1\r\n0\r\n01/01/2020\r\n\r\n0\r\n\r\n"
+              "<|A1|><|TANK-0001|><|U1|><|T1|><|FALSE|>\r\n<|01/01/2020 10:00:01|><|02/01/2020 10:00:01|>\r\nFalse\r\n1\r\n\r\n"
+              "<|IMG_0007.JPG|><|a note|><||><||><|05/05/2020 10:00:01|><||><||><||><|0|><|False|>\r\n");
+    TankSyncServices offline;
+    ASSERT_EQ(LoadAndMergeAnimals(state, offline), 1);
+    const QString id = state.LocalAnimals[1].PicID[1];
+    ASSERT_GE(id.size(), 57);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(id + ".jpg")));
+    EXPECT_FALSE(state.LocalAnimals[1].LocDataHasChanged); // written
+    EXPECT_TRUE(readFile(QDir(folder).filePath("Animal_0001.Txt")).contains(id.toLatin1()));
+    // The next load finds the picture under its new name.
+    state.LocalAnimals.clear();
+    ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank()), 1);
+    ASSERT_EQ(state.LocalAnimals[1].NrOfPics, 1);
+    EXPECT_EQ(state.LocalAnimals[1].PicID[1], id);
+    EXPECT_EQ(state.LocalAnimals[1].PicNote[1], "a note");
+}
+
+TEST_F(AnimalFiles, DeletingTheOnlyAnimalWritesAnEmptyIndex) {
+    TAnimalRec a;
+    a.name = QStringLiteral("Clownfish");
+    a.LocDataHasChanged = true;
+    state.LocalAnimals.append(a);
+    ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank()), 1);
+    state.LocalAnimals.removeAt(1);
+    ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    EXPECT_EQ(readFile(QDir(folder).filePath(AnimalIndexFileName)), QByteArray());
+    EXPECT_EQ(LoadAllAnimals_Local(state, folder, tank()), 0);
+    // The file of the deleted animal stays, unread.
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("Animal_0001.Txt")));
 }

@@ -5,7 +5,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 #include "storage/ArchiveFixtures.h"
+#include "i18n/TextTable.h"
 #include "storage/BackupArchive.h"
 
 using namespace fixtures;
@@ -35,6 +42,7 @@ protected:
     QString data, out;
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
+        FillUiTextTable(); // the notices of a recovery
         data = tmp.filePath("OrloCalculator");
         out = tmp.filePath("Desktop");
         QDir().mkpath(data);
@@ -267,4 +275,159 @@ TEST_F(BackupArchiveTest, FirstStartResultCodes) {
         if (c.code == kBackupLoaded) EXPECT_EQ(ReadFile(target + "/T1/TankInfo.txt"), QByteArray("t"));
         else EXPECT_EQ(Snapshot(target).keys(), QStringList{"KorviVersion.txt"});
     }
+}
+
+TEST_F(BackupArchiveTest, AnArchiveWithoutSettingsOrTankDataChangesNothing) {
+    MakeDataFolder(data);
+    const auto before = Snapshot(data);
+    const struct { const char* what; std::vector<RawEntry> entries; } cases[] = {
+        {"no entry at all (22 bytes)", {}},
+        {"a loose file", {{"readme.txt", "hello"}}},
+        {"an empty folder", {{"T1/", ""}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString archive = Archive(QStringLiteral("nodata%1.KVzip").arg(++n), MakeZip(c.entries));
+        const RestoreResult r = RestoreFromBackup(archive, data, data);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.archiveError, ArchiveError::NoProgramData);
+        EXPECT_EQ(Snapshot(data), before);
+        EXPECT_EQ(LoadBackupFile(archive, tmp.filePath(QStringLiteral("first%1").arg(n))), kBackupNoSettingsFile);
+        EXPECT_EQ(QDir(tmp.path()).entryList({"OrloCalculator_*"}, QDir::AllEntries), QStringList{});
+    }
+    EXPECT_EQ(MakeZip({}).size(), 22);
+}
+
+TEST_F(BackupArchiveTest, AFolderNamedLikeTheRestoresOwnIsNeverDeleted) {
+    MakeDataFolder(data);
+    WriteFile(data + "_BAK/mine.txt", "the user's own");
+    WriteFile(data + "_ZIP/mine.txt", "the user's own too");
+    const QString archive = Archive("b.KVzip", MakeZip({{"Korvi.ini", "restored"}, {"T1/TankInfo.txt", "t"}}));
+    ASSERT_TRUE(RestoreFromBackup(archive, data, data).ok);
+    EXPECT_EQ(ReadFile(data + "/Korvi.ini"), QByteArray("restored"));
+    EXPECT_EQ(ReadFile(data + "_BAK/mine.txt"), QByteArray("the user's own"));
+    EXPECT_EQ(ReadFile(data + "_ZIP/mine.txt"), QByteArray("the user's own too"));
+    // Its own folders and its journal are gone.
+    EXPECT_EQ(QDir(tmp.path()).entryList({"OrloCalculator_*"}, QDir::AllEntries), (QStringList{"OrloCalculator_BAK", "OrloCalculator_ZIP"}));
+    ASSERT_EQ(LoadBackupFile(archive, tmp.filePath("first")), kBackupLoaded);
+    EXPECT_EQ(ReadFile(data + "_ZIP/mine.txt"), QByteArray("the user's own too"));
+}
+
+namespace {
+// A journal as a restore leaves it beside the data folder.
+void WriteJournal(const QString& D, const char* phase, const QString& Z, const QString& B) {
+    WriteFile(D + "_RESTORE.txt", QByteArray(phase) + "\r\n" + Z.toUtf8() + "\r\n" + B.toUtf8() + "\r\n");
+}
+} // namespace
+
+TEST_F(BackupArchiveTest, AStartAfterACrashPutsTheDataFolderRight) {
+    const QString D = data, Z = data + "_ZIP", B = data + "_BAK";
+    const auto oldData = [](const QString& f) { WriteFile(f + "/Korvi.ini", "old"); WriteFile(f + "/23-01-02_Korvi-Backup.KVzip", "kept"); };
+    const auto newData = [](const QString& f) { WriteFile(f + "/Korvi.ini", "new"); };
+    const struct {
+        const char* what;
+        const char* phase; // nullptr: no journal
+        bool d, z, b;      // which folders exist: D old or new (below), Z new, B old
+        bool dIsNew;
+        QByteArray settingsAfter;
+        bool kvzipAfter;
+    } cases[] = {
+        {"killed while unpacking", "unpack", true, true, false, false, "old", true},
+        {"killed after the journal of the swap", "swap", true, true, false, false, "old", true},
+        {"killed between the two renames", "swap", false, true, true, false, "old", true},
+        {"killed before the old data were removed", "swap", true, false, true, true, "new", true},
+        {"killed while the old data were removed", "swap", true, false, true, true, "new", true},
+        {"the first start's restore killed while moving", "merge", true, true, false, false, "new", true},
+        {"the data folder gone, only the new data left", "swap", false, true, false, false, "new", false},
+        {"no journal, the data folder gone beside _BAK", nullptr, false, false, true, false, "old", true},
+        {"no journal, only _ZIP left", nullptr, false, true, false, false, "new", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : {D, Z, B}) QDir(f).removeRecursively();
+        QFile::remove(D + "_RESTORE.txt");
+        if (c.d) (c.dIsNew ? newData : oldData)(D);
+        if (c.z) newData(Z);
+        if (c.b) oldData(B);
+        if (QString(c.what).contains("while the old data")) QFile::remove(B + "/Korvi.ini");
+        if (c.phase) WriteJournal(D, c.phase, Z, B);
+        WriteFile(D + "_RESTORE.txt.Ab12Cd", "swap\n"); // a write of the journal cut off
+        const QString said = RecoverInterruptedRestore(D);
+        EXPECT_EQ(said.isEmpty(), QString(c.what).contains("unpacking") || QString(c.what).contains("journal of the swap")) << said.toStdString();
+        EXPECT_EQ(ReadFile(D + "/Korvi.ini"), c.settingsAfter);
+        EXPECT_EQ(QFileInfo::exists(D + "/23-01-02_Korvi-Backup.KVzip"), c.kvzipAfter);
+        EXPECT_EQ(QDir(tmp.path()).entryList({"OrloCalculator_*"}, QDir::AllEntries), QStringList{});
+    }
+    // With the data folder in place and no journal, folders of those names are not the restore's.
+    WriteFile(Z + "/x", "x");
+    WriteFile(B + "/y", "y");
+    EXPECT_TRUE(RecoverInterruptedRestore(D).isEmpty());
+    EXPECT_EQ(ReadFile(Z + "/x"), QByteArray("x"));
+    EXPECT_EQ(ReadFile(B + "/y"), QByteArray("y"));
+}
+
+// The restore as a child process, killed at many moments from its start to its end; each time the
+// next start puts things right: the data folder holds the old data or the new, whole, and nothing
+// of the restore is left beside it.
+TEST_F(BackupArchiveTest, ARestoreKilledAtAnyMomentLosesNothing) {
+    const QString source = tmp.filePath("source");
+    for (int i = 0; i < 30; ++i) WriteFile(QStringLiteral("%1/%2/MeasurementData.bin").arg(source).arg(i), Bytes(20000, i));
+    WriteFile(source + "/Korvi.ini", "restored");
+    const QString archive = BackupFilePath(out, QDate(2024, 3, 5));
+    ASSERT_TRUE(WriteBackupArchive(source, QString(), archive).ok);
+    // The renames take a little time, so that kills fall between them too.
+    RestoreEnvironment slow = DefaultRestoreEnvironment();
+    const auto rename = slow.RenameFolder;
+    slow.RenameFolder = [rename](const QString& from, const QString& to) {
+        ::usleep(3000);
+        const bool ok = rename(from, to);
+        ::usleep(3000);
+        return ok;
+    };
+    const auto runChild = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const bool ok = RestoreFromBackup(archive, data, data, slow).ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        return pid;
+    };
+    const auto reset = [&] {
+        for (const QString& f : QDir(tmp.path()).entryList({"OrloCalculator*"}, QDir::AllEntries)) {
+            QDir(tmp.filePath(f)).removeRecursively();
+            QFile::remove(tmp.filePath(f));
+        }
+        MakeDataFolder(data);
+    };
+    reset();
+    const auto oldData = Snapshot(data);
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t full = runChild();
+    int status = 0;
+    ASSERT_EQ(::waitpid(full, &status, 0), full);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto duration = std::chrono::steady_clock::now() - started;
+    const auto newData = Snapshot(data);
+    ASSERT_NE(newData, oldData);
+
+    int oldSeen = 0, newSeen = 0;
+    const int tries = 50;
+    for (int k = 0; k < tries; ++k) {
+        SCOPED_TRACE(k);
+        reset();
+        const pid_t pid = runChild();
+        // The last kills come after the time a whole restore took: a slower run is caught late too.
+        std::this_thread::sleep_for(duration * k / (tries - 10));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        RecoverInterruptedRestore(data); // the next start
+        const auto now = Snapshot(data);
+        EXPECT_TRUE(now == oldData || now == newData) << "a data folder of neither the old nor the new data";
+        oldSeen += now == oldData;
+        newSeen += now == newData;
+        EXPECT_EQ(QDir(tmp.path()).entryList({"OrloCalculator_*"}, QDir::AllEntries), QStringList{});
+    }
+    EXPECT_GT(oldSeen, 0);
+    EXPECT_GT(newSeen, 0);
 }

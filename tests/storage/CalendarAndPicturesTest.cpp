@@ -70,6 +70,24 @@ TEST_F(CalendarFile, LineFormAndReadingRules) {
     }
 }
 
+// A comment with a bare CR before a ">" (or any of the framing's marks) keeps the repeat and the
+// flags after it.
+TEST_F(CalendarFile, HostileCommentsKeepTheFieldsAfterThem) {
+    for (const QString& comment : {QStringLiteral("dose 5 ml |\r> check"), QStringLiteral("\n>"), QStringLiteral("<@CLOSE@>|"),
+                                   QStringLiteral("a\rb\nc\r\n")}) {
+        TCalRec t;
+        t.date = EncodeDateTime(2024, 3, 5);
+        t.Comment = comment;
+        t.NextDateInXDays = 14;
+        t.DoneMode = t.SaveAsComment = true;
+        TCalRec back;
+        ASSERT_EQ(DecCal(EncCal(t), back), 1) << comment.toStdString();
+        EXPECT_EQ(back.Comment, comment);
+        EXPECT_EQ(back.NextDateInXDays, 14) << comment.toStdString();
+        EXPECT_TRUE(back.DoneMode && back.SaveAsComment) << comment.toStdString();
+    }
+}
+
 TEST_F(CalendarFile, RoundTripWithBreaksMarksAndCp1252AndTheOlderFile) {
     // The older file for position 2 moves into the folder of tank slot 1.
     writeFile(dir.filePath(QStringLiteral("Cal_2.Txt")),
@@ -192,12 +210,31 @@ TEST_F(DocuPicFile, OlderFolderNamedAfterTheTankMovesIn) {
         EXPECT_EQ(p.HasChanged, 1);
         EXPECT_EQ(p.UserID, "USER-1");
     }
+    // The list file names them at once: a load that follows (a switch back, a start after a
+    // crash) has them without any save in between.
+    const QString firstId = state.LocalDocuPics[1].ID;
+    ASSERT_EQ(LoadAllDocuPics_Local(state, folder, QStringLiteral("Riff")), 2);
+    EXPECT_EQ(state.LocalDocuPics[1].ID, firstId);
+
+    // While the list file cannot be read whole, the older store stays where it is.
+    QDir().mkpath(older);
+    writeFile(QDir(older).filePath("c.jpg"), "C");
+    const QByteArray list = readFile(QDir(folder).filePath(DocuPicFileName));
+    writeFile(QDir(folder).filePath(DocuPicFileName), list + "<|bad|><|X|><|J|><|U|><|T|><|maybe|><|False|><|0|><|0|><||><||><||>\r\n");
+    QStringList notices;
+    EXPECT_EQ(LoadAllDocuPics_Local(state, folder, QStringLiteral("Riff"), &notices), 2);
+    EXPECT_TRUE(QFile::exists(QDir(older).filePath("c.jpg")));
+    EXPECT_EQ(notices.size(), 1);
+    writeFile(QDir(folder).filePath(DocuPicFileName), list);
+    EXPECT_EQ(LoadAllDocuPics_Local(state, folder, QStringLiteral("Riff")), 3);
+    EXPECT_FALSE(QFileInfo::exists(older));
+
     // A tank name that is no plain folder name moves nothing.
     const QString outside = dir.filePath(QStringLiteral("other"));
     QDir().mkpath(outside);
     writeFile(QDir(outside).filePath("c.jpg"), "C");
     for (const char* name : {"..", ".", "x/../other", "../other"}) {
-        EXPECT_EQ(LoadAllDocuPics_Local(state, folder, QString::fromLatin1(name)), 0) << name;
+        EXPECT_EQ(LoadAllDocuPics_Local(state, folder, QString::fromLatin1(name)), 3) << name; // the list file's alone
     }
     EXPECT_TRUE(QFile::exists(QDir(outside).filePath("c.jpg")));
 }

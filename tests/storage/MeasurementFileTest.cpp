@@ -12,6 +12,7 @@
 #include "storage/MeasurementFile.h"
 #include "storage/RecordLine.h"
 #include "storage/TankSyncServices.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ public:
         }
         return n;
     }
-    void Notify(const QString& text) override { notices << text; }
+    RecordingSync() {
+        NoticeSink = [this](const QString& text) { notices << text; };
+    }
 };
 
 class MeasurementFileTest : public ::testing::Test {
@@ -220,6 +223,25 @@ TEST_F(MeasurementFileTest, ListOverTheCapLoadsTheCapWarnsAndIsNotSavedBack) {
     EXPECT_FALSE(SaveAllMeasurements_Local(state, folder, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(QFileInfo(binPath).size(), 10001LL * 4968); // the full file is untouched
+}
+
+// A file that cannot be read is told in the user's language, and the tank's measurements are not
+// saved over it.
+TEST_F(MeasurementFileTest, AnUnreadableFileIsToldInTheChosenLanguage) {
+    ASSERT_TRUE(QDir().mkpath(binPath)); // a folder where the file should be: it opens for no one
+    const struct { int language; const char* begins; } cases[] = {
+        {1, "Die Messwertdatei \""}, {2, "The measurement file \""}, {4, "Le fichier des mesures \""},
+        {5, "Het meetbestand \""}, {6, "No se puede leer el archivo de mediciones \""},
+    };
+    for (const auto& c : cases) {
+        const ProcessStateGuard language(c.language);
+        QStringList notices;
+        EXPECT_EQ(LoadAllMeasurements_Local(state, folder, 1, &notices), 0);
+        ASSERT_EQ(notices.size(), 1) << c.language;
+        EXPECT_TRUE(notices[0].startsWith(QString::fromUtf8(c.begins))) << notices[0].toStdString();
+        EXPECT_TRUE(notices[0].contains(binPath)) << notices[0].toStdString();
+        EXPECT_TRUE(state.SaveBlocked.Measurements);
+    }
 }
 
 TEST_F(MeasurementFileTest, DuplicateIdentifiersAreRepairedAndTheFileRewritten) {

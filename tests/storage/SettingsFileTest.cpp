@@ -85,16 +85,16 @@ void Populate(Installation& a) {
     a.state.Units.System = 2;
     m.SESalinity = 35.1;
     m.SETemp = 26.5;
-    m.CurrentSaltNr = 104;
+    a.state.CurrentSaltNr = 104;
     m.MyStdKh = 8.2;
     m.MinKh = 7;
     m.MaxKh = 11.5;
     m.SECaPerDay = 12.25;
     m.SEAlkPerDay = 1.2;
     m.SECanSizeCa = 5000;
-    m.CurrentCamRecipeNr = 0;
-    m.Row0->TraceText[1] = QStringLiteral("Iodine\r\nKI");
-    m.Row0->Prod_Txt_SepTrace = QStringLiteral("Fluor");
+    a.state.CurrentCamRecipeNr = 0;
+    m.OwnRecipe.TraceText[1] = QStringLiteral("Iodine\r\nKI");
+    m.OwnRecipe.Prod_Txt_SepTrace = QStringLiteral("Fluor");
     m.TimerNames[2] = QStringLiteral("Calcium");
     m.EProxyServer = QStringLiteral("proxy.example.invalid");
     m.EProxyUsername = QStringLiteral("proxyuser");
@@ -190,7 +190,10 @@ TEST_F(SettingsFileTest, WriteReadWriteIsByteIdenticalUnderBothSeparators) {
         EXPECT_EQ(b->state.TankList[0].note, QStringLiteral("two\r\nlines"));
         EXPECT_EQ(b->model.TankChooser, a->model.TankChooser);
         EXPECT_EQ(b->model.CurrentSaltNr, 104); // an own salt stays chosen
-        EXPECT_EQ(SaltTable[kFirstOwnSaltRow].name, QStringLiteral("Meine Salzmischung"));
+        EXPECT_EQ(SaltRow(104, b->model.OwnSalts()).name, QStringLiteral("Second"));
+        EXPECT_EQ(SaltRowName(kFirstOwnSaltRow, b->model.OwnSalts()), QStringLiteral("Meine Salzmischung"));
+        EXPECT_EQ(b->model.OwnRecipe.TraceText[1], QStringLiteral("Iodine\r\nKI"));
+        EXPECT_EQ(b->model.OwnRecipe.Prod_Txt_SepTrace, QStringLiteral("Fluor"));
         EXPECT_EQ(b->file->NimboPassword(), QStringLiteral("n1mbo-secret"));
         EXPECT_EQ(b->file->ProxyPassword(), QStringLiteral("pr0xy pass"));
         ASSERT_TRUE(b->file->SaveIniFile());
@@ -260,8 +263,8 @@ TEST_F(SettingsFileTest, LineReadingRules) {
         {"recipe unreadable", {{226, "x"}}, [](auto& a) { EXPECT_EQ(a.model.CurrentCamRecipeNr, 116); EXPECT_TRUE(a.messages.isEmpty()); }},
         {"recipe 0", {{226, "0"}}, [](auto& a) { EXPECT_EQ(a.model.CurrentCamRecipeNr, 0); }},
         {"own salt count", {{701, "-3"}}, [](auto& a) { EXPECT_EQ(a.model.MySaltCount, 0); }},
-        {"purity 0", {{1176, "0"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.Row0->Ca_Purity_LiqSol, 100); }},
-        {"purity 99.5", {{1177, "99.5"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.Row0->Alk_Purity_LiqSol, 99.5); }},
+        {"purity 0", {{1176, "0"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.OwnRecipe.Ca_Purity_LiqSol, 100); }},
+        {"purity 99.5", {{1177, "99.5"}}, [](auto& a) { EXPECT_DOUBLE_EQ(a.model.OwnRecipe.Alk_Purity_LiqSol, 99.5); }},
         {"alkalinity minimum", {{108, "7"}}, [](auto& a) {
              EXPECT_DOUBLE_EQ(a.model.MinKh, 7);
              EXPECT_NEAR(a.model.MinAlk, 2.49, 0.005);
@@ -272,8 +275,8 @@ TEST_F(SettingsFileTest, LineReadingRules) {
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 0);
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDayPPM, 0);
          }},
-        {"trace text with breaks", {{236, "Iod<@CR@>KI"}}, [](auto& a) { EXPECT_EQ(a.model.Row0->TraceText[1], QStringLiteral("Iod\r\nKI")); }},
-        {"fourth trace text", {{1184, "a<@CR@>b"}}, [](auto& a) { EXPECT_EQ(a.model.Row0->TraceText[4], QStringLiteral("a\r\nb")); }},
+        {"trace text with breaks", {{236, "Iod<@CR@>KI"}}, [](auto& a) { EXPECT_EQ(a.model.OwnRecipe.TraceText[1], QStringLiteral("Iod\r\nKI")); }},
+        {"fourth trace text", {{1184, "a<@CR@>b"}}, [](auto& a) { EXPECT_EQ(a.model.OwnRecipe.TraceText[4], QStringLiteral("a\r\nb")); }},
         {"boolean with blanks", {{129, " TRUE "}}, [](auto& a) { EXPECT_TRUE(a.model.CBCa); }},
         {"boolean in lower case", {{1213, "true"}}, [](auto& a) { EXPECT_FALSE(a.model.CaX_MeasureByCa); }},
         {"chart window True", {{748, "True"}}, [](auto& a) { EXPECT_FALSE(a.model.ChartMaximised); }},
@@ -392,14 +395,15 @@ TEST_F(SettingsFileTest, ErrorReportListsTheLinesAndKeepsTheFile) {
     EXPECT_EQ(ReadBytes(a->model.PreservedFileName), damaged);
 }
 
-TEST_F(SettingsFileTest, TooManyOwnSaltsIsALineErrorAndStaysInTheTable) {
+TEST_F(SettingsFileTest, TooManyOwnSaltsIsALineErrorAndStaysInTheList) {
     auto a = loadWith({{701, "7"}, {676, "Own A"}, {680, "Own E"}, {702, "3"}});
     ASSERT_EQ(a->messages.size(), 1);
     EXPECT_TRUE(a->messages[0].contains(QStringLiteral("Error in Line:702   value= [3]")));
     EXPECT_EQ(a->model.MySaltCount, 5);
-    EXPECT_EQ(SaltTable[kFirstOwnSaltRow + 4].name, QStringLiteral("Own E"));
-    EXPECT_TRUE(SaltTable[kFirstOwnSaltRow].MySalt);
-    EXPECT_EQ(SaltTable[kFirstOwnSaltRow].DataSrc, UiText(542));
+    EXPECT_EQ(SaltListRowCount(a->model.OwnSalts()), kSaltTableSize);
+    EXPECT_EQ(SaltRow(kFirstOwnSaltRow + 4, a->model.OwnSalts()).name, QStringLiteral("Own E"));
+    EXPECT_TRUE(SaltRow(kFirstOwnSaltRow, a->model.OwnSalts()).MySalt);
+    EXPECT_EQ(SaltRow(kFirstOwnSaltRow, a->model.OwnSalts()).DataSrc(), UiText(542));
 }
 
 TEST_F(SettingsFileTest, NoSaveAfterReset) {
@@ -628,3 +632,74 @@ TEST_F(SettingsFileTest, StrictValueForms) {
 }
 
 } // namespace
+
+// Counts and list items are bounded as they are read, whatever other lines say, and what is
+// written back is the bounded value.
+TEST_F(SettingsFileTest, IndexesAndCountsAreBoundedWhenRead) {
+    using Check = std::function<void(const Installation&)>;
+    struct Case { const char* what; std::vector<std::pair<int, QString>> lines; int line; QString written; Check check; };
+    const Case cases[] = {
+        {"own salts beyond five, line 702 unreadable", {{701, "104"}, {702, "x"}}, 701, "5",
+         [](auto& a) { EXPECT_EQ(a.model.MySaltCount, 5); }},
+        {"own salts beyond five, line 702 missing", {{701, "104"}}, 701, "5", [](auto& a) { EXPECT_EQ(a.model.MySaltCount, 5); }},
+        {"a negative reduction recipe", {{1190, "-1"}}, 1190, "0", [](auto& a) { EXPECT_EQ(a.model.CBNoPOX, 0); }},
+        {"a reduction recipe beyond the list", {{1190, "17"}}, 1190, "0", [](auto& a) { EXPECT_EQ(a.model.CBNoPOX, 0); }},
+        {"a nitrate salt beyond the list", {{258, "5"}}, 258, "0", [](auto& a) { EXPECT_EQ(a.model.ComboRaiseNO3, 0); }},
+        {"a salinity form beyond the four", {{12, "4"}}, 12, "0", [](auto& a) { EXPECT_EQ(a.model.RGInputFormatSalinity, 0); }},
+        {"an alkalinity unit below the list", {{124, "-7"}}, 124, "0", [](auto& a) { EXPECT_EQ(a.state.Units.Alkalinity, 1); }},
+        {"a settings tab beyond the ten", {{172, "10"}}, 172, "0", [](auto& a) { EXPECT_EQ(a.model.PageControl2, 0); }},
+        {"a storage mode beyond the two", {{751, "2"}}, 751, "0", [](auto& a) { EXPECT_EQ(a.model.RGSaveDataIn, 0); }},
+        {"a grid view within the list", {{742, "3"}}, 742, "3", [](auto& a) { EXPECT_EQ(a.model.CBoxDocuGridDisplay, 3); }},
+        {"a salt item beyond the table", {{702, "108"}}, 702, "0", [](auto& a) { EXPECT_EQ(a.model.CBoxSalt, 0); }},
+        {"a tank beyond the fifty", {{80, "50"}}, 80, "-1", [](auto& a) { EXPECT_EQ(a.model.SelectedTankAtStart, -1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = loadWith(c.lines);
+        c.check(*a);
+        EXPECT_EQ(a->file->BuildLines()[c.line - 1], c.written);
+    }
+    // The error of too many own salts is still line 702's when it reads.
+    auto a = loadWith({{701, "104"}, {702, "2"}});
+    ASSERT_EQ(a->messages.size(), 1);
+    EXPECT_TRUE(a->messages[0].contains(QStringLiteral("Error in Line:702"))) << a->messages[0].toStdString();
+    EXPECT_FALSE(a->messages[0].contains(QStringLiteral("Error in Line:701")));
+}
+
+// The recipe and the salt in use come from lines 226 and 14 when read and go back from the choice
+// the program has made since.
+TEST_F(SettingsFileTest, RecipeAndSaltInUseAreTheLiveChoice) {
+    auto a = loadWith({{226, "57"}, {14, "12"}});
+    EXPECT_EQ(a->state.CurrentCamRecipeNr, 57);
+    EXPECT_EQ(a->state.CurrentSaltNr, 12);
+    a->state.CurrentCamRecipeNr = 33;
+    a->state.CurrentSaltNr = 20;
+    const QStringList lines = a->file->BuildLines();
+    EXPECT_EQ(lines[226 - 1], QStringLiteral("33"));
+    EXPECT_EQ(lines[14 - 1], QStringLiteral("20"));
+    EXPECT_EQ(loadWith({{226, "141"}})->state.CurrentCamRecipeNr, 116);
+}
+
+// Text lines never break the file's line numbering, and names outside the code page survive.
+TEST_F(SettingsFileTest, TextsWithLineBreaksAndForeignLettersKeepTheirLines) {
+    auto a = make();
+    Populate(*a);
+    a->model.TimerNames[0] = QStringLiteral("two\nlines");
+    a->model.TimerNames[1] = QStringLiteral("cr\ralone");
+    a->model.OwnRecipe.WaterchangeRecTxt = QStringLiteral("10 %\r\nweekly");
+    a->state.TankList[0].name = QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac");
+    a->model.TankChooser = {a->state.TankList[0].name, a->state.TankList[1].name};
+    ASSERT_TRUE(a->file->SaveIniFile());
+    QStringList lines;
+    ASSERT_TRUE(ReadTextFileLines(a->userIni(), lines));
+    EXPECT_EQ(lines.size(), kSettingsLineCount);
+    EXPECT_FALSE(ReadBytes(a->userIni()).contains('?'));
+    auto b = make();
+    ASSERT_TRUE(b->file->LoadIniFile());
+    EXPECT_TRUE(b->messages.isEmpty());
+    EXPECT_EQ(b->model.TimerNames[0], QStringLiteral("two\nlines"));
+    EXPECT_EQ(b->model.TimerNames[1], QStringLiteral("cr\ralone"));
+    EXPECT_EQ(b->model.OwnRecipe.WaterchangeRecTxt, QStringLiteral("10 %\r\nweekly"));
+    EXPECT_EQ(b->state.TankList[0].name, QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac"));
+    EXPECT_EQ(b->model.TankChooser.value(0), QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac"));
+}

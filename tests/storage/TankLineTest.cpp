@@ -272,3 +272,77 @@ TEST(TankLine, ReadsAHandMadeCp1252FileWithUmlautsAndDecimalCommas) {
     EXPECT_DOUBLE_EQ(tank.densityActual, 1.02319);
     EXPECT_DOUBLE_EQ(tank.ReferencePO4Ist, 0.08);
 }
+
+// Texts that once broke their line: each goes into the note (field 101) and the separate trace
+// text (field 108) of a tank, through the written file and back; every field, those after the
+// texts above all, reads back as it was.
+TEST(TankLine, HostileTextsReadBackWithEveryLaterFieldIntact) {
+    DecimalSeparatorScope comma(QLatin1Char(','));
+    const QString texts[] = {
+        QStringLiteral("\r> top-off"), QStringLiteral("\n> top-off"), QStringLiteral("dose 5 ml |\r> check"),
+        QStringLiteral("a\rb"), QStringLiteral("a\nb"), QStringLiteral("a\r\nb"), QStringLiteral("\n\r"),
+        QStringLiteral("ends with |"), QStringLiteral("|"), QStringLiteral(">"), QStringLiteral("|>"),
+        QStringLiteral("<@CLOSE@>"), QStringLiteral("<@CR@>"), QStringLiteral("<@GT@>"), QStringLiteral("<@LF@>"),
+        QStringLiteral("<@@>"), QStringLiteral("<@"), QStringLiteral("<"), QStringLiteral("<|"), QStringLiteral("@>"),
+        QStringLiteral("<@U+0141@>"), QString(QChar(0)) + QStringLiteral("after a NUL"),
+        QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac"),
+    };
+    QTemporaryDir dir;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        TTAnkRec tank = handLineTank();
+        tank.note = text;
+        tank.RezSepTraceProdTxt = text + QStringLiteral("|");
+        const QString path = dir.filePath(QStringLiteral("line.txt"));
+        ASSERT_TRUE(WriteTextFileLines(path, {EncTAnkData2(tank)}));
+        QStringList lines;
+        ASSERT_TRUE(ReadTextFileLines(path, lines));
+        ASSERT_EQ(lines.size(), 1);
+        TTAnkRec back;
+        ASSERT_TRUE(DecTankData2(lines[0], back).ok());
+        EXPECT_EQ(differingFields(back, tank), std::vector<int>{});
+        EXPECT_EQ(back.ContainerSizeT, 500);
+    }
+}
+
+// Random texts of the characters that matter to the framing, between two fields.
+TEST(RecordLineFuzz, AnyTextReadsBackAndKeepsTheNextField) {
+    const QChar alphabet[] = {u'<', u'|', u'>', u'@', u'\r', u'\n', QChar(0), u'C', u'R', u'U', u'+', u'0', u' ', u'x', QChar(0x141)};
+    std::uint32_t x = 20240305u;
+    const auto next = [&x] {
+        x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+        return x;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        QString text;
+        const int length = static_cast<int>(next() % 12);
+        for (int i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
+        const QString line = FrameField(EncodeRecordText(text)) + FrameField(QStringLiteral("the next field"));
+        const QString stored = DecodeTextFileBytes(EncodeTextFileLines({line}));
+        const QStringList lines = SplitTextLines(stored);
+        ASSERT_EQ(lines.size(), 1) << round;
+        const auto fields = SplitRecordLine(lines[0]);
+        ASSERT_TRUE(fields.has_value()) << round;
+        ASSERT_EQ(fields->size(), 2) << round << ": " << lines[0].toStdString();
+        EXPECT_EQ(DecodeRecordText(fields->at(0)), text) << round;
+        EXPECT_EQ(fields->at(1), QStringLiteral("the next field")) << round;
+    }
+}
+
+TEST(TankLine, CountsAtTheEdgesOf32BitsDeriveWithoutOverflow) {
+    QStringList f = handFields();
+    f = f.mid(0, 100);
+    f[34] = QStringLiteral("-2147483648"); // Ca start
+    f[35] = QStringLiteral("2147483647");  // Ca end
+    f[36] = QStringLiteral("1");           // Ca days
+    f[37] = QStringLiteral("2147483647");  // Mg start
+    f[38] = QStringLiteral("-2147483648"); // Mg end
+    f[39] = QStringLiteral("2");           // Mg days
+    TTAnkRec tank;
+    ASSERT_TRUE(DecTankData2(joinTankLine(f), tank).ok());
+    EXPECT_DOUBLE_EQ(tank.caAlkMgConsumptionCa, -4294967295.0);
+    EXPECT_DOUBLE_EQ(tank.caAlkMgConsumptionMg, 4294967295.0 / 2);
+    // Beyond 32 bits a count does not read.
+    f[34] = QStringLiteral("-2147483649");
+    EXPECT_EQ(DecTankData2(joinTankLine(f), tank).failedField, 35);
+}

@@ -26,8 +26,17 @@ TEST(TextFile, Cp1252BothWays) {
     const QByteArray bytes = EncodeCp1252(text);
     EXPECT_EQ(bytes, QByteArray("Becken K\xfc" "che \x80 \x84" "A\x93 \xdf \x8c \x99"));
     EXPECT_EQ(DecodeCp1252(bytes), text);
-    // What the code page cannot hold becomes "?", one per character (also outside the BMP).
-    EXPECT_EQ(EncodeCp1252(QStringLiteral("\u03a9x\U0001F41F")), QByteArray("?x?"));
+    // What the code page cannot hold is written as an escape of its code point (also outside the
+    // BMP), which reads back as the character: never a "?".
+    const QString foreign = QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac \u03a9x\U0001F41F");
+    EXPECT_EQ(EncodeCp1252(foreign), QByteArray("<@U+0141@>\xf3" "d<@U+017A@> Riff \x80 <@U+03A9@>x<@U+1F41F@>"));
+    EXPECT_EQ(DecodeCp1252(EncodeCp1252(foreign)), foreign);
+    // Cut to a byte count, a text ends before the first character that does not fit whole.
+    EXPECT_EQ(EncodeCp1252(QStringLiteral("ab\u0141"), 11), QByteArray("ab"));
+    EXPECT_EQ(EncodeCp1252(QStringLiteral("ab\u0141"), 12), QByteArray("ab<@U+0141@>"));
+    // Texts that only look like an escape stay as they are.
+    for (const char* t : {"<@U+@>", "<@U+12345678@>", "<@U+00g1@>", "<@U+110000@>", "<@U+0041"})
+        EXPECT_EQ(DecodeCp1252(QByteArray(t)), QString::fromLatin1(t)) << t;
     // Every byte reads as some character and writes back as the same byte.
     QByteArray all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);

@@ -2,7 +2,10 @@
 // Drives the tank sheet of a test window the way a user does (widget tests only).
 #include <QString>
 
+#include <functional>
+
 #include "app/TForm1.h"
+#include "core/TankList.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TanksTab.h"
@@ -28,4 +31,18 @@ inline void AddTankAsUser(TForm1& form, const QString& name, double litres = 500
 inline void SelectTankAsUser(TForm1& form, int index) {
     form.TankSheet->CBoxMyTanks->setItemIndex(index);
     form.TankSheet->CBoxMyTanksChange();
+}
+
+// Gives the window n tanks made as a new tank is made (start slot and defaults), each edited by
+// `edit` (tank, its index), and shows the first as the start-up would.
+inline void GiveTanks(TForm1& form, int n, const std::function<void(TTAnkRec&, int)>& edit) {
+    for (int i = 0; i < n; ++i) {
+        TTAnkRec& t = form.State.TankList[static_cast<size_t>(i)];
+        t = StartSlot();
+        SetNewTankDefaults(t);
+        edit(t, i);
+    }
+    form.State.TankCount = n;
+    form.TankSheet->FillTankChooser(0);
+    form.TankSheet->ChangeTanks();
 }

@@ -1,5 +1,5 @@
-// The recipe table after the fill: the stated values, counts and invariants, the lookups by name,
-// the feature summary and the reset of the user's own recipe.
+// The recipe table after the fill: the stated values, counts and invariants and the reset of the
+// user's own recipe.
 #include "tables/CamRecipes.h"
 
 #include "core/TsvTable.h"
@@ -592,7 +592,7 @@ TEST_F(CamRecipesTest, Row0HoldsExactlyTheResetValues) {
     EXPECT_FALSE(filled.OutdatedRecipe);
     EXPECT_EQ(filled.Ca_Alk_BalanceRatio, kStandardCaAlkBalanceRatio);
     // Edit every field the reset restores, and some it must leave alone.
-    TCAM_Recipe& x = CamRecipes[0];
+    TCAM_Recipe x = CamRecipes[0];
     x.Def_Ca_Alk_Mode = 1; x.Def_NaHCO3_Ratio = 40; x.Def_MGCl2_Ratio = 30; x.NaCl_free_salt = false;
     x.Ca = 1; x.Alk = 2; x.MG = 3; x.Salt = 4;
     for (int k = 1; k <= 4; ++k) {
@@ -605,8 +605,8 @@ TEST_F(CamRecipesTest, Row0HoldsExactlyTheResetValues) {
     x.Ca_Purity_LiqSol = x.Alk_Purity_LiqSol = x.Mg_Purity_LiqSol = 90;
     x.Ca_Purity_DrySalt = x.Alk_Purity_DrySalt = x.Mg_Purity_DrySalt = 80;
     x.ContLetter_Ca = "Z"; x.MaxDosageDayCa = 9; x.name[2] = "renamed";
-    ResetAdjustableRecipe();
-    const TCAM_Recipe& y = row(0);
+    ResetAdjustableRecipe(x);
+    const TCAM_Recipe& y = x;
     EXPECT_EQ(y.Def_Ca_Alk_Mode, filled.Def_Ca_Alk_Mode);
     EXPECT_EQ(y.Def_NaHCO3_Ratio, filled.Def_NaHCO3_Ratio);
     EXPECT_EQ(y.Def_MGCl2_Ratio, filled.Def_MGCl2_Ratio);
@@ -636,88 +636,9 @@ TEST_F(CamRecipesTest, Row0HoldsExactlyTheResetValues) {
     EXPECT_EQ(y.ContLetter_Ca, "Z");
     EXPECT_EQ(y.MaxDosageDayCa, 9);
     EXPECT_EQ(y.name[2], "renamed");
-    // The reset touches no built-in row.
-    const TCAM_Recipe before = row(5);
-    ResetAdjustableRecipe();
-    EXPECT_EQ(row(5).Ca, before.Ca);
-    EXPECT_EQ(row(5).name[2], before.name[2]);
-}
-
-TEST_F(CamRecipesTest, EntryIAndRowIMapOntoEachOtherInEveryLanguage) {
-    for (int k = 1; k <= kLanguageCount; ++k) {
-        Language = k;
-        const QStringList list = CamRecipeNameList();
-        ASSERT_EQ(list.size(), kCamRecipeCount);
-        for (int i = 0; i < kCamRecipeCount; ++i) {
-            EXPECT_EQ(ItemIndex2CAM_Nr(list, i), i) << "language " << k;
-            EXPECT_EQ(CAM_Nr2ItemIndex(list, i), i) << "language " << k;
-        }
-    }
-}
-
-TEST_F(CamRecipesTest, LookupsCompareExactlyAndFallBackAsStated) {
-    Language = 2;
-    QStringList list = CamRecipeNameList();
-    struct Case { const char* what; QString text; int row; };
-    const Case cases[] = {
-        {"own recipe with its blanks", "  I will define my recipe", 0},
-        {"without the leading blanks", "I will define my recipe", -1},
-        {"other case", "fauna marin - balling light", -1},
-        {"trailing blank", "Fauna Marin - Balling Light ", -1},
-        {"exact", "Fauna Marin - Balling Light", 116},
-        {"German name while English is current", QString::fromUtf8("  Rezeptur selbst definieren"), -1},
-    };
-    for (const Case& c : cases) {
-        QStringList one = {c.text};
-        EXPECT_EQ(ItemIndex2CAM_Nr(one, 0), c.row) << c.what;
-    }
-    EXPECT_EQ(ItemIndex2CAM_Nr(list, -1), -1);
-    EXPECT_EQ(ItemIndex2CAM_Nr(list, kCamRecipeCount), -1);
-    EXPECT_EQ(ItemIndex2CAM_Nr({}, 0), -1);
-    // A row whose name is in no entry gives entry 0; the first matching entry wins.
-    EXPECT_EQ(CAM_Nr2ItemIndex(QStringList{"x", "y"}, 116), 0);
-    EXPECT_EQ(CAM_Nr2ItemIndex(QStringList{"x", "Fauna Marin - Balling Light", "Fauna Marin - Balling Light"}, 116), 1);
-    EXPECT_EQ(CAM_Nr2ItemIndex(list, 141), 0);
-    EXPECT_EQ(CAM_Nr2ItemIndex(list, -1), 0);
-    // Switching the language: the same index names the same row in the new language.
-    Language = 4;
-    list = CamRecipeNameList();
-    EXPECT_EQ(list[0], "  Je fais mon choix");
-    EXPECT_EQ(ItemIndex2CAM_Nr(list, 78), 78);
-}
-
-TEST_F(CamRecipesTest, FeaturesAndContainersOfTellingRows) {
-    struct Case { int row; std::array<int, 5> features; int stars, containers; };
-    const Case cases[] = {
-        {0, {1, 1, 1, 0, 1}, 4, 4},
-        {7, {1, 0, 1, 1, 0}, 3, 3},
-        {116, {1, 1, 1, 1, 1}, 5, 3},
-        {130, {0, 0, 0, 0, 0}, 0, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.row);
-        UpdateCamRecipeFeatures(c.row);
-        for (int f = 0; f < 5; ++f) EXPECT_EQ(CamRecipeFeatures[c.row][f], c.features[f]) << "feature " << f + 1;
-        EXPECT_EQ(CamRecipeFeatureCount, c.stars);
-        EXPECT_EQ(CamRecipeContainerCount, c.containers);
-    }
-    UpdateCamRecipeFeatures(-1);
-    EXPECT_EQ(CamRecipeFeatureCount, 0);
-    EXPECT_EQ(CamRecipeContainerCount, 0);
-    // The rules on their own: a separate trace coupled to the water volume counts as integrated
-    // dosing, not as dosing coupled to consumption; NaCl-free salt counts only with its flag,
-    // while its container counts by the concentration alone.
-    TCAM_Recipe x;
-    x.Ca = 1; x.Alk = 1; x.SepTraceMode = 1; x.SepTraceRecConcentration = 2;
-    EXPECT_EQ(CamRecipeFeatureValues(x), (std::array<int, 5>{1, 0, 1, 0, 0}));
-    EXPECT_EQ(CamRecipeContainers(x), 3);
-    x = TCAM_Recipe{}; x.Ca = 1; x.Alk = 1; x.Salt = 25;
-    EXPECT_EQ(CamRecipeFeatureValues(x)[2], 0);
-    EXPECT_EQ(CamRecipeContainers(x), 3);
-    x.AddTrace[2] = true; x.Amount_per1L[2] = 0;  // a slot without an amount counts for nothing
-    EXPECT_EQ(CamRecipeFeatureValues(x)[3], 0);
-    x.Amount_per1L[2] = 1;
-    EXPECT_EQ(CamRecipeFeatureValues(x)[3], 1);
+    // The table's own row keeps its reset values.
+    EXPECT_EQ(row(0).ContLetter_Ca, filled.ContLetter_Ca);
+    EXPECT_EQ(row(0).Ca, 800);
 }
 
 TEST_F(CamRecipesTest, HidingOutdatedRecipesLeaves121) {
@@ -725,12 +646,13 @@ TEST_F(CamRecipesTest, HidingOutdatedRecipesLeaves121) {
     EXPECT_FALSE(row(17).OutdatedRecipe);
 }
 
-TEST_F(CamRecipesTest, ASecondFillRestoresTheBuiltInValues) {
-    CamRecipes[5].Ca = -1;
-    CamRecipes[0].Ca = 5;
-    FillCamRecipes();
-    EXPECT_EQ(row(5).Ca, 76);
-    EXPECT_EQ(row(0).Ca, 800);
+TEST_F(CamRecipesTest, RowZeroIsTheOwnRecipe) {
+    TCAM_Recipe own = row(0);
+    own.Ca = 5;
+    EXPECT_EQ(&CamRecipe(0, own), &own);
+    EXPECT_EQ(&CamRecipe(-1, own), &own) << "a row outside the table reads as the own recipe";
+    EXPECT_EQ(&CamRecipe(kCamRecipeCount, own), &own);
+    EXPECT_EQ(&CamRecipe(5, own), &row(5));
 }
 
 } // namespace

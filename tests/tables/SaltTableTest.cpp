@@ -173,30 +173,32 @@ TEST_F(SaltTableTest, ProvenanceMarksTheGivenRows) {
     }
 }
 
-TEST_F(SaltTableTest, OwnMixtureRowsStayEmpty) {
-    for (int r = kFirstOwnSaltRow; r < kSaltTableSize; ++r) {
-        const TSaltRec& s = SaltTable[r];
-        EXPECT_TRUE(s.name.isEmpty() && s.DataSrc.isEmpty() && !s.MySalt && s.Ca == 0 && s.SalFact == 0) << r;
-    }
-}
-
 TEST_F(SaltTableTest, DataSourcesFollowTheLanguage) {
     const std::set<int> comparison = {0, 8, 9, 10, 51};
     for (int language : {1, 2, 7}) {
-        InitSaltLanguage(language);
+        ProcessStateGuard inLanguage(language);
         for (int r = 0; r < kBuiltInSaltCount; ++r) {
             const QString expected = in(comparison, r) ? UiText(251, language)
                                      : r == 12          ? UiText(252, language)
                                      : r == 4 || r == 53 ? QString::fromUtf8(kSaltPersonsDataSrc)
                                                         : UiText(253, language);
-            EXPECT_EQ(SaltTable[r].DataSrc, expected) << r << " in language " << language;
+            EXPECT_EQ(SaltTable[r].DataSrc(), expected) << r << " in language " << language;
         }
+        TSaltRec own;
+        own.MySalt = true;
+        EXPECT_EQ(own.DataSrc(), UiText(kOwnSaltSourceTextRow, language));
     }
     EXPECT_FALSE(QString::fromUtf8(kSaltPersonsDataSrc).isEmpty());
-    SaltTable[kFirstOwnSaltRow].DataSrc = "mine";
-    InitSaltLanguage(1);
-    EXPECT_EQ(SaltTable[kFirstOwnSaltRow].DataSrc, "mine");
-    SaltTable[kFirstOwnSaltRow].DataSrc.clear();
+}
+
+TEST_F(SaltTableTest, RowZeroIsNamedInTheCurrentLanguage) {
+    for (int language : {1, 2, 5}) {
+        ProcessStateGuard inLanguage(language);
+        EXPECT_EQ(SaltRowName(0, {}), UiText(159, language));
+        EXPECT_EQ(SaltListEntries({}).first(), UiText(159, language)) << "the leading blank sorts first";
+        EXPECT_EQ(ExtractSaltNr(UiText(159, language), {}), 0);
+    }
+    EXPECT_EQ(SaltRowName(1, {}), SaltTable[1].name);
 }
 
 TEST(SaltRules, BulkDensityCountsOnlyAbove100) {
@@ -246,55 +248,56 @@ TEST_F(SaltTableTest, TheConcentrateOnTheManufacturerBasisKeepsItsOwnDensities) 
 // The salt list shows the names sorted; rows are always found by name, the first row winning.
 class SaltListTest : public SaltTableTest {
 protected:
-    void TearDown() override {
-        for (int r = kFirstOwnSaltRow; r < kSaltTableSize; ++r) SaltTable[r] = TSaltRec{};
+    std::array<TSaltRec, kMaxOwnSalts> mine{};
+    void addOwn(int slot, const QString& name) {
+        mine[slot].name = name;
+        mine[slot].MySalt = true;
     }
-    static void addOwn(int slot, const QString& name) {
-        SaltTable[kFirstOwnSaltRow + slot].name = name;
-        SaltTable[kFirstOwnSaltRow + slot].MySalt = true;
-    }
+    TOwnSalts own(int count) const { return TOwnSalts(mine.data(), count); }
 };
 
 TEST_F(SaltListTest, EveryRowIsFoundThroughItsEntry) {
     addOwn(0, "My reef mix");
-    const QStringList entries = SaltListEntries(1);
+    const QStringList entries = SaltListEntries(own(1));
     ASSERT_EQ(entries.size(), kBuiltInSaltCount + 1);
-    EXPECT_EQ(entries.first(), SaltTable[0].name); // the leading blank sorts first
     for (int i = 1; i < entries.size(); ++i)
         EXPECT_LE(QString::compare(entries[i - 1], entries[i], Qt::CaseInsensitive), 0) << i;
     for (int r = 0; r <= kBuiltInSaltCount; ++r) {
-        const int item = SaltNr2ItemIndex(entries, r);
-        EXPECT_EQ(entries[item], SaltTable[r].name) << r;
-        EXPECT_EQ(ExtractSaltNr(entries[item], 1), r);
+        const int item = SaltNr2ItemIndex(entries, r, own(1));
+        EXPECT_EQ(entries[item], SaltRowName(r, own(1))) << r;
+        EXPECT_EQ(ExtractSaltNr(entries[item], own(1)), r);
     }
+    EXPECT_EQ(&SaltRow(kFirstOwnSaltRow, own(1)), &mine[0]);
 }
 
 TEST_F(SaltListTest, OwnMixtureNamedLikeABuiltInProductResolvesToTheBuiltInRow) {
     addOwn(0, SaltTable[48].name);
-    const QStringList entries = SaltListEntries(1);
+    const QStringList entries = SaltListEntries(own(1));
     EXPECT_EQ(entries.count(SaltTable[48].name), 2);
-    EXPECT_EQ(ExtractSaltNr(SaltTable[48].name, 1), 48);
-    EXPECT_EQ(entries[SaltNr2ItemIndex(entries, kFirstOwnSaltRow)], SaltTable[48].name);
+    EXPECT_EQ(ExtractSaltNr(SaltTable[48].name, own(1)), 48);
+    EXPECT_EQ(entries[SaltNr2ItemIndex(entries, kFirstOwnSaltRow, own(1))], SaltTable[48].name);
 }
 
 TEST_F(SaltListTest, UnknownTextsAndRowsGiveZero) {
     addOwn(0, "Own one");
-    const QStringList entries = SaltListEntries(0);
-    EXPECT_EQ(ExtractSaltNr("Own one", 0), 0) << "an own row beyond the count is not in the list";
-    EXPECT_EQ(ExtractSaltNr("Own one", 1), kFirstOwnSaltRow);
-    EXPECT_EQ(ExtractSaltNr("aq.systems - instant ocean", 0), 0) << "case counts";
-    EXPECT_EQ(ExtractSaltNr("Aq.Systems - Instant Ocean ", 0), 0) << "blanks count";
-    EXPECT_EQ(SaltNr2ItemIndex(entries, kFirstOwnSaltRow), 0);
-    EXPECT_EQ(SaltNr2ItemIndex(entries, -1), 0);
-    EXPECT_EQ(SaltNr2ItemIndex(entries, kSaltTableSize), 0);
+    const QStringList entries = SaltListEntries(own(0));
+    EXPECT_EQ(ExtractSaltNr("Own one", own(0)), 0) << "an own row beyond the count is not in the list";
+    EXPECT_EQ(ExtractSaltNr("Own one", own(1)), kFirstOwnSaltRow);
+    EXPECT_EQ(ExtractSaltNr("aq.systems - instant ocean", own(0)), 0) << "case counts";
+    EXPECT_EQ(ExtractSaltNr("Aq.Systems - Instant Ocean ", own(0)), 0) << "blanks count";
+    EXPECT_EQ(SaltNr2ItemIndex(entries, kFirstOwnSaltRow, own(0)), 0);
+    EXPECT_EQ(SaltNr2ItemIndex(entries, -1, own(0)), 0);
+    EXPECT_EQ(SaltNr2ItemIndex(entries, kSaltTableSize, own(5)), 0);
+    EXPECT_EQ(&SaltRow(kFirstOwnSaltRow, own(0)), &SaltTable[0]) << "a row that does not exist reads as row 0";
+    EXPECT_EQ(&SaltRow(-1, own(5)), &SaltTable[0]);
 }
 
-TEST_F(SaltListTest, AnOwnMixtureCountBeyondFiveNeverReachesPastTheTable) {
+TEST_F(SaltListTest, FiveOwnMixturesFillTheList) {
     for (int slot = 0; slot < kMaxOwnSalts; ++slot) addOwn(slot, QStringLiteral("Own %1").arg(slot));
-    EXPECT_EQ(SaltListRowCount(9), kSaltTableSize);
-    EXPECT_EQ(SaltListRowCount(-3), kBuiltInSaltCount);
-    EXPECT_EQ(SaltListEntries(9).size(), kSaltTableSize);
-    EXPECT_EQ(ExtractSaltNr("no such salt", 9), 0);
+    EXPECT_EQ(SaltListRowCount(own(kMaxOwnSalts)), kSaltTableSize);
+    EXPECT_EQ(SaltListEntries(own(kMaxOwnSalts)).size(), kSaltTableSize);
+    EXPECT_EQ(ExtractSaltNr("Own 4", own(kMaxOwnSalts)), kSaltTableSize - 1);
+    EXPECT_EQ(ExtractSaltNr("no such salt", own(kMaxOwnSalts)), 0);
 }
 
 } // namespace

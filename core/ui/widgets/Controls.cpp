@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 #include "core/Numbers.h"
@@ -92,6 +93,7 @@ QString withoutAffixes(QString text, const QString& prefix, const QString& suffi
 
 QValidator::State TFloatSpinEdit::validate(QString& input, int& /*pos*/) const {
     const EditedRealText r = ReadEditedReal(withoutAffixes(input, prefix(), suffix()));
+    if (r.separator && decimals() == 0) return QValidator::Invalid;     // a whole number has no decimal separator
     if (r.state != EditedReal::Number) return QValidator::Intermediate; // shown as typed; refused if not a number
     if (r.decimals > decimals()) return QValidator::Invalid;            // the key is not taken, as always
     return r.value < minimum() || r.value > maximum() ? QValidator::Intermediate : QValidator::Acceptable;
@@ -467,4 +469,67 @@ void TPageControl::keyPressEvent(QKeyEvent* e) {
 void TBadge::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+}
+
+TBlinkTimer::TBlinkTimer(QWidget* target, int intervalMs) : QObject(target), target_(target), timer_(new QTimer(this)) {
+    timer_->setInterval(intervalMs);
+    connect(timer_, &QTimer::timeout, this, &TBlinkTimer::tick);
+}
+
+void TBlinkTimer::start() {
+    SetTag(target_, 1);
+    target_->show();
+    timer_->start();
+}
+
+void TBlinkTimer::stop() {
+    SetTag(target_, 0);
+    target_->hide();
+    timer_->stop();
+}
+
+bool TBlinkTimer::isActive() const { return timer_->isActive(); }
+
+void TBlinkTimer::tick() {
+    if (Tag(target_) >= 1) {
+        // By its own state, not by whether its window is on the screen.
+        target_->setVisible(target_->isHidden());
+        return;
+    }
+    target_->hide();
+    timer_->stop();
+}
+
+TPercentBar::TPercentBar(QWidget* parent) : QWidget(parent), color_(QColor(90, 138, 197)) {
+    setMinimumHeight(12);
+}
+
+void TPercentBar::setPosition(int position) {
+    if (position == position_) return;
+    position_ = position;
+    update();
+}
+
+void TPercentBar::setMaximum(int maximum) {
+    maximum_ = std::max(1, maximum);
+    update();
+}
+
+void TPercentBar::setBarColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
+QString TPercentBar::text() const { return QString::number(position_) + QStringLiteral(" %"); }
+
+void TPercentBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect frame = rect().adjusted(0, 0, -1, -1);
+    p.fillRect(frame, palette().base());
+    const int filled = std::clamp(position_, 0, maximum_) * (frame.width() - 1) / maximum_;
+    p.fillRect(QRect(frame.left() + 1, frame.top() + 1, filled, frame.height() - 1), position_ > maximum_ ? QColor(220, 60, 50) : color_);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(frame);
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(frame, Qt::AlignCenter, text());
 }

@@ -247,3 +247,43 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };
+
+// The blinking of a warning picture or panel: every interval the target shows or hides while its
+// Tag is 1 or more; at the first tick after the Tag became 0 it hides and the blinking stops.
+class TBlinkTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit TBlinkTimer(QWidget* target, int intervalMs = 500);
+    // Sets the Tag to 1, shows the target and starts the blinking.
+    void start();
+    // Sets the Tag to 0, hides the target and stops at once.
+    void stop();
+    bool isActive() const;
+    void tick(); // one interval (the timer's own call)
+
+private:
+    QWidget* target_;
+    QTimer* timer_;
+};
+
+// A saturation bar: filled up to its position (at most the maximum), with the position written on
+// it as a percentage, so that a position above the maximum still shows its number.
+class TPercentBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPercentBar(QWidget* parent = nullptr);
+    void setPosition(int position);
+    int position() const { return position_; }
+    void setMaximum(int maximum);
+    int maximum() const { return maximum_; }
+    void setBarColor(const QColor& color);
+    QString text() const; // what is written on the bar
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    int position_ = 0;
+    int maximum_ = 100;
+    QColor color_;
+};

@@ -79,6 +79,52 @@ TEST(Controls, PageControlKeyboardSwitchingRaisesChange) {
     EXPECT_EQ(change.count(), 1);
 }
 
+TEST(Controls, ABlinkingPictureTogglesWhileItsTagIsSetAndHidesAndStopsAtZero) {
+    QWidget window;
+    auto* picture = new QLabel(&window);
+    TBlinkTimer blink(picture, 500);
+    window.show();
+    blink.start();
+    EXPECT_EQ(Tag(picture), 1);
+    EXPECT_TRUE(picture->isVisible());
+    std::vector<bool> seen;
+    for (int i = 0; i < 4; ++i) {
+        blink.tick();
+        seen.push_back(picture->isVisible());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
+    EXPECT_TRUE(blink.isActive());
+    // A Tag of 0 hides it at the next tick and the blinking ends.
+    SetTag(picture, 0);
+    blink.tick();
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_FALSE(blink.isActive());
+    blink.start();
+    blink.stop();
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_FALSE(blink.isActive());
+}
+
+TEST(Controls, APercentBarBeyondItsMaximumStaysFullAndShowsItsNumber) {
+    TPercentBar bar;
+    bar.resize(100, 16);
+    bar.setBarColor(Qt::blue);
+    const auto filledColumns = [&bar] {
+        const QImage img = bar.grab().toImage();
+        int filled = 0;
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, 1) == QColor(Qt::blue) || img.pixelColor(x, 1) == QColor(220, 60, 50)) ++filled;
+        return filled;
+    };
+    bar.setPosition(50);
+    const int half = filledColumns();
+    EXPECT_NEAR(half, 49, 2);
+    bar.setPosition(120);
+    EXPECT_EQ(bar.text(), "120 %");
+    EXPECT_GE(filledColumns(), 97);
+    EXPECT_EQ(bar.grab().toImage().pixelColor(3, 1), QColor(220, 60, 50)) << "beyond the maximum the bar turns red";
+}
+
 TEST(Dialogs, FormsShownModallyAreAnsweredByTheResponder) {
     TInfoForm info;
     QString seenHeader;

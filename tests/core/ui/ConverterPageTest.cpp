@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -9,6 +13,7 @@
 #include "core/Converter.h"
 #include "core/Units.h"
 #include "core/ui/ConverterPage.h"
+#include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -42,7 +47,13 @@ protected:
         QTest::keyClicks(f, value);
     }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    bool highlighted(TFloatSpinEdit* f) { return f->palette().color(QPalette::Base) != QColor(Qt::white); }
+    // What the field paints behind its text: the highlight of the source or the white of the others.
+    bool highlighted(TFloatSpinEdit* f) {
+        const QImage shown = f->grab().toImage();
+        const QRect edit = f->findChild<QLineEdit*>()->geometry();
+        const QColor c = shown.pixelColor(edit.right() - 2, edit.center().y());
+        return c != QColor(Qt::white);
+    }
 
     QWidget window;
     ConverterPage* page = nullptr;
@@ -280,6 +291,75 @@ TEST(ConverterInMainWindow, Page26HoldsTheConverter) {
     form.show();
     Q_EMIT converter->Image84->clicked();
     EXPECT_EQ(form.PageControlMainView->TabIndex(), Page::Convert);
+}
+
+// The salinity converter's salinity, temperature, density and conductivity are kept in the
+// settings file: what the user left on the page is there again after a restart, with the density's
+// and the conductivity's referred fields computed for them.
+TEST(ConverterInMainWindow, TheSalinityFieldsSurviveARestart) {
+    const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    QDir(dataRoot).removeRecursively();
+    // The page is made on its first show; here the test makes it.
+    const auto converterOf = [](TForm1& form) { return form.Converter.get(); };
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.FormCreatePaintGUI();
+        ConverterPage* c = converterOf(form);
+        c->SETemp->setValue(26.5);
+        c->SESalinity->setValue(33.25);
+        c->SEDensity->setValue(1.02401);
+        c->SECond->setValue(50.5);
+        form.FormClose();
+    }
+    TForm1 next;
+    WireSettingsFile(next);
+    next.FormCreate();
+    ASSERT_TRUE(next.State.SettingsFileLoaded);
+    ConverterPage* c = converterOf(next);
+    const QString point = QLocale().decimalPoint();
+    const auto local = [&point](const char* text) { return QString::fromLatin1(text).replace(QLatin1Char('.'), point); };
+    EXPECT_EQ(c->SETemp->text(), local("26.5"));
+    EXPECT_EQ(c->SETempF->text(), local("79.7"));
+    EXPECT_EQ(c->SESalinity->text(), local("33.25"));
+    EXPECT_EQ(c->SEDensity->text(), local("1.02401"));
+    EXPECT_EQ(c->SECond->text(), local("50.50"));
+    EXPECT_EQ(c->SEDensity25->Value(), EditorValue(*ReferredDensity(26.5, 1.02401), 5));
+    EXPECT_EQ(c->SECond25->Value(), EditorValue(*ReferredConductivity(26.5, 1.0, 50.5), 2));
+    QDir(dataRoot).removeRecursively();
+}
+
+// The converter is made on its first show: a start that never shows it keeps what the file holds
+// (the settings model keeps the values, not the page), and the start after it shows them.
+TEST(ConverterInMainWindow, AStartThatNeverShowsTheConverterKeepsItsValues) {
+    const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    QDir(dataRoot).removeRecursively();
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.IsFirstStart = false;
+        form.Converter->SETemp->setValue(21.5);
+        form.Converter->SESalinity->setValue(31.75);
+        form.FormClose();
+    }
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.FormCreatePaintGUI();
+        ASSERT_FALSE(form.Converter.built());
+        form.FormClose();
+        ASSERT_FALSE(form.Converter.built());
+    }
+    TForm1 next;
+    WireSettingsFile(next);
+    next.FormCreate();
+    ASSERT_TRUE(next.State.SettingsFileLoaded);
+    EXPECT_DOUBLE_EQ(next.Converter->SETemp->Value(), 21.5);
+    EXPECT_DOUBLE_EQ(next.Converter->SESalinity->Value(), 31.75);
+    QDir(dataRoot).removeRecursively();
 }
 
 } // namespace

@@ -103,4 +103,19 @@ TEST_P(FloatEdit, ATextThatIsNoNumberIsRefusedVisiblyAndTheValueStays) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
 
+// An editor of whole numbers does not take a decimal separator: "450." would show as typed and
+// read as 450, a number the editor cannot show.
+TEST_P(FloatEdit, AnEditorOfWholeNumbersTakesNoDecimalSeparator) {
+    edit->setDecimals(0);
+    const struct { const char* typed; const char* shows; double value; } cases[] = {
+        {"450.", "450", 450}, {"450,", "450", 450}, {"4.5", "45", 45}, {",", "7", 7}, {"-3", "-3", -3},
+    };
+    for (const auto& c : cases) {
+        edit->setValue(7);
+        type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->findChild<QLineEdit*>()->text(), QString::fromLatin1(c.shows)) << c.typed;
+        EXPECT_EQ(edit->Value(), c.value) << c.typed;
+    }
+}
+
 } // namespace

@@ -33,13 +33,10 @@ std::vector<Use> everyNameInUse() {
     return uses;
 }
 
-// The handlers and texts the language application knows itself.
-const QSet<QString> kBuiltInHandlers{QStringLiteral("InitSaltLanguage"), QStringLiteral("RenameSaltRow0")};
-
 bool resolves(TForm1& form, const Use& u) {
     switch (u.kind) {
     case TNameKind::Control: return form.findChild<QObject*>(u.name) != nullptr;
-    case TNameKind::Handler: return form.Handlers.hasHandler(u.name) || kBuiltInHandlers.contains(u.name);
+    case TNameKind::Handler: return form.Handlers.hasHandler(u.name);
     case TNameKind::Text: return form.Handlers.hasText(u.name);
     }
     return false;

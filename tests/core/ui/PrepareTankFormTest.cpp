@@ -86,6 +86,17 @@ TEST_F(PrepareTankForm, AMissingSaltFactorShowsNoAmountAndAHint) {
     open(0.9775, 34.8, 500);
     EXPECT_FALSE(form.LNoSaltFactor->isVisibleTo(&form));
     EXPECT_TRUE(form.LResultSaltmixtureNeeded->toolTip().isEmpty());
+    // The note is in the language of the form's showing.
+    const struct { int language; const char* begins; } cases[] = {
+        {1, "Für das gewählte Salz ist kein Salzfaktor bekannt"}, {2, "The chosen salt has no known salt factor"},
+        {3, "Det valda saltet har ingen känd saltfaktor"}, {7, "Il sale scelto non ha un fattore di sale noto"},
+    };
+    for (const auto& c : cases) {
+        Language = c.language;
+        open(SaltTable[kConcentrateSaltRow].SalFact, 34.8, 500);
+        EXPECT_TRUE(form.LNoSaltFactor->text().startsWith(QString::fromUtf8(c.begins))) << c.language;
+        EXPECT_TRUE(Hint(form.LResultSaltmixtureNeeded).startsWith(QString::fromUtf8(c.begins))) << c.language;
+    }
 }
 
 TEST_F(PrepareTankForm, TextsOfTheForm) {

@@ -137,27 +137,57 @@ TEST_F(StartupChain, CommandLineSwitches) {
 }
 
 TEST_F(StartupChain, InfoPageAndMailLink) {
+    // The maker's addresses as an endpoints file sets them.
+    QDir().mkpath(QFileInfo(EndpointsFilePath()).path());
+    QFile conf(EndpointsFilePath());
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("ContactMailAddress=help@example.org\n");
+    conf.close();
     form.FormCreate();
-    EXPECT_EQ(form.Info->LMyEmailAdress->text(), QStringLiteral("support@orlo-calculator.invalid"));
+    conf.remove();
+    EXPECT_EQ(form.Info->LMyEmailAdress->text(), QStringLiteral("help@example.org"));
+    EXPECT_TRUE(form.Info->LMyEmailAdress->isEnabled());
+    EXPECT_EQ(form.Info->LMyWebpage->text(), QString()) << "the site is still a placeholder";
+    EndpointSettings site = Endpoints();
+    site.MakerSiteRoot = QStringLiteral("https://www.example.org/");
+    SetEndpoints(site);
+    form.Info->ShowVersionAndContact();
+    EXPECT_EQ(form.Info->LMyWebpage->text(), QStringLiteral("https://www.example.org/"));
+    EXPECT_TRUE(form.Info->Image171->isVisibleTo(form.Pages[Page::Info]));
     EXPECT_TRUE(form.Info->LAppPath->text().startsWith(QStringLiteral("Application-Path: /")));
     EXPECT_TRUE(form.Info->LResolution->text().startsWith(QStringLiteral("Desktop:")));
     // The subject carries the running version; blanks and brackets are encoded.
     const QString mail = form.Info->ContactMailUrl().toString(QUrl::FullyEncoded);
-    EXPECT_EQ(mail.toStdString(), (QStringLiteral("mailto:support@orlo-calculator.invalid?subject=Orlo%20Calculator%20(V") +
+    EXPECT_EQ(mail.toStdString(), (QStringLiteral("mailto:help@example.org?subject=Orlo%20Calculator%20(V") +
                                    form.State.OwnVersionText + QStringLiteral(")&Body=")).toStdString());
     // Without a mail program the info window tells how to write the mail by hand.
     form.Info->DefaultEmailClient = [] { return QString(); };
     QString header, body;
+    int windowsShown = 0;
     SetFormResponder([&](QDialog&) {
+        ++windowsShown;
         header = form.InfoForm->LInfoHeader->text();
         body = form.InfoForm->MInfo->toPlainText();
         return 0;
     });
     Language = 2;
     form.Info->LMyEmailAdressClick();
-    SetFormResponder({});
     EXPECT_EQ(header, QStringLiteral("Standard e-mail software couldn't be opened!"));
-    EXPECT_TRUE(body.contains(QStringLiteral("support@orlo-calculator.invalid"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("help@example.org"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("Orlo Calculator (V") + form.State.OwnVersionText + QStringLiteral(")")));
     EXPECT_FALSE(form.InfoForm->MInfo->isReadOnly());
+
+    // Addresses nobody has configured are no links: nothing to read, nothing opens.
+    SetEndpoints(DefaultEndpoints());
+    form.Info->ShowVersionAndContact();
+    for (TLinkLabel* link : {form.Info->LMyEmailAdress, form.Info->LMyWebpage}) {
+        EXPECT_EQ(link->text(), QString()) << link->objectName().toStdString();
+        EXPECT_FALSE(link->isEnabled()) << link->objectName().toStdString();
+    }
+    QWidget* page = form.Pages[Page::Info];
+    EXPECT_FALSE(form.Info->Image97->isVisibleTo(page));
+    EXPECT_FALSE(form.Info->Image171->isVisibleTo(page));
+    form.Info->LMyEmailAdressClick();
+    EXPECT_EQ(windowsShown, 1) << "the mail link opened something without an address";
+    SetFormResponder({});
 }

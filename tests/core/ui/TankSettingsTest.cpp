@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <algorithm>
+#include <tuple>
 
 #include "core/TankList.h"
 #include "core/Units.h"
@@ -18,8 +20,10 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "storage/SettingsFile.h"
 #include "app/SettingsWiring.h"
+#include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -252,6 +256,9 @@ TEST_F(TankSettings, TankEditsMarkTheTankAndLimitsAndTemperatureDoNot) {
         {"calcium target", [&] { targets().MyStdCa->setValue(430); }, true},
         {"dKH minimum", [&] { targets().MinKh->setValue(5); }, false},
         {"standard temperature", [&] { targets().MyStdTemp->setValue(26); }, false},
+        {"pH target", [&] { targets().MypH->setValue(8.2); }, true},
+        {"phosphate target", [&] { targets().MyPhos->setValue(0.03); }, true},
+        {"nitrite maximum", [&] { targets().MaxN2->setValue(0.2); }, false},
     };
     for (const auto& c : cases) {
         slot(0).HasChanged = false;
@@ -264,6 +271,51 @@ TEST_F(TankSettings, TankEditsMarkTheTankAndLimitsAndTemperatureDoNot) {
     EXPECT_DOUBLE_EQ(targets().MyStdTempF->value(), 78.8);
     // The potassium target is its own setting: the calcium target stays as it was.
     EXPECT_DOUBLE_EQ(targets().MyStdCa->value(), 430);
+}
+
+TEST_F(TankSettings, LimitsGoIntoTheChosenTankAndTheGaugesOfTheirParameter) {
+    addTanks(2);
+    select(1);
+    std::vector<std::tuple<int, bool, double>> lines;
+    QObject::connect(&form->Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
+    // Potassium has limits of its own: they draw its gauge and leave the calcium limits alone.
+    targets().MinK->setValue(250);
+    targets().MaxK->setValue(500);
+    EXPECT_EQ(slot(1).CaMin, 360);
+    EXPECT_EQ(slot(1).CaMax, 450);
+    EXPECT_DOUBLE_EQ(targets().MinCa->value(), 360);
+    targets().MinCa->setValue(380);
+    targets().MaxMg->setValue(1410);
+    targets().MinSi->setValue(0.02);
+    targets().MinDens->setValue(1.0221);
+    EXPECT_EQ(slot(1).CaMin, 380);
+    EXPECT_EQ(slot(1).MgMax, 1410);
+    EXPECT_DOUBLE_EQ(slot(1).DensMin, 1.0221);
+    EXPECT_EQ(slot(0).CaMin, 360) << "only the chosen tank";
+    using L = std::tuple<int, bool, double>;
+    EXPECT_EQ(lines, (std::vector<L>{L{14, false, 250}, L{14, true, 500}, L{4, false, 380}, L{3, true, 1410}, L{9, false, 0.02},
+                                     L{10, false, 0.02}}));
+
+    // Before the window is ready nothing is drawn and the Ca/Mg limits stay; the density range
+    // goes into the tank at any time.
+    form->State.MainGuiReady = false;
+    lines.clear();
+    targets().MinCa->setValue(390);
+    targets().MaxDens->setValue(1.0251);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(slot(1).CaMin, 380);
+    EXPECT_DOUBLE_EQ(slot(1).DensMax, 1.0251);
+    form->State.MainGuiReady = true;
+
+    // The reset puts every editor back through its handler, so the tank and the gauges follow.
+    targets().MinPh->setValue(7.5);
+    targets().BtnResetMystd->click();
+    EXPECT_EQ(slot(1).CaMin, 360);
+    EXPECT_EQ(slot(1).MgMax, 1350);
+    EXPECT_DOUBLE_EQ(targets().MaxK->value(), 480);
+    EXPECT_DOUBLE_EQ(targets().MinPh->value(), 7.8);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L{8, false, 7.8}), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L{14, true, 480}), lines.end());
 }
 
 TEST_F(TankSettings, TargetsSheetCopiesLeaveThePpmFieldsToTheirHandlers) {
@@ -307,35 +359,57 @@ TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
     EXPECT_FALSE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
 }
 
-TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
-    QDir(root).removeRecursively();
-    {
-        TForm1 form;
-        WireSettingsFile(form);
-        form.FormCreate();
-        form.IsFirstStart = false;
-        form.UnitSettings->CInputAlkalinity->setItemIndex(1);
-        form.UnitSettings->CInputAlkalinityChange();
-        form.UnitSettings->RB_US_Units->setChecked(true);
-        form.TargetSheet->MyStdALk->setValue(2.5); // typed in meq/l
-        form.TargetSheet->MyStdTempF->setValue(80.0);
-        form.TargetSheet->MyIod->setValue(0.07);
-        form.TankSheet->SERelDensTempF->setValue(68.0);
-        form.FormClose();
+// The tabs' captions that the binding table does not carry follow every language switch, also
+// away from the language the window was made in.
+TEST_F(TankSettings, TheTabsOwnCaptionsFollowTheLanguage) {
+    const struct { int tab; const char* label; int row; } captions[] = {
+        {SettingsTab::Tanks, "LMyTanksHeader", 701}, {SettingsTab::Tanks, "LTapwaterCa", 96},
+        {SettingsTab::Tanks, "LTapwaterMg", 95},     {SettingsTab::Targets, "LTargetCAM", 54},
+        {SettingsTab::Targets, "LAmmonium", 99},     {SettingsTab::Targets, "LMinCAMHeader", 2002},
+        {SettingsTab::Targets, "LMaxSalHeader", 2003},
+    };
+    for (int language : {1, 3, 4, 2, 6, 7, 5}) {
+        SetLanguage(form->Ctx, language);
+        for (const auto& c : captions) {
+            auto* label = form->SettingsTabs[c.tab]->findChild<QLabel*>(QString::fromLatin1(c.label));
+            ASSERT_NE(label, nullptr) << c.label;
+            EXPECT_EQ(label->text(), UiText(c.row, language)) << c.label << " in language " << language;
+        }
     }
-    TForm1 next;
-    ASSERT_EQ(next.State.Units, TUnitChoice{});
-    WireSettingsFile(next);
-    next.FormCreate();
-    EXPECT_EQ(next.State.Units.System, 2);
-    EXPECT_EQ(next.State.Units.Alkalinity, 2);
-    EXPECT_TRUE(next.UnitSettings->RB_US_Units->isChecked());
-    EXPECT_EQ(next.UnitSettings->CInputAlkalinity->ItemIndex(), 1);
-    EXPECT_DOUBLE_EQ(next.TargetSheet->MyStdALk->value(), 2.5);
-    EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdKh), 2.5 * 2.809, 1e-9);
-    EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdTemp), Fahrenheit2Celsius(80.0), 1e-9);
-    EXPECT_DOUBLE_EQ(next.TargetSheet->MyIod->value(), 0.07);
-    EXPECT_NEAR(LinkedValue(next.TankSheet->SERelDensTemp), 20.0, 1e-9);
-    QDir(root).removeRecursively();
+    // Swedish names calcium in its own way: a caption left from the start would show it.
+    SetLanguage(form->Ctx, 3);
+    EXPECT_EQ(form->SettingsTabs[SettingsTab::Tanks]->findChild<QLabel*>(QStringLiteral("LTapwaterCa"))->text(),
+              QStringLiteral("Kalcium"));
+}
+
+TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
+    AcrossARestart(
+        [](TForm1& form) {
+            form.UnitSettings->CInputAlkalinity->setItemIndex(1);
+            form.UnitSettings->CInputAlkalinityChange();
+            form.UnitSettings->RB_US_Units->setChecked(true);
+            form.TargetSheet->MyStdALk->setValue(2.5); // typed in meq/l
+            form.TargetSheet->MyStdTempF->setValue(80.0);
+            form.TargetSheet->MyIod->setValue(0.07);
+            form.TargetSheet->MaxPh->setValue(8.4);
+            form.TargetSheet->MinK->setValue(310);
+            form.TargetSheet->MyPhos->setValue(0.05);
+            form.TankSheet->SERelDensTempF->setValue(68.0);
+        },
+        [](TForm1& next) {
+            EXPECT_EQ(next.State.Units.System, 2);
+            EXPECT_EQ(next.State.Units.Alkalinity, 2);
+            EXPECT_TRUE(next.UnitSettings->RB_US_Units->isChecked());
+            EXPECT_EQ(next.UnitSettings->CInputAlkalinity->ItemIndex(), 1);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MyStdALk->value(), 2.5);
+            EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdKh), 2.5 * 2.809, 1e-9);
+            EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdTemp), Fahrenheit2Celsius(80.0), 1e-9);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MyIod->value(), 0.07);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MaxPh->value(), 8.4);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MinK->value(), 310);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MyPhos->value(), 0.05);
+            EXPECT_DOUBLE_EQ(next.TargetSheet->MinCa->value(), 360) << "potassium left calcium alone";
+            EXPECT_NEAR(LinkedValue(next.TankSheet->SERelDensTemp), 20.0, 1e-9);
+        },
+        [](TForm1& next) { EXPECT_EQ(next.State.Units, TUnitChoice{}) << "a new window starts with the start values"; });
 }

@@ -191,12 +191,36 @@ TEST_F(Tanks, AddEditAndDelete) {
     form.TankSheet->DeleteSelectedTank();
     EXPECT_EQ(form.State.TankCount, 0);
     EXPECT_EQ(form.State.CurrentTankIndex, -1);
+    EXPECT_EQ(form.TankSheet->SIMyTanks->text(), QStringLiteral("0")) << "the badge counts the tanks that are left";
     EXPECT_TRUE(form.LNoTankYet->isVisibleTo(&form));
     EXPECT_FALSE(form.LTanknameChoosen->isVisibleTo(&form));
     EXPECT_FALSE(form.TankSheet->PanTankdata->isVisibleTo(form.SettingsTabs[SettingsTab::Tanks]));
     answer = mrNo;
     EXPECT_FALSE(form.CheckIfTanksAreAvailable(true));
     EXPECT_EQ(messages.back(), UiText(1758));
+}
+
+// The form shows when a tank's master data last changed; a tank being added has no such date.
+TEST_F(Tanks, TheFormShowsNoLastChangeForATankBeingAdded) {
+    QString shownWhenAdding;
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TNewTankForm&>(d);
+        shownWhenAdding = f.LLastChanged->text();
+        f.EMyTankName->setText(QStringLiteral("Reef"));
+        f.BtnConfirmTankChangeClick();
+        return 1;
+    });
+    form.TankSheet->ImgTankAddClick();
+    ASSERT_EQ(form.State.TankCount, 1);
+    EXPECT_EQ(shownWhenAdding, QString());
+    slot(0).lastChanged = EncodeDateTime(2024, 3, 5, 14, 30);
+    QString shownWhenEditing;
+    SetFormResponder([&](QDialog& d) {
+        shownWhenEditing = static_cast<TNewTankForm&>(d).LLastChanged->text();
+        return 0;
+    });
+    form.TankSheet->LTanksNameClick();
+    EXPECT_EQ(shownWhenEditing, QStringLiteral("05.03.2024 14:30"));
 }
 
 TEST_F(Tanks, TheFiftyFirstTankIsRefused) {

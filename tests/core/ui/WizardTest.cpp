@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +13,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
@@ -191,6 +198,31 @@ TEST_F(Wizard, TheBackupRouteRestoresAndResumesAtTheSettingsStage) {
     EXPECT_TRUE(form.State.StartupDone);
     EXPECT_FALSE(form.IsFirstStart);
     EXPECT_EQ(form.PageControlMainView->x(), form.W() + 1); // the main menu shows
+}
+
+// Without a desktop folder the dialog of the backup route opens in the home folder with no file
+// name filled in (given the missing folder it would offer "Desktop" as the file to open).
+TEST_F(Wizard, TheBackupDialogOpensInAFolderThatExists) {
+    // A home without a desktop folder.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    ASSERT_FALSE(QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).exists());
+
+    form.show();
+    QString folder, fileName = QStringLiteral("(no dialog)");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        folder = dialog->directory().absolutePath();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) fileName = edit->text();
+        dialog->reject();
+    });
+    EXPECT_EQ(wizard->Hooks.ChooseBackupFile(), QString());
+    qputenv("HOME", realHome);
+    EXPECT_EQ(folder, home.path());
+    EXPECT_EQ(fileName, QString());
 }
 
 TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMainMenu) {
@@ -399,6 +431,54 @@ TEST_F(Wizard, TheAccountRoutesReportThatTheServiceCannotBeReached) {
     EXPECT_TRUE(calls.empty());
 }
 
+// The darkest ink a control paints: black text while it can be used, a pale grey while it cannot.
+int darkestInk(QWidget* w) {
+    const QImage shown = w->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    return darkest;
+}
+
+TEST_F(Wizard, TheAccountButtonsLookUnusableUntilTheyCanBeUsed) {
+    form.show();
+    toTakeOver();
+    // An address begun but not complete: neither login button can be used yet.
+    wizard->EStart02_LoginEMail->setText(QStringLiteral("reef"));
+    struct Case {
+        int route;
+        std::vector<QPushButton*> buttons;
+        std::function<void()> complete;
+    };
+    const Case cases[] = {
+        {0, {wizard->BtnLoginNimbo_Startup02, wizard->BtnStartup02ForgotPW}, [this] {
+             wizard->EStart02_LoginEMail->setText(QStringLiteral("reef@example.org"));
+             wizard->EStart02_LoginPW->setText(QStringLiteral("xy"));
+         }},
+        {2, {wizard->BtnRegisterNimbo_Startup02}, [this] {
+             wizard->EStartUp02_RegisterEMail->setText(QStringLiteral("reef@example.org"));
+             wizard->EStartUp02_RegisterPW->setText(QStringLiteral("coral"));
+             wizard->EStartUp02_RegisterPW2->setText(QStringLiteral("coral"));
+         }},
+    };
+    for (const Case& c : cases) {
+        wizard->RGStartup02_KorviID->setItemIndex(c.route);
+        std::vector<int> unusable;
+        for (QPushButton* b : c.buttons) {
+            ASSERT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            unusable.push_back(darkestInk(b));
+        }
+        c.complete();
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            QPushButton* b = c.buttons[i];
+            ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+            const int usable = darkestInk(b);
+            EXPECT_LT(usable, 80) << b->objectName().toStdString();
+            EXPECT_GT(unusable[i], usable + 60) << b->objectName().toStdString() << " looks the same disabled";
+        }
+    }
+}
+
 TEST_F(Wizard, VolumesOfZeroOrLessAreReplacedAndLargerOnesKept) {
     toUnits();
     wizard->SEStartUp04TankVol->setValue(0);
@@ -407,6 +487,11 @@ TEST_F(Wizard, VolumesOfZeroOrLessAreReplacedAndLargerOnesKept) {
     EXPECT_EQ(wizard->SEStartUp04WWVol->Value(), 1);
     wizard->SEStartUp04TankVol->setValue(1500);
     EXPECT_EQ(wizard->SEStartUp04TankVol->Value(), 1500);
+    // The volumes are whole litres or gallons: a decimal separator is not taken.
+    wizard->SEStartUp04TankVol->selectAll();
+    QTest::keyClicks(wizard->SEStartUp04TankVol, QStringLiteral("450."));
+    EXPECT_EQ(wizard->SEStartUp04TankVol->text(), QStringLiteral("450"));
+    EXPECT_EQ(wizard->SEStartUp04TankVol->Value(), 450);
 }
 
 TEST(TermsOfUse, EveryLanguageHasItsOwnTextOfSimilarLength) {

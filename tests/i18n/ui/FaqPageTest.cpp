@@ -322,7 +322,7 @@ TEST_F(CompendiumDownloadTest, SavesTheDocumentUnderTheNameTheUserPicks) {
     saveAs = target;
     QTest::mouseClick(page->findChild<TImage*>(QStringLiteral("ImgDLFaq_Dosing")), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("/Dosing_Compendium_en.pdf"))) << proposed.toStdString();
-    EXPECT_EQ(nameFilters, QStringList{QStringLiteral("PDF file (*.pdf)")});
+    EXPECT_EQ(nameFilters, QStringList{QStringLiteral("PDF file (*.pdf *.PDF)")});
     EXPECT_EQ(Content(), QByteArray("%PDF-1.4 the new document"));
     EXPECT_TRUE(messages.empty());
 }

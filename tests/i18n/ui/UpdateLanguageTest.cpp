@@ -3,6 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,7 +21,9 @@
 
 #include "core/Units.h"
 #include "app/TForm1.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "core/ui/InfoPage.h"
+#include "online/Endpoints.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/Wizard.h"
@@ -21,6 +31,8 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
 #include "i18n/LanguageBindings.h"
+#include "core/ui/Dialogs.h"
+#include "i18n/QtTranslations.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
 #include "tables/BuiltInTables.h"
@@ -33,6 +45,7 @@ QString caption(const QObject* o) {
     if (auto* l = qobject_cast<const QLabel*>(o)) return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(o)) return b->text();
     if (auto* g = qobject_cast<const QGroupBox*>(o)) return g->title();
+    if (auto* c = qobject_cast<const QComboBox*>(o)) return c->isEditable() ? c->currentText() : c->placeholderText();
     return {};
 }
 
@@ -87,27 +100,22 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
                                 "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
-    ASSERT_TRUE(missing.contains(QStringLiteral("LSaltAss_Txt01")));
-    add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAss_Txt01");
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LSaltAss_Txt01")));
-    // A label target counts until the edit has its label: an edit of the table that does not
-    // exist yet is listed once more, as "(label)", when it is created without its label.
-    QLineEdit* edit = nullptr;
-    QString labelled;
-    for (const QString& m : MissingBindingControls(form.Ctx)) {
-        if (m.contains(QLatin1Char(' '))) continue;
-        edit = new QLineEdit(form.Pages[Page::WaterParams]);
-        edit->setObjectName(m);
-        if (MissingBindingControls(form.Ctx).contains(m + QStringLiteral(" (label)"))) {
-            labelled = m;
-            break;
-        }
-        delete edit;
-        edit = nullptr;
-    }
-    ASSERT_NE(edit, nullptr) << "no label target left among the missing controls";
-    add<QLabel>(form.Pages[Page::WaterParams], "LTestLabel")->setBuddy(edit);
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(labelled + QStringLiteral(" (label)")));
+    ASSERT_TRUE(missing.contains(QStringLiteral("LBalLiqCheckSalinity")));
+    add<QLabel>(form.Pages[Page::CamContinuous], "LBalLiqCheckSalinity");
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LBalLiqCheckSalinity")));
+    // A label target counts until the edit has its label: an edit of the table without the label
+    // beside it is listed once more, as "(label)".
+    auto* edit = form.findChild<QWidget*>(QStringLiteral("SEMsSatCa"));
+    ASSERT_NE(edit, nullptr);
+    QLabel* label = nullptr;
+    for (QLabel* l : form.findChildren<QLabel*>())
+        if (l->buddy() == edit) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
+    label->setBuddy(nullptr);
+    EXPECT_TRUE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
+    label->setBuddy(edit);
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
     form.Handlers.setHandler(QStringLiteral("NutrientCheck"), [] {});
     EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("NutrientCheck")));
     EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBNoPOXChange")));
@@ -159,15 +167,15 @@ TEST_F(UpdateLanguageTest, MenuPanelBackControlsAndInfoPage) {
 }
 
 TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
-    auto* trace = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboTraceType2");
-    auto* recipes = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboR_CAMRecipeType");
-    auto* mode = add<TRadioGroup>(tab(SettingsTab::CamRecipes), "RGSeparateTraceMode");
+    auto* trace = tab(SettingsTab::CamRecipes)->findChild<TComboBox*>(QStringLiteral("ComboTraceType2"));
+    auto* recipes = tab(SettingsTab::CamRecipes)->findChild<TComboBox*>(QStringLiteral("ComboR_CAMRecipeType"));
+    auto* mode = tab(SettingsTab::CamRecipes)->findChild<TRadioGroup*>(QStringLiteral("RGSeparateTraceMode"));
+    ASSERT_TRUE(trace && recipes && mode);
     auto* genus = add<TComboBox>(form.Pages[Page::Animals], "CBAnimalFilter_Genus");
-    auto* docu = add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
-    add<QLabel>(tab(SettingsTab::CamRecipes), "LMaxCaRaiseUnity");
-    add<QLabel>(form.Pages[Page::SalinityAssistant], "LSaltAssHeader");
+    TComboBox* docu = form.WaterParams->CBoxDocuGridDisplay;
     switchTo(1);
     trace->setItemIndex(1);
+    form.Handlers.run(QStringLiteral("ComboTraceType2Change")); // as a choice of the user runs it
     recipes->setItemIndex(116);
     mode->setItemIndex(3);
     genus->setItemIndex(4);
@@ -191,15 +199,21 @@ TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
     EXPECT_EQ(docu->currentIndex(), 2);
     EXPECT_NE(english.at("BtnMM_WPs"), german.at("BtnMM_WPs"));
 
+    const auto differing = [](const std::map<QString, QString>& a, const std::map<QString, QString>& b) {
+        QStringList names;
+        for (const auto& [name, text] : a)
+            if (!b.count(name) || b.at(name) != text) names << name;
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
     switchTo(1);
-    EXPECT_EQ(visibleTexts(form), german);
+    EXPECT_EQ(differing(visibleTexts(form), german), "");
     switchTo(2);
-    EXPECT_EQ(visibleTexts(form), english);
+    EXPECT_EQ(differing(visibleTexts(form), english), "");
 }
 
 TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
-    auto* trace = add<TComboBox>(tab(SettingsTab::CamRecipes), "ComboTraceType1");
-    add<TComboBox>(form.Pages[Page::WaterParams], "CBoxDocuGridDisplay");
+    auto* trace = tab(SettingsTab::CamRecipes)->findChild<TComboBox*>(QStringLiteral("ComboTraceType1"));
+    ASSERT_NE(trace, nullptr);
     add<TRadioGroup>(tab(SettingsTab::Tanks), "RGInputFormatSalinity");
     std::vector<std::pair<QString, bool>> ran; // handler, GuiUpdating while it ran
     bool updatingDuringRefill = false;
@@ -224,7 +238,8 @@ TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
 }
 
 TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
-    auto* maxAlk = add<QLabel>(tab(SettingsTab::CamRecipes), "LMaxAlkRaiseUnity");
+    auto* maxAlk = tab(SettingsTab::CamRecipes)->findChild<QLabel*>(QStringLiteral("LMaxAlkRaiseUnity"));
+    ASSERT_NE(maxAlk, nullptr);
     auto* alk = add<QLabel>(tab(SettingsTab::Targets), "LAlkalinity");
     auto* ref = add<QLabel>(tab(SettingsTab::RefSolutions), "LReferenceSol04");
     auto* mode = add<TComboBox>(tab(SettingsTab::RefSolutions), "CBCorrectionWP_Mode");
@@ -278,6 +293,14 @@ TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
         if (!form.Info->ImgQuenloInfo->isHidden()) out << form.Info->ImgQuenloInfo->objectName();
         return out;
     };
+    // Without credits texts and without the forum's address there is nothing to show.
+    EXPECT_EQ(shown(), QStringList());
+    // With them, the language chooses.
+    for (QPlainTextEdit* memo : form.Info->CreditsMemos) memo->setPlainText(memo->objectName());
+    EndpointSettings forum = DefaultEndpoints();
+    forum.ForumSiteRoot = QStringLiteral("https://forum.example.org");
+    SetEndpoints(forum);
+    switchTo(5);
     EXPECT_EQ(shown(), QStringList({"MemoCredNl", "ImgQuenloInfo"}));
     switchTo(2);
     EXPECT_EQ(shown(), QStringList({"MemoCredE"}));
@@ -289,6 +312,7 @@ TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
         switchTo(language);
         EXPECT_EQ(shown(), QStringList({"MemoCredE"})) << language;
     }
+    SetEndpoints(DefaultEndpoints());
 }
 
 TEST_F(UpdateLanguageTest, ASwitchIsNoEditAndAnUnknownLanguageIsBounded) {
@@ -336,3 +360,40 @@ TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
     EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[1]->x() - 3);
     EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, 2));
 }
+
+// Qt's own buttons speak the chosen language: the message box the user answers, at the start's
+// language and after every switch, from the system's Qt translations.
+TEST_F(UpdateLanguageTest, QtsOwnButtonsAreInTheChosenLanguage) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (int language : {1, 4})
+        ASSERT_TRUE(QFileInfo::exists(QDir(folder).filePath(QtTranslationFile(language))))
+            << "Qt's translations are not installed in " << folder.toStdString() << " (package qt6-translations-l10n)";
+    const auto buttonsShown = [] {
+        QStringList texts;
+        SetDialogResponder({});
+        QTimer::singleShot(0, [&texts] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton* b : box->buttons()) texts << b->text();
+            box->button(QMessageBox::No)->click();
+        });
+        MessageDlg(QStringLiteral("?"), mtConfirmation, mbYes | mbNo);
+        SetDialogResponder([](const DialogRecord& d) {
+            ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+            return static_cast<int>(mrCancel);
+        });
+        texts.sort();
+        return texts;
+    };
+    const struct { int language; QStringList buttons; } cases[] = {
+        {1, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}},
+        {4, {QStringLiteral("&Non"), QStringLiteral("&Oui")}},
+        {2, {QStringLiteral("&No"), QStringLiteral("&Yes")}},
+        {1, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}},
+    };
+    for (const auto& c : cases) {
+        switchTo(c.language);
+        EXPECT_EQ(buttonsShown(), c.buttons) << c.language;
+    }
+}
+

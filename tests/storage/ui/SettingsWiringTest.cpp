@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 
 #include "app/TForm1.h"
+#include "core/ui/ConverterPage.h"
+#include "core/ui/widgets/Controls.h"
 #include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
 #include "app/SettingsWiring.h"
@@ -26,7 +28,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
         form.FormClose(); // during the first-start wizard nothing is written
         EXPECT_FALSE(QFileInfo::exists(DataRoot() + QStringLiteral("/Korvi.ini")));
         form.IsFirstStart = false; // the wizard finished
-        SettingsFileOf(form)->model().SESalinity = 35.2;
+        form.Converter->SESalinity->setValue(35.2); // kept in line 1
         userId = form.State.LocalUserID;
         form.move(10, 20);
         form.FormClose();
@@ -46,6 +48,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
     EXPECT_FALSE(next.IsFirstStart);
     EXPECT_EQ(next.State.LocalUserID, userId);
     EXPECT_DOUBLE_EQ(SettingsFileOf(next)->model().SESalinity, 35.2);
+    EXPECT_DOUBLE_EQ(next.Converter->SESalinity->Value(), 35.2) << "the converter, made on its first show, shows what the file kept";
     EXPECT_EQ(next.State.Folders.SettingsFolder, DataRoot());
     EXPECT_EQ(next.pos(), QPoint(10, 20)) << "the window opens where it was";
     QDir(DataRoot()).removeRecursively();

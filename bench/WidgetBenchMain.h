@@ -1,0 +1,21 @@
+#pragma once
+// The main of the benchmarks that need widgets: a QApplication on the offscreen platform in Qt's
+// test mode for the standard folders, the tables filled, then Google Benchmark.
+#include <QApplication>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+
+#include "core/ui/AppInit.h"
+#include "tables/BuiltInTables.h"
+
+inline int RunWidgetBenchmarks(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    InitApplication(app);
+    FillBuiltInTables();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,114 @@
+#include "journal/WPExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <clocale>
+#include <locale.h>
+#include <sys/stat.h>
+#include <xlsxwriter.h>
+
+#include "core/Units.h"
+#include "i18n/TextTable.h"
+#include "journal/WPGrid.h"
+
+namespace {
+constexpr int kFirstGridSheetRow = 4; // sheet row 5, counted from 0
+constexpr int kRowWorkbookNotMade = 2083;
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+// The number format of d decimals: "0", "0.0", "0.00", ...
+QByteArray numberFormat(int decimals) {
+    QByteArray f("0");
+    if (decimals > 0) f += '.' + QByteArray(decimals, '0');
+    return f;
+}
+
+std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).constData()); }
+} // namespace
+
+QString WPWorkbookTankLine(const QString& tankName, double litres, int unitSystem) {
+    if (unitSystem == 2)
+        return QStringLiteral("[%1 / %2gal]").arg(tankName).arg(static_cast<qint64>(std::nearbyint(Liter2Gal(litres))));
+    return QStringLiteral("[%1 / %2l]  ").arg(tankName).arg(static_cast<qint64>(std::nearbyint(litres)));
+}
+
+QString WPWorkbookDefaultName(int tankIndex) { return QStringLiteral("WaterParameter_%1.xlsx").arg(tankIndex + 1); }
+
+bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWorkbookHead& head, QString* error) {
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    // The temporary file lies beside the target, so that the rename stays on one file system.
+    QTemporaryFile temp(QDir(QFileInfo(target).absolutePath()).filePath(QStringLiteral(".WaterParameter-XXXXXX.xlsx")));
+    if (!temp.open()) return fail(temp.errorString());
+    const QString tempPath = temp.fileName();
+    temp.close();
+
+    lxw_workbook* wb = workbook_new(QFile::encodeName(tempPath).constData());
+    if (!wb) return fail(UiText(kRowWorkbookNotMade));
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    std::map<int, lxw_format*> formats;
+    const auto formatOf = [&](int decimals) {
+        lxw_format*& f = formats[decimals];
+        if (!f) {
+            f = workbook_add_format(wb);
+            format_set_num_format(f, numberFormat(decimals).constData());
+        }
+        return f;
+    };
+    const auto text = [&](int row, int col, const QString& s) {
+        if (!s.isEmpty()) worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), utf8(s).constData(), nullptr);
+    };
+    text(0, 0, head.title);
+    text(1, 0, head.dateLabel);
+    text(1, 1, head.today);
+    text(2, 0, head.tankLabel);
+    text(2, 1, head.tankLine);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        const int sheetRow = kFirstGridSheetRow + r;
+        for (int c = 0; c <= WPGridNoteColumn; ++c) {
+            const TWPGridModel::TNumberCell n = grid.cellNumber(r, c);
+            if (n.isNumber)
+                worksheet_write_number(ws, static_cast<lxw_row_t>(sheetRow), static_cast<lxw_col_t>(c), n.value, formatOf(n.decimals));
+            else
+                text(sheetRow, c, grid.cellText(r, c));
+        }
+    }
+    // The library writes its numbers with the C library's formatting, which follows the
+    // process's locale: the sheet's XML must hold a decimal point whatever the user's locale.
+    const locale_t pointLocale = ::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    const locale_t previous = pointLocale ? ::uselocale(pointLocale) : static_cast<locale_t>(nullptr);
+    const lxw_error closed = workbook_close(wb);
+    if (pointLocale) {
+        ::uselocale(previous);
+        ::freelocale(pointLocale);
+    }
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(tempPath);
+        return fail(QString::fromUtf8(lxw_strerror(closed)));
+    }
+    // The new file takes the permissions of the one it replaces, or those of a new file.
+    if (QFileInfo::exists(target)) {
+        QFile::setPermissions(tempPath, QFile::permissions(target));
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        std::filesystem::permissions(fsPath(tempPath), static_cast<std::filesystem::perms>(0666 & ~mask));
+    }
+    std::error_code ec;
+    std::filesystem::rename(fsPath(tempPath), fsPath(target), ec);
+    if (ec) {
+        QFile::remove(tempPath);
+        return fail(QString::fromLocal8Bit(ec.message().c_str()));
+    }
+    temp.setAutoRemove(false);
+    return true;
+}

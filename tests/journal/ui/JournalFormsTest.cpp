@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include "app/TForm1.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
+#include "core/ui/TargetsTab.h"
+#include "journal/JournalTestSupport.h"
+#include "journal/Measurements.h"
+#include "journal/ui/PrintStringGrid.h"
+#include "journal/ui/TFormFSWPChart.h"
+#include "journal/ui/TWPGraphicForm.h"
+#include "journal/ui/WPGridView.h"
+#include "journal/ui/WaterParamsPage.h"
+#include "storage/SettingsModel.h"
+#include "support/ProcessState.h"
+
+namespace {
+
+// The main window with a tank whose log spans half a year, the start-up done.
+class JournalForms : public ProcessStateTest {
+protected:
+    void SetUp() override {
+        Language = 2;
+        form = std::make_unique<TForm1>();
+        AppState& s = form->State;
+        s.MainGuiReady = s.GridsReady = s.StartupDone = true;
+        s.TankCount = 1;
+        s.TankList[0].name = QStringLiteral("Reef 1");
+        s.TankList[0].TankID = QStringLiteral("TANK-0001");
+        form->TankSheet->FillTankChooser(0);
+        s.CurrentTankIndex = s.SelectedTankIndex = 0;
+        s.LocalMeasurements.append(Measurement("A", first, {{2, 5}, {8, 8.2}, {13, 25}, {14, 400}}));
+        s.LocalMeasurements.append(Measurement("B", last, {{2, 7}, {4, 430}}));
+        page().UpdateWPGridUnits();
+        page().PaintWPChart();
+        page().ColFilterWPChart(-1, {});
+    }
+    void TearDown() override {
+        SetFormResponder({});
+        form.reset();
+    }
+    WaterParamsPage& page() { return *form->WaterParams; }
+    // Opens the chart window; the responder looks at it as the user would see it.
+    void openCharts(const std::function<void(TWPGraphicForm&)>& look) {
+        SetFormResponder([&](QDialog& d) {
+            look(static_cast<TWPGraphicForm&>(d));
+            return 0;
+        });
+        page().BtnWPShowDiagrammClick();
+        SetFormResponder({});
+    }
+    static QDateTime utc(TDateTime t) { return TDateTimeToQDateTime(t, Qt::UTC); }
+
+    const TDateTime first = EncodeDateTime(2024, 1, 1, 8, 0), last = EncodeDateTime(2024, 6, 1, 8, 0);
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(JournalForms, TheChartWindowShowsTheLogInItsChosenWindowAndScope) {
+    page().ChartSettings.RGGraphDisplay = 1; // last month
+    form->TargetSheet->MinPh->setValue(7.9);
+    int shown = 0;
+    openCharts([&](TWPGraphicForm& f) {
+        ++shown;
+        EXPECT_EQ(f.windowTitle(), UiText(111, 2));
+        EXPECT_EQ(f.PControlWPGrahics->count(), 5);
+        EXPECT_EQ(f.PControlWPGrahics->tabText(2), UiText(122, 2) + " (2/2)");
+        EXPECT_EQ(f.RGGraphDisplay->ItemIndex(), 1);
+        const auto& no3 = f.Charts[2];
+        EXPECT_EQ(no3.data->objectName(), "Series2");
+        ASSERT_EQ(no3.data->count(), 2);
+        EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(no3.data->at(1).x()), Qt::UTC), utc(last));
+        EXPECT_EQ(no3.data->at(1).y(), 7);
+        EXPECT_EQ(no3.time->min(), utc(last - 31));
+        EXPECT_EQ(no3.time->max(), utc(last + 1));
+        EXPECT_EQ(no3.time->format(), "dd.MM");
+        EXPECT_EQ(no3.time->labelsAngle(), -90);
+        EXPECT_EQ(f.Charts[8].left->min(), 7);
+        EXPECT_EQ(f.Charts[8].left->max(), 8.5);
+        EXPECT_EQ(f.Charts[9].left->min(), -0.01);
+        EXPECT_EQ(f.Charts[9].left->max(), 1);
+        EXPECT_EQ(f.Charts[4].temperature->count(), 1);
+        EXPECT_EQ(f.Charts[4].right->max(), 30);
+        EXPECT_EQ(f.Charts[12].left->titleText(), UiText(132, 2));
+        EXPECT_EQ(f.Charts[6].chart->title(), UiText(98, 2));
+        EXPECT_FALSE(f.Charts[13].chart) << "there is no chart 13";
+        EXPECT_EQ(f.Charts[5].view->toolTip(), "LMB: Zoom , RMB:Scroll");
+
+        // All values from a day before the first to a day after the last, in months.
+        f.RGGraphDisplay->setItemIndex(0);
+        EXPECT_EQ(no3.time->min(), utc(first - 1));
+        EXPECT_EQ(no3.time->format(), "MM.yyyy");
+        // Own targets with their margins; the optimum lines, none for potassium.
+        f.RGGraphYAxis->setItemIndex(2);
+        EXPECT_NEAR(f.Charts[8].left->min(), 7.9 - 0.1, 1e-9) << "the targets sheet's range";
+        EXPECT_NEAR(f.Charts[8].left->max(), 8.5 + 0.1, 1e-9);
+        f.CBOptValues->setChecked(true);
+        ASSERT_EQ(f.Charts[2].optimum->count(), 2);
+        EXPECT_EQ(f.Charts[2].optimum->at(0).y(), 5);
+        EXPECT_EQ(f.Charts[14].optimum->count(), 0);
+        EXPECT_EQ(f.Charts[14].optimum->objectName(), "LineSeries4");
+    });
+    EXPECT_EQ(shown, 1);
+    // The window's choices go into the settings file.
+    TSettingsModel m;
+    form->Steps.CollectSettings.run(m);
+    EXPECT_EQ(m.RGGraphDisplay, 0);
+    EXPECT_EQ(m.RGGraphYAxis, 2);
+    EXPECT_EQ(m.CBOptValues, 1);
+}
+
+TEST_F(JournalForms, TheChartWindowInGermanAndUsUnits) {
+    SetLanguage(form->Ctx, 1);
+    form->State.Units = {2, 3, 2};
+    openCharts([&](TWPGraphicForm& f) {
+        EXPECT_EQ(f.windowTitle(), UiText(111, 1));
+        EXPECT_EQ(f.Charts[6].chart->title(), UiText(144, 1));
+        EXPECT_EQ(f.Charts[6].left->titleText(), UiText(848, 1));
+        EXPECT_EQ(f.Charts[4].right->min(), 60);
+        EXPECT_EQ(f.Charts[4].temperature->at(0).y(), 77) << "°F";
+        EXPECT_EQ(f.Charts[2].left->titleText(), "[ppm]");
+    });
+}
+
+TEST_F(JournalForms, TheFullScreenGridIsASecondViewOfTheSameRows) {
+    page().CBoxDocuGridDisplay->setItemIndex(2); // the key values and the note
+    page().CBoxDocuGridDisplayChange();
+    QSignalSpy edit(&page(), &WaterParamsPage::EditRecordRequested);
+    SetFormResponder([&](QDialog& d) {
+        auto& fs = static_cast<TFormFSWPChart&>(d);
+        TWPGridView& g = *fs.SGridWPFullscreen;
+        EXPECT_EQ(g.model(), page().SGridWP->model());
+        for (int c = 0; c < WPGridColumnCount; ++c) EXPECT_EQ(g.isColumnHidden(c), page().SGridWP->isColumnHidden(c)) << c;
+        fs.show();
+        fs.resize(1400, 800);
+        int used = 0;
+        for (int c = 0; c < WPGridColumnCount; ++c)
+            if (!g.isColumnHidden(c)) used += g.columnWidth(c);
+        EXPECT_EQ(used, g.viewport()->width()) << "the last column takes the rest";
+        // A double-click on a data row hands its record on and closes the window.
+        const QModelIndex row = g.indexOfGridRow(page().Grid.rowOfId("A"));
+        const QPoint at = g.visualRect(row).center();
+        QTest::mousePress(g.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, at);
+        return 0;
+    });
+    page().BtnFullScreenClick();
+    ASSERT_EQ(edit.count(), 1);
+    EXPECT_EQ(edit.at(0).at(0).toInt(), RecordIndexOfID(form->State, "A"));
+}
+
+// --- Printing ---------------------------------------------------------------------------------
+
+QImage printed(const TPrintableGrid& g, int lastRow, int firstRow, int lastCol, int firstCol, double scale = 0.65) {
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    PaintStringGrid(p, 96, g, 0, 0, true, scale, lastRow, firstRow, lastCol, firstCol);
+    return image;
+}
+
+TEST_F(JournalForms, PrintingAGridOnOnePage) {
+    TWPGridView& view = *page().SGridWP;
+    const TPrintableGrid g = PrintableGridOf(view, kWPHeaderRows, [&view](int r) {
+        return r == 0 ? view.gridHeader()->fonts.otherHeight : view.gridHeader()->fonts.unitRowHeight;
+    });
+    const int rows = g.model->rowCount(), cols = g.model->columnCount();
+    const QImage whole = printed(g, rows - 1, 0, cols - 1, 0);
+    EXPECT_EQ(printed(g, -1, -1, -1, -1), whole) << "bounds below 0";
+    EXPECT_EQ(printed(g, rows + 5, 0, cols + 9, 0), whole) << "bounds past the grid";
+    EXPECT_EQ(printed(g, 0, rows - 1, 0, cols - 1), whole) << "reversed bounds";
+    EXPECT_NE(printed(g, 1, 0, 3, 0), whole);
+    QImage blank(800, 600, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_EQ(printed(g, -1, -1, -1, -1, 0), blank) << "a scale of 0 prints nothing";
+    EXPECT_NE(whole, blank);
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("grid.pdf"));
+    ASSERT_TRUE(PrintStringGrid(printer, g, 0, 0, true, 0.65, -1, -1, -1, -1));
+    EXPECT_EQ(printer.docName(), "Grid-Druck");
+    QFile pdf(dir.filePath("grid.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(pdf.readAll());
+    EXPECT_EQ(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1) << "everything on one page";
+    EXPECT_FALSE(PrintStringGrid(printer, g, 0, 0, true, 0, -1, -1, -1, -1));
+}
+
+} // namespace

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/TForm1.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
+#include "journal/JournalTestSupport.h"
+#include "journal/Measurements.h"
+#include "journal/ui/WPGridView.h"
+#include "journal/ui/WaterParamsPage.h"
+#include "storage/MeasurementFile.h"
+#include "storage/StorageTestSupport.h"
+#include "support/AcrossARestart.h"
+#include "support/ProcessState.h"
+
+namespace {
+
+void failOnUnexpectedMessages() {
+    SetDialogResponder([](const DialogRecord& d) {
+        ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+        return static_cast<int>(mrCancel);
+    });
+}
+
+// The main window with one tank of three measurements (one deleted), the start-up done.
+class JournalPage : public ProcessStateTest {
+protected:
+    void SetUp() override {
+        Language = 2;
+        form = std::make_unique<TForm1>();
+        AppState& s = form->State;
+        s.MainGuiReady = s.GridsReady = s.StartupDone = true;
+        s.DataFolder = data.path();
+        s.TankCount = 1;
+        s.TankList[0].name = QStringLiteral("Reef 1");
+        s.TankList[0].TankID = QStringLiteral("TANK-0001");
+        s.TankList[0].Vol = 300;
+        form->TankSheet->FillTankChooser(0);
+        s.CurrentTankIndex = s.SelectedTankIndex = 0;
+        TMeasurementRec a = Measurement("A", EncodeDateTime(2024, 1, 10, 8, 0), {{2, 5.123}, {41, 0.0123}});
+        a.comment = QString::fromUtf8("Wasserwechsel äöü");
+        TMeasurementRec b = Measurement("B", EncodeDateTime(2024, 1, 11, 8, 0), {{6, 8.05}, {12, 0}});
+        b.RawSalinity = 35;
+        TMeasurementRec c = Measurement("C", EncodeDateTime(2024, 1, 12, 8, 0), {{2, 9}});
+        c.LocallyDeleted = true;
+        for (const auto& r : {a, b, c}) s.LocalMeasurements.append(r);
+        page().UpdateWPGridUnits();
+        repaint();
+    }
+    void TearDown() override {
+        SetFormResponder({});
+        failOnUnexpectedMessages();
+        form.reset();
+    }
+    void repaint() {
+        page().PaintWPChart();
+        page().ColFilterWPChart(-1, {});
+    }
+    WaterParamsPage& page() { return *form->WaterParams; }
+    TWPGridView& grid() { return *page().SGridWP; }
+    // The texts of a column in the rows the view shows, top to bottom.
+    QStringList shown(int column) {
+        QStringList out;
+        for (int k = 0; k < grid().visibleDataRows(); ++k) out << page().Grid.cellText(grid().gridRowAtVisible(k), column);
+        return out;
+    }
+    // Remembers the rows as a right click on the first of them does.
+    void rightClick(std::initializer_list<const char*> ids) {
+        grid().clearSelection();
+        for (const char* id : ids) {
+            const QModelIndex i = grid().indexOfGridRow(page().Grid.rowOfId(QString::fromLatin1(id)));
+            grid().selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        const int first = grid().selectedGridRows().front();
+        page().SGridWPRightClickCell(first, QPoint(10, 10));
+        page().PopupWP->hide();
+    }
+    // Answers every message box with result and records its text.
+    void answer(int result) {
+        messages.clear();
+        SetDialogResponder([this, result](const DialogRecord& d) {
+            messages << d.text;
+            return result;
+        });
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<TForm1> form;
+    QStringList messages;
+};
+
+TEST_F(JournalPage, TheGridShowsTheRecordsOrTheInvitationToEnterSome) {
+    EXPECT_TRUE(grid().isVisibleTo(form->Pages[Page::WaterParams]));
+    EXPECT_FALSE(page().ImgEnterWPsHere->isVisibleTo(form->Pages[Page::WaterParams]));
+    EXPECT_EQ(shown(WPGridIdColumn), (QStringList{"B", "A"})) << "newest first, the deleted record nowhere";
+    EXPECT_EQ(page().SIWaterparameters->value(), 2);
+    // The header shows the labels and units of the model's first two rows; they are no data rows.
+    EXPECT_TRUE(grid().isRowHidden(0));
+    EXPECT_TRUE(grid().isRowHidden(1));
+    EXPECT_EQ(grid().model()->index(0, 12).data().toString(), "NO3");
+    EXPECT_EQ(grid().gridHeader()->height(), 24 + 21);
+
+    form->State.LocalMeasurements.clear();
+    repaint();
+    EXPECT_FALSE(grid().isVisibleTo(form->Pages[Page::WaterParams]));
+    EXPECT_TRUE(page().ImgEnterWPsHere->isVisibleTo(form->Pages[Page::WaterParams]));
+    EXPECT_EQ(page().LEnterWPsHere->text(), UiText(1784, 2));
+}
+
+TEST_F(JournalPage, TheTextsOfTheChosenLanguage) {
+    SetLanguage(form->Ctx, 1);
+    EXPECT_EQ(page().LWPandDocu->text(), UiText(261, 1));
+    EXPECT_EQ(page().CBHideEmptyWPs->text(), UiText(1412, 1));
+    EXPECT_EQ(page().CBoxDocuGridDisplay->itemText(3), UiText(687, 1));
+    EXPECT_EQ(page().LWPChartMenueInfo->text(), UiText(651, 1));
+    EXPECT_EQ(ShortHint(Hint(page().EWPGridFilter)), ShortHint(UiText(1414, 1)));
+    const QList<QAction*> items = page().PopupWP->actions();
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items[0]->text(), UiText(1422, 1));
+    EXPECT_EQ(items[2]->text(), UiText(1424, 1));
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[5]->text(), UiText(659, 1));
+    EXPECT_EQ(items[7]->text(), UiText(128, 1));
+    // The header row and its long names follow the language; the units stay.
+    EXPECT_EQ(grid().model()->index(0, 0).data().toString(), UiText(62, 1));
+    EXPECT_EQ(grid().model()->index(0, 16).data(Qt::ToolTipRole).toString(), UiText(96, 1));
+    EXPECT_EQ(grid().model()->index(1, 16).data().toString(), "[mg/l]");
+}
+
+TEST_F(JournalPage, ClickOnTheDateHeaderReversesTheOrderAndTheFileKeepsIt) {
+    const QRect section(grid().gridHeader()->sectionViewportPosition(0), 0, grid().columnWidth(0), 10);
+    QTest::mouseClick(grid().gridHeader()->viewport(), Qt::LeftButton, {}, section.center());
+    EXPECT_EQ(shown(WPGridIdColumn), (QStringList{"A", "B"}));
+    TSettingsModel m;
+    form->Steps.CollectSettings.run(m);
+    EXPECT_FALSE(m.WPGridNewestFirst);
+    // A click on another header cell changes nothing.
+    QTest::mouseClick(grid().gridHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid().gridHeader()->sectionViewportPosition(12) + 5, 5));
+    EXPECT_EQ(shown(WPGridIdColumn), (QStringList{"A", "B"}));
+}
+
+TEST_F(JournalPage, TheFilterHidesRowsAndTheIndicator) {
+    QTest::keyClicks(page().EWPGridFilter, QStringLiteral("wasser"));
+    EXPECT_EQ(shown(WPGridIdColumn), QStringList{"A"});
+    EXPECT_TRUE(page().SIWaterparameters->isVisibleTo(page().PanWPGridFilter));
+    EXPECT_EQ(page().SIWaterparameters->value(), 1);
+    EXPECT_TRUE(page().ImgWPGridDelFilter->isVisibleTo(page().PanWPGridFilter));
+    EXPECT_TRUE(page().LWBGridFilterIsActive->isVisibleTo(page().PanWPGridFilter));
+    page().EWPGridFilter->setText(QStringLiteral("no such text"));
+    EXPECT_TRUE(shown(0).isEmpty());
+    EXPECT_FALSE(page().SIWaterparameters->isVisibleTo(page().PanWPGridFilter));
+    QTest::mouseClick(page().ImgWPGridDelFilter, Qt::LeftButton);
+    EXPECT_TRUE(page().EWPGridFilter->text().isEmpty());
+    EXPECT_EQ(shown(WPGridIdColumn), (QStringList{"B", "A"}));
+    EXPECT_FALSE(page().ImgWPGridDelFilter->isVisibleTo(page().PanWPGridFilter));
+}
+
+TEST_F(JournalPage, SelectionByIdentifierAndByRow) {
+    page().ColFilterWPChart(0, QStringLiteral("B"));
+    EXPECT_EQ(grid().selectedGridRows(), std::vector<int>{page().Grid.rowOfId("B")}) << "the first data row too";
+    page().ColFilterWPChart(0, QStringLiteral("A"));
+    EXPECT_EQ(grid().selectedGridRows(), std::vector<int>{page().Grid.rowOfId("A")});
+    page().ColFilterWPChart(2, {});
+    EXPECT_EQ(grid().selectedGridRows(), std::vector<int>{2});
+    page().ColFilterWPChart(-1, {});
+    EXPECT_EQ(grid().selectedGridRows(), std::vector<int>{3}) << "the last row in sight";
+    page().ColFilterWPChart(7, {});
+    EXPECT_EQ(grid().selectedGridRows(), std::vector<int>{3}) << "a row past the grid selects nothing new";
+}
+
+TEST_F(JournalPage, ViewsAndHideEmpty) {
+    page().CBoxDocuGridDisplay->setItemIndex(1);
+    page().CBoxDocuGridDisplayChange();
+    EXPECT_FALSE(grid().isColumnHidden(63)) << "zinc in all parameters";
+    EXPECT_FALSE(grid().isColumnHidden(11)) << "nitrite too";
+    page().CBHideEmptyWPs->setChecked(true);
+    EXPECT_TRUE(grid().isColumnHidden(11)) << "no record measured nitrite";
+    EXPECT_FALSE(grid().isColumnHidden(63));
+    page().CBoxDocuGridDisplay->setItemIndex(3);
+    page().CBoxDocuGridDisplayChange();
+    for (int c = 1; c <= 68; ++c) EXPECT_TRUE(grid().isColumnHidden(c)) << c;
+    EXPECT_EQ(grid().gridHeader()->height(), 24) << "no unit row with the notes only";
+    EXPECT_EQ(grid().columnWidth(0) + grid().columnWidth(69), grid().viewport()->width());
+}
+
+TEST_F(JournalPage, DeletingMarksTheRecordsAndTheFileKeepsThem) {
+    rightClick({"B", "A"});
+    EXPECT_EQ(page().Remembered.count, 2);
+    answer(mrNo);
+    page().DeleteWPClick();
+    EXPECT_EQ(messages, QStringList{UiText(1419, 2)});
+    EXPECT_EQ(shown(WPGridIdColumn).size(), 2) << "nothing deleted after No";
+
+    // With the filter set, several rows are refused.
+    page().EWPGridFilter->setText(QStringLiteral("-"));
+    rightClick({"B", "A"});
+    answer(mrYes);
+    page().DeleteWPClick();
+    EXPECT_EQ(messages, QStringList{UiText(1924, 2)});
+    page().EWPGridFilter->clear();
+
+    rightClick({"A"});
+    answer(mrYes);
+    page().DeleteWPClick();
+    EXPECT_EQ(messages, QStringList{UiText(1418, 2)});
+    EXPECT_EQ(shown(WPGridIdColumn), QStringList{"B"});
+    AppState reread;
+    ASSERT_EQ(LoadAllMeasurements_Local(reread, QDir(data.path()).filePath("TANK-0001"), 1), 3);
+    EXPECT_TRUE(reread.LocalMeasurements[RecordIndexOfID(reread, "A")].LocallyDeleted);
+    EXPECT_FALSE(reread.LocalMeasurements[RecordIndexOfID(reread, "B")].LocallyDeleted);
+}
+
+TEST_F(JournalPage, CopyOneRowToTheClipboard) {
+    DecimalSeparatorScope comma(QLatin1Char(','));
+    repaint();
+    rightClick({"A"});
+    page().CopyClpValuesClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("5,12\t12,3\tWasserwechsel äöü\t\r\n"));
+    page().CopyClpClick();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("NO3=5,12[mg/l]; ")));
+    rightClick({"B", "A"});
+    answer(mrOk);
+    page().CopyClpClick();
+    EXPECT_EQ(messages, QStringList{UiText(1416, 2)});
+}
+
+TEST_F(JournalPage, AnotherPagesNoteIsSavedAndShown) {
+    ASSERT_TRUE(form->Services.AppendCommentMeasurement);
+    EXPECT_TRUE(form->Services.AppendCommentMeasurement(QStringLiteral("Salted 200 g"), false));
+    EXPECT_EQ(shown(WPGridNoteColumn).front(), "Salted 200 g") << "the newest row";
+    AppState reread;
+    ASSERT_EQ(LoadAllMeasurements_Local(reread, QDir(data.path()).filePath("TANK-0001"), 1), 4);
+}
+
+// --- The workbook -----------------------------------------------------------------------------
+
+// The workbook read back by openpyxl (tests/journal/check_workbook.py), cell by cell.
+QString checkWorkbook(const QString& file, const QJsonObject& expected) {
+    QTemporaryDir dir;
+    QFile spec(dir.filePath("expected.json"));
+    if (!spec.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write the expectations");
+    spec.write(QJsonDocument(expected).toJson());
+    spec.close();
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORLO_SOURCE_DIR "/tests/journal/check_workbook.py"), file, spec.fileName()});
+    if (!p.waitForFinished(60000)) return QStringLiteral("python3 did not run (install python3 and python3-openpyxl)");
+    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode() == 0 ? QString() : out;
+}
+
+QJsonObject cell(int row, int col, const QString& text) {
+    return {{"row", row}, {"col", col}, {"type", "s"}, {"value", text}};
+}
+QJsonObject number(int row, int col, double v, const char* format) {
+    return {{"row", row}, {"col", col}, {"type", "n"}, {"value", v}, {"format", format}};
+}
+QJsonObject none(int row, int col) { return {{"row", row}, {"col", col}, {"type", "none"}}; }
+
+TEST_F(JournalPage, WorkbookExportReadBackCellByCell) {
+    DecimalSeparatorScope comma(QLatin1Char(','));
+    form->State.Units.Alkalinity = 2;
+    page().UpdateWPGridUnits();
+    // Only the notes are shown and the filter leaves one row: the workbook holds everything.
+    page().CBoxDocuGridDisplay->setItemIndex(3);
+    page().EWPGridFilter->setText(QStringLiteral("wasser"));
+    repaint();
+    ASSERT_EQ(shown(WPGridIdColumn), QStringList{"A"});
+    rightClick({"A"});
+    QTemporaryDir out;
+    const QString target = out.filePath("export.xlsx");
+    QString defaultName, title;
+    SetFormResponder([&](QDialog& d) {
+        auto& fd = static_cast<QFileDialog&>(d);
+        title = fd.windowTitle();
+        defaultName = fd.selectedFiles().value(0);
+        fd.selectFile(target);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    page().SaveAsExcelClick();
+    EXPECT_EQ(title, UiText(128, 2));
+    EXPECT_TRUE(defaultName.endsWith("WaterParameter_1.xlsx")) << defaultName.toStdString();
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size() == 1) << "no temporary file is left";
+
+    const QDateTime localA = QDateTime(QDate(2024, 1, 10), QTime(8, 0), Qt::UTC).toLocalTime();
+    const QString dateA = localA.toString("dd.MM.yyyy") + "   " + localA.toString("hh:mm:ss");
+    QJsonArray cells{
+        cell(1, 1, UiText(91, 2)), cell(2, 1, UiText(62, 2)), cell(2, 2, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)),
+        cell(3, 1, UiText(78, 2)), cell(3, 2, "[Reef 1 / 300l]  "), none(4, 1),
+        cell(5, 1, UiText(62, 2)), cell(5, 2, "Sal."), cell(5, 18, "Alk"), cell(5, 70, UiText(106, 2)),
+        cell(6, 2, "[psu]"), cell(6, 18, "[mEq/l]"), cell(6, 64, QString::fromUtf8("[µg/l]")),
+        // Grid row 2 (B, newest) at sheet row 7, grid row 3 (A) at sheet row 8.
+        number(7, 2, 35, "0.00"), number(7, 18, 2.9, "0.0"), cell(7, 13, "-"), none(7, 70),
+        cell(8, 1, dateA), number(8, 13, 5.123, "0.00"), number(8, 64, 12.3, "0.0"), cell(8, 2, "-"),
+        cell(8, 70, QString::fromUtf8("Wasserwechsel äöü")), none(8, 71), none(9, 1),
+    };
+    const QString problems = checkWorkbook(target, {{"cells", cells}, {"maxColumn", 70}, {"maxRow", 8}});
+    EXPECT_TRUE(problems.isEmpty()) << problems.toStdString();
+}
+
+TEST_F(JournalPage, AWorkbookInUseIsLeftUntouched) {
+    QTemporaryDir out;
+    const QString target = out.filePath("busy.xlsx");
+    writeFile(target, "the user's own workbook");
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    rightClick({"A"});
+    SetFormResponder([&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(target);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    answer(mrOk);
+    page().SaveAsExcelClick();
+    ::close(fd);
+    EXPECT_EQ(messages, QStringList{UiText(838, 2)});
+    EXPECT_EQ(readFile(target), QByteArray("the user's own workbook"));
+}
+
+TEST_F(JournalPage, NoWorkbookAndNoChartsWithoutAMeasurement) {
+    answer(mrOk);
+    page().Remembered = {};
+    page().SaveAsExcelClick();
+    form->State.LocalMeasurements.clear();
+    repaint();
+    int forms = 0;
+    SetFormResponder([&](QDialog&) { ++forms; return 0; });
+    page().BtnWPShowDiagrammClick();
+    EXPECT_EQ(messages, (QStringList{UiText(150, 2), UiText(150, 2)}));
+    EXPECT_EQ(forms, 0);
+}
+
+TEST(JournalSettingsFile, TheGridsAndTheChartWindowsChoicesSurviveARestart) {
+    ProcessStateGuard language(2);
+    AcrossARestart(
+        [](TForm1& form) {
+            WaterParamsPage& p = *form.WaterParams;
+            p.CBoxDocuGridDisplay->setItemIndex(2);
+            p.CBHideEmptyWPs->setChecked(true);
+            p.SGridWPClickCell(0); // oldest first
+            p.ChartSettings = {3, 2, true, 40, 50, 1000, 700, false};
+            form.State.ParamDefaults[4] = 425;
+            form.State.ParamDefaultFlags[4] = true;
+        },
+        [](TForm1& next) {
+            const WaterParamsPage& p = *next.WaterParams;
+            EXPECT_EQ(p.CBoxDocuGridDisplay->ItemIndex(), 2);
+            EXPECT_TRUE(p.CBHideEmptyWPs->isChecked());
+            EXPECT_FALSE(p.Grid.newestFirst());
+            EXPECT_EQ(p.ChartSettings.RGGraphDisplay, 3);
+            EXPECT_EQ(p.ChartSettings.RGGraphYAxis, 2);
+            EXPECT_TRUE(p.ChartSettings.CBOptValues);
+            EXPECT_EQ(p.ChartSettings.width, 1000);
+            EXPECT_EQ(next.State.ParamDefaults[4], 425);
+            EXPECT_TRUE(next.State.ParamDefaultFlags[4]);
+        });
+}
+
+} // namespace

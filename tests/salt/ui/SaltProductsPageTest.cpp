@@ -1,0 +1,191 @@
+// The salt product as a user chooses it: the product list window, the data basis, the own-salt
+// tab, and the salinity assistant's pages.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include "app/TForm1.h"
+#include "core/FormatSettings.h"
+#include "core/TankList.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "salt/ui/OwnSaltsTab.h"
+#include "salt/ui/SalinityAssistant.h"
+#include "salt/ui/SaltingPage.h"
+#include "salt/ui/TFSaltdata.h"
+#include "storage/SettingsModel.h"
+#include "support/ProcessState.h"
+#include "salt/ui/SaltingWindow.h"
+#include "tables/BuiltInTables.h"
+
+namespace {
+
+class SaltProductsPage : public SaltingWindow {
+protected:
+    void SetUp() override {
+        SaltingWindow::SetUp();
+        answer = mrOk;
+        addTank();
+    }
+    OwnSaltsTab& own() { return *form->OwnSalts; }
+    void choose(int row) {
+        page().CBoxSalt.setItemIndex(page().CBoxSalt.SaltNr2ItemIndex(row, page().OwnSalts()));
+        page().CBoxSaltChange();
+    }
+    // The rows the list window shows, by their names.
+    static QStringList shownNames(TFSaltdata& w) {
+        QStringList names;
+        for (int r = 0; r < w.Model->rowCount(); ++r)
+            if (!w.SGSaltTable2->isRowHidden(r)) names << w.Model->item(r, ColName)->text();
+        return names;
+    }
+    void addOwnSalt(const QString& name, double factor = 0.869) {
+        own().ImgAddMySaltsClick();
+        own().EMysaltName->setText(name);
+        own().SEMySaltSalfact->setValue(factor);
+        own().BtnMySaltsSave->click();
+    }
+
+    // How light a painted control is, 0 black to 255 white.
+    static double meanGray(const QImage& image) {
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) sum += qGray(image.pixel(x, y));
+        return sum / (image.width() * image.height());
+    }
+
+};
+
+TEST_F(SaltProductsPage, AProductPickedInTheListBecomesTheChoice) {
+    choose(96);
+    TFSaltdata& list = page().SaltDataList();
+    SetFormResponder([&](QDialog& d) {
+        if (&d != &list) return 0;
+        // A current product: outdated ones are hidden.
+        EXPECT_TRUE(list.CBHideOutdatedMixtures->isChecked());
+        EXPECT_FALSE(shownNames(list).contains(SaltTable[48].name));
+        EXPECT_EQ(list.Model->item(list.selectedRow(), ColRow)->text(), QStringLiteral("96"));
+        // The filter by name, in any case.
+        QTest::keyClicks(list.ESGFilter, QStringLiteral("sea"));
+        list.PaintFilter();
+        const QStringList shown = shownNames(list);
+        EXPECT_TRUE(shown.contains(UiText(159)));
+        for (const QString& n : shown) EXPECT_TRUE(n.contains(QStringLiteral("sea"), Qt::CaseInsensitive)) << n.toStdString();
+        EXPECT_TRUE(list.ImgDelFilter->isVisibleTo(&list));
+        // The concentrate's row: a click picks it.
+        for (int r = 0; r < list.Model->rowCount(); ++r)
+            if (list.Model->item(r, ColRow)->text().toInt() == kConcentrateSaltRow) list.SGSaltTable2ClickCell(r);
+        return 1;
+    });
+    page().PicSalzTypClick();
+    EXPECT_EQ(page().Choice.CurrentSaltNr, kConcentrateSaltRow);
+    EXPECT_EQ(page().Choice.CurrentSaltType, 1);
+    EXPECT_EQ(page().LNameSaltMixture->text(), SaltBoxName(SaltTable[kConcentrateSaltRow].name));
+    EXPECT_TRUE(page().LInfoSaltSelected->text().startsWith(UiText(1492)));
+    // Concentrates have no water-change adjustment and no tank filling.
+    EXPECT_FALSE(page().BtnCalcSal_TankWC->isVisibleTo(form->Pages[Page::Salting]));
+    EXPECT_FALSE(page().BtnCalcSal_NewTank->isVisibleTo(form->Pages[Page::Salting]));
+}
+
+TEST_F(SaltProductsPage, AnOutdatedCurrentProductStaysVisible) {
+    choose(48);
+    EXPECT_TRUE(page().LNewSaltMixtureAvailable->isVisibleTo(page().GBSyntSaltMixture));
+    TFSaltdata& list = page().SaltDataList();
+    SetFormResponder([&](QDialog&) {
+        EXPECT_FALSE(list.CBHideOutdatedMixtures->isChecked());
+        EXPECT_TRUE(shownNames(list).contains(SaltTable[48].name));
+        list.CBHideOutdatedMixtures->click();
+        EXPECT_FALSE(shownNames(list).contains(SaltTable[48].name));
+        // The header picks nothing; closing picks nothing.
+        list.SGSaltTable2ClickCell(-1);
+        return 0;
+    });
+    page().PicSalzTypClick();
+    EXPECT_EQ(page().Choice.CurrentSaltNr, 48);
+}
+
+TEST_F(SaltProductsPage, TheManufacturersBasisNeedsTheirData) {
+    choose(35); // no manufacturer's data
+    ASSERT_FALSE(page().Choice.SaltManufacturerDataAvailable);
+    page().RGSaltDataDB->setItemIndex(1);
+    EXPECT_EQ(page().RGSaltDataDB->ItemIndex(), 0);
+    EXPECT_EQ(messages, QStringList{UiText(1499)});
+    choose(96);
+    ASSERT_TRUE(page().Choice.SaltManufacturerDataAvailable);
+    page().RGSaltDataDB->setItemIndex(1);
+    EXPECT_EQ(page().RGSaltDataDB->ItemIndex(), 1);
+    EXPECT_EQ(page().LSaltInfoCAM348->text(), QStringLiteral("Ca:423mg/l Alk:8") + LocaleDecimalSeparator + QStringLiteral("2°dKH Mg:1288mg/l"));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(SaltProductsPage, OwnSaltsAreAddedChangedAndDeleted) {
+    addOwnSalt(QString());
+    EXPECT_EQ(messages.last(), UiText(541));
+    for (const char* n : {"Alpha", "Beta", "Gamma", "Delta"}) addOwnSalt(QString::fromLatin1(n));
+    EXPECT_EQ(own().CBMysalts->count(), 4);
+    EXPECT_EQ(own().SIMySalts->value(), 4);
+    EXPECT_FALSE(own().GBMySaltsSalt->isVisibleTo(form->SettingsTabs[SettingsTab::MySalts]));
+    // Own salts join the salt list.
+    EXPECT_TRUE(page().CBoxSalt.entries().contains(QStringLiteral("Gamma")));
+    // "Save Changes" on the second leaves the display on the last.
+    own().CBMysalts->setItemIndex(1);
+    own().CBMysaltsChange();
+    EXPECT_EQ(own().EMysaltName->text(), QStringLiteral("Beta"));
+    own().EMysaltName->setText(QStringLiteral("Beta 2"));
+    own().BtnMySaltsEdit->click();
+    EXPECT_EQ(own().CBMysalts->currentIndex(), 3);
+    EXPECT_EQ(own().CBMysalts->itemText(1), QStringLiteral("Beta 2"));
+    EXPECT_TRUE(page().CBoxSalt.entries().contains(QStringLiteral("Beta 2")));
+    // A fifth, then no more.
+    addOwnSalt(QStringLiteral("alpha"));
+    EXPECT_EQ(own().CBMysalts->count(), 5);
+    EXPECT_TRUE(own().LMaxNrofSelfDefSalts->isVisibleTo(own().GBMySalts));
+    EXPECT_FALSE(own().ImgAddMySalts->isVisibleTo(own().GBMySalts));
+    own().EMysaltName->setText(QStringLiteral("Sixth"));
+    own().MySaltSave();
+    EXPECT_EQ(messages.last(), UiText(1429));
+    EXPECT_EQ(form->Settings.MySaltCount, 5);
+    // Deleting the first of them selects place 0.
+    own().CBMysalts->setItemIndex(0);
+    own().BTnMySaltsDelete->click();
+    EXPECT_EQ(own().CBMysalts->currentIndex(), 0);
+    EXPECT_EQ(own().EMysaltName->text(), QStringLiteral("Beta 2"));
+    EXPECT_FALSE(page().CBoxSalt.entries().contains(QStringLiteral("Alpha")));
+    EXPECT_TRUE(own().ImgAddMySalts->isVisibleTo(own().GBMySalts));
+}
+
+TEST_F(SaltProductsPage, TheSaltFactorLineWarnsFromPointNineThree) {
+    own().SEMySaltSalfact->setValue(0.929);
+    EXPECT_FALSE(own().LOwnSaltWarningEfficiency->isVisibleTo(own().GBMySaltsSalt));
+    own().SEMySaltSalfact->setValue(0.93);
+    EXPECT_TRUE(own().LOwnSaltWarningEfficiency->isVisibleTo(own().GBMySaltsSalt));
+    EXPECT_TRUE(own().LSaltneededperLiterPrefs->text().startsWith(QStringLiteral("37") + LocaleDecimalSeparator + QStringLiteral("4 [g]")));
+}
+
+TEST_F(SaltProductsPage, TheMeasuringMethodsShowOneAtATime) {
+    SalinityAssistant& a = *form->SaltAssistant;
+    a.BtnSaltMeasuringTool[1]->click();
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(a.PanSaltMeasuringMethod[k]->isVisibleTo(form->Pages[35]), k == 1) << k;
+    // The chosen button is drawn black, the others white.
+    const QImage chosen = a.BtnSaltMeasuringTool[1]->grab().toImage(), other = a.BtnSaltMeasuringTool[0]->grab().toImage();
+    EXPECT_LT(meanGray(chosen), 90);
+    EXPECT_GT(meanGray(other), 170);
+    EXPECT_TRUE(a.BtnSaltMeasuringTool[1]->font().bold() || a.BtnSaltMeasuringTool[1]->styleSheet().contains(QStringLiteral("bold")));
+    // The calculator button leads to the calculator, with the way back.
+    a.BtnCalcSaltAmount->click();
+    EXPECT_EQ(form->PageControlMainView->TabIndex(), Page::Salting);
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("ImgBack2SaltWizard"))->isHidden());
+    // The knowledge links.
+    a.Learn[4]->clicked();
+    EXPECT_EQ(form->PageControlMainView->TabIndex(), 36);
+}
+
+} // namespace

@@ -1,0 +1,322 @@
+// What the user's data files go through in the real window with its real files: the notices of
+// loads and saves reach the user, a settings file written on Windows by an older version keeps
+// every value, and a tank switch or a restart loses nothing of any tank's lists.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+#include <functional>
+#include <map>
+
+#include "app/SettingsWiring.h"
+#include "app/TForm1.h"
+#include "core/FormatSettings.h"
+#include "core/Identifiers.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/TargetsTab.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "storage/AnimalFiles.h"
+#include "storage/CalendarFile.h"
+#include "storage/DocuPicFile.h"
+#include "storage/MeasurementFile.h"
+#include "storage/RecordLine.h"
+#include "storage/TextFile.h"
+#include "support/ProcessState.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TankSheetDriver.h"
+
+namespace {
+
+QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file below a folder with its bytes.
+std::map<QString, QByteArray> FolderFiles(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) files[name] = FileBytes(QDir(folder).filePath(name));
+    return files;
+}
+
+// The message boxes a window shows, recorded; each is answered with OK.
+class DataSurvival : public ProcessStateTest {
+protected:
+    void SetUp() override {
+        QDir(DataRoot()).removeRecursively();
+        SetDialogResponder([this](const DialogRecord& d) {
+            boxes.push_back(d);
+            return static_cast<int>(mrOk);
+        });
+    }
+    void TearDown() override {
+        SetDialogResponder([](const DialogRecord& d) {
+            ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+            return static_cast<int>(mrCancel);
+        });
+        QDir(DataRoot()).removeRecursively();
+    }
+    // A start of the program: the window built and started, then shown as main shows it.
+    static void Start(TForm1& form) {
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
+    }
+    // The first start of an installation with the given tanks; returns their identifiers.
+    QStringList FirstStartWithTanks(const QStringList& names) {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.FormCreatePaintGUI();
+        for (const QString& n : names) AddTankAsUser(form, n, 300);
+        SelectTankAsUser(form, 0);
+        QStringList ids;
+        for (int i = 0; i < names.size(); ++i) ids << form.State.TankList[static_cast<size_t>(i)].TankID;
+        form.FormClose();
+        return ids;
+    }
+    QStringList Texts() const {
+        QStringList t;
+        for (const DialogRecord& d : boxes) t << d.text;
+        return t;
+    }
+    int Count(const QString& part) const {
+        int n = 0;
+        for (const DialogRecord& d : boxes) n += d.text.contains(part);
+        return n;
+    }
+    std::vector<DialogRecord> boxes;
+};
+
+TMeasurementRec Measurement(const QString& id, int day) {
+    TMeasurementRec r;
+    r.ID = id;
+    r.journalID = CreateGuid(true);
+    r.date = EncodeDateTime(2024, 3, day, 10, 0, 1);
+    r.Values[1] = 0.01 * day;
+    r.Measured[1] = true;
+    return r;
+}
+
+QString Folder(const QString& tankID) { return QDir(DataRoot()).filePath(tankID); }
+
+} // namespace
+
+// The notices of the start-up wait for the window and show once each; later ones show after
+// their event; a failed write in a read-only folder is told, and the folder keeps its files.
+TEST_F(DataSurvival, NoticesOfLoadsAndSavesReachTheUserOncePerText) {
+    const QStringList ids = FirstStartWithTanks({QStringLiteral("Reef A"), QStringLiteral("Nano B")});
+    ASSERT_EQ(ids.size(), 2);
+    // Tank A: two measurements with one identifier, and a calendar beyond its 10,000 tasks.
+    QByteArray bin;
+    for (const TMeasurementRec& r : {Measurement("SAME-ID", 1), Measurement("SAME-ID", 2), Measurement("OTHER", 3)})
+        bin += EncodeMeasurementRecord(r);
+    ASSERT_TRUE(WriteWholeFile(QDir(Folder(ids[0])).filePath(MeasurementFileName), bin));
+    QStringList tasks;
+    for (int i = 0; i <= 10000; ++i) tasks << QStringLiteral("<|07/03/2024|><|FALSE|><|task %1|><|0|><|FALSE|>").arg(i);
+    const QString calendar = QDir(Folder(ids[0])).filePath(CalendarFileName);
+    ASSERT_TRUE(WriteTextFileLines(calendar, tasks));
+    const QByteArray calendarBytes = FileBytes(calendar);
+    // Tank B: an older measurement text file with a good line and bad ones, one bad line twice.
+    const QString good = QStringLiteral("<|07/03/2024 10:00:01|>") + QStringLiteral("<||>").repeated(46) + QStringLiteral("<|0|><|0|>");
+    const QString badA = QStringLiteral("<|a|>").repeated(60), badB = QStringLiteral("<|b|>").repeated(60);
+    ASSERT_TRUE(WriteTextFileLines(QDir(Folder(ids[1])).filePath(QStringLiteral("MeasurementData.Txt")), {good, badA, badB, badA}));
+
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    EXPECT_TRUE(boxes.empty()) << "a notice before the window is up";
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    EXPECT_EQ(Count(QStringLiteral("Programm Information: 1 Non-Unique GUIDs have been replaced")), 1) << Texts().join('\n').toStdString();
+    EXPECT_EQ(Count(UiText(2029).arg(calendar).arg(MaxCalendarTasks)), 1) << Texts().join('\n').toStdString();
+    EXPECT_EQ(boxes.size(), 2u) << Texts().join('\n').toStdString();
+    for (const DialogRecord& d : boxes) EXPECT_EQ(d.type, mtInformation);
+    // The repaired identifiers are written at once; the capped calendar is kept as it is.
+    QFile repaired(QDir(Folder(ids[0])).filePath(MeasurementFileName));
+    ASSERT_TRUE(repaired.open(QIODevice::ReadOnly));
+    const QByteArray now = repaired.readAll();
+    ASSERT_EQ(now.size(), 3 * MeasurementRecordSize);
+    EXPECT_NE(DecodeMeasurementRecord(now.constData()).ID, DecodeMeasurementRecord(now.constData() + MeasurementRecordSize).ID);
+
+    // The switch to tank B is one event: the bad lines show once each, after it.
+    boxes.clear();
+    SelectTankAsUser(form, 1);
+    EXPECT_EQ(Count(QStringLiteral("Error importing this line") + badA), 1) << Texts().join('\n').toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Error importing this line") + badB), 1);
+    EXPECT_EQ(Count(QStringLiteral("MeasurementData.Txt.unread")), 1);
+    EXPECT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(form.State.LocalMeasurements.count(), 1);
+
+    // An edit of B's measurements that cannot be written: its folder is read-only.
+    const auto before = FolderFiles(Folder(ids[1]));
+    boxes.clear();
+    {
+        ReadOnlyFolder readOnly(Folder(ids[1]));
+        ASSERT_TRUE(readOnly.active()) << "the folder could not be made read-only";
+        form.State.LocalMeasurements[1].comment = QStringLiteral("an edit");
+        form.State.LocalMeasurements[1].ChangedLocally = true;
+        form.FormClose();
+    }
+    EXPECT_EQ(Count(UiText(2104).section(QLatin1Char(':'), 0, 0)), 1) << Texts().join('\n').toStdString();
+    EXPECT_EQ(Count(QDir::toNativeSeparators(QDir(Folder(ids[1])).filePath(MeasurementFileName))), 1);
+    EXPECT_EQ(FolderFiles(Folder(ids[1])), before);
+    EXPECT_EQ(FileBytes(calendar), calendarBytes);
+}
+
+namespace {
+
+// A settings file as an older version wrote it on Windows, typed by hand: cp1252 (the "ü" of the
+// second tank's name is byte 0xFC), CR LF, decimal commas, lines 1 to 270 only (no tank blocks and
+// no tank record lines), two tanks with the second selected, targets far from the start values.
+const std::map<int, QByteArray> kWindowsLines = {
+    {1, "35,1"}, {2, "25,5"}, {3, "1,0235"}, {8, "26"}, {12, "0"}, {14, "12"},
+    {23, "1"},                                                          // German
+    {24, "35,2"}, {25, "1,0245"}, {26, "53,4"}, {27, "1350"}, {28, "430"}, {29, "25,5"},
+    {30, "450 45 Riff Wohnzimmer"}, {31, "120,5 12 Becken K\xfc" "che"},
+    {80, "1"},
+    {88, "34,5"}, {89, "35,5"}, {90, "1,024"}, {91, "1,026"}, {92, "52"}, {93, "54"},
+    {94, "1250"}, {95, "1450"}, {96, "400"}, {97, "460"},
+    {107, "7,5"}, {108, "6,5"}, {109, "9"},
+    {122, "1"}, {124, "0"}, {146, "20"},
+    {151, "1,0262"}, {152, "1,025"}, {153, "1,027"},
+    {226, "57"},
+};
+
+QByteArray WindowsSettingsFile() {
+    QByteArray file;
+    for (int n = 1; n <= 270; ++n) {
+        const auto it = kWindowsLines.find(n);
+        file += (it != kWindowsLines.end() ? it->second : (n >= 32 && n <= 79 ? QByteArray("0 0 ") : QByteArray("0"))) + "\r\n";
+    }
+    return file;
+}
+
+// A number text of the fixture (decimal commas) as this user writes it.
+QString InUsersSeparator(QString text) { return text.replace(QLatin1Char(','), LocaleDecimalSeparator); }
+
+// The values of the targets tab as the user sees them: the texts of its editors.
+std::map<QString, QString> ShownTargets(TForm1& form) {
+    std::map<QString, QString> shown;
+    TargetsTab& t = *form.TargetSheet;
+    for (TFloatSpinEdit* e : {t.MyStdSal, t.MyStdDens, t.MyStdCond, t.MyStdMg, t.MyStdCa, t.MinSal, t.MaxSal, t.MinDens, t.MaxDens,
+                              t.MinCond, t.MaxCond, t.MinMg, t.MaxMg, t.MinCa, t.MaxCa, t.MyStdKh, t.MinKh, t.MaxKh, t.MyStdDensRel,
+                              t.MinDensRel, t.MaxDensRel})
+        shown[e->objectName()] = e->text();
+    return shown;
+}
+
+} // namespace
+
+TEST_F(DataSurvival, AWindowsSettingsFileOfAnOlderVersionKeepsEveryValue) {
+    QDir().mkpath(DataRoot());
+    ASSERT_TRUE(WriteWholeFile(QDir(DataRoot()).filePath(QStringLiteral("Korvi.ini")), WindowsSettingsFile()));
+    const std::map<QString, QString> expected = {
+        {"MyStdSal", "35,2"}, {"MyStdDens", "1,0245"}, {"MyStdCond", "53,4"}, {"MyStdMg", "1350"}, {"MyStdCa", "430"},
+        {"MinSal", "34,5"}, {"MaxSal", "35,5"}, {"MinDens", "1,0240"}, {"MaxDens", "1,0260"}, {"MinCond", "52,0"}, {"MaxCond", "54,0"},
+        {"MinMg", "1250"}, {"MaxMg", "1450"}, {"MinCa", "400"}, {"MaxCa", "460"}, {"MyStdKh", "7,5"}, {"MinKh", "6,5"}, {"MaxKh", "9,0"},
+        {"MyStdDensRel", "1,0262"}, {"MinDensRel", "1,0250"}, {"MaxDensRel", "1,0270"},
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the Windows file" : "the file written back");
+        TForm1 form;
+        Start(form);
+        EXPECT_EQ(Language, 1);
+        EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
+        EXPECT_EQ(form.TankSheet->CBoxMyTanks->currentText(), QString::fromUtf8("Becken Küche"));
+        EXPECT_EQ(form.State.CurrentTankIndex, 1);
+        form.showPage(Page::Settings, SettingsTab::Targets);
+        for (const auto& [name, text] : expected) {
+            const auto shown = ShownTargets(form);
+            ASSERT_TRUE(shown.count(name)) << name.toStdString();
+            EXPECT_EQ(shown.at(name), InUsersSeparator(text)) << name.toStdString();
+        }
+        // Each tank has the recipe of line 226, as the pages had it.
+        for (int tank : {0, 1}) {
+            SelectTankAsUser(form, tank);
+            EXPECT_EQ(form.State.TankList[static_cast<size_t>(tank)].ballingInt, 57) << tank;
+            EXPECT_EQ(form.State.CurrentCamRecipeNr, 57) << tank;
+        }
+        SelectTankAsUser(form, 1);
+        form.FormClose();
+        QStringList lines;
+        ASSERT_TRUE(ReadTextFileLines(QDir(DataRoot()).filePath(QStringLiteral("Korvi.ini")), lines));
+        ASSERT_EQ(lines.size(), kSettingsLineCount);
+        for (const auto& [n, text] : kWindowsLines) EXPECT_EQ(lines[n - 1], InUsersSeparator(DecodeCp1252(text))) << "line " << n;
+        // The tank record lines give both tanks the recipe.
+        for (int tank : {0, 1}) EXPECT_EQ(SplitRecordLine(lines[1006 - 1 + tank])->at(44), QStringLiteral("57")) << tank;
+        EXPECT_TRUE(boxes.empty()) << Texts().join('\n').toStdString();
+    }
+}
+
+// A name that the code page cannot hold comes back after a restart as it was typed.
+TEST_F(DataSurvival, ATankNameOutsideTheCodePageSurvivesARestart) {
+    const QString name = QString::fromUtf8("Łódź Riff €");
+    FirstStartWithTanks({name});
+    EXPECT_FALSE(FileBytes(QDir(DataRoot()).filePath(QStringLiteral("Korvi.ini"))).contains("?"));
+    TForm1 form;
+    Start(form);
+    EXPECT_EQ(form.TankSheet->TankNames(), QStringList{name});
+    form.FormClose();
+}
+
+// Changes of tank A's measurements, pictures and animals that are still only in memory survive
+// the switch to tank B and back and a restart, and B never shows them.
+TEST_F(DataSurvival, ASwitchAndARestartLoseNothingOfAnyTank) {
+    const QStringList ids = FirstStartWithTanks({QStringLiteral("Reef A"), QStringLiteral("Nano B")});
+    const auto editTank = [](TForm1& form, const QString& tankID, const QString& tag) {
+        AppState& s = form.State;
+        TMeasurementRec m = Measurement(tag + QStringLiteral("-measurement"), 5);
+        m.ChangedLocally = true;
+        s.LocalMeasurements.append(m);
+        TDocuPicRec p;
+        p.ID = tag + QStringLiteral("-picture-0000000000000000000000");
+        p.note = tag + QStringLiteral(" picture");
+        p.date = p.lastChanged = p.created = EncodeDateTime(2024, 3, 5, 8, 0, 1);
+        ASSERT_TRUE(WriteWholeFile(QDir(Folder(tankID)).filePath(p.ID + QStringLiteral(".jpg")), "jpeg"));
+        s.LocalDocuPics.append(p);
+        TAnimalRec a;
+        a.name = tag + QStringLiteral(" clownfish");
+        a.ID = CreateGuid(true);
+        a.LocDataHasChanged = true;
+        s.LocalAnimals.append(a);
+    };
+    const auto holds = [](TForm1& form, const QString& tag) {
+        const AppState& s = form.State;
+        const bool m = s.LocalMeasurements.count() == 1 && s.LocalMeasurements[1].ID == tag + QStringLiteral("-measurement");
+        const bool p = s.LocalDocuPics.count() == 1 && s.LocalDocuPics[1].note == tag + QStringLiteral(" picture");
+        const bool a = s.LocalAnimals.count() == 1 && s.LocalAnimals[1].name == tag + QStringLiteral(" clownfish");
+        return QStringLiteral("%1%2%3").arg(m ? "M" : "-", p ? "P" : "-", a ? "A" : "-");
+    };
+    {
+        TForm1 form;
+        Start(form);
+        ASSERT_EQ(form.State.CurrentTankIndex, 0);
+        editTank(form, ids[0], QStringLiteral("A"));
+        SelectTankAsUser(form, 1);
+        EXPECT_EQ(holds(form, QStringLiteral("A")), QStringLiteral("---")) << "B shows A's data";
+        EXPECT_EQ(form.State.LocalMeasurements.count() + form.State.LocalDocuPics.count() + form.State.LocalAnimals.count(), 0);
+        editTank(form, ids[1], QStringLiteral("B"));
+        SelectTankAsUser(form, 0);
+        EXPECT_EQ(holds(form, QStringLiteral("A")), QStringLiteral("MPA"));
+        form.FormClose();
+    }
+    TForm1 form;
+    Start(form);
+    ASSERT_EQ(form.State.CurrentTankIndex, 0);
+    EXPECT_EQ(holds(form, QStringLiteral("A")), QStringLiteral("MPA"));
+    SelectTankAsUser(form, 1);
+    EXPECT_EQ(holds(form, QStringLiteral("B")), QStringLiteral("MPA"));
+    form.FormClose();
+    EXPECT_TRUE(boxes.empty()) << Texts().join('\n').toStdString();
+}

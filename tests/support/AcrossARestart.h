@@ -1,0 +1,32 @@
+#pragma once
+// Runs the program twice over one fresh data folder: the first run makes its changes (edit) and
+// closes the window the way the user would, the second starts over the settings file the first
+// left, and check looks at its window (beforeStart at the window before its start-up runs).
+#include <QDir>
+#include <QStandardPaths>
+#include <functional>
+
+#include "app/SettingsWiring.h"
+#include "app/TForm1.h"
+
+inline void AcrossARestart(const std::function<void(TForm1&)>& edit, const std::function<void(TForm1&)>& check,
+                           const std::function<void(TForm1&)>& beforeStart = {}) {
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    QDir(root).removeRecursively();
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.IsFirstStart = false;
+        edit(form);
+        form.FormClose();
+    }
+    {
+        TForm1 next;
+        if (beforeStart) beforeStart(next);
+        WireSettingsFile(next);
+        next.FormCreate();
+        check(next);
+    }
+    QDir(root).removeRecursively();
+}
