@@ -85,7 +85,16 @@ void TForm1::buildPages() {
     });
     Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
-    SaltAssistant = new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]});
+    SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}); },
+                           [this](SalinityAssistant&) {
+                               finishPageMadeLate({31, 32, 33, 34, 35, 36, 37});
+                               // The salt box shows the salt the salting page shows.
+                               Salting->PaintAssistantSaltBox();
+                           });
+    // The assistant opens on its first method when it is made; until then there is nothing to show.
+    Handlers.setHandler(QStringLiteral("BtnSaltMeasuringTool1Click"), [this] {
+        if (SalinityAssistant* a = SaltAssistant.ifBuilt()) a->BtnSaltMeasuringTool1Click();
+    });
     RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Balling);
     InitParamDefaults(State);
     WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
@@ -146,6 +155,7 @@ void TForm1::BuildPage(int page) {
     case Page::Settings: BuildSettingsTab(PageControl2->TabIndex()); break;
     default:
         if (page >= Page::WizardLanguage && page <= Page::WizardEnd) Wizard.get();
+        if (page >= Page::SalinityAssistant && page < Page::SalinityAssistant + 7) SaltAssistant.get();
         break;
     }
 }
@@ -161,6 +171,7 @@ void TForm1::BuildAllPages() {
     Faq.get();
     Info.get();
     Wizard.get();
+    SaltAssistant.get();
 }
 
 void TForm1::finishPageMadeLate(std::initializer_list<int> pages) {

@@ -85,7 +85,7 @@ public:
     // Makes every page made on its first show (the names check, the screenshots).
     void BuildAllPages();
     SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
-    SalinityAssistant* SaltAssistant = nullptr; // pages 31 to 37
+    TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log

@@ -765,6 +765,13 @@ void showGoodBand(TImage* image, QLabel* dots, TGoodBand band) {
 }
 } // namespace
 
+void SaltingPage::PaintAssistantSaltBox() {
+    // What this page's box shows (the name and the source in the language of its last paint).
+    if (auto* l = other<QLabel>("LNameSaltMixtureWizard")) l->setText(LNameSaltMixture->text());
+    if (auto* l = other<QLabel>("LSaltMeasuredByTxtWizard")) SetHint(l, Hint(LSaltMeasuredByTxt));
+    if (auto* p = other<TImage>("PicSalzTypWizard"); p && !PicSalzTyp->pixmap().isNull()) p->setPicture(PicSalzTyp->pixmap());
+}
+
 void SaltingPage::UpdateDisplaySalting() {
     if (!ctx_.State.MainGuiReady || !selectedTank()) return;
     const double St = Values.TargetSalinityPsu, Sa = Values.ActualSalinityPsu;
@@ -802,9 +809,7 @@ void SaltingPage::UpdateDisplaySalting() {
     const TSaltRec& salt = CurrentSalt();
     const QString name = SaltBoxName(SaltRowName(Choice.CurrentSaltNr < 0 ? 0 : Choice.CurrentSaltNr, OwnSalts()));
     LNameSaltMixture->setText(name);
-    if (auto* l = other<QLabel>("LNameSaltMixtureWizard")) l->setText(name);
-    for (QLabel* l : {static_cast<QLabel*>(LSaltMeasuredByTxt), other<QLabel>("LSaltMeasuredByTxtWizard")})
-        if (l) SetHint(l, UiText(kRowCreditHint) + QLatin1Char('|') + l->text() + QStringLiteral(": ") + salt.DataSrc());
+    SetHint(LSaltMeasuredByTxt, UiText(kRowCreditHint) + QLatin1Char('|') + LSaltMeasuredByTxt->text() + QStringLiteral(": ") + salt.DataSrc());
     LInfoSaltSelected->setText(SaltKindText(salt));
     LSaltRequires->setVisible(salt.SaltType == 0);
     LSaltRequires->setText(RequiresText(St, salt, u));
@@ -812,10 +817,8 @@ void SaltingPage::UpdateDisplaySalting() {
     RGSaltDataDBClick();
     const QVector<QPixmap>& pictures = images_.ILSaltTypeRes.pictures();
     const int picture = salt.MySalt ? kFirstOwnSaltRow : std::max(0, Choice.CurrentSaltNr);
-    if (picture < pictures.size()) {
-        PicSalzTyp->setPicture(pictures[picture]);
-        if (auto* p = other<TImage>("PicSalzTypWizard")) p->setPicture(pictures[picture]);
-    }
+    if (picture < pictures.size()) PicSalzTyp->setPicture(pictures[picture]);
+    PaintAssistantSaltBox();
     const bool dry = !(salt.Comp1_ml_per_ppt_1L > 0);
     BtnCalcSal_TankWC->setVisible(dry);
     BtnCalcSal_NewTank->setVisible(dry);

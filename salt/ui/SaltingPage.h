@@ -164,6 +164,8 @@ public:
     // --- Ca/Alk/Mg ----------------------------------------------------------------------------
     void CBSaltAdaptCAMClick();
     void PaintSalt_CAMAdaption_Elements();
+    // The salt box on the salinity assistant's page: the salt in use, its source and its picture.
+    void PaintAssistantSaltBox();
     void ESaltActualKHChange();
     void ESaltActualAlkChange();
     void ESaltActualAlkPPMChange();

@@ -1,6 +1,6 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
-// wizard, the backup tab) look exactly as they would had they been made with the window: after a
-// start with a settings file, after the user changed the units and the language, and at the
+// wizard, the backup tab, the salinity assistant) look exactly as they would had they been made
+// with the window: after a start with a settings file, after the user changed the units and the language, and at the
 // first start.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,10 @@ struct Shown {
 };
 const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},         {Page::Info, -1},
                                   {Page::WizardLanguage, -1}, {Page::WizardTakeOver, -1}, {Page::WizardUnits, -1},
-                                  {Page::WizardEnd, -1},      {Page::Settings, SettingsTab::Backup}};
+                                  {Page::WizardEnd, -1},      {Page::Settings, SettingsTab::Backup},
+                                  {Page::SalinityAssistant, -1}, {Page::SalinityAssistant + 1, -1}, {Page::SalinityAssistant + 2, -1},
+                                  {Page::SalinityAssistant + 3, -1}, {Page::SalinityAssistant + 4, -1}, {Page::SalinityAssistant + 5, -1},
+                                  {Page::SalinityAssistant + 6, -1}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
