@@ -138,6 +138,9 @@ void ApplyUnitCaptions(QWidget* root, const TUnitChoice& units) {
         const QString text = c.dosingUnit ? DosingUnitText(c.row, units.DosingVolume) : UnitText(c.row, units.System);
         for (const char* n : c.labels) controls.setCaption(QString::fromLatin1(n), text);
     }
+    // The targets tab's readings referred to 25 °C or 77 °F.
+    for (const char* n : {"LMyDensAtTemp", "LMyRelDensAtTemp", "LMyCondAtTemp"})
+        controls.setCaption(QString::fromLatin1(n), UiText(units.System == 2 ? 538 : 537));
     controls.setCaption(QStringLiteral("LChart4Zone"), UiText(96) + QLatin1Char(' ') + UnitText(142, units.System));
     controls.setCaption(QStringLiteral("LChartMg"), UiText(95) + QLatin1Char(' ') + UnitText(142, units.System));
 }

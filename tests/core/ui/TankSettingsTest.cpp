@@ -220,10 +220,18 @@ TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
     EXPECT_EQ(sheet().LSettingsMytankVol->text(), QStringLiteral("105.7")) << "the volume is shown in the unit its caption names";
     EXPECT_EQ(targets().LMyWPTempUnit->text(), UnitText(137, 2));
+    for (const char* n : {"LMyDensAtTemp", "LMyRelDensAtTemp", "LMyCondAtTemp"})
+        EXPECT_EQ(targets().GBMyTargetSalinity->findChild<QLabel*>(QString::fromLatin1(n))->text(), UiText(538)) << n;
     EXPECT_TRUE(targets().MyStdTempF->isVisibleTo(targets().GBMyTargetDoku));
     EXPECT_FALSE(targets().MyStdTemp->isVisibleTo(targets().GBMyTargetDoku));
     EXPECT_TRUE(sheet().SERelDensTempF->isVisibleTo(sheet().GBSalInput));
-    EXPECT_EQ(sheet().LRelDensityHlp->text(), QStringLiteral("@75.2°F"));
+    // The relative density's captions name the reference temperature in the new unit everywhere
+    // they show, in the one form the salting page gives them too.
+    const QString at77 = QStringLiteral("[-]@75.2°F ") + UiText(20) + QStringLiteral(" 77°F");
+    EXPECT_EQ(sheet().LRelDensityHlp->text(), QStringLiteral("[-]@75.2°F"));
+    EXPECT_EQ(sheet().LRelDensityHlp2->text(), at77);
+    EXPECT_EQ(form->Converter->LRelDensityUnity->text(), QStringLiteral("[-]@75.2°F"));
+    EXPECT_EQ(form->Converter->LRelDensityUnityT->text(), at77);
     EXPECT_EQ(form->Converter->SETempF->isVisibleTo(form->Pages[Page::Convert]), true);
     EXPECT_DOUBLE_EQ(slot(0).Vol, before.Vol);
     EXPECT_DOUBLE_EQ(slot(0).relDichteTemp, 24.0);
