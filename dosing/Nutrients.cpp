@@ -13,9 +13,9 @@ const std::array<TNutrientBand, 3> kNutrientBands = {{
     {1367, 0.1, 0.4, 1.5, 0.005, 0.01, 0.02},
 }};
 
-// The columns are in the proportions 28:12:12:13:15:30 of the original layout, scaled so that
-// the grid needs no horizontal scroll bar.
-const std::array<int, kNutrientCheckColumns> kNutrientColumnPercent = {25, 11, 11, 12, 14, 27};
+// The columns keep the type names whole and need no horizontal scroll bar (the proportions
+// 28:12:12:13:15:30 of the first layout added up to more than the grid's width).
+const std::array<int, kNutrientCheckColumns> kNutrientColumnPercent = {28, 12, 11, 12, 13, 24};
 
 const std::array<int, kNutrientScoreCount> kNutrientScoreRows = {1382, 1383, 1384, 1385};
 
