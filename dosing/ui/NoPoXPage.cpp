@@ -276,9 +276,9 @@ void NoPoXPage::build(QWidget* p) {
     LNoPoXRecipeName->setStyleSheet(kBold);
     LNoPoXRecipeName->setHoverColors(QColor(0, 90, 170), QColor(0, 120, 215));
     CBNoPOX = named(new TComboBox(p), "CBNoPOX");
-    CBNoPOX->setGeometry(286, 68, 340, 26);
+    CBNoPOX->setGeometry(286, 68, 390, 26);
     BtnChangeNoPoXRecipe = named(new QPushButton(p), "BtnChangeNoPoXRecipe");
-    BtnChangeNoPoXRecipe->setGeometry(632, 68, 90, 26);
+    BtnChangeNoPoXRecipe->setGeometry(682, 68, 40, 26);
     BtnChangeNoPoXRecipe->setCursor(Qt::PointingHandCursor);
     LNoPoX_RecInfo01 = label(p, "LNoPoX_RecInfo01", {286, 100, 436, 118});
     LNoPoX_RecInfo01->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -149,9 +149,9 @@ void NutrientAssistant::buildNitrogenCycle(QWidget* p) {
     QLabel* pic = picture(p, "ImgNCircle", NitrogenCycle(), kPictureTop);
     const TNitrogenParts& s = NitrogenParts();
     // The input: food and excrements, broken down by fungi and bacteria.
-    over(pic, "LBacInfo3", {s.input.x() + 4, s.input.y() + 6, 80, 40});
-    over(pic, "LBacInfo2", {s.input.x() + 90, s.input.y() + 6, 82, 40});
-    over(pic, "LBacInfo1", {s.input.x() + 4, s.input.y() + 56, s.input.width() - 8, 48});
+    over(pic, "LBacInfo3", {s.input.x() + 4, s.input.y() + 6, s.input.width() - 8, 24});
+    over(pic, "LBacInfo2", {s.input.x() + 4, s.input.y() + 30, s.input.width() - 8, 24});
+    over(pic, "LBacInfo1", {s.input.x() + 4, s.input.y() + 60, s.input.width() - 8, 46}, QStringLiteral("color: #2f5f2f;"));
     over(pic, "LNCycle_NH4", s.ammonium, QStringLiteral("font-size: 14px;"));
     over(pic, "LNCycle_N2", s.nitrite, QStringLiteral("font-size: 14px;"));
     over(pic, "LNCycle_N3", s.nitrate, QStringLiteral("font-size: 14px;"));
