@@ -16,6 +16,10 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/NoPoXPage.h"
+#include "dosing/ui/NutrientAssistant.h"
+#include "dosing/ui/NutrientCheckPage.h"
+#include "dosing/ui/NutrientRaisePage.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
@@ -52,6 +56,10 @@ void TForm1::buildPages() {
     RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Balling);
     InitParamDefaults(State);
     WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
+    Nutrients = new NutrientAssistant(Ctx, {Pages[4], Pages[5], Pages[6], Pages[7], Pages[8], Pages[9], Pages[10]});
+    NutrientReduction = new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists);
+    NutrientRaising = new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts]);
+    NutrientChecking = new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]);
 
     // The converter reads the unit system, the pressure, the reference temperature and the
     // standard values where they live.

@@ -45,6 +45,10 @@ class OwnSaltsTab;
 class SalinityAssistant;
 class RecipeSettingsPage;
 class WaterParamsPage;
+class NutrientAssistant;
+class NoPoXPage;
+class NutrientRaisePage;
+class NutrientCheckPage;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -78,6 +82,10 @@ public:
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
+    NutrientAssistant* Nutrients = nullptr;     // pages 4 to 10
+    NoPoXPage* NutrientReduction = nullptr;     // page 11
+    NutrientRaisePage* NutrientRaising = nullptr; // page 12
+    NutrientCheckPage* NutrientChecking = nullptr; // page 13
     TInfoForm* InfoForm;
 
     // --- TPageHost ----------------------------------------------------------------------------

@@ -102,6 +102,8 @@ struct AppState {
     // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
     int CurrentCamRecipeNr = 3;
     int DosageCamRecipeNr = 0;
+    // The nitrate and phosphate reduction recipe shown (tables/NoPoXRecipes.h), 1..17.
+    int CurrentNoPoXNr = 1;
     // What the recipe in use decides for the coupling of calcium and alkalinity (dKH per mg/l Ca,
     // never 0 or less) and whether it prescribes the maximum raise per day (the user's own maxima
     // are kept in the settings meanwhile).

@@ -114,9 +114,10 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     EXPECT_TRUE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
     label->setBuddy(edit);
     EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
-    form.Handlers.setHandler(QStringLiteral("NutrientCheck"), [] {});
-    EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("NutrientCheck")));
-    EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBNoPOXChange")));
+    EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBoxDoneDateChange")));
+    form.Handlers.setHandler(QStringLiteral("CBoxDoneDateChange"), [] {});
+    EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBoxDoneDateChange")));
+    EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBCorrectionWP_ModeChange")));
 }
 
 TEST_F(UpdateLanguageTest, EveryPlainBoundTextOfTheWindowFollowsTheLanguage) {
