@@ -45,6 +45,10 @@ class OwnSaltsTab;
 class SalinityAssistant;
 class RecipeSettingsPage;
 class WaterParamsPage;
+class CaReactorPage;
+class KalkwasserPage;
+class CaXInfoPages;
+class GeneralSettingsTab;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -69,6 +73,7 @@ public:
     UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
     TargetsTab* TargetSheet = nullptr;          // settings tab 5
     TBackupTab* BackupTab = nullptr;            // settings tab 2, and the wizard's restore
+    GeneralSettingsTab* GeneralSettings = nullptr; // settings tab 0
     ConverterPage* Converter = nullptr;         // page 26
     FaqPage* Faq = nullptr;                     // page 27
     InfoPage* Info = nullptr;                   // page 28
@@ -78,6 +83,9 @@ public:
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
+    CaReactorPage* CaReactor = nullptr;         // page 20
+    KalkwasserPage* Kalkwasser = nullptr;       // page 24
+    CaXInfoPages* CaXInfo = nullptr;            // pages 19, 21, 22, 23 and 25
     TInfoForm* InfoForm;
 
     // --- TPageHost ----------------------------------------------------------------------------
