@@ -42,13 +42,7 @@ CaReactorPage::CaReactorPage(TPageContext& ctx, QWidget* page) : QObject(page), 
 }
 
 void CaReactorPage::build(QWidget* page) {
-    PageHeader(page, "LHeaderCaXX", 80, 520);
-    PlacedLabel(page, "LCaXTankvolTxt", {520, 8, 110, 22})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LCaXTankvol = named(new TLinkLabel({}, page), "LCaXTankvol");
-    LCaXTankvol->setGeometry(636, 8, 94, 22);
-    LCaXTankvol->setHoverColors(QColor(0, 90, 170), QColor(0, 120, 215));
-    LCaXTankvol->setStyleSheet(QStringLiteral("font-weight: bold;"));
-
+    PageHeader(page, "LHeaderCaXX", 80, 650);
     // 1. Collect the outlet's water.
     step(page, "LCaXMeasureHeader1", 40);
     // 2. How much in how long.
@@ -102,6 +96,12 @@ void CaReactorPage::build(QWidget* page) {
     LCaXResultCa = PlacedLabel(box, "LCaXResultCa", {192, 52, 200, 26});
     PlacedLabel(box, "LCaXResultAlkTxt", {28, 82, 160, 26})->setText(UiText(144));
     LCaXResultAlk = PlacedLabel(box, "LCaXResultAlk", {192, 82, 200, 26});
+    // The covered consumption is the tank's: its volume, a click away from its settings.
+    PlacedLabel(box, "LCaXTankvolTxt", {420, 52, 170, 26})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LCaXTankvol = named(new TLinkLabel({}, box), "LCaXTankvol");
+    LCaXTankvol->setGeometry(596, 52, 100, 26);
+    LCaXTankvol->setHoverColors(QColor(0, 90, 170), QColor(0, 120, 215));
+    LCaXTankvol->setStyleSheet(QStringLiteral("font-weight: bold;"));
     for (QLabel* l : {LCaXResultCa, LCaXResultAlk}) l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px; color: #1c4e80;"));
 
     // The start values of a first start; the settings file brings the user's.

@@ -45,8 +45,8 @@ KalkwasserPage::KalkwasserPage(TPageContext& ctx, QWidget* page) : QObject(page)
 }
 
 void KalkwasserPage::build(QWidget* page) {
-    PageHeader(page, "LKalkHeadline", 80, 440);
-    PlacedLabel(page, "LKalkTankVolTxt", {520, 8, 110, 22})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PageHeader(page, "LKalkHeadline", 80, 340);
+    PlacedLabel(page, "LKalkTankVolTxt", {420, 8, 210, 22})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The volume shows; a click on it does nothing here.
     LKalkTankVol = PlacedLabel(page, "LKalkTankVol", {636, 8, 94, 22});
     LKalkTankVol->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -66,7 +66,7 @@ void KalkwasserPage::build(QWidget* page) {
     PlacedLabel(page, "LKalkTxt1_2", {16, 140, 200, 36}, true);
     LKalkCaOH2Amount = PlacedLabel(page, "LKalkCaOH2Amount", {220, 140, 136, 26});
     PlacedLabel(page, "LKalkTxtSpoon", {16, 172, 200, 22})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LKalkSpoonAmount = PlacedLabel(page, "LKalkSpoonAmount", {220, 172, 136, 36}, true);
+    LKalkSpoonAmount = PlacedLabel(page, "LKalkSpoonAmount", {220, 172, 150, 22});
     for (QLabel* l : {LKalkCaOH2Amount, LKalkSpoonAmount}) l->setStyleSheet(QStringLiteral("font-weight: bold;"));
     PanKalkVinegar = named(new QFrame(page), "PanKalkVinegar");
     PanKalkVinegar->setGeometry(8, 210, 352, 28);
