@@ -20,6 +20,9 @@
 #include "dosing/ui/NutrientAssistant.h"
 #include "dosing/ui/NutrientCheckPage.h"
 #include "dosing/ui/NutrientRaisePage.h"
+#include "dosing/ui/CaReactorPage.h"
+#include "dosing/ui/CaXInfoPages.h"
+#include "dosing/ui/KalkwasserPage.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
@@ -30,6 +33,7 @@
 #include "journal/WaterParams.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
+#include "storage/ui/GeneralSettingsTab.h"
 
 namespace {
 // The window's own values in the settings file come first and go back first.
@@ -50,6 +54,7 @@ void TForm1::buildPages() {
     Wizard = new TFirstStartWizard(Ctx);
     TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
     BackupTab = new TBackupTab(Ctx);
+    GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
     Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
     SaltAssistant = new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]});
@@ -60,6 +65,9 @@ void TForm1::buildPages() {
     NutrientReduction = new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists);
     NutrientRaising = new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts]);
     NutrientChecking = new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]);
+    CaReactor = new CaReactorPage(Ctx, Pages[20]);
+    Kalkwasser = new KalkwasserPage(Ctx, Pages[24]);
+    CaXInfo = new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]});
 
     // The converter reads the unit system, the pressure, the reference temperature and the
     // standard values where they live.

@@ -49,6 +49,10 @@ class NutrientAssistant;
 class NoPoXPage;
 class NutrientRaisePage;
 class NutrientCheckPage;
+class CaReactorPage;
+class KalkwasserPage;
+class CaXInfoPages;
+class GeneralSettingsTab;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -73,6 +77,7 @@ public:
     UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
     TargetsTab* TargetSheet = nullptr;          // settings tab 5
     TBackupTab* BackupTab = nullptr;            // settings tab 2, and the wizard's restore
+    GeneralSettingsTab* GeneralSettings = nullptr; // settings tab 0
     ConverterPage* Converter = nullptr;         // page 26
     FaqPage* Faq = nullptr;                     // page 27
     InfoPage* Info = nullptr;                   // page 28
@@ -86,6 +91,9 @@ public:
     NoPoXPage* NutrientReduction = nullptr;     // page 11
     NutrientRaisePage* NutrientRaising = nullptr; // page 12
     NutrientCheckPage* NutrientChecking = nullptr; // page 13
+    CaReactorPage* CaReactor = nullptr;         // page 20
+    KalkwasserPage* Kalkwasser = nullptr;       // page 24
+    CaXInfoPages* CaXInfo = nullptr;            // pages 19, 21, 22, 23 and 25
     TInfoForm* InfoForm;
 
     // --- TPageHost ----------------------------------------------------------------------------

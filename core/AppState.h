@@ -140,6 +140,13 @@ struct AppState {
     bool SalinityEditLock = false;
     bool UnvealCAMSettingsOn = false; // the switch "UnvealCAMSettings": recipe settings are shown even where a recipe hides them
 
+    // The general settings (settings tab 0): the width limit of the pictures stored from now on
+    // (0: none), whether the one-off correction opens its information form by itself, and the
+    // currency symbol the animal form shows.
+    int PictureMaxWidth = 0;
+    bool ShowWarnings = true;
+    QString CurrencySymbol;
+
     // The current tank's slot, or nullptr when none is selected.
     TTAnkRec* currentTank();
 };

@@ -734,7 +734,7 @@ void TanksTab::ImgTankImageAddClick() {
     const QString picID = CreateGuid(true);
     const QString thumbID = CreateGuid(true);
     const QString file = PicID2Filename(S.DataFolder, t.TankID, picID);
-    const int result = file.isEmpty() ? static_cast<int>(ImportPicSaveFailed) : ImportPic(file, PictureMaxWidth, ChooseTankPicture);
+    const int result = file.isEmpty() ? static_cast<int>(ImportPicSaveFailed) : ImportPic(file, ctx_.State.PictureMaxWidth, ChooseTankPicture);
     if (result == ImportPicCancelled) return;
     if (result != ImportPicStored) {
         MessageDlg(UiText(kRowImportFailed), mtError, mbOK);

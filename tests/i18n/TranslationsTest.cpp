@@ -93,6 +93,7 @@ const SameAsEnglish kSameAsEnglish[] = {
     {1948, "fr"},
     {2002, "de,sv,fr,nl,it"},
     {2003, "de,sv,fr,nl,it"},
+    {2800, "de,sv,fr,nl,es,it"}, // the minutes' unit
 };
 
 const char* const kCodes[kLanguageCount] = {"de", "en", "sv", "fr", "nl", "es", "it"};

@@ -202,7 +202,9 @@ TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
 }
 
 TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
-    QLabel* crit = pageLabel(Page::CamCorrect, "LCAM_CritOverdoseAlk");
+    // The fixed critical value of the "values too high" page.
+    QLabel* crit = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_CritOverdoseAlk"));
+    ASSERT_NE(crit, nullptr);
     // Without a tank the captions change and nothing is marked.
     form->UnitSettings->RB_US_Units->setChecked(true);
     EXPECT_EQ(form->State.Units.System, 2);
