@@ -90,7 +90,7 @@ void RefSolutionsTab::build(QWidget* tab) {
     const int W = Artwork::kBackgroundWidth;
 
     GBRefSolutions = named(new QGroupBox(tab), "GBRefSolutions");
-    GBRefSolutions->setGeometry(8, 40, W - 16, 296);
+    GBRefSolutions->setGeometry(8, 40, W - 16, 330);
     auto* g = new QGridLayout(GBRefSolutions);
     g->setVerticalSpacing(3);
     g->setHorizontalSpacing(8);
@@ -152,7 +152,7 @@ void RefSolutionsTab::build(QWidget* tab) {
     g->addWidget(ImgCorrectionWP_Mode, kRefCalParamCount + 1, 4, 1, 2, Qt::AlignLeft);
 
     GBRefSolutionStd = named(new QGroupBox(tab), "GBRefSolutionStd");
-    GBRefSolutionStd->setGeometry(8, 342, W - 16, 140);
+    GBRefSolutionStd->setGeometry(8, 376, W - 16, 132);
     ComboRefSolParams = named(new TComboBox(GBRefSolutionStd), "ComboRefSolParams");
     ComboRefSolParams->setGeometry(10, 24, 300, 26);
     BtnAdaptRefSol = named(new QPushButton(GBRefSolutionStd), "BtnAdaptRefSol");
@@ -173,7 +173,7 @@ void RefSolutionsTab::build(QWidget* tab) {
     MFaq_WW09_direct->setHoverColors(QColor(30, 90, 150), QColor(0, 120, 215));
 
     LRefSolutionInfoTanks = named(new QLabel(tab), "LRefSolutionInfoTanks");
-    LRefSolutionInfoTanks->setGeometry(12, 488, W - 24, 22);
+    LRefSolutionInfoTanks->setGeometry(12, 512, W - 24, 22);
     LRefSolutionInfoTanks->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
     BtnTimer = named(new QPushButton(tab), "BtnTimer");
     BtnTimer->setGeometry(W - 128, 512, 120, 30);
