@@ -24,6 +24,7 @@
 #include "dosing/ui/CaXInfoPages.h"
 #include "dosing/ui/KalkwasserPage.h"
 #include "dosing/ui/RecipeSettingsPage.h"
+#include "dosing/ui/RefSolutionsTab.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
@@ -31,6 +32,7 @@
 #include "salt/ui/SalinityAssistant.h"
 #include "salt/ui/SaltingPage.h"
 #include "journal/WaterParams.h"
+#include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
 #include "storage/ui/GeneralSettingsTab.h"
@@ -59,6 +61,8 @@ void TForm1::buildPages() {
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
     SaltAssistant = new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]});
     RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Balling);
+    RefSolTab = new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists);
+    RefSolTab->ShowRefSolutionFaq = [this] { Faq->MFaq_WW09Click(); };
     InitParamDefaults(State);
     WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
     Nutrients = new NutrientAssistant(Ctx, {Pages[4], Pages[5], Pages[6], Pages[7], Pages[8], Pages[9], Pages[10]});
@@ -68,6 +72,7 @@ void TForm1::buildPages() {
     CaReactor = new CaReactorPage(Ctx, Pages[20]);
     Kalkwasser = new KalkwasserPage(Ctx, Pages[24]);
     CaXInfo = new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]});
+    WPEditForm = std::make_unique<TFormWPEdit>(Ctx, ImageLists);
 
     // The converter reads the unit system, the pressure, the reference temperature and the
     // standard values where they live.
@@ -105,6 +110,32 @@ void TForm1::buildPages() {
         r.Cond = range(t.MinCond, t.MaxCond);
         return r;
     };
+
+    // The entry form: opened by the journal page, reading the salinity page, the tank sheet, the
+    // targets sheet and the reference-solution tab; the back picture of tab 6 shows it again.
+    TFormWPEdit& wpEdit = *WPEditForm;
+    wpEdit.Inputs.SalinityInputFormat = [this] { return Salting->RGInputFormatSalinity->ItemIndex(); };
+    wpEdit.Inputs.SalinityInputFormatText = [this] {
+        const TRadioGroup* g = Salting->RGInputFormatSalinity;
+        return g->ItemIndex() >= 0 && g->ItemIndex() < g->count() ? g->items().at(g->ItemIndex()) : QString();
+    };
+    wpEdit.Inputs.RelDensityUnitText = [this] { return TankSheet->LRelDensityHlp->text(); };
+    wpEdit.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+    wpEdit.Inputs.Limits = [this] {
+        TEntryLimits l;
+        l.targets = WaterParams->Inputs.ChartTargets();
+        l.Iod = {LinkedValue(TargetSheet->MinIod), LinkedValue(TargetSheet->MaxIod)};
+        return l;
+    };
+    wpEdit.Inputs.Calibration = [this] { return RefSolTab->Calibration(); };
+    wpEdit.Inputs.CheckReferenceSolutionSettings = [this] { RefSolTab->CheckReferenceSolutionSettings(false); };
+    wpEdit.Inputs.StartRecord = [this] { return WaterParams->StartRecordOfNewEntry(); };
+    wpEdit.Inputs.ShownMeasurementCount = [this] { return WaterParams->ShownMeasurementCount(); };
+    connect(WaterParams, &WaterParamsPage::AddNewWPRequested, &wpEdit, &TFormWPEdit::AddNewWP);
+    connect(WaterParams, &WaterParamsPage::EditWPRequested, &wpEdit,
+            [this] { WPEditForm->EditWPClick(WaterParams->Remembered.recordIndex, WaterParams->Remembered.count); });
+    connect(WaterParams, &WaterParamsPage::EditRecordRequested, &wpEdit, &TFormWPEdit::EditRecord);
+    ShowMeasurementEntryForm = [this] { WPEditForm->ShowForm(); };
 
     // The shell's own operations that the settings loader and the language bindings run by name.
     Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });

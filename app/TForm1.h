@@ -42,6 +42,8 @@ class TargetsTab;
 class UnitSettingsPage;
 class SaltingPage;
 class OwnSaltsTab;
+class RefSolutionsTab;
+class TFormWPEdit;
 class SalinityAssistant;
 class RecipeSettingsPage;
 class WaterParamsPage;
@@ -85,6 +87,8 @@ public:
     SalinityAssistant* SaltAssistant = nullptr; // pages 31 to 37
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
+    RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
+    std::unique_ptr<TFormWPEdit> WPEditForm;   // the measurement entry form
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
     NutrientAssistant* Nutrients = nullptr;     // pages 4 to 10

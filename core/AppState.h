@@ -84,6 +84,9 @@ struct AppState {
     // last measurement entered, kept in the settings file.
     std::array<double, MeasurementSlots + 1> ParamDefaults{};
     std::array<bool, MeasurementSlots + 1> ParamDefaultFlags{};
+    // The last salinity reading typed into the entry form in each form: density, relative
+    // density, psu, conductivity; kept in the settings file.
+    std::array<double, 4> EntrySalinityReadings{1.023, 1.026, 34.8, 52.8};
 
     // A list whose file could not be read whole (too many records, unreadable entries) is not
     // written back over that file until the next load, so that nothing in it is lost.

@@ -240,8 +240,11 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     auto* maxAlk = tab(SettingsTab::CamRecipes)->findChild<QLabel*>(QStringLiteral("LMaxAlkRaiseUnity"));
     ASSERT_NE(maxAlk, nullptr);
     auto* alk = add<QLabel>(tab(SettingsTab::Targets), "LAlkalinity");
-    auto* ref = add<QLabel>(tab(SettingsTab::RefSolutions), "LReferenceSol04");
-    auto* mode = add<TComboBox>(tab(SettingsTab::RefSolutions), "CBCorrectionWP_Mode");
+    auto* ref = tab(SettingsTab::RefSolutions)->findChild<QLabel*>(QStringLiteral("LReferenceSol04"));
+    auto* mode = tab(SettingsTab::RefSolutions)->findChild<TComboBox*>(QStringLiteral("CBCorrectionWP_Mode"));
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(mode, nullptr);
+    mode->setItemIndex(-1);
     auto* caTxt = add<QLabel>(form.Pages[Page::CamContinuous], "LBalLiqCaTxt2");
     // The conversion page's own label, once that page exists.
     auto* dens = form.findChild<QLabel*>(QStringLiteral("LDensityUnityT"));
