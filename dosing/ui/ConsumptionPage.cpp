@@ -1,6 +1,7 @@
 #include "dosing/ui/ConsumptionPage.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,22 +88,28 @@ void ConsumptionPage::build(QWidget* page) {
 
 void ConsumptionPage::buildMeasuring(QWidget* p) {
     LBalCalcHeader01 = Label(p, "LBalCalcHeader01", 8, 4, 722, 34, kBold);
-    // The steps of a measurement, numbered.
-    struct Step { QLabel** label; const char* name; int y, h; };
-    const Step steps[] = {
-        {&lCAMCalcMeasure_1a, "lCAMCalcMeasure_1a", 44, 30}, {&lCAMCalcMeasure_2a, "lCAMCalcMeasure_2a", 80, 16},
-        {&lCAMCalcMeasure_2b, "lCAMCalcMeasure_2b", 96, 30}, {&lCAMCalcMeasure_2c, "lCAMCalcMeasure_2c", 126, 44},
-        {&lCAMCalcMeasure_3a, "lCAMCalcMeasure_3a", 176, 30}, {&lCAMCalcMeasure_4a, "lCAMCalcMeasure_4a", 212, 44},
-        {&lCAMCalcMeasure_4b, "lCAMCalcMeasure_4b", 256, 16}, {&lCAMCalcMeasure_4c, "lCAMCalcMeasure_4c", 272, 30},
-        {&lCAMCalcMeasure_5a, "lCAMCalcMeasure_5a", 308, 30}, {&lCAMCalcMeasure_5b, "lCAMCalcMeasure_5b", 338, 30},
-    };
+    // The steps of a measurement, numbered; each takes the height its text needs.
+    auto* steps = named(new QWidget(p), "PanMeasuringSteps");
+    steps->setGeometry(4, 40, 256, 420);
+    auto* grid = new QGridLayout(steps);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    QLabel** labels[] = {&lCAMCalcMeasure_1a, &lCAMCalcMeasure_2a, &lCAMCalcMeasure_2b, &lCAMCalcMeasure_2c, &lCAMCalcMeasure_3a,
+                         &lCAMCalcMeasure_4a, &lCAMCalcMeasure_4b, &lCAMCalcMeasure_4c, &lCAMCalcMeasure_5a, &lCAMCalcMeasure_5b};
+    const char* const names[] = {"lCAMCalcMeasure_1a", "lCAMCalcMeasure_2a", "lCAMCalcMeasure_2b", "lCAMCalcMeasure_2c",
+                                 "lCAMCalcMeasure_3a", "lCAMCalcMeasure_4a", "lCAMCalcMeasure_4b", "lCAMCalcMeasure_4c",
+                                 "lCAMCalcMeasure_5a", "lCAMCalcMeasure_5b"};
     const char* const numbers[] = {"1.", "2.", "", "", "3.", "4.", "", "", "5.", ""};
-    for (size_t i = 0; i < std::size(steps); ++i) {
-        const Step& s = steps[i];
-        QLabel* n = Label(p, (QByteArray("LMeasureStepNr") + QByteArray::number(static_cast<int>(i))).constData(), 8, s.y, 16, 16, "font-weight: bold;");
+    for (int i = 0; i < 10; ++i) {
+        QLabel* n = Label(steps, (QByteArray("LMeasureStepNr") + QByteArray::number(i)).constData(), 0, 0, 16, 16, "font-weight: bold;");
         n->setText(QString::fromLatin1(numbers[i]));
-        *s.label = Label(p, s.name, 24, s.y, 232, s.h, kSmall);
+        *labels[i] = Label(steps, names[i], 0, 0, 228, 16, kSmall);
+        grid->addWidget(n, i, 0, Qt::AlignTop);
+        grid->addWidget(*labels[i], i, 1);
     }
+    grid->setRowStretch(10, 1);
+    grid->setColumnStretch(1, 1);
 
     // The table: element, start, end, days, drop, per day.
     const int x0 = 266;
@@ -149,16 +156,16 @@ void ConsumptionPage::buildMeasuring(QWidget* p) {
         *r.totalEditor = editor(p, r.totalEditorName, 0, 0, 10, 4, 1);
         (*r.totalEditor)->hide();
         *r.unit = Label(p, r.unitName, x0 + 408, y + 5, 58, 18);
-        *r.low = Label(p, r.lowName, x0 + 262, y + 28, 40, 14, "font-size: 9px; color: #6a7a8a;");
-        *r.bar = Bar(p, r.barName, x0 + 302, y + 31, 110, r.maximum);
-        *r.high = Label(p, r.highName, x0 + 414, y + 28, 40, 14, "font-size: 9px; color: #6a7a8a;");
+        *r.low = Label(p, r.lowName, x0 + 342, y + 28, 36, 14, "font-size: 9px; color: #6a7a8a;");
+        *r.bar = Bar(p, r.barName, x0 + 378, y + 31, 54, r.maximum);
+        *r.high = Label(p, r.highName, x0 + 434, y + 28, 32, 14, "font-size: 9px; color: #6a7a8a;");
     }
     SEAlkDefStartMeq = editor(p, "SEAlkDefStartMeq", x0 + 72, 152, 68, 3, 0.01);
     SEAlkDefEndMeq = editor(p, "SEAlkDefEndMeq", x0 + 142, 152, 68, 3, 0.01);
     SEAlkDefStartPPM = editor(p, "SEAlkDefStartPPM", x0 + 72, 152, 68, 1, 1);
     SEAlkDefEndPPM = editor(p, "SEAlkDefEndPPM", x0 + 142, 152, 68, 1, 1);
     for (TFloatSpinEdit* e : {SEAlkDefStartMeq, SEAlkDefEndMeq, SEAlkDefStartPPM, SEAlkDefEndPPM}) e->hide();
-    LConsumptionDeltaAlk = Label(p, "LConsumptionDeltaAlk", x0 + 262, 138, 80, 14, "font-size: 9px; color: #6a7a8a;");
+    LConsumptionDeltaAlk = Label(p, "LConsumptionDeltaAlk", x0 + 262, 179, 78, 14, "font-size: 9px; color: #6a7a8a;");
     // Start values of the fields: a tank that was never measured.
     SetLinked(SECaDefStart, 420), SetLinked(SECaDefEnd, 420), SetLinked(SECANrOfDays, 1);
     SetLinked(SEAlkDefStart, 7), SetLinked(SEAlkDefEnd, 7), SetLinked(SEAlkNrOfDays, 1);
@@ -297,6 +304,8 @@ void ConsumptionPage::wire() {
         {"SEDosageInMlAlkChange", &ConsumptionPage::SEDosageInMlAlkChange},
         {"SEDosageInMlMgChange", &ConsumptionPage::SEDosageInMlMgChange},
         {"BtnCAMConsumptionByMeasuringClick", &ConsumptionPage::BtnCAMConsumptionByMeasuringClick},
+        {"BtnCAMConsumptionByDosageClick", &ConsumptionPage::BtnCAMConsumptionByDosageClick},
+        {"BtnCAMConsumptionByEstimationClick", &ConsumptionPage::BtnCAMConsumptionByEstimationClick},
         {"RGCAMConsumptionEstimationClick", &ConsumptionPage::RGCAMConsumptionEstimationClick},
         {"PrefillConsumptionByDosage", &ConsumptionPage::LSwitch2DefineCAMConsumptionClick},
         {"CBBallingIgnoreBalancedDosingLiq2Click", &ConsumptionPage::CBBallingIgnoreBalancedDosingLiq2Click},

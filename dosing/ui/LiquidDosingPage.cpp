@@ -215,10 +215,10 @@ void LiquidDosingPage::buildDosing(QWidget* page) {
     LAlkRaiseInfo = Label(PanBalLiqDose[kContA], "LAlkRaiseInfo", 34, 26, 320, 13, kTiny);
     LMgRaiseInfo = Label(PanBalLiqDose[kContM], "LMgRaiseInfo", 34, 26, 320, 13, kTiny);
 
-    BtnBalLiqCalculate = Button(g, "BtnBalLiqCalculate", 8, 214, 150, 34);
+    BtnBalLiqCalculate = Button(g, "BtnBalLiqCalculate", 8, 214, 150, 42);
     BtnBalLiqCalculate->setStyleSheet(QStringLiteral("font-weight: bold;"));
     BtnBSaveBalLiqDeficitAsComment = named(new TWrapButton(g), "BtnBSaveBalLiqDeficitAsComment");
-    BtnBSaveBalLiqDeficitAsComment->setGeometry(164, 214, 194, 34);
+    BtnBSaveBalLiqDeficitAsComment->setGeometry(164, 214, 194, 42);
 }
 
 void LiquidDosingPage::buildAfterCalculation(QWidget* page) {
@@ -327,6 +327,7 @@ void LiquidDosingPage::wire() {
         paintTank();
         paintRaiseInfos();
     });
+    connect(&ctx_.Events, &TPageEvents::currentTankChanged, this, [this](int) { paintTank(); });
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, [this] {
         paintTank();
         BallingLiqClearCalc();
@@ -421,7 +422,7 @@ void LiquidDosingPage::paintTexts() {
 void LiquidDosingPage::paintTank() {
     const TTAnkRec* t = ctx_.State.TankCount > 0 ? ctx_.State.currentTank() : nullptr;
     // The volume fields are the tank sheet's (its tank-volume change writes them).
-    LBalLiqTankName->setText(t ? t->name + QLatin1Char(':') : QString());
+    LBalLiqTankName->setText(t && !t->name.isEmpty() ? t->name + QLatin1Char(':') : QString());
 }
 
 void LiquidDosingPage::paintRecipe(int row) {
@@ -675,7 +676,7 @@ void LiquidDosingPage::BallingLiqPaintContainerGUI() {
     const int buttons = std::max(y + 4, 178) + (LSepTraceAdditionalTxt->isVisibleTo(GBBalLiqDosing) ? 18 : 0);
     BtnBalLiqCalculate->move(8, buttons);
     BtnBSaveBalLiqDeficitAsComment->move(164, buttons);
-    GBBalLiqDosing->resize(GBBalLiqDosing->width(), std::max(250, buttons + 42));
+    GBBalLiqDosing->resize(GBBalLiqDosing->width(), std::max(250, buttons + 50));
     // What follows the calculation sits below the taller of the two groups.
     PanBalLiqAfterCalculation->move(0, std::max(GBBalLiqConsumption->geometry().bottom(), GBBalLiqDosing->geometry().bottom()) + 6);
 
