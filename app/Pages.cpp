@@ -16,15 +16,22 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/CaReactorPage.h"
+#include "dosing/ui/CaXInfoPages.h"
+#include "dosing/ui/CamAssistantPages.h"
+#include "dosing/ui/ConsumptionPage.h"
+#include "dosing/ui/DosingContext.h"
+#include "dosing/ui/KalkwasserPage.h"
+#include "dosing/ui/LiquidDosingPage.h"
 #include "dosing/ui/NoPoXPage.h"
 #include "dosing/ui/NutrientAssistant.h"
 #include "dosing/ui/NutrientCheckPage.h"
 #include "dosing/ui/NutrientRaisePage.h"
-#include "dosing/ui/CaReactorPage.h"
-#include "dosing/ui/CaXInfoPages.h"
-#include "dosing/ui/KalkwasserPage.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "dosing/ui/RefSolutionsTab.h"
+#include "dosing/ui/TBalLiqInfoForm.h"
+#include "online/Endpoints.h"
+#include "tables/SaltTable.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
@@ -40,6 +47,11 @@
 namespace {
 // The window's own values in the settings file come first and go back first.
 constexpr int kStepWindow = 10;
+// The salt's picture: own mixtures share the last one.
+QPixmap pictureOf(const QVector<QPixmap>& pictures, int saltNr) {
+    const int i = std::min(saltNr, kBuiltInSaltCount);
+    return i >= 0 && i < pictures.size() ? pictures[i] : QPixmap();
+}
 } // namespace
 
 void TForm1::buildPages() {
@@ -60,7 +72,13 @@ void TForm1::buildPages() {
     Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
     SaltAssistant = new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]});
-    RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Balling);
+    Dosing = std::make_unique<TDosingContext>();
+    RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Dosing->Balling);
+    CamAssistant = new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]);
+    LiquidDosing = new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
+    Consumption = new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
+    BalLiqInfoForm = new TBalLiqInfoForm(Ctx, *Dosing, this);
+    wireDosing();
     RefSolTab = new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists);
     RefSolTab->ShowRefSolutionFaq = [this] { Faq->MFaq_WW09Click(); };
     InitParamDefaults(State);
@@ -156,6 +174,23 @@ void TForm1::buildPages() {
     TankSheet->RGFreshwaterClick();
     UnitSettings->CInputAlkalinityChange();
     TankSheet->TankVolChange();
+}
+
+void TForm1::wireDosing() {
+    TDosingContext& d = *Dosing;
+    d.ShowBalLiqInfo = [this](int page) { BalLiqInfoForm->ShowPage(page); };
+    d.CaAlkAdaptation = [this] { return RecipeSettings->RG_Ca_Alk_Adaptation->ItemIndex(); };
+    d.ActualSalinityPsu = [this] { return Salting->Values.ActualSalinityPsu; };
+    d.ChosenSalt = [this] {
+        const int nr = State.CurrentSaltNr;
+        const QVector<QPixmap>& pictures = ImageLists.ILSaltTypeRes.pictures();
+        const TSaltRec& salt = Salting->CurrentSalt();
+        return TChosenSalt{salt.name, salt.SalFact, pictureOf(pictures, nr)};
+    };
+    d.ChangeSalt = [this] { Handlers.run(QStringLiteral("PicSalzTypClick")); };
+    d.MakerSite = [] { return Endpoints().MakerSiteRoot; };
+    Handlers.setHandler(QStringLiteral("ImgTankAddClick"), [this] { TankSheet->ImgTankAddClick(); });
+    Handlers.setHandler(QStringLiteral("ImgBallingFAQClick"), [this] { Faq->ImgBallingFAQClick(); });
 }
 
 void TForm1::wireTankMenu() {

@@ -15,7 +15,6 @@
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/ImageLists.h"
-#include "dosing/BallingChem.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/PageNumbers.h"
 #include "storage/SettingsModel.h"
@@ -55,6 +54,11 @@ class CaReactorPage;
 class KalkwasserPage;
 class CaXInfoPages;
 class GeneralSettingsTab;
+class LiquidDosingPage;
+class ConsumptionPage;
+class CamAssistantPages;
+class TBalLiqInfoForm;
+struct TDosingContext;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -89,6 +93,10 @@ public:
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
     std::unique_ptr<TFormWPEdit> WPEditForm;   // the measurement entry form
+    CamAssistantPages* CamAssistant = nullptr;  // pages 14 and 15
+    LiquidDosingPage* LiquidDosing = nullptr;   // page 17
+    ConsumptionPage* Consumption = nullptr;     // page 18
+    TBalLiqInfoForm* BalLiqInfoForm = nullptr;
     TFirstStartWizard* Wizard = nullptr;        // pages 38 to 42
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
     NutrientAssistant* Nutrients = nullptr;     // pages 4 to 10
@@ -219,8 +227,8 @@ public:
     QTimer BorderTimer;
 
     TImageLists ImageLists;
-    // The results every Balling calculation shares, and what the recipe settings hold for them.
-    TBallingResults Balling;
+    // What the dosing pages share: the Balling results and the hand-over to their forms.
+    std::unique_ptr<TDosingContext> Dosing;
     // Opens the measurement entry form again after a jump (the journal supplies it).
     std::function<void()> ShowMeasurementEntryForm;
 
@@ -264,6 +272,7 @@ private:
     // Creates every page and form with the page context, and connects the shell to them.
     void buildPages();
     void wireTankMenu();
+    void wireDosing();
     void wireWizard();
     void wireSettings();
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);

@@ -15,6 +15,8 @@
 //                      record (with ORLO_SCREENSHOT_JOURNAL); wppage=N shows its page N, red
 //                      marks some values outside their limits, calibrate turns on the
 //                      calibration of Ca, KH and PO4 (settings tab 6)
+//   run=H              runs handler H by name (no form waits), e.g. a calculation or a method
+//   info=N             the Balling information form on its page N ("BalLiqInfoForm")
 // ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
 // recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
 // ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
@@ -30,6 +32,7 @@
 
 #include "core/ui/AppInit.h"
 #include "core/ui/ImageLists.h"
+#include "dosing/ui/DosingContext.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
 #include "core/TankList.h"
@@ -142,6 +145,13 @@ int main(int argc, char** argv) {
         else if (key == QLatin1String("cam")) salting.CBSaltAdaptCAM->setChecked(true);
         else if (key == QLatin1String("calc")) calcMode = value.toInt();
         else if (key == QLatin1String("modal")) modalHandler = value;
+        else if (key == QLatin1String("run")) {
+            SetDialogResponder([](const DialogRecord& d) {
+                std::fprintf(stderr, "orlo_screenshot: message: %s\n", qPrintable(d.text));
+                return static_cast<int>(mrNo);
+            });
+            form.Handlers.run(value);
+        } else if (key == QLatin1String("info")) form.Dosing->ShowBalLiqInfo(value.toInt());
         else if (key == QLatin1String("entry")) entry = value;
         else if (key == QLatin1String("wppage")) wpPage = value.toInt();
         else if (key == QLatin1String("red")) red = true;

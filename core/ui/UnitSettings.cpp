@@ -52,8 +52,8 @@ const TwinFields kDosingUnitFields = {
     {"SECanSizeCa", "SECanSizeAlk", "SECanSizeMg", "SECanSizeSalt", "SECanSizeSepTrace", "SE_Trace1", "SE_Trace2", "SE_Trace3",
      "SE_Trace4", "SESeparateTraceConcentration", "SESeparateTraceAmount", "SEDosageInMlCa", "SEDosageInMlAlk", "SEDosageInMlMg"},
     {"SECanSizeCaFract", "SECanSizeAlkFract", "SECanSizeMgFract", "SECanSizeSaltFract", "SECanSizeSepTraceFract", "SE_TraceFract1",
-     "SE_TraceFract2", "SE_TraceFract3", "SE_TraceFract4", "SESeparateTraceConcentrationFract", "SESeparateTraceAmountFract", "SEDosageInFl_ozCa",
-     "SEDosageInFl_ozAlk", "SEDosageInFl_ozMg"},
+     "SE_TraceFract2", "SE_TraceFract3", "SE_TraceFract4", "SESeparateTraceConcentrationFract", "SESeparateTraceAmountFract", "SEDosageInMlCaFract",
+     "SEDosageInMlAlkFract", "SEDosageInMlMgFract"},
 };
 
 // Every alkalinity quantity with editors in dKH, meq/l and ppm.

@@ -70,6 +70,8 @@ protected:
     }
     // A label of a page that is built elsewhere, as that page will name it.
     QLabel* pageLabel(int page, const char* name) {
+        // A page that is built has the label already, on whichever page it sits.
+        if (auto* existing = form->findChild<QLabel*>(QString::fromLatin1(name))) return existing;
         auto* l = new QLabel(form->Pages[page]);
         l->setObjectName(QString::fromLatin1(name));
         return l;

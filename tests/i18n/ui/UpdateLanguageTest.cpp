@@ -77,6 +77,8 @@ protected:
     }
     template <typename T>
     T* add(QWidget* page, const char* name) {
+        // A page that is built has the control already.
+        if (auto* existing = page->findChild<T*>(QString::fromLatin1(name))) return existing;
         auto* w = new T(page);
         w->setObjectName(QString::fromLatin1(name));
         return w;
@@ -98,9 +100,9 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
                                 "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
-    ASSERT_TRUE(missing.contains(QStringLiteral("LBalLiqCheckSalinity")));
-    add<QLabel>(form.Pages[Page::CamContinuous], "LBalLiqCheckSalinity");
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LBalLiqCheckSalinity")));
+    ASSERT_TRUE(missing.contains(QStringLiteral("LBallingCaNow")));
+    add<QLabel>(form.Pages[Page::CamCorrect], "LBallingCaNow");
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LBallingCaNow")));
     // A label target counts until the edit has its label: an edit of the table without the label
     // beside it is listed once more, as "(label)".
     auto* edit = form.findChild<QWidget*>(QStringLiteral("SEMsSatCa"));
