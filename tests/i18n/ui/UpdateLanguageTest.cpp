@@ -119,7 +119,8 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBoxDoneDateChange")));
     form.Handlers.setHandler(QStringLiteral("CBoxDoneDateChange"), [] {});
     EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBoxDoneDateChange")));
-    EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBCorrectionWP_ModeChange")));
+    // Settings tab 6's handler is its own page's.
+    EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBCorrectionWP_ModeChange")));
 }
 
 TEST_F(UpdateLanguageTest, EveryPlainBoundTextOfTheWindowFollowsTheLanguage) {
