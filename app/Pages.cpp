@@ -16,7 +16,22 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/CaReactorPage.h"
+#include "dosing/ui/CaXInfoPages.h"
+#include "dosing/ui/CamAssistantPages.h"
+#include "dosing/ui/ConsumptionPage.h"
+#include "dosing/ui/DosingContext.h"
+#include "dosing/ui/KalkwasserPage.h"
+#include "dosing/ui/LiquidDosingPage.h"
+#include "dosing/ui/NoPoXPage.h"
+#include "dosing/ui/NutrientAssistant.h"
+#include "dosing/ui/NutrientCheckPage.h"
+#include "dosing/ui/NutrientRaisePage.h"
 #include "dosing/ui/RecipeSettingsPage.h"
+#include "dosing/ui/RefSolutionsTab.h"
+#include "dosing/ui/TBalLiqInfoForm.h"
+#include "online/Endpoints.h"
+#include "tables/SaltTable.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
@@ -24,12 +39,19 @@
 #include "salt/ui/SalinityAssistant.h"
 #include "salt/ui/SaltingPage.h"
 #include "journal/WaterParams.h"
+#include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
+#include "storage/ui/GeneralSettingsTab.h"
 
 namespace {
 // The window's own values in the settings file come first and go back first.
 constexpr int kStepWindow = 10;
+// The salt's picture: own mixtures share the last one.
+QPixmap pictureOf(const QVector<QPixmap>& pictures, int saltNr) {
+    const int i = std::min(saltNr, kBuiltInSaltCount);
+    return i >= 0 && i < pictures.size() ? pictures[i] : QPixmap();
+}
 } // namespace
 
 void TForm1::buildPages() {
@@ -95,9 +117,26 @@ void TForm1::buildPages() {
     Handlers.setHandler(QStringLiteral("BtnSaltMeasuringTool1Click"), [this] {
         if (SalinityAssistant* a = SaltAssistant.ifBuilt()) a->BtnSaltMeasuringTool1Click();
     });
-    RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Balling);
+    GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
+    Dosing = std::make_unique<TDosingContext>();
+    RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Dosing->Balling);
+    CamAssistant = new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]);
+    LiquidDosing = new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
+    Consumption = new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
+    BalLiqInfoForm = new TBalLiqInfoForm(Ctx, *Dosing, this);
+    wireDosing();
+    RefSolTab = new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists);
+    RefSolTab->ShowRefSolutionFaq = [this] { Faq->MFaq_WW09Click(); };
     InitParamDefaults(State);
     WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
+    Nutrients = new NutrientAssistant(Ctx, {Pages[4], Pages[5], Pages[6], Pages[7], Pages[8], Pages[9], Pages[10]});
+    NutrientReduction = new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists);
+    NutrientRaising = new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts]);
+    NutrientChecking = new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]);
+    CaReactor = new CaReactorPage(Ctx, Pages[20]);
+    Kalkwasser = new KalkwasserPage(Ctx, Pages[24]);
+    CaXInfo = new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]});
+    WPEditForm = std::make_unique<TFormWPEdit>(Ctx, ImageLists);
 
     // The journal reads the reference temperature, the display scale and the targets' ranges.
     WaterParams->Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
@@ -129,6 +168,31 @@ void TForm1::buildPages() {
 
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
+    // The entry form: opened by the journal page, reading the salinity page, the tank sheet, the
+    // targets sheet and the reference-solution tab; the back picture of tab 6 shows it again.
+    TFormWPEdit& wpEdit = *WPEditForm;
+    wpEdit.Inputs.SalinityInputFormat = [this] { return Salting->RGInputFormatSalinity->ItemIndex(); };
+    wpEdit.Inputs.SalinityInputFormatText = [this] {
+        const TRadioGroup* g = Salting->RGInputFormatSalinity;
+        return g->ItemIndex() >= 0 && g->ItemIndex() < g->count() ? g->items().at(g->ItemIndex()) : QString();
+    };
+    wpEdit.Inputs.RelDensityUnitText = [this] { return TankSheet->LRelDensityHlp->text(); };
+    wpEdit.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+    wpEdit.Inputs.Limits = [this] {
+        TEntryLimits l;
+        l.targets = WaterParams->Inputs.ChartTargets();
+        l.Iod = {LinkedValue(TargetSheet->MinIod), LinkedValue(TargetSheet->MaxIod)};
+        return l;
+    };
+    wpEdit.Inputs.Calibration = [this] { return RefSolTab->Calibration(); };
+    wpEdit.Inputs.CheckReferenceSolutionSettings = [this] { RefSolTab->CheckReferenceSolutionSettings(false); };
+    wpEdit.Inputs.StartRecord = [this] { return WaterParams->StartRecordOfNewEntry(); };
+    wpEdit.Inputs.ShownMeasurementCount = [this] { return WaterParams->ShownMeasurementCount(); };
+    connect(WaterParams, &WaterParamsPage::AddNewWPRequested, &wpEdit, &TFormWPEdit::AddNewWP);
+    connect(WaterParams, &WaterParamsPage::EditWPRequested, &wpEdit,
+            [this] { WPEditForm->EditWPClick(WaterParams->Remembered.recordIndex, WaterParams->Remembered.count); });
+    connect(WaterParams, &WaterParamsPage::EditRecordRequested, &wpEdit, &TFormWPEdit::EditRecord);
+    ShowMeasurementEntryForm = [this] { WPEditForm->ShowForm(); };
 
     // The shell's own operations that the settings loader and the language bindings run by name.
     Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
@@ -202,6 +266,23 @@ void TForm1::wireHiddenReset(QWidget* page) {
         if (auto* img = page->findChild<TImage*>(QString::fromLatin1(picture)))
             connect(img, &TImage::mouseDown, this,
                     [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { BackupTab->Image3MouseDown(b, m); });
+}
+
+void TForm1::wireDosing() {
+    TDosingContext& d = *Dosing;
+    d.ShowBalLiqInfo = [this](int page) { BalLiqInfoForm->ShowPage(page); };
+    d.CaAlkAdaptation = [this] { return RecipeSettings->RG_Ca_Alk_Adaptation->ItemIndex(); };
+    d.ActualSalinityPsu = [this] { return Salting->Values.ActualSalinityPsu; };
+    d.ChosenSalt = [this] {
+        const int nr = State.CurrentSaltNr;
+        const QVector<QPixmap>& pictures = ImageLists.ILSaltTypeRes.pictures();
+        const TSaltRec& salt = Salting->CurrentSalt();
+        return TChosenSalt{salt.name, salt.SalFact, pictureOf(pictures, nr)};
+    };
+    d.ChangeSalt = [this] { Handlers.run(QStringLiteral("PicSalzTypClick")); };
+    d.MakerSite = [] { return Endpoints().MakerSiteRoot; };
+    Handlers.setHandler(QStringLiteral("ImgTankAddClick"), [this] { TankSheet->ImgTankAddClick(); });
+    Handlers.setHandler(QStringLiteral("ImgBallingFAQClick"), [this] { Faq->ImgBallingFAQClick(); });
 }
 
 void TForm1::wireTankMenu() {

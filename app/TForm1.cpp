@@ -16,7 +16,9 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/DosingContext.h"
 #include "i18n/TextTable.h"
+#include "journal/ui/TFormWPEdit.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/ImageLists.h"
-#include "dosing/BallingChem.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
@@ -44,9 +43,24 @@ class TargetsTab;
 class UnitSettingsPage;
 class SaltingPage;
 class OwnSaltsTab;
+class RefSolutionsTab;
+class TFormWPEdit;
 class SalinityAssistant;
 class RecipeSettingsPage;
 class WaterParamsPage;
+class NutrientAssistant;
+class NoPoXPage;
+class NutrientRaisePage;
+class NutrientCheckPage;
+class CaReactorPage;
+class KalkwasserPage;
+class CaXInfoPages;
+class GeneralSettingsTab;
+class LiquidDosingPage;
+class ConsumptionPage;
+class CamAssistantPages;
+class TBalLiqInfoForm;
+struct TDosingContext;
 
 class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
@@ -84,11 +98,25 @@ public:
     void BuildSettingsTab(int tab);
     // Makes every page made on its first show (the names check, the screenshots).
     void BuildAllPages();
+    GeneralSettingsTab* GeneralSettings = nullptr; // settings tab 0
     SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
     TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
+    RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
+    std::unique_ptr<TFormWPEdit> WPEditForm;   // the measurement entry form
+    CamAssistantPages* CamAssistant = nullptr;  // pages 14 and 15
+    LiquidDosingPage* LiquidDosing = nullptr;   // page 17
+    ConsumptionPage* Consumption = nullptr;     // page 18
+    TBalLiqInfoForm* BalLiqInfoForm = nullptr;
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
+    NutrientAssistant* Nutrients = nullptr;     // pages 4 to 10
+    NoPoXPage* NutrientReduction = nullptr;     // page 11
+    NutrientRaisePage* NutrientRaising = nullptr; // page 12
+    NutrientCheckPage* NutrientChecking = nullptr; // page 13
+    CaReactorPage* CaReactor = nullptr;         // page 20
+    KalkwasserPage* Kalkwasser = nullptr;       // page 24
+    CaXInfoPages* CaXInfo = nullptr;            // pages 19, 21, 22, 23 and 25
 
     // --- TPageHost ----------------------------------------------------------------------------
     QWidget* window() override { return this; }
@@ -209,8 +237,8 @@ public:
     QTimer BorderTimer;
 
     TImageLists ImageLists;
-    // The results every Balling calculation shares, and what the recipe settings hold for them.
-    TBallingResults Balling;
+    // What the dosing pages share: the Balling results and the hand-over to their forms.
+    std::unique_ptr<TDosingContext> Dosing;
     // Opens the measurement entry form again after a jump (the journal supplies it).
     std::function<void()> ShowMeasurementEntryForm;
 
@@ -254,6 +282,7 @@ private:
     // Creates every page and form with the page context, and connects the shell to them.
     void buildPages();
     void wireTankMenu();
+    void wireDosing();
     void wireWizard();
     void wireSettings();
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);

@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
     form.FormCreate(app.arguments().mid(1));
     form.ChildFormsCreated = true;
     form.SetStartupProgress(98);
+    // The display-size setting read: its handler keeps the desktop's own scaling.
+    if (const int dpi = form.Settings.RGChangeDPISettings; dpi == 0 || dpi == 2 || dpi == 3) form.Handlers.run(QStringLiteral("ChangeDPI"));
     form.MeasureTickCount(QStringLiteral("...start application "));
     form.Splash = nullptr;
     if (!form.TerminateRequested && form.State.SettingsFileLoaded &&

@@ -84,6 +84,9 @@ struct AppState {
     // last measurement entered, kept in the settings file.
     std::array<double, MeasurementSlots + 1> ParamDefaults{};
     std::array<bool, MeasurementSlots + 1> ParamDefaultFlags{};
+    // The last salinity reading typed into the entry form in each form: density, relative
+    // density, psu, conductivity; kept in the settings file.
+    std::array<double, 4> EntrySalinityReadings{1.023, 1.026, 34.8, 52.8};
 
     // A list whose file could not be read whole (too many records, unreadable entries) is not
     // written back over that file until the next load, so that nothing in it is lost.
@@ -102,6 +105,8 @@ struct AppState {
     // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
     int CurrentCamRecipeNr = 3;
     int DosageCamRecipeNr = 0;
+    // The nitrate and phosphate reduction recipe shown (tables/NoPoXRecipes.h), 1..17.
+    int CurrentNoPoXNr = 1;
     // What the recipe in use decides for the coupling of calcium and alkalinity (dKH per mg/l Ca,
     // never 0 or less) and whether it prescribes the maximum raise per day (the user's own maxima
     // are kept in the settings meanwhile).
@@ -137,6 +142,13 @@ struct AppState {
     // window's creation until its pages are first painted.
     bool SalinityEditLock = false;
     bool UnvealCAMSettingsOn = false; // the switch "UnvealCAMSettings": recipe settings are shown even where a recipe hides them
+
+    // The general settings (settings tab 0): the width limit of the pictures stored from now on
+    // (0: none), whether the one-off correction opens its information form by itself, and the
+    // currency symbol the animal form shows.
+    int PictureMaxWidth = 0;
+    bool ShowWarnings = true;
+    QString CurrencySymbol;
 
     // The current tank's slot, or nullptr when none is selected.
     TTAnkRec* currentTank();

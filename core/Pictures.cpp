@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -211,15 +212,38 @@ QImage HermiteResample(const QImage& source, QSize size) {
     return D;
 }
 
+QSize LimitedPictureSize(QSize picture, int maxWidth) {
+    if (maxWidth <= 0 || maxWidth >= picture.width() || picture.height() <= 0) return picture;
+    return {maxWidth, std::max(1, int(std::nearbyint(double(picture.height()) * maxWidth / picture.width())))};
+}
+
+TReduceResult ReducePictureFile(int NewWidth, const QString& source, const QString& target, bool DeleteSource) {
+    const QImage picture = LoadPicture(source);
+    if (picture.isNull()) return TReduceResult::Failed;
+    const QSize limited = LimitedPictureSize(picture.size(), NewWidth);
+    if (limited == picture.size()) return TReduceResult::SmallEnough;
+    BusyHookScope busy;
+    const QImage reduced = HermiteResample(picture, limited);
+    // SaveJpeg replaces the target only once the new picture is complete: a failed save leaves
+    // the old picture as it was.
+    if (reduced.isNull() || !SaveJpeg(reduced, target, kImportedQuality)) return TReduceResult::Failed;
+    if (DeleteSource && QFileInfo(source).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) QFile::remove(source);
+    return TReduceResult::Reduced;
+}
+
+int ReduceImageFile(int NewWidth, const QString& source, const QString& target, bool DeleteSource) {
+    return ReducePictureFile(NewWidth, source, target, DeleteSource) == TReduceResult::Reduced ? 1 : 0;
+}
+
 int ImportPic(const QString& FileName2Store, int maxWidth, const std::function<QString()>& chooseFile) {
     const QString chosen = chooseFile ? chooseFile() : QString();
     if (chosen.isEmpty()) return ImportPicCancelled;
     if (!QDir().mkpath(QFileInfo(FileName2Store).absolutePath())) return ImportPicSaveFailed;
     QImage picture = LoadPicture(chosen);
     if (picture.isNull()) return ImportPicLoadFailed;
-    if (maxWidth > 0 && maxWidth < picture.width() && picture.height() > 0) {
-        const int height = std::max(1, int(std::nearbyint(double(picture.height()) * maxWidth / picture.width())));
-        picture = HermiteResample(picture, QSize(maxWidth, height));
+    const QSize limited = LimitedPictureSize(picture.size(), maxWidth);
+    if (limited != picture.size()) {
+        picture = HermiteResample(picture, limited);
         if (picture.isNull()) return ImportPicResampleFailed;
     }
     QBuffer probe;

@@ -42,6 +42,21 @@ void SmoothResizeBitmap(const QImage& source, QImage& dest);
 // The picture resampled to size with the Hermite filter; a null image when that fails.
 QImage HermiteResample(const QImage& source, QSize size);
 
+// The size of a picture under a width limit: maxWidth wide with the height in proportion (at
+// least 1) when maxWidth is above 0 and narrower than the picture, else the picture's own size.
+QSize LimitedPictureSize(QSize picture, int maxWidth);
+
+// Reduces the picture in source to NewWidth (the height in proportion, Hermite filter) and
+// stores it as a JPEG of quality kImportedQuality in target, which may be the source itself;
+// with DeleteSource a separate source file is removed afterwards. 1 when the picture was reduced
+// and saved; 0 when it cannot be loaded, is no wider than NewWidth, or the save failed, and the
+// files then stay as they were (the target is replaced only once the new file is complete).
+// Shows the busy cursor meanwhile.
+int ReduceImageFile(int NewWidth, const QString& source, const QString& target, bool DeleteSource);
+// The same, telling a picture that needs no reduction from one that cannot be loaded or saved.
+enum class TReduceResult { Reduced, SmallEnough, Failed };
+TReduceResult ReducePictureFile(int NewWidth, const QString& source, const QString& target, bool DeleteSource);
+
 // Results of ImportPic.
 enum ImportPicResult : int {
     ImportPicStored = 0,

@@ -1,6 +1,7 @@
 #pragma once
 // A per-tank list of records with a fixed capacity: entries 1..count() are in use, entry 0 is
 // scratch (a work record that editors and readers fill before it is appended).
+#include <algorithm>
 #include <cassert>
 #include <utility>
 #include <vector>
@@ -37,6 +38,8 @@ public:
         if (n >= 0 && n < count()) items_.resize(static_cast<size_t>(n) + 1);
     }
     void clear() { items_.assign(1, T{}); }
+    // Room for n entries, so that appending them moves nothing.
+    void reserve(int n) { items_.reserve(static_cast<size_t>(std::max(n, 0)) + 1); }
 
     // Entries 1..count().
     auto begin() { return items_.begin() + 1; }

@@ -21,6 +21,15 @@ void setRawSalinity(TMeasurementRec& r, int toolState, double reading) {
 double storedValue(const TWPEntry& e, int slot) { return e.Value[slot] / WPDisplayFactor(slot); }
 } // namespace
 
+double RawSalinityReading(const TMeasurementRec& r) {
+    switch (r.SalinityToolState) {
+    case 1: return r.RawDensity;
+    case 2: return r.RawRelDensity;
+    case 3: return r.RawConductivity;
+    default: return r.RawSalinity;
+    }
+}
+
 int SalinityToolStateOfInputFormat(int item) {
     switch (item) {
     case 1: return 1;

@@ -40,6 +40,10 @@ struct TWPEntry {
     bool ApplyCorrections = true;
 };
 
+// The raw salinity reading of a record's tool state (psu, density, relative density or
+// conductivity).
+double RawSalinityReading(const TMeasurementRec& r);
+
 // The record's salinity tool state of an input-format item: 0 -> 0, 1 -> 1, 2 -> 3, 3 -> 2.
 int SalinityToolStateOfInputFormat(int inputFormatItem);
 

@@ -9,6 +9,7 @@
 #include "core/Seawater.h"
 #include "i18n/TextTable.h"
 #include "journal/IcpLabs.h"
+#include "journal/Measurements.h"
 
 namespace {
 constexpr int kRowDate = 62;
@@ -35,14 +36,6 @@ int readingDecimals(int toolState) {
     case 2: return 4;
     case 3: return 2;
     default: return 2;
-    }
-}
-double rawReading(const TMeasurementRec& r) {
-    switch (r.SalinityToolState) {
-    case 1: return r.RawDensity;
-    case 2: return r.RawRelDensity;
-    case 3: return r.RawConductivity;
-    default: return r.RawSalinity;
     }
 }
 // Halves away from zero, to one decimal.
@@ -85,7 +78,7 @@ void TWPGridModel::PaintWPChart(AppState& state, const TWPGridInputs& inputs) {
         if (r.LocallyDeleted) continue;
         Row row{i, 0};
         if (r.Measured[12]) {
-            const double reading = rawReading(r);
+            const double reading = RawSalinityReading(r);
             const double temp = r.Values[13];
             double psu = reading;
             switch (r.SalinityToolState) {
@@ -178,7 +171,7 @@ TWPGridModel::TNumberCell TWPGridModel::valueNumber(const TMeasurementRec& r, in
             return {true, psu, WPDefs()[12].Decimals};
         }
         if (column != reading) return {};
-        return {true, rawReading(r), readingDecimals(r.SalinityToolState)};
+        return {true, RawSalinityReading(r), readingDecimals(r.SalinityToolState)};
     }
     if (!r.Measured[slot]) return {};
     return {true, WPDisplayValue(slot, r.Values[slot], inputs_.Units), WPDefs()[slot].Decimals};

@@ -11,6 +11,12 @@
 //   calc=M             runs the salt calculator in mode M; <name> is then ignored and the results
 //                      form is rendered
 //   modal=H            runs handler H by name and renders the first form it shows
+//   entry=new|edit     the measurement entry form for a new entry or the edit of the newest
+//                      record (with ORLO_SCREENSHOT_JOURNAL); wppage=N shows its page N, red
+//                      marks some values outside their limits, calibrate turns on the
+//                      calibration of Ca, KH and PO4 (settings tab 6)
+//   run=H              runs handler H by name (no form waits), e.g. a calculation or a method
+//   info=N             the Balling information form on its page N ("BalLiqInfoForm")
 // ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
 // recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
 // ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
@@ -26,6 +32,7 @@
 
 #include "core/ui/AppInit.h"
 #include "core/ui/ImageLists.h"
+#include "dosing/ui/DosingContext.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
 #include "core/TankList.h"
@@ -38,6 +45,11 @@
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
 #include "journal/ui/TFormFSWPChart.h"
+#include "journal/ui/TFormWPEdit.h"
+#include "dosing/ui/RefSolutionsTab.h"
+#include "core/ui/UnitSettings.h"
+#include <QCheckBox>
+#include <QTabWidget>
 #include "journal/ui/TWPGraphicForm.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "scripts/JournalDemo.h"
@@ -106,8 +118,9 @@ int main(int argc, char** argv) {
         form.State.MainGuiReady = true;
         form.Steps.PaintStage.run();
     }
-    QString modalHandler;
-    int calcMode = -1;
+    QString modalHandler, entry;
+    int calcMode = -1, wpPage = 0;
+    bool red = false;
     for (int i = 3; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString key = arg.section(QLatin1Char('='), 0, 0), value = arg.section(QLatin1Char('='), 1);
@@ -134,6 +147,54 @@ int main(int argc, char** argv) {
         else if (key == QLatin1String("cam")) salting.CBSaltAdaptCAM->setChecked(true);
         else if (key == QLatin1String("calc")) calcMode = value.toInt();
         else if (key == QLatin1String("modal")) modalHandler = value;
+        else if (key == QLatin1String("run")) {
+            SetDialogResponder([](const DialogRecord& d) {
+                std::fprintf(stderr, "orlo_screenshot: message: %s\n", qPrintable(d.text));
+                return static_cast<int>(mrNo);
+            });
+            form.Handlers.run(value);
+        } else if (key == QLatin1String("info")) form.Dosing->ShowBalLiqInfo(value.toInt());
+        else if (key == QLatin1String("entry")) entry = value;
+        else if (key == QLatin1String("wppage")) wpPage = value.toInt();
+        else if (key == QLatin1String("red")) red = true;
+        else if (key == QLatin1String("calibrate")) {
+            RefSolutionsTab& t = *form.RefSolTab;
+            t.ComboRefSolParams->setItemIndex(0);
+            t.BtnAdaptRefSolClick();
+            const double measured[] = {400, 6.9, 1300, 400, 7.9, 9.5, 0.18};
+            for (int p = 0; p < kRefCalParamCount; ++p) SetLinked(t.SERefMeasured[static_cast<size_t>(p)], measured[p]);
+            for (const int p : {CalMg, CalK, CalStro, CalN3}) t.CBCalibrate[static_cast<size_t>(p)]->setChecked(false);
+        }
+    }
+    if (!entry.isEmpty()) {
+        // The entry form, prepared as the journal page prepares it, rendered instead of shown.
+        int rc = 1;
+        SetDialogResponder([](const DialogRecord&) { return static_cast<int>(mrNo); });
+        SetFormResponder([&](QDialog& d) {
+            auto& f = static_cast<TFormWPEdit&>(d);
+            f.PControlMeasurements->setCurrentIndex(wpPage);
+            if (red) {
+                f.CheckBoxOfSlot(43)->setChecked(true);
+                f.EditOfSlot(43)->setValue(230);
+                f.EditOfSlot(4)->setValue(365);
+                f.CheckBoxOfSlot(16)->setChecked(true);
+            }
+            f.EditOfSlot(4)->setFocus();
+            d.show();
+            QApplication::processEvents();
+            rc = d.grab().save(out) ? 0 : 1;
+            d.hide();
+            return 0;
+        });
+        if (form.State.TankCount == 0) {
+            form.State.TankCount = 1;
+            form.State.TankList[0].name = QStringLiteral("Reef");
+            form.TankSheet->FillTankChooser(0);
+        }
+        form.State.SelectedTankIndex = form.State.CurrentTankIndex = 0;
+        if (entry == QLatin1String("edit")) form.WPEditForm->EditRecord(form.State.LocalMeasurements.count());
+        else form.WPEditForm->AddNewWP();
+        return rc;
     }
     if (calcMode >= 0 || !modalHandler.isEmpty()) {
         // The form a calculation or a handler shows modally, rendered instead of shown.

@@ -180,23 +180,37 @@ int LoadAllMeasurements_Local(AppState& state, const QString& tankFolder, int le
         return n;
     }
     QFile f(path);
-    QByteArray bytes;
-    if (!f.open(QIODevice::ReadOnly) || (bytes = f.readAll(), f.error() != QFileDevice::NoError)) {
+    const auto unreadable = [&] {
+        list.clear();
         state.SaveBlocked.Measurements = true;
         if (notices) *notices << UiText(kRowMeasurementFileUnreadable).arg(path, f.errorString());
         return 0;
-    }
-    qsizetype records = bytes.size() / MeasurementRecordSize; // a partial record at the end is not read
+    };
+    if (!f.open(QIODevice::ReadOnly)) return unreadable();
+    qint64 records = f.size() / MeasurementRecordSize; // a partial record at the end is not read
     if (records > MaxMeasurements) {
         if (notices) *notices << UiText(kRowTooManyMeasurements).arg(path).arg(records).arg(MaxMeasurements);
         state.SaveBlocked.Measurements = true;
         records = MaxMeasurements;
     }
-    for (qsizetype k = 0; k < records; ++k) {
-        TMeasurementRec rec = DecodeMeasurementRecord(bytes.constData() + k * MeasurementRecordSize);
-        rec.ChangedLocally = false;
-        rec.CommentOnly = rec.CommentOnlyImported = IsCommentOnly(rec);
-        list.append(rec);
+    list.reserve(static_cast<int>(records));
+    // The file is read in pieces into one small buffer: making a buffer for the whole file (50 MB
+    // for a full log) costs several times more than reading it.
+    constexpr qint64 kRecordsPerPiece = 200;
+    QByteArray piece(kRecordsPerPiece * MeasurementRecordSize, Qt::Uninitialized);
+    for (qint64 done = 0; done < records;) {
+        const qint64 wanted = std::min(kRecordsPerPiece, records - done) * MeasurementRecordSize;
+        const qint64 got = f.read(piece.data(), wanted);
+        if (got < 0 || f.error() != QFileDevice::NoError) return unreadable();
+        const qint64 whole = got / MeasurementRecordSize;
+        for (qint64 k = 0; k < whole; ++k) {
+            TMeasurementRec rec = DecodeMeasurementRecord(piece.constData() + k * MeasurementRecordSize);
+            rec.ChangedLocally = false;
+            rec.CommentOnly = rec.CommentOnlyImported = IsCommentOnly(rec);
+            list.append(std::move(rec));
+        }
+        done += whole;
+        if (got < wanted) break; // the file ended early
     }
     state.MeasurementsLoadedLocally = list.count();
     state.ForceLocalSave = false;

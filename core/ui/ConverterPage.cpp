@@ -10,6 +10,7 @@
 
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/RelDensityCaptions.h"
 #include "core/Numbers.h"
 #include "core/Seawater.h"
 #include "core/Units.h"
@@ -286,8 +287,8 @@ void ConverterPage::ApplyLanguage() {
         SetHint(w, UiText(kHintDoubleClickForStandard));
     if (LRelDensityUnity->text().isEmpty()) {
         // Until the settings page hands over its captions: those of the start reference temperature.
-        const QString unit = QStringLiteral("[-]@") + FormatRealFixed(25.0, 1) + UiText(152, 1);
-        SetRelDensityUnitTexts(unit, unit + QLatin1Char(' ') + UiText(20) + QStringLiteral(" 25°C"));
+        const TRelDensityCaptions c = RelDensityCaptions(25.0, 1);
+        SetRelDensityUnitTexts(c.unit, c.unitAt25);
     }
     UpdateUnits();
 }

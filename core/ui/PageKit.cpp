@@ -1,6 +1,10 @@
 #include "core/ui/PageKit.h"
 
 #include <QFrame>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/ui/Artwork.h"
 
 const char* const kHighlightBorderProperty = "HighlightBorder";
 const char* const kPageHeaderStyle = "font-size: 20px; font-weight: bold; color: #1c4e80;";
@@ -11,6 +15,36 @@ QLabel* PageHeader(QWidget* page, const char* name, int x, int width) {
     header->setStyleSheet(QString::fromLatin1(kPageHeaderStyle));
     return header;
 }
+
+QVBoxLayout* TextColumn(QWidget* page, int reserve) {
+    auto* scroll = new QScrollArea(page);
+    scroll->setGeometry(8, 40, Artwork::kBackgroundWidth - 16 - reserve, Artwork::kBackgroundHeight - 48);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* v = new QVBoxLayout(content);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(6);
+    return v;
+}
+
+namespace {
+QLabel* columnLabel(QVBoxLayout* column, const char* name, const char* style) {
+    auto* l = named(new QLabel, name);
+    l->setWordWrap(true);
+    l->setStyleSheet(QString::fromLatin1(style));
+    column->addWidget(l);
+    return l;
+}
+} // namespace
+
+QLabel* ColumnHeading(QVBoxLayout* column, const char* name) {
+    return columnLabel(column, name, "font-weight: bold; font-size: 14px; color: #1c4e80; margin-top: 6px;");
+}
+
+QLabel* ColumnText(QVBoxLayout* column, const char* name) { return columnLabel(column, name, "color: #22313f;"); }
 
 QFrame* HighlightBorder(QWidget* parent, const char* name) {
     auto* f = named(new QFrame(parent), name);

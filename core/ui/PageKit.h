@@ -31,6 +31,14 @@ extern const char* const kPageHeaderStyle;
 // A page's title at the top, right of the back controls.
 QLabel* PageHeader(QWidget* page, const char* name, int x = 80, int width = 600);
 
+// The column of texts of an explanation page below its title, scrolled when it is longer than
+// the page; reserve keeps that many pixels free at the right (for a picture).
+class QVBoxLayout;
+QVBoxLayout* TextColumn(QWidget* page, int reserve = 0);
+// A heading and a text of such a column (word-wrapped, named for the bindings).
+QLabel* ColumnHeading(QVBoxLayout* column, const char* name);
+QLabel* ColumnText(QVBoxLayout* column, const char* name);
+
 // The orange frame a jump into the settings puts around a setting for three seconds; hidden,
 // and transparent for the mouse.
 // The window's border timer hides every frame that carries kHighlightBorderProperty.

@@ -3,7 +3,8 @@
 namespace Page {
 enum : int {
     WaterParams = 0, Animals = 1, MyTasks = 2, Salting = 3, NutrientWizard = 4, NutrientReduce = 9,
-    NutrientRaise = 10, CamAssistant = 14, CamCorrect = 16, CamContinuous = 17, CamConsumption = 18,
+    NutrientRaise = 10, NutrientReduceRecipe = 11, NutrientRaiseSalts = 12, NutrientCheck = 13,
+    CamAssistant = 14, CamCorrect = 16, CamContinuous = 17, CamConsumption = 18,
     Convert = 26, Faq = 27, Info = 28, Settings = 30, SalinityAssistant = 31, WizardLanguage = 38,
     WizardTakeOver = 39, WizardUnits = 41, WizardEnd = 42, Count = 43
 };

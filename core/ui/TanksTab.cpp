@@ -23,6 +23,7 @@
 #include "core/Numbers.h"
 #include "core/Pictures.h"
 #include "core/TankList.h"
+#include "core/ui/RelDensityCaptions.h"
 #include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/Artwork.h"
@@ -374,6 +375,7 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
         {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater}, {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
         {"TankVolChange", &TanksTab::TankVolChange},                     {"PaintBtnAddTankNimbo", &TanksTab::PaintBtnAddTankNimbo},
         {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},       {"Change2MyTank", &TanksTab::Change2MyTank},
+        {"PaintRelDensityHelp", &TanksTab::PaintRelDensityHelp},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
     ctx_.Handlers.setHandler(QStringLiteral("SaveIniAndSychronize_tanks_2Nimbo"), [this] { SaveIniAndSychronize_tanks_2Nimbo(false); });
@@ -736,7 +738,7 @@ void TanksTab::ImgTankImageAddClick() {
     const QString picID = CreateGuid(true);
     const QString thumbID = CreateGuid(true);
     const QString file = PicID2Filename(S.DataFolder, t.TankID, picID);
-    const int result = file.isEmpty() ? static_cast<int>(ImportPicSaveFailed) : ImportPic(file, PictureMaxWidth, ChooseTankPicture);
+    const int result = file.isEmpty() ? static_cast<int>(ImportPicSaveFailed) : ImportPic(file, ctx_.State.PictureMaxWidth, ChooseTankPicture);
     if (result == ImportPicCancelled) return;
     if (result != ImportPicStored) {
         MessageDlg(UiText(kRowImportFailed), mtError, mbOK);
@@ -860,11 +862,17 @@ void TanksTab::SERelDensTempFChange() {
     MarkCurrentTankChanged(ctx_);
 }
 
+// The holders and the converter's copies of them show the reference temperature of the unit system.
 void TanksTab::PaintRelDensityHelp() {
     const int unitSystem = ctx_.State.Units.System;
     if (unitSystem != 1 && unitSystem != 2) return;
     const TFloatSpinEdit* temp = unitSystem == 1 ? SERelDensTemp : SERelDensTempF;
-    LRelDensityHlp->setText(QStringLiteral("@") + FormatRealFixed(LinkedValue(temp), 1) + UnitText(152, unitSystem));
+    const TRelDensityCaptions c = RelDensityCaptions(LinkedValue(temp), unitSystem);
+    LRelDensityHlp->setText(c.unit);
+    LRelDensityHlp2->setText(c.unitAt25);
+    QWidget* root = ctx_.Host.window();
+    SetCaptionOf(root, QStringLiteral("LRelDensityUnity"), c.unit);
+    SetCaptionOf(root, QStringLiteral("LRelDensityUnityT"), c.unitAt25);
 }
 
 // --- Tank volumes on the calculator pages -----------------------------------------------------

@@ -90,8 +90,6 @@ public:
     bool TankSelectLock = false; // the quick selector ignores selections while set
     // Whether the tank that becomes current still waits for its upload: kept across the switch.
     bool CurrentTankPending = false;
-    // The width limit of imported pictures (the picture-size setting); 0: none.
-    int PictureMaxWidth = 0;
     // Shows the open dialog for a tank picture; the chosen file, or empty when cancelled.
     std::function<QString()> ChooseTankPicture;
 

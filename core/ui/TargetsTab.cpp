@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
@@ -54,39 +55,46 @@ void TargetsTab::build(QWidget* tab) {
 
     // Salinity: target, minimum, maximum in each form (left column), each form under its own
     // column headings.
-    GBMyTargetSalinity = group(tab, "GBMyTargetSalinity", 8, 40, 356, 362);
+    GBMyTargetSalinity = group(tab, "GBMyTargetSalinity", 8, 40, 356, 112);
     {
-        auto* g = new QGridLayout(GBMyTargetSalinity);
-        g->setVerticalSpacing(2);
-        const struct { const char *label, *unit, *heading, *minHeading, *maxHeading; TFloatSpinEdit **std, **min, **max; const char *n0, *n1, *n2; int decimals; double step; } rows[] = {
-            {"LMysal", "LMySalUnit", "LTargetSal", "LMinSalHeader", "LMaxSalHeader", &MyStdSal, &MinSal, &MaxSal, "MyStdSal", "MinSal", "MaxSal", 1, 0.1},
-            {"LMyDens", "LMyDensAtTemp", "LTargetDens", "LMinDensHeader", "LMaxDensHeader", &MyStdDens, &MinDens, &MaxDens, "MyStdDens", "MinDens", "MaxDens", 4, 0.0001},
-            {"LMyDensRel", "LMyRelDensAtTemp", "LTargetRelDens", "LMinDensRelHeader", "LMaxDensRelHeader", &MyStdDensRel, &MinDensRel, &MaxDensRel, "MyStdDensRel", "MinDensRel", "MaxDensRel", 4, 0.0001},
-            {"LMyCond", "LMyCondAtTemp", "LTargetCond", "LMinCondHeader", "LMaxCondHeader", &MyStdCond, &MinCond, &MaxCond, "MyStdCond", "MinCond", "MaxCond", 1, 0.1},
+        // One panel per input format of the salinity; the salting page shows the panel of the
+        // format in use.
+        auto* v = new QVBoxLayout(GBMyTargetSalinity);
+        v->setSpacing(2);
+        const struct { const char *panel, *label, *unit, *heading, *minHeading, *maxHeading; TFloatSpinEdit **std, **min, **max; const char *n0, *n1, *n2; int decimals; double step; } rows[] = {
+            {"PanTargetSalinity", "LMysal", "LMySalUnit", "LTargetSal", "LMinSalHeader", "LMaxSalHeader", &MyStdSal, &MinSal, &MaxSal, "MyStdSal", "MinSal", "MaxSal", 1, 0.1},
+            {"PanTargetDensity", "LMyDens", "LMyDensAtTemp", "LTargetDens", "LMinDensHeader", "LMaxDensHeader", &MyStdDens, &MinDens, &MaxDens, "MyStdDens", "MinDens", "MaxDens", 4, 0.0001},
+            {"PanTargetRelDensity", "LMyDensRel", "LMyRelDensAtTemp", "LTargetRelDens", "LMinDensRelHeader", "LMaxDensRelHeader", &MyStdDensRel, &MinDensRel, &MaxDensRel, "MyStdDensRel", "MinDensRel", "MaxDensRel", 4, 0.0001},
+            {"PanTargetConductiity", "LMyCond", "LMyCondAtTemp", "LTargetCond", "LMinCondHeader", "LMaxCondHeader", &MyStdCond, &MinCond, &MaxCond, "MyStdCond", "MinCond", "MaxCond", 1, 0.1},
         };
-        int r = 0;
         for (const auto& row : rows) {
-            g->addWidget(heading(GBMyTargetSalinity, row.heading), r, 1);
-            g->addWidget(heading(GBMyTargetSalinity, row.minHeading), r, 2);
-            g->addWidget(heading(GBMyTargetSalinity, row.maxHeading), r, 3);
-            g->addWidget(label(GBMyTargetSalinity, row.label), r + 1, 0);
-            *row.std = edit(GBMyTargetSalinity, row.n0, row.decimals, row.step);
-            *row.min = edit(GBMyTargetSalinity, row.n1, row.decimals, row.step);
-            *row.max = edit(GBMyTargetSalinity, row.n2, row.decimals, row.step);
-            g->addWidget(*row.std, r + 1, 1);
-            g->addWidget(*row.min, r + 1, 2);
-            g->addWidget(*row.max, r + 1, 3);
-            QLabel* unit = label(GBMyTargetSalinity, row.unit);
+            auto* panel = new QWidget(GBMyTargetSalinity);
+            panel->setObjectName(QString::fromLatin1(row.panel));
+            auto* g = new QGridLayout(panel);
+            g->setContentsMargins(0, 0, 0, 0);
+            g->setVerticalSpacing(2);
+            g->addWidget(heading(panel, row.heading), 0, 1);
+            g->addWidget(heading(panel, row.minHeading), 0, 2);
+            g->addWidget(heading(panel, row.maxHeading), 0, 3);
+            g->addWidget(label(panel, row.label), 1, 0);
+            *row.std = edit(panel, row.n0, row.decimals, row.step);
+            *row.min = edit(panel, row.n1, row.decimals, row.step);
+            *row.max = edit(panel, row.n2, row.decimals, row.step);
+            g->addWidget(*row.std, 1, 1);
+            g->addWidget(*row.min, 1, 2);
+            g->addWidget(*row.max, 1, 3);
+            QLabel* unit = label(panel, row.unit);
             unit->setMinimumHeight(16);
             unit->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 11px;"));
-            g->addWidget(unit, r + 2, 1, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+            g->addWidget(unit, 2, 1, 1, 3, Qt::AlignLeft | Qt::AlignTop);
             for (TFloatSpinEdit* e : {*row.std, *row.min, *row.max}) e->setMinimumHeight(26);
             for (const char* h : {row.heading, row.minHeading, row.maxHeading})
-                GBMyTargetSalinity->findChild<QLabel*>(QString::fromLatin1(h))->setMinimumHeight(16);
-            r += 3;
+                panel->findChild<QLabel*>(QString::fromLatin1(h))->setMinimumHeight(16);
+            g->setColumnStretch(0, 1);
+            v->addWidget(panel);
         }
+        v->addStretch(1);
         if (auto* u = GBMyTargetSalinity->findChild<QLabel*>(QStringLiteral("LMySalUnit"))) u->setText(QStringLiteral("[psu]"));
-        g->setColumnStretch(0, 1);
     }
 
     // Ca, Mg and alkalinity (right column); the alkalinity row holds the three units' editors on
@@ -157,7 +165,7 @@ void TargetsTab::build(QWidget* tab) {
     }
 
     BtnResetMystd = named(new QPushButton(tab), "BtnResetMystd");
-    BtnResetMystd->setGeometry(8, 412, 220, 30);
+    BtnResetMystd->setGeometry(8, 162, 220, 30);
     BtnResetMystd->setCursor(Qt::PointingHandCursor);
 }
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QEventLoop>
 #include <QItemSelectionModel>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 void Delay(int msecs) {
@@ -38,3 +39,18 @@ bool IsCellInGridSelection(const QAbstractItemView* grid, int column, int row) {
 bool OpenUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
 
 int GridFontPointSize(int logicalDpi) { return logicalDpi <= 96 ? 10 : logicalDpi <= 120 ? 12 : 14; }
+
+QString MemoText(const QPlainTextEdit* memo) {
+    QString text = memo->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+void SetMemoText(QPlainTextEdit* memo, const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    memo->setPlainText(plain);
+}

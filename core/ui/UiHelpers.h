@@ -2,6 +2,8 @@
 #include <QCursor>
 
 class QAbstractItemView;
+class QPlainTextEdit;
+class QString;
 class QUrl;
 
 // Waits msecs milliseconds while window events keep being handled. A request to quit the
@@ -28,3 +30,8 @@ int GridFontPointSize(int logicalDpi);
 
 // Opens an address or a document with the desktop's handler; false when none took it.
 bool OpenUrl(const QUrl& url);
+
+// The text of a multi-line editor with its line breaks as CR LF, as the record lines keep them,
+// and such a text into the editor.
+QString MemoText(const QPlainTextEdit* memo);
+void SetMemoText(QPlainTextEdit* memo, const QString& text);

@@ -52,8 +52,8 @@ const TwinFields kDosingUnitFields = {
     {"SECanSizeCa", "SECanSizeAlk", "SECanSizeMg", "SECanSizeSalt", "SECanSizeSepTrace", "SE_Trace1", "SE_Trace2", "SE_Trace3",
      "SE_Trace4", "SESeparateTraceConcentration", "SESeparateTraceAmount", "SEDosageInMlCa", "SEDosageInMlAlk", "SEDosageInMlMg"},
     {"SECanSizeCaFract", "SECanSizeAlkFract", "SECanSizeMgFract", "SECanSizeSaltFract", "SECanSizeSepTraceFract", "SE_TraceFract1",
-     "SE_TraceFract2", "SE_TraceFract3", "SE_TraceFract4", "SESeparateTraceConcentrationFract", "SESeparateTraceAmountFract", "SEDosageInFl_ozCa",
-     "SEDosageInFl_ozAlk", "SEDosageInFl_ozMg"},
+     "SE_TraceFract2", "SE_TraceFract3", "SE_TraceFract4", "SESeparateTraceConcentrationFract", "SESeparateTraceAmountFract", "SEDosageInMlCaFract",
+     "SEDosageInMlAlkFract", "SEDosageInMlMgFract"},
 };
 
 // Every alkalinity quantity with editors in dKH, meq/l and ppm.
@@ -138,6 +138,9 @@ void ApplyUnitCaptions(QWidget* root, const TUnitChoice& units) {
         const QString text = c.dosingUnit ? DosingUnitText(c.row, units.DosingVolume) : UnitText(c.row, units.System);
         for (const char* n : c.labels) controls.setCaption(QString::fromLatin1(n), text);
     }
+    // The targets tab's readings referred to 25 °C or 77 °F.
+    for (const char* n : {"LMyDensAtTemp", "LMyRelDensAtTemp", "LMyCondAtTemp"})
+        controls.setCaption(QString::fromLatin1(n), UiText(units.System == 2 ? 538 : 537));
     controls.setCaption(QStringLiteral("LChart4Zone"), UiText(96) + QLatin1Char(' ') + UnitText(142, units.System));
     controls.setCaption(QStringLiteral("LChartMg"), UiText(95) + QLatin1Char(' ') + UnitText(142, units.System));
 }

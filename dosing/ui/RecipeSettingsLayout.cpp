@@ -13,13 +13,12 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/DosingControls.h"
 
 namespace {
 
 const char* const kNoteStyle = "color: #4a6a8a;";
 const char* const kPanelStyle = "background: #f4f6f9; border: 1px solid #c8d0da;";
-// The colours of the containers' letters: C, A, M, F, T.
-const char* const kLetterColors[5] = {"#1e90ff", "#ff1493", "#ff8c00", "#3a9a5a", "#7a5ab8"};
 
 QLabel* label(QWidget* parent, const char* name, const QRect& geometry, bool wrap = false) {
     auto* l = named(new QLabel(parent), name);
@@ -102,7 +101,7 @@ QLabel* letter(QWidget* parent, const QString& name, const QRect& geometry, int 
     l->setGeometry(geometry);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px; color: white; border-radius: 4px; background: %1;")
-                         .arg(QString::fromLatin1(kLetterColors[container])));
+                         .arg(QString::fromLatin1(DosingControls::kContainerColors[container])));
     return l;
 }
 

@@ -265,6 +265,14 @@ void WaterParamsPage::UpdateWPGridUnits() {
     SGridWP->gridHeader()->viewport()->update();
 }
 
+int WaterParamsPage::StartRecordOfNewEntry() const {
+    if (SGridWP->visibleDataRows() < 1) return 0;
+    int row = SGridWP->currentGridRow();
+    if (row < kWPHeaderRows || !SGridWP->indexOfGridRow(row).isValid()) row = SGridWP->gridRowAtVisible(0);
+    const int rec = Grid.recordIndexOfRow(row);
+    return rec >= 1 ? rec : 0;
+}
+
 void WaterParamsPage::PaintWPButtons(bool MyBool) {
     BtnWPShowDiagramm->setVisible(MyBool && ShownMeasurementCount() > 0);
 }

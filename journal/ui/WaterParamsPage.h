@@ -90,6 +90,9 @@ public:
     void PaintDocuGUI();
     int ShownMeasurementCount() const { return Grid.ShownMeasurementCount(); }
     int FilteredMeasurementCount() const { return GridFilter.FilteredMeasurementCount(); }
+    // The record a new entry starts from: the grid's selected row, or its first data row when
+    // no data row is selected; 0 when the grid shows none.
+    int StartRecordOfNewEntry() const;
 
     // --- Handlers ---
     void CBoxDocuGridDisplayChange();

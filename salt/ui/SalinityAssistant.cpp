@@ -20,36 +20,9 @@ constexpr int kPicture = 200;
 const TNameTable kBackPictures(TNameKind::Control, "the salinity assistant", {"ImgBack2SaltWizard"});
 const TNameTable kRerunHandlers(TNameKind::Handler, "the salinity assistant", {"PicSalzTypClick", "ShowSaltDisclaimerClick"});
 
-// A page's column of texts, scrolled when it is longer than the page.
-QVBoxLayout* column(QWidget* page, bool picture) {
-    auto* scroll = new QScrollArea(page);
-    scroll->setGeometry(8, 40, picture ? 738 - 16 - kPicture - 12 : 738 - 16, 554 - 48);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->setSpacing(6);
-    return v;
-}
-
-QLabel* heading(QVBoxLayout* v, const char* name) {
-    auto* l = named(new QLabel, name);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px; color: #1c4e80; margin-top: 6px;"));
-    v->addWidget(l);
-    return l;
-}
-
-QLabel* text(QVBoxLayout* v, const char* name) {
-    auto* l = named(new QLabel, name);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: #22313f;"));
-    v->addWidget(l);
-    return l;
-}
+QVBoxLayout* column(QWidget* page, bool picture) { return TextColumn(page, picture ? kPicture + 12 : 0); }
+QLabel* heading(QVBoxLayout* v, const char* name) { return ColumnHeading(v, name); }
+QLabel* text(QVBoxLayout* v, const char* name) { return ColumnText(v, name); }
 
 void picture(QWidget* page, int topic) {
     auto* i = new TImage(page);

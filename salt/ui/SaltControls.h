@@ -1,27 +1,5 @@
 #pragma once
-// The controls of the salinity pages and forms, each made with its name, place and look.
-#include <QPixmap>
+// The salinity pages place their controls with the common kit.
+#include "core/ui/PlacedControls.h"
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QWidget;
-class TFloatSpinEdit;
-class TImage;
-class TLinkLabel;
-
-namespace SaltControls {
-// A word-wrapped label, top left aligned, with an optional style sheet.
-QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, const char* style = nullptr);
-// A word-wrapped link label in the link colours.
-TLinkLabel* Link(QWidget* parent, const char* name, int x, int y, int w, int h);
-// A picture scaled to its place.
-TImage* Picture(QWidget* parent, const char* name, int x, int y, int w, int h, const QPixmap& picture = {});
-TFloatSpinEdit* Editor(QWidget* parent, const char* name, int x, int y, int w, int decimals, double step);
-QGroupBox* Group(QWidget* parent, const char* name, int x, int y, int w, int h);
-QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h);
-
-constexpr const char* kSmall = "font-size: 11px; color: #33475b;";
-constexpr const char* kWarn = "color: #c0392b; font-weight: bold;";
-constexpr const char* kBold = "font-weight: bold; color: #1c4e80;";
-} // namespace SaltControls
+namespace SaltControls = PlacedControls;

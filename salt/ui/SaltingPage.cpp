@@ -15,6 +15,7 @@
 #include "core/ui/ImageLists.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/RelDensityCaptions.h"
 #include "core/ui/TPrepareTankForm.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
@@ -669,16 +670,11 @@ void SaltingPage::RelDensTempChanged() {
 
 void SaltingPage::paintRelDensityCaptions() {
     const int u = ctx_.State.Units.System;
+    // The settings page paints its holders and the converter's copies; this page shows the same.
+    ctx_.Handlers.run(QStringLiteral("PaintRelDensityHelp"));
     const double shown = u == 2 ? editorValue("SERelDensTempF", 77) : editorValue("SERelDensTemp", 25);
-    const QString hlp = QStringLiteral("[-]@") + FormatRealFixed(shown, 1) + UnitText(152, u);
-    const QString hlp2 = hlp + QLatin1Char(' ') + UiText(kRowAt) + (u == 2 ? QStringLiteral(" 77°F") : QStringLiteral(" 25°C"));
-    QWidget* root = ctx_.Host.window();
-    for (const auto& [name, text] : {std::pair{"LRelDensityHlp", hlp}, std::pair{"LRelDensityHlp2", hlp2},
-                                     std::pair{"LRelDensityUnity", hlp}, std::pair{"LRelDensityUnityT", hlp2}})
-        if (auto* l = other<QLabel>(name)) l->setText(text);
     if (auto* l = other<QLabel>("LRelDensitySetUnity")) l->setText(UnitText(137, u));
-    LRelDensityRef->setText(hlp);
-    Q_UNUSED(root);
+    LRelDensityRef->setText(RelDensityCaptions(shown, u).unit);
 }
 
 // --- The input format ---------------------------------------------------------------------------

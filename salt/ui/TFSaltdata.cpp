@@ -90,7 +90,10 @@ void TFSaltdata::fillGrid() {
     Model->removeRows(0, Model->rowCount());
     Model->setHorizontalHeaderLabels(SaltListHeaders(units_));
     const QVector<QPixmap>& pictures = images_.ILSaltTypeResSml.pictures();
-    QFont bold = SGSaltTable2->font();
+    // The cells' text follows the screen's density, the name in bold.
+    QFont cell = SGSaltTable2->font();
+    cell.setPointSize(GridFontPointSize(logicalDpiY()));
+    QFont bold = cell;
     bold.setBold(true);
     for (int t = 1; t <= list_->count(); ++t) {
         const int n = list_->ExtractSaltNr(t - 1, own_);
@@ -99,7 +102,7 @@ void TFSaltdata::fillGrid() {
         for (int c = 0; c < SaltListColumns; ++c) {
             auto* item = new QStandardItem(cells[c]);
             if (c >= ColAmount && c <= ColMg) item->setTextAlignment(Qt::AlignCenter);
-            if (c == ColName) item->setFont(bold);
+            item->setFont(c == ColName ? bold : cell);
             if (c == ColNumber) {
                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
                 const int picture = SaltRow(n, own_).MySalt ? kFirstOwnSaltRow : n;

@@ -4,15 +4,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/Printing.h"
 #include "i18n/TextTable.h"
 #include "salt/ui/SaltingPage.h"
 
@@ -123,10 +121,6 @@ TInfoSaltingForm::TInfoSaltingForm(SaltingPage& page, QWidget* parent) : QDialog
     connect(CBSaveAsDocumentation, &QCheckBox::clicked, this, &TInfoSaltingForm::CBSaveAsDocumentationClick);
     connect(BtnPrint, &QPushButton::clicked, this, &TInfoSaltingForm::BtnPrintClick);
     connect(BtnCLoseNCopyParameters, &QPushButton::clicked, this, &TInfoSaltingForm::BtnCLoseNCopyParametersClick);
-    ChoosePrinter = [this](QPrinter& printer) {
-        QPrintDialog d(&printer, this);
-        return d.exec() == QDialog::Accepted;
-    };
 }
 
 void TInfoSaltingForm::buildPage(int page) {
@@ -260,16 +254,6 @@ void TInfoSaltingForm::BtnCLoseNCopyParametersClick() {
 }
 
 void TInfoSaltingForm::BtnPrintClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!ChoosePrinter || !ChoosePrinter(printer)) return;
-    // The result page without the button row, scaled to the page with its proportions.
-    QWidget* content = PCInfoSalting->currentWidget();
-    if (!content) return;
-    QPainter painter;
-    if (!painter.begin(&printer)) return;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double scale = std::min(double(page.width()) / content->width(), double(page.height()) / content->height());
-    painter.scale(scale, scale);
-    content->render(&painter);
-    painter.end();
+    // The result page without the button row.
+    if (QWidget* content = PCInfoSalting->currentWidget()) PrintWidgetToFit(*content, this);
 }

@@ -6,13 +6,11 @@
 #include <QHash>
 #include <QString>
 #include <array>
-#include <functional>
 
 #include "salt/SaltCalc.h"
 
 class QCheckBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class SaltingPage;
@@ -42,8 +40,6 @@ public:
     void BtnCLoseNCopyParametersClick();
     void CBSaveAsDocumentationClick();
     void BtnPrintClick();
-    // Chooses the printer; false when the user cancels. Tests replace it.
-    std::function<bool(QPrinter&)> ChoosePrinter;
 
 private:
     void buildPage(int page);

@@ -93,6 +93,10 @@ const SameAsEnglish kSameAsEnglish[] = {
     {1948, "fr"},
     {2002, "de,sv,fr,nl,it"},
     {2003, "de,sv,fr,nl,it"},
+    {2800, "de,sv,fr,nl,es,it"}, // the minutes' unit
+    {2501, "sv,nl,es,it"},
+    {2507, "nl"},
+    {2508, "nl"},
 };
 
 const char* const kCodes[kLanguageCount] = {"de", "en", "sv", "fr", "nl", "es", "it"};

@@ -211,13 +211,17 @@ TEST_F(MeasurementFileTest, SavesOnlyWhenSomethingChangedOrForced) {
 TEST_F(MeasurementFileTest, ListOverTheCapLoadsTheCapWarnsAndIsNotSavedBack) {
     QByteArray bytes;
     bytes.reserve(10001 * 4968);
-    RawRecord r;
-    for (int i = 0; i < 10001; ++i) bytes += r.b;
+    for (int i = 0; i < 10001; ++i) bytes += RawRecord().str(0, "ID-" + QByteArray::number(i)).dbl(784, 40000 + i).b;
     writeFile(binPath, bytes);
     QStringList notices;
     EXPECT_EQ(LoadAllMeasurements_Local(state, folder, 1, &notices), 10000);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].contains("10000"));
+    // Every record is read from its own place in the file, in the file's order.
+    for (int k : {1, 200, 201, 4567, 10000}) {
+        EXPECT_EQ(state.LocalMeasurements[k].ID, QStringLiteral("ID-%1").arg(k - 1)) << k;
+        EXPECT_DOUBLE_EQ(state.LocalMeasurements[k].date, 40000 + k - 1) << k;
+    }
     state.LocalMeasurements[1].ChangedLocally = true;
     QString error;
     EXPECT_FALSE(SaveAllMeasurements_Local(state, folder, &error));

@@ -3,7 +3,10 @@
 // (the text table and the built-in tables are filled once and stay as they are). A guard saves
 // both when it is made and puts them back when it goes, so that no test hands its language on
 // to the next one; the fixture holds a guard for the whole of each test.
+#include <QChar>
 #include <gtest/gtest.h>
+
+#include "core/FormatSettings.h"
 
 class ProcessStateGuard {
 public:
@@ -23,4 +26,11 @@ private:
 class ProcessStateTest : public ::testing::Test {
 private:
     ProcessStateGuard processState_;
+};
+
+// Puts back the user's decimal separator that a test changed to write numbers as another user.
+struct DecimalSeparatorGuard {
+    QChar saved = LocaleDecimalSeparator;
+    explicit DecimalSeparatorGuard(QChar c) { LocaleDecimalSeparator = c; }
+    ~DecimalSeparatorGuard() { LocaleDecimalSeparator = saved; }
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the table tests: the tables filled once, and the guard that puts back the decimal
-// separator (the language: support/ProcessState.h).
+// Shared by the table tests: the tables filled once (the guards of the language and of the
+// decimal separator: support/ProcessState.h).
 #include <QChar>
 
 #include "core/FormatSettings.h"
@@ -9,9 +9,3 @@
 #include "support/ProcessState.h"
 
 inline void EnsureTablesFilled() { FillBuiltInTables(); }
-
-struct DecimalSeparatorGuard {
-    QChar saved = LocaleDecimalSeparator;
-    explicit DecimalSeparatorGuard(QChar c) { LocaleDecimalSeparator = c; }
-    ~DecimalSeparatorGuard() { LocaleDecimalSeparator = saved; }
-};

@@ -520,7 +520,12 @@ void TPercentBar::setBarColor(const QColor& color) {
     update();
 }
 
-QString TPercentBar::text() const { return QString::number(position_) + QStringLiteral(" %"); }
+void TPercentBar::setTextVisible(bool visible) {
+    textVisible_ = visible;
+    update();
+}
+
+QString TPercentBar::text() const { return textVisible_ ? QString::number(position_) + QStringLiteral(" %") : QString(); }
 
 void TPercentBar::paintEvent(QPaintEvent*) {
     QPainter p(this);

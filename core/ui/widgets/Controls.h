@@ -277,6 +277,8 @@ public:
     void setMaximum(int maximum);
     int maximum() const { return maximum_; }
     void setBarColor(const QColor& color);
+    // A bar that shows an amount rather than a percentage writes nothing on itself.
+    void setTextVisible(bool visible);
     QString text() const; // what is written on the bar
 
 protected:
@@ -286,4 +288,5 @@ private:
     int position_ = 0;
     int maximum_ = 100;
     QColor color_;
+    bool textVisible_ = true;
 };

@@ -70,6 +70,8 @@ protected:
     }
     // A label of a page that is built elsewhere, as that page will name it.
     QLabel* pageLabel(int page, const char* name) {
+        // A page that is built has the label already, on whichever page it sits.
+        if (auto* existing = form->findChild<QLabel*>(QString::fromLatin1(name))) return existing;
         auto* l = new QLabel(form->Pages[page]);
         l->setObjectName(QString::fromLatin1(name));
         return l;
@@ -202,7 +204,9 @@ TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
 }
 
 TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
-    QLabel* crit = pageLabel(Page::CamCorrect, "LCAM_CritOverdoseAlk");
+    // The fixed critical value of the "values too high" page.
+    QLabel* crit = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_CritOverdoseAlk"));
+    ASSERT_NE(crit, nullptr);
     // Without a tank the captions change and nothing is marked.
     form->UnitSettings->RB_US_Units->setChecked(true);
     EXPECT_EQ(form->State.Units.System, 2);
@@ -220,10 +224,18 @@ TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
     EXPECT_EQ(sheet().LSettingsMytankVol->text(), QStringLiteral("105.7")) << "the volume is shown in the unit its caption names";
     EXPECT_EQ(targets().LMyWPTempUnit->text(), UnitText(137, 2));
+    for (const char* n : {"LMyDensAtTemp", "LMyRelDensAtTemp", "LMyCondAtTemp"})
+        EXPECT_EQ(targets().GBMyTargetSalinity->findChild<QLabel*>(QString::fromLatin1(n))->text(), UiText(538)) << n;
     EXPECT_TRUE(targets().MyStdTempF->isVisibleTo(targets().GBMyTargetDoku));
     EXPECT_FALSE(targets().MyStdTemp->isVisibleTo(targets().GBMyTargetDoku));
     EXPECT_TRUE(sheet().SERelDensTempF->isVisibleTo(sheet().GBSalInput));
-    EXPECT_EQ(sheet().LRelDensityHlp->text(), QStringLiteral("@75.2°F"));
+    // The relative density's captions name the reference temperature in the new unit everywhere
+    // they show, in the one form the salting page gives them too.
+    const QString at77 = QStringLiteral("[-]@75.2°F ") + UiText(20) + QStringLiteral(" 77°F");
+    EXPECT_EQ(sheet().LRelDensityHlp->text(), QStringLiteral("[-]@75.2°F"));
+    EXPECT_EQ(sheet().LRelDensityHlp2->text(), at77);
+    EXPECT_EQ(form->Converter->LRelDensityUnity->text(), QStringLiteral("[-]@75.2°F"));
+    EXPECT_EQ(form->Converter->LRelDensityUnityT->text(), at77);
     EXPECT_EQ(form->Converter->SETempF->isVisibleTo(form->Pages[Page::Convert]), true);
     EXPECT_DOUBLE_EQ(slot(0).Vol, before.Vol);
     EXPECT_DOUBLE_EQ(slot(0).relDichteTemp, 24.0);

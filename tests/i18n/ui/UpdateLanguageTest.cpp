@@ -79,6 +79,8 @@ protected:
     }
     template <typename T>
     T* add(QWidget* page, const char* name) {
+        // A page that is built has the control already.
+        if (auto* existing = page->findChild<T*>(QString::fromLatin1(name))) return existing;
         auto* w = new T(page);
         w->setObjectName(QString::fromLatin1(name));
         return w;
@@ -100,9 +102,9 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
                                 "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
-    ASSERT_TRUE(missing.contains(QStringLiteral("LBalLiqCheckSalinity")));
-    add<QLabel>(form.Pages[Page::CamContinuous], "LBalLiqCheckSalinity");
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LBalLiqCheckSalinity")));
+    ASSERT_TRUE(missing.contains(QStringLiteral("LBallingCaNow")));
+    add<QLabel>(form.Pages[Page::CamCorrect], "LBallingCaNow");
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LBallingCaNow")));
     // A label target counts until the edit has its label: an edit of the table without the label
     // beside it is listed once more, as "(label)".
     auto* edit = form.findChild<QWidget*>(QStringLiteral("SEMsSatCa"));
@@ -116,9 +118,11 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     EXPECT_TRUE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
     label->setBuddy(edit);
     EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
-    form.Handlers.setHandler(QStringLiteral("NutrientCheck"), [] {});
-    EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("NutrientCheck")));
-    EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBNoPOXChange")));
+    EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBoxDoneDateChange")));
+    form.Handlers.setHandler(QStringLiteral("CBoxDoneDateChange"), [] {});
+    EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBoxDoneDateChange")));
+    // Settings tab 6's handler is its own page's.
+    EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBCorrectionWP_ModeChange")));
 }
 
 TEST_F(UpdateLanguageTest, EveryPlainBoundTextOfTheWindowFollowsTheLanguage) {
@@ -241,8 +245,11 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     auto* maxAlk = tab(SettingsTab::CamRecipes)->findChild<QLabel*>(QStringLiteral("LMaxAlkRaiseUnity"));
     ASSERT_NE(maxAlk, nullptr);
     auto* alk = add<QLabel>(tab(SettingsTab::Targets), "LAlkalinity");
-    auto* ref = add<QLabel>(tab(SettingsTab::RefSolutions), "LReferenceSol04");
-    auto* mode = add<TComboBox>(tab(SettingsTab::RefSolutions), "CBCorrectionWP_Mode");
+    auto* ref = tab(SettingsTab::RefSolutions)->findChild<QLabel*>(QStringLiteral("LReferenceSol04"));
+    auto* mode = tab(SettingsTab::RefSolutions)->findChild<TComboBox*>(QStringLiteral("CBCorrectionWP_Mode"));
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(mode, nullptr);
+    mode->setItemIndex(-1);
     auto* caTxt = add<QLabel>(form.Pages[Page::CamContinuous], "LBalLiqCaTxt2");
     // The conversion page's own label, once that page exists.
     auto* dens = form.findChild<QLabel*>(QStringLiteral("LDensityUnityT"));

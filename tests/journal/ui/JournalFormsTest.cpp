@@ -143,7 +143,13 @@ TEST_F(JournalForms, TheFullScreenGridIsASecondViewOfTheSameRows) {
     page().CBoxDocuGridDisplay->setItemIndex(2); // the key values and the note
     page().CBoxDocuGridDisplayChange();
     QSignalSpy edit(&page(), &WaterParamsPage::EditRecordRequested);
+    QString entryFormTitle;
     SetFormResponder([&](QDialog& d) {
+        // The double-click opens the record in the entry form.
+        if (!qobject_cast<TFormFSWPChart*>(&d)) {
+            entryFormTitle = d.windowTitle();
+            return 0;
+        }
         auto& fs = static_cast<TFormFSWPChart&>(d);
         TWPGridView& g = *fs.SGridWPFullscreen;
         EXPECT_EQ(g.model(), page().SGridWP->model());
@@ -165,6 +171,7 @@ TEST_F(JournalForms, TheFullScreenGridIsASecondViewOfTheSameRows) {
     page().BtnFullScreenClick();
     ASSERT_EQ(edit.count(), 1);
     EXPECT_EQ(edit.at(0).at(0).toInt(), RecordIndexOfID(form->State, "A"));
+    EXPECT_EQ(entryFormTitle, UiText(248));
 }
 
 // --- Printing ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TanksTab.h"
+#include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "salt/ui/OwnSaltsTab.h"
@@ -67,12 +69,22 @@ protected:
 TEST_F(SaltProductsPage, AProductPickedInTheListBecomesTheChoice) {
     choose(96);
     TFSaltdata& list = page().SaltDataList();
+    QFont small = list.SGSaltTable2->font();
+    small.setPointSize(7);
+    list.SGSaltTable2->setFont(small);
     SetFormResponder([&](QDialog& d) {
         if (&d != &list) return 0;
         // A current product: outdated ones are hidden.
         EXPECT_TRUE(list.CBHideOutdatedMixtures->isChecked());
         EXPECT_FALSE(shownNames(list).contains(SaltTable[48].name));
         EXPECT_EQ(list.Model->item(list.selectedRow(), ColRow)->text(), QStringLiteral("96"));
+        // Every cell's text has the size of the screen's density, whatever the table's own font.
+        for (int c : {ColNumber, ColName, ColAmount, ColMg}) {
+            const QVariant font = list.Model->index(0, c).data(Qt::FontRole);
+            EXPECT_TRUE(font.isValid()) << c;
+            EXPECT_EQ(font.value<QFont>().pointSize(), GridFontPointSize(list.logicalDpiY())) << c;
+            EXPECT_EQ(font.value<QFont>().bold(), c == ColName) << c;
+        }
         // The filter by name, in any case.
         QTest::keyClicks(list.ESGFilter, QStringLiteral("sea"));
         list.PaintFilter();

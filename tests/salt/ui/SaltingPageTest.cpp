@@ -5,10 +5,14 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +66,16 @@ protected:
         });
     }
 
+    // A tank read at 33 psu with its target at 35, typed in as the user does.
+    void tankBelowItsTarget() {
+        addTank([](TTAnkRec& t) {
+            t.salActual = 33;
+            t.salTarget = 35;
+        });
+        type(form->TargetSheet->MyStdSal, QStringLiteral("35"));
+        type(page().SETanksActualSalDens, QStringLiteral("33"));
+    }
+
     int shownPage = -1;
     QString closeCaption, caption;
 };
@@ -85,6 +99,25 @@ TEST_F(SaltingPageTest, AFormatSwitchShowsTheStandardValueForAStoredZero) {
     setFormat(FormatPsu);
     EXPECT_FALSE(page().SESWTemp->isVisibleTo(page().GBTank));
     EXPECT_EQ(page().SETanksTargetSalDens->text(), local("34.80"));
+}
+
+// The targets tab shows the target, minimum and maximum of the salinity in the form it is read in.
+TEST_F(SaltingPageTest, TheTargetsTabShowsTheSalinityTargetsOfTheFormatInUse) {
+    addTank();
+    QWidget* box = form->TargetSheet->GBMyTargetSalinity;
+    const char* const panels[] = {"PanTargetSalinity", "PanTargetDensity", "PanTargetConductiity", "PanTargetRelDensity"};
+    const TFloatSpinEdit* targets[] = {form->TargetSheet->MyStdSal, form->TargetSheet->MyStdDens,
+                                       form->TargetSheet->MyStdCond, form->TargetSheet->MyStdDensRel};
+    for (int format : {FormatDensity, FormatRelDensity, FormatConductivity, FormatPsu}) {
+        SCOPED_TRACE(format);
+        setFormat(format);
+        for (int i = 0; i < 4; ++i) {
+            auto* panel = box->findChild<QWidget*>(QString::fromLatin1(panels[i]));
+            ASSERT_NE(panel, nullptr) << panels[i];
+            EXPECT_EQ(panel->isVisibleTo(box), i == format) << panels[i];
+            EXPECT_EQ(targets[i]->isVisibleTo(box), i == format) << panels[i];
+        }
+    }
 }
 
 TEST_F(SaltingPageTest, TheWarningsBlinkOutsideTwentyFiveToFortyFivePsu) {
@@ -206,12 +239,7 @@ TEST_F(SaltingPageTest, TheToolChooserKeepsTheToolWhenASubChooserIsCancelled) {
 }
 
 TEST_F(SaltingPageTest, TheCalculatorButtonsShowTheirResultPages) {
-    addTank([](TTAnkRec& t) {
-        t.salActual = 33;
-        t.salTarget = 35;
-    });
-    type(form->TargetSheet->MyStdSal, QStringLiteral("35"));
-    type(page().SETanksActualSalDens, QStringLiteral("33"));
+    tankBelowItsTarget();
     QString salt;
     onResults([&](TInfoSaltingForm& f) {
         salt = f.fieldLabel(0, TInfoSaltingForm::SaltAmount)->text();
@@ -244,6 +272,29 @@ TEST_F(SaltingPageTest, TheCalculatorButtonsShowTheirResultPages) {
     page().BtnCalcSal_Tank->click();
     EXPECT_EQ(shownPage, -1);
     EXPECT_EQ(messages.last(), QStringLiteral("[20] ") + UiText(1188));
+}
+
+// The print button prints the result page shown on the printer the user picks.
+TEST_F(SaltingPageTest, ThePrintButtonPrintsTheShownResultPage) {
+    tankBelowItsTarget();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("results.pdf"));
+    bool printed = false;
+    SetFormResponder([&](QDialog& d) {
+        if (auto* p = qobject_cast<QPrintDialog*>(&d)) {
+            p->printer()->setOutputFormat(QPrinter::PdfFormat);
+            p->printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        }
+        if (auto* f = qobject_cast<TInfoSaltingForm*>(&d)) {
+            f->BtnPrint->click();
+            printed = QFileInfo(pdf).size() > 1000;
+            f->reject();
+        }
+        return 0;
+    });
+    page().BtnCalcSal_Tank->click();
+    EXPECT_TRUE(printed);
 }
 
 TEST_F(SaltingPageTest, TheCopyBackKeepsTheReadingsDecimalsAndSetsBothTemperatures) {

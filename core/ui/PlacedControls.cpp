@@ -1,4 +1,4 @@
-#include "salt/ui/SaltControls.h"
+#include "core/ui/PlacedControls.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
 
-namespace SaltControls {
+namespace PlacedControls {
 
 QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, const char* style) {
     auto* l = named(new QLabel(parent), name);
@@ -56,4 +56,4 @@ QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int 
     return b;
 }
 
-} // namespace SaltControls
+} // namespace PlacedControls

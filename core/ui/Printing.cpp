@@ -1,0 +1,32 @@
+#include "core/ui/Printing.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRect>
+#include <QWidget>
+#include <algorithm>
+
+#include "core/ui/Dialogs.h"
+
+void RenderWidgetToFit(QPainter& painter, const QRect& page, QWidget& content) {
+    if (content.width() <= 0 || content.height() <= 0 || page.isEmpty()) return;
+    const double scale = std::min(double(page.width()) / content.width(), double(page.height()) / content.height());
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    content.render(&painter);
+    painter.restore();
+}
+
+bool PrintWidgetToFit(QWidget& content, QWidget* dialogParent) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, dialogParent);
+    if (ShowModal(dialog) != QDialog::Accepted) return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // The painter's origin is the printable area's corner.
+    const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    RenderWidgetToFit(painter, page, content);
+    return painter.end();
+}

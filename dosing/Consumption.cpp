@@ -1,0 +1,111 @@
+#include "dosing/Consumption.h"
+
+#include "core/Numbers.h"
+#include "core/Units.h"
+#include "dosing/CaAlkCoupling.h"
+#include "i18n/TextTable.h"
+#include "tables/CamRecipes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+double toDkh(double v, int unit) {
+    switch (unit) {
+    case 2: return Alkalinity2dKH(v);
+    case 3: return AlkPPM2dKH(v);
+    default: return v;
+    }
+}
+double fromDkh(double dkh, int unit) {
+    switch (unit) {
+    case 2: return dKH2Alkalinity(dkh);
+    case 3: return dKH2AlkPPM(dkh);
+    default: return dkh;
+    }
+}
+// The unit rows of alkalinity: the same text in every column.
+int alkUnitRow(int unit) { return unit == 2 ? 148 : unit == 3 ? 848 : 143; }
+QString withUnit(const QString& number, const QString& unit) { return number + QLatin1Char(' ') + unit; }
+} // namespace
+
+int ConsumptionBarPosition(double value) { return static_cast<int>(std::nearbyint(value * 100)); }
+
+QString ConsumptionMirrorText(double value, QChar separator) { return FormatRealGeneral(value, separator); }
+
+TMeasuredConsumption ConsumptionByMeasurement(double start, double end, int days) {
+    TMeasuredConsumption c;
+    c.Days = days <= 0 ? 1 : days;
+    c.Drop = std::max(0.0, start - end);
+    c.PerDay = c.Drop / c.Days;
+    return c;
+}
+
+TMeasuredConsumption AlkConsumptionByMeasurement(double start, double end, int days, int alkalinityUnit) {
+    TMeasuredConsumption c;
+    c.Days = days <= 0 ? 1 : days;
+    c.Drop = std::max(0.0, toDkh(start - end, alkalinityUnit));
+    c.PerDay = c.Drop / c.Days;
+    return c;
+}
+
+QString AlkDropText(double dropDkh, int alkalinityUnit, QChar separator) {
+    return FormatRealFixed(fromDkh(dropDkh, alkalinityUnit), alkalinityUnit == 3 ? 1 : 2, separator);
+}
+
+QString AlkPerDayText(double perDayDkh, int alkalinityUnit, QChar separator) {
+    return FormatRealFixed(fromDkh(perDayDkh, alkalinityUnit), 2, separator);
+}
+
+TAlkMeasurementInputs AlkInputsFollowingCa(double caPerDay, double ratio) {
+    TAlkMeasurementInputs a;
+    const double alk = CoupledAlkPerDay(caPerDay, ratio);
+    a.StartDkh = alk + a.EndDkh;
+    a.StartMeq = dKH2Alkalinity(alk) + a.EndMeq;
+    a.StartPpm = dKH2AlkPPM(alk) + a.EndPpm;
+    return a;
+}
+
+TCaMeasurementInputs CaInputsFollowingAlk(double alkPerDayDkh, double ratio) {
+    TCaMeasurementInputs c;
+    c.Start = c.End + CoupledCaPerDay(alkPerDayDkh, ratio);
+    return c;
+}
+
+QString DosageCaMgText(double perDay, int dosingVolumeUnit, QChar separator) {
+    return withUnit(FormatRealFixed(perDay, 2, separator), DosingUnitText(142, dosingVolumeUnit));
+}
+
+QString DosageAlkText(double perDayDkh, int alkalinityUnit, QChar separator) {
+    return withUnit(FormatRealFixed(fromDkh(perDayDkh, alkalinityUnit), alkalinityUnit == 3 ? 1 : 2, separator),
+                    UiText(alkUnitRow(alkalinityUnit)));
+}
+
+bool ConsumptionBalanced(double caPerDay, double alkPerDayDkh, double ratio) {
+    const double e = caPerDay * ratio;
+    return e >= 0.98 * alkPerDayDkh && e <= 1.02 * alkPerDayDkh;
+}
+
+TDailyConsumption BalanceChoiceConsumption(TBalanceChoice choice, const TDailyConsumption& d, double ratio) {
+    TDailyConsumption c = d;
+    if (choice == TBalanceChoice::FollowAlk) c.Ca = CoupledCaPerDay(d.Alk, ratio);
+    if (choice == TBalanceChoice::FollowCa) c.Alk = CoupledAlkPerDay(d.Ca, ratio);
+    return c;
+}
+
+TDailyConsumption ConsumptionEstimateFor(int item, const TDailyConsumption& previous) {
+    constexpr double alk[] = {0.3, 0.8, 1.2, 1.8};
+    constexpr double mg[] = {0.2, 0.4, 0.8, 1.0};
+    if (item < 0 || item > 3) return previous;
+    const auto i = static_cast<size_t>(item);
+    return {CoupledCaPerDay(alk[i], kStandardCaAlkBalanceRatio), alk[i], mg[i]};
+}
+
+QString ConsumptionEstimateText(const TDailyConsumption& c, int alkalinityUnit, int unitSystem, QChar separator) {
+    const QString perDay = UiText(223), gap = QStringLiteral("     ");
+    const QString mgl = UnitText(142, unitSystem);
+    const QString alk = FormatRealFixed(fromDkh(c.Alk, alkalinityUnit), alkalinityUnit == 3 ? 2 : 3, separator);
+    return QStringLiteral("Ca:") + withUnit(FormatRealFixed(c.Ca, 2, separator), mgl) + perDay + gap + QStringLiteral("Alk:") +
+           withUnit(alk, UiText(alkUnitRow(alkalinityUnit))) + perDay + gap + QStringLiteral("Mg:") +
+           withUnit(FormatRealFixed(c.Mg, 2, separator), mgl) + perDay;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// What the dosing pages and forms share besides the page context: the Balling results of the
+// recipe settings, the hand-over of a dosing calculation to the information form, and the few
+// calls by which one dosing page asks another to act (each set by the page that acts).
+#include <QPixmap>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "dosing/BallingChem.h"
+#include "dosing/Consumption.h"
+#include "dosing/SalinityCompensation.h"
+
+// The information form's values, written by the dosing calculation that ran last: continuous
+// dosing, or the one-off correction with its own totals and one row of compensation.
+struct TBalLiqHandOver {
+    std::array<long long, 5> ContainerReachDays{}; // C, A, M, F, T
+    double RaiseVolumeCa = 0, RaiseVolumeAlk = 0, RaiseVolumeMg = 0;
+    double CompensationNaCl = 0, CompensationFreeSalt = 0; // grams, whole tank
+    double CompensationSalinity = 34.8;
+    int CompensationDays = 100;
+};
+
+// How a daily consumption found on the consumption page reaches the liquid-dosing page.
+struct TConsumptionTakeOver {
+    TDailyConsumption Consumption;
+    bool IgnoreBalance = false; // tick the page's ignore box first (a choice of the balance question)
+    bool AdaptAgain = false;    // a measured consumption: offer the one-off correction
+    bool InDkh = false;         // write the alkalinity through the dKH editor whatever the unit
+};
+
+// The salt mix chosen for salting, as the salinity compensation names it.
+struct TChosenSalt {
+    QString Name;
+    double SalFact = 0; // psu per g/l of dry salt
+    QPixmap Picture;
+};
+
+struct TDosingContext {
+    TBallingResults Balling;
+    TBalLiqHandOver HandOver;
+    // The information form on one of its pages, shown without waiting.
+    std::function<void(int page)> ShowBalLiqInfo;
+    // The liquid-dosing page: the consumption taken over (the page opens and computes
+    // silently), the consumption it holds, and whether alkalinity follows calcium there.
+    std::function<void(const TConsumptionTakeOver&)> TakeOverConsumption;
+    std::function<TDailyConsumption()> DailyConsumption;
+    std::function<bool()> BalanceIgnored;
+    // The two ignore boxes of the balanced ratio (liquid page, consumption page) tick together:
+    // each page sets the other's box through these (no handler runs).
+    std::function<void(bool)> SetIgnoreBalanceLiq, SetIgnoreBalanceLiq2;
+    // The recipe settings: the Ca/Alk adaptation (0 by consumption, 1 balanced) and its handler.
+    std::function<int()> CaAlkAdaptation;
+    // The salinity pages: the tank's actual salinity in psu (its reading at its own temperature),
+    // the salt chosen for salting, and the product list to choose another.
+    std::function<double()> ActualSalinityPsu;
+    std::function<TChosenSalt()> ChosenSalt;
+    std::function<void()> ChangeSalt;
+    // The maker's web site, on the container labels.
+    std::function<QString()> MakerSite;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The pieces the dosing pages build their rows from: a read-only result field, a consumption or
+// dose bar, and the scope in which code writes linked editors without their guarded handlers.
+struct AppState;
+class QLineEdit;
+class QWidget;
+class TPercentBar;
+
+namespace DosingControls {
+QLineEdit* ResultField(QWidget* parent, const char* name, int x, int y, int w);
+TPercentBar* Bar(QWidget* parent, const char* name, int x, int y, int w, int maximum);
+
+// The bars of the daily consumptions are full at 20 mg/l Ca, 3 dKH and 10 mg/l Mg a day (their
+// position is the value x 100).
+constexpr int kBarCa = 2000, kBarAlk = 300, kBarMg = 1000;
+
+// The colours of the containers' letters: C, A, M, F, T.
+extern const char* const kContainerColors[5];
+
+// Sets GuiUpdating for its lifetime and puts the previous value back.
+class Updating {
+public:
+    explicit Updating(AppState& s);
+    ~Updating();
+    Updating(const Updating&) = delete;
+    Updating& operator=(const Updating&) = delete;
+
+private:
+    AppState& s_;
+    bool was_;
+};
+} // namespace DosingControls

@@ -1,0 +1,53 @@
+#pragma once
+// Main page 24: applying kalkwasser (lime water). From the wanted daily calcium rise (or the
+// alkalinity rise it is coupled to) the page gives the litres of lime water to drip in per day
+// for the chosen tank, and for the mixing container the calcium hydroxide, the teaspoons and,
+// for the recipe with vinegar, the vinegar. The inputs are program settings, not the tank's.
+#include <QObject>
+
+#include "core/ui/PageContext.h"
+
+class QFrame;
+class QLabel;
+class QWidget;
+class TComboBox;
+class TFloatSpinEdit;
+class TImage;
+struct TKalkRaise;
+
+class KalkwasserPage : public QObject {
+    Q_OBJECT
+public:
+    KalkwasserPage(TPageContext& ctx, QWidget* page);
+
+    TFloatSpinEdit *SEKalkCaRaise, *SEKalkAlkRaise, *SEKalkAlkRaiseMeq, *SEKalkAlkRaisePPM;
+    TFloatSpinEdit *SEKalkMixVol, *SEKalkMixVolGal;
+    TComboBox* CKalkTypeSelect;
+    QLabel *LKalkTankVol, *LKalkReqAmount, *LKalkRaiseInfoCa, *LKalkRaiseInfoAlk;
+    QLabel *LKalkCaOH2Amount, *LKalkSpoonAmount, *LKalkVinegarAmount;
+    QLabel *LWarnKalkMixingVesselSmall, *LWarnKalkpH, *LWarnKalkpH2, *LWarnKalkBacteriaFood;
+    TImage *ImgWarnKalkMixingVesselSmall, *ImgWarnKalkpH, *ImgWarnKalkBacteriaFood;
+    QFrame* PanKalkVinegar;
+
+    void Kalkwasser_ShowDosage();
+    void KalkMixPaint();
+    void CKalkTypeSelectChange();
+    void SEKalkMixVolChange();
+    void SEKalkMixVolGalChange();
+    void SEKalkCaRaiseChange();
+    void SEKalkAlkRaiseChange();
+    void SEKalkAlkRaiseMeqChange();
+    void SEKalkAlkRaisePPMChange();
+
+private:
+    void build(QWidget* page);
+    void join();
+    // The coupled rise from the alkalinity editor of the unit, when it is the current one.
+    void alkRaiseChange(int unit, TFloatSpinEdit* edited);
+    // The rise and its twins in their editors, with their decimals (the coupling guard set).
+    void showRaise(const TKalkRaise& r);
+    TPageContext& ctx_;
+    bool coupling_ = false; // the editors are being set from each other
+    bool mixing_ = false;   // the container's two editors are being set from each other
+    QLabel* unitCa_;
+};

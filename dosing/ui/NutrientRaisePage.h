@@ -1,0 +1,35 @@
+#pragma once
+// Raising nitrate and phosphate with salts (main page 12): the stock solution of the chosen salt
+// and the millilitres of it for a wanted rise in the water volume.
+#include <QObject>
+
+#include "core/ui/PageContext.h"
+
+class QGroupBox;
+class QLabel;
+class TComboBox;
+class TFloatSpinEdit;
+
+class NutrientRaisePage : public QObject {
+    Q_OBJECT
+public:
+    NutrientRaisePage(TPageContext& ctx, QWidget* page);
+
+    QGroupBox *GBRaiseN3, *GBRaisePO4;
+    TComboBox *ComboRaiseNO3, *ComboRaisePO4;
+    TFloatSpinEdit *SERaiseNO3, *SERaisePo4, *SENRaiseInLiter, *SENRaiseInGal;
+    QLabel *LNO3RaiseRecipe, *LPO4RaiseRecipe, *LNO3RaiseResult, *LPO4RaiseResult, *LNRaiseVolume;
+
+    void ComboRaiseNO3Change();
+    void ComboRaisePO4Change();
+    void SERaiseNO3Change();
+    void SERaisePo4Change();
+    void SENRaiseInLiterChange();
+    void SENRaiseInGalChange();
+
+private:
+    void build(QWidget* page);
+    QGroupBox* group(QWidget* page, const char* name, const char* prefix, int top, TComboBox*& list, TFloatSpinEdit*& rise,
+                     QLabel*& recipe, QLabel*& result);
+    TPageContext& ctx_;
+};

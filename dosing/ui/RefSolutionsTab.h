@@ -1,0 +1,77 @@
+#pragma once
+// Settings tab 6: the calibration of the test kits against a reference solution. Per parameter
+// a box, the solution's value and the kit's reading, the deviation warning and the correction
+// (factor or offset, by the mode); below, the built-in reference solutions with their values
+// and the take-over of their values. Each tank keeps its own calibration in its record; the
+// settings file keeps the last one.
+#include <QObject>
+#include <array>
+#include <functional>
+
+#include "core/ui/PageContext.h"
+#include "dosing/RefSolutions.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+class TComboBox;
+class TFloatSpinEdit;
+class TImage;
+class TLinkLabel;
+struct TImageLists;
+
+class RefSolutionsTab : public QObject {
+    Q_OBJECT
+public:
+    RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLists& images);
+
+    // Shows mini-FAQ entry 9 (what a reference solution is) in the FAQ's language; wired where
+    // the pages are made.
+    std::function<void()> ShowRefSolutionFaq;
+
+    // --- Controls (per parameter in the order Ca, KH, Mg, K, Sr, NO3, PO4) ---
+    QLabel* LSettingsRefSolutions;
+    QGroupBox* GBRefSolutions;
+    QLabel *LReferenceSol01, *LReferenceSol02, *LReferenceSol03, *LReferenceSol04;
+    std::array<QCheckBox*, kRefCalParamCount> CBCalibrate{};
+    std::array<TFloatSpinEdit*, kRefCalParamCount> SERefTarget{}, SERefMeasured{};
+    std::array<TImage*, kRefCalParamCount> ImgRefDeviationWarn{};
+    std::array<QLabel*, kRefCalParamCount> LRefDeviationWarn{}, LRefCorrection{};
+    QLabel* LTextCorrectionWP01;
+    TComboBox* CBCorrectionWP_Mode;
+    TImage* ImgCorrectionWP_Mode;
+    QGroupBox* GBRefSolutionStd;
+    TComboBox* ComboRefSolParams;
+    QLabel *LRefSolParams, *LRefSolNote;
+    QPushButton* BtnAdaptRefSol;
+    TImage* BtnShowInfoRefSolutions;
+    TLinkLabel* MFaq_WW09_direct;
+    QLabel* LRefSolutionInfoTanks;
+    QPushButton* BtnTimer; // the measuring timer's: hidden until that form exists
+
+    // The calibration as the panel shows it.
+    TRefCalibration Calibration() const;
+
+    // --- The operations ---
+    // Warnings, corrections and the editors' state; with UpdateTankData the chosen tank takes the
+    // panel and is marked changed.
+    void CheckReferenceSolutionSettings(bool UpdateTankData);
+    void CBCorrectionWP_ModeChange();
+    void PaintRefSolCombobox();
+    void ComboRefSolParamsChange();
+    void BtnAdaptRefSolClick();
+    void BtnShowInfoRefSolutionsClick();
+
+private:
+    void build(QWidget* tab);
+    // The panel shows a calibration without counting it as an edit.
+    void show(const TRefCalibration& c);
+    // An edit of the user: not while a tank or the settings are put onto the panel.
+    void edited();
+
+    TPageContext& ctx_;
+    const TImageLists& images_;
+    bool showing_ = false;
+};

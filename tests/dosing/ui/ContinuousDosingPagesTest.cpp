@@ -1,0 +1,325 @@
+// The continuous-dosing pages of the real window: the consumption page's three take-overs into
+// the liquid-dosing page, the balance question, the tank switch, the consumption note, the
+// assistant's navigation and the information form.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include "core/FormatSettings.h"
+#include "core/Numbers.h"
+#include "core/Units.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/PageNumbers.h"
+#include "core/ui/UnitSettings.h"
+#include "core/ui/widgets/Controls.h"
+#include "dosing/Consumption.h"
+#include "dosing/ui/CamAssistantPages.h"
+#include "dosing/ui/ConsumptionPage.h"
+#include "dosing/ui/DosingContext.h"
+#include "dosing/ui/LiquidDosingPage.h"
+#include "dosing/ui/TBalLiqInfoForm.h"
+#include "dosing/ui/TFormBalAsk.h"
+#include "dosing/ui/RecipeWindow.h"
+#include "salt/ui/SaltingPage.h"
+#include "support/TankSheetDriver.h"
+
+namespace {
+
+// Records every message box and answers it.
+class Dialogs {
+public:
+    explicit Dialogs(int answer = mrOk) {
+        SetDialogResponder([this, answer](const DialogRecord& d) {
+            texts.push_back(d.text);
+            return answer;
+        });
+    }
+    ~Dialogs() {
+        SetDialogResponder([](const DialogRecord& d) {
+            ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+            return static_cast<int>(mrCancel);
+        });
+    }
+    std::vector<QString> texts;
+};
+
+class ContinuousDosing : public RecipeWindowTest {
+protected:
+    void SetUp() override {
+        RecipeWindowTest::SetUp();
+        // A plain recipe with all three containers, applied to two tanks.
+        apply(kStandardRecipe);
+        GiveTanks(*form, 2, [](TTAnkRec& t, int i) {
+            t.name = QStringLiteral("Tank %1").arg(i + 1);
+            t.TankID = QStringLiteral("ID%1").arg(i);
+            t.Vol = 100 + 100 * i;
+            t.caAlkMgConsumptionCa = 4 + i;
+            t.caAlkMgConsumptionAlk = 0.5 + i;
+            t.caAlkMgConsumptionMg = 2 + i;
+        });
+    }
+    LiquidDosingPage& liquid() { return *form->LiquidDosing; }
+    ConsumptionPage& consumption() { return *form->Consumption; }
+    int shownPage() { return form->PageControlMainView->TabIndex(); }
+    void balancedMode(bool on) { page().RG_Ca_Alk_Adaptation->setItemIndex(on ? 1 : 0); }
+    static QString fixed(double v, int decimals) { return FormatRealFixed(v, decimals); }
+    // A recipe of the table that doses C, A and M and leaves the balance to the user.
+    static constexpr int kStandardRecipe = 116;
+};
+
+TEST_F(ContinuousDosing, MeasuredConsumptionIsTakenOverAndComputedSilently) {
+    form->showPage(Page::CamConsumption);
+    ConsumptionPage& c = consumption();
+    c.SECANrOfDays->setValue(4);
+    c.SECaDefEnd->setValue(400);
+    c.SECaDefStart->setValue(420);
+    EXPECT_EQ(c.ECaDefTotal->text(), fixed(5, 2));
+    EXPECT_EQ(c.PBarCaCons2->position(), 500);
+    c.SECaDefEnd->setValue(430);
+    EXPECT_EQ(c.ECaDefTotal->text(), fixed(0, 2)) << "a rise is no consumption";
+    c.SECaDefEnd->setValue(400);
+
+    Dialogs none; // nothing is asked on the way
+    c.BtnCAMConsumptionMeasuring->click();
+    EXPECT_TRUE(none.texts.empty());
+    EXPECT_EQ(shownPage(), Page::CamContinuous);
+    EXPECT_EQ(liquid().SECaPerDay->text(), fixed(5, 1));
+    EXPECT_FALSE(liquid().EDoseBalLiqCa->text().isEmpty()) << "the doses are computed";
+    EXPECT_EQ(liquid().EDoseBalLiqCa->text(), liquid().LastResult().Text[kContC]);
+    // The correct-again panel blinks.
+    ASSERT_TRUE(liquid().PanInfoBalLiq_AdaptAgain->isVisibleTo(form.get()));
+    liquid().TimerInfoBallingAdapt->tick();
+    const bool first = liquid().PanInfoBalLiq_AdaptAgain->isVisibleTo(form.get());
+    liquid().TimerInfoBallingAdapt->tick();
+    EXPECT_NE(first, liquid().PanInfoBalLiq_AdaptAgain->isVisibleTo(form.get()));
+    // Every change of the consumption clears the doses again.
+    liquid().SECaPerDay->setValue(6);
+    EXPECT_TRUE(liquid().EDoseBalLiqCa->text().isEmpty());
+    EXPECT_FALSE(liquid().BtnBSaveBalLiqDeficitAsComment->isVisibleTo(form.get()));
+}
+
+TEST_F(ContinuousDosing, CoupledAlkalinityFollowsCalcium) {
+    apply(0);
+    balancedMode(true);
+    ConsumptionPage& c = consumption();
+    c.SECANrOfDays->setValue(1);
+    c.SECaDefEnd->setValue(400);
+    c.SECaDefStart->setValue(405);
+    EXPECT_EQ(c.SEAlkDefEnd->text(), fixed(6, 2));
+    EXPECT_EQ(c.SEAlkDefStart->text(), fixed(6.7009, 2));
+    EXPECT_EQ(c.EAlkDefTotal->text(), fixed(0.7009, 2));
+    // Typed on the liquid page: 1.4 dKH a day is 9.987 mg/l calcium.
+    liquid().SEAlkPerDay->setValue(1.4);
+    EXPECT_NEAR(ParseFloatLenient(liquid().ECaConsumption_ADay_mgl->text()), 9.987, 0.001);
+    // Ignored, the two boxes tick together and the elements go apart.
+    liquid().CBBallingIgnoreBalancedDosingLiq->setChecked(true);
+    EXPECT_TRUE(c.CBBallingIgnoreBalancedDosingLiq2->isChecked());
+    liquid().SEAlkPerDay->setValue(2);
+    EXPECT_NEAR(ParseFloatLenient(liquid().ECaConsumption_ADay_mgl->text()), 9.987, 0.001);
+}
+
+TEST_F(ContinuousDosing, UnbalancedDosageAsksHowToGoOn) {
+    apply(0);
+    balancedMode(true);
+    ConsumptionPage& c = consumption();
+    const double r = form->State.CaAlkBalanceRatio;
+    const auto dose = [&](double ca, double alk) {
+        SetLinked(c.SECAMCalcCa, ca);
+        SetLinked(c.SECAMCalcAlk, alk);
+        SetLinked(c.SECAMCalcMg, 3);
+    };
+    int asked = 0;
+    const auto answer = [&](QPushButton* TFormBalAsk::*button) {
+        SetFormResponder([&asked, button](QDialog& d) {
+            ++asked;
+            auto& f = static_cast<TFormBalAsk&>(d);
+            EXPECT_EQ(f.LBalStoichiometricInfo->text(), UiText(1227));
+            (f.*button)->click();
+            return f.result();
+        });
+    };
+    answer(&TFormBalAsk::BtnIgnoreLimitation);
+    liquid().CBBallingIgnoreBalancedDosingLiq->setChecked(false);
+    dose(10, 1.40);
+    c.BtnCAMConsumptionDosing->click();
+    EXPECT_EQ(asked, 0) << "1.4018 lies within 2 % of 1.40";
+    EXPECT_EQ(liquid().SECaPerDay->text(), fixed(10, 1));
+
+    struct Case { QPushButton* TFormBalAsk::*button; double ca, alk; };
+    const Case cases[] = {{&TFormBalAsk::BtnIgnoreLimitation, 10, 1.5},
+                          {&TFormBalAsk::BtnFollowConsumptionAlk, 1.5 / r, 1.5},
+                          {&TFormBalAsk::BtnFollowConsumptionCa, 10, 10 * r}};
+    for (const Case& k : cases) {
+        liquid().CBBallingIgnoreBalancedDosingLiq->setChecked(false);
+        asked = 0;
+        answer(k.button);
+        dose(10, 1.5);
+        c.BtnCAMConsumptionDosing->click();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(liquid().CBBallingIgnoreBalancedDosingLiq->isChecked());
+        EXPECT_NEAR(ParseFloatLenient(liquid().ECaConsumption_ADay_mgl->text()), k.ca, 1e-6);
+        EXPECT_NEAR(ParseFloatLenient(liquid().EAlkConsumption_ADay_DKH->text()), k.alk, 1e-6);
+        EXPECT_EQ(liquid().SEMgPerDay->text(), fixed(3, 1));
+        EXPECT_EQ(shownPage(), Page::CamContinuous);
+    }
+    SetFormResponder({});
+}
+
+TEST_F(ContinuousDosing, EstimateInPpmKeepsTheEditorsConsistent) {
+    form->State.Units.Alkalinity = 3;
+    ConsumptionPage& c = consumption();
+    c.RGCAMConsumptionEstimation->setItemIndex(3);
+    EXPECT_TRUE(c.LCAMConsumptionEstimated->text().contains(QStringLiteral("Alk:") + fixed(32.13, 2) + QStringLiteral(" [ppm]")));
+    c.BtnCAMConsumptionEstimation->click();
+    EXPECT_EQ(form->State.Units.Alkalinity, 3) << "the unit is restored";
+    EXPECT_NEAR(LinkedValue(liquid().SEAlkPerDay), 1.8, 1e-9);
+    EXPECT_NEAR(LinkedValue(liquid().SEAlkPerDayMeq), dKH2Alkalinity(1.8), 1e-9);
+    EXPECT_NEAR(LinkedValue(liquid().SEAlkPerDayPPM), dKH2AlkPPM(1.8), 1e-9);
+    EXPECT_NEAR(LinkedValue(liquid().SECaPerDay), 1.8 / kStandardCaAlkBalanceRatio, 1e-9);
+    EXPECT_EQ(liquid().SEMgPerDay->text(), fixed(1, 1));
+}
+
+TEST_F(ContinuousDosing, TankSwitchRepaintsTheConsumptionWithoutAnEdit) {
+    SelectTankAsUser(*form, 1);
+    EXPECT_EQ(liquid().SECaPerDay->text(), fixed(5, 1));
+    EXPECT_EQ(liquid().ECaConsumption_ADay_mgl->text(), QStringLiteral("5"));
+    EXPECT_EQ(liquid().PBarCaConsumption->position(), 500);
+    EXPECT_EQ(liquid().LSWLiterBalLiq->text(), QStringLiteral("200"));
+    EXPECT_FALSE(form->State.TankList[1].HasChanged) << "the switch is no edit of the new tank";
+    // An edit goes into the tank's record.
+    liquid().SEMgPerDay->setValue(7);
+    EXPECT_EQ(form->State.TankList[1].caAlkMgConsumptionMg, 7);
+    EXPECT_TRUE(form->State.TankList[1].HasChanged);
+    SelectTankAsUser(*form, 0);
+    EXPECT_EQ(liquid().SEMgPerDay->text(), fixed(2, 1));
+}
+
+TEST_F(ContinuousDosing, ConsumptionNoteAsksBeforeTheSameNoteToday) {
+    std::vector<QString> notes;
+    form->Services.AppendCommentMeasurement = [&](const QString& text, bool) {
+        notes.push_back(text);
+        TMeasurementRec m;
+        m.comment = text;
+        m.date = LocalTimeToUTC(Now());
+        form->State.LocalMeasurements.append(m);
+        return true;
+    };
+    std::vector<QString> notices;
+    form->Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
+    if (form->Notices.Held()) form->Notices.Release(); // the start-up is over
+    notices.clear();
+    liquid().BtnBSaveBalLiqDeficitAsCommentClick();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].startsWith(UiText(439) + QStringLiteral("Ca:") + fixed(4, 1)));
+    EXPECT_EQ(notices, std::vector<QString>{UiText(654)});
+    {
+        Dialogs cancel(mrCancel);
+        liquid().BtnBSaveBalLiqDeficitAsCommentClick();
+        EXPECT_EQ(cancel.texts, std::vector<QString>{UiText(487)});
+        EXPECT_EQ(notes.size(), 1u) << "cancelled";
+    }
+    Dialogs ok(mrOk);
+    liquid().BtnBSaveBalLiqDeficitAsCommentClick();
+    EXPECT_EQ(notes.size(), 2u);
+}
+
+TEST_F(ContinuousDosing, InvalidContainerAsksOnlyWhenNotSilent) {
+    form->Dosing->Balling.ContainersValid = false;
+    liquid().CalcBalLiq(true); // silent: stops without a word
+    EXPECT_TRUE(liquid().EDoseBalLiqCa->text().isEmpty());
+    {
+        Dialogs no(mrNo);
+        liquid().BtnBalLiqCalculate->click();
+        EXPECT_EQ(no.texts, std::vector<QString>{UiText(987)});
+        EXPECT_FALSE(liquid().EDoseBalLiqCa->text().isEmpty()) << "No computes";
+    }
+    Dialogs yes(mrYes);
+    liquid().BtnBalLiqCalculate->click();
+    EXPECT_EQ(shownPage(), Page::Settings);
+    EXPECT_EQ(page().PControlBallingRecipe->currentIndex(), 0);
+    form->Dosing->Balling.ContainersValid = true;
+}
+
+TEST_F(ContinuousDosing, AssistantLeadsToItsPagesAndBack) {
+    CamAssistantPages& a = *form->CamAssistant;
+    struct Case { QObject* control; int page; const char* back; };
+    const Case cases[] = {{a.LCAM_LearnDosing, 15, "ImgBack2Last_CAMLearn"},
+                          {a.BtnDoseCAM_CorrectValues, Page::CamCorrect, "ImgBack2Last_CAMAdapt"},
+                          {a.BtnDoseCAMSteadily, Page::CamContinuous, "ImgBack2Last_CAMliq"},
+                          {a.LCAMValuesHigh, 22, "ImgBack2Last_CAMValues2High"}};
+    for (const Case& c : cases) {
+        form->showPage(Page::CamAssistant);
+        if (auto* b = qobject_cast<QPushButton*>(c.control))
+            b->click();
+        else
+            Q_EMIT static_cast<TLinkLabel*>(c.control)->clicked();
+        EXPECT_EQ(shownPage(), c.page) << c.back;
+        auto* back = form->findChild<TImage*>(QString::fromLatin1(c.back));
+        ASSERT_TRUE(back) << c.back;
+        EXPECT_TRUE(back->isVisibleTo(form.get())) << c.back;
+        Q_EMIT back->clicked();
+        EXPECT_EQ(shownPage(), Page::CamAssistant) << c.back;
+    }
+    form->ApplyLanguage();
+    EXPECT_FALSE(a.ImgDosingLearn1->toolTip().isEmpty()) << "the pictures explain themselves";
+}
+
+TEST_F(ContinuousDosing, InformationFormShowsReachCompensationAndLabels) {
+    liquid().BtnBalLiqCalculate->click();
+    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
+    // The reach of the containers, closed up 2 pixels apart.
+    form->Dosing->ShowBalLiqInfo(2);
+    EXPECT_EQ(f.PContrInfo->currentIndex(), 2);
+    const auto& days = form->Dosing->HandOver.ContainerReachDays;
+    int y = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(f.LContX[i]->text(), QString::number(days[i]) + QLatin1Char(' ') + UiText(304));
+        EXPECT_EQ(f.PanContReachX[i]->isVisibleTo(&f), days[i] >= 1);
+        if (days[i] < 1) continue;
+        EXPECT_EQ(f.PanContReachX[i]->y(), y);
+        y += f.PanContReachX[i]->height() + 2;
+    }
+    // The compensation: 100 days, the view on the last day within 0.3 psu.
+    Dialogs none;
+    liquid().BtnAdjustBalLiqSalinityRaise->click();
+    EXPECT_EQ(f.PContrInfo->currentIndex(), 3);
+    EXPECT_EQ(f.SGBalLiqSalinityCompensation->rowCount(), 100);
+    EXPECT_EQ(f.SETanksActualSalinity->text(), fixed(CompensationSalinityFor(form->Salting->Values.ActualSalinityPsu), 2));
+    const auto selected = f.SGBalLiqSalinityCompensation->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    const QString rise = f.SGBalLiqSalinityCompensation->item(selected[0].row(), 4)->text();
+    EXPECT_LE(ParseFloatLenient(rise.section(QLatin1Char(' '), 0, 0)), 0.3);
+    // The labels: the recipe's letters and the container's fill-up.
+    form->Dosing->ShowBalLiqInfo(4);
+    EXPECT_EQ(f.LCaLetter->text(), CamRecipes[kStandardRecipe].ContLetter_Ca);
+    EXPECT_EQ(f.LR_C3->text(), UiText(2500) + QString::number(form->Dosing->Balling.Editors.ContainerMl[0]) + UiText(2501));
+    EXPECT_EQ(f.LRes_C3->text(), UiText(2506) + QStringLiteral("100") + UiText(2507));
+    EXPECT_FALSE(f.PanSepTraceA->isVisibleTo(&f) || f.PanSepTraceB->isVisibleTo(&f));
+    EXPECT_EQ(f.width(), f.PanAlk->x() + f.PanAlk->width() + 10) << "sized to the second column of cards";
+}
+
+TEST_F(ContinuousDosing, LabelsGoToTheClipboardOrSayTheyDidNot) {
+    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
+    form->Dosing->ShowBalLiqInfo(4);
+    QGuiApplication::clipboard()->clear();
+    {
+        Dialogs ok;
+        f.BtnCopy2ClipBoard->click();
+        EXPECT_EQ(ok.texts, std::vector<QString>{UiText(945)});
+        EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    }
+    // A page that cannot be pictured is reported, not claimed as copied.
+    f.Pages[4]->setFixedSize(0, 0);
+    Dialogs failed;
+    f.BtnCopy2ClipBoard->click();
+    EXPECT_EQ(failed.texts, std::vector<QString>{UiText(2509)});
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+// The calcium reactor and kalkwasser pages of the real window, driven as the user drives them, the
+// navigation of the assistant run by name, and the pages' settings across a restart.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "app/TForm1.h"
+#include "core/FormatSettings.h"
+#include "core/Numbers.h"
+#include "core/Units.h"
+#include "core/ui/PageNumbers.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/widgets/Controls.h"
+#include "dosing/Reactor.h"
+#include "dosing/ui/CaReactorPage.h"
+#include "dosing/ui/KalkwasserPage.h"
+#include "i18n/TextTable.h"
+#include "storage/SettingsModel.h"
+#include "support/AcrossARestart.h"
+#include "support/ProcessState.h"
+#include "support/TankSheetDriver.h"
+
+namespace {
+
+QString shown(const char* text) {
+    QString t = QString::fromUtf8(text);
+    t.replace(QLatin1Char('.'), LocaleDecimalSeparator);
+    return t;
+}
+
+class ReactorPages : public ProcessStateTest {
+protected:
+    void SetUp() override {
+        Language = 2;
+        form = std::make_unique<TForm1>();
+        form->State.MainGuiReady = true;
+        form->State.StartupDone = true;
+    }
+    void TearDown() override { form.reset(); }
+    void giveTank(double litres, bool us = false) {
+        GiveTanks(*form, 1, [&](TTAnkRec& t, int) {
+            t.name = QStringLiteral("Reef");
+            t.TankID = QStringLiteral("ID0");
+            t.Vol = litres;
+            t.UsedUnitSystem = us ? 1 : 0;
+        });
+    }
+    void alkalinityUnit(int unit) {
+        form->UnitSettings->CInputAlkalinity->setItemIndex(unit - 1);
+        form->UnitSettings->CInputAlkalinityChange();
+    }
+    // A value typed by the user.
+    static void type(TFloatSpinEdit* e, double v) { e->setValue(v); }
+    CaReactorPage& reactor() { return *form->CaReactor; }
+    KalkwasserPage& kalk() { return *form->Kalkwasser; }
+    bool visible(const QWidget* w) {
+        form->showPage(Page::Settings);
+        return w->isVisibleTo(w->parentWidget());
+    }
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ReactorPages, TheFlowFollowsMillilitresAndMinutes) {
+    giveTank(400);
+    CaReactorPage& p = reactor();
+    type(p.CaX_Measure_ml, 50);
+    type(p.CaX_Measure_mins, 30);
+    EXPECT_EQ(p.LCaXFlowrate->text(), UiText(1548) + QStringLiteral(" ") + shown("2.4") + QStringLiteral(" ") + UiText(1546));
+    EXPECT_DOUBLE_EQ(p.CaXFlowPerDay, 2400);
+    // Zero minutes become 0.1 before the flow is computed.
+    type(p.CaX_Measure_mins, 0);
+    EXPECT_EQ(p.CaX_Measure_mins->value(), 0.1);
+    EXPECT_DOUBLE_EQ(p.CaXFlowPerDay, 50 * 1440 / 0.1);
+    type(p.CaX_Measure_ml, 0);
+    EXPECT_EQ(p.CaX_Measure_ml->value(), 1);
+}
+
+TEST_F(ReactorPages, CalciumMeasuredShowsTheNoteOrTheCoveredConsumption) {
+    giveTank(400);
+    CaReactorPage& p = reactor();
+    p.RBCaX_Measure_Ca->setChecked(true);
+    type(p.CaX_Measure_ml, 50);
+    type(p.CaX_Measure_mins, 30);
+    type(p.SECaX_Measure_TankCa, 430);
+    type(p.SECaX_Measure_ReactorCa, 420);
+    EXPECT_TRUE(p.LCaX_CheckMeasurements->isVisibleTo(form->Pages[20]));
+    EXPECT_EQ(p.LCaXResultCa->text(), QStringLiteral("---"));
+    EXPECT_EQ(p.LCaXResultAlk->text(), QStringLiteral("---"));
+    type(p.SECaX_Measure_ReactorCa, 800);
+    EXPECT_FALSE(p.LCaX_CheckMeasurements->isVisibleTo(form->Pages[20]));
+    EXPECT_EQ(p.LCaXResultCa->text(), shown("2.22 mg/l"));
+    EXPECT_EQ(p.LCaXResultAlk->text(), shown("0.31 °dKH"));
+    // The alkalinity editors are off while calcium is measured.
+    EXPECT_TRUE(p.SECaX_Measure_ReactorCa->isEnabled());
+    EXPECT_FALSE(p.SECaX_Measure_TankAlk->isEnabled());
+}
+
+TEST_F(ReactorPages, WithoutATankVolumeNothingIsDivided) {
+    giveTank(0);
+    CaReactorPage& p = reactor();
+    type(p.SECaX_Measure_ReactorCa, 800);
+    type(p.SECaX_Measure_TankCa, 430);
+    EXPECT_FALSE(p.LCaX_CheckMeasurements->isVisibleTo(form->Pages[20]));
+    EXPECT_EQ(p.LCaXResultCa->text(), QStringLiteral("---"));
+    EXPECT_EQ(p.LCaXResultAlk->text(), QStringLiteral("---"));
+}
+
+TEST_F(ReactorPages, AlkalinityInMeqActsOnlyThroughTheMeqEditors) {
+    giveTank(400);
+    alkalinityUnit(2);
+    CaReactorPage& p = reactor();
+    p.RBCaX_Measure_Alk->setChecked(true);
+    EXPECT_FALSE(p.SECaX_Measure_ReactorCa->isEnabled());
+    EXPECT_TRUE(p.SECaX_Measure_TankAlkMeq->isVisibleTo(form->Pages[20]));
+    EXPECT_FALSE(p.SECaX_Measure_TankAlk->isVisibleTo(form->Pages[20]));
+    type(p.CaX_Measure_ml, 50);
+    type(p.CaX_Measure_mins, 30);
+    type(p.SECaX_Measure_ReactorAlkMeq, 10);
+    type(p.SECaX_Measure_TankAlkMeq, 3);
+    EXPECT_DOUBLE_EQ(p.SECaX_Measure_TankAlk->value(), RoundFloat(Alkalinity2dKH(3), 1));
+    EXPECT_EQ(p.SECaX_Measure_TankAlkPPM->value(), RoundFloat(dKH2AlkPPM(Alkalinity2dKH(3)), 0));
+    TCaXInput in;
+    in.measureCa = false;
+    in.reactorAlk = p.SECaX_Measure_ReactorAlk->value();
+    in.tankAlk = p.SECaX_Measure_TankAlk->value();
+    in.flowMlPerDay = 2400;
+    in.tankLitres = 400;
+    const QString expected = CaXAlkResultText(CaX_Dosage(in), 2);
+    EXPECT_EQ(p.LCaXResultAlk->text(), expected);
+    EXPECT_TRUE(p.LCaXResultAlk->text().endsWith(QStringLiteral(" mEq")));
+    // The ppm twin edited meanwhile changes nothing else.
+    const double dKH = p.SECaX_Measure_TankAlk->value();
+    const double meq = p.SECaX_Measure_TankAlkMeq->value();
+    type(p.SECaX_Measure_TankAlkPPM, 500);
+    EXPECT_EQ(p.SECaX_Measure_TankAlk->value(), dKH);
+    EXPECT_EQ(p.SECaX_Measure_TankAlkMeq->value(), meq);
+    EXPECT_EQ(p.LCaXResultAlk->text(), expected);
+}
+
+TEST_F(ReactorPages, TheTankVolumeLabelsAndTheJumpToTheTankData) {
+    giveTank(400);
+    EXPECT_EQ(reactor().LCaXTankvol->text(), shown("400.0 L"));
+    EXPECT_EQ(kalk().LKalkTankVol->text(), shown("400.0 L"));
+    form->showPage(20);
+    reactor().LCaXTankvolClick();
+    EXPECT_EQ(form->PageControlMainView->TabIndex(), Page::Settings);
+    EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::Tanks);
+    EXPECT_TRUE(form->TankSheet->BorderChangeTankData->isVisible() || form->TankSheet->BorderChangeTankData->isVisibleTo(form.get()));
+    auto* back = form->findChild<QWidget*>(QStringLiteral("ImgBack2Last_MyTanks"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisibleTo(back->parentWidget()));
+}
+
+TEST_F(ReactorPages, KalkwasserSaturatedForFourHundredLitres) {
+    giveTank(400);
+    KalkwasserPage& p = kalk();
+    p.CKalkTypeSelect->setItemIndex(0);
+    p.CKalkTypeSelectChange();
+    type(p.SEKalkCaRaise, 2);
+    type(p.SEKalkMixVol, 1);
+    EXPECT_EQ(p.LKalkReqAmount->text(), shown("0.98 [L]"));
+    EXPECT_FALSE(p.LWarnKalkMixingVesselSmall->isVisibleTo(form->Pages[24]));
+    EXPECT_TRUE(p.LWarnKalkpH->isVisibleTo(form->Pages[24]));
+    EXPECT_FALSE(p.LWarnKalkBacteriaFood->isVisibleTo(form->Pages[24]));
+    EXPECT_FALSE(p.PanKalkVinegar->isVisibleTo(form->Pages[24]));
+    EXPECT_EQ(p.LKalkRaiseInfoCa->text(), KalkCaInfoText(0));
+    type(p.SEKalkMixVol, 0);
+    EXPECT_TRUE(p.LWarnKalkMixingVesselSmall->isVisibleTo(form->Pages[24]));
+    // The rise's twins follow the calcium: 2 mg/l are 0.28 dKH.
+    EXPECT_EQ(p.SEKalkAlkRaise->text(), shown("0.28"));
+}
+
+TEST_F(ReactorPages, KalkwasserWithVinegarMixesTheContainer) {
+    giveTank(400);
+    KalkwasserPage& p = kalk();
+    p.CKalkTypeSelect->setItemIndex(1);
+    p.CKalkTypeSelectChange();
+    type(p.SEKalkMixVol, 4);
+    EXPECT_EQ(p.LKalkCaOH2Amount->text(), shown("35.6 [g]"));
+    EXPECT_EQ(p.LKalkSpoonAmount->text(), shown("3.2 ") + UiText(1573));
+    EXPECT_EQ(p.LKalkVinegarAmount->text(), QStringLiteral("48 [ml]"));
+    EXPECT_TRUE(p.PanKalkVinegar->isVisibleTo(form->Pages[24]));
+    EXPECT_TRUE(p.LWarnKalkBacteriaFood->isVisibleTo(form->Pages[24]));
+    EXPECT_FALSE(p.LWarnKalkpH->isVisibleTo(form->Pages[24]));
+}
+
+TEST_F(ReactorPages, KalkwasserInUsUnitsTakesGallonsAsWholeLitres) {
+    giveTank(400, true);
+    KalkwasserPage& p = kalk();
+    EXPECT_TRUE(p.SEKalkMixVolGal->isVisibleTo(form->Pages[24]));
+    EXPECT_FALSE(p.SEKalkMixVol->isVisibleTo(form->Pages[24]));
+    type(p.SEKalkMixVolGal, 2);
+    EXPECT_EQ(p.SEKalkMixVol->value(), 8); // 7.57 l
+    EXPECT_TRUE(p.LKalkReqAmount->text().endsWith(QStringLiteral(" [gal]")));
+    EXPECT_TRUE(p.LKalkCaOH2Amount->text().endsWith(UnitText(139, 2)));
+}
+
+TEST_F(ReactorPages, KalkwasserAlkalinityInPpmCouplesTheCalcium) {
+    giveTank(400);
+    alkalinityUnit(3);
+    KalkwasserPage& p = kalk();
+    type(p.SEKalkAlkRaisePPM, 17.85);
+    EXPECT_EQ(p.SEKalkCaRaise->value(), RoundFloat(1 / 0.14017666, 1));
+    EXPECT_EQ(p.SEKalkAlkRaise->value(), 1.0);
+    // The dKH editor is not the unit's: typing into it changes nothing.
+    type(p.SEKalkAlkRaise, 3);
+    EXPECT_EQ(p.SEKalkCaRaise->value(), RoundFloat(1 / 0.14017666, 1));
+}
+
+TEST_F(ReactorPages, NothingIsComputedWhileTheSettingsAreRead) {
+    giveTank(400);
+    KalkwasserPage& k = kalk();
+    type(k.SEKalkCaRaise, 2);
+    const QString before = k.LKalkReqAmount->text();
+    form->Settings.SettingsLoading = true;
+    type(k.SEKalkCaRaise, 5);
+    type(reactor().SECaX_Measure_ReactorCa, 900);
+    form->Settings.SettingsLoading = false;
+    EXPECT_EQ(k.LKalkReqAmount->text(), before);
+}
+
+TEST_F(ReactorPages, ChoosingATankComputesBothPages) {
+    GiveTanks(*form, 2, [](TTAnkRec& t, int i) {
+        t.name = QStringLiteral("Tank %1").arg(i + 1);
+        t.TankID = QStringLiteral("ID%1").arg(i);
+        t.Vol = i == 0 ? 400 : 200;
+    });
+    type(kalk().SEKalkCaRaise, 2);
+    EXPECT_EQ(kalk().LKalkReqAmount->text(), shown("0.98 [L]"));
+    SelectTankAsUser(*form, 1);
+    EXPECT_EQ(kalk().LKalkReqAmount->text(), shown("0.49 [L]"));
+    const QString half = reactor().LCaXResultCa->text();
+    SelectTankAsUser(*form, 0);
+    EXPECT_NE(reactor().LCaXResultCa->text(), half);
+}
+
+TEST_F(ReactorPages, TheAssistantsLinksRunByName) {
+    const struct {
+        const char* handler;
+        int page;
+    } cases[] = {{"LLearnCaXClick", 19}, {"BtnCaXMeasureClick", 20}, {"BtnCaXAdjustClick", 21},
+                 {"LLearnKalkClick", 23}, {"BtnKalkwasserDosageClick", 24}, {"LCCRequirementsLearnClick", 25}};
+    for (const auto& c : cases) {
+        form->showPage(Page::CamAssistant);
+        EXPECT_TRUE(form->Handlers.run(QString::fromLatin1(c.handler))) << c.handler;
+        EXPECT_EQ(form->PageControlMainView->TabIndex(), c.page) << c.handler;
+    }
+}
+
+TEST_F(ReactorPages, TheFixedAlkalinityTextsOfPageTwentyTwoFollowTheUnit) {
+    auto* crit = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_CritOverdoseAlk"));
+    auto* perDay = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_ConsPerDay_Alk"));
+    ASSERT_TRUE(crit && perDay);
+    giveTank(400);
+    alkalinityUnit(2);
+    EXPECT_EQ(crit->text(), QStringLiteral("5,5 [mEq]"));
+    EXPECT_EQ(perDay->text(), QStringLiteral("0,1 .. 0,7 [mEq]"));
+    alkalinityUnit(1);
+    EXPECT_EQ(crit->text(), QStringLiteral("15 [dKH]"));
+}
+
+TEST(ReactorSettingsFile, BothPagesComeBackAfterARestart) {
+    ProcessStateGuard language(2);
+    AcrossARestart(
+        [](TForm1& form) {
+            CaReactorPage& r = *form.CaReactor;
+            r.CaX_Measure_ml->setValue(77);
+            r.CaX_Measure_mins->setValue(12.5);
+            r.SECaX_Measure_ReactorCa->setValue(700);
+            r.SECaX_Measure_TankCa->setValue(420);
+            r.SECaX_Measure_ReactorAlk->setValue(25);
+            r.SECaX_Measure_TankAlk->setValue(7.5);
+            r.RBCaX_Measure_Alk->setChecked(true);
+            KalkwasserPage& k = *form.Kalkwasser;
+            k.SEKalkMixVol->setValue(12);
+            k.SEKalkCaRaise->setValue(3.5);
+            k.CKalkTypeSelect->setItemIndex(1);
+        },
+        [](TForm1& next) {
+            const CaReactorPage& r = *next.CaReactor;
+            EXPECT_EQ(r.CaX_Measure_ml->value(), 77);
+            EXPECT_EQ(r.CaX_Measure_mins->value(), 12.5);
+            EXPECT_EQ(r.SECaX_Measure_ReactorCa->value(), 700);
+            EXPECT_EQ(r.SECaX_Measure_TankCa->value(), 420);
+            EXPECT_EQ(r.SECaX_Measure_TankAlk->value(), 7.5);
+            // The twins are derived from the dKH values read.
+            EXPECT_EQ(r.SECaX_Measure_TankAlkMeq->value(), RoundFloat(dKH2Alkalinity(7.5), 2));
+            EXPECT_EQ(r.SECaX_Measure_ReactorAlkPPM->value(), RoundFloat(dKH2AlkPPM(25), 0));
+            // Line 1213 ran the radio's handler: alkalinity measured, the calcium editors off.
+            EXPECT_TRUE(r.RBCaX_Measure_Alk->isChecked());
+            EXPECT_FALSE(r.CaXMeasureCa);
+            EXPECT_FALSE(r.SECaX_Measure_ReactorCa->isEnabled());
+            const KalkwasserPage& k = *next.Kalkwasser;
+            EXPECT_EQ(k.SEKalkMixVol->value(), 12);
+            EXPECT_EQ(k.SEKalkMixVolGal->value(), 3);
+            EXPECT_EQ(k.SEKalkCaRaise->value(), 3.5);
+            EXPECT_EQ(k.SEKalkAlkRaise->value(), RoundFloat(3.5 * 0.14017666, 2));
+            EXPECT_EQ(k.CKalkTypeSelect->ItemIndex(), 1);
+        });
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+// The measurement entry form and the reference-solution tab in the real window, offscreen.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "app/TForm1.h"
+#include "core/Numbers.h"
+#include "core/Units.h"
+#include "core/ui/TargetsTab.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/UnitSettings.h"
+#include "core/ui/widgets/Controls.h"
+#include "dosing/ui/RefSolutionsTab.h"
+#include "i18n/TextTable.h"
+#include "journal/JournalTestSupport.h"
+#include "journal/ui/TFormWPEdit.h"
+#include "journal/ui/WPGauge.h"
+#include "journal/ui/WaterParamsPage.h"
+#include "salt/ui/SaltingPage.h"
+#include "support/ProcessState.h"
+#include "support/TankSheetDriver.h"
+
+namespace {
+
+class EntryForm : public ProcessStateTest {
+protected:
+    void SetUp() override {
+        Language = 2;
+        form = std::make_unique<TForm1>();
+        AppState& s = form->State;
+        s.MainGuiReady = s.GridsReady = s.StartupDone = true;
+        s.DataFolder = data.path();
+        GiveTanks(*form, 1, [](TTAnkRec& t, int) { t.name = QStringLiteral("Reef 1"); });
+        SetDialogResponder([this](const DialogRecord& d) {
+            messages << d.text;
+            return answer;
+        });
+    }
+    void TearDown() override {
+        SetFormResponder({});
+        SetDialogResponder({});
+        form.reset();
+    }
+    TFormWPEdit& wp() { return *form->WPEditForm; }
+    RefSolutionsTab& tab6() { return *form->RefSolTab; }
+    WaterParamsPage& page() { return *form->WaterParams; }
+    // Opens a new entry; inside, the user does what `user` does.
+    void newEntry(const std::function<void(TFormWPEdit&)>& user) {
+        SetFormResponder([&](QDialog&) {
+            user(wp());
+            return 0;
+        });
+        page().AddNewWPRequested();
+        SetFormResponder({});
+    }
+    void editRecord(int n, const std::function<void(TFormWPEdit&)>& user) {
+        SetFormResponder([&](QDialog&) {
+            user(wp());
+            return 0;
+        });
+        page().EditRecordRequested(n);
+        SetFormResponder({});
+    }
+    static void type(TFloatSpinEdit* e, double v) { e->setValue(v); }
+    void calibrateCalcium(double target, double measured) {
+        tab6().CBCalibrate[CalCa]->setChecked(true);
+        SetLinked(tab6().SERefTarget[CalCa], target);
+        SetLinked(tab6().SERefMeasured[CalCa], measured);
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<TForm1> form;
+    QStringList messages;
+    int answer = mrNo;
+};
+
+TEST_F(EntryForm, EverySlotHasItsControlsByTheComposedNames) {
+    for (int slot = 1; slot <= kEntrySlots; ++slot) {
+        SCOPED_TRACE(slot);
+        const int id = WPDefs()[static_cast<size_t>(slot)].WpId;
+        auto* box = wp().WPControlAs<QCheckBox>(QStringLiteral("CBWP"), id);
+        auto* edit = wp().WPControlAs<TFloatSpinEdit>(QStringLiteral("ewp"), id);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_NE(wp().WPControlAs<QLabel>(QStringLiteral("LWPU"), id), nullptr);
+        EXPECT_NE(wp().WPControlAs<QLabel>(QStringLiteral("LWP"), id), nullptr);
+        QWidget* pageOfSlot = WPDefs()[static_cast<size_t>(slot)].Category == 1 ? wp().TS_WP : wp().TS_AdditionalWP;
+        EXPECT_TRUE(pageOfSlot->isAncestorOf(box));
+        EXPECT_TRUE(pageOfSlot->isAncestorOf(edit));
+    }
+    EXPECT_EQ(wp().WPControl(QStringLiteral("EWp"), 62), nullptr);
+    // The photometer buttons and the timer wait for their forms.
+    for (QWidget* w : std::initializer_list<QWidget*>{wp().BtnHannaN2, wp().BtnHannaPO4, wp().BtnHannaCa, wp().BtnHannaAlk, wp().BtnTimer})
+        EXPECT_FALSE(w->isVisibleTo(&wp()));
+}
+
+TEST_F(EntryForm, TheTemperatureQuestionOfADensityReading) {
+    form->Salting->RGInputFormatSalinity->setItemIndex(1);
+    newEntry([&](TFormWPEdit& f) {
+        QCheckBox* sal = f.CheckBoxOfSlot(kSlotSalinity);
+        QCheckBox* temp = f.CheckBoxOfSlot(kSlotTemperature);
+        temp->setChecked(false);
+        EXPECT_FALSE(sal->isChecked()) << "no salinity without the temperature";
+        messages.clear();
+        answer = mrNo;
+        sal->click();
+        EXPECT_EQ(messages, QStringList{UiText(894)});
+        EXPECT_FALSE(sal->isChecked());
+        answer = mrYes;
+        sal->click();
+        EXPECT_TRUE(sal->isChecked());
+        EXPECT_TRUE(temp->isChecked());
+        temp->click();
+        EXPECT_FALSE(sal->isChecked()) << "unchecking the temperature unchecks the salinity";
+        messages.clear();
+        f.BtnWP_MarkAll->click();
+        EXPECT_TRUE(messages.isEmpty()) << "Enable all asks nothing";
+        EXPECT_TRUE(sal->isChecked());
+    });
+}
+
+TEST_F(EntryForm, RedoxIsRedOutside250To450WhenChecked) {
+    newEntry([&](TFormWPEdit& f) {
+        QCheckBox* box = f.CheckBoxOfSlot(kSlotRedox);
+        TFloatSpinEdit* e = f.EditOfSlot(kSlotRedox);
+        f.BtnWP_UnMarkAll->click();
+        box->setChecked(true);
+        const QColor black = f.EditOfSlot(1)->palette().color(QPalette::Text);
+        for (const double v : {250.0, 450.0}) {
+            type(e, v);
+            EXPECT_EQ(e->palette().color(QPalette::Text), black) << v;
+        }
+        EXPECT_FALSE(f.LWPAnnotation->isVisibleTo(&f));
+        e->setDecimals(1);
+        type(e, 249.9);
+        EXPECT_EQ(e->palette().color(QPalette::Text), QColor(220, 0, 0));
+        EXPECT_TRUE(f.LWPAnnotation->isVisibleTo(&f));
+        box->setChecked(false);
+        EXPECT_NE(e->palette().color(QPalette::Text), QColor(220, 0, 0));
+    });
+}
+
+TEST_F(EntryForm, ACalibratedNewEntryIsStoredCorrectedAndItsEditAsEntered) {
+    calibrateCalcium(422, 380);
+    QString hint;
+    newEntry([&](TFormWPEdit& f) {
+        EXPECT_TRUE(f.WPCalPanel && f.TimerCalPanel.isActive()) << "a new entry follows the clock";
+        type(f.EditOfSlot(4), 400);
+        hint = Hint(f.EditOfSlot(4));
+        EXPECT_TRUE(f.LWPCorrection02->isVisibleTo(&f));
+        EXPECT_TRUE(f.LWPCorrection02->text().contains(QStringLiteral("Ca")));
+        EXPECT_TRUE(f.ImgCaCor->isVisibleTo(&f));
+        EXPECT_TRUE(Hint(f.EditOfSlot(2)).isEmpty()) << "nitrate is not calibrated";
+        f.BtnSaveWPs->click();
+    });
+    ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
+    const double stored = form->State.LocalMeasurements[1].Values[4];
+    EXPECT_NEAR(stored, 400 * 422.0 / 380, 1e-9);
+    EXPECT_EQ(hint, UiText(1292) + FormatRealFixed(stored, 2) + " [mg/l]");
+    const int row = page().Grid.rowOfId(form->State.LocalMeasurements[1].ID);
+    EXPECT_EQ(page().Grid.cellText(row, WPDefs()[4].GridColumn), "444");
+
+    editRecord(1, [&](TFormWPEdit& f) {
+        EXPECT_FALSE(f.TimerCalPanel.isActive()) << "editing never starts the clock";
+        EXPECT_EQ(f.WPCalPanel->dateTime(), TDateTimeToQDateTime(UTCToLocalTime(form->State.LocalMeasurements[1].date)));
+        EXPECT_DOUBLE_EQ(LinkedValue(f.EditOfSlot(4)), stored);
+        EXPECT_TRUE(Hint(f.EditOfSlot(4)).isEmpty()) << "no preview on an edit";
+        EXPECT_FALSE(f.LWPCorrection02->isVisibleTo(&f));
+        type(f.EditOfSlot(4), 410);
+        f.BtnSaveWPs->click();
+    });
+    EXPECT_DOUBLE_EQ(form->State.LocalMeasurements[1].Values[4], 410);
+}
+
+TEST_F(EntryForm, AnEditWithNothingToSaveKeepsTheFormOpen) {
+    form->State.LocalMeasurements.append(Measurement("E", EncodeDateTime(2024, 4, 2, 7, 30), {{4, 410}}));
+    page().PaintWPChart();
+    bool accepted = true;
+    editRecord(1, [&](TFormWPEdit& f) {
+        f.CheckBoxOfSlot(4)->setChecked(false);
+        f.MWPComment->clear();
+        messages.clear();
+        f.setResult(QDialog::Rejected);
+        f.BtnSaveWPs->click();
+        accepted = f.result() == QDialog::Accepted;
+    });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(UiText(799)));
+    EXPECT_TRUE(messages[0].endsWith("- " + UiText(674) + "\r\n- " + UiText(675)));
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(form->State.LocalMeasurements[1].Measured[4]);
+}
+
+TEST_F(EntryForm, USUnitsEnterFahrenheitAndGallonsAndStoreMetric) {
+    form->State.Units.System = 2;
+    newEntry([&](TFormWPEdit& f) {
+        EXPECT_TRUE(f.EWp13Fah->isVisibleTo(&f));
+        EXPECT_FALSE(f.EditOfSlot(kSlotTemperature)->isVisibleTo(&f));
+        type(f.EWp13Fah, 80.6);
+        f.CheckBoxOfSlot(kSlotEvaporated)->setChecked(true);
+        type(f.EWP60Fract, 2);
+        f.MWPComment->setPlainText(QStringLiteral("line 1\nline 2"));
+        f.BtnSaveWPs->click();
+    });
+    ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
+    const TMeasurementRec& r = form->State.LocalMeasurements[1];
+    EXPECT_NEAR(r.Values[kSlotTemperature], 27, 1e-9);
+    EXPECT_NEAR(r.Values[kSlotEvaporated], 7.57082, 1e-9);
+    EXPECT_EQ(r.comment, "line 1\r\nline 2");
+}
+
+TEST_F(EntryForm, ARelativeDensityShowsTheGridsPsu) {
+    form->Salting->RGInputFormatSalinity->setItemIndex(3);
+    SetLinked(form->TankSheet->SERelDensTemp, 20);
+    newEntry([&](TFormWPEdit& f) {
+        type(f.EditOfSlot(kSlotTemperature), 27);
+        f.EditOfSlot(kSlotSalinity)->setDecimals(4);
+        type(f.EditOfSlot(kSlotSalinity), 1.0264);
+        EXPECT_TRUE(f.LSalDisplay->isVisibleTo(&f));
+        f.BtnSaveWPs->click();
+    });
+    ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
+    const TMeasurementRec& r = form->State.LocalMeasurements[1];
+    EXPECT_EQ(r.SalinityToolState, 2);
+    EXPECT_DOUBLE_EQ(r.RawRelDensity, 1.0264);
+    EXPECT_GT(r.SalinityPsu, 30);
+    EXPECT_EQ(wp().LSalDisplay->text(), FormatRealFixed(r.SalinityPsu, 1) + " [psu]");
+    EXPECT_DOUBLE_EQ(form->State.EntrySalinityReadings[ReadingRelDensity], 1.0264);
+}
+
+TEST_F(EntryForm, ANewEntryStartsFromTheSelectedRecord) {
+    form->State.LocalMeasurements.append(Measurement("S", EncodeDateTime(2024, 4, 2, 7, 30), {{4, 433}, {17, 0.0004}}));
+    page().PaintWPChart();
+    page().ColFilterWPChart(0, QStringLiteral("S"));
+    newEntry([&](TFormWPEdit& f) {
+        EXPECT_EQ(f.windowTitle(), UiText(656));
+        EXPECT_EQ(f.BtnSaveWPs->text(), UiText(548));
+        EXPECT_DOUBLE_EQ(LinkedValue(f.EditOfSlot(4)), 433);
+        EXPECT_NEAR(LinkedValue(f.EditOfSlot(17)), 0.4, 1e-12);
+        EXPECT_FALSE(f.CheckBoxOfSlot(2)->isChecked());
+        EXPECT_FALSE(f.BtnResetCalPanel->isVisibleTo(&f));
+    });
+}
+
+TEST_F(EntryForm, TheGaugesDrawTheLimitsAndTheValue) {
+    SetLinked(form->TargetSheet->MinCa, 390);
+    SetLinked(form->TargetSheet->MaxCa, 450);
+    newEntry([&](TFormWPEdit& f) {
+        TWPGauge* ca = f.Gauges[static_cast<size_t>(EntryGaugeOfSlot(4))];
+        EXPECT_EQ(ca->lowerLine(), QLineF(390, 0, 390, 10));
+        EXPECT_EQ(ca->upperLine(), QLineF(450, 0, 450, 10));
+        type(f.EditOfSlot(4), 420);
+        ASSERT_TRUE(ca->point().has_value());
+        EXPECT_EQ(*ca->point(), QPointF(420, 5));
+        f.CheckBoxOfSlot(4)->setChecked(false);
+        EXPECT_FALSE(ca->point().has_value());
+        // A limit changed on the targets sheet moves the line.
+        SetLinked(form->TargetSheet->MaxCa, 460);
+        EXPECT_EQ(ca->upperLine(), QLineF(460, 0, 460, 10));
+        TWPGauge* sal = f.Gauges[static_cast<size_t>(EntryGaugeOfSlot(kSlotSalinity))];
+        ASSERT_TRUE(sal->point().has_value());
+        EXPECT_DOUBLE_EQ(sal->point()->y(), 50);
+    });
+}
+
+// --- Settings tab 6 --------------------------------------------------------------------------
+
+TEST_F(EntryForm, TheCalibrationPanelShowsWarningsAndCorrections) {
+    RefSolutionsTab& t = tab6();
+    QWidget* tab = form->SettingsTabs[SettingsTab::RefSolutions];
+    calibrateCalcium(422, 380);
+    EXPECT_EQ(t.LRefCorrection[CalCa]->text(), "x " + FormatRealFixed(1.111, 3));
+    EXPECT_TRUE(t.LRefCorrection[CalCa]->isVisibleTo(tab));
+    EXPECT_FALSE(t.LRefDeviationWarn[CalCa]->isVisibleTo(tab));
+    SetLinked(t.SERefMeasured[CalCa], 366);
+    EXPECT_TRUE(t.LRefDeviationWarn[CalCa]->isVisibleTo(tab));
+    t.CBCorrectionWP_Mode->setItemIndex(1);
+    t.CBCorrectionWP_ModeChange();
+    EXPECT_EQ(t.LRefCorrection[CalCa]->text(), "-> 56");
+    EXPECT_EQ(t.LReferenceSol04->text(), UiText(1402));
+    t.CBCalibrate[CalCa]->setChecked(false);
+    EXPECT_FALSE(t.SERefTarget[CalCa]->isEnabled());
+    EXPECT_FALSE(t.SERefMeasured[CalCa]->isEnabled());
+    EXPECT_FALSE(t.LRefCorrection[CalCa]->isVisibleTo(tab));
+    EXPECT_FALSE(t.LRefDeviationWarn[CalCa]->isVisibleTo(tab));
+    // An unticked parameter whose measured value is 0 still warns.
+    EXPECT_TRUE(t.LRefDeviationWarn[CalK]->isVisibleTo(tab));
+}
+
+TEST_F(EntryForm, TheThirdSolutionIsTakenOverAndTheTankKeepsIt) {
+    RefSolutionsTab& t = tab6();
+    SetLinked(t.SERefTarget[CalN3], 12);
+    t.CBCalibrate[CalN3]->setChecked(true);
+    t.ComboRefSolParams->setItemIndex(2);
+    t.ComboRefSolParamsChange();
+    EXPECT_TRUE(t.LRefSolNote->text().isEmpty());
+    t.BtnAdaptRefSolClick();
+    EXPECT_FALSE(t.CBCalibrate[CalN3]->isChecked());
+    EXPECT_FALSE(t.CBCalibrate[CalPO4]->isChecked());
+    EXPECT_DOUBLE_EQ(LinkedValue(t.SERefTarget[CalN3]), 12);
+    const std::pair<TRefCalParam, double> taken[] = {{CalCa, 421}, {CalKH, 7.5}, {CalMg, 1313}, {CalK, 408}, {CalStro, 8.1}};
+    for (const auto& [p, v] : taken) {
+        EXPECT_TRUE(t.CBCalibrate[p]->isChecked()) << p;
+        EXPECT_DOUBLE_EQ(LinkedValue(t.SERefTarget[p]), v) << p;
+    }
+    const TTAnkRec& tank = form->State.TankList[0];
+    EXPECT_TRUE(tank.ReferenceCaOnOff);
+    EXPECT_EQ(tank.ReferenceMgSoll, 1313);
+    EXPECT_FALSE(tank.ReferenceNO3OnOff);
+    t.ComboRefSolParams->setItemIndex(1);
+    t.ComboRefSolParamsChange();
+    EXPECT_EQ(t.LRefSolNote->text(), UiText(1992));
+}
+
+TEST_F(EntryForm, AModeChangeMarksTheTankChanged) {
+    form->State.TankList[0].HasChanged = false;
+    tab6().CBCorrectionWP_Mode->setItemIndex(1);
+    tab6().CBCorrectionWP_ModeChange();
+    EXPECT_TRUE(form->State.TankList[0].HasChanged);
+    EXPECT_EQ(form->State.TankList[0].ReferenceCorType, 1);
+}
+
+TEST_F(EntryForm, TheBackPictureOfTab6ShowsTheFormAgain) {
+    newEntry([&](TFormWPEdit& f) { f.BtnChangeReferenceSolSettingsClick(); });
+    EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::RefSolutions);
+    EXPECT_FALSE(form->ImgBack2Last_RefSolutions->isHidden());
+    int shown = 0;
+    SetFormResponder([&](QDialog& d) {
+        shown += &d == &wp();
+        return 0;
+    });
+    form->ImgBack2Last_RefSolutionsClick();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(form->ImgBack2Last_RefSolutions->isHidden());
+}
+
+} // namespace
