@@ -7,7 +7,7 @@ either holds a phrase of two words or more, or is handed straight to a call that
 caption, a hint, a message box, a notice). Not counted: comments; log lines (qWarning, qDebug,
 the start-up timing log, stderr); style sheets and date patterns; the names of the name
 declarations; and the few wordings that the program keeps in one form in every language (fixed
-English texts of its specification, the fixed pieces of file formats), each listed below with why.
+wordings that earlier versions wrote the same way, the fixed pieces of file formats), each listed below with why.
 
 The model code of i18n/ and tables/ is not searched: it holds the language data themselves (texts
 given per language, product and recipe names).
