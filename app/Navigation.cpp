@@ -129,24 +129,14 @@ void TForm1::backToOrigin(TImage* picture) {
     PageControl2->setTabIndex(LastChosenSettingsTab);
 }
 
-void TForm1::ImgBack2Last_MyTanksClick() { backToOrigin(ImgBack2Last_MyTanks); }
-void TForm1::ImgBack2Last_TargetValuesClick() { backToOrigin(ImgBack2Last_TargetValues); }
-void TForm1::ImgBack2Last_CAMrecipeClick() { backToOrigin(ImgBack2Last_CAMrecipe); }
-
-void TForm1::ImgBack2Last_RefSolutionsClick() {
-    backToOrigin(ImgBack2Last_RefSolutions);
-    // The user goes on with the measurement entry that led here.
-    if (ShowMeasurementEntryForm) ShowMeasurementEntryForm();
+void TForm1::BackFromSettingsTab(int tab) {
+    if (TImage* back = BackToOriginPictures[static_cast<size_t>(tab)]) backToOrigin(back);
+    Q_EMIT Events.returnedFromSettings(tab);
 }
 
 void TForm1::JumpToSettings(int tab, std::initializer_list<QFrame*> borders) {
     RememberLastChosenMenu();
-    TImage* back = tab == SettingsTab::Tanks        ? ImgBack2Last_MyTanks
-                   : tab == SettingsTab::Targets    ? ImgBack2Last_TargetValues
-                   : tab == SettingsTab::RefSolutions ? ImgBack2Last_RefSolutions
-                   : tab == SettingsTab::CamRecipes ? ImgBack2Last_CAMrecipe
-                                                    : nullptr;
-    if (back) back->show();
+    if (TImage* back = BackToOriginPictures[static_cast<size_t>(tab)]) back->show();
     PageControlMainView->setTabIndex(Page::Settings);
     PageControl2->setTabIndex(tab);
     for (QFrame* border : borders) {

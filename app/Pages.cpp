@@ -192,7 +192,10 @@ void TForm1::buildPages() {
     connect(WaterParams, &WaterParamsPage::EditWPRequested, &wpEdit,
             [this] { WPEditForm->EditWPClick(WaterParams->Remembered.recordIndex, WaterParams->Remembered.count); });
     connect(WaterParams, &WaterParamsPage::EditRecordRequested, &wpEdit, &TFormWPEdit::EditRecord);
-    ShowMeasurementEntryForm = [this] { WPEditForm->ShowForm(); };
+    // Back from the reference solutions, the user goes on with the entry that led there.
+    connect(&Events, &TPageEvents::returnedFromSettings, this, [this](int tab) {
+        if (tab == SettingsTab::RefSolutions) WPEditForm->ShowForm();
+    });
 
     // The shell's own operations that the settings loader and the language bindings run by name.
     Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });

@@ -303,21 +303,19 @@ void TForm1::buildSettingsTabs() {
         BackToMenuPictures.push_back(addBackControl(tab, QString::fromLatin1(kSettingsBackToMenu[t]),
                                                     static_cast<int>(Artwork::Arrow::ToMenu), 2));
     }
-    ImgBack2Last_MyTanks = addBackControl(SettingsTabs[SettingsTab::Tanks], QStringLiteral("ImgBack2Last_MyTanks"),
-                                          static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
-    ImgBack2Last_TargetValues = addBackControl(SettingsTabs[SettingsTab::Targets], QStringLiteral("ImgBack2Last_TargetValues"),
-                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
-    ImgBack2Last_RefSolutions = addBackControl(SettingsTabs[SettingsTab::RefSolutions], QStringLiteral("ImgBack2Last_RefSolutions"),
-                                               static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
-    ImgBack2Last_CAMrecipe = addBackControl(SettingsTabs[SettingsTab::CamRecipes], QStringLiteral("ImgBack2Last_CAMrecipe"),
-                                            static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
-    ImgBack2Last_MyTanks->hide();
-    ImgBack2Last_TargetValues->hide();
-    ImgBack2Last_RefSolutions->hide();
-    connect(ImgBack2Last_MyTanks, &TImage::clicked, this, &TForm1::ImgBack2Last_MyTanksClick);
-    connect(ImgBack2Last_TargetValues, &TImage::clicked, this, &TForm1::ImgBack2Last_TargetValuesClick);
-    connect(ImgBack2Last_RefSolutions, &TImage::clicked, this, &TForm1::ImgBack2Last_RefSolutionsClick);
-    connect(ImgBack2Last_CAMrecipe, &TImage::clicked, this, &TForm1::ImgBack2Last_CAMrecipeClick);
+    // The recipe tab's way back shows from the start (it leads to the start values until a jump).
+    const struct { int tab; const char* name; bool shownAtStart; } ways[] = {
+        {SettingsTab::Tanks, "ImgBack2Last_MyTanks", false},
+        {SettingsTab::Targets, "ImgBack2Last_TargetValues", false},
+        {SettingsTab::RefSolutions, "ImgBack2Last_RefSolutions", false},
+        {SettingsTab::CamRecipes, "ImgBack2Last_CAMrecipe", true},
+    };
+    for (const auto& w : ways) {
+        TImage* back = addBackControl(SettingsTabs[w.tab], QString::fromLatin1(w.name), static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
+        back->setVisible(w.shownAtStart);
+        connect(back, &TImage::clicked, this, [this, tab = w.tab] { BackFromSettingsTab(tab); });
+        BackToOriginPictures[static_cast<size_t>(w.tab)] = back;
+    }
 }
 
 TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/PageSet.h"
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
@@ -26,43 +27,16 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QSplashScreen;
-class ConverterPage;
-class FaqPage;
-class InfoPage;
-class TBackupTab;
 class TBadge;
 class TExpanderPanel;
-class TFirstStartWizard;
 class TGlassButton;
 class TImage;
-class TInfoForm;
 class TLinkLabel;
 class TPageControl;
-class TanksTab;
-class TargetsTab;
-class UnitSettingsPage;
-class SaltingPage;
-class OwnSaltsTab;
-class RefSolutionsTab;
 class TFormWPEdit;
-class SalinityAssistant;
-class RecipeSettingsPage;
-class WaterParamsPage;
-class NutrientAssistant;
-class NoPoXPage;
-class NutrientRaisePage;
-class NutrientCheckPage;
-class CaReactorPage;
-class KalkwasserPage;
-class CaXInfoPages;
-class GeneralSettingsTab;
-class LiquidDosingPage;
-class ConsumptionPage;
-class CamAssistantPages;
-class TBalLiqInfoForm;
 struct TDosingContext;
 
-class TForm1 : public QMainWindow, public TPageHost {
+class TForm1 : public QMainWindow, public TPageHost, public TPageSet {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -80,43 +54,14 @@ public:
     TPageContext Ctx{State, Settings, Notices, Handlers, Events, Steps, Services, Sync, *this};
     bool& IsFirstStart = State.IsFirstStart;
 
-    // --- The pages (created in app/Pages.cpp) --------------------------------------------------
-    // Those that hold settings or tank values are made with the window; the others on their
-    // first show (or when code first reaches them), so that the main menu shows sooner.
-    TanksTab* TankSheet = nullptr;              // settings tab 4
-    UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
-    TargetsTab* TargetSheet = nullptr;          // settings tab 5
-    TBuiltOnDemand<TBackupTab> BackupTab;       // settings tab 2, and the wizard's restore
-    TBuiltOnDemand<ConverterPage> Converter;    // page 26
-    TBuiltOnDemand<FaqPage> Faq;                // page 27
-    TBuiltOnDemand<InfoPage> Info;              // page 28
-    TBuiltOnDemand<TFirstStartWizard> Wizard;   // pages 38 to 42
-    TBuiltOnDemand<TInfoForm> InfoForm;
+    // --- The pages (TPageSet, made in app/Pages.cpp) -------------------------------------------
     // Makes the pages of page (and, for the settings page, of its shown tab) that are made on
     // their first show; the page control calls it before it shows a page.
     void BuildPage(int page);
     void BuildSettingsTab(int tab);
     // Makes every page made on its first show (the names check, the screenshots).
     void BuildAllPages();
-    GeneralSettingsTab* GeneralSettings = nullptr; // settings tab 0
-    SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
-    TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
-    OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
-    RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
-    RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
     std::unique_ptr<TFormWPEdit> WPEditForm;   // the measurement entry form
-    CamAssistantPages* CamAssistant = nullptr;  // pages 14 and 15
-    LiquidDosingPage* LiquidDosing = nullptr;   // page 17
-    ConsumptionPage* Consumption = nullptr;     // page 18
-    TBalLiqInfoForm* BalLiqInfoForm = nullptr;
-    WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
-    NutrientAssistant* Nutrients = nullptr;     // pages 4 to 10
-    NoPoXPage* NutrientReduction = nullptr;     // page 11
-    NutrientRaisePage* NutrientRaising = nullptr; // page 12
-    NutrientCheckPage* NutrientChecking = nullptr; // page 13
-    CaReactorPage* CaReactor = nullptr;         // page 20
-    KalkwasserPage* Kalkwasser = nullptr;       // page 24
-    CaXInfoPages* CaXInfo = nullptr;            // pages 19, 21, 22, 23 and 25
 
     // --- TPageHost ----------------------------------------------------------------------------
     QWidget* window() override { return this; }
@@ -229,18 +174,15 @@ public:
     // Back controls, by object name.
     std::vector<TImage*> BackToMenuPictures;
     std::vector<TImage*> PreviousPagePictures;
-    TImage* ImgBack2Last_MyTanks;
-    TImage* ImgBack2Last_TargetValues;
-    TImage* ImgBack2Last_RefSolutions;
-    TImage* ImgBack2Last_CAMrecipe;
+    // The ways back of the settings tabs a page jumps into (tanks, targets, reference solutions,
+    // recipes), by tab; nullptr for the others.
+    std::array<TImage*, SettingsTab::Count> BackToOriginPictures{};
     // Hides the highlight borders of the jumps three seconds after the first one shows.
     QTimer BorderTimer;
 
     TImageLists ImageLists;
     // What the dosing pages share: the Balling results and the hand-over to their forms.
     std::unique_ptr<TDosingContext> Dosing;
-    // Opens the measurement entry form again after a jump (the journal supplies it).
-    std::function<void()> ShowMeasurementEntryForm;
 
     // --- Navigation -----------------------------------------------------------------------------
     void Switch2PageControls();
@@ -262,10 +204,8 @@ public:
 
     // Event handlers.
     void ImgBack2MainM_AppointmentsClick();
-    void ImgBack2Last_MyTanksClick();
-    void ImgBack2Last_TargetValuesClick();
-    void ImgBack2Last_RefSolutionsClick();
-    void ImgBack2Last_CAMrecipeClick();
+    // The way back of a settings tab: to the page that jumped into it.
+    void BackFromSettingsTab(int tab);
     void PageControlMainViewChange();
     void BorderTimerTimer();
     void LMenuMore_MyTanksClick();

@@ -45,6 +45,8 @@ Q_SIGNALS:
     // A minimum (upper false) or maximum of the targets sheet changed once the window was ready:
     // the entry form's gauge of the water-parameter slot draws its limit line at value.
     void targetLimitChanged(int slot, bool upper, double value);
+    // The user took the way back from a settings tab that a page had jumped into.
+    void returnedFromSettings(int tab);
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.

@@ -180,33 +180,40 @@ TEST_F(Navigation, JumpIntoTheSettingsAndBack) {
     form.JumpToSettings(SettingsTab::Tanks, {form.TankSheet->BorderChangeTankData});
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 30);
     EXPECT_EQ(form.PageControl2->TabIndex(), 4);
-    EXPECT_FALSE(form.ImgBack2Last_MyTanks->isHidden());
+    TImage* back = form.BackToOriginPictures[SettingsTab::Tanks];
+    EXPECT_FALSE(back->isHidden());
     EXPECT_FALSE(form.TankSheet->BorderChangeTankData->isHidden());
-    click(form.ImgBack2Last_MyTanks);
+    click(back);
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 3);
     EXPECT_EQ(form.PageControl2->TabIndex(), 2);
-    EXPECT_TRUE(form.ImgBack2Last_MyTanks->isHidden());
+    EXPECT_TRUE(back->isHidden());
 }
 
 TEST_F(Navigation, RecipeTabWayBackBeforeAnyJumpGoesToTheStartValues) {
-    EXPECT_FALSE(form.ImgBack2Last_CAMrecipe->isHidden());
+    // Only the recipe tab shows its way back before any jump.
+    for (int tab : {SettingsTab::Tanks, SettingsTab::Targets, SettingsTab::RefSolutions})
+        EXPECT_TRUE(form.BackToOriginPictures[static_cast<size_t>(tab)]->isHidden()) << tab;
+    TImage* back = form.BackToOriginPictures[SettingsTab::CamRecipes];
+    EXPECT_FALSE(back->isHidden());
     form.PageControlMainView->setTabIndex(30);
     form.PageControl2->setTabIndex(7);
-    click(form.ImgBack2Last_CAMrecipe);
+    click(back);
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 0);
     EXPECT_EQ(form.PageControl2->TabIndex(), 0);
-    EXPECT_TRUE(form.ImgBack2Last_CAMrecipe->isHidden());
+    EXPECT_TRUE(back->isHidden());
 }
 
-TEST_F(Navigation, ReferenceSolutionWayBackReopensTheEntryForm) {
-    int reopened = 0;
-    form.ShowMeasurementEntryForm = [&] { ++reopened; };
+TEST_F(Navigation, TheWayBackFromTheReferenceSolutionsTellsThePages) {
+    QList<int> returned;
+    QObject::connect(&form.Events, &TPageEvents::returnedFromSettings, &form, [&](int tab) { returned << tab; });
     form.PageControlMainView->setTabIndex(0);
     form.JumpToSettings(SettingsTab::RefSolutions, {});
     EXPECT_FALSE(form.BorderTimer.isActive()); // no border, no timer
-    click(form.ImgBack2Last_RefSolutions);
+    SetFormResponder([](QDialog&) { return 0; }); // the entry form that the journal opens again
+    click(form.BackToOriginPictures[SettingsTab::RefSolutions]);
+    SetFormResponder({});
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 0);
-    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(returned, QList<int>{SettingsTab::RefSolutions});
 }
 
 TEST_F(Navigation, HighlightBordersHideAfterThreeSecondsFromTheFirstJump) {

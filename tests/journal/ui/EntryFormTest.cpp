@@ -330,15 +330,16 @@ TEST_F(EntryForm, AModeChangeMarksTheTankChanged) {
 TEST_F(EntryForm, TheBackPictureOfTab6ShowsTheFormAgain) {
     newEntry([&](TFormWPEdit& f) { f.BtnChangeReferenceSolSettingsClick(); });
     EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::RefSolutions);
-    EXPECT_FALSE(form->ImgBack2Last_RefSolutions->isHidden());
+    TImage* back = form->BackToOriginPictures[SettingsTab::RefSolutions];
+    EXPECT_FALSE(back->isHidden());
     int shown = 0;
     SetFormResponder([&](QDialog& d) {
         shown += &d == &wp();
         return 0;
     });
-    form->ImgBack2Last_RefSolutionsClick();
+    Q_EMIT back->clicked();
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(form->ImgBack2Last_RefSolutions->isHidden());
+    EXPECT_TRUE(back->isHidden());
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// The pages and forms of the main window, made in app/Pages.cpp: the main window holds them so that
+// the shell, the screenshot tool and the tests reach each page by its own class. Those that hold
+// settings or tank values are made with the window; the others on their first show (or when code
+// first reaches them), so that the main menu shows sooner. Qt's parents own them.
+#include "core/ui/PageKit.h"
+
+class ConverterPage;
+class FaqPage;
+class InfoPage;
+class TBackupTab;
+class TFirstStartWizard;
+class TInfoForm;
+class TanksTab;
+class TargetsTab;
+class UnitSettingsPage;
+class SaltingPage;
+class OwnSaltsTab;
+class RefSolutionsTab;
+class SalinityAssistant;
+class RecipeSettingsPage;
+class WaterParamsPage;
+class NutrientAssistant;
+class NoPoXPage;
+class NutrientRaisePage;
+class NutrientCheckPage;
+class CaReactorPage;
+class KalkwasserPage;
+class CaXInfoPages;
+class GeneralSettingsTab;
+class LiquidDosingPage;
+class ConsumptionPage;
+class CamAssistantPages;
+class TBalLiqInfoForm;
+
+struct TPageSet {
+    TanksTab* TankSheet = nullptr;              // settings tab 4
+    UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
+    TargetsTab* TargetSheet = nullptr;          // settings tab 5
+    TBuiltOnDemand<TBackupTab> BackupTab;       // settings tab 2, and the wizard's restore
+    TBuiltOnDemand<ConverterPage> Converter;    // page 26
+    TBuiltOnDemand<FaqPage> Faq;                // page 27
+    TBuiltOnDemand<InfoPage> Info;              // page 28
+    TBuiltOnDemand<TFirstStartWizard> Wizard;   // pages 38 to 42
+    TBuiltOnDemand<TInfoForm> InfoForm;
+    GeneralSettingsTab* GeneralSettings = nullptr; // settings tab 0
+    SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
+    TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
+    OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
+    RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
+    RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
+    CamAssistantPages* CamAssistant = nullptr;  // pages 14 and 15
+    LiquidDosingPage* LiquidDosing = nullptr;   // page 17
+    ConsumptionPage* Consumption = nullptr;     // page 18
+    TBalLiqInfoForm* BalLiqInfoForm = nullptr;
+    WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
+    NutrientAssistant* Nutrients = nullptr;     // pages 4 to 10
+    NoPoXPage* NutrientReduction = nullptr;     // page 11
+    NutrientRaisePage* NutrientRaising = nullptr; // page 12
+    NutrientCheckPage* NutrientChecking = nullptr; // page 13
+    CaReactorPage* CaReactor = nullptr;         // page 20
+    KalkwasserPage* Kalkwasser = nullptr;       // page 24
+    CaXInfoPages* CaXInfo = nullptr;            // pages 19, 21, 22, 23 and 25
+};
