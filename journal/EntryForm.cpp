@@ -224,7 +224,7 @@ void SetNewEntryDefaults(TEntryFormState& s, AppState& state, int inputFormat) {
         case kSlotSalinity: {
             const double v = EntrySalinityDefault(inputFormat);
             s.Value[k] = v;
-            state.EntrySalinityReadings[EntryReadingOfState(SalinityToolStateOfInputFormat(inputFormat))] = v;
+            state.EntrySalinityReadings[EntryReadingOfState(LoggedSalinityState(inputFormat))] = v;
             break;
         }
         case kSlotTemperature:
@@ -245,7 +245,7 @@ void PrepareNewEntry(TEntryFormState& s, AppState& state, int startRecord, int i
     if (startRecord >= 1 && startRecord <= state.LocalMeasurements.count()) CopyWP2Form(s, state.LocalMeasurements[startRecord]);
     else SetNewEntryDefaults(s, state, inputFormat);
     s.Tag = 0;
-    s.SalinityState = SalinityToolStateOfInputFormat(inputFormat);
+    s.SalinityState = LoggedSalinityState(inputFormat);
     s.Value[kSlotSalinity] = state.EntrySalinityReadings[EntryReadingOfState(s.SalinityState)];
     s.SaveComment = saveCommentDefault;
     s.SaveWP = saveWPsDefault;

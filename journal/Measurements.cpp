@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Identifiers.h"
 #include "core/Units.h"
+#include "salt/Salinity.h"
 #include "storage/MeasurementFile.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
@@ -30,15 +31,6 @@ double RawSalinityReading(const TMeasurementRec& r) {
     }
 }
 
-int SalinityToolStateOfInputFormat(int item) {
-    switch (item) {
-    case 1: return 1;
-    case 2: return 3;
-    case 3: return 2;
-    default: return 0;
-    }
-}
-
 TWPChange AddNewWP2LocalMeasurements(AppState& state, const TWPEntry& e) {
     auto& list = state.LocalMeasurements;
     if (list.full()) return {kRowMaxMeasurementsReached, {}};
@@ -51,7 +43,7 @@ TWPChange AddNewWP2LocalMeasurements(AppState& state, const TWPEntry& e) {
     const bool values = e.Mode == 0 || e.Mode == 1;
     for (int s = 1; s <= WPValueSlots; ++s) {
         if (s == 12) {
-            r.SalinityToolState = SalinityToolStateOfInputFormat(e.SalinityInputFormat);
+            r.SalinityToolState = LoggedSalinityState(e.SalinityInputFormat);
             setRawSalinity(r, r.SalinityToolState, e.SalinityReading);
         } else if (IsCorrectableSlot(s) && e.ApplyCorrections && e.Calibration.Enabled[s]) {
             r.Values[s] = Correct_WP(s, e.Calibration.Mode, storedValue(e, s), e.Calibration);

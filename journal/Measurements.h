@@ -44,9 +44,6 @@ struct TWPEntry {
 // conductivity).
 double RawSalinityReading(const TMeasurementRec& r);
 
-// The record's salinity tool state of an input-format item: 0 -> 0, 1 -> 1, 2 -> 3, 3 -> 2.
-int SalinityToolStateOfInputFormat(int inputFormatItem);
-
 // The result of a change: the text row of the refusal (0 when done) and the record's identifier.
 struct TWPChange {
     int refusalRow = 0;

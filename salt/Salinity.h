@@ -105,6 +105,7 @@ int ToolInfoRow(int tool);
 int ToolPictureIndex(int tool);
 // The name of a measurement type (the input formats) in the tool chooser, 0 for none.
 int MeasurementTypeTextRow(int type);
-// The state a logged measurement keeps of the input format: relative density and conductivity
-// change places (format 2 is state 3, format 3 state 2).
+// The salinity tool state a logged measurement keeps of an input format (the items of the
+// salinity input chooser): relative density and conductivity change places, 0 -> 0, 1 -> 1,
+// 2 -> 3, 3 -> 2.
 int LoggedSalinityState(int format);

@@ -579,7 +579,7 @@ void TFormWPEdit::UpdateInputFormat() {
     EWp13Fah->setVisible(system == 2);
     edit_[kSlotEvaporated]->setVisible(system != 2);
     EWP60Fract->setVisible(system == 2);
-    if (!editing()) SalinityState = SalinityToolStateOfInputFormat(Inputs.SalinityInputFormat());
+    if (!editing()) SalinityState = LoggedSalinityState(Inputs.SalinityInputFormat());
     struct Spec {
         int captionRow;
         double min, max, step;
