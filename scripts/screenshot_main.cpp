@@ -96,6 +96,14 @@ int main(int argc, char** argv) {
         form.RecipeSettings->SelectRecipe(recipe.toInt());
         form.RecipeSettings->ComboR_CAMRecipeTypeChange();
     }
+    // The settings paint the pages first, as the start does; the paint loads the current tank's
+    // measurements from its folder, so the made-up log below comes after it.
+    const bool settings = argc > 4 || (argc > 3 && QString::fromLatin1(argv[3]).split(QLatin1Char('x')).size() != 2);
+    if (settings) {
+        InitImageListData(form.ImageLists);
+        form.State.MainGuiReady = true;
+        form.Steps.PaintStage.run();
+    }
     if (const int records = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_JOURNAL"); records > 0) {
         FillDemoJournal(form.State, records);
         InitImageListData(form.ImageLists);
@@ -110,13 +118,6 @@ int main(int argc, char** argv) {
         journal.chartForm()->Fill(form.State, 0, QString(), journal.Inputs.ChartTargets());
         journal.chartForm()->PControlWPGrahics->setCurrentIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_PAGE"));
         journal.fullScreenForm()->takeLayout(*journal.SGridWP);
-    }
-    // The salinity settings paint the pages first, as the start does.
-    const bool settings = argc > 4 || (argc > 3 && QString::fromLatin1(argv[3]).split(QLatin1Char('x')).size() != 2);
-    if (settings) {
-        InitImageListData(form.ImageLists);
-        form.State.MainGuiReady = true;
-        form.Steps.PaintStage.run();
     }
     QString modalHandler, entry;
     int calcMode = -1, wpPage = 0;

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QWindow>
+#include <algorithm>
 
 const QString kAppCaption = QStringLiteral("OrloCalculator");
 
@@ -46,6 +49,23 @@ void SetFormResponder(FormResponder r) { formResponder() = std::move(r); }
 int ShowModal(QDialog& form) {
     if (formResponder()) return formResponder()(form);
     return form.exec();
+}
+
+void PlaceOverWindow(QWidget& form, QWidget& owner) {
+    if (&form == &owner) return;
+    if (!form.testAttribute(Qt::WA_Resized)) form.adjustSize();
+    QRect r = form.frameGeometry();
+    r.moveCenter(owner.frameGeometry().center());
+    if (const QScreen* screen = owner.screen()) {
+        const QRect avail = screen->availableGeometry();
+        r.moveLeft(std::max(r.left(), avail.left()));
+        r.moveTop(std::max(r.top(), avail.top()));
+    }
+    form.move(r.topLeft());
+    if (QWindow* ownerWindow = owner.windowHandle()) {
+        form.winId(); // the form's native window, to name its owner
+        if (QWindow* w = form.windowHandle()) w->setTransientParent(ownerWindow);
+    }
 }
 
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& caption) {

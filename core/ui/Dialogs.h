@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -39,6 +40,10 @@ void SetDialogResponder(DialogResponder responder);
 using FormResponder = std::function<int(QDialog&)>;
 int ShowModal(QDialog& form);
 void SetFormResponder(FormResponder responder);
+// Places a form that has no parent widget over the middle of the window it belongs to (its
+// first opening at the size of its layout), its title bar kept on the screen, and tells the
+// window system whose form it is.
+void PlaceOverWindow(QWidget& form, QWidget& owner);
 
 // The file-dialog filter of a text row written as "Description |*.ext;*.ext2" (pairs may follow,
 // each "|"-separated), in Qt's form "Description (*.ext ...)"; every pattern is offered in its given,

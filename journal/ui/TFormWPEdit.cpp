@@ -477,6 +477,7 @@ void TFormWPEdit::EditRecord(int recordIndex) {
 
 int TFormWPEdit::ShowForm() {
     FormShow();
+    PlaceOverWindow(*this, *ctx_.Host.window());
     const int result = ShowModal(*this);
     TimerCalPanel.stop();
     return result;

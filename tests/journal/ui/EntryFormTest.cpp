@@ -6,21 +6,26 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/TForm1.h"
 #include "core/Numbers.h"
 #include "core/Units.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/PageNumbers.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/RefSolutionsTab.h"
 #include "i18n/TextTable.h"
 #include "journal/JournalTestSupport.h"
+#include "journal/Measurements.h"
 #include "journal/ui/TFormWPEdit.h"
+#include "journal/ui/WPGridView.h"
 #include "journal/ui/WPGauge.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "salt/ui/SaltingPage.h"
@@ -177,6 +182,75 @@ TEST_F(EntryForm, ACalibratedNewEntryIsStoredCorrectedAndItsEditAsEntered) {
         f.BtnSaveWPs->click();
     });
     EXPECT_DOUBLE_EQ(form->State.LocalMeasurements[1].Values[4], 410);
+}
+
+TEST_F(EntryForm, ADoubleClickOnARowOfTheGridEditsItsRecord) {
+    AppState& s = form->State;
+    TMeasurementRec older = Measurement("OLD", EncodeDateTime(2024, 4, 1, 7, 30), {{4, 410}});
+    TMeasurementRec newest = Measurement("NEW", EncodeDateTime(2024, 4, 9, 18, 5), {{4, 433}, {13, 25.5}});
+    newest.SalinityToolState = 1;
+    newest.RawDensity = 1.0231;
+    s.LocalMeasurements.append(older);
+    s.LocalMeasurements.append(newest);
+    s.LocalMeasurements.append(Measurement("NOTE", EncodeDateTime(2024, 4, 5, 9, 0)));
+    s.LocalMeasurements[3].comment = QStringLiteral("Skimmer cleaned");
+    s.LocalMeasurements[3].CommentOnly = true;
+    page().PaintWPChart();
+    form->resize(1200, 800);
+    form->show();
+    form->showPage(Page::WaterParams);
+    TWPGridView& g = *page().SGridWP;
+    for (const char* id : {"OLD", "NOTE", "NEW"}) {
+        SCOPED_TRACE(id);
+        int tag = -1;
+        QString title;
+        SetFormResponder([&](QDialog& d) {
+            tag = wp().Tag;
+            title = d.windowTitle();
+            return 0;
+        });
+        const QPoint at = g.visualRect(g.indexOfGridRow(page().Grid.rowOfId(QLatin1String(id)))).center();
+        QTest::mousePress(g.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, at);
+        SetFormResponder({});
+        EXPECT_EQ(tag, RecordIndexOfID(s, QLatin1String(id)));
+        EXPECT_EQ(title, UiText(248));
+    }
+    // The newest record's reading shows in the form it was read in.
+    EXPECT_EQ(wp().SalinityState, 1);
+    EXPECT_DOUBLE_EQ(LinkedValue(wp().EditOfSlot(kSlotSalinity)), 1.0231);
+    EXPECT_DOUBLE_EQ(LinkedValue(wp().EditOfSlot(4)), 433);
+}
+
+TEST_F(EntryForm, TheFormOpensOverTheMainWindow) {
+    form->resize(740, 550);
+    form->show();
+    const QRect screen = form->screen()->availableGeometry();
+    const auto openAt = [&](QPoint mainTopLeft) {
+        form->move(mainTopLeft);
+        QRect frame, client;
+        SetFormResponder([&](QDialog& d) {
+            frame = d.frameGeometry();
+            client = d.geometry();
+            return 0;
+        });
+        page().AddNewWPRequested();
+        SetFormResponder({});
+        EXPECT_GT(frame.width(), 300) << "at the size of its layout";
+        return std::pair{frame, client};
+    };
+    for (const QPoint topLeft : {QPoint(300, 200), QPoint(420, 260)}) {
+        SCOPED_TRACE(topLeft.x());
+        const QRect frame = openAt(topLeft).first;
+        const QRect main = form->frameGeometry();
+        EXPECT_TRUE(main.contains(frame.center())) << "over the main window, not the middle of the screen";
+        EXPECT_LE((frame.center() - main.center()).manhattanLength(), 2);
+    }
+    // Near the screen's corner the form, larger than the window, keeps its top left on the screen.
+    const QRect client = openAt(QPoint(10, 10)).second;
+    EXPECT_GE(client.left(), screen.left());
+    EXPECT_GE(client.top(), screen.top());
 }
 
 TEST_F(EntryForm, AnEditWithNothingToSaveKeepsTheFormOpen) {
