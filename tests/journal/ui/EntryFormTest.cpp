@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -221,6 +222,41 @@ TEST_F(EntryForm, ADoubleClickOnARowOfTheGridEditsItsRecord) {
     EXPECT_EQ(wp().SalinityState, 1);
     EXPECT_DOUBLE_EQ(LinkedValue(wp().EditOfSlot(kSlotSalinity)), 1.0231);
     EXPECT_DOUBLE_EQ(LinkedValue(wp().EditOfSlot(4)), 433);
+}
+
+TEST_F(EntryForm, TheGridsEditItemOpensOneSelectedRecord) {
+    AppState& s = form->State;
+    s.LocalMeasurements.append(Measurement("A", LocalToUtcByQt(2024, 4, 1, 7, 30), {{4, 410}}));
+    s.LocalMeasurements.append(Measurement("B", LocalToUtcByQt(2024, 4, 9, 18, 5), {{4, 433}}));
+    page().PaintWPChart();
+    TWPGridView& g = *page().SGridWP;
+    const auto rightClick = [&](std::initializer_list<const char*> ids) {
+        g.clearSelection();
+        for (const char* id : ids)
+            g.selectionModel()->select(g.indexOfGridRow(page().Grid.rowOfId(QLatin1String(id))),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        page().SGridWPRightClickCell(g.selectedGridRows().front(), QPoint(10, 10));
+        page().PopupWP->hide();
+    };
+    int shown = 0;
+    SetFormResponder([&](QDialog&) {
+        ++shown;
+        EXPECT_EQ(wp().Tag, RecordIndexOfID(s, "B"));
+        EXPECT_EQ(wp().windowTitle(), UiText(248));
+        EXPECT_EQ(wp().BtnSaveWPs->text(), UiText(199));
+        EXPECT_EQ(wp().WPCalPanel->dateTime(), QDateTime(QDate(2024, 4, 9), QTime(18, 5)));
+        EXPECT_DOUBLE_EQ(LinkedValue(wp().EditOfSlot(4)), 433);
+        return 0;
+    });
+    rightClick({"B"});
+    page().EditWP->trigger();
+    EXPECT_EQ(shown, 1);
+    messages.clear();
+    rightClick({"A", "B"});
+    page().EditWP->trigger();
+    EXPECT_EQ(shown, 1) << "two rows open nothing";
+    EXPECT_EQ(messages, QStringList{UiText(1416)});
+    SetFormResponder({});
 }
 
 TEST_F(EntryForm, TheFormOpensOverTheMainWindow) {
