@@ -359,6 +359,57 @@ TEST_F(EntryForm, ANewEntryStartsFromTheSelectedRecord) {
     });
 }
 
+TEST_F(EntryForm, TheSavedValuesGoToTheSaltCalculatorOnlyWhenAsked) {
+    form->Salting->RGInputFormatSalinity->setItemIndex(1); // density, read at a temperature
+    SaltingPage& salt = *form->Salting;
+    SetLinked(salt.ESaltActualCa, 400);
+    for (const bool autoCopy : {false, true}) {
+        SCOPED_TRACE(autoCopy);
+        newEntry([&](TFormWPEdit& f) {
+            type(f.EditOfSlot(kSlotTemperature), 26.5);
+            type(f.EditOfSlot(kSlotSalinity), 1.025);
+            type(f.EditOfSlot(4), 425);
+            type(f.EditOfSlot(3), 1290);
+            type(f.EditOfSlot(kSlotAlkalinity), 7.6);
+            f.CBAutoCopyWW->setChecked(autoCopy);
+            f.BtnSaveWPs->click();
+        });
+        if (!autoCopy) {
+            EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualCa), 400);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(LinkedValue(salt.SETanksActualSalDens), 1.025);
+        EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualCa), 425);
+        EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualMg), 1290);
+        EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualKH), 7.6);
+        EXPECT_DOUBLE_EQ(LinkedValue(salt.SESWTemp), 26.5) << "a density needs the water's temperature";
+    }
+    EXPECT_EQ(form->State.LocalMeasurements.count(), 2);
+}
+
+TEST_F(EntryForm, TheKnowledgeBaseOpensNothingWithoutAConnection) {
+    form->State.Connection.InternetConnected = false;
+    newEntry([&](TFormWPEdit& f) {
+        int linked = 0, plain = 0;
+        for (int slot = 1; slot <= kEntrySlots; ++slot) {
+            const int id = WPDefs()[static_cast<size_t>(slot)].WpId;
+            auto* label = f.WPControlAs<QWidget>(QStringLiteral("LWP"), id);
+            if (!label || !HasKnowledgeBaseLink(slot)) continue;
+            const bool page = !WPDefTexts()[static_cast<size_t>(slot)].KbSlugEn.isEmpty();
+            EXPECT_EQ(Hint(label), page ? UiText(1972) : QString()) << slot;
+            EXPECT_EQ(f.KbUrls[static_cast<size_t>(id)].isEmpty(), !page) << slot;
+            ++(page ? linked : plain);
+        }
+        EXPECT_GT(linked, 0);
+        EXPECT_GT(plain, 0);
+        messages.clear();
+        f.LWPClick(WPDefs()[2].WpId);
+        f.LFMKnowledgeBaseClick();
+        const QString offline = UiText(616) + "\r\n" + UiText(617);
+        EXPECT_EQ(messages, (QStringList{offline, offline}));
+    });
+}
+
 TEST_F(EntryForm, TheGaugesDrawTheLimitsAndTheValue) {
     SetLinked(form->TargetSheet->MinCa, 390);
     SetLinked(form->TargetSheet->MaxCa, 450);
@@ -374,6 +425,11 @@ TEST_F(EntryForm, TheGaugesDrawTheLimitsAndTheValue) {
         // A limit changed on the targets sheet moves the line.
         SetLinked(form->TargetSheet->MaxCa, 460);
         EXPECT_EQ(ca->upperLine(), QLineF(460, 0, 460, 10));
+        TWPGauge* alk = f.Gauges[static_cast<size_t>(EntryGaugeOfSlot(kSlotAlkalinity))];
+        SetLinked(form->TargetSheet->MinKh, 6.5);
+        SetLinked(form->TargetSheet->MaxKh, 9.5);
+        EXPECT_EQ(alk->lowerLine(), QLineF(6.5, 0, 6.5, 10));
+        EXPECT_EQ(alk->upperLine(), QLineF(9.5, 0, 9.5, 10));
         TWPGauge* sal = f.Gauges[static_cast<size_t>(EntryGaugeOfSlot(kSlotSalinity))];
         ASSERT_TRUE(sal->point().has_value());
         EXPECT_DOUBLE_EQ(sal->point()->y(), 50);
