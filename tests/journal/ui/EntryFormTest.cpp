@@ -191,33 +191,39 @@ TEST_F(EntryForm, ADoubleClickOnARowOfTheGridEditsItsRecord) {
     TMeasurementRec newest = Measurement("NEW", EncodeDateTime(2024, 4, 9, 18, 5), {{4, 433}, {13, 25.5}});
     newest.SalinityToolState = 1;
     newest.RawDensity = 1.0231;
-    s.LocalMeasurements.append(older);
-    s.LocalMeasurements.append(newest);
-    s.LocalMeasurements.append(Measurement("NOTE", EncodeDateTime(2024, 4, 5, 9, 0)));
-    s.LocalMeasurements[3].comment = QStringLiteral("Skimmer cleaned");
-    s.LocalMeasurements[3].CommentOnly = true;
+    TMeasurementRec note = Measurement("NOTE", EncodeDateTime(2024, 4, 5, 9, 0));
+    note.comment = QStringLiteral("Skimmer cleaned");
+    for (const TMeasurementRec* r : {&older, &note, &newest}) s.LocalMeasurements.append(*r); // the list is kept by date
     page().PaintWPChart();
     form->resize(1200, 800);
     form->show();
     form->showPage(Page::WaterParams);
     TWPGridView& g = *page().SGridWP;
-    for (const char* id : {"OLD", "NOTE", "NEW"}) {
-        SCOPED_TRACE(id);
+    // A double-click at a point of the grid: the record the form opened, and its caption.
+    const auto doubleClick = [&](QPoint at) {
         int tag = -1;
-        QString title;
         SetFormResponder([&](QDialog& d) {
             tag = wp().Tag;
-            title = d.windowTitle();
+            EXPECT_EQ(d.windowTitle(), UiText(248));
             return 0;
         });
-        const QPoint at = g.visualRect(g.indexOfGridRow(page().Grid.rowOfId(QLatin1String(id)))).center();
         QTest::mousePress(g.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, at);
         SetFormResponder({});
-        EXPECT_EQ(tag, RecordIndexOfID(s, QLatin1String(id)));
-        EXPECT_EQ(title, UiText(248));
+        return tag;
+    };
+    // The row at the top of the view, as the user sees it.
+    const QPoint top = g.visualRect(g.indexAt(QPoint(10, 3))).center();
+    page().EWPGridFilter->setText(QStringLiteral("Skimmer"));
+    EXPECT_EQ(doubleClick(top), RecordIndexOfID(s, "NOTE")) << "the one row the filter leaves";
+    page().EWPGridFilter->clear();
+    for (const char* id : {"OLD", "NOTE", "NEW"}) {
+        SCOPED_TRACE(id);
+        const QPoint at = g.visualRect(g.indexOfGridRow(page().Grid.rowOfId(QLatin1String(id)))).center();
+        EXPECT_EQ(doubleClick(at), RecordIndexOfID(s, QLatin1String(id)));
     }
+    EXPECT_EQ(doubleClick(top), RecordIndexOfID(s, "NEW")) << "the newest row on top";
     // The newest record's reading shows in the form it was read in.
     EXPECT_EQ(wp().SalinityState, 1);
     EXPECT_DOUBLE_EQ(LinkedValue(wp().EditOfSlot(kSlotSalinity)), 1.0231);
