@@ -18,11 +18,14 @@
 #include "core/ui/TargetsTab.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/TInfoForm.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/RefSolutionsTab.h"
+#include "i18n/MiniFaq.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "journal/JournalTestSupport.h"
 #include "journal/Measurements.h"
 #include "journal/ui/TFormWPEdit.h"
@@ -497,6 +500,20 @@ TEST_F(EntryForm, AModeChangeMarksTheTankChanged) {
     tab6().CBCorrectionWP_ModeChange();
     EXPECT_TRUE(form->State.TankList[0].HasChanged);
     EXPECT_EQ(form->State.TankList[0].ReferenceCorType, 1);
+}
+
+TEST_F(EntryForm, TheInformationOfTab6IsMiniFaqEntry9InTheFaqLanguage) {
+    SetLanguage(form->Ctx, 1); // the mini FAQ follows the program's language
+    QStringList headers;
+    SetFormResponder([&](QDialog& d) {
+        if (auto* info = qobject_cast<TInfoForm*>(&d)) headers << info->LInfoHeader->text();
+        return 0;
+    });
+    Q_EMIT tab6().BtnShowInfoRefSolutions->clicked();
+    Q_EMIT tab6().MFaq_WW09_direct->clicked();
+    SetFormResponder({});
+    EXPECT_EQ(FaqLanguage, 1);
+    EXPECT_EQ(headers, QStringList(2, BuiltInMiniFaq().Title(9, 1)));
 }
 
 TEST_F(EntryForm, TheBackPictureOfTab6ShowsTheFormAgain) {
