@@ -1,8 +1,9 @@
 #pragma once
 // The pages and forms of the main window, made in app/Pages.cpp: the main window holds them so that
 // the shell, the screenshot tool and the tests reach each page by its own class. Those that hold
-// settings or tank values are made with the window; the others on their first show (or when code
-// first reaches them), so that the main menu shows sooner. Qt's parents own them.
+// settings or program state the rest of the window reads at once are made with the window; the
+// others on their first show (or when code first reaches them, or runs one of their handlers by
+// name), so that the main menu shows sooner. Qt's parents own them.
 #include "core/ui/PageKit.h"
 
 class ConverterPage;
@@ -49,16 +50,16 @@ struct TPageSet {
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
-    CamAssistantPages* CamAssistant = nullptr;  // pages 14 and 15
+    TBuiltOnDemand<CamAssistantPages> CamAssistant; // pages 14 and 15
     LiquidDosingPage* LiquidDosing = nullptr;   // page 17
     ConsumptionPage* Consumption = nullptr;     // page 18
-    TBalLiqInfoForm* BalLiqInfoForm = nullptr;
+    TBuiltOnDemand<TBalLiqInfoForm> BalLiqInfoForm;
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
-    NutrientAssistant* Nutrients = nullptr;     // pages 4 to 10
-    NoPoXPage* NutrientReduction = nullptr;     // page 11
-    NutrientRaisePage* NutrientRaising = nullptr; // page 12
-    NutrientCheckPage* NutrientChecking = nullptr; // page 13
+    TBuiltOnDemand<NutrientAssistant> Nutrients; // pages 4 to 10
+    TBuiltOnDemand<NoPoXPage> NutrientReduction; // page 11
+    TBuiltOnDemand<NutrientRaisePage> NutrientRaising; // page 12
+    TBuiltOnDemand<NutrientCheckPage> NutrientChecking; // page 13
     CaReactorPage* CaReactor = nullptr;         // page 20
-    KalkwasserPage* Kalkwasser = nullptr;       // page 24
-    CaXInfoPages* CaXInfo = nullptr;            // pages 19, 21, 22, 23 and 25
+    TBuiltOnDemand<KalkwasserPage> Kalkwasser;  // page 24
+    TBuiltOnDemand<CaXInfoPages> CaXInfo;       // pages 19, 21, 22, 23 and 25
 };

@@ -48,10 +48,7 @@ namespace {
 // The window's own values in the settings file come first and go back first.
 constexpr int kStepWindow = 10;
 // The salt's picture: own mixtures share the last one.
-QPixmap pictureOf(const QVector<QPixmap>& pictures, int saltNr) {
-    const int i = std::min(saltNr, kBuiltInSaltCount);
-    return i >= 0 && i < pictures.size() ? pictures[i] : QPixmap();
-}
+QPixmap pictureOf(const TImageList& pictures, int saltNr) { return pictures.picture(std::min(saltNr, kBuiltInSaltCount)); }
 } // namespace
 
 void TForm1::buildPages() {
@@ -92,6 +89,8 @@ void TForm1::buildPages() {
         wireHiddenReset(Pages[Page::Faq]);
         finishPageMadeLate({Page::Faq});
     });
+    runWhenBuilt(Faq, {"SetFaqLanguage"});
+    madeByNames([this] { Faq.get(); }, {}, {"CompendiumUrl1", "CompendiumUrl2", "CompendiumUrl3", "CompendiumUrl4", "CompendiumUrl5"});
     Info.setMaker([this] { return new InfoPage(Pages[Page::Info], State, InfoForm.get()); }, [this](InfoPage& i) {
         // The info page opens the terms of use of the first-start wizard as well.
         connect(&i, &InfoPage::disclaimerRequested, this, [this] { Wizard->ImgShowDisclaimerClick(); });
@@ -120,22 +119,46 @@ void TForm1::buildPages() {
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
     Dosing = std::make_unique<TDosingContext>();
     RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Dosing->Balling);
-    CamAssistant = new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]);
+    CamAssistant.setMaker([this] { return new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]); },
+                          [this](CamAssistantPages&) { finishPageMadeLate({Page::CamAssistant, 15}); });
+    madeByNames([this] { CamAssistant.get(); },
+                {"LCAMValuesHighClick", "LCAM_LearnDosingClick", "LDosingShowFAQClick", "BtnDoseCAMSteadilyClick", "BtnDoseCAM_CorrectValuesClick"});
     LiquidDosing = new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
     Consumption = new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
-    BalLiqInfoForm = new TBalLiqInfoForm(Ctx, *Dosing, this);
+    BalLiqInfoForm.setMaker([this] { return new TBalLiqInfoForm(Ctx, *Dosing, this); });
     wireDosing();
     RefSolTab = new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists);
     RefSolTab->ShowRefSolutionFaq = [this] { Faq->MFaq_WW09Click(); };
     InitParamDefaults(State);
     WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
-    Nutrients = new NutrientAssistant(Ctx, {Pages[4], Pages[5], Pages[6], Pages[7], Pages[8], Pages[9], Pages[10]});
-    NutrientReduction = new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists);
-    NutrientRaising = new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts]);
-    NutrientChecking = new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]);
+    // The tank sheet writes the tank's volume into these pages; one made late takes it when made.
+    const auto withTankVolumes = [this](auto* page) {
+        TankSheet->TankVolChange();
+        return page;
+    };
+    Nutrients.setMaker([this] { return new NutrientAssistant(Ctx, {Pages[4], Pages[5], Pages[6], Pages[7], Pages[8], Pages[9], Pages[10]}); },
+                       [this](NutrientAssistant& a) {
+                           finishPageMadeLate({4, 5, 6, 7, 8, 9, 10});
+                           a.PaintStationTitles(); // they follow the hints the bindings gave
+                       });
+    NutrientReduction.setMaker(madeLate<NoPoXPage>([this, withTankVolumes] { return withTankVolumes(new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists)); }),
+                               [this](NoPoXPage&) { finishPageMadeLate({Page::NutrientReduceRecipe}); });
+    runWhenBuilt(NutrientReduction, {"CBNoPOXChange", "ComboNoPoX_NLevelChange", "SENoPoX_Amount_StocksolutionChange"});
+    madeByNames([this] { NutrientReduction.get(); }, {}, {"NoPoXRecipeInfo"});
+    NutrientRaising.setMaker(madeLate<NutrientRaisePage>([this, withTankVolumes] { return withTankVolumes(new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts])); }),
+                             [this](NutrientRaisePage&) { finishPageMadeLate({Page::NutrientRaiseSalts}); });
+    runWhenBuilt(NutrientRaising, {"ComboRaiseNO3Change", "ComboRaisePO4Change", "SERaiseNO3Change", "SERaisePo4Change"});
+    NutrientChecking.setMaker(madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
+                              [this](NutrientCheckPage&) { finishPageMadeLate({Page::NutrientCheck}); });
+    runWhenBuilt(NutrientChecking, {"NutrientCheck"});
     CaReactor = new CaReactorPage(Ctx, Pages[20]);
-    Kalkwasser = new KalkwasserPage(Ctx, Pages[24]);
-    CaXInfo = new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]});
+    Kalkwasser.setMaker(madeLate<KalkwasserPage>([this, withTankVolumes] { return withTankVolumes(new KalkwasserPage(Ctx, Pages[24])); }),
+                        [this](KalkwasserPage&) { finishPageMadeLate({24}); });
+    runWhenBuilt(Kalkwasser, {"CKalkTypeSelectChange", "SEKalkMixVolChange", "SEKalkCaRaiseChange"});
+    CaXInfo.setMaker([this] { return new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]}); },
+                     [this](CaXInfoPages&) { finishPageMadeLate({19, 21, 22, 23, 25}); });
+    madeByNames([this] { CaXInfo.get(); },
+                {"LLearnCaXClick", "BtnCaXMeasureClick", "BtnCaXAdjustClick", "LLearnKalkClick", "BtnKalkwasserDosageClick", "LCCRequirementsLearnClick"});
     WPEditForm = std::make_unique<TFormWPEdit>(Ctx, ImageLists);
 
     // The journal reads the reference temperature, the display scale and the targets' ranges.
@@ -220,7 +243,14 @@ void TForm1::BuildPage(int page) {
     case Page::Faq: Faq.get(); break;
     case Page::Info: Info.get(); break;
     case Page::Settings: BuildSettingsTab(PageControl2->TabIndex()); break;
+    case Page::NutrientReduceRecipe: NutrientReduction.get(); break;
+    case Page::NutrientRaiseSalts: NutrientRaising.get(); break;
+    case Page::NutrientCheck: NutrientChecking.get(); break;
+    case 24: Kalkwasser.get(); break;
+    case 19: case 21: case 22: case 23: case 25: CaXInfo.get(); break;
+    case Page::CamAssistant: case 15: CamAssistant.get(); break;
     default:
+        if (page >= 4 && page <= 10) Nutrients.get();
         if (page >= Page::WizardLanguage && page <= Page::WizardEnd) Wizard.get();
         if (page >= Page::SalinityAssistant && page < Page::SalinityAssistant + 7) SaltAssistant.get();
         break;
@@ -239,6 +269,14 @@ void TForm1::BuildAllPages() {
     Info.get();
     Wizard.get();
     SaltAssistant.get();
+    CamAssistant.get();
+    BalLiqInfoForm.get();
+    Nutrients.get();
+    NutrientReduction.get();
+    NutrientRaising.get();
+    NutrientChecking.get();
+    Kalkwasser.get();
+    CaXInfo.get();
 }
 
 void TForm1::finishPageMadeLate(std::initializer_list<int> pages) {
@@ -257,6 +295,52 @@ void TForm1::joinSettingsLate(const std::function<void(TPageSteps&)>& join) {
     if (SettingsApplied) own.ApplySettings.run(Settings);
     Steps.CollectSettings.addAll(own.CollectSettings);
     Steps.ApplySettings.addAll(own.ApplySettings);
+}
+
+void TForm1::joinStepsLate(const std::function<void()>& make) {
+    const auto apply = Steps.ApplySettings.mark();
+    const auto local = Steps.TankDataLocal2GUI.mark();
+    const auto nimbo = Steps.TankDataNimbo2GUI.mark();
+    const auto paint = Steps.PaintStage.mark();
+    make();
+    // Its taking of the tank marks no edit, as the paint stage's does not.
+    const int TI = State.MainGuiReady && State.TankCount > 0 ? State.CurrentTankIndex : -1;
+    const bool changed = TI >= 0 && TI < MaxTanks && State.TankList[static_cast<size_t>(TI)].HasChanged;
+    if (SettingsApplied) Steps.ApplySettings.addedSince(apply).run(Settings);
+    if (TI >= 0 && TI < MaxTanks) Steps.TankDataLocal2GUI.addedSince(local).run(TI);
+    Steps.TankDataNimbo2GUI.addedSince(nimbo).run(TI >= 0 && TI < MaxTanks ? TI : -1);
+    if (PaintGuiStageDone) Steps.PaintStage.addedSince(paint).run();
+    if (TI >= 0 && TI < MaxTanks) State.TankList[static_cast<size_t>(TI)].HasChanged = changed;
+}
+
+void TForm1::madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers,
+                         std::initializer_list<const char*> texts) {
+    // Each forwarder runs at most once: the page replaces it with its own when it is made. One
+    // that is called again names a handler the page does not have, which is reported.
+    for (const char* h : handlers) {
+        const QString name = QString::fromLatin1(h);
+        Handlers.setMaker(name, [this, make, name, called = std::make_shared<bool>(false)] {
+            if (std::exchange(*called, true)) {
+                ReportUnresolvedName(TNameKind::Handler, name);
+                return;
+            }
+            make();
+            Handlers.run(name);
+        });
+    }
+    for (const char* t : texts) {
+        const QString name = QString::fromLatin1(t);
+        Handlers.setText(name, [this, make, name, called = std::make_shared<bool>(false)] {
+            QString text;
+            if (std::exchange(*called, true)) {
+                ReportUnresolvedName(TNameKind::Text, name);
+                return text;
+            }
+            make();
+            Handlers.text(name, text);
+            return text;
+        });
+    }
 }
 
 void TForm1::finishTabMadeLate(int tab) {
@@ -278,9 +362,8 @@ void TForm1::wireDosing() {
     d.ActualSalinityPsu = [this] { return Salting->Values.ActualSalinityPsu; };
     d.ChosenSalt = [this] {
         const int nr = State.CurrentSaltNr;
-        const QVector<QPixmap>& pictures = ImageLists.ILSaltTypeRes.pictures();
         const TSaltRec& salt = Salting->CurrentSalt();
-        return TChosenSalt{salt.name, salt.SalFact, pictureOf(pictures, nr)};
+        return TChosenSalt{salt.name, salt.SalFact, pictureOf(ImageLists.ILSaltTypeRes, nr)};
     };
     d.ChangeSalt = [this] { Handlers.run(QStringLiteral("PicSalzTypClick")); };
     d.MakerSite = [] { return Endpoints().MakerSiteRoot; };

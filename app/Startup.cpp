@@ -44,7 +44,12 @@ constexpr int kRowLimitedUse = 1407;
 void TForm1::SetStartupProgress(int percent) {
     State.StartupProgress = percent;
     if (Splash) {
-        Splash->showMessage(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent), Qt::AlignBottom | Qt::AlignLeft, Qt::white);
+        // At most one message a frame: one that would stand for less is never seen, and each
+        // paints the whole splash.
+        if (!SplashShown.isValid() || SplashShown.elapsed() >= kSplashFrameMs) {
+            Splash->showMessage(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent), Qt::AlignBottom | Qt::AlignLeft, Qt::white);
+            SplashShown.start();
+        }
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }

@@ -4,6 +4,7 @@
 // It owns the state and the page context and creates every page (app/Pages.cpp); it hosts no
 // page's handlers.
 #include <QMainWindow>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 #include <array>
@@ -106,6 +107,8 @@ public:
     bool EndWithoutSaving = false; // the user cancelled at the server check
     std::vector<QString> StageLog; // the stages in the order they ran
     QSplashScreen* Splash = nullptr; // shows the progress while the program starts
+    QElapsedTimer SplashShown;       // since the splash's last message
+    static constexpr int kSplashFrameMs = 16;
     std::array<bool, MaxTanks> TankChangedAtStart{};
     int ScreenScalePercent = 100;
     CommandLineSwitches Switches;
@@ -235,6 +238,38 @@ private:
     // settings model (TPageSteps::CollectSettings, ApplySettings) to the window's.
     void joinSettingsLate(const std::function<void(TPageSteps&)>& join);
     bool SettingsApplied = false; // the pages have taken the values of a settings file
+    // A page made late that keeps settings or tank values, or paints at the paint stage: make
+    // builds it, its constructor adds its steps to the window's lists, and it takes now what it
+    // would hold had it been made with the window: the settings the model kept, the values of the
+    // tank on show, its part of the paint stage. Until then its steps do not exist, so nothing of
+    // it is copied into a tank record or the settings model.
+    void joinStepsLate(const std::function<void()>& make);
+    template <typename T>
+    std::function<T*()> madeLate(std::function<T*()> make) {
+        return [this, make = std::move(make)] {
+            T* made = nullptr;
+            joinStepsLate([&] { made = make(); });
+            return made;
+        };
+    }
+    // The names a page made late registers, which other code runs before it exists: the first
+    // call makes the page (make), whose own handler or text then answers.
+    void madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers,
+                     std::initializer_list<const char*> texts = {});
+    // Names of a page made late whose calls only bring what it shows up to date (the settings
+    // loader's, the language application's, the tank sheet's reruns): until the page exists a
+    // call waits, once per name, and runs when the page is made, after it took its values.
+    template <typename T>
+    void runWhenBuilt(TBuiltOnDemand<T>& page, std::initializer_list<const char*> handlers) {
+        for (const char* h : handlers) {
+            const QString name = QString::fromLatin1(h);
+            Handlers.setMaker(name, [this, &page, name, waiting = std::make_shared<bool>(false)] {
+                // Made, the page replaces this with its own handler; one it does not have is reported.
+                if (page.built()) ReportUnresolvedName(TNameKind::Handler, name);
+                else if (!std::exchange(*waiting, true)) page.whenBuilt([this, name](T&) { Handlers.run(name); });
+            });
+        }
+    }
     // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
     void wireHiddenReset(QWidget* page);
 };

@@ -147,7 +147,7 @@ struct TSettingsModel {
     double SECaX_Measure_ReactorAlk = 0, SECaX_Measure_ReactorAlkMeq = 0, SECaX_Measure_ReactorAlkPPM = 0;
     double SECaX_Measure_TankAlk = 0, SECaX_Measure_TankAlkMeq = 0, SECaX_Measure_TankAlkPPM = 0;
     bool CaX_MeasureByCa = true;                                     // line 1213
-    double SEKalkMixVol = 0, SEKalkMixVolGal = 0, SEKalkCaRaise = 0;
+    double SEKalkMixVol = 5, SEKalkMixVolGal = 1, SEKalkCaRaise = 2; // the lime-water page's start values
     int CKalkTypeSelect = 0;
     qint64 OwnVersionInt64 = 0;                                      // line 1220
     TDateTime NimboTankStamp = 0;                                    // line 1221

@@ -147,7 +147,10 @@ QStringList SplitTextLines(const QString& text) {
 }
 
 QByteArray EncodeTextFileLines(const QStringList& lines) {
+    qsizetype size = 0;
+    for (const QString& line : lines) size += line.size() + 2;
     QByteArray out;
+    out.reserve(size); // one character gives one byte
     for (const QString& line : lines) {
         out += EncodeCp1252(line);
         out += "\r\n";

@@ -218,7 +218,11 @@ void fillTraces() {
 } // namespace
 
 void FillCamRecipes() {
-    for (TCAM_Recipe& x : recipes) x = TCAM_Recipe{};
+    // The table starts out as start values (static storage); only a refill needs them again.
+    static bool filledBefore = false;
+    if (filledBefore)
+        for (TCAM_Recipe& x : recipes) x = TCAM_Recipe{};
+    filledBefore = true;
     fillNames();
     fillFlags();
     fillChemistry();

@@ -6,12 +6,25 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "core/ui/Names.h"
 
 class THandlerRegistry {
 public:
-    void setHandler(const QString& name, std::function<void()> handler) { handlers_[name] = std::move(handler); }
+    void setHandler(const QString& name, std::function<void()> handler) {
+        handlers_[name] = std::move(handler);
+        makers_.erase(name);
+    }
+    // A stand-in under the name of a handler of a page made late: run, it makes the page (or waits
+    // for it); the page, made, registers its own handler under the name. isMaker tells such a
+    // name until then.
+    void setMaker(const QString& name, std::function<void()> make) {
+        handlers_[name] = std::move(make);
+        makers_.insert(name);
+    }
+    bool isMaker(const QString& name) const { return makers_.count(name) > 0; }
     bool hasHandler(const QString& name) const { return handlers_.count(name) > 0; }
     // Runs the named handler; false when none is registered.
     bool run(const QString& name) const {
@@ -20,7 +33,9 @@ public:
             NoteUnresolvedName(TNameKind::Handler, name);
             return false;
         }
-        it->second();
+        // A copy runs: the handler may register another under its own name (a page it makes).
+        const std::function<void()> handler = it->second;
+        handler();
         return true;
     }
 
@@ -33,11 +48,22 @@ public:
             NoteUnresolvedName(TNameKind::Text, name);
             return false;
         }
-        out = it->second();
+        const std::function<QString()> make = it->second;
+        out = make();
         return true;
     }
+    // Every registered name of handlers and of texts.
+    std::vector<QString> handlerNames() const { return keys(handlers_); }
+    std::vector<QString> textNames() const { return keys(texts_); }
 
 private:
+    template <typename M>
+    static std::vector<QString> keys(const M& m) {
+        std::vector<QString> out;
+        for (const auto& entry : m) out.push_back(entry.first);
+        return out;
+    }
     std::map<QString, std::function<void()>> handlers_;
+    std::set<QString> makers_;
     std::map<QString, std::function<QString()>> texts_;
 };

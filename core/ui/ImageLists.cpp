@@ -9,27 +9,40 @@ QPixmap ResizeBitmap(const QPixmap& picture, int NuWidth, int NuHeight) {
     return picture.scaled(NuWidth, NuHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+const QPixmap& TImageList::make(size_t i) const {
+    if (made_.size() != makers_.size()) {
+        made_.assign(makers_.size(), false);
+        pictures_.fill(QPixmap(), count());
+    }
+    if (!made_[i]) {
+        made_[i] = true;
+        const QPixmap p = makers_[i]();
+        pictures_[static_cast<qsizetype>(i)] = p.size() == size || p.isNull() ? p : ResizeBitmap(p, size.width(), size.height());
+    }
+    return pictures_[static_cast<qsizetype>(i)];
+}
+
 const QVector<QPixmap>& TImageList::pictures() const {
-    if (!made_) {
-        made_ = true;
-        pictures_.reserve(count());
-        for (const auto& make : makers_) {
-            const QPixmap p = make();
-            pictures_.push_back(p.size() == size || p.isNull() ? p : ResizeBitmap(p, size.width(), size.height()));
-        }
+    if (!allMade_) {
+        allMade_ = true;
+        for (size_t i = 0; i < makers_.size(); ++i) make(i);
     }
     return pictures_;
 }
 
+QPixmap TImageList::picture(int i) const { return i >= 0 && i < count() ? make(static_cast<size_t>(i)) : QPixmap(); }
+
 void TImageList::add(std::function<QPixmap()> make) {
     makers_.push_back(std::move(make));
-    made_ = false;
+    allMade_ = false;
+    made_.clear();
     pictures_.clear();
 }
 
 void TImageList::clear() {
     makers_.clear();
-    made_ = false;
+    allMade_ = false;
+    made_.clear();
     pictures_.clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The picture lists of the pages, from the program's own resources. The start-up names every
-// list's pictures and checks that they exist; each list decodes and scales its pictures the
-// first time they are asked for.
+// list's pictures and checks that they exist; each picture is decoded and scaled the first time
+// it is asked for.
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -15,6 +15,9 @@ public:
     QSize size;
     // The pictures in their order, each of the list's size, made at the first call.
     const QVector<QPixmap>& pictures() const;
+    // Picture i alone (made at its first call, the others are left as they are); a null picture
+    // outside the list.
+    QPixmap picture(int i) const;
     int count() const { return static_cast<int>(makers_.size()); }
     // Appends a picture made when the list's pictures are first asked for; clear() empties the list.
     void add(std::function<QPixmap()> make);
@@ -22,8 +25,10 @@ public:
 
 private:
     std::vector<std::function<QPixmap()>> makers_;
-    mutable QVector<QPixmap> pictures_;
-    mutable bool made_ = false;
+    const QPixmap& make(size_t i) const;
+    mutable QVector<QPixmap> pictures_; // count() entries once one is asked for
+    mutable std::vector<bool> made_;
+    mutable bool allMade_ = false;
 };
 
 struct TImageLists {

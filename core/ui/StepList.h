@@ -33,6 +33,23 @@ public:
     }
     bool empty() const { return steps_.empty(); }
 
+    // Where the list stands (the steps under each number), and the steps added since then, each
+    // under its number: what a page made after the start contributed. Steps are only ever added.
+    using Mark = std::map<int, size_t>;
+    Mark mark() const {
+        Mark m;
+        for (const auto& [number, steps] : steps_) m[number] = steps.size();
+        return m;
+    }
+    TStepList addedSince(const Mark& m) const {
+        TStepList out;
+        for (const auto& [number, steps] : steps_) {
+            const auto at = m.find(number);
+            for (size_t i = at == m.end() ? 0 : at->second; i < steps.size(); ++i) out.add(number, steps[i]);
+        }
+        return out;
+    }
+
 private:
     std::map<int, std::vector<Step>> steps_;
 };

@@ -431,8 +431,7 @@ void ConsumptionPage::BtnCAMConsumptionByDosageClick() { showMethod(1); }
 void ConsumptionPage::BtnCAMConsumptionByEstimationClick() { showMethod(2); }
 
 void ConsumptionPage::paintRecipe(int row) {
-    const QVector<QPixmap>& large = pictures_.ILCamPicRes.pictures();
-    ImgCAMRecipeDosingCalc->setPicture(row >= 0 && row < large.size() ? large[row] : QPixmap());
+    ImgCAMRecipeDosingCalc->setPicture(pictures_.ILCamPicRes.picture(row));
     LCAMRecipeDosingCalculator->setText(CamRecipeName(row));
 }
 

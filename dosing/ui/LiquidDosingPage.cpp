@@ -426,8 +426,7 @@ void LiquidDosingPage::paintTank() {
 }
 
 void LiquidDosingPage::paintRecipe(int row) {
-    const QVector<QPixmap>& small = pictures_.ILCamPicResSml.pictures();
-    ImgBalLiqChoosenRec->setPicture(row >= 0 && row < small.size() ? small[row] : QPixmap());
+    ImgBalLiqChoosenRec->setPicture(pictures_.ILCamPicResSml.picture(row));
     LBalLiqRecipe->setText(CamRecipeName(row));
     LNewCAMRecipe02->setVisible(row >= 0 && row < kCamRecipeCount && CamRecipe(row, ctx_.Settings.OwnRecipe).OutdatedRecipe);
 }

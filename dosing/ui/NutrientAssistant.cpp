@@ -182,10 +182,15 @@ void NutrientAssistant::buildPhosphorusCycle(QWidget* p) {
     bottomText(p, "LPCircleMP", kPictureTop + kHeight + 4, 20, QStringLiteral("color: #606060; font-style: italic;"));
     bottomText(p, "LPCircleFazit", kPictureTop + kHeight + 28, 554 - (kPictureTop + kHeight + 28) - 6, QStringLiteral("font-weight: bold; color: #22313f;"));
     // The titles follow the hints in every language.
-    connect(&ctx_.Events, &TPageEvents::languageChanged, pic, [pic, this] {
-        for (int i = 0; i < 3; ++i)
-            if (auto* l = pic->findChild<QLabel*>(QStringLiteral("LPCircleTitle%1").arg(i + 1))) l->setText(ShortHint(Hint(HintImgP[static_cast<size_t>(i)])));
-    });
+    connect(&ctx_.Events, &TPageEvents::languageChanged, pic, [this] { PaintStationTitles(); });
+}
+
+void NutrientAssistant::PaintStationTitles() {
+    for (int i = 0; i < 3; ++i) {
+        QWidget* area = HintImgP[static_cast<size_t>(i)];
+        if (auto* l = area ? area->parentWidget()->findChild<QLabel*>(QStringLiteral("LPCircleTitle%1").arg(i + 1)) : nullptr)
+            l->setText(ShortHint(Hint(area)));
+    }
 }
 
 void NutrientAssistant::buildCycling(QWidget* p) {

@@ -30,6 +30,8 @@ public:
     void BtnNutrientCheckClick();
     void BtnNutrientsRedClick();
     void BtnNutrientsPlusClick();
+    // The phosphorus stations' titles: the short parts of their hints in the current language.
+    void PaintStationTitles();
 
 private:
     void buildAssistant(QWidget* page);

@@ -680,8 +680,7 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     LUseManufacturersIFUTxt->setVisible(index > 0 && !recipe.AllowEdit);
     LNewCAMRecipe00->setVisible(recipe.OutdatedRecipe);
     premixed_ = IsPremixedRecipe(recipe);
-    const QVector<QPixmap>& large = pictures_.ILCamPicRes.pictures();
-    ImgCAMRecipe->setPicture(r < large.size() ? large[r] : QPixmap());
+    ImgCAMRecipe->setPicture(pictures_.ILCamPicRes.picture(r));
     Q_EMIT ctx_.Events.recipeShown(r);
     if (s.GuiUpdating) return;
 

@@ -811,9 +811,8 @@ void SaltingPage::UpdateDisplaySalting() {
     LSaltRequires->setText(RequiresText(St, salt, u));
     if (!Choice.SaltManufacturerDataAvailable && RGSaltDataDB->ItemIndex() != 0) RGSaltDataDB->setItemIndex(0);
     RGSaltDataDBClick();
-    const QVector<QPixmap>& pictures = images_.ILSaltTypeRes.pictures();
     const int picture = salt.MySalt ? kFirstOwnSaltRow : std::max(0, Choice.CurrentSaltNr);
-    if (picture < pictures.size()) PicSalzTyp->setPicture(pictures[picture]);
+    if (picture < images_.ILSaltTypeRes.count()) PicSalzTyp->setPicture(images_.ILSaltTypeRes.picture(picture));
     PaintAssistantSaltBox();
     const bool dry = !(salt.Comp1_ml_per_ppt_1L > 0);
     BtnCalcSal_TankWC->setVisible(dry);
@@ -879,9 +878,8 @@ void SaltingPage::PaintSalt_CAMAdaption_Elements() {
     LTankwaterUnity_A->setText(AlkalinityTexts(a).unit);
     // The recipe in use: its name and small picture.
     LCAM_recipe_salting->setText(Language >= 1 && Language <= 7 ? SaltingPageRecipeName(recipeInUse().name[static_cast<size_t>(Language)]) : QString());
-    const QVector<QPixmap>& recipes = images_.ILCamPicResSml.pictures();
     const int nr = ctx_.State.CurrentCamRecipeNr;
-    if (nr >= 0 && nr < recipes.size()) ImgCAM_recipe_salting_sml->setPicture(recipes[nr]);
+    if (nr >= 0 && nr < images_.ILCamPicResSml.count()) ImgCAM_recipe_salting_sml->setPicture(images_.ILCamPicResSml.picture(nr));
 }
 
 void SaltingPage::CBSaltAdaptCAMClick() {

@@ -1,7 +1,9 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
-// wizard, the backup tab, the salinity assistant) look exactly as they would had they been made
-// with the window: after a start with a settings file, after the user changed the units and the language, and at the
-// first start.
+// wizard, the backup tab, the salinity assistant, the nutrient, dosing-assistant and reactor
+// pages) look exactly as they would had they been made with the window: after a start with a
+// settings file, after the user changed the units and the language, and at the first start. A
+// start that never shows them keeps their settings through a save and the next start, and every
+// handler they register answers by its name before they exist.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,6 +20,10 @@
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "dosing/ui/CaReactorPage.h"
+#include "dosing/ui/KalkwasserPage.h"
+#include "dosing/ui/NoPoXPage.h"
+#include "dosing/ui/NutrientRaisePage.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/UiHelpers.h"
@@ -27,6 +33,7 @@
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "storage/SettingsFile.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
 
@@ -41,7 +48,11 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {Page::WizardEnd, -1},      {Page::Settings, SettingsTab::Backup},
                                   {Page::SalinityAssistant, -1}, {Page::SalinityAssistant + 1, -1}, {Page::SalinityAssistant + 2, -1},
                                   {Page::SalinityAssistant + 3, -1}, {Page::SalinityAssistant + 4, -1}, {Page::SalinityAssistant + 5, -1},
-                                  {Page::SalinityAssistant + 6, -1}};
+                                  {Page::SalinityAssistant + 6, -1},
+                                  {4, -1}, {5, -1}, {6, -1}, {7, -1}, {8, -1}, {9, -1}, {10, -1},
+                                  {Page::NutrientReduceRecipe, -1}, {Page::NutrientRaiseSalts, -1}, {Page::NutrientCheck, -1},
+                                  {Page::CamAssistant, -1}, {15, -1},
+                                  {19, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
@@ -185,6 +196,138 @@ TEST_F(PagesOnFirstShow, APageShownAfterALanguageSwitchSpeaksTheNewLanguage) {
     EXPECT_EQ(converter->GBSaltConvMain->title(), UiText(36, 1));
     EXPECT_EQ(Hint(converter->SESalinity), UiText(70, 1));
     EXPECT_EQ(converter->LDensityUnityT->text(), UiText(40, 1));
+}
+
+// What the user set on pages made late, and what a window shows of it.
+struct LateValues {
+    int recipe, nitrate, kalkType;
+    QString minutes, mixVolume;
+    bool operator==(const LateValues&) const = default;
+};
+LateValues ValuesOf(TForm1& form) {
+    return {form.NutrientReduction->CBNoPOX->ItemIndex(), form.NutrientRaising->ComboRaiseNO3->ItemIndex(),
+            form.Kalkwasser->CKalkTypeSelect->ItemIndex(), form.CaReactor->CaX_Measure_mins->text(), form.Kalkwasser->SEKalkMixVol->text()};
+}
+
+// The lines of two settings files from line first + 1 on.
+void ExpectSameLines(const QByteArray& late, const QByteArray& made, int first) {
+    ASSERT_FALSE(made.isEmpty());
+    const QList<QByteArray> a = late.split('\n'), b = made.split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = first; i < a.size(); ++i) EXPECT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i + 1;
+}
+
+QByteArray SettingsBytes() {
+    QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The settings of pages that a start never showed are neither lost nor replaced by start values
+// when that start saves: it writes what a start with every page made writes, and the next start
+// shows them.
+TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
+    WriteSettingsOfOneTank();
+    LateValues set;
+    {
+        TForm1 form;
+        form.BuildAllPages();
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.NutrientReduction->CBNoPOX->setItemIndex(2);
+        form.NutrientReduction->CBNoPOXChange();
+        form.NutrientRaising->ComboRaiseNO3->setItemIndex(1);
+        form.Kalkwasser->CKalkTypeSelect->setItemIndex(1);
+        form.Kalkwasser->CKalkTypeSelectChange();
+        form.Kalkwasser->SEKalkMixVol->setValue(7.5);
+        form.CaReactor->CaX_Measure_mins->setValue(12);
+        set = ValuesOf(form);
+        form.FormClose();
+    }
+    const QByteArray saved = SettingsBytes();
+    ASSERT_FALSE(saved.isEmpty());
+    // The same file started and closed again, with every page made and without them.
+    std::vector<QByteArray> files;
+    for (const bool withTheWindow : {true, false}) {
+        QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(saved);
+        f.close();
+        TForm1 form;
+        if (withTheWindow) form.BuildAllPages();
+        WireSettingsFile(form);
+        form.FormCreate();
+        if (!withTheWindow)
+            for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built()})
+                EXPECT_FALSE(built) << "a page was made at the start";
+        form.FormClose();
+        files.push_back(SettingsBytes());
+    }
+    ExpectSameLines(files[1], files[0], 0);
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    EXPECT_TRUE(ValuesOf(form) == set);
+    EXPECT_EQ(form.Kalkwasser->SEKalkMixVol->text(), set.mixVolume);
+}
+
+// A first start saves the same settings whether its pages were made with the window or not.
+TEST_F(PagesOnFirstShow, AFirstStartSavesTheSameSettingsWithoutThePages) {
+    std::vector<QByteArray> files;
+    for (const bool withTheWindow : {true, false}) {
+        QDir(DataRoot()).removeRecursively();
+        TForm1 form;
+        if (withTheWindow) form.BuildAllPages();
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.State.LocalUserID = QStringLiteral("5A4B3C2D-1E0F-4A3B-8C9D-0E1F2A3B4C5D");
+        form.State.LastTankID = QStringLiteral("0F1E2D3C-4B5A-4968-8776-655443322110-0001-000000000001");
+        ASSERT_TRUE(form.Services.SaveIniFile);
+        form.Services.SaveIniFile();
+        files.push_back(SettingsBytes());
+    }
+    ASSERT_FALSE(files[0].isEmpty());
+    // Line 1 is the converter's salinity, whose editor starts empty in a converter made with the
+    // window; the reader takes either as the standard 34.8.
+    ExpectSameLines(files[1], files[0], 1);
+}
+
+// Every handler a page made late registers answers by its name before the page exists: the call
+// makes the page, and its own handler runs.
+TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) {
+    std::vector<QString> before;
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        before = form.Handlers.handlerNames();
+        std::vector<QString> textsBefore = form.Handlers.textNames();
+        form.BuildAllPages();
+        for (const QString& name : form.Handlers.handlerNames()) {
+            EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
+            EXPECT_FALSE(form.Handlers.isMaker(name)) << "no page replaced the stand-in " << name.toStdString();
+        }
+        for (const QString& name : form.Handlers.textNames())
+            EXPECT_NE(std::find(textsBefore.begin(), textsBefore.end(), name), textsBefore.end()) << "text " << name.toStdString();
+    }
+    WriteSettingsOfOneTank();
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    // A user's way into a page made late makes it, and the page's own handler answers.
+    const QString learn = QStringLiteral("LLearnCaXClick");
+    ASSERT_TRUE(form.Handlers.isMaker(learn));
+    ASSERT_FALSE(form.CaXInfo.built());
+    EXPECT_TRUE(form.Handlers.run(learn));
+    EXPECT_TRUE(form.CaXInfo.built());
+    EXPECT_FALSE(form.Handlers.isMaker(learn));
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 19);
+    // A refresh of a page not made waits for it: the page is made when it is shown.
+    const QString refresh = QStringLiteral("SEKalkCaRaiseChange");
+    ASSERT_TRUE(form.Handlers.isMaker(refresh));
+    EXPECT_TRUE(form.Handlers.run(refresh));
+    EXPECT_FALSE(form.Kalkwasser.built());
+    form.showPage(24);
+    EXPECT_TRUE(form.Kalkwasser.built());
+    EXPECT_FALSE(form.Handlers.isMaker(refresh));
 }
 
 } // namespace

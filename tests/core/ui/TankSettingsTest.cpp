@@ -205,6 +205,7 @@ TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
 
 TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     // The fixed critical value of the "values too high" page.
+    form->CaXInfo.get(); // made on its first show
     QLabel* crit = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_CritOverdoseAlk"));
     ASSERT_NE(crit, nullptr);
     // Without a tank the captions change and nothing is marked.

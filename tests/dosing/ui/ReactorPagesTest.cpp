@@ -252,6 +252,7 @@ TEST_F(ReactorPages, TheAssistantsLinksRunByName) {
 }
 
 TEST_F(ReactorPages, TheFixedAlkalinityTextsOfPageTwentyTwoFollowTheUnit) {
+    form->CaXInfo.get(); // made on its first show
     auto* crit = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_CritOverdoseAlk"));
     auto* perDay = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_ConsPerDay_Alk"));
     ASSERT_TRUE(crit && perDay);
