@@ -549,6 +549,9 @@ void TBalLiqInfoForm::fitPageTexts() {
         Panel[i]->setGeometry(Panel[i]->x(), y, Panel[i]->width(), std::max(40, bottomOf(LMixLiqSolutions[i]) + 8));
         y = bottomOf(Panel[i]) + 6;
     }
+    // The correction: "b)" beside the last line of the explanation.
+    if (auto* b = Pages[5]->findChild<QLabel*>(QStringLiteral("LAdaptationMarkB")))
+        b->move(b->x(), bottomOf(LAdaptationInfo) - LAdaptationInfo->fontMetrics().lineSpacing());
     // The daily dose: the explanation, the heading of the reach, the containers.
     LBalLigContReach->move(LBalLigContReach->x(), bottomOf(LDailyDose_1) + 8);
     PanContReach->move(PanContReach->x(), bottomOf(LBalLigContReach) + 4);

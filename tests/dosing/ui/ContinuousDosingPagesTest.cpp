@@ -416,6 +416,24 @@ TEST_F(ContinuousDosing, InformationFormIsSizedToThePageShown) {
     f.hide();
 }
 
+TEST_F(ContinuousDosing, LabelsOfARecipeWithoutDrySaltsShowOnlyTheRaise) {
+    int premixed = -1;
+    for (int r = 1; r < kCamRecipeCount && premixed < 0; ++r)
+        if (!CamRecipes[r].AllowDryDosage && CamRecipes[r].Ca > 0 && CamRecipes[r].Prod_Txt_Ca.isEmpty()) premixed = r;
+    ASSERT_GE(premixed, 0);
+    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
+    for (const int row : {kStandardRecipe, premixed}) {
+        apply(row);
+        liquid().BtnBalLiqCalculate->click();
+        form->Dosing->ShowBalLiqInfo(4);
+        const bool dry = CamRecipes[row].AllowDryDosage;
+        ASSERT_TRUE(f.PanC->isVisibleTo(&f)) << row;
+        for (const QLabel* l : {f.LR_C1, f.LR_C2, f.LR_C3}) EXPECT_EQ(l->isVisibleTo(&f), dry) << row << " " << l->objectName().toStdString();
+        for (const QLabel* l : {f.LRes_C1, f.LRes_C2, f.LRes_C3}) EXPECT_TRUE(l->isVisibleTo(&f)) << row << " " << l->objectName().toStdString();
+    }
+    f.hide();
+}
+
 TEST_F(ContinuousDosing, LabelsGoToTheClipboardOrSayTheyDidNot) {
     TBalLiqInfoForm& f = *form->BalLiqInfoForm;
     form->Dosing->ShowBalLiqInfo(4);
