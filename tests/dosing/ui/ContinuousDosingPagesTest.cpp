@@ -164,6 +164,27 @@ TEST_F(ContinuousDosing, DosageMethodOfAOneProductRecipeSaysItCannotCompute) {
     EXPECT_TRUE(shown(c.PanConsumptionByDosage));
 }
 
+TEST_F(ContinuousDosing, DosageStartsFromTheDosesOfThePresentConsumption) {
+    // Tank 1: 100 l, 4 mg/l Ca, 0.5 dKH and 2 mg/l Mg a day; the recipe dosed so far is the one in use.
+    form->State.DosageCamRecipeNr = kStandardRecipe;
+    Q_EMIT liquid().LSwitch2DefineCAMConsumption->clicked();
+    ConsumptionPage& c = consumption();
+    EXPECT_EQ(shownPage(), Page::CamConsumption);
+    EXPECT_TRUE(c.PanConsumptionByDosage->isVisibleTo(form.get()));
+    EXPECT_EQ(LinkedValue(c.SEBalConsumptionVolInLiter), 100);
+    // The doses are those the liquid-dosing page computes for the consumption ...
+    liquid().BtnBalLiqCalculate->click();
+    const std::pair<TFloatSpinEdit*, int> doses[] = {{c.SEDosageInMlCa, kContC}, {c.SEDosageInMlAlk, kContA}, {c.SEDosageInMlMg, kContM}};
+    for (const auto& [editor, container] : doses) {
+        EXPECT_GT(liquid().LastResult().Ml[static_cast<size_t>(container)], 0) << container;
+        EXPECT_NEAR(LinkedValue(editor), liquid().LastResult().Ml[static_cast<size_t>(container)], 1e-9) << container;
+    }
+    // ... and the panel shows what they amount to with the recipe dosed so far.
+    EXPECT_GT(LinkedValue(c.SECAMCalcCa), 0);
+    EXPECT_EQ(c.ECalcDailyCons_Ca->text(), fixed(LinkedValue(c.SECAMCalcCa), 2) + QStringLiteral(" [mg/l]"));
+    EXPECT_EQ(c.ECalcDailyCons_Alk->text(), fixed(LinkedValue(c.SECAMCalcAlk), 2) + QString::fromUtf8(" [°dH]"));
+}
+
 TEST_F(ContinuousDosing, CoupledAlkalinityFollowsCalcium) {
     apply(0);
     balancedMode(true);
