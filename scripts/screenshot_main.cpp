@@ -17,6 +17,8 @@
 //                      calibration of Ca, KH and PO4 (settings tab 6)
 //   run=H              runs handler H by name (no form waits), e.g. a calculation or a method
 //   info=N             the Balling information form on its page N ("BalLiqInfoForm")
+//   recipe=N           applies dosing recipe N at this place of the settings
+//   perday=C:A:M       the daily consumption of the liquid-dosing page (mg/l Ca, dKH, mg/l Mg)
 // ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
 // recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
 // ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
@@ -33,6 +35,7 @@
 #include "core/ui/AppInit.h"
 #include "core/ui/ImageLists.h"
 #include "dosing/ui/DosingContext.h"
+#include "dosing/ui/LiquidDosingPage.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
 #include "core/TankList.h"
@@ -155,6 +158,15 @@ int main(int argc, char** argv) {
             });
             form.Handlers.run(value);
         } else if (key == QLatin1String("info")) form.Dosing->ShowBalLiqInfo(value.toInt());
+        else if (key == QLatin1String("recipe")) {
+            form.RecipeSettings->SelectRecipe(value.toInt());
+            form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+        } else if (key == QLatin1String("perday")) {
+            const QStringList v = value.split(QLatin1Char(':'));
+            form.LiquidDosing->SECaPerDay->setValue(v.value(0).toDouble());
+            form.LiquidDosing->SEAlkPerDay->setValue(v.value(1).toDouble());
+            form.LiquidDosing->SEMgPerDay->setValue(v.value(2).toDouble());
+        }
         else if (key == QLatin1String("entry")) entry = value;
         else if (key == QLatin1String("wppage")) wpPage = value.toInt();
         else if (key == QLatin1String("red")) red = true;

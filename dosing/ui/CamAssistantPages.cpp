@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <algorithm>
 
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
@@ -25,11 +26,15 @@ constexpr int kPageValuesHigh = 22, kPageLearn = 15;
 
 // The four pictures of how dosing works, drawn here: separate containers, stock solutions mixed
 // from purified water and salts, dosing pumps, and the slow rise of salinity with its correction.
-QPixmap learnPicture(int n) {
-    QPixmap pm(160, 120);
+// Each is drawn on a 160 x 120 plan and scaled to the size it is shown at.
+QPixmap learnPicture(int n, const QSize& size) {
+    QPixmap pm(size);
     pm.fill(QColor(0xf4, 0xf8, 0xfc));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
+    const qreal scale = std::min(size.width() / 160.0, size.height() / 120.0);
+    p.translate((size.width() - 160 * scale) / 2, (size.height() - 120 * scale) / 2);
+    p.scale(scale, scale);
     const QColor colors[3] = {QColor(0x1e, 0x90, 0xff), QColor(0xff, 0x14, 0x93), QColor(0xff, 0x8c, 0x00)};
     const auto container = [&p](const QRectF& r, const QColor& c, const QString& letter) {
         p.setPen(QPen(QColor(0x33, 0x47, 0x5b), 1.5));
@@ -185,12 +190,15 @@ void CamAssistantPages::buildAssistant(QWidget* page) {
 void CamAssistantPages::buildLearn(QWidget* page) {
     LDosingLearnHeader = PageHeader(page, "LDosingLearnHeader", 80, 620);
     LDosingLearnMP = Label(page, "LDosingLearnMP", 80, 36, 620, 18, kSmall);
+    // Two rows of two, numbered in reading order.
     TImage** pictures[4] = {&ImgDosingLearn1, &ImgDosingLearn2, &ImgDosingLearn3, &ImgDosingLearn4};
+    const QSize size(320, 210);
     for (int i = 0; i < 4; ++i) {
-        const int x = 18 + 178 * i;
-        *pictures[i] = Picture(page, (QByteArray("ImgDosingLearn") + QByteArray::number(i + 1)).constData(), x, 90, 160, 120, learnPicture(i + 1));
-        auto* nr = Label(page, (QByteArray("LDosingLearnNr") + QByteArray::number(i + 1)).constData(), x, 216, 160, 22,
-                         "font-weight: bold; font-size: 16px; color: #1c4e80;");
+        const int x = 40 + 360 * (i % 2), y = 66 + 244 * (i / 2);
+        *pictures[i] = Picture(page, (QByteArray("ImgDosingLearn") + QByteArray::number(i + 1)).constData(), x, y, size.width(),
+                               size.height(), learnPicture(i + 1, size));
+        auto* nr = Label(page, (QByteArray("LDosingLearnNr") + QByteArray::number(i + 1)).constData(), x, y + size.height() + 4,
+                         size.width(), 22, "font-weight: bold; font-size: 16px; color: #1c4e80;");
         nr->setAlignment(Qt::AlignCenter);
         nr->setText(QString::number(i + 1));
     }

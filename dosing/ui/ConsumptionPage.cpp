@@ -84,6 +84,10 @@ void ConsumptionPage::build(QWidget* page) {
     buildMeasuring(PanConsumptionByMeasuring);
     buildDosage(PanConsumptionByDosage);
     buildEstimation(PanConsumptionByEstimation);
+    // In place of the dosage panel for a recipe whose one product raises calcium and alkalinity
+    // together: its dosage cannot be told apart into the two.
+    LDosageCalcualtionNotPossible = Label(page, "LDosageCalcualtionNotPossible", 8, 96, 722, 40, kWarn);
+    LDosageCalcualtionNotPossible->hide();
 }
 
 void ConsumptionPage::buildMeasuring(QWidget* p) {
@@ -115,7 +119,7 @@ void ConsumptionPage::buildMeasuring(QWidget* p) {
     const int x0 = 266;
     LDefizitMeasured = Label(p, "LDefizitMeasured", x0, 44, 300, 18, kBold);
     LBalLigTotalTxt = Label(p, "LBalLigTotalTxt", x0 + 72, 66, 140, 30, kSmall);
-    LDeltaReqTxt = Label(p, "LDeltaReqTxt", x0 + 262, 66, 80, 30, kSmall);
+    LDeltaReqTxt = Label(p, "LDeltaReqTxt", x0 + 262, 66, 72, 30, kSmall);
     LBalLigPDayTxt = Label(p, "LBalLigPDayTxt", x0 + 342, 66, 110, 30, kSmall);
     struct Row {
         QLabel** caption; const char* captionName;
@@ -231,8 +235,6 @@ void ConsumptionPage::buildDosage(QWidget* p) {
         *r.hidden = editor(p, r.hiddenName, 0, 0, 10, 4, 1);
         (*r.hidden)->hide();
     }
-    LDosageCalcualtionNotPossible = Label(p, "LDosageCalcualtionNotPossible", 8, 330, 600, 18, kWarn);
-    LDosageCalcualtionNotPossible->hide();
     BtnCAMConsumptionDosing = Button(p, "BtnCAMConsumptionDosing", 488, 356, 200, 30);
     BtnCAMConsumptionDosing->setStyleSheet(QStringLiteral("font-weight: bold;"));
 }
@@ -421,9 +423,11 @@ void ConsumptionPage::showMethod(int method) {
         buttons[i]->clearFocus();
         panels[i]->setVisible(i == method);
     }
-    // A recipe whose one product raises calcium and alkalinity together has no dosage method.
+    // A recipe whose one product raises calcium and alkalinity together has no dosage method:
+    // its button says so instead.
     const bool dosage = CamRecipe(ctx_.State.CurrentCamRecipeNr, ctx_.Settings.OwnRecipe).Def_Ca_Alk_Mode != 2;
     if (!dosage) PanConsumptionByDosage->hide();
+    LDosageCalcualtionNotPossible->setVisible(method == 1 && !dosage);
 }
 
 void ConsumptionPage::BtnCAMConsumptionByMeasuringClick() { showMethod(0); }

@@ -71,6 +71,24 @@ QPixmap containerPicture(int c) {
     return pm;
 }
 
+// The explanations follow their text: each line at its own width, wrapped only beyond
+// maxWidth, and as high as the lines need.
+void fitToText(QLabel* l, int maxWidth) {
+    l->ensurePolished();
+    l->setWordWrap(false);
+    const int natural = l->sizeHint().width();
+    l->setWordWrap(true);
+    const int w = std::min(natural, maxWidth);
+    l->resize(w, l->heightForWidth(w));
+}
+
+int rightOf(const QWidget* w) { return w->x() + w->width(); }
+int bottomOf(const QWidget* w) { return w->y() + w->height(); }
+
+// The widest explanation before it wraps, and the room around the page's content.
+constexpr int kMaxTextWidth = 640;
+constexpr int kMarginRight = 16, kMarginBottom = 36;
+
 QLabel* cardLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const char* style = nullptr) {
     QLabel* l = Label(parent, name, x, y, w, h, style);
     l->setWordWrap(true);
@@ -153,7 +171,7 @@ void TBalLiqInfoForm::buildCompensation(QWidget* page) {
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    t->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::Alignment(Qt::TextWordWrap));
     t->horizontalHeader()->setHighlightSections(false);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -161,31 +179,31 @@ void TBalLiqInfoForm::buildCompensation(QWidget* page) {
     t->horizontalHeader()->setMinimumHeight(36);
 
     RGCompensateSalRaiseType = named(new TRadioGroup(page), "RGCompensateSalRaiseType");
-    RGCompensateSalRaiseType->setGeometry(8, 248, 360, 84);
+    RGCompensateSalRaiseType->setGeometry(8, 248, 749, 72);
     RGCompensateSalRaiseType->setItems({QString(), QString()});
     RGCompensateSalRaiseType->setItemIndex(0);
     connect(RGCompensateSalRaiseType, &TRadioGroup::Click, this, &TBalLiqInfoForm::RGCompensateSalRaiseTypeClick);
 
     PanReplaceSaltwater2Correct = named(new QWidget(page), "PanReplaceSaltwater2Correct");
-    PanReplaceSaltwater2Correct->setGeometry(376, 248, 380, 150);
+    PanReplaceSaltwater2Correct->setGeometry(8, 324, 749, 112);
     ImgReplaceSaltwater = Picture(PanReplaceSaltwater2Correct, "ImgReplaceSaltwater", 0, 4, 40, 40, Artwork::SignPicture(Artwork::Sign::Info, 40));
-    LSalinityTankActual = Label(PanReplaceSaltwater2Correct, "LSalinityTankActual", 48, 4, 200, 18, "font-weight: bold;");
+    LSalinityTankActual = Label(PanReplaceSaltwater2Correct, "LSalinityTankActual", 48, 4, 400, 18, "font-weight: bold;");
     SETanksActualSalinity = Editor(PanReplaceSaltwater2Correct, "SETanksActualSalinity", 48, 26, 80, 2, 0.1);
     SETanksActualSalinity->setDesignRange(0, 100);
     QLabel* psu = Label(PanReplaceSaltwater2Correct, "LSalinityTankActualUnit", 132, 30, 50, 18);
     psu->setText(QStringLiteral("[psu]"));
-    LReplaceSaltwaterInfoTxt = Label(PanReplaceSaltwater2Correct, "LReplaceSaltwaterInfoTxt", 48, 58, 320, 48, kSmall);
+    LReplaceSaltwaterInfoTxt = Label(PanReplaceSaltwater2Correct, "LReplaceSaltwaterInfoTxt", 48, 58, 680, 48, kSmall);
     connect(SETanksActualSalinity, &TFloatSpinEdit::Change, this, &TBalLiqInfoForm::PaintSGBalLiqSalinityCompensation);
 
     PanLessSaltMixture2Correct = named(new QWidget(page), "PanLessSaltMixture2Correct");
-    PanLessSaltMixture2Correct->setGeometry(376, 248, 380, 150);
+    PanLessSaltMixture2Correct->setGeometry(8, 324, 749, 112);
     ImgReduceSaltAmountWC = Picture(PanLessSaltMixture2Correct, "ImgReduceSaltAmountWC", 0, 4, 40, 40, Artwork::SignPicture(Artwork::Sign::Info, 40));
-    LNameSaltMixtureHeader = Label(PanLessSaltMixture2Correct, "LNameSaltMixtureHeader", 48, 4, 200, 18, "font-weight: bold;");
+    LNameSaltMixtureHeader = Label(PanLessSaltMixture2Correct, "LNameSaltMixtureHeader", 48, 4, 400, 18, "font-weight: bold;");
     PicSalzTyp = Picture(PanLessSaltMixture2Correct, "PicSalzTypInfo", 48, 26, 60, 47);
-    LNameSaltMixture = Label(PanLessSaltMixture2Correct, "LNameSaltMixtureInfo", 114, 26, 200, 40);
-    ButtonChangeSaltType = Button(PanLessSaltMixture2Correct, "ButtonChangeSaltType", 318, 30, 40, 26);
+    LNameSaltMixture = Label(PanLessSaltMixture2Correct, "LNameSaltMixtureInfo", 114, 26, 300, 40);
+    ButtonChangeSaltType = Button(PanLessSaltMixture2Correct, "ButtonChangeSaltType", 420, 30, 40, 26);
     ButtonChangeSaltType->setText(QStringLiteral(" >"));
-    LLessSaltAtNextWCInfoTxt = Label(PanLessSaltMixture2Correct, "LLessSaltAtNextWCInfoTxt", 48, 80, 320, 48, kSmall);
+    LLessSaltAtNextWCInfoTxt = Label(PanLessSaltMixture2Correct, "LLessSaltAtNextWCInfoTxt", 48, 78, 680, 32, kSmall);
     connect(ButtonChangeSaltType, &QPushButton::clicked, this, &TBalLiqInfoForm::ButtonChangeSaltTypeClick);
 }
 
@@ -521,28 +539,59 @@ void TBalLiqInfoForm::RGCompensateSalRaiseTypeClick() {
     PaintSGBalLiqSalinityCompensation();
 }
 
+void TBalLiqInfoForm::fitPageTexts() {
+    for (QLabel* l : {LStep1, LStep2, LStep5, LBalLigContReach}) fitToText(l, kMaxTextWidth);
+    for (QLabel* l : {LDetermineConsumptionInfo, LAdaptationInfo, LDailyDose_1, LDosingRaiesSalinityInfo}) fitToText(l, kMaxTextWidth);
+    // The three mixing steps, each panel as high as its text, one under the other.
+    int y = Panel[0]->y();
+    for (size_t i = 0; i < 3; ++i) {
+        fitToText(LMixLiqSolutions[i], kMaxTextWidth);
+        Panel[i]->setGeometry(Panel[i]->x(), y, Panel[i]->width(), std::max(40, bottomOf(LMixLiqSolutions[i]) + 8));
+        y = bottomOf(Panel[i]) + 6;
+    }
+    // The correction: "b)" beside the last line of the explanation.
+    if (auto* b = Pages[5]->findChild<QLabel*>(QStringLiteral("LAdaptationMarkB")))
+        b->move(b->x(), bottomOf(LAdaptationInfo) - LAdaptationInfo->fontMetrics().lineSpacing());
+    // The daily dose: the explanation, the heading of the reach, the containers.
+    LBalLigContReach->move(LBalLigContReach->x(), bottomOf(LDailyDose_1) + 8);
+    PanContReach->move(PanContReach->x(), bottomOf(LBalLigContReach) + 4);
+}
+
 void TBalLiqInfoForm::PContrInfoChange() {
     const int page = PContrInfo->currentIndex();
+    fitPageTexts();
     QSize size;
     switch (page) {
-    case 0: size = QSize(LDetermineConsumptionInfo->x() + LDetermineConsumptionInfo->width() + 16, LDetermineConsumptionInfo->y() + LDetermineConsumptionInfo->height() + 36); break;
-    case 5: size = QSize(LAdaptationInfo->x() + LAdaptationInfo->width() + 16, LAdaptationInfo->y() + LAdaptationInfo->height() + 36); break;
-    case 1: {
-        int widest = 0;
-        for (QLabel* l : LMixLiqSolutions) widest = std::max(widest, l->sizeHint().width());
-        for (QWidget* p : Panel) p->resize(widest + LMixLiqSolutions[0]->x() + 20, p->height());
-        for (QLabel* l : LMixLiqSolutions) l->resize(widest, l->height());
-        size = QSize(Panel[0]->x() + Panel[0]->width() + 12, Panel[2]->y() + Panel[2]->height() + 36);
+    case 0:
+    case 5: {
+        const QLabel* info = page == 0 ? LDetermineConsumptionInfo : LAdaptationInfo;
+        const int heading = page == 0 ? rightOf(LStep1) : 0;
+        size = QSize(std::max(rightOf(info), heading) + kMarginRight, bottomOf(info) + kMarginBottom);
         break;
     }
-    case 2: size = QSize(LDailyDose_1->x() + LDailyDose_1->width() + 16, PanContReach->y() + PanContReach->height() + 36); break;
+    case 1: {
+        int widest = 0;
+        for (QLabel* l : LMixLiqSolutions) widest = std::max(widest, l->width());
+        for (QWidget* p : Panel) p->resize(widest + LMixLiqSolutions[0]->x() + 20, p->height());
+        size = QSize(std::max(rightOf(Panel[0]), rightOf(LStep2)) + 12, bottomOf(Panel[2]) + kMarginBottom);
+        break;
+    }
+    case 2: {
+        // As wide as the salinity explanation of the next page, and never narrower than this
+        // page's own texts.
+        int right = rightOf(LDosingRaiesSalinityInfo);
+        for (const QWidget* w : std::initializer_list<const QWidget*>{LStep5, LDailyDose_1, LBalLigContReach, PanContReach})
+            right = std::max(right, rightOf(w));
+        size = QSize(right + kMarginRight, bottomOf(PanContReach) + kMarginBottom);
+        break;
+    }
     case 3: size = QSize(765, 443); break;
     case 4: {
         QWidget* reference = PanMg;
         if (PanAlk->isVisibleTo(Pages[4]) || PanFreeSalt->isVisibleTo(Pages[4])) reference = PanAlk;
         if (PanSepTraceA->isVisibleTo(Pages[4]) || PanSepTraceB->isVisibleTo(Pages[4])) reference = PanSepTraceB;
-        const int w = reference->x() + reference->width() + 10;
-        size = QSize(w, BtnCopy2ClipBoard->y() + BtnCopy2ClipBoard->height() + 12);
+        const int w = rightOf(reference) + 10;
+        size = QSize(w, bottomOf(BtnCopy2ClipBoard) + kMarginBottom);
         BtnCopy2ClipBoard->move((w - BtnCopy2ClipBoard->width()) / 2, BtnCopy2ClipBoard->y());
         break;
     }
@@ -551,7 +600,8 @@ void TBalLiqInfoForm::PContrInfoChange() {
     setFixedSize(size);
     PContrInfo->setGeometry(0, 0, size.width(), size.height());
     if (page == 3) {
-        SGBalLiqSalinityCompensation->resize(size.width() - 16, SGBalLiqSalinityCompensation->height());
+        // The table spans the form; its columns are shares of its width.
+        SGBalLiqSalinityCompensation->setGeometry(0, SGBalLiqSalinityCompensation->y(), size.width(), SGBalLiqSalinityCompensation->height());
         PaintSGBalLiqSalinityCompensation();
     }
 }

@@ -79,6 +79,7 @@ private:
     void paintTexts();
     void paintCards(const TCAM_Recipe& r);
     void paintReach();
+    void fitPageTexts();
     const TCAM_Recipe& recipeInUse() const;
     QString mainText(const char* name) const;
 

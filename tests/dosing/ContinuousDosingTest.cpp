@@ -115,6 +115,19 @@ TEST(ContinuousDosing, SameNoteTodayComparesTheLocalDay) {
     EXPECT_FALSE(SameCommentToday(list, QStringLiteral("note"), nowLocal)) << "a deleted record is gone";
 }
 
+TEST(ContinuousDosing, LabelSentencesSayWhatTheirVolumeRaises) {
+    // Every language has the card texts, and each sentence names its element and unit, so that a
+    // sentence never stands beside the volume of another.
+    struct Row { int row; const char* must; };
+    const Row rows[] = {{2502, "Ca"}, {2503, "Mg"}, {2504, "[°dH]"}, {2505, "[mEq/l]"}, {2507, "[l]"}, {2508, "[gal]"}};
+    for (int language = 1; language <= 7; ++language) {
+        for (int row = 2500; row <= 2509; ++row) EXPECT_FALSE(UiText(row, language).trimmed().isEmpty()) << row << " " << language;
+        for (const Row& r : rows) EXPECT_TRUE(UiText(r.row, language).contains(QString::fromUtf8(r.must))) << r.row << " " << language;
+    }
+    EXPECT_EQ(UiText(2500, 1), QStringLiteral("mit Osmosewasser auf "));
+    EXPECT_EQ(UiText(2504, 2), QString::fromUtf8("ml will raise Alkal. by 1,0 [°dH]"));
+}
+
 TEST(Consumption, ByMeasurement) {
     struct Case { double start, end; int days; double drop, perDay; int bar; };
     const Case cases[] = {{420, 400, 4, 20, 5, 500}, {400, 420, 4, 0, 0, 0}, {420, 400, 0, 20, 20, 2000},

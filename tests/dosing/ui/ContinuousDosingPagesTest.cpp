@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "core/FormatSettings.h"
 #include "core/Numbers.h"
@@ -18,6 +19,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/UnitSettings.h"
+#include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/Consumption.h"
 #include "dosing/ui/CamAssistantPages.h"
@@ -93,16 +95,94 @@ TEST_F(ContinuousDosing, MeasuredConsumptionIsTakenOverAndComputedSilently) {
     EXPECT_EQ(liquid().SECaPerDay->text(), fixed(5, 1));
     EXPECT_FALSE(liquid().EDoseBalLiqCa->text().isEmpty()) << "the doses are computed";
     EXPECT_EQ(liquid().EDoseBalLiqCa->text(), liquid().LastResult().Text[kContC]);
-    // The correct-again panel blinks.
-    ASSERT_TRUE(liquid().PanInfoBalLiq_AdaptAgain->isVisibleTo(form.get()));
-    liquid().TimerInfoBallingAdapt->tick();
-    const bool first = liquid().PanInfoBalLiq_AdaptAgain->isVisibleTo(form.get());
-    liquid().TimerInfoBallingAdapt->tick();
-    EXPECT_NE(first, liquid().PanInfoBalLiq_AdaptAgain->isVisibleTo(form.get()));
+    // The correct-again panel blinks by its own timer: off and on again within a few intervals.
+    QWidget* adaptAgain = liquid().PanInfoBalLiq_AdaptAgain;
+    ASSERT_TRUE(adaptAgain->isVisibleTo(form.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !adaptAgain->isVisibleTo(form.get()); }, 3000)) << "the panel goes off";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return adaptAgain->isVisibleTo(form.get()); }, 3000)) << "and comes on again";
     // Every change of the consumption clears the doses again.
     liquid().SECaPerDay->setValue(6);
     EXPECT_TRUE(liquid().EDoseBalLiqCa->text().isEmpty());
     EXPECT_FALSE(liquid().BtnBSaveBalLiqDeficitAsComment->isVisibleTo(form.get()));
+}
+
+TEST_F(ContinuousDosing, MeasurementShowsTheDropBesideTheRecommendedDelta) {
+    ConsumptionPage& c = consumption();
+    c.SECANrOfDays->setValue(4);
+    c.SECaDefEnd->setValue(400);
+    c.SECaDefStart->setValue(420);
+    EXPECT_EQ(c.EDeltaCAM_Ca->text(), fixed(20, 2));
+    c.SEMgNrOfDays->setValue(2);
+    c.SEMgDefEnd->setValue(1290);
+    c.SEMgDefStart->setValue(1300);
+    EXPECT_EQ(c.EDeltaCAM_Mg->text(), fixed(10, 2));
+    EXPECT_EQ(c.EMgDefTotal->text(), fixed(5, 2));
+    // Alkalinity from 9 to 7 dKH, typed in each unit: the drop and the usual range of a reading
+    // in that unit.
+    struct Case { int unit; TFloatSpinEdit* ConsumptionPage::*start; TFloatSpinEdit* ConsumptionPage::*end;
+                  double from, to; QString drop, delta; };
+    const QString range = QStringLiteral("..");
+    const Case cases[] = {
+        {1, &ConsumptionPage::SEAlkDefStart, &ConsumptionPage::SEAlkDefEnd, 9, 7, fixed(2, 2),
+         fixed(1, 1) + range + fixed(3, 1) + QString::fromUtf8("°dH")},
+        {2, &ConsumptionPage::SEAlkDefStartMeq, &ConsumptionPage::SEAlkDefEndMeq, 3.204, 2.492, fixed(0.71, 2),
+         fixed(0.4, 1) + range + fixed(1.1, 1) + QStringLiteral("mEq/l")},
+        {3, &ConsumptionPage::SEAlkDefStartPPM, &ConsumptionPage::SEAlkDefEndPPM, 160.7, 125, fixed(35.7, 1),
+         fixed(17.9, 1) + range + fixed(53.6, 1) + QStringLiteral("ppm")},
+    };
+    for (const Case& k : cases) {
+        form->UnitSettings->CInputAlkalinity->setItemIndex(k.unit - 1);
+        form->UnitSettings->CInputAlkalinityChange();
+        (c.*k.end)->setValue(k.to);
+        (c.*k.start)->setValue(k.from);
+        EXPECT_EQ(c.EDeltaCAM_Alk->text(), k.drop) << k.unit;
+        EXPECT_EQ(c.LConsumptionDeltaAlk->text(), k.delta) << k.unit;
+        EXPECT_TRUE(c.LConsumptionDeltaAlk->isVisibleTo(c.PanConsumptionByMeasuring)) << k.unit;
+    }
+}
+
+TEST_F(ContinuousDosing, DosageMethodOfAOneProductRecipeSaysItCannotCompute) {
+    form->ApplyLanguage();
+    form->showPage(Page::CamConsumption);
+    ConsumptionPage& c = consumption();
+    // A recipe whose one product raises calcium and alkalinity together.
+    const int linked = 130;
+    ASSERT_EQ(CamRecipes[linked].Def_Ca_Alk_Mode, 2);
+    apply(linked);
+    const auto shown = [&](const QWidget* w) { return w->isVisibleTo(form.get()); };
+    c.BtnCAMConsumptionByDosage->click();
+    EXPECT_TRUE(shown(c.LDosageCalcualtionNotPossible));
+    EXPECT_EQ(c.LDosageCalcualtionNotPossible->text(), UiText(1987));
+    EXPECT_FALSE(shown(c.PanConsumptionByDosage));
+    // Another method hides the note, and so does a recipe with a dosage of its own.
+    c.BtnCAMConsumptionByEstimation->click();
+    EXPECT_FALSE(shown(c.LDosageCalcualtionNotPossible));
+    EXPECT_TRUE(shown(c.PanConsumptionByEstimation));
+    c.BtnCAMConsumptionByDosage->click();
+    apply(kStandardRecipe);
+    EXPECT_FALSE(shown(c.LDosageCalcualtionNotPossible));
+    EXPECT_TRUE(shown(c.PanConsumptionByDosage));
+}
+
+TEST_F(ContinuousDosing, DosageStartsFromTheDosesOfThePresentConsumption) {
+    // Tank 1: 100 l, 4 mg/l Ca, 0.5 dKH and 2 mg/l Mg a day; the recipe dosed so far is the one in use.
+    form->State.DosageCamRecipeNr = kStandardRecipe;
+    Q_EMIT liquid().LSwitch2DefineCAMConsumption->clicked();
+    ConsumptionPage& c = consumption();
+    EXPECT_EQ(shownPage(), Page::CamConsumption);
+    EXPECT_TRUE(c.PanConsumptionByDosage->isVisibleTo(form.get()));
+    EXPECT_EQ(LinkedValue(c.SEBalConsumptionVolInLiter), 100);
+    // The doses are those the liquid-dosing page computes for the consumption ...
+    liquid().BtnBalLiqCalculate->click();
+    const std::pair<TFloatSpinEdit*, int> doses[] = {{c.SEDosageInMlCa, kContC}, {c.SEDosageInMlAlk, kContA}, {c.SEDosageInMlMg, kContM}};
+    for (const auto& [editor, container] : doses) {
+        EXPECT_GT(liquid().LastResult().Ml[static_cast<size_t>(container)], 0) << container;
+        EXPECT_NEAR(LinkedValue(editor), liquid().LastResult().Ml[static_cast<size_t>(container)], 1e-9) << container;
+    }
+    // ... and the panel shows what they amount to with the recipe dosed so far.
+    EXPECT_GT(LinkedValue(c.SECAMCalcCa), 0);
+    EXPECT_EQ(c.ECalcDailyCons_Ca->text(), fixed(LinkedValue(c.SECAMCalcCa), 2) + QStringLiteral(" [mg/l]"));
+    EXPECT_EQ(c.ECalcDailyCons_Alk->text(), fixed(LinkedValue(c.SECAMCalcAlk), 2) + QString::fromUtf8(" [°dH]"));
 }
 
 TEST_F(ContinuousDosing, CoupledAlkalinityFollowsCalcium) {
@@ -303,6 +383,76 @@ TEST_F(ContinuousDosing, InformationFormShowsReachCompensationAndLabels) {
     EXPECT_EQ(f.LRes_C3->text(), UiText(2506) + QStringLiteral("100") + UiText(2507));
     EXPECT_FALSE(f.PanSepTraceA->isVisibleTo(&f) || f.PanSepTraceB->isVisibleTo(&f));
     EXPECT_EQ(f.width(), f.PanAlk->x() + f.PanAlk->width() + 10) << "sized to the second column of cards";
+}
+
+TEST_F(ContinuousDosing, InformationFormIsSizedToThePageShown) {
+    liquid().BtnBalLiqCalculate->click();
+    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
+    const auto right = [](const QWidget* w) { return w->x() + w->width(); };
+    const auto bottom = [](const QWidget* w) { return w->y() + w->height(); };
+    const auto whole = [](const QLabel* l) { return l->height() >= l->heightForWidth(l->width()); };
+    for (const int language : {2, 1}) {
+        Language = language;
+        SCOPED_TRACE(language);
+        // 0 and 5: the explanation with 16 pixels beside it and 36 below.
+        const std::pair<int, QLabel* TBalLiqInfoForm::*> explained[] = {{0, &TBalLiqInfoForm::LDetermineConsumptionInfo},
+                                                                         {5, &TBalLiqInfoForm::LAdaptationInfo}};
+        for (const auto& [page, info] : explained) {
+            f.ShowPage(page);
+            const QLabel* l = f.*info;
+            EXPECT_TRUE(whole(l)) << page;
+            EXPECT_EQ(f.size(), QSize(right(l) + 16, bottom(l) + 36)) << page;
+        }
+        // 1: three panels as wide as the widest step and each as high as its own.
+        f.ShowPage(1);
+        int widest = 0;
+        for (const QLabel* l : f.LMixLiqSolutions) widest = std::max(widest, l->width());
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(whole(f.LMixLiqSolutions[i])) << i;
+            EXPECT_EQ(f.Panel[i]->width(), widest + f.LMixLiqSolutions[0]->x() + 20) << i;
+            EXPECT_LE(bottom(f.LMixLiqSolutions[i]), f.Panel[i]->height()) << i;
+            if (i > 0) {
+                EXPECT_GT(f.Panel[i]->y(), bottom(f.Panel[i - 1])) << i;
+            }
+        }
+        EXPECT_EQ(f.size(), QSize(right(f.Panel[0]) + 12, bottom(f.Panel[2]) + 36));
+        // 2: as wide as the salinity explanation, or its own text when that is wider; below the
+        // reach of the containers.
+        f.ShowPage(2);
+        EXPECT_TRUE(whole(f.LDailyDose_1));
+        EXPECT_GE(f.PanContReach->y(), bottom(f.LBalLigContReach));
+        EXPECT_EQ(f.width(), std::max(right(f.LDosingRaiesSalinityInfo), right(f.LDailyDose_1)) + 16);
+        EXPECT_EQ(f.height(), bottom(f.PanContReach) + 36);
+        // 3: a fixed size; the table spans the form.
+        f.ShowPage(3);
+        EXPECT_EQ(f.size(), QSize(765, 443));
+        EXPECT_EQ(f.SGBalLiqSalinityCompensation->width(), 765);
+        // 4: the second column of cards, the button centred below them.
+        f.ShowPage(4);
+        EXPECT_EQ(f.width(), right(f.PanAlk) + 10);
+        EXPECT_EQ(f.height(), bottom(f.BtnCopy2ClipBoard) + 36);
+        EXPECT_EQ(f.BtnCopy2ClipBoard->x(), (f.width() - f.BtnCopy2ClipBoard->width()) / 2);
+    }
+    Language = 2;
+    f.hide();
+}
+
+TEST_F(ContinuousDosing, LabelsOfARecipeWithoutDrySaltsShowOnlyTheRaise) {
+    int premixed = -1;
+    for (int r = 1; r < kCamRecipeCount && premixed < 0; ++r)
+        if (!CamRecipes[r].AllowDryDosage && CamRecipes[r].Ca > 0 && CamRecipes[r].Prod_Txt_Ca.isEmpty()) premixed = r;
+    ASSERT_GE(premixed, 0);
+    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
+    for (const int row : {kStandardRecipe, premixed}) {
+        apply(row);
+        liquid().BtnBalLiqCalculate->click();
+        form->Dosing->ShowBalLiqInfo(4);
+        const bool dry = CamRecipes[row].AllowDryDosage;
+        ASSERT_TRUE(f.PanC->isVisibleTo(&f)) << row;
+        for (const QLabel* l : {f.LR_C1, f.LR_C2, f.LR_C3}) EXPECT_EQ(l->isVisibleTo(&f), dry) << row << " " << l->objectName().toStdString();
+        for (const QLabel* l : {f.LRes_C1, f.LRes_C2, f.LRes_C3}) EXPECT_TRUE(l->isVisibleTo(&f)) << row << " " << l->objectName().toStdString();
+    }
+    f.hide();
 }
 
 TEST_F(ContinuousDosing, LabelsGoToTheClipboardOrSayTheyDidNot) {
