@@ -32,6 +32,7 @@ class LiquidDosingPage;
 class ConsumptionPage;
 class CamAssistantPages;
 class TBalLiqInfoForm;
+class CaAlkMgPage;
 
 struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
@@ -50,6 +51,7 @@ struct TPageSet {
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
     CamAssistantPages* CamAssistant = nullptr;  // pages 14 and 15
+    CaAlkMgPage* CaAlkMg = nullptr;             // page 16
     LiquidDosingPage* LiquidDosing = nullptr;   // page 17
     ConsumptionPage* Consumption = nullptr;     // page 18
     TBalLiqInfoForm* BalLiqInfoForm = nullptr;

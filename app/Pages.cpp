@@ -16,6 +16,7 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/CaReactorPage.h"
 #include "dosing/ui/CaXInfoPages.h"
 #include "dosing/ui/CamAssistantPages.h"
@@ -123,6 +124,8 @@ void TForm1::buildPages() {
     CamAssistant = new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]);
     LiquidDosing = new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
     Consumption = new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
+    CaAlkMg = new CaAlkMgPage(Ctx, *Dosing, Pages[Page::CamCorrect], ImageLists);
+    CaAlkMg->RecipeAdaptationClick = [this] { RecipeSettings->RG_Ca_Alk_AdaptationClick(); };
     BalLiqInfoForm = new TBalLiqInfoForm(Ctx, *Dosing, this);
     wireDosing();
     RefSolTab = new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists);

@@ -4,6 +4,8 @@
 // controls is brought forward first. Settings prepare what is shown, in their order:
 //   tank               a tank of 500 l with 50 l water changes is made current
 //   us                 US units
+//   alk=N              alkalinity unit N (0 dKH, 1 meq/l, 2 ppm)
+//   camvalues=C,A,M    actual Ca, dKH and Mg of the Ca/Alk/Mg status page, all three ticked
 //   format=N           salinity input format N (0 psu, 1 density, 2 conductivity, 3 rel. density)
 //   salt=N             salt product row N
 //   actual=X target=X  the salinity page's readings
@@ -24,6 +26,7 @@
 // ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
 // window's page, "WPGraphicForm") choose what it shows.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -32,6 +35,7 @@
 
 #include "core/ui/AppInit.h"
 #include "core/ui/ImageLists.h"
+#include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/DosingContext.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
@@ -138,6 +142,20 @@ int main(int argc, char** argv) {
             form.TankSheet->FillTankChooser(0);
             form.TankSheet->ChangeTanks();
         } else if (key == QLatin1String("us")) form.UnitSettings->RB_US_Units->setChecked(true);
+        else if (key == QLatin1String("camvalues")) {
+            // The Ca/Alk/Mg status page's actual values, all three ticked for the correction.
+            const QStringList v = value.split(QLatin1Char(','));
+            CaAlkMgPage& cam = *form.CaAlkMg;
+            for (QCheckBox* b : {cam.CBCa, cam.CBAlk, cam.CBMg}) b->setChecked(true);
+            if (v.size() == 3) {
+                cam.SEActualCa->setValue(v[0].toDouble());
+                cam.SEActualAlkdKH->setValue(v[1].toDouble());
+                cam.SEActualMG->setValue(v[2].toDouble());
+            }
+        } else if (key == QLatin1String("alk")) {
+            form.UnitSettings->CInputAlkalinity->setItemIndex(value.toInt());
+            form.UnitSettings->CInputAlkalinityChange();
+        }
         else if (key == QLatin1String("format")) salting.RGInputFormatSalinity->setItemIndex(value.toInt());
         else if (key == QLatin1String("salt")) {
             salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(value.toInt(), salting.OwnSalts()));
