@@ -1,5 +1,5 @@
 // The one-off correction as the user feels it: one run of the correction (its dose table, four
-// grids of texts, checks and chart points), and the refill of its two forms.
+// grids of texts, checks and chart points), and the refill of its two forms, painted.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -47,7 +47,7 @@ static void BM_CaMgInfoFormFill(benchmark::State& state) {
     form.show();
     for (auto _ : state) {
         form.Fill(r);
-        QApplication::processEvents();
+        benchmark::DoNotOptimize(form.grab());
     }
 }
 BENCHMARK(BM_CaMgInfoFormFill)->Unit(benchmark::kMicrosecond);
@@ -60,7 +60,7 @@ static void BM_IonicBalanceFormShow(benchmark::State& state) {
     form.show();
     for (auto _ : state) {
         form.FormShow();
-        form.repaint();
+        benchmark::DoNotOptimize(form.grab());
     }
 }
 BENCHMARK(BM_IonicBalanceFormShow)->Unit(benchmark::kMicrosecond);

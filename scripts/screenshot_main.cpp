@@ -17,8 +17,8 @@
 //                      calibration of Ca, KH and PO4 (settings tab 6)
 //   run=H              runs handler H by name (no form waits), e.g. a calculation or a method
 //   info=N             the Balling information form on its page N ("BalLiqInfoForm")
-//   oneoff=info|ionic  a one-off correction of the recipe in use (500 l, Ca 400 -> 440, 7 -> 8 dKH,
-//                      Mg 1260 -> 1300) in its information form or its ionic balance form; <name>
+//   oneoff=info|ionic  a one-off correction of the recipe in use (500 l, Ca 360 -> 440, 7 -> 8 dKH,
+//                      Mg 1100 -> 1300) in its information form or its ionic balance form; <name>
 //                      is then ignored
 // ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
 // recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
@@ -180,9 +180,9 @@ int main(int argc, char** argv) {
         in.Recipe = CamRecipes[static_cast<size_t>(form.State.CurrentCamRecipeNr)];
         in.VolumeLitres = 500;
         in.CBCa = in.CBAlk = in.CBMg = true;
-        in.ActualCa = 400, in.TargetCa = 440;
+        in.ActualCa = 360, in.TargetCa = 440;
         in.ActualAlkdKH = 7, in.TargetAlkdKH = 8;
-        in.ActualMg = 1260, in.TargetMg = 1300;
+        in.ActualMg = 1100, in.TargetMg = 1300;
         in.UsUnits = form.State.Units.System == 2;
         const TOneOffResult r = CalculateBalling1xAdaptation(in);
         TCaMgInfoForm info(&form);
