@@ -359,6 +359,9 @@ TOneOffResult CalculateBalling1xAdaptation(const TOneOffInput& in) {
     ib.CaEnd = r.CaLevel[7] <= 0 ? in.ActualCa : r.CaLevel[7];
     ib.AlkEnd = r.AlkLevel[7] <= 0 ? in.ActualAlkdKH : r.AlkLevel[7];
     ib.MgEnd = r.MgLevel[7] <= 0 ? in.ActualMg : r.MgLevel[7];
+    // The raise of this correction, as the ionic balance form compares it with the deficit.
+    ib.CaDosed = ib.CaEnd - ib.CaStart;
+    ib.AlkDosed = ib.AlkEnd - ib.AlkStart;
 
     r.ShowInfoForm = in.ShowWarnings &&
                      ((in.CaAlkAdaptation == 1 && !in.CBBallingIgnoreBalancedDosing && r.Bal1xCriticalValues) || r.TargetMissed);

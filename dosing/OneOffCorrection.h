@@ -121,7 +121,7 @@ struct TOneOffResult {
     QVector<QPointF> Series3;           // day 7
     QPointF MgDosedPoint;               // PointSeries4: (Mg after dosing, 5)
 
-    TIonicBalanceValues IonicBalance;   // start, end and target values; the form fills the rest
+    TIonicBalanceValues IonicBalance;   // start, end, target and dosed values; the form fills the rest
 };
 
 // Grams written with 0 decimals from 100 on, 2 below 0.2, else 1.

@@ -19,6 +19,9 @@
 //                      calibration of Ca, KH and PO4 (settings tab 6)
 //   run=H              runs handler H by name (no form waits), e.g. a calculation or a method
 //   info=N             the Balling information form on its page N ("BalLiqInfoForm")
+//   oneoff=info|ionic  a one-off correction of the recipe in use (500 l, Ca 360 -> 440, 7 -> 8 dKH,
+//                      Mg 1100 -> 1300) in its information form or its ionic balance form; <name>
+//                      is then ignored
 // ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
 // recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
 // ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
@@ -35,8 +38,11 @@
 
 #include "core/ui/AppInit.h"
 #include "core/ui/ImageLists.h"
+#include "dosing/OneOffCorrection.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/DosingContext.h"
+#include "dosing/ui/TCaMgInfoForm.h"
+#include "dosing/ui/TFormIonicBalance.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
 #include "core/TankList.h"
@@ -122,7 +128,7 @@ int main(int argc, char** argv) {
         form.State.MainGuiReady = true;
         form.Steps.PaintStage.run();
     }
-    QString modalHandler, entry;
+    QString modalHandler, entry, oneOff;
     int calcMode = -1, wpPage = 0;
     bool red = false;
     for (int i = 3; i < argc; ++i) {
@@ -172,6 +178,7 @@ int main(int argc, char** argv) {
             });
             form.Handlers.run(value);
         } else if (key == QLatin1String("info")) form.Dosing->ShowBalLiqInfo(value.toInt());
+        else if (key == QLatin1String("oneoff")) oneOff = value;
         else if (key == QLatin1String("entry")) entry = value;
         else if (key == QLatin1String("wppage")) wpPage = value.toInt();
         else if (key == QLatin1String("red")) red = true;
@@ -183,6 +190,33 @@ int main(int argc, char** argv) {
             for (int p = 0; p < kRefCalParamCount; ++p) SetLinked(t.SERefMeasured[static_cast<size_t>(p)], measured[p]);
             for (const int p : {CalMg, CalK, CalStro, CalN3}) t.CBCalibrate[static_cast<size_t>(p)]->setChecked(false);
         }
+    }
+    if (!oneOff.isEmpty()) {
+        // A correction as the Ca/Alk/Mg page runs it, in one of its two forms.
+        TOneOffInput in;
+        SetOneOffRecipeEditors(in, form.Dosing->Balling.Editors);
+        in.Recipe = CamRecipes[static_cast<size_t>(form.State.CurrentCamRecipeNr)];
+        in.VolumeLitres = 500;
+        in.CBCa = in.CBAlk = in.CBMg = true;
+        in.ActualCa = 360, in.TargetCa = 440;
+        in.ActualAlkdKH = 7, in.TargetAlkdKH = 8;
+        in.ActualMg = 1100, in.TargetMg = 1300;
+        in.UsUnits = form.State.Units.System == 2;
+        const TOneOffResult r = CalculateBalling1xAdaptation(in);
+        TCaMgInfoForm info(&form);
+        TFormIonicBalance ionic(&form);
+        QDialog* shown = &info;
+        if (oneOff == QLatin1String("ionic")) {
+            ionic.Values = r.IonicBalance;
+            ionic.CaAlkMode = in.Recipe.Def_Ca_Alk_Mode;
+            ionic.FormShow();
+            shown = &ionic;
+        } else {
+            info.Fill(r);
+        }
+        shown->show();
+        QApplication::processEvents();
+        return shown->grab().save(out) ? 0 : 1;
     }
     if (!entry.isEmpty()) {
         // The entry form, prepared as the journal page prepares it, rendered instead of shown.
