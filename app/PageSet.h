@@ -33,6 +33,8 @@ class ConsumptionPage;
 class CamAssistantPages;
 class TBalLiqInfoForm;
 class CaAlkMgPage;
+class TCaMgInfoForm;
+class TFormIonicBalance;
 
 struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
@@ -52,6 +54,8 @@ struct TPageSet {
     RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
     CamAssistantPages* CamAssistant = nullptr;  // pages 14 and 15
     CaAlkMgPage* CaAlkMg = nullptr;             // page 16
+    TBuiltOnDemand<TCaMgInfoForm> CaMgInfoForm; // page 16's two forms
+    TBuiltOnDemand<TFormIonicBalance> FormIonicBalance;
     LiquidDosingPage* LiquidDosing = nullptr;   // page 17
     ConsumptionPage* Consumption = nullptr;     // page 18
     TBalLiqInfoForm* BalLiqInfoForm = nullptr;

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -484,6 +485,9 @@ void CaAlkMgPage::wire() {
     h.setHandler(QStringLiteral("RePaint4ZoneDiagram"), [this] { RePaint4ZoneDiagram(alkUnitIndex()); });
     h.setHandler(QStringLiteral("SEActualAlkdKHChange"), [this] { SEActualAlkChange(1); });
 
+    // The correct-again panel of the liquid-dosing page asks this page's question when clicked.
+    if (auto* panel = FindNamed<QWidget>(ctx_.Host.window(), QStringLiteral("PanInfoBalLiq_AdaptAgain"))) panel->installEventFilter(this);
+
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
         paintTexts();
         FourZoneModell();
@@ -603,7 +607,8 @@ void CaAlkMgPage::FourZoneModell() {
     PaintWarnings();
     const TFourZone z = FourZoneOf(LinkedValue(SEActualCa), LinkedValue(SEActualAlkdKH));
     zone_ = z.Zone;
-    Chart4Zone->setToolTip(FourZoneHint(z.Zone));
+    // The hint is shown with the zone numbers: unless Ca and Alk are coupled.
+    Chart4Zone->setToolTip(mode() == 0 || CBBallingIgnoreBalancedDosing->isChecked() ? FourZoneHint(z.Zone) : QString());
     placeZoneLabels();
     Series6->clear();
     Series7->clear();
@@ -728,11 +733,9 @@ void CaAlkMgPage::RG_Ca_Alk_AdaptationClick() {
     ctx_.Handlers.run(QStringLiteral("BallingLiqPaintContainerGUI"));
     const bool zonesShown = mode() == 0 || CBBallingIgnoreBalancedDosing->isChecked();
     for (QLabel* l : {LZ1, LZ2, LZ3, LZ4}) l->setVisible(zonesShown);
-    if (!zonesShown) Chart4Zone->setToolTip(QString());
     RePaint4ZoneDiagram(alkUnitIndex());
     Series6->clear();
     FourZoneModell();
-    if (!zonesShown) Chart4Zone->setToolTip(QString());
     // The recipe settings' part has done the per-tank edit.
     PaintBallingAlkalinityControls();
 }
@@ -981,6 +984,15 @@ void CaAlkMgPage::PanInfoBalLiq_AdaptAgainClick() {
     }
     ctx_.Host.showPage(Page::CamCorrect);
     BtnCalcBal1xAdaptationClick();
+}
+
+bool CaAlkMgPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        watched->objectName() == QLatin1String("PanInfoBalLiq_AdaptAgain")) {
+        PanInfoBalLiq_AdaptAgainClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CaAlkMgPage::LBal1xAdapat_Switch2DryClick() {

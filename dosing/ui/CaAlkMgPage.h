@@ -134,6 +134,9 @@ public:
     int Zone() const { return zone_; }
     int Bal1xAdaptLiqView = 0;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build(QWidget* page);
     void buildValues(QWidget* page);

@@ -10,8 +10,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
 
@@ -25,6 +27,11 @@
 #include "dosing/OneOffCorrection.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/ConsumptionPage.h"
+#include "dosing/ui/DosingContext.h"
+#include "dosing/ui/TBalLiqInfoForm.h"
+#include "dosing/ui/TCaMgInfoForm.h"
+#include "dosing/ui/TFormIonicBalance.h"
+#include <QPlainTextEdit>
 #include "dosing/ui/RecipeWindow.h"
 #include "i18n/TextTable.h"
 #include "support/TankSheetDriver.h"
@@ -66,6 +73,7 @@ protected:
             t.caAlkMgAusgleichDosierungMg = true;
         });
         form->showPage(Page::CamCorrect);
+        windowsInfoForm = p().ShowCaMgInfo;
         p().ShowCaMgInfo = [this](const TOneOffResult&) { ++infoShown; };
     }
     CaAlkMgPage& p() { return *form->CaAlkMg; }
@@ -94,6 +102,7 @@ protected:
     }
     static constexpr int kStandardRecipe = 116;
     int infoShown = 0;
+    std::function<void(const TOneOffResult&)> windowsInfoForm; // the window's own
 };
 
 TEST_F(CaAlkMgStatus, TheTankIsPaintedIntoThePage) {
@@ -165,6 +174,7 @@ TEST_F(CaAlkMgStatus, CoupledTargetsFollowTheRecipesRatio) {
     EXPECT_NEAR(LinkedValue(p().SETArgetAlkdKH), 7 + 4.205, 0.0005);
     EXPECT_FALSE(p().SETArgetAlkdKH->toolTip().isEmpty()) << "the following editor says why";
     for (QLabel* z : {p().LZ1, p().LZ2, p().LZ3, p().LZ4}) EXPECT_FALSE(z->isVisibleTo(p().Chart4Zone->viewport())) << "zones hidden when coupled";
+    EXPECT_TRUE(p().Chart4Zone->toolTip().isEmpty()) << "and the zone's hint with them";
     p().SETargetCa->setValue(380);
     EXPECT_DOUBLE_EQ(LinkedValue(p().SETArgetAlkdKH), 7) << "a target below the actual keeps the actual";
     // Uncoupled, the targets are free.
@@ -172,6 +182,7 @@ TEST_F(CaAlkMgStatus, CoupledTargetsFollowTheRecipesRatio) {
     p().SETargetCa->setValue(450);
     EXPECT_DOUBLE_EQ(LinkedValue(p().SETArgetAlkdKH), 7);
     for (QLabel* z : {p().LZ1, p().LZ2, p().LZ3, p().LZ4}) EXPECT_TRUE(z->isVisibleTo(p().Chart4Zone->viewport()));
+    EXPECT_EQ(p().Chart4Zone->toolTip(), FourZoneHint(p().Zone()));
 }
 
 TEST_F(CaAlkMgStatus, WarningsOfTheActualValues) {
@@ -268,9 +279,9 @@ TEST_F(CaAlkMgStatus, TheInformationFormOpensOnlyWhenTheChoiceAndTheResultAskFor
         bool showWarnings;
         double targetCa;
     };
-    // A deficit of 100 mg/l at 10 a day misses the target; a small one reaches it.
-    const Case cases[] = {{"target missed, warnings shown", true, 500},
-                          {"target missed, warnings not shown", false, 500},
+    // More than seven days' worth misses the target; a small deficit reaches it.
+    const Case cases[] = {{"target missed, warnings shown", true, 600},
+                          {"target missed, warnings not shown", false, 600},
                           {"target met", true, 410}};
     for (const Case& c : cases) {
         form->State.ShowWarnings = c.showWarnings;
@@ -280,7 +291,7 @@ TEST_F(CaAlkMgStatus, TheInformationFormOpensOnlyWhenTheChoiceAndTheResultAskFor
         p().BtnCalcBal1xAdaptation->click();
         const TOneOffResult expected = CalculateBalling1xAdaptation(p().ReadCorrectionInput());
         EXPECT_EQ(infoShown, expected.ShowInfoForm ? 1 : 0) << c.what;
-        if (!c.showWarnings) EXPECT_EQ(infoShown, 0) << c.what;
+        EXPECT_EQ(expected.ShowInfoForm, c.showWarnings && c.targetCa > 500) << c.what;
     }
 }
 
@@ -321,7 +332,13 @@ TEST_F(CaAlkMgStatus, CorrectAgainTakesTheConsumptionsEndValuesAndComputes) {
     }
     form->showPage(Page::CamContinuous);
     Answers yes(mrYes);
-    form->Handlers.run(QStringLiteral("PanInfoBalLiq_AdaptAgainClick"));
+    // A click on the panel itself.
+    auto* panel = form->findChild<QWidget*>(QStringLiteral("PanInfoBalLiq_AdaptAgain"));
+    ASSERT_NE(panel, nullptr);
+    panel->show();
+    QTest::mouseClick(panel, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisibleTo(form->Pages[Page::CamContinuous])) << "the panel goes";
+    ASSERT_EQ(yes.texts.size(), 1u);
     EXPECT_DOUBLE_EQ(LinkedValue(p().SEActualCa), 380);
     EXPECT_DOUBLE_EQ(LinkedValue(p().SEActualAlkdKH), 6.5);
     EXPECT_NEAR(LinkedValue(p().SEActualAlkmEq), dKH2Alkalinity(6.5), 1e-9);
@@ -357,6 +374,50 @@ TEST_F(CaAlkMgStatus, ThePrintButtonPrintsOnePageWithoutTheButtons) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1) << "one page";
+}
+
+TEST_F(CaAlkMgStatus, TheSalinityCompensationTakesOneDayOfThisCorrection) {
+    targets();
+    p().BtnBal1xAdaptationSaltAdaptation->click();
+    const TBalLiqHandOver& h = form->Dosing->HandOver;
+    const TOneOffResult& r = p().LastCorrection();
+    EXPECT_EQ(h.CompensationDays, 1);
+    EXPECT_GT(r.NaCl.NaClFormed, 0) << "the recipe's chlorides and carbonates form sodium chloride";
+    EXPECT_DOUBLE_EQ(h.CompensationNaCl, r.NaCl.NaClFormed);
+    EXPECT_DOUBLE_EQ(h.CompensationFreeSalt, r.NaCl.NaClFreeSaltAmount);
+    EXPECT_TRUE(form->BalLiqInfoForm->isVisible());
+    EXPECT_EQ(form->BalLiqInfoForm->PContrInfo->currentIndex(), 3);
+    form->BalLiqInfoForm->hide();
+}
+
+TEST_F(CaAlkMgStatus, TheWindowsFormsShowTheCorrection) {
+    // A target missed with the warnings shown: the information form comes up with the result.
+    p().ShowCaMgInfo = windowsInfoForm;
+    form->State.ShowWarnings = true;
+    targets(600, 8); // more than seven days' worth of calcium
+    QString attainment;
+    int forms = 0;
+    SetFormResponder([&](QDialog& d) {
+        ++forms;
+        if (auto* info = qobject_cast<TCaMgInfoForm*>(&d)) attainment = info->MemoAttainWarnings->toPlainText();
+        return int(QDialog::Accepted);
+    });
+    p().BtnCalcBal1xAdaptation->click();
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(attainment, p().LastCorrection().Attainment);
+    EXPECT_TRUE(attainment.contains(UiText(289)));
+    // The ionic balance form, and no information form on the way.
+    forms = 0;
+    bool ionic = false;
+    SetFormResponder([&](QDialog& d) {
+        ++forms;
+        ionic = qobject_cast<TFormIonicBalance*>(&d) != nullptr;
+        return int(QDialog::Accepted);
+    });
+    p().LIonicBalance->clicked();
+    SetFormResponder({});
+    EXPECT_EQ(forms, 1);
+    EXPECT_TRUE(ionic);
 }
 
 } // namespace
