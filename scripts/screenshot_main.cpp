@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "core/Units.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/ImageLists.h"
 #include "dosing/OneOffCorrection.h"
@@ -155,7 +156,10 @@ int main(int argc, char** argv) {
             for (QCheckBox* b : {cam.CBCa, cam.CBAlk, cam.CBMg}) b->setChecked(true);
             if (v.size() == 3) {
                 cam.SEActualCa->setValue(v[0].toDouble());
+                // Each unit's editor, so that the one of the current unit leads.
                 cam.SEActualAlkdKH->setValue(v[1].toDouble());
+                cam.SEActualAlkmEq->setValue(dKH2Alkalinity(v[1].toDouble()));
+                cam.SEActualAlkPPM->setValue(dKH2AlkPPM(v[1].toDouble()));
                 cam.SEActualMG->setValue(v[2].toDouble());
             }
         } else if (key == QLatin1String("alk")) {
