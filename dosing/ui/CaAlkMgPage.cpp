@@ -64,7 +64,7 @@ const QColor kInactive(0xdd, 0xe3, 0xea);
 const TNameTable kOtherControls(TNameKind::Control, "the Ca/Alk/Mg status page",
                                 {"MyStdCa", "MyStdMg", "GBMyTargetCaAlkMg", "BorderCAMTarget", "LSalChangeCAMTarget",
                                  "RGCAMAlkDoseSpeed", "SECaDefEnd", "SEAlkDefEnd", "SEMgDefEnd",
-                                 "PanInfoBalLiq_AdaptAgain", "TimerInfoBallingAdapt", "PControlBallingRecipe", "MaxCaPerDay",
+                                 "PanInfoBalLiq_AdaptAgain", "TimerInfoBallingAdapt", "PControlBallingRecipe", "MaxCaPerDay", "BtnResetCaALkMgPerDay",
                                  "MaxdKHPerDay", "MaxMgPerDay"});
 const TNameTable kOtherHandlers(TNameKind::Handler, "the Ca/Alk/Mg status page",
                                 {"ImgBalLiqChangeRecipeClick", "Change2MyTank", "ImgTankAddClick", "BallingLiqPaintContainerGUI",
@@ -838,6 +838,8 @@ void CaAlkMgPage::CBBallingIgnoreBalancedDosingClick() {
 void CaAlkMgPage::LSwitchToDailyBalsDosingClick() {
     if (auto* speed = FindNamed<TRadioGroup>(ctx_.Host.window(), QStringLiteral("RGCAMAlkDoseSpeed"))) speed->setItemIndex(0);
     ctx_.Handlers.run(QStringLiteral("RGCAMAlkDoseSpeedClick"));
+    // The standard maxima per day, as the recipe tab's reset button sets them.
+    if (auto* reset = FindNamed<QPushButton>(ctx_.Host.window(), QStringLiteral("BtnResetCaALkMgPerDay"))) reset->click();
     BtnCalcBal1xAdaptationClick();
 }
 

@@ -420,4 +420,19 @@ TEST_F(CaAlkMgStatus, TheWindowsFormsShowTheCorrection) {
     EXPECT_TRUE(ionic);
 }
 
+TEST_F(CaAlkMgStatus, TheLinkToDailyDosingSpreadsByTheStandardMaxima) {
+    RecipeSettingsPage& r = page();
+    r.RGCAMAlkDoseSpeed->setItemIndex(1);
+    r.RGCAMAlkDoseSpeedClick();
+    SetLinked(r.MaxCaPerDay, 30);
+    targets();
+    p().LSwitchToDailyBalsDosing->clicked();
+    EXPECT_EQ(r.RGCAMAlkDoseSpeed->ItemIndex(), 0);
+    EXPECT_DOUBLE_EQ(LinkedValue(r.MaxCaPerDay), 10);
+    const TOneOffResult& last = p().LastCorrection();
+    EXPECT_EQ(last.nCa, 4) << "40 mg/l at 10 a day";
+    const TOneOffResult expected = CalculateBalling1xAdaptation(p().ReadCorrectionInput());
+    expectCells(p().GridDosage, expected.GridDosage, "spread by the maxima");
+}
+
 } // namespace
