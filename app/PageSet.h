@@ -33,6 +33,9 @@ class LiquidDosingPage;
 class ConsumptionPage;
 class CamAssistantPages;
 class TBalLiqInfoForm;
+class CaAlkMgPage;
+class TCaMgInfoForm;
+class TFormIonicBalance;
 
 struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
@@ -51,6 +54,9 @@ struct TPageSet {
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
     TBuiltOnDemand<CamAssistantPages> CamAssistant; // pages 14 and 15
+    CaAlkMgPage* CaAlkMg = nullptr;             // page 16
+    TBuiltOnDemand<TCaMgInfoForm> CaMgInfoForm; // page 16's two forms
+    TBuiltOnDemand<TFormIonicBalance> FormIonicBalance;
     LiquidDosingPage* LiquidDosing = nullptr;   // page 17
     ConsumptionPage* Consumption = nullptr;     // page 18
     TBuiltOnDemand<TBalLiqInfoForm> BalLiqInfoForm;

@@ -16,6 +16,7 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/CaReactorPage.h"
 #include "dosing/ui/CaXInfoPages.h"
 #include "dosing/ui/CamAssistantPages.h"
@@ -30,7 +31,10 @@
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "dosing/ui/RefSolutionsTab.h"
 #include "dosing/ui/TBalLiqInfoForm.h"
+#include "dosing/ui/TCaMgInfoForm.h"
+#include "dosing/ui/TFormIonicBalance.h"
 #include "online/Endpoints.h"
+#include "tables/CamRecipes.h"
 #include "tables/SaltTable.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
@@ -125,6 +129,14 @@ void TForm1::buildPages() {
                 {"LCAMValuesHighClick", "LCAM_LearnDosingClick", "LDosingShowFAQClick", "BtnDoseCAMSteadilyClick", "BtnDoseCAM_CorrectValuesClick"});
     LiquidDosing = new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
     Consumption = new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
+    CaAlkMg = new CaAlkMgPage(Ctx, *Dosing, Pages[Page::CamCorrect], ImageLists);
+    CaAlkMg->RecipeAdaptationClick = [this] { RecipeSettings->RG_Ca_Alk_AdaptationClick(); };
+    CaMgInfoForm.setMaker([this] { return new TCaMgInfoForm(this); });
+    FormIonicBalance.setMaker([this] { return new TFormIonicBalance(this); });
+    CaAlkMg->ShowCaMgInfo = [this](const TOneOffResult& r) { CaMgInfoForm->ShowFor(r); };
+    CaAlkMg->ShowIonicBalance = [this](const TIonicBalanceValues& v) {
+        FormIonicBalance->ShowFor(v, CamRecipe(State.CurrentCamRecipeNr, Settings.OwnRecipe).Def_Ca_Alk_Mode);
+    };
     BalLiqInfoForm.setMaker([this] { return new TBalLiqInfoForm(Ctx, *Dosing, this); });
     wireDosing();
     RefSolTab = new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists);

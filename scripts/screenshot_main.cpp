@@ -4,6 +4,8 @@
 // controls is brought forward first. Settings prepare what is shown, in their order:
 //   tank               a tank of 500 l with 50 l water changes is made current
 //   us                 US units
+//   alk=N              alkalinity unit N (0 dKH, 1 meq/l, 2 ppm)
+//   camvalues=C,A,M    actual Ca, dKH and Mg of the Ca/Alk/Mg status page, all three ticked
 //   format=N           salinity input format N (0 psu, 1 density, 2 conductivity, 3 rel. density)
 //   salt=N             salt product row N
 //   actual=X target=X  the salinity page's readings
@@ -19,6 +21,9 @@
 //   info=N             the Balling information form on its page N ("BalLiqInfoForm")
 //   recipe=N           applies dosing recipe N at this place of the settings
 //   perday=C:A:M       the daily consumption of the liquid-dosing page (mg/l Ca, dKH, mg/l Mg)
+//   oneoff=info|ionic  a one-off correction of the recipe in use (500 l, Ca 360 -> 440, 7 -> 8 dKH,
+//                      Mg 1100 -> 1300) in its information form or its ionic balance form; <name>
+//                      is then ignored
 // ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
 // recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
 // ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
@@ -26,16 +31,22 @@
 // ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
 // window's page, "WPGraphicForm") choose what it shows.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
+#include "core/Units.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/ImageLists.h"
+#include "dosing/OneOffCorrection.h"
+#include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/DosingContext.h"
 #include "dosing/ui/LiquidDosingPage.h"
+#include "dosing/ui/TCaMgInfoForm.h"
+#include "dosing/ui/TFormIonicBalance.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "app/TForm1.h"
 #include "core/TankList.h"
@@ -122,7 +133,7 @@ int main(int argc, char** argv) {
         journal.chartForm()->PControlWPGrahics->setCurrentIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_PAGE"));
         journal.fullScreenForm()->takeLayout(*journal.SGridWP);
     }
-    QString modalHandler, entry;
+    QString modalHandler, entry, oneOff;
     int calcMode = -1, wpPage = 0;
     bool red = false;
     for (int i = 3; i < argc; ++i) {
@@ -142,6 +153,23 @@ int main(int argc, char** argv) {
             form.TankSheet->FillTankChooser(0);
             form.TankSheet->ChangeTanks();
         } else if (key == QLatin1String("us")) form.UnitSettings->RB_US_Units->setChecked(true);
+        else if (key == QLatin1String("camvalues")) {
+            // The Ca/Alk/Mg status page's actual values, all three ticked for the correction.
+            const QStringList v = value.split(QLatin1Char(','));
+            CaAlkMgPage& cam = *form.CaAlkMg;
+            for (QCheckBox* b : {cam.CBCa, cam.CBAlk, cam.CBMg}) b->setChecked(true);
+            if (v.size() == 3) {
+                cam.SEActualCa->setValue(v[0].toDouble());
+                // Each unit's editor, so that the one of the current unit leads.
+                cam.SEActualAlkdKH->setValue(v[1].toDouble());
+                cam.SEActualAlkmEq->setValue(dKH2Alkalinity(v[1].toDouble()));
+                cam.SEActualAlkPPM->setValue(dKH2AlkPPM(v[1].toDouble()));
+                cam.SEActualMG->setValue(v[2].toDouble());
+            }
+        } else if (key == QLatin1String("alk")) {
+            form.UnitSettings->CInputAlkalinity->setItemIndex(value.toInt());
+            form.UnitSettings->CInputAlkalinityChange();
+        }
         else if (key == QLatin1String("format")) salting.RGInputFormatSalinity->setItemIndex(value.toInt());
         else if (key == QLatin1String("salt")) {
             salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(value.toInt(), salting.OwnSalts()));
@@ -167,6 +195,7 @@ int main(int argc, char** argv) {
             form.LiquidDosing->SEAlkPerDay->setValue(v.value(1).toDouble());
             form.LiquidDosing->SEMgPerDay->setValue(v.value(2).toDouble());
         }
+        else if (key == QLatin1String("oneoff")) oneOff = value;
         else if (key == QLatin1String("entry")) entry = value;
         else if (key == QLatin1String("wppage")) wpPage = value.toInt();
         else if (key == QLatin1String("red")) red = true;
@@ -178,6 +207,33 @@ int main(int argc, char** argv) {
             for (int p = 0; p < kRefCalParamCount; ++p) SetLinked(t.SERefMeasured[static_cast<size_t>(p)], measured[p]);
             for (const int p : {CalMg, CalK, CalStro, CalN3}) t.CBCalibrate[static_cast<size_t>(p)]->setChecked(false);
         }
+    }
+    if (!oneOff.isEmpty()) {
+        // A correction as the Ca/Alk/Mg page runs it, in one of its two forms.
+        TOneOffInput in;
+        SetOneOffRecipeEditors(in, form.Dosing->Balling.Editors);
+        in.Recipe = CamRecipes[static_cast<size_t>(form.State.CurrentCamRecipeNr)];
+        in.VolumeLitres = 500;
+        in.CBCa = in.CBAlk = in.CBMg = true;
+        in.ActualCa = 360, in.TargetCa = 440;
+        in.ActualAlkdKH = 7, in.TargetAlkdKH = 8;
+        in.ActualMg = 1100, in.TargetMg = 1300;
+        in.UsUnits = form.State.Units.System == 2;
+        const TOneOffResult r = CalculateBalling1xAdaptation(in);
+        TCaMgInfoForm info(&form);
+        TFormIonicBalance ionic(&form);
+        QDialog* shown = &info;
+        if (oneOff == QLatin1String("ionic")) {
+            ionic.Values = r.IonicBalance;
+            ionic.CaAlkMode = in.Recipe.Def_Ca_Alk_Mode;
+            ionic.FormShow();
+            shown = &ionic;
+        } else {
+            info.Fill(r);
+        }
+        shown->show();
+        QApplication::processEvents();
+        return shown->grab().save(out) ? 0 : 1;
     }
     if (!entry.isEmpty()) {
         // The entry form, prepared as the journal page prepares it, rendered instead of shown.

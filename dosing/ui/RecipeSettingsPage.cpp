@@ -341,7 +341,8 @@ void RecipeSettingsPage::connectHandlers() {
     connect(SESeparateTraceAmountPercent, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::SESeparateTraceAmountPercentChange);
     connect(ERecommendation4Waterchange, &QLineEdit::textChanged, this, &RecipeSettingsPage::PaintRecomemendation4Waterchange);
     connect(ERecommendetInterval4Waterchange, &QLineEdit::textChanged, this, &RecipeSettingsPage::PaintRecomemendation4Waterchange);
-    connect(RG_Ca_Alk_Adaptation, &TRadioGroup::Click, this, &RecipeSettingsPage::RG_Ca_Alk_AdaptationClick);
+    // The whole handler of the mode, with the Ca/Alk status page's part, runs by its name.
+    connect(RG_Ca_Alk_Adaptation, &TRadioGroup::Click, this, [this] { ctx_.Handlers.run(QStringLiteral("RG_Ca_Alk_AdaptationClick")); });
     connect(CB_NaCl_freeSalt_YN, &QCheckBox::toggled, this, &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick);
 
     connect(SEMsSatCa, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::SEMsSatCaChange);
@@ -445,7 +446,7 @@ void RecipeSettingsPage::registerSteps() {
         s.GuiUpdating = false;
         // The names alone would leave the previous tank's recipe in the editors: apply it.
         ComboR_CAMRecipeTypeChange();
-        RG_Ca_Alk_AdaptationClick();
+        ctx_.Handlers.run(QStringLiteral("RG_Ca_Alk_AdaptationClick"));
     });
     steps.TankDataNimbo2GUI.add(kStepContainerSizes, [this](int TI) {
         AppState& s = ctx_.State;
@@ -1079,7 +1080,7 @@ void RecipeSettingsPage::SESeparateTraceAmountPercentChange() {
 }
 
 void RecipeSettingsPage::RG_Ca_Alk_AdaptationClick() {
-    // The page of the Ca/Alk status repaints its model for the new mode (through recipeChanged).
+    // This tab's part of the mode's handler; the Ca/Alk status page runs it first in its own.
     const int mode = RG_Ca_Alk_Adaptation->ItemIndex();
     if (TCAM_Recipe* own = ownInUse(); own && (mode == 0 || mode == 1)) own->Def_Ca_Alk_Mode = mode;
     BallingLiqPaintContainerGUI();

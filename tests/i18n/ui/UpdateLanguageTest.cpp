@@ -102,9 +102,9 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
                                 "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
-    ASSERT_TRUE(missing.contains(QStringLiteral("LBallingCaNow")));
-    add<QLabel>(form.Pages[Page::CamCorrect], "LBallingCaNow");
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LBallingCaNow")));
+    ASSERT_TRUE(missing.contains(QStringLiteral("LMyCalendar")));
+    add<QLabel>(form.Pages[Page::MyTasks], "LMyCalendar");
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LMyCalendar")));
     // A label target counts until the edit has its label: an edit of the table without the label
     // beside it is listed once more, as "(label)".
     auto* edit = form.findChild<QWidget*>(QStringLiteral("SEMsSatCa"));

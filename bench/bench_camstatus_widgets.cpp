@@ -1,0 +1,85 @@
+// The Ca/Alk/Mg status page as the user feels it: one keystroke in the actual calcium editor
+// (the four-zone model with both charts repainted on screen), and one correction with its four
+// result grids.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QtCharts/QChartView>
+#include <benchmark/benchmark.h>
+
+#include "app/TForm1.h"
+#include "core/ui/AppInit.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/ImageLists.h"
+#include "core/ui/PageNumbers.h"
+#include "core/ui/widgets/Controls.h"
+#include "dosing/ui/CaAlkMgPage.h"
+#include "support/TankSheetDriver.h"
+#include "tables/BuiltInTables.h"
+
+namespace {
+struct Window {
+    TForm1 form;
+    Window() {
+        InitImageListData(form.ImageLists);
+        form.State.MainGuiReady = true;
+        form.State.StartupDone = true;
+        GiveTanks(form, 1, [](TTAnkRec& t, int) {
+            t.name = QStringLiteral("Reef");
+            t.Vol = 400;
+            t.CaActual = 400;
+            t.AlkActual = 7;
+            t.MgActual = 1250;
+            t.caAlkMgAusgleichDosierungCal = t.caAlkMgAusgleichDosierungAlk = t.caAlkMgAusgleichDosierungMg = true;
+        });
+        form.show();
+        form.showPage(Page::CamCorrect);
+        page().SETargetCa->setValue(440);
+        page().SETArgetAlkdKH->setValue(8);
+        page().ShowCaMgInfo = [](const TOneOffResult&) {};
+        QApplication::processEvents();
+    }
+    CaAlkMgPage& page() { return *form.CaAlkMg; }
+};
+} // namespace
+
+static void BM_KeystrokeInActualCalcium(benchmark::State& state) {
+    Window w;
+    TFloatSpinEdit* editor = w.page().SEActualCa;
+    editor->setFocus();
+    int i = 0;
+    for (auto _ : state) {
+        // Up and down arrows in turn: the value changes with every key.
+        const int key = i++ % 2 ? Qt::Key_Down : Qt::Key_Up;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+        w.page().Chart4Zone->repaint();
+        w.page().ChartMg->repaint();
+    }
+}
+BENCHMARK(BM_KeystrokeInActualCalcium)->Unit(benchmark::kMillisecond);
+
+static void BM_OneCorrectionWithItsGrids(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        w.page().BtnCalcBal1xAdaptation->click();
+        w.page().GridDosage->repaint();
+        w.page().GridDosageLiq->repaint();
+    }
+}
+BENCHMARK(BM_OneCorrectionWithItsGrids)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    InitApplication(app);
+    FillBuiltInTables();
+    SetDialogResponder([](const DialogRecord&) { return static_cast<int>(mrOk); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

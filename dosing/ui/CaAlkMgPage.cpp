@@ -1,0 +1,1070 @@
+#include "dosing/ui/CaAlkMgPage.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <cmath>
+#include <tuple>
+
+#include "core/AppState.h"
+#include "core/Numbers.h"
+#include "core/Units.h"
+#include "core/ui/Artwork.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/ImageLists.h"
+#include "core/ui/PageKit.h"
+#include "core/ui/PageNumbers.h"
+#include "core/ui/PlacedControls.h"
+#include "core/ui/Printing.h"
+#include "core/ui/UnitSettings.h"
+#include "core/ui/widgets/Controls.h"
+#include "dosing/CaAlkCoupling.h"
+#include "dosing/FourZone.h"
+#include "dosing/LiquidDosing.h"
+#include "dosing/Recipes.h"
+#include "dosing/ui/DosingContext.h"
+#include "dosing/ui/DosingControls.h"
+#include "i18n/TextTable.h"
+#include "i18n/UnitTexts.h"
+#include "storage/SettingsModel.h"
+#include "tables/CamRecipes.h"
+
+using namespace PlacedControls;
+using namespace DosingControls;
+
+namespace {
+// The steps of this page in the ordered lists (the step number of the copy times 100).
+constexpr int kStepIgnoreBox = 1401;    // a tank painted: the box that adjusts Ca and Alk separately here
+constexpr int kStepActualValues = 2400; // ... the actual values
+constexpr int kStepCorrectionTicks = 2500;
+constexpr int kStepModel = 2600;
+constexpr int kStepTakeIgnoreBox = 301; // the page into the tank record
+constexpr int kStepTakeValues = 801;
+constexpr int kPaintSwitchToLiquid = 1100; // the paint stage: the stock solutions first
+constexpr int kPaintIgnoreBox = 1300;
+
+// The colour of the written result cells.
+const QColor kResultBlue(51, 148, 255);
+const QColor kInactive(0xdd, 0xe3, 0xea);
+
+// Controls of other pages this page reads or jumps to, and the handlers it runs.
+const TNameTable kOtherControls(TNameKind::Control, "the Ca/Alk/Mg status page",
+                                {"MyStdCa", "MyStdMg", "GBMyTargetCaAlkMg", "BorderCAMTarget", "LSalChangeCAMTarget",
+                                 "RGCAMAlkDoseSpeed", "SECaDefEnd", "SEAlkDefEnd", "SEMgDefEnd",
+                                 "PanInfoBalLiq_AdaptAgain", "TimerInfoBallingAdapt", "PControlBallingRecipe", "MaxCaPerDay", "BtnResetCaALkMgPerDay",
+                                 "MaxdKHPerDay", "MaxMgPerDay"});
+const TNameTable kOtherHandlers(TNameKind::Handler, "the Ca/Alk/Mg status page",
+                                {"ImgBalLiqChangeRecipeClick", "Change2MyTank", "ImgTankAddClick", "BallingLiqPaintContainerGUI",
+                                 "RGCAMAlkDoseSpeedClick"});
+const TNameTable kOtherTexts(TNameKind::Text, "the Ca/Alk/Mg status page", {"CAMvalues2Str"});
+
+TImage* sign(QWidget* parent, const char* name, Artwork::Sign kind, int x, int y, int size = 20) {
+    return Picture(parent, name, x, y, size, size, Artwork::SignPicture(kind, size));
+}
+
+QPixmap dot(const QColor& c) {
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(c);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(1, 1, 10, 10);
+    return p;
+}
+
+// A chart without legend in its place on the page.
+QChartView* chartView(QWidget* page, const char* name, const QRect& place, const QMargins& margins) {
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(margins);
+    chart->setBackgroundRoundness(0);
+    auto* view = named(new QChartView(chart, page), name);
+    view->setGeometry(place);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+// A link that turns bold while the pointer is over it.
+void boldOnHover(TLinkLabel* l) {
+    const auto bold = [l](bool on) {
+        QFont f = l->font();
+        f.setBold(on);
+        l->setFont(f);
+    };
+    QObject::connect(l, &TLinkLabel::mouseEntered, l, [bold] { bold(true); });
+    QObject::connect(l, &TLinkLabel::mouseLeft, l, [bold] { bold(false); });
+}
+
+QTableWidget* grid(QWidget* parent, const char* name, int columns, int rows, int x, int y, int w, int h) {
+    auto* g = named(new QTableWidget(rows, columns, parent), name);
+    g->setGeometry(x, y, w, h);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::NoSelection);
+    g->setFocusPolicy(Qt::NoFocus);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #c8d2dc; background: white; }"));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            auto* item = new QTableWidgetItem;
+            // The heading row and the caption columns look fixed.
+            if (r == 0 || (c == 0 && columns > 1) || (c == 1 && columns == 9)) item->setBackground(QColor(0xee, 0xf2, 0xf6));
+            g->setItem(r, c, item);
+        }
+    return g;
+}
+
+TFloatSpinEdit* valueEditor(QWidget* parent, const char* name, int x, int y, int decimals, double step) {
+    TFloatSpinEdit* e = Editor(parent, name, x, y, 78, decimals, step);
+    e->setDesignRange(0, 100000);
+    return e;
+}
+
+// A target editor that follows the other element (coupled) has the inactive colour and, where
+// the coupling says so, the hint that explains why.
+void coupledLook(TFloatSpinEdit* e, bool inactive, bool hint) {
+    e->setStyleSheet(inactive ? QStringLiteral("QDoubleSpinBox { background: %1; }").arg(kInactive.name()) : QString());
+    SetHint(e, hint ? UiText(1226) : QString());
+}
+
+// Sizes a highlight border to the client area of the group it frames.
+QFrame* borderAround(QFrame* border, QWidget* group) {
+    if (!border || !group || !border->parentWidget()) return border;
+    const QPoint at = group->mapTo(border->parentWidget(), group->contentsRect().topLeft());
+    border->setGeometry(QRect(at, group->contentsRect().size()));
+    return border;
+}
+} // namespace
+
+CaAlkMgPage::CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures)
+    : QObject(page), ctx_(ctx), dosing_(dosing), pictures_(pictures), page_(page) {
+    setObjectName(QStringLiteral("CaAlkMgPage"));
+    build(page);
+    wire();
+    registerSteps();
+    // The start values: 440 mg/l Ca, 8 dKH with its twins, 1300 mg/l Mg.
+    {
+        Updating u(ctx_.State);
+        SetLinked(SEActualCa, 440);
+        SetLinked(SETargetCa, 440);
+        for (TFloatSpinEdit* e : {SEActualAlkdKH, SETArgetAlkdKH}) SetLinked(e, 8);
+        for (TFloatSpinEdit* e : {SEActualAlkmEq, SETArgetAlkMeq}) SetLinked(e, dKH2Alkalinity(8));
+        for (TFloatSpinEdit* e : {SEActualAlkPPM, SETArgetAlkPPM}) SetLinked(e, dKH2AlkPPM(8));
+        SetLinked(SEActualMG, 1300);
+    }
+    paintTexts();
+    paintUnits();
+    ColumnDisplaySGridDosing1x();
+    FourZoneModell();
+    LBal1xAdapat_Switch2DryClick();
+}
+
+// --- Building -------------------------------------------------------------------------------
+
+void CaAlkMgPage::build(QWidget* page) {
+    LHeaderBalling = PageHeader(page, "LHeaderBalling", 80, 640);
+    LHeaderBalling1xAdaptationInfo = Label(page, "LHeaderBalling1xAdaptationInfo", 82, 26, 640, 18, kSmall);
+
+    ImgBal1xAdaptatationChoosenRec = Picture(page, "ImgBal1xAdaptatationChoosenRec", 8, 48, 93, 39);
+    ImgBal1xAdaptatationChoosenRec->setCursor(Qt::PointingHandCursor);
+    LBalLiqRecipe1xAdaptation = Link(page, "LBalLiqRecipe1xAdaptation", 106, 44, 200, 36);
+    {
+        QFont f = LBalLiqRecipe1xAdaptation->font();
+        f.setBold(true);
+        LBalLiqRecipe1xAdaptation->setFont(f);
+    }
+    ImgChangeCAM_recipe02 = sign(page, "ImgChangeCAM_recipe02", Artwork::Sign::Choose, 310, 48);
+    ImgChangeCAM_recipe02->setCursor(Qt::PointingHandCursor);
+    LNewCAMRecipe01 = Label(page, "LNewCAMRecipe01", 106, 80, 220, 14, "color: #c0392b; font-size: 10px;");
+    LNewCAMRecipe01->hide();
+    LSWLiterBal = Link(page, "LSWLiterBal", 236, 98, 60, 16);
+    LSWGalBal = Link(page, "LSWGalBal", 236, 98, 60, 16);
+    for (QLabel* l : {static_cast<QLabel*>(LSWLiterBal), static_cast<QLabel*>(LSWGalBal)}) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    LSWGalBal->hide();
+    LBalVolUnity = Label(page, "LBalVolUnity", 300, 98, 40, 16);
+
+    buildValues(page);
+    buildCharts(page);
+    buildResults(page);
+}
+
+void CaAlkMgPage::buildValues(QWidget* page) {
+    LBalDryDefineAdaptation = Label(page, "LBalDryDefineAdaptation", 8, 98, 226, 16, kBold);
+    LBallingCaNow = Label(page, "LBallingCaNow", 112, 118, 80, 16, kSmall);
+    LBallingDryTargetsTxt = Link(page, "LBallingDryTargetsTxt", 196, 118, 80, 16);
+    boldOnHover(LBallingDryTargetsTxt);
+
+    struct Row {
+        QCheckBox** tick; const char* tickName;
+        QLabel** caption; const char* captionName;
+        QLabel** notAdjustable; const char* notAdjustableName;
+        QLabel** unit; const char* unitName;
+    };
+    const Row rows[3] = {
+        {&CBCa, "CBCa", &LBallingCa, "LBallingCa", &LBal1xAdapt_Ca_not_adabtable, "LBal1xAdapt_Ca_not_adabtable", &LBCaL1, "LBCaL1"},
+        {&CBAlk, "CBAlk", &LBallingAlk, "LBallingAlk", &LBal1xAdapt_Alk_not_adabtable, "LBal1xAdapt_Alk_not_adabtable", &LBallAlkUnity,
+         "LBallAlkUnity"},
+        {&CBMg, "CBMg", &LBallingMg, "LBallingMg", &LBal1xAdapt_MG_not_adabtable, "LBal1xAdapt_MG_not_adabtable", &LBMgL1, "LBMgL1"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Row& r = rows[i];
+        const int y = 134 + 32 * i;
+        *r.tick = named(new QCheckBox(page), r.tickName);
+        (*r.tick)->setGeometry(8, y + 3, 20, 20);
+        (*r.tick)->setChecked(true);
+        *r.caption = Label(page, r.captionName, 28, y + 5, 82, 18, "font-weight: bold;");
+        *r.notAdjustable = Label(page, r.notAdjustableName, 28, y + 21, 250, 12, "font-size: 9px; color: #c0392b;");
+        (*r.notAdjustable)->hide();
+        *r.unit = Label(page, r.unitName, 278, y + 5, 64, 18);
+    }
+    SEActualCa = valueEditor(page, "SEActualCa", 112, 134, 0, 1);
+    SETargetCa = valueEditor(page, "SETargetCa", 196, 134, 0, 1);
+    SEActualAlkdKH = valueEditor(page, "SEActualAlkdKH", 112, 166, 2, 0.1);
+    SEActualAlkmEq = valueEditor(page, "SEActualAlkmEq", 112, 166, 2, 0.1);
+    SEActualAlkPPM = valueEditor(page, "SEActualAlkPPM", 112, 166, 0, 1);
+    SETArgetAlkdKH = valueEditor(page, "SETArgetAlkdKH", 196, 166, 2, 0.1);
+    SETArgetAlkMeq = valueEditor(page, "SETArgetAlkMeq", 196, 166, 2, 0.1);
+    SETArgetAlkPPM = valueEditor(page, "SETArgetAlkPPM", 196, 166, 0, 1);
+    SEActualMG = valueEditor(page, "SEActualMG", 112, 198, 0, 10);
+    Pan1xAdaptMgTarget = named(new QWidget(page), "Pan1xAdaptMgTarget");
+    Pan1xAdaptMgTarget->setGeometry(196, 198, 80, 24);
+    LTargetMg = Link(Pan1xAdaptMgTarget, "LTargetMg", 4, 4, 74, 18);
+    boldOnHover(LTargetMg);
+
+    CBBallingIgnoreBalancedDosing = named(new QCheckBox(page), "CBBallingIgnoreBalancedDosing");
+    CBBallingIgnoreBalancedDosing->setGeometry(8, 230, 300, 20);
+    ImgIgnoreCaAlkBalance = sign(page, "ImgIgnoreCaAlkBalance", Artwork::Sign::Warning, 316, 230);
+    ImgCaAlkBalanced = sign(page, "ImgCaAlkBalanced", Artwork::Sign::Locked, 340, 166);
+    LCont_CnAlk = Label(page, "LCont_CnAlk", 340, 140, 22, 22);
+    LCaAndAlk = Label(page, "LCaAndAlk", 28, 154, 84, 12, "font-size: 9px; color: #4a6a8a;");
+    // The containers the correction doses from, beside their rows.
+    struct Container {
+        TImage** picture; const char* pictureName;
+        QLabel** letter; const char* letterName;
+        int y; size_t color;
+    };
+    const Container containers[4] = {
+        {&Img_Ca3, "Img_Ca3", &LCont_C3, "LCont_C3", 136, kContC},
+        {&Img_Alk3, "Img_Alk3", &LCont_A3, "LCont_A3", 168, kContA},
+        {&Img_Mg3, "Img_Mg3", &LCont_M3, "LCont_M3", 200, kContM},
+        {&Img_F3, "Img_F3", &LCont_F3, "LCont_F3", 230, 3},
+    };
+    for (const Container& c : containers) {
+        *c.picture = Picture(page, c.pictureName, 340, c.y, 22, 22);
+        *c.letter = Label(page, c.letterName, 340, c.y, 22, 22);
+        (*c.letter)->setAlignment(Qt::AlignCenter);
+        (*c.letter)->setStyleSheet(QStringLiteral("color: white; font-weight: bold; border-radius: 4px; background: %1;")
+                                       .arg(QString::fromLatin1(kContainerColors[c.color])));
+    }
+    LCont_CnAlk->setAlignment(Qt::AlignCenter);
+    LCont_CnAlk->setStyleSheet(LCont_C3->styleSheet());
+    Img_F3->move(316, 230);
+    LCont_F3->move(316, 230);
+
+    ImgWarningBal1xAdaptation = sign(page, "ImgWarningBal1xAdaptation", Artwork::Sign::Warning, 8, 256);
+    LWarningBal1xAdaptation = Label(page, "LWarningBal1xAdaptation", 32, 256, 330, 32, kWarn);
+}
+
+void CaAlkMgPage::buildCharts(QWidget* page) {
+    LChart4Zone = Label(page, "LChart4Zone", 372, 44, 360, 16, kSmall);
+    Chart4Zone = chartView(page, "Chart4Zone", QRect(368, 58, 366, 198), QMargins(2, 2, 2, 2));
+    QChart* zone = Chart4Zone->chart();
+    AxisCa = new QValueAxis;
+    AxisCa->setRange(250, 600);
+    AxisCa->setTickCount(8);
+    AxisCa->setLabelFormat(QStringLiteral("%.0f"));
+    AxisAlk = new QValueAxis;
+    AxisAlk->setTickType(QValueAxis::TicksDynamic);
+    AxisAlk->setTickAnchor(0);
+    AxisAlk->setLabelFormat(QStringLiteral("%.0f"));
+    zone->addAxis(AxisCa, Qt::AlignBottom);
+    zone->addAxis(AxisAlk, Qt::AlignLeft);
+    for (QValueAxis* a : {AxisCa, AxisAlk}) {
+        QFont f = a->labelsFont();
+        f.setPointSize(7);
+        a->setLabelsFont(f);
+        a->setTitleFont(f);
+    }
+    const auto line = [zone, this](const char* name) {
+        auto* s = new QLineSeries;
+        s->setObjectName(QString::fromLatin1(name));
+        s->setPen(QPen(Qt::black, 1.5));
+        zone->addSeries(s);
+        s->attachAxis(AxisCa);
+        s->attachAxis(AxisAlk);
+        return s;
+    };
+    const auto points = [this](QChart* chart, const char* name, const QColor& c, double size, QValueAxis* x, QValueAxis* y) {
+        auto* s = new QScatterSeries;
+        s->setObjectName(QString::fromLatin1(name));
+        s->setColor(c);
+        s->setBorderColor(c.darker(130));
+        s->setMarkerSize(size);
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+        return s;
+    };
+    Series4 = line("Series4");
+    Series5 = line("Series5");
+    Series7 = line("Series7");
+    Series6 = points(zone, "Series6", QColor(40, 170, 60), 12, AxisCa, AxisAlk);
+    Series2 = points(zone, "Series2", kResultBlue, 7, AxisCa, AxisAlk);
+    Series3 = points(zone, "Series3", kResultBlue, 12, AxisCa, AxisAlk);
+    Series1 = points(zone, "Series1", QColor(220, 40, 40), 12, AxisCa, AxisAlk);
+
+    // The zone numbers on the chart.
+    QLabel** zones[4] = {&LZ1, &LZ2, &LZ3, &LZ4};
+    const char* const zoneNames[4] = {"LZ1", "LZ2", "LZ3", "LZ4"};
+    for (int i = 0; i < 4; ++i) {
+        *zones[i] = Label(Chart4Zone->viewport(), zoneNames[i], 0, 0, 18, 16, "font-weight: bold; color: #555; background: transparent;");
+        (*zones[i])->setText(QString::number(i + 1));
+        (*zones[i])->setAlignment(Qt::AlignCenter);
+    }
+    connect(zone, &QChart::plotAreaChanged, this, &CaAlkMgPage::placeZoneLabels);
+
+    LChartMg = Label(page, "LChartMg", 372, 258, 360, 16, kSmall);
+    ChartMg = chartView(page, "ChartMg", QRect(368, 272, 366, 66), QMargins(2, 0, 2, 0));
+    QChart* mg = ChartMg->chart();
+    AxisMg = new QValueAxis;
+    AxisMg->setRange(1100, 1500);
+    AxisMg->setTickCount(9);
+    AxisMg->setLabelFormat(QStringLiteral("%.0f"));
+    {
+        QFont f = AxisMg->labelsFont();
+        f.setPointSize(7);
+        AxisMg->setLabelsFont(f);
+    }
+    AxisMgHeight = new QValueAxis;
+    AxisMgHeight->setRange(0, 10);
+    AxisMgHeight->setVisible(false);
+    mg->addAxis(AxisMg, Qt::AlignBottom);
+    mg->addAxis(AxisMgHeight, Qt::AlignLeft);
+    // The comfortable band of magnesium, 1250 to 1350 mg/l.
+    auto* bandTop = new QLineSeries(mg);
+    bandTop->append(1250, 10);
+    bandTop->append(1350, 10);
+    auto* band = new QAreaSeries(bandTop);
+    band->setObjectName(QStringLiteral("MgBand"));
+    band->setBrush(QColor(40, 170, 60, 40));
+    band->setPen(Qt::NoPen);
+    mg->addSeries(band);
+    band->attachAxis(AxisMg);
+    band->attachAxis(AxisMgHeight);
+    PointSeries1 = points(mg, "PointSeries1", QColor(40, 170, 60), 12, AxisMg, AxisMgHeight);
+    PointSeries3 = points(mg, "PointSeries3", kResultBlue, 7, AxisMg, AxisMgHeight);
+    PointSeries4 = points(mg, "PointSeries4", kResultBlue, 12, AxisMg, AxisMgHeight);
+    PointSeries2 = points(mg, "PointSeries2", QColor(220, 40, 40), 12, AxisMg, AxisMgHeight);
+
+    // The legend below the charts.
+    ImgDotActual = Picture(page, "ImgDotActual", 380, 358, 12, 12, dot(QColor(220, 40, 40)));
+    LActConc = Label(page, "LActConc", 374, 340, 118, 16, kSmall);
+    ImgDotTarget = Picture(page, "ImgDotTarget", 500, 358, 12, 12, dot(QColor(40, 170, 60)));
+    LTargetConc = Label(page, "LTargetConc", 494, 340, 118, 16, kSmall);
+    ImgDotDosed = Picture(page, "ImgDotDosed", 620, 358, 12, 12, dot(kResultBlue));
+    LDose = Label(page, "LDose", 614, 340, 118, 16, kSmall);
+}
+
+void CaAlkMgPage::buildResults(QWidget* page) {
+    BtnCalcBal1xAdaptation = Button(page, "BtnCalcBal1xAdaptation", 8, 292, 170, 36);
+    BtnCalcBal1xAdaptation->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    ImgCAM_DosingSpeed = sign(page, "ImgCAM_DosingSpeed", Artwork::Sign::Info, 184, 298);
+    ImgCAM_DosingSpeed->setCursor(Qt::PointingHandCursor);
+    LIonicBalance = Link(page, "LIonicBalance", 212, 300, 110, 18);
+    boldOnHover(LIonicBalance);
+    BtnPrint = Button(page, "BtnPrint", 326, 294, 34, 30);
+    BtnPrint->setIcon(QIcon(Artwork::Tool(Artwork::ToolIcon::Print)));
+    BtnPrint->setToolTip(UiText(2900));
+
+    LBalDryDosing = Label(page, "LBalDryDosing", 8, 334, 230, 16, kBold);
+    LBal1xAdapat_Switch2Dry = Link(page, "LBal1xAdapat_Switch2Dry", 240, 334, 126, 32);
+    LBal1xAdapat_Switch2Liq = Link(page, "LBal1xAdapat_Switch2Liq", 240, 334, 126, 32);
+    boldOnHover(LBal1xAdapat_Switch2Liq);
+    ImgBalDry_Info = sign(page, "ImgBalDry_Info", Artwork::Sign::Info, 8, 352);
+    ImgBalDry_DosingInfo = sign(page, "ImgBalDry_DosingInfo", Artwork::Sign::Info, 32, 352);
+    for (TImage* i : {ImgBalDry_Info, ImgBalDry_DosingInfo}) i->setCursor(Qt::PointingHandCursor);
+    LAdaptionTxt = Label(page, "LAdaptionTxt", 60, 354, 180, 16, kSmall);
+    LAdaptionTxt->hide(); // the grids' own heading says it
+
+    PanBal1xAdaptation_Dry = named(new QWidget(page), "PanBal1xAdaptation_Dry");
+    PanBal1xAdaptation_Dry->setGeometry(4, 372, 730, 180);
+    GridDosage = grid(PanBal1xAdaptation_Dry, "GridDosage", 9, 7, 0, 0, 640, 156);
+    GridDosageTotal = grid(PanBal1xAdaptation_Dry, "GridDosageTotal", 1, 7, 644, 0, 86, 156);
+    LDryDosingOnly = Label(PanBal1xAdaptation_Dry, "LDryDosingOnly", 34, 20, 600, 40, kWarn);
+    ImgDryDosingOnly = sign(PanBal1xAdaptation_Dry, "ImgDryDosingOnly", Artwork::Sign::Warning, 8, 20);
+
+    PanBal1xAdaptation_Liq = named(new QWidget(page), "PanBal1xAdaptation_Liq");
+    PanBal1xAdaptation_Liq->setGeometry(4, 372, 730, 180);
+    GridDosageLiq = grid(PanBal1xAdaptation_Liq, "GridDosageLiq", 8, 5, 0, 0, 640, 140);
+    GridDosageLiqTotal = grid(PanBal1xAdaptation_Liq, "GridDosageLiqTotal", 1, 5, 644, 0, 86, 140);
+    PanBalLiqEqualDosage = named(new QWidget(PanBal1xAdaptation_Liq), "PanBalLiqEqualDosage");
+    PanBalLiqEqualDosage->setGeometry(0, 0, 730, 140);
+    ImgWarningNoBaLiqAdaptation = sign(PanBalLiqEqualDosage, "ImgWarningNoBaLiqAdaptation", Artwork::Sign::Warning, 8, 20);
+    LWarningNoBaLiqAdaptation = Label(PanBalLiqEqualDosage, "LWarningNoBaLiqAdaptation", 34, 20, 680, 60, kWarn);
+    PanBalLiqEqualDosage->hide();
+
+    LSwitchToDailyBalsDosing = Link(PanBal1xAdaptation_Dry, "LSwitchToDailyBalsDosing", 4, 160, 300, 18);
+    LSwitchToDailyBalsDosing2 = Link(PanBal1xAdaptation_Liq, "LSwitchToDailyBalsDosing2", 4, 150, 300, 18);
+    boldOnHover(LSwitchToDailyBalsDosing2);
+    LBal1xAdpatationAdaptSalinity = Label(PanBal1xAdaptation_Liq, "LBal1xAdpatationAdaptSalinity", 380, 150, 160, 18, kSmall);
+    BtnBal1xAdaptationSaltAdaptation = Button(PanBal1xAdaptation_Liq, "BtnBal1xAdaptationSaltAdaptation", 550, 144, 180, 28);
+}
+
+// --- Wiring ---------------------------------------------------------------------------------
+
+void CaAlkMgPage::wire() {
+    connect(SEActualCa, &TFloatSpinEdit::Change, this, &CaAlkMgPage::SEActualCaChange);
+    connect(SETargetCa, &TFloatSpinEdit::Change, this, &CaAlkMgPage::SETargetCaChange);
+    const TFloatSpinEdit* actual[3] = {SEActualAlkdKH, SEActualAlkmEq, SEActualAlkPPM};
+    const TFloatSpinEdit* target[3] = {SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM};
+    for (int unit = 1; unit <= 3; ++unit) {
+        connect(actual[unit - 1], &TFloatSpinEdit::Change, this, [this, unit] { SEActualAlkChange(unit); });
+        connect(target[unit - 1], &TFloatSpinEdit::Change, this, [this, unit] { SETargetAlkChange(unit); });
+    }
+    connect(SEActualMG, &TFloatSpinEdit::Change, this, &CaAlkMgPage::SEActualMGChange);
+    connect(CBCa, &QCheckBox::toggled, this, &CaAlkMgPage::CBCaClick);
+    connect(CBAlk, &QCheckBox::toggled, this, &CaAlkMgPage::CBAlkOrMgClick);
+    connect(CBMg, &QCheckBox::toggled, this, &CaAlkMgPage::CBAlkOrMgClick);
+    connect(CBBallingIgnoreBalancedDosing, &QCheckBox::toggled, this, &CaAlkMgPage::CBBallingIgnoreBalancedDosingClick);
+    connect(BtnCalcBal1xAdaptation, &QPushButton::clicked, this, &CaAlkMgPage::BtnCalcBal1xAdaptationClick);
+    connect(BtnBal1xAdaptationSaltAdaptation, &QPushButton::clicked, this, &CaAlkMgPage::BtnBal1xAdaptationSaltAdaptationClick);
+    connect(BtnPrint, &QPushButton::clicked, this, &CaAlkMgPage::BtnPrintClick);
+    connect(LIonicBalance, &TLinkLabel::clicked, this, &CaAlkMgPage::LIonicBalanceClick);
+    connect(LBal1xAdapat_Switch2Dry, &TLinkLabel::clicked, this, &CaAlkMgPage::LBal1xAdapat_Switch2DryClick);
+    connect(LBal1xAdapat_Switch2Liq, &TLinkLabel::clicked, this, &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick);
+    connect(ImgBalDry_Info, &TImage::clicked, this, &CaAlkMgPage::ImgBalDry_InfoClick);
+    connect(ImgBalDry_DosingInfo, &TImage::clicked, this, &CaAlkMgPage::ImgBalDry_DosingInfoClick);
+    connect(ImgCAM_DosingSpeed, &TImage::clicked, this, &CaAlkMgPage::ImgCAM_DosingSpeedClick);
+    connect(LTargetMg, &TLinkLabel::clicked, this, &CaAlkMgPage::LTargetMgClick);
+    connect(LBallingDryTargetsTxt, &TLinkLabel::clicked, this, &CaAlkMgPage::LBallingDryTargetsTxtClick);
+    for (TLinkLabel* l : {LSwitchToDailyBalsDosing, LSwitchToDailyBalsDosing2})
+        connect(l, &TLinkLabel::clicked, this, &CaAlkMgPage::LSwitchToDailyBalsDosingClick);
+    for (TLinkLabel* l : {LSWLiterBal, LSWGalBal})
+        connect(l, &TLinkLabel::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("Change2MyTank")); });
+    const auto chooseRecipe = [this] { ctx_.Handlers.run(QStringLiteral("ImgBalLiqChangeRecipeClick")); };
+    connect(ImgChangeCAM_recipe02, &TImage::clicked, this, chooseRecipe);
+    connect(ImgBal1xAdaptatationChoosenRec, &TImage::clicked, this, chooseRecipe);
+    connect(LBalLiqRecipe1xAdaptation, &TLinkLabel::clicked, this, chooseRecipe);
+
+    THandlerRegistry& h = ctx_.Handlers;
+    const std::pair<const char*, void (CaAlkMgPage::*)()> handlers[] = {
+        {"FourZoneModell", &CaAlkMgPage::FourZoneModell},
+        {"Clear4ZoneDisplay", &CaAlkMgPage::Clear4ZoneDisplay},
+        {"PaintWarnings", &CaAlkMgPage::PaintWarnings},
+        {"CAMCaChange", &CaAlkMgPage::CAMCaChange},
+        {"CAMAlkChange", &CaAlkMgPage::CAMAlkChange},
+        {"RG_Ca_Alk_AdaptationClick", &CaAlkMgPage::RG_Ca_Alk_AdaptationClick},
+        {"PaintBallingAlkalinityControls", &CaAlkMgPage::PaintBallingAlkalinityControls},
+        {"SEActualCaChange", &CaAlkMgPage::SEActualCaChange},
+        {"SETargetCaChange", &CaAlkMgPage::SETargetCaChange},
+        {"CBBallingIgnoreBalancedDosingClick", &CaAlkMgPage::CBBallingIgnoreBalancedDosingClick},
+        {"BtnCalcBal1xAdaptationClick", &CaAlkMgPage::BtnCalcBal1xAdaptationClick},
+        {"PanInfoBalLiq_AdaptAgainClick", &CaAlkMgPage::PanInfoBalLiq_AdaptAgainClick},
+        {"LBal1xAdapat_Switch2DryClick", &CaAlkMgPage::LBal1xAdapat_Switch2DryClick},
+        {"LBal1xAdapat_Switch2LiqClick", &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick},
+        {"ColumnDisplaySGridDosing1x", &CaAlkMgPage::ColumnDisplaySGridDosing1x},
+        {"LSwitchToDailyBalsDosingClick", &CaAlkMgPage::LSwitchToDailyBalsDosingClick},
+    };
+    for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    h.setHandler(QStringLiteral("RePaint4ZoneDiagram"), [this] { RePaint4ZoneDiagram(alkUnitIndex()); });
+    h.setHandler(QStringLiteral("SEActualAlkdKHChange"), [this] { SEActualAlkChange(1); });
+
+    // The correct-again panel of the liquid-dosing page asks this page's question when clicked.
+    if (auto* panel = FindNamed<QWidget>(ctx_.Host.window(), QStringLiteral("PanInfoBalLiq_AdaptAgain"))) panel->installEventFilter(this);
+
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
+        paintTexts();
+        FourZoneModell();
+    });
+    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &CaAlkMgPage::paintUnits);
+    connect(&ctx_.Events, &TPageEvents::recipeShown, this, &CaAlkMgPage::paintRecipe);
+    connect(&ctx_.Events, &TPageEvents::recipeChanged, this, [this] {
+        paintTexts();
+        PaintBallingAlkalinityControls();
+    });
+    connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &CaAlkMgPage::Clear4ZoneDisplay);
+}
+
+void CaAlkMgPage::registerSteps() {
+    TPageSteps& s = ctx_.Steps;
+    const auto tank = [this](int TI) -> const TTAnkRec* {
+        return TI >= 0 && TI < ctx_.State.TankCount ? &ctx_.State.TankList[static_cast<size_t>(TI)] : nullptr;
+    };
+    s.TankDataNimbo2GUI.add(kStepIgnoreBox, [this, tank](int TI) {
+        if (const TTAnkRec* t = tank(TI)) {
+            Updating u(ctx_.State);
+            CBBallingIgnoreBalancedDosing->setChecked(t->IgnoreIonBalanceCAM);
+        }
+    });
+    s.TankDataNimbo2GUI.add(kStepActualValues, [this, tank](int TI) {
+        const TTAnkRec* t = tank(TI);
+        if (!t) return;
+        Updating u(ctx_.State);
+        SetLinked(SEActualCa, t->CaActual);
+        SetLinked(SEActualMG, t->MgActual);
+        SetLinked(SEActualAlkdKH, t->AlkActual);
+        SetLinked(SEActualAlkmEq, dKH2Alkalinity(t->AlkActual));
+        SetLinked(SEActualAlkPPM, dKH2AlkPPM(t->AlkActual));
+    });
+    s.TankDataNimbo2GUI.add(kStepCorrectionTicks, [this, tank](int TI) {
+        const TTAnkRec* t = tank(TI);
+        if (!t) return;
+        Updating u(ctx_.State);
+        CBCa->setChecked(t->caAlkMgAusgleichDosierungCal);
+        CBAlk->setChecked(t->caAlkMgAusgleichDosierungAlk);
+        CBMg->setChecked(t->caAlkMgAusgleichDosierungMg);
+    });
+    s.TankDataNimbo2GUI.add(kStepModel, [this](int TI) {
+        if (TI >= 0 && TI < ctx_.State.TankCount) FourZoneModell();
+    });
+    s.GUI2TankDataNimbo.add(kStepTakeIgnoreBox, [this](int TI) {
+        ctx_.State.TankList[static_cast<size_t>(TI)].IgnoreIonBalanceCAM = CBBallingIgnoreBalancedDosing->isChecked();
+    });
+    s.GUI2TankDataNimbo.add(kStepTakeValues, [this](int TI) {
+        TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+        t.CaActual = RoundToInt(SEActualCa->Value());
+        t.MgActual = RoundToInt(SEActualMG->Value());
+        t.AlkActual = LinkedValue(SEActualAlkdKH);
+        t.caAlkMgAusgleichDosierungCal = CBCa->isChecked();
+        t.caAlkMgAusgleichDosierungAlk = CBAlk->isChecked();
+        t.caAlkMgAusgleichDosierungMg = CBMg->isChecked();
+    });
+    s.PaintStage.add(kPaintSwitchToLiquid, [this] { LBal1xAdapat_Switch2LiqClick(); });
+    s.PaintStage.add(kPaintIgnoreBox, [this] { CBBallingIgnoreBalancedDosingClick(); });
+}
+
+// --- Texts and units -------------------------------------------------------------------------
+
+void CaAlkMgPage::paintTexts() {
+    const TCAM_Recipe& r = recipeInUse();
+    LCont_C3->setText(r.ContLetter_Ca);
+    LCont_A3->setText(r.ContLetter_Alk);
+    LCont_M3->setText(r.ContLetter_Mg);
+    LCont_F3->setText(r.ContLetter_Salt);
+    LCont_CnAlk->setText(r.ContLetter_Ca);
+    LCaAndAlk->setText(UiText(96) + QStringLiteral(" + ") + UiText(144));
+    BtnPrint->setToolTip(UiText(2900));
+    LTargetMg->setText(FormatRealFixed(mgTarget(), 0));
+}
+
+void CaAlkMgPage::paintUnits() {
+    const int unit = alkUnitIndex();
+    SEActualAlkdKH->setVisible(unit == 0);
+    SEActualAlkmEq->setVisible(unit == 1);
+    SEActualAlkPPM->setVisible(unit == 2);
+    PaintBallingAlkalinityControls();
+    Clear4ZoneDisplay();
+    RePaint4ZoneDiagram(unit);
+    FourZoneModell();
+}
+
+void CaAlkMgPage::paintRecipe(int row) {
+    const QVector<QPixmap>& small = pictures_.ILCamPicResSml.pictures();
+    ImgBal1xAdaptatationChoosenRec->setPicture(row >= 0 && row < small.size() ? small[row] : QPixmap());
+    LBalLiqRecipe1xAdaptation->setText(CamRecipeName(row));
+    LNewCAMRecipe01->setVisible(row >= 0 && row < kCamRecipeCount && CamRecipe(row, ctx_.Settings.OwnRecipe).OutdatedRecipe);
+}
+
+// --- Shared reads ------------------------------------------------------------------------------
+
+const TCAM_Recipe& CaAlkMgPage::recipeInUse() const { return CamRecipe(ctx_.State.CurrentCamRecipeNr, ctx_.Settings.OwnRecipe); }
+
+int CaAlkMgPage::mode() const { return dosing_.CaAlkAdaptation ? dosing_.CaAlkAdaptation() : 0; }
+
+bool CaAlkMgPage::coupled() const { return mode() == 1 && !CBBallingIgnoreBalancedDosing->isChecked(); }
+
+int CaAlkMgPage::alkUnitIndex() const { return std::clamp(ctx_.State.Units.Alkalinity, 1, 3) - 1; }
+
+double CaAlkMgPage::editorValue(const char* name, double fallback) const {
+    const auto* e = FindNamed<TFloatSpinEdit>(ctx_.Host.window(), QString::fromLatin1(name));
+    return e ? LinkedValue(e) : fallback;
+}
+
+double CaAlkMgPage::mgTarget() const { return editorValue("MyStdMg", 1300); }
+
+void CaAlkMgPage::markTank() { MarkCurrentTankChanged(ctx_); }
+
+// --- The four-zone model -------------------------------------------------------------------------
+
+void CaAlkMgPage::FourZoneModell() {
+    Clear4ZoneDisplay();
+    PaintWarnings();
+    const TFourZone z = FourZoneOf(LinkedValue(SEActualCa), LinkedValue(SEActualAlkdKH));
+    zone_ = z.Zone;
+    // The hint is shown with the zone numbers: unless Ca and Alk are coupled.
+    Chart4Zone->setToolTip(mode() == 0 || CBBallingIgnoreBalancedDosing->isChecked() ? FourZoneHint(z.Zone) : QString());
+    placeZoneLabels();
+    Series6->clear();
+    Series7->clear();
+    TFloatSpinEdit* targets[3] = {SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM};
+    Series6->append(LinkedValue(SETargetCa), LinkedValue(targets[alkUnitIndex()]));
+    PointSeries1->clear();
+    PointSeries1->append(mgTarget(), 5);
+    LTargetMg->setText(FormatRealFixed(mgTarget(), 0));
+    ImgBalDry_Info->hide();
+    ImgBalDry_DosingInfo->hide();
+}
+
+void CaAlkMgPage::Clear4ZoneDisplay() {
+    if (ctx_.State.GuiUpdating) return;
+    Series1->clear();
+    Series1->append(LinkedValue(SEActualCa), AlkInUnitIndex(LinkedValue(SEActualAlkdKH), alkUnitIndex()));
+    Series2->clear();
+    Series3->clear();
+    PointSeries1->clear();
+    PointSeries1->append(mgTarget(), 5);
+    PointSeries2->clear();
+    PointSeries2->append(LinkedValue(SEActualMG), 5);
+    PointSeries3->clear();
+    PointSeries4->clear();
+    LWarningBal1xAdaptation->clear();
+    ImgWarningBal1xAdaptation->hide();
+    LDose->hide();
+    ImgDotDosed->hide();
+    clearResults();
+    BtnPrint->hide();
+}
+
+void CaAlkMgPage::clearResults() {
+    for (QTableWidget* g : {GridDosage, GridDosageLiq})
+        for (int r = 1; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c) g->item(r, c)->setText(QString());
+    for (QTableWidget* g : {GridDosageTotal, GridDosageLiqTotal})
+        for (int r = 1; r < g->rowCount(); ++r) g->item(r, 0)->setText(QString());
+}
+
+void CaAlkMgPage::PaintWarnings() {
+    const QString line = WarningLine(LinkedValue(SEActualCa), RoundToInt(SEActualMG->Value()), LinkedValue(SEActualAlkdKH));
+    LWarningBal1xAdaptation->setText(line);
+    ImgWarningBal1xAdaptation->setVisible(!line.isEmpty());
+}
+
+void CaAlkMgPage::RePaint4ZoneDiagram(int Alk) {
+    const TZoneAxis a = ZoneAxisFor(Alk);
+    AxisAlk->setTitleText(a.Title);
+    AxisAlk->setRange(0, a.Maximum);
+    // A grid line at every step; in a chart this low more than six numbers would not fit, so
+    // then every second line carries its number.
+    const bool dense = a.Maximum / a.Step > 6;
+    AxisAlk->setTickInterval(dense ? 2 * a.Step : a.Step);
+    AxisAlk->setMinorTickCount(dense ? 1 : 0);
+    Series4->clear();
+    Series4->append(a.Lower.x0, a.Lower.y0);
+    Series4->append(a.Lower.x1, a.Lower.y1);
+    Series5->clear();
+    Series5->append(a.Upper.x0, a.Upper.y0);
+    Series5->append(a.Upper.x1, a.Upper.y1);
+    placeZoneLabels();
+}
+
+void CaAlkMgPage::placeZoneLabels() {
+    // The zone numbers in their regions: 1 high in the band, 2 low in it, 3 left of it, 4 right.
+    const double top = AxisAlk->max();
+    const QPointF at[4] = {{462, 0.8 * top}, {385, 0.15 * top}, {300, 0.7 * top}, {560, 0.3 * top}};
+    QLabel* zones[4] = {LZ1, LZ2, LZ3, LZ4};
+    const QRectF plot = Chart4Zone->chart()->plotArea();
+    for (int i = 0; i < 4; ++i) {
+        const QPointF scene(plot.left() + (at[i].x() - AxisCa->min()) / (AxisCa->max() - AxisCa->min()) * plot.width(),
+                            plot.bottom() - at[i].y() / top * plot.height());
+        // The chart fills the view: its coordinates are the view's.
+        const QPointF p = scene;
+        zones[i]->move(static_cast<int>(p.x()) - zones[i]->width() / 2, static_cast<int>(p.y()) - zones[i]->height() / 2);
+    }
+}
+
+void CaAlkMgPage::CAMCaChange() {
+    if (coupled()) {
+        {
+            Updating u(ctx_.State);
+            const double r = ctx_.State.CaAlkBalanceRatio;
+            const double rise = CoupledAlkTarget(LinkedValue(SEActualAlkdKH), LinkedValue(SETargetCa), LinkedValue(SEActualCa), r) -
+                                LinkedValue(SEActualAlkdKH);
+            SetLinked(SETArgetAlkdKH, LinkedValue(SEActualAlkdKH) + rise);
+            SetLinked(SETArgetAlkMeq, LinkedValue(SEActualAlkmEq) + dKH2Alkalinity(rise));
+            SetLinked(SETArgetAlkPPM, LinkedValue(SEActualAlkPPM) + dKH2AlkPPM(rise));
+        }
+        for (TFloatSpinEdit* e : {SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM}) coupledLook(e, true, true);
+        coupledLook(SETargetCa, false, false);
+    } else {
+        for (TFloatSpinEdit* e : {SETargetCa, SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM}) coupledLook(e, false, false);
+    }
+    FourZoneModell();
+    QString line;
+    if (ctx_.Handlers.text(QStringLiteral("CAMvalues2Str"), line)) SetCaptionOf(ctx_.Host.window(), QStringLiteral("LSalChangeCAMTarget"), line);
+}
+
+void CaAlkMgPage::CAMAlkChange() {
+    // The alkalinity targets never keep a hint.
+    for (TFloatSpinEdit* e : {SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM}) coupledLook(e, false, false);
+    if (coupled()) {
+        {
+            Updating u(ctx_.State);
+            SetLinked(SETargetCa, CoupledCaTarget(LinkedValue(SEActualCa), LinkedValue(SETArgetAlkdKH), LinkedValue(SEActualAlkdKH),
+                                                  ctx_.State.CaAlkBalanceRatio));
+        }
+        coupledLook(SETargetCa, true, true);
+    } else {
+        coupledLook(SETargetCa, false, false);
+    }
+    FourZoneModell();
+    QString line;
+    if (ctx_.Handlers.text(QStringLiteral("CAMvalues2Str"), line)) SetCaptionOf(ctx_.Host.window(), QStringLiteral("LSalChangeCAMTarget"), line);
+}
+
+void CaAlkMgPage::RG_Ca_Alk_AdaptationClick() {
+    // The recipe settings' part first: the user recipe's mode, the containers, the values.
+    if (RecipeAdaptationClick) RecipeAdaptationClick();
+    ctx_.Handlers.run(QStringLiteral("BallingLiqPaintContainerGUI"));
+    const bool zonesShown = mode() == 0 || CBBallingIgnoreBalancedDosing->isChecked();
+    for (QLabel* l : {LZ1, LZ2, LZ3, LZ4}) l->setVisible(zonesShown);
+    RePaint4ZoneDiagram(alkUnitIndex());
+    Series6->clear();
+    FourZoneModell();
+    // The recipe settings' part has done the per-tank edit.
+    PaintBallingAlkalinityControls();
+}
+
+void CaAlkMgPage::PaintBallingAlkalinityControls() {
+    const TCAM_Recipe& r = recipeInUse();
+    const int m = mode();
+    CBBallingIgnoreBalancedDosing->setVisible(m == 1 && r.Def_Ca_Alk_Mode == 1);
+    const bool boxShown = CBBallingIgnoreBalancedDosing->isVisibleTo(page_);
+    ImgIgnoreCaAlkBalance->setVisible(boxShown && !CBBallingIgnoreBalancedDosing->isChecked());
+    ImgCaAlkBalanced->setVisible(m != 0 && !CBBallingIgnoreBalancedDosing->isChecked());
+    LCont_CnAlk->setVisible(r.Def_Ca_Alk_Mode == 2);
+    LCaAndAlk->setVisible(r.Def_Ca_Alk_Mode == 2);
+    const bool separate = r.Def_Ca_Alk_Mode <= 1;
+    for (auto [picture, letter, tick] : {std::tuple{Img_Ca3, LCont_C3, CBCa}, std::tuple{Img_Alk3, LCont_A3, CBAlk},
+                                         std::tuple{Img_Mg3, LCont_M3, CBMg}}) {
+        picture->setVisible(separate && tick->isChecked());
+        letter->setVisible(separate && tick->isChecked());
+    }
+    const bool f = separate && !r.ContLetter_Salt.isEmpty();
+    Img_F3->setVisible(f);
+    LCont_F3->setVisible(f);
+    const int unit = alkUnitIndex();
+    SETArgetAlkdKH->setVisible(unit == 0);
+    SETArgetAlkMeq->setVisible(unit == 1);
+    SETArgetAlkPPM->setVisible(unit == 2);
+    // The elements the recipe has no container for cannot be corrected.
+    const TBallingEditors& e = dosing_.Balling.Editors;
+    LBal1xAdapt_Ca_not_adabtable->setVisible(e.MsCa <= 0);
+    LBal1xAdapt_Alk_not_adabtable->setVisible(e.MsAlk <= 0 && r.Def_Ca_Alk_Mode != 2);
+    LBal1xAdapt_MG_not_adabtable->setVisible(e.MsMg <= 0);
+}
+
+// --- The handlers of the page ------------------------------------------------------------------
+
+void CaAlkMgPage::SEActualCaChange() {
+    // The tank loader writes the editor quietly; its step repaints the model.
+    if (ctx_.State.GuiUpdating) return;
+    CAMCaChange();
+    if (ctx_.State.TankCount > 0 && ctx_.State.StartupDone) markTank();
+}
+
+void CaAlkMgPage::SETargetCaChange() { CAMCaChange(); }
+
+void CaAlkMgPage::SEActualAlkChange(int unit) {
+    AppState& s = ctx_.State;
+    if (s.GuiUpdating || !s.MainGuiReady) return;
+    if (s.Units.Alkalinity == unit) {
+        {
+            Updating u(s);
+            TFloatSpinEdit* editors[3] = {SEActualAlkdKH, SEActualAlkmEq, SEActualAlkPPM};
+            const double v = LinkedValue(editors[unit - 1]);
+            const double dkh = unit == 2 ? Alkalinity2dKH(v) : unit == 3 ? AlkPPM2dKH(v) : v;
+            if (unit != 1) SetLinked(SEActualAlkdKH, dkh);
+            if (unit != 2) SetLinked(SEActualAlkmEq, dKH2Alkalinity(dkh));
+            if (unit != 3) SetLinked(SEActualAlkPPM, dKH2AlkPPM(dkh));
+        }
+        CAMAlkChange();
+    }
+    if (s.TankCount > 0 && s.StartupDone) markTank();
+}
+
+void CaAlkMgPage::SETargetAlkChange(int unit) {
+    AppState& s = ctx_.State;
+    if (s.GuiUpdating || !s.MainGuiReady || s.Units.Alkalinity != unit) return;
+    {
+        Updating u(s);
+        TFloatSpinEdit* editors[3] = {SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM};
+        const double v = LinkedValue(editors[unit - 1]);
+        const double dkh = unit == 2 ? Alkalinity2dKH(v) : unit == 3 ? AlkPPM2dKH(v) : v;
+        if (unit != 1) SetLinked(SETArgetAlkdKH, dkh);
+        if (unit != 2) SetLinked(SETArgetAlkMeq, dKH2Alkalinity(dkh));
+        if (unit != 3) SetLinked(SETArgetAlkPPM, dKH2AlkPPM(dkh));
+    }
+    CAMAlkChange();
+}
+
+void CaAlkMgPage::SEActualMGChange() { FourZoneModell(); }
+
+void CaAlkMgPage::CBCaClick() {
+    Clear4ZoneDisplay();
+    PaintBallingAlkalinityControls();
+    if (ctx_.State.TankCount > 0) markTank();
+}
+
+void CaAlkMgPage::CBAlkOrMgClick() {
+    FourZoneModell();
+    PaintBallingAlkalinityControls();
+    if (ctx_.State.TankCount > 0) markTank();
+}
+
+void CaAlkMgPage::CBBallingIgnoreBalancedDosingClick() {
+    RG_Ca_Alk_AdaptationClick();
+    CAMCaChange();
+    CAMAlkChange();
+    PaintBallingAlkalinityControls();
+    FourZoneModell();
+}
+
+void CaAlkMgPage::LSwitchToDailyBalsDosingClick() {
+    if (auto* speed = FindNamed<TRadioGroup>(ctx_.Host.window(), QStringLiteral("RGCAMAlkDoseSpeed"))) speed->setItemIndex(0);
+    ctx_.Handlers.run(QStringLiteral("RGCAMAlkDoseSpeedClick"));
+    // The standard maxima per day, as the recipe tab's reset button sets them.
+    if (auto* reset = FindNamed<QPushButton>(ctx_.Host.window(), QStringLiteral("BtnResetCaALkMgPerDay"))) reset->click();
+    BtnCalcBal1xAdaptationClick();
+}
+
+void CaAlkMgPage::jumpToCamTargets(const char* focus) {
+    QWidget* w = ctx_.Host.window();
+    if (QFrame* b = borderAround(FindNamed<QFrame>(w, QStringLiteral("BorderCAMTarget")), FindNamed<QWidget>(w, QStringLiteral("GBMyTargetCaAlkMg"))))
+        ctx_.Host.jumpToSettings(SettingsTab::Targets, {b});
+    if (auto* e = FindNamed<QWidget>(w, QString::fromLatin1(focus))) e->setFocus();
+}
+
+void CaAlkMgPage::LTargetMgClick() { jumpToCamTargets("MyStdMg"); }
+
+void CaAlkMgPage::LBallingDryTargetsTxtClick() { jumpToCamTargets("MyStdCa"); }
+
+void CaAlkMgPage::ImgCAM_DosingSpeedClick() {
+    ctx_.Host.jumpToSettings(SettingsTab::CamRecipes, {});
+    if (auto* tabs = FindNamed<QTabWidget>(ctx_.Host.window(), QStringLiteral("PControlBallingRecipe"))) tabs->setCurrentIndex(6);
+}
+
+// --- The correction --------------------------------------------------------------------------
+
+void CaAlkMgPage::BtnCalcBal1xAdaptationClick() { CalculateBalling1xAdaptation(); }
+
+TOneOffInput CaAlkMgPage::ReadCorrectionInput() const {
+    const AppState& s = ctx_.State;
+    TOneOffInput in;
+    const int i = s.CurrentTankIndex;
+    const TTAnkRec* t = s.TankCount > 0 && i >= 0 && i < MaxTanks ? &s.TankList[static_cast<size_t>(i)] : nullptr;
+    in.TankAvailable = t != nullptr;
+    // The whole litres the volume label shows.
+    in.VolumeLitres = t ? RoundToInt(t->Vol) : 0;
+    in.CBCa = CBCa->isChecked();
+    in.CBAlk = CBAlk->isChecked();
+    in.CBMg = CBMg->isChecked();
+    in.ActualCa = LinkedValue(SEActualCa);
+    in.TargetCa = LinkedValue(SETargetCa);
+    in.ActualAlkdKH = LinkedValue(SEActualAlkdKH);
+    in.TargetAlkdKH = LinkedValue(SETArgetAlkdKH);
+    in.ActualMg = LinkedValue(SEActualMG);
+    in.TargetMg = mgTarget();
+    SetOneOffRecipeEditors(in, dosing_.Balling.Editors);
+    in.Recipe = recipeInUse();
+    in.CaAlkAdaptation = mode();
+    in.CBBallingIgnoreBalancedDosing = CBBallingIgnoreBalancedDosing->isChecked();
+    in.MaxCaPerDay = editorValue("MaxCaPerDay", in.MaxCaPerDay);
+    in.MaxdKHPerDay = editorValue("MaxdKHPerDay", in.MaxdKHPerDay);
+    in.MaxMgPerDay = editorValue("MaxMgPerDay", in.MaxMgPerDay);
+    in.UsUnits = s.Units.System == 2;
+    in.AlkalinityUnit = alkUnitIndex();
+    in.MgTargetPanelVisible = Pan1xAdaptMgTarget->isVisibleTo(page_);
+    in.ShowWarnings = s.ShowWarnings;
+    return in;
+}
+
+void CaAlkMgPage::CalculateBalling1xAdaptation() {
+    AppState& s = ctx_.State;
+    if (s.TankCount <= 0 || !s.currentTank()) {
+        if (MessageDlg(UiText(1041), mtWarning, mbOK | mbCancel) != mrOk) return;
+        ctx_.Handlers.run(QStringLiteral("ImgTankAddClick"));
+    }
+    const TOneOffResult r = ::CalculateBalling1xAdaptation(ReadCorrectionInput());
+    switch (r.Outcome) {
+    case TOneOffOutcome::NoTank: return;
+    case TOneOffOutcome::NothingTicked:
+    case TOneOffOutcome::NothingToRaise: ShowMessage(UiText(r.MessageRow)); return;
+    case TOneOffOutcome::Computed: break;
+    }
+    showCorrection(r);
+    if (r.ShowInfoForm && ShowCaMgInfo) ShowCaMgInfo(r);
+    BtnPrint->show();
+    ImgBalDry_Info->show();
+    ImgBalDry_DosingInfo->show();
+    if (QWidget* f = page_->focusWidget()) f->clearFocus();
+}
+
+void CaAlkMgPage::showCorrection(const TOneOffResult& r) {
+    last_ = r;
+    dosing_.Balling.NaCl = r.NaCl;
+    const auto write = [this](QTableWidget* g, const TOneOffGrid& cells) {
+        for (int row = 0; row < cells.Rows && row < g->rowCount(); ++row)
+            for (int c = 0; c < cells.Columns && c < g->columnCount(); ++c) {
+                QTableWidgetItem* item = g->item(row, c);
+                item->setText(cells.cell(c, row));
+                QFont f = g->font();
+                f.setBold(cells.isBold(c, row));
+                item->setFont(f);
+                item->setForeground(cells.isBold(c, row) ? QBrush(kResultBlue) : QBrush(Qt::black));
+                item->setTextAlignment(c >= (g == GridDosage ? 2 : 1) || g->columnCount() == 1 ? Qt::AlignCenter
+                                                                                               : Qt::AlignLeft | Qt::AlignVCenter);
+            }
+    };
+    write(GridDosage, r.GridDosage);
+    write(GridDosageTotal, r.GridDosageTotal);
+    write(GridDosageLiq, r.GridDosageLiq);
+    write(GridDosageLiqTotal, r.GridDosageLiqTotal);
+    GridDosage->setVisible(r.DryGridsVisible);
+    GridDosageTotal->setVisible(r.DryGridsVisible);
+    LDryDosingOnly->setVisible(!r.DryGridsVisible);
+    ImgDryDosingOnly->setVisible(!r.DryGridsVisible);
+    GridDosageLiq->setVisible(r.LiqGridsVisible);
+    GridDosageLiqTotal->setVisible(r.LiqGridsVisible);
+    PanBalLiqEqualDosage->setVisible(r.EqualDosagePanelVisible);
+    ImgWarningNoBaLiqAdaptation->show();
+    LWarningNoBaLiqAdaptation->show();
+    // The points after each day.
+    Series2->clear();
+    if (r.FourZonePointsSet) {
+        Series2->append(r.Series2);
+        Series3->clear();
+        Series3->append(r.Series3);
+    }
+    PointSeries3->clear();
+    PointSeries4->clear();
+    PointSeries4->append(r.MgDosedPoint);
+    LDose->show();
+    ImgDotDosed->show();
+}
+
+void CaAlkMgPage::BtnBal1xAdaptationSaltAdaptationClick() {
+    CalculateBalling1xAdaptation();
+    TBalLiqHandOver& h = dosing_.HandOver;
+    h.CompensationSalinity = CompensationSalinityFor(dosing_.ActualSalinityPsu ? dosing_.ActualSalinityPsu() : 34.8);
+    h.CompensationDays = kCompensationDaysOneOff;
+    h.CompensationNaCl = last_.NaCl.NaClFormed;
+    h.CompensationFreeSalt = last_.NaCl.NaClFreeSaltAmount;
+    if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(3);
+}
+
+void CaAlkMgPage::PanInfoBalLiq_AdaptAgainClick() {
+    QWidget* w = ctx_.Host.window();
+    SetVisibleOf(w, QStringLiteral("PanInfoBalLiq_AdaptAgain"), false);
+    if (auto* timer = w->findChild<TBlinkTimer*>(QStringLiteral("TimerInfoBallingAdapt"))) timer->stop();
+    if (MessageDlg(UiText(1060), mtConfirmation, mbYes | mbNo) != mrYes) return;
+    const double ca = editorValue("SECaDefEnd", LinkedValue(SEActualCa));
+    const double alk = editorValue("SEAlkDefEnd", LinkedValue(SEActualAlkdKH));
+    const double mg = editorValue("SEMgDefEnd", LinkedValue(SEActualMG));
+    {
+        Updating u(ctx_.State);
+        SetLinked(SEActualCa, ca);
+        SetLinked(SEActualAlkdKH, alk);
+        SetLinked(SEActualMG, mg);
+        SetLinked(SEActualAlkmEq, dKH2Alkalinity(alk));
+        SetLinked(SEActualAlkPPM, dKH2AlkPPM(alk));
+    }
+    ctx_.Host.showPage(Page::CamCorrect);
+    BtnCalcBal1xAdaptationClick();
+}
+
+bool CaAlkMgPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        watched->objectName() == QLatin1String("PanInfoBalLiq_AdaptAgain")) {
+        PanInfoBalLiq_AdaptAgainClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CaAlkMgPage::LBal1xAdapat_Switch2DryClick() {
+    Bal1xAdaptLiqView = 0;
+    PaintBal1xAdaptDryLiqPanles();
+}
+
+void CaAlkMgPage::LBal1xAdapat_Switch2LiqClick() {
+    Bal1xAdaptLiqView = 1;
+    PaintBal1xAdaptDryLiqPanles();
+}
+
+void CaAlkMgPage::PaintBal1xAdaptDryLiqPanles() {
+    PanBal1xAdaptation_Dry->setVisible(Bal1xAdaptLiqView == 0);
+    PanBal1xAdaptation_Liq->setVisible(Bal1xAdaptLiqView == 1);
+    // The label leads to the other view.
+    LBal1xAdapat_Switch2Liq->setVisible(Bal1xAdaptLiqView == 0);
+    LBal1xAdapat_Switch2Dry->setVisible(Bal1xAdaptLiqView == 1);
+}
+
+void CaAlkMgPage::ImgBalDry_InfoClick() {
+    if (ShowCaMgInfo) ShowCaMgInfo(last_);
+}
+
+void CaAlkMgPage::ImgBalDry_DosingInfoClick() {
+    if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(5);
+}
+
+void CaAlkMgPage::LIonicBalanceClick() {
+    // The correction runs without its information form; the choice is put back as found.
+    AppState& s = ctx_.State;
+    const bool showWarnings = s.ShowWarnings;
+    s.ShowWarnings = false;
+    last_ = {};
+    CalculateBalling1xAdaptation();
+    s.ShowWarnings = showWarnings;
+    TIonicBalanceValues v = last_.IonicBalance;
+    v.CaDosed = v.CaEnd - v.CaStart;
+    v.AlkDosed = v.AlkEnd - v.AlkStart;
+    if (ShowIonicBalance) ShowIonicBalance(v);
+}
+
+void CaAlkMgPage::BtnPrintClick() {
+    // The buttons are not printed.
+    BtnPrint->hide();
+    BtnCalcBal1xAdaptation->hide();
+    PrintWidgetToFit(*ctx_.Host.window(), ctx_.Host.window());
+    BtnPrint->show();
+    BtnCalcBal1xAdaptation->show();
+}
+
+void CaAlkMgPage::ColumnDisplaySGridDosing1x() {
+    const double ppi = page_->logicalDpiX();
+    const int size = ppi < 97 ? 10 : ppi <= 120 ? 12 : 14;
+    for (QTableWidget* g : {GridDosage, GridDosageTotal, GridDosageLiq, GridDosageLiqTotal}) {
+        QFont f = g->font();
+        f.setPointSize(g == GridDosageLiqTotal && size == 14 ? 13 : size);
+        g->setFont(f);
+        const int w = g->viewport()->width() > 0 ? g->contentsRect().width() : g->width();
+        const int h = g->contentsRect().height();
+        if (g == GridDosage) {
+            for (int c = 0; c < 2; ++c) g->setColumnWidth(c, RoundToInt(0.2 * w));
+            for (int c = 2; c < 9; ++c) g->setColumnWidth(c, RoundToInt(0.6 * w / 7));
+        } else if (g == GridDosageLiq) {
+            g->setColumnWidth(0, RoundToInt(0.25 * w));
+            for (int c = 1; c < 8; ++c) g->setColumnWidth(c, RoundToInt(0.75 * w / 7));
+        } else {
+            g->setColumnWidth(0, w);
+        }
+        g->verticalHeader()->setDefaultSectionSize(RoundToInt(static_cast<double>(h) / g->rowCount()));
+        g->verticalHeader()->setMinimumSectionSize(1);
+    }
+}

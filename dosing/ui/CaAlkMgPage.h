@@ -1,0 +1,169 @@
+#pragma once
+// Main page 16, the Ca/Alk/Mg status and its one-off correction: the tank's actual and target
+// calcium, alkalinity and magnesium, their place in the four-zone chart and the magnesium chart,
+// the warnings of values outside their bands, the coupling of the Ca and Alk targets by the
+// recipe's ratio, and the correction dose spread over up to seven days in four result grids.
+#include <QObject>
+#include <functional>
+
+#include "core/ui/PageContext.h"
+#include "dosing/OneOffCorrection.h"
+
+class QCheckBox;
+class QChart;
+class QChartView;
+class QLabel;
+class QLineSeries;
+class QPushButton;
+class QScatterSeries;
+class QTableWidget;
+class QValueAxis;
+class QWidget;
+class TFloatSpinEdit;
+class TImage;
+class TLinkLabel;
+struct TCAM_Recipe;
+struct TDosingContext;
+struct TImageLists;
+
+class CaAlkMgPage : public QObject {
+    Q_OBJECT
+public:
+    CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
+
+    QLabel *LHeaderBalling, *LHeaderBalling1xAdaptationInfo;
+    // The recipe in use and the tank.
+    TImage *ImgBal1xAdaptatationChoosenRec, *ImgChangeCAM_recipe02;
+    TLinkLabel* LBalLiqRecipe1xAdaptation;
+    QLabel *LNewCAMRecipe01, *LBalVolUnity;
+    TLinkLabel *LSWLiterBal, *LSWGalBal;
+    // The values.
+    QLabel *LBalDryDefineAdaptation, *LBallingCaNow;
+    TLinkLabel* LBallingDryTargetsTxt;
+    QLabel *LBallingCa, *LBallingAlk, *LBallingMg;
+    QCheckBox *CBCa, *CBAlk, *CBMg;
+    TFloatSpinEdit *SEActualCa, *SETargetCa;
+    TFloatSpinEdit *SEActualAlkdKH, *SEActualAlkmEq, *SEActualAlkPPM;
+    TFloatSpinEdit *SETArgetAlkdKH, *SETArgetAlkMeq, *SETArgetAlkPPM;
+    TFloatSpinEdit* SEActualMG;
+    QWidget* Pan1xAdaptMgTarget;
+    TLinkLabel* LTargetMg;
+    QLabel *LBCaL1, *LBallAlkUnity, *LBMgL1;
+    QLabel *LBal1xAdapt_Ca_not_adabtable, *LBal1xAdapt_Alk_not_adabtable, *LBal1xAdapt_MG_not_adabtable;
+    QCheckBox* CBBallingIgnoreBalancedDosing;
+    TImage *ImgIgnoreCaAlkBalance, *ImgCaAlkBalanced;
+    QLabel *LCont_CnAlk, *LCaAndAlk;
+    TImage *Img_Ca3, *Img_Alk3, *Img_Mg3, *Img_F3;
+    QLabel *LCont_C3, *LCont_A3, *LCont_M3, *LCont_F3;
+    QLabel *LWarningBal1xAdaptation;
+    TImage* ImgWarningBal1xAdaptation;
+    // The charts.
+    QLabel *LChart4Zone, *LChartMg;
+    QChartView *Chart4Zone, *ChartMg;
+    QLineSeries *Series4, *Series5, *Series7;
+    QScatterSeries *Series1, *Series2, *Series3, *Series6;
+    QScatterSeries *PointSeries1, *PointSeries2, *PointSeries3, *PointSeries4;
+    QValueAxis *AxisCa, *AxisAlk, *AxisMg, *AxisMgHeight;
+    QLabel *LZ1, *LZ2, *LZ3, *LZ4;
+    TImage *ImgDotActual, *ImgDotTarget, *ImgDotDosed;
+    QLabel *LActConc, *LTargetConc, *LDose;
+    // The correction.
+    QPushButton* BtnCalcBal1xAdaptation;
+    TImage* ImgCAM_DosingSpeed;
+    QPushButton* BtnPrint;
+    TLinkLabel* LIonicBalance;
+    TLinkLabel *LSwitchToDailyBalsDosing, *LSwitchToDailyBalsDosing2;
+    QLabel* LBal1xAdpatationAdaptSalinity;
+    QPushButton* BtnBal1xAdaptationSaltAdaptation;
+    TLinkLabel *LBal1xAdapat_Switch2Dry, *LBal1xAdapat_Switch2Liq;
+    TImage *ImgBalDry_Info, *ImgBalDry_DosingInfo;
+    QWidget *PanBal1xAdaptation_Dry, *PanBal1xAdaptation_Liq;
+    QLabel *LBalDryDosing, *LAdaptionTxt, *LDryDosingOnly;
+    TImage* ImgDryDosingOnly;
+    QTableWidget *GridDosage, *GridDosageTotal, *GridDosageLiq, *GridDosageLiqTotal;
+    QWidget* PanBalLiqEqualDosage;
+    TImage* ImgWarningNoBaLiqAdaptation;
+    QLabel* LWarningNoBaLiqAdaptation;
+
+    // --- The four-zone model ---
+    void FourZoneModell();
+    void Clear4ZoneDisplay();
+    void PaintWarnings();
+    void RePaint4ZoneDiagram(int Alk);
+    void CAMCaChange();
+    void CAMAlkChange();
+    void RG_Ca_Alk_AdaptationClick();
+    void PaintBallingAlkalinityControls();
+    // --- The handlers of the page ---
+    void SEActualCaChange();
+    void SETargetCaChange();
+    void SEActualAlkChange(int unit);  // 1 dKH, 2 meq/l, 3 ppm
+    void SETargetAlkChange(int unit);
+    void SEActualMGChange();
+    void CBCaClick();
+    void CBAlkOrMgClick();
+    void CBBallingIgnoreBalancedDosingClick();
+    void LSwitchToDailyBalsDosingClick();
+    void LTargetMgClick();
+    void LBallingDryTargetsTxtClick();
+    void ImgCAM_DosingSpeedClick();
+    // --- The correction ---
+    void BtnCalcBal1xAdaptationClick();
+    void CalculateBalling1xAdaptation();
+    void BtnBal1xAdaptationSaltAdaptationClick();
+    void PanInfoBalLiq_AdaptAgainClick();
+    void LBal1xAdapat_Switch2DryClick();
+    void LBal1xAdapat_Switch2LiqClick();
+    void PaintBal1xAdaptDryLiqPanles();
+    void ImgBalDry_InfoClick();
+    void ImgBalDry_DosingInfoClick();
+    void LIonicBalanceClick();
+    void BtnPrintClick();
+    void ColumnDisplaySGridDosing1x();
+
+    // The recipe settings' part of the Ca/Alk adaptation (the user recipe's mode, the container
+    // display, the recipe values handed on): set by the window, run first.
+    std::function<void()> RecipeAdaptationClick;
+    // The information form of the correction and the ionic balance form, shown modally.
+    std::function<void(const TOneOffResult&)> ShowCaMgInfo;
+    std::function<void(const TIonicBalanceValues&)> ShowIonicBalance;
+    // The correction's input as the controls hold it, and its last result (what the grids show).
+    TOneOffInput ReadCorrectionInput() const;
+    const TOneOffResult& LastCorrection() const { return last_; }
+    // The zone of the last model run (0..4) and the view of the results (0 dry, 1 liquid).
+    int Zone() const { return zone_; }
+    int Bal1xAdaptLiqView = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build(QWidget* page);
+    void buildValues(QWidget* page);
+    void buildCharts(QWidget* page);
+    void buildResults(QWidget* page);
+    void wire();
+    void registerSteps();
+    void paintTexts();
+    void paintRecipe(int row);
+    void paintUnits();
+    void markTank();
+    void jumpToCamTargets(const char* focus);
+    bool coupled() const;
+    int mode() const;
+    int alkUnitIndex() const; // 0 dKH, 1 meq/l, 2 ppm
+    const TCAM_Recipe& recipeInUse() const;
+    void clearResults();
+    void placeZoneLabels();
+    void showCorrection(const TOneOffResult& r);
+    // A linked editor of another page by name (the targets, the consumption's end values).
+    double editorValue(const char* name, double fallback) const;
+    double mgTarget() const;
+
+    TPageContext& ctx_;
+    TDosingContext& dosing_;
+    const TImageLists& pictures_;
+    QWidget* page_;
+    int zone_ = 0;
+    TOneOffResult last_;
+};
