@@ -4,6 +4,7 @@
 
 #include "core/Numbers.h"
 #include "core/Units.h"
+#include "dosing/FourZone.h"
 #include "dosing/OneOffDose.h"
 #include "i18n/TextTable.h"
 
@@ -18,19 +19,6 @@ QString Fixed(double v, int decimals) { return FormatRealFixed(v, decimals); }
 
 // The written form of an amount: its decimals by size, then the unit.
 QString Amount(double v, const QString& unit) { return Fixed(v, DoseDecimals(v)) + QLatin1Char(' ') + unit; }
-
-// The band of a value after dosing: -2 explicitly low, -1 low, 0 ok, 1 high, 2 explicitly high.
-int Band(double v, double explicitlyLow, double low, double high, double explicitlyHigh) {
-    if (v < explicitlyLow) return -2;
-    if (v < low) return -1;
-    if (v <= high) return 0;
-    if (v < explicitlyHigh) return 1;
-    return 2;
-}
-int BandRow(int band) {
-    static const int rows[] = {205, 206, 210, 208, 209};
-    return rows[band + 2];
-}
 
 void Captions(const TOneOffInput& in, TOneOffResult& r) {
     const TCAM_Recipe& rc = in.Recipe;
@@ -151,19 +139,21 @@ void Levels(TOneOffResult& r, const TOneOffInput& in) {
 
 void CriticalValues(const TOneOffInput& in, TOneOffResult& r) {
     const QString unitMg = UnitText(142, in.UsUnits ? 2 : 1);
+    // The bands are those of the status page's warnings; the middle band reads "ok".
     auto line = [&](int nameRow, int band, const QString& value) {
         if (band == -2 || band == 2) r.Bal1xCriticalValues = true;
-        r.Warnings += UiText(nameRow) + QStringLiteral(": ") + UiText(BandRow(band)) + QStringLiteral(" -> ") + value + kBreak;
+        const QString bandText = band == 0 ? UiText(210) : WarningLevelText(band);
+        r.Warnings += UiText(nameRow) + QStringLiteral(": ") + bandText + QStringLiteral(" -> ") + value + kBreak;
     };
     const double ca = r.CaLevel[7], alk = r.AlkLevel[7], mg = r.MgLevel[7];
-    if (r.gCaV > 0) line(96, Band(ca, 330, 360, 450, 490), Fixed(ca, 0) + QLatin1Char(' ') + unitMg);
+    if (r.gCaV > 0) line(96, CaWarningLevel(ca), Fixed(ca, 0) + QLatin1Char(' ') + unitMg);
     if (r.gAlkV > 0) {
         // Only dKH is shown as dKH; meq/l stands for ppm as well.
         const QString value = in.AlkalinityUnit == 0 ? Fixed(alk, 1) + QLatin1Char(' ') + UiText(143)
                                                      : Fixed(dKH2Alkalinity(alk), 1) + QLatin1Char(' ') + UiText(148);
-        line(144, Band(alk, 4.5, 6, 10, 12), value);
+        line(144, AlkWarningLevel(alk), value);
     }
-    if (r.gMgV > 0) line(95, Band(mg, 1230, 1250, 1350, 1400), Fixed(mg, 0) + QLatin1Char(' ') + unitMg);
+    if (r.gMgV > 0) line(95, MgWarningLevel(mg), Fixed(mg, 0) + QLatin1Char(' ') + unitMg);
     r.WarningsColour = r.Bal1xCriticalValues ? TOneOffTextColour::Red : TOneOffTextColour::Black;
 }
 
