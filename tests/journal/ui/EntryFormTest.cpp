@@ -22,6 +22,7 @@
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/RefSolutionsTab.h"
 #include "i18n/MiniFaq.h"
 #include "i18n/TextTable.h"
@@ -394,6 +395,23 @@ TEST_F(EntryForm, TheSavedValuesGoToTheSaltCalculatorOnlyWhenAsked) {
         EXPECT_DOUBLE_EQ(LinkedValue(salt.SESWTemp), 26.5) << "a density needs the water's temperature";
     }
     EXPECT_EQ(form->State.LocalMeasurements.count(), 2);
+}
+
+TEST_F(EntryForm, TheCaAlkMgButtonFillsTheStatusPage) {
+    CaAlkMgPage& cam = *form->CaAlkMg;
+    SetLinked(cam.SEActualCa, 400);
+    SetLinked(cam.SEActualAlkdKH, 7);
+    SetLinked(cam.SEActualMG, 1250);
+    newEntry([&](TFormWPEdit& f) {
+        type(f.EditOfSlot(4), 425);
+        type(f.EditOfSlot(3), 1290);
+        type(f.EditOfSlot(kSlotAlkalinity), 7.6);
+        f.BtnCopyCaMg->click();
+    });
+    EXPECT_DOUBLE_EQ(LinkedValue(cam.SEActualCa), 425);
+    EXPECT_DOUBLE_EQ(LinkedValue(cam.SEActualAlkdKH), 7.6);
+    EXPECT_DOUBLE_EQ(LinkedValue(cam.SEActualMG), 1290);
+    EXPECT_EQ(form->State.LocalMeasurements.count(), 0) << "a copy saves nothing";
 }
 
 TEST_F(EntryForm, TheKnowledgeBaseOpensNothingWithoutAConnection) {
