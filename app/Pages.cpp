@@ -242,10 +242,11 @@ void TForm1::buildPages() {
     for (int n = 1; n <= 7; ++n) BindLanguageFlag(ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
 
     // The start values of the pages: the targets sheet, and no start values of a new measurement.
+    // The alkalinity unit's follow with the window's first language application, which runs
+    // CInputAlkalinityChange.
     ClearParamDefaults(State);
     TargetSheet->ResetWPTargets();
     TankSheet->RGFreshwaterClick();
-    UnitSettings->CInputAlkalinityChange();
     TankSheet->TankVolChange();
 }
 
