@@ -235,7 +235,10 @@ void TForm1::buildPages() {
     // The shell's own operations that the settings loader and the language bindings run by name.
     Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
     Handlers.setHandler(QStringLiteral("ShowFirstStartPage"), [this] { ShowFirstStartWizard(); });
-    Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] { ApplyLanguage(); });
+    Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] {
+        if (LanguageWaitsForLoader) LanguageRequested = true;
+        else ApplyLanguage();
+    });
 
     wireTankMenu();
     wireSettings();
