@@ -575,8 +575,8 @@ void CaAlkMgPage::paintUnits() {
 }
 
 void CaAlkMgPage::paintRecipe(int row) {
-    const QVector<QPixmap>& small = pictures_.ILCamPicResSml.pictures();
-    ImgBal1xAdaptatationChoosenRec->setPicture(row >= 0 && row < small.size() ? small[row] : QPixmap());
+    // The recipe's picture alone: the list's others are made when a page shows them.
+    ImgBal1xAdaptatationChoosenRec->setPicture(pictures_.ILCamPicResSml.picture(row));
     LBalLiqRecipe1xAdaptation->setText(CamRecipeName(row));
     LNewCAMRecipe01->setVisible(row >= 0 && row < kCamRecipeCount && CamRecipe(row, ctx_.Settings.OwnRecipe).OutdatedRecipe);
 }
