@@ -235,17 +235,21 @@ void TForm1::buildPages() {
     // The shell's own operations that the settings loader and the language bindings run by name.
     Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
     Handlers.setHandler(QStringLiteral("ShowFirstStartPage"), [this] { ShowFirstStartWizard(); });
-    Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] { ApplyLanguage(); });
+    Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] {
+        if (LanguageWaitsForLoader) LanguageRequested = true;
+        else ApplyLanguage();
+    });
 
     wireTankMenu();
     wireSettings();
     for (int n = 1; n <= 7; ++n) BindLanguageFlag(ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
 
     // The start values of the pages: the targets sheet, and no start values of a new measurement.
+    // The alkalinity unit's follow with the window's first language application, which runs
+    // CInputAlkalinityChange.
     ClearParamDefaults(State);
     TargetSheet->ResetWPTargets();
     TankSheet->RGFreshwaterClick();
-    UnitSettings->CInputAlkalinityChange();
     TankSheet->TankVolChange();
 }
 

@@ -1,6 +1,7 @@
 #include "app/SettingsWiring.h"
 
 #include <QObject>
+#include <utility>
 
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
@@ -46,6 +47,13 @@ void WireSettingsFile(TForm1& form) {
 #undef ORLO_SETTINGS_HOOK_BY_NAME
     // Run while the file is read, before the pages take the values: the list shows the unit read.
     h.CInputAlkalinityChange = [&ctx] { ctx.Handlers.run(QStringLiteral("SettingsCInputAlkalinityChange")); };
+    // The loader's own language application: the requests of the pages that took the file's
+    // values waited for it.
+    h.UpdateLanguage = [&form] {
+        form.LanguageWaitsForLoader = false;
+        form.LanguageRequested = false;
+        form.Handlers.run(QStringLiteral("UpdateLanguage"));
+    };
     h.CollectFromPages = [&ctx](TSettingsModel& m) { ctx.Steps.CollectSettings.run(m); };
     h.ApplyToPages = [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); };
     h.GUI2TankDataLocal = [&ctx](int slot) { GUI2TankDataLocal(ctx, slot); };
@@ -58,7 +66,11 @@ void WireSettingsFile(TForm1& form) {
     form.Services.LoadIniFile = [&form, &file, &folders] {
         file.Folders.DefaultDataFolder = folders.DefaultDataFolder;
         file.Folders.StartFolder = folders.StartFolder;
+        form.LanguageWaitsForLoader = true;
         const bool found = file.LoadIniFile();
+        form.LanguageWaitsForLoader = false;
+        // A request that no application of the loader served is served now.
+        if (std::exchange(form.LanguageRequested, false)) form.Handlers.run(QStringLiteral("UpdateLanguage"));
         folders.SettingsFolder = file.Folders.SettingsFolder;
         if (found) Q_EMIT form.Events.settingsLoaded();
         return found;

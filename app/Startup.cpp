@@ -75,10 +75,12 @@ void TForm1::FormCreate(const QStringList& arguments) {
     // The info page's two lines about this installation.
     Info.whenBuilt([](InfoPage& info) { info.ShowInstallation(); });
     const QScreen* screen = QApplication::primaryScreen();
-    // The language of the system, and its first application while nothing counts as an edit.
+    // The language of the system. The settings loader applies the language to the window, the
+    // file's or this one at a first start, and nothing before it shows the window's texts: without
+    // a loader it is applied here, while nothing counts as an edit.
     Language = LanguageFromLocale(QLocale::system());
     IsFirstStart = true;
-    ApplyLanguage();
+    if (!Services.LoadIniFile) ApplyLanguage();
     IsFirstStart = false;
     ScreenScalePercent = screen ? static_cast<int>(std::nearbyint(screen->logicalDotsPerInch() * 100 / 96)) : 100;
     SetStartupProgress(4);
@@ -207,10 +209,8 @@ void TForm1::FormCreatePaintGUI() {
     StageLog.push_back(QStringLiteral("Paint"));
     SetStartupProgress(57);
     MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Started"));
-    const bool firstStart = IsFirstStart;
-    IsFirstStart = false;
-    ApplyLanguage();
-    IsFirstStart = firstStart;
+    // The language was applied by the settings loader; the last stage applies it once more with the
+    // handlers that run only after the start.
     const WindowPlacement placement = [&] {
         std::vector<QRect> monitors;
         for (const QScreen* s : QApplication::screens()) monitors.push_back(s->geometry());

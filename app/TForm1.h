@@ -104,6 +104,10 @@ public:
     // A request to end the program during start-up: it takes effect when the event loop would start.
     bool TerminateRequested = false;
     bool InStartup = false; // FormCreate runs: a close waits for its end
+    // While the settings loader applies the file, a page's request for the language application
+    // waits for the loader's own, which comes once every page has taken its values.
+    bool LanguageWaitsForLoader = false;
+    bool LanguageRequested = false;
     bool EndWithoutSaving = false; // the user cancelled at the server check
     std::vector<QString> StageLog; // the stages in the order they ran
     QSplashScreen* Splash = nullptr; // shows the progress while the program starts

@@ -93,9 +93,8 @@ std::vector<QString> tableNames() {
 }
 const TNameTable kUnitTableNames(TNameKind::Control, "the unit tables", tableNames());
 
-void showTwins(QWidget* root, const TwinFields& f, int unit) {
+void showTwins(const TNamedControls& controls, const TwinFields& f, int unit) {
     if (unit != 1 && unit != 2) return;
-    const TNamedControls controls(root);
     for (const char* n : f.first) controls.setVisible(QString::fromLatin1(n), unit == 1);
     for (const char* n : f.second) controls.setVisible(QString::fromLatin1(n), unit == 2);
 }
@@ -145,15 +144,16 @@ void ApplyUnitCaptions(QWidget* root, const TUnitChoice& units) {
     controls.setCaption(QStringLiteral("LChartMg"), UiText(95) + QLatin1Char(' ') + UnitText(142, units.System));
 }
 
-void ApplyUnitSystemFields(QWidget* root, int unitSystem) { showTwins(root, kUnitSystemFields, unitSystem); }
-
-void ApplyDosingUnitFields(QWidget* root, int dosingVolumeUnit) { showTwins(root, kDosingUnitFields, dosingVolumeUnit); }
+void ApplyUnitFields(QWidget* root, int unitSystem, int dosingVolumeUnit) {
+    const TNamedControls controls(root);
+    showTwins(controls, kUnitSystemFields, unitSystem);
+    showTwins(controls, kDosingUnitFields, dosingVolumeUnit);
+}
 
 void ApplyUnits(QWidget* root, const TUnitChoice& units) {
     ApplyAlkalinityUnit(root, units.Alkalinity);
     ApplyUnitCaptions(root, units);
-    ApplyUnitSystemFields(root, units.System);
-    ApplyDosingUnitFields(root, units.DosingVolume);
+    ApplyUnitFields(root, units.System, units.DosingVolume);
 }
 
 void ApplyAlkalinityUnit(QWidget* root, int alkalinityUnit) {

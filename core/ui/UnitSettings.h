@@ -30,9 +30,8 @@ int RoundToInt(double value);
 // The unit captions of the unit system and of the dosing unit.
 void ApplyUnitCaptions(QWidget* root, const TUnitChoice& units);
 // Shows the fields of the unit system and of the dosing unit and hides their twins; a unit
-// other than 1 and 2 leaves its fields as they are.
-void ApplyUnitSystemFields(QWidget* root, int unitSystem);
-void ApplyDosingUnitFields(QWidget* root, int dosingVolumeUnit);
+// other than 1 and 2 leaves its fields as they are. One walk over the window for both.
+void ApplyUnitFields(QWidget* root, int unitSystem, int dosingVolumeUnit);
 // The captions of the alkalinity unit, and only its editors of every quantity that has editors
 // in all three units.
 void ApplyAlkalinityUnit(QWidget* root, int alkalinityUnit);

@@ -172,8 +172,7 @@ void UnitSettingsPage::UpdateUnits() {
     ApplyUnitCaptions(root, ctx_.State.Units);
     // The pages built so far follow at once: their captions and shown fields, the volumes.
     Q_EMIT ctx_.Events.unitsChanged();
-    ApplyUnitSystemFields(root, ctx_.State.Units.System);
-    ApplyDosingUnitFields(root, ctx_.State.Units.DosingVolume);
+    ApplyUnitFields(root, ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
     const auto runContainerHandlers = [this](const char* const (&names)[5]) {
         for (const char* n : names) ctx_.Handlers.run(QString::fromLatin1(n) + QStringLiteral("Change"));
     };

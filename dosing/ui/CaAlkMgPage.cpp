@@ -575,8 +575,8 @@ void CaAlkMgPage::paintUnits() {
 }
 
 void CaAlkMgPage::paintRecipe(int row) {
-    const QVector<QPixmap>& small = pictures_.ILCamPicResSml.pictures();
-    ImgBal1xAdaptatationChoosenRec->setPicture(row >= 0 && row < small.size() ? small[row] : QPixmap());
+    // The recipe's picture alone: the list's others are made when a page shows them.
+    ImgBal1xAdaptatationChoosenRec->setPicture(pictures_.ILCamPicResSml.picture(row));
     LBalLiqRecipe1xAdaptation->setText(CamRecipeName(row));
     LNewCAMRecipe01->setVisible(row >= 0 && row < kCamRecipeCount && CamRecipe(row, ctx_.Settings.OwnRecipe).OutdatedRecipe);
 }
@@ -592,7 +592,9 @@ bool CaAlkMgPage::coupled() const { return mode() == 1 && !CBBallingIgnoreBalanc
 int CaAlkMgPage::alkUnitIndex() const { return std::clamp(ctx_.State.Units.Alkalinity, 1, 3) - 1; }
 
 double CaAlkMgPage::editorValue(const char* name, double fallback) const {
-    const auto* e = FindNamed<TFloatSpinEdit>(ctx_.Host.window(), QString::fromLatin1(name));
+    // Found once: a walk over the whole window for each read is what the page's painting costs most.
+    QPointer<TFloatSpinEdit>& e = otherEditors_[QString::fromLatin1(name)];
+    if (!e) e = FindNamed<TFloatSpinEdit>(ctx_.Host.window(), QString::fromLatin1(name));
     return e ? LinkedValue(e) : fallback;
 }
 

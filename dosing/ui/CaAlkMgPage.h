@@ -3,7 +3,9 @@
 // calcium, alkalinity and magnesium, their place in the four-zone chart and the magnesium chart,
 // the warnings of values outside their bands, the coupling of the Ca and Alk targets by the
 // recipe's ratio, and the correction dose spread over up to seven days in four result grids.
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 #include "core/ui/PageContext.h"
@@ -166,4 +168,6 @@ private:
     QWidget* page_;
     int zone_ = 0;
     TOneOffResult last_;
+    // The editors editorValue found, each looked up again once its page has gone.
+    mutable QHash<QString, QPointer<TFloatSpinEdit>> otherEditors_;
 };

@@ -547,7 +547,9 @@ void LiquidDosingPage::paintCoupledLook() {
     const QWidget* focus = page_->focusWidget();
     const bool alkLeads = focus == SEAlkPerDay || focus == SEAlkPerDayMeq || focus == SEAlkPerDayPPM;
     const auto look = [](TFloatSpinEdit* e, bool inactive) {
-        e->setStyleSheet(inactive ? QStringLiteral("QDoubleSpinBox { background: palette(midlight); }") : QString());
+        // Set again, a style sheet polishes the editor again: only a change is set.
+        const QString sheet = inactive ? QStringLiteral("QDoubleSpinBox { background: palette(midlight); }") : QString();
+        if (e->styleSheet() != sheet) e->setStyleSheet(sheet);
         e->setToolTip(inactive ? UiText(1226) : QString());
     };
     look(SECaPerDay, coupled && alkLeads);

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include "dosing/ui/RecipeWindow.h"
 #include "i18n/TextTable.h"
+#include "tables/CamRecipes.h"
 #include "support/TankSheetDriver.h"
 
 namespace {
@@ -116,6 +117,16 @@ TEST_F(CaAlkMgStatus, TheTankIsPaintedIntoThePage) {
     ASSERT_EQ(p().Series1->count(), 1);
     EXPECT_EQ(p().Series1->at(0), QPointF(400, 7));
     EXPECT_EQ(p().Chart4Zone->toolTip(), FourZoneHint(FourZoneOf(400, 7).Zone));
+}
+
+TEST_F(CaAlkMgStatus, TheRecipeShownBringsItsSmallPictureAndName) {
+    for (const int row : {kStandardRecipe, 3, kStandardRecipe}) {
+        SCOPED_TRACE(row);
+        apply(row);
+        EXPECT_EQ(p().ImgBal1xAdaptatationChoosenRec->pixmap().toImage(), form->ImageLists.ILCamPicResSml.picture(row).toImage());
+        EXPECT_FALSE(p().ImgBal1xAdaptatationChoosenRec->pixmap().isNull());
+        EXPECT_EQ(p().LBalLiqRecipe1xAdaptation->text(), CamRecipeName(row));
+    }
 }
 
 TEST_F(CaAlkMgStatus, AlkalinityEditorsMirrorOnlyInTheirUnitAndOnlyOnceTheWindowIsReady) {

@@ -205,6 +205,21 @@ TEST_F(ContinuousDosing, CoupledAlkalinityFollowsCalcium) {
     EXPECT_NEAR(ParseFloatLenient(liquid().ECaConsumption_ADay_mgl->text()), 9.987, 0.001);
 }
 
+TEST_F(ContinuousDosing, CoupledTheFollowingElementLooksInactiveAndSaysWhy) {
+    apply(0);
+    balancedMode(true);
+    const auto inactive = [](const TFloatSpinEdit* e) { return !e->styleSheet().isEmpty() && e->toolTip() == UiText(1226); };
+    const auto active = [](const TFloatSpinEdit* e) { return e->styleSheet().isEmpty() && e->toolTip().isEmpty(); };
+    // Coupled, then ignored, then coupled again: each look follows the last choice.
+    for (const bool ignore : {false, true, false}) {
+        SCOPED_TRACE(ignore ? "ignored" : "coupled");
+        liquid().CBBallingIgnoreBalancedDosingLiq->setChecked(ignore);
+        EXPECT_TRUE(active(liquid().SECaPerDay));
+        for (const TFloatSpinEdit* e : {liquid().SEAlkPerDay, liquid().SEAlkPerDayMeq, liquid().SEAlkPerDayPPM})
+            EXPECT_TRUE(ignore ? active(e) : inactive(e)) << e->objectName().toStdString();
+    }
+}
+
 TEST_F(ContinuousDosing, UnbalancedDosageAsksHowToGoOn) {
     apply(0);
     balancedMode(true);

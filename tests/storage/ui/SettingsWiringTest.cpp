@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <vector>
 
 #include "app/TForm1.h"
 #include "core/ui/ConverterPage.h"
@@ -51,6 +52,47 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
     EXPECT_DOUBLE_EQ(next.Converter->SESalinity->Value(), 35.2) << "the converter, made on its first show, shows what the file kept";
     EXPECT_EQ(next.State.Folders.SettingsFolder, DataRoot());
     EXPECT_EQ(next.pos(), QPoint(10, 20)) << "the window opens where it was";
+    QDir(DataRoot()).removeRecursively();
+}
+
+// While the file is applied, a page's request for the language application (the dose speed's
+// handler makes one) waits for the loader's own, which comes after every page took its values;
+// a request that nothing served is served when the loader ends, and later ones run at once.
+TEST(SettingsWiring, TheLanguageRequestsOfTheLoadedPagesWaitForTheLoadersOwnApplication) {
+    QDir(DataRoot()).removeRecursively();
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.IsFirstStart = false; // the wizard finished
+        form.FormClose();
+    }
+    ASSERT_TRUE(QFileInfo(DataRoot() + QStringLiteral("/Korvi.ini")).isFile());
+    struct Case {
+        const char* what;
+        bool loaderApplies;
+    };
+    const Case cases[] = {{"the loader's own application serves it", true}, {"served when the loader ends", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm1 form;
+        WireSettingsFile(form);
+        form.State.Folders.DefaultDataFolder = DataRoot();
+        form.State.Folders.StartFolder = DataRoot() + QStringLiteral("/start");
+        TSettingsHooks& hooks = SettingsFileOf(form)->Hooks;
+        if (!c.loaderApplies) hooks.UpdateLanguage = {};
+        std::vector<QString> log;
+        QObject::connect(&form.Events, &TPageEvents::languageChanged, &form, [&log] { log.push_back(QStringLiteral("applied")); });
+        hooks.SECaPerDayChange = [&] {
+            log.push_back(QStringLiteral("requested"));
+            form.Handlers.run(QStringLiteral("UpdateLanguage"));
+        };
+        ASSERT_TRUE(form.Services.LoadIniFile());
+        EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("requested"), QStringLiteral("applied")}));
+        log.clear();
+        form.Handlers.run(QStringLiteral("UpdateLanguage"));
+        EXPECT_EQ(log, std::vector<QString>{QStringLiteral("applied")}) << "after the loader a request runs at once";
+    }
     QDir(DataRoot()).removeRecursively();
 }
 
