@@ -18,6 +18,8 @@ double dKH2Alkalinity(double MyALk) { return MyALk / kDkhPerMeq; }
 double Alkalinity2dKH(double MyALk) { return MyALk * kDkhPerMeq; }
 double dKH2AlkPPM(double MyALk) { return MyALk / kDkhPerPpm; }
 double AlkPPM2dKH(double MyALk) { return MyALk * kDkhPerPpm; }
+double AlkalinityToDkh(double value, int unit) { return unit == 2 ? Alkalinity2dKH(value) : unit == 3 ? AlkPPM2dKH(value) : value; }
+double DkhToAlkalinity(double dkh, int unit) { return unit == 2 ? dKH2Alkalinity(dkh) : unit == 3 ? dKH2AlkPPM(dkh) : dkh; }
 double Fahrenheit2Celsius(double MyTemp) { return (MyTemp - 32) * 5 / 9; }
 double Celsius2Fahrenheit(double MyTemp) { return MyTemp * 9 / 5 + 32; }
 double Liter2Gal(double MyVol) { return MyVol / kLitrePerGal; }

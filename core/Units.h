@@ -10,6 +10,9 @@ double dKH2Alkalinity(double MyALk);   // dKH -> meq/l
 double Alkalinity2dKH(double MyALk);   // meq/l -> dKH
 double dKH2AlkPPM(double MyALk);       // dKH -> ppm
 double AlkPPM2dKH(double MyALk);       // ppm -> dKH
+// An alkalinity in a display unit (1 dKH, 2 meq/l, 3 ppm; any other is taken as dKH) to dKH and back.
+double AlkalinityToDkh(double value, int unit);
+double DkhToAlkalinity(double dkh, int unit);
 double Fahrenheit2Celsius(double MyTemp);
 double Celsius2Fahrenheit(double MyTemp);
 double Liter2Gal(double MyVol);

@@ -10,20 +10,6 @@
 #include <cmath>
 
 namespace {
-double toDkh(double v, int unit) {
-    switch (unit) {
-    case 2: return Alkalinity2dKH(v);
-    case 3: return AlkPPM2dKH(v);
-    default: return v;
-    }
-}
-double fromDkh(double dkh, int unit) {
-    switch (unit) {
-    case 2: return dKH2Alkalinity(dkh);
-    case 3: return dKH2AlkPPM(dkh);
-    default: return dkh;
-    }
-}
 // The unit rows of alkalinity: the same text in every column.
 int alkUnitRow(int unit) { return unit == 2 ? 148 : unit == 3 ? 848 : 143; }
 QString withUnit(const QString& number, const QString& unit) { return number + QLatin1Char(' ') + unit; }
@@ -44,17 +30,17 @@ TMeasuredConsumption ConsumptionByMeasurement(double start, double end, int days
 TMeasuredConsumption AlkConsumptionByMeasurement(double start, double end, int days, int alkalinityUnit) {
     TMeasuredConsumption c;
     c.Days = days <= 0 ? 1 : days;
-    c.Drop = std::max(0.0, toDkh(start - end, alkalinityUnit));
+    c.Drop = std::max(0.0, AlkalinityToDkh(start - end, alkalinityUnit));
     c.PerDay = c.Drop / c.Days;
     return c;
 }
 
 QString AlkDropText(double dropDkh, int alkalinityUnit, QChar separator) {
-    return FormatRealFixed(fromDkh(dropDkh, alkalinityUnit), alkalinityUnit == 3 ? 1 : 2, separator);
+    return FormatRealFixed(DkhToAlkalinity(dropDkh, alkalinityUnit), alkalinityUnit == 3 ? 1 : 2, separator);
 }
 
 QString AlkPerDayText(double perDayDkh, int alkalinityUnit, QChar separator) {
-    return FormatRealFixed(fromDkh(perDayDkh, alkalinityUnit), 2, separator);
+    return FormatRealFixed(DkhToAlkalinity(perDayDkh, alkalinityUnit), 2, separator);
 }
 
 TAlkMeasurementInputs AlkInputsFollowingCa(double caPerDay, double ratio) {
@@ -77,7 +63,7 @@ QString DosageCaMgText(double perDay, int dosingVolumeUnit, QChar separator) {
 }
 
 QString DosageAlkText(double perDayDkh, int alkalinityUnit, QChar separator) {
-    return withUnit(FormatRealFixed(fromDkh(perDayDkh, alkalinityUnit), alkalinityUnit == 3 ? 1 : 2, separator),
+    return withUnit(FormatRealFixed(DkhToAlkalinity(perDayDkh, alkalinityUnit), alkalinityUnit == 3 ? 1 : 2, separator),
                     UiText(alkUnitRow(alkalinityUnit)));
 }
 
@@ -104,7 +90,7 @@ TDailyConsumption ConsumptionEstimateFor(int item, const TDailyConsumption& prev
 QString ConsumptionEstimateText(const TDailyConsumption& c, int alkalinityUnit, int unitSystem, QChar separator) {
     const QString perDay = UiText(223), gap = QStringLiteral("     ");
     const QString mgl = UnitText(142, unitSystem);
-    const QString alk = FormatRealFixed(fromDkh(c.Alk, alkalinityUnit), alkalinityUnit == 3 ? 2 : 3, separator);
+    const QString alk = FormatRealFixed(DkhToAlkalinity(c.Alk, alkalinityUnit), alkalinityUnit == 3 ? 2 : 3, separator);
     return QStringLiteral("Ca:") + withUnit(FormatRealFixed(c.Ca, 2, separator), mgl) + perDay + gap + QStringLiteral("Alk:") +
            withUnit(alk, UiText(alkUnitRow(alkalinityUnit))) + perDay + gap + QStringLiteral("Mg:") +
            withUnit(FormatRealFixed(c.Mg, 2, separator), mgl) + perDay;

@@ -786,15 +786,8 @@ void CaAlkMgPage::SEActualAlkChange(int unit) {
     AppState& s = ctx_.State;
     if (s.GuiUpdating || !s.MainGuiReady) return;
     if (s.Units.Alkalinity == unit) {
-        {
-            Updating u(s);
-            TFloatSpinEdit* editors[3] = {SEActualAlkdKH, SEActualAlkmEq, SEActualAlkPPM};
-            const double v = LinkedValue(editors[unit - 1]);
-            const double dkh = unit == 2 ? Alkalinity2dKH(v) : unit == 3 ? AlkPPM2dKH(v) : v;
-            if (unit != 1) SetLinked(SEActualAlkdKH, dkh);
-            if (unit != 2) SetLinked(SEActualAlkmEq, dKH2Alkalinity(dkh));
-            if (unit != 3) SetLinked(SEActualAlkPPM, dKH2AlkPPM(dkh));
-        }
+        TFloatSpinEdit* const editors[3] = {SEActualAlkdKH, SEActualAlkmEq, SEActualAlkPPM};
+        MirrorAlkalinity(s, editors, unit);
         CAMAlkChange();
     }
     if (s.TankCount > 0 && s.StartupDone) markTank();
@@ -803,15 +796,8 @@ void CaAlkMgPage::SEActualAlkChange(int unit) {
 void CaAlkMgPage::SETargetAlkChange(int unit) {
     AppState& s = ctx_.State;
     if (s.GuiUpdating || !s.MainGuiReady || s.Units.Alkalinity != unit) return;
-    {
-        Updating u(s);
-        TFloatSpinEdit* editors[3] = {SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM};
-        const double v = LinkedValue(editors[unit - 1]);
-        const double dkh = unit == 2 ? Alkalinity2dKH(v) : unit == 3 ? AlkPPM2dKH(v) : v;
-        if (unit != 1) SetLinked(SETArgetAlkdKH, dkh);
-        if (unit != 2) SetLinked(SETArgetAlkMeq, dKH2Alkalinity(dkh));
-        if (unit != 3) SetLinked(SETArgetAlkPPM, dKH2AlkPPM(dkh));
-    }
+    TFloatSpinEdit* const editors[3] = {SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM};
+    MirrorAlkalinity(s, editors, unit);
     CAMAlkChange();
 }
 

@@ -266,14 +266,8 @@ void ConsumptionPage::wire() {
         for (int unit = 1; unit <= 3; ++unit)
             connect(set[static_cast<size_t>(unit - 1)], &TFloatSpinEdit::Change, this, [this, set, unit] {
                 if (ctx_.State.GuiUpdating || alkUnit() != unit) return;
-                {
-                    Updating u(ctx_.State);
-                    const double v = LinkedValue(set[static_cast<size_t>(unit - 1)]);
-                    const double dkh = unit == 2 ? Alkalinity2dKH(v) : unit == 3 ? AlkPPM2dKH(v) : v;
-                    if (unit != 1) SetLinked(set[0], dkh);
-                    if (unit != 2) SetLinked(set[1], dKH2Alkalinity(dkh));
-                    if (unit != 3) SetLinked(set[2], dKH2AlkPPM(dkh));
-                }
+                TFloatSpinEdit* const editors[3] = {set[0], set[1], set[2]};
+                MirrorAlkalinity(ctx_.State, editors, unit);
                 SEAlkDefStartChange();
             });
     connect(SEAlkNrOfDays, &TFloatSpinEdit::Change, this, &ConsumptionPage::SEAlkDefStartChange);

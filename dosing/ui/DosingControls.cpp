@@ -3,7 +3,9 @@
 #include <QLineEdit>
 
 #include "core/AppState.h"
+#include "core/Units.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 
 namespace DosingControls {
@@ -29,5 +31,14 @@ TPercentBar* Bar(QWidget* parent, const char* name, int x, int y, int w, int max
 
 Updating::Updating(AppState& s) : s_(s), was_(s.GuiUpdating) { s_.GuiUpdating = true; }
 Updating::~Updating() { s_.GuiUpdating = was_; }
+
+double MirrorAlkalinity(AppState& s, TFloatSpinEdit* const (&editors)[3], int unit) {
+    unit = unit >= 1 && unit <= 3 ? unit : 1;
+    Updating u(s);
+    const double dkh = AlkalinityToDkh(LinkedValue(editors[unit - 1]), unit);
+    for (int other = 1; other <= 3; ++other)
+        if (other != unit) SetLinked(editors[other - 1], DkhToAlkalinity(dkh, other));
+    return dkh;
+}
 
 } // namespace DosingControls

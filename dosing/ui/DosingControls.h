@@ -4,6 +4,7 @@
 struct AppState;
 class QLineEdit;
 class QWidget;
+class TFloatSpinEdit;
 class TPercentBar;
 
 namespace DosingControls {
@@ -29,4 +30,8 @@ private:
     AppState& s_;
     bool was_;
 };
+
+// The alkalinity editors of one value in dKH, meq/l and ppm: the one of `unit` was typed into, the
+// other two take its value, without their guarded handlers. Returns the value in dKH.
+double MirrorAlkalinity(AppState& s, TFloatSpinEdit* const (&editors)[3], int unit);
 } // namespace DosingControls

@@ -492,18 +492,14 @@ void LiquidDosingPage::SECaPerDayChange() {
 
 void LiquidDosingPage::SEAlkPerDayChange() {
     if (ctx_.State.GuiUpdating) return;
-    TFloatSpinEdit* editors[3] = {SEAlkPerDay, SEAlkPerDayMeq, SEAlkPerDayPPM};
+    TFloatSpinEdit* const editors[3] = {SEAlkPerDay, SEAlkPerDayMeq, SEAlkPerDayPPM};
     const int unit = std::clamp(ctx_.State.Units.Alkalinity, 1, 3);
     TFloatSpinEdit* own = editors[unit - 1];
-    {
+    if (own->Value() < 0) {
         Updating u(ctx_.State);
-        if (own->Value() < 0) SetLinked(own, 0);
-        const double v = LinkedValue(own);
-        const double dkh = unit == 2 ? Alkalinity2dKH(v) : unit == 3 ? AlkPPM2dKH(v) : v;
-        if (unit != 1) SetLinked(SEAlkPerDay, dkh);
-        if (unit != 2) SetLinked(SEAlkPerDayMeq, dKH2Alkalinity(dkh));
-        if (unit != 3) SetLinked(SEAlkPerDayPPM, dKH2AlkPPM(dkh));
+        SetLinked(own, 0);
     }
+    MirrorAlkalinity(ctx_.State, editors, unit);
     AlkPerDayChange();
     consumptionChanged();
 }

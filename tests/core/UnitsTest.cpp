@@ -45,6 +45,19 @@ TEST(Units, PpmPairUsesTheReciprocalAsWritten) {
     EXPECT_EQ(AlkPPM2dKH(142.8), 142.8 * 0.056022408963585434);
 }
 
+TEST(Units, AlkalinityByDisplayUnit) {
+    struct UnitCase {
+        int unit;
+        double shown;  // 8 dKH as that unit shows it
+    };
+    // An unknown unit is taken as dKH, as the unit setting starts at dKH.
+    const UnitCase cases[] = {{1, 8}, {2, dKH2Alkalinity(8)}, {3, dKH2AlkPPM(8)}, {0, 8}, {4, 8}};
+    for (const UnitCase& c : cases) {
+        EXPECT_DOUBLE_EQ(AlkalinityToDkh(c.shown, c.unit), 8) << c.unit;
+        EXPECT_DOUBLE_EQ(DkhToAlkalinity(8, c.unit), c.shown) << c.unit;
+    }
+}
+
 TEST(Units, SettingsStartAtOne) {
     const TUnitChoice units;
     EXPECT_EQ(units.System, 1);
