@@ -60,7 +60,7 @@ void TForm1::buildPages() {
     TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
     UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
     TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
-    BackupTab.setMaker([this] { return new TBackupTab(Ctx); }, [this](TBackupTab&) { finishTabMadeLate(SettingsTab::Backup); });
+    BackupTab.setMaker([this] { return new TBackupTab(Ctx); }, [this](TBackupTab&) { Late.finishTab(SettingsTab::Backup); });
     // Until the tab is made (it shows the data folder then), the settings loader's call shows nothing.
     Handlers.setHandler(QStringLiteral("MyDirListBoxChange"), [this] {
         if (TBackupTab* tab = BackupTab.ifBuilt()) tab->ShowDataFolder();
@@ -84,35 +84,35 @@ void TForm1::buildPages() {
         c.Inputs.StdDensity = [this] { return LinkedValue(TargetSheet->MyStdDens); };
         c.Inputs.StdConductivity = [this] { return LinkedValue(TargetSheet->MyStdCond); };
         c.Inputs.StdTemperature = [this] { return LinkedValue(TargetSheet->MyStdTemp); };
-        joinSettingsLate([&c](TPageSteps& steps) { c.JoinSettings(steps); });
-        finishPageMadeLate({Page::Convert});
+        Late.joinSettings([&c](TPageSteps& steps) { c.JoinSettings(steps); });
+        Late.finishPages({Page::Convert});
         c.UpdateUnits();
     });
     Faq.setMaker([this] { return new FaqPage(Pages[Page::Faq], State, InfoForm.get()); }, [this](FaqPage& f) {
         f.RegisterHandlers(Handlers);
         wireHiddenReset(Pages[Page::Faq]);
-        finishPageMadeLate({Page::Faq});
+        Late.finishPages({Page::Faq});
     });
-    runWhenBuilt(Faq, {"SetFaqLanguage"});
-    madeByNames([this] { Faq.get(); }, {}, {"CompendiumUrl1", "CompendiumUrl2", "CompendiumUrl3", "CompendiumUrl4", "CompendiumUrl5"});
+    Late.runWhenBuilt(Faq, {"SetFaqLanguage"});
+    Late.madeByNames([this] { Faq.get(); }, {}, {"CompendiumUrl1", "CompendiumUrl2", "CompendiumUrl3", "CompendiumUrl4", "CompendiumUrl5"});
     Info.setMaker([this] { return new InfoPage(Pages[Page::Info], State, InfoForm.get()); }, [this](InfoPage& i) {
         // The info page opens the terms of use of the first-start wizard as well.
         connect(&i, &InfoPage::disclaimerRequested, this, [this] { Wizard->ImgShowDisclaimerClick(); });
         connect(&Events, &TPageEvents::languageChanged, &i, &InfoPage::HideEmptyParts);
         wireHiddenReset(Pages[Page::Info]);
-        finishPageMadeLate({Page::Info});
+        Late.finishPages({Page::Info});
         i.HideEmptyParts();
     });
     Wizard.setMaker([this] { return new TFirstStartWizard(Ctx); }, [this](TFirstStartWizard& w) {
         wireWizard();
         for (int n = 1; n <= 7; ++n) BindLanguageFlag(w.ImgFlag[static_cast<size_t>(n - 1)], n, [this, n] { SetLanguage(Ctx, n); });
-        finishPageMadeLate({Page::WizardLanguage, Page::WizardTakeOver, Page::WizardUnits, Page::WizardEnd});
+        Late.finishPages({Page::WizardLanguage, Page::WizardTakeOver, Page::WizardUnits, Page::WizardEnd});
     });
     Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
     SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}); },
                            [this](SalinityAssistant&) {
-                               finishPageMadeLate({31, 32, 33, 34, 35, 36, 37});
+                               Late.finishPages({31, 32, 33, 34, 35, 36, 37});
                                // The salt box shows the salt the salting page shows.
                                Salting->PaintAssistantSaltBox();
                            });
@@ -124,8 +124,8 @@ void TForm1::buildPages() {
     Dosing = std::make_unique<TDosingContext>();
     RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Dosing->Balling);
     CamAssistant.setMaker([this] { return new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]); },
-                          [this](CamAssistantPages&) { finishPageMadeLate({Page::CamAssistant, 15}); });
-    madeByNames([this] { CamAssistant.get(); },
+                          [this](CamAssistantPages&) { Late.finishPages({Page::CamAssistant, 15}); });
+    Late.madeByNames([this] { CamAssistant.get(); },
                 {"LCAMValuesHighClick", "LCAM_LearnDosingClick", "LDosingShowFAQClick", "BtnDoseCAMSteadilyClick", "BtnDoseCAM_CorrectValuesClick"});
     LiquidDosing = new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
     Consumption = new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
@@ -150,26 +150,26 @@ void TForm1::buildPages() {
     };
     Nutrients.setMaker([this] { return new NutrientAssistant(Ctx, {Pages[4], Pages[5], Pages[6], Pages[7], Pages[8], Pages[9], Pages[10]}); },
                        [this](NutrientAssistant& a) {
-                           finishPageMadeLate({4, 5, 6, 7, 8, 9, 10});
+                           Late.finishPages({4, 5, 6, 7, 8, 9, 10});
                            a.PaintStationTitles(); // they follow the hints the bindings gave
                        });
-    NutrientReduction.setMaker(madeLate<NoPoXPage>([this, withTankVolumes] { return withTankVolumes(new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists)); }),
-                               [this](NoPoXPage&) { finishPageMadeLate({Page::NutrientReduceRecipe}); });
-    runWhenBuilt(NutrientReduction, {"CBNoPOXChange", "ComboNoPoX_NLevelChange", "SENoPoX_Amount_StocksolutionChange"});
-    madeByNames([this] { NutrientReduction.get(); }, {}, {"NoPoXRecipeInfo"});
-    NutrientRaising.setMaker(madeLate<NutrientRaisePage>([this, withTankVolumes] { return withTankVolumes(new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts])); }),
-                             [this](NutrientRaisePage&) { finishPageMadeLate({Page::NutrientRaiseSalts}); });
-    runWhenBuilt(NutrientRaising, {"ComboRaiseNO3Change", "ComboRaisePO4Change", "SERaiseNO3Change", "SERaisePo4Change"});
-    NutrientChecking.setMaker(madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
-                              [this](NutrientCheckPage&) { finishPageMadeLate({Page::NutrientCheck}); });
-    runWhenBuilt(NutrientChecking, {"NutrientCheck"});
+    NutrientReduction.setMaker(Late.madeLate<NoPoXPage>([this, withTankVolumes] { return withTankVolumes(new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists)); }),
+                               [this](NoPoXPage&) { Late.finishPages({Page::NutrientReduceRecipe}); });
+    Late.runWhenBuilt(NutrientReduction, {"CBNoPOXChange", "ComboNoPoX_NLevelChange", "SENoPoX_Amount_StocksolutionChange"});
+    Late.madeByNames([this] { NutrientReduction.get(); }, {}, {"NoPoXRecipeInfo"});
+    NutrientRaising.setMaker(Late.madeLate<NutrientRaisePage>([this, withTankVolumes] { return withTankVolumes(new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts])); }),
+                             [this](NutrientRaisePage&) { Late.finishPages({Page::NutrientRaiseSalts}); });
+    Late.runWhenBuilt(NutrientRaising, {"ComboRaiseNO3Change", "ComboRaisePO4Change", "SERaiseNO3Change", "SERaisePo4Change"});
+    NutrientChecking.setMaker(Late.madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
+                              [this](NutrientCheckPage&) { Late.finishPages({Page::NutrientCheck}); });
+    Late.runWhenBuilt(NutrientChecking, {"NutrientCheck"});
     CaReactor = new CaReactorPage(Ctx, Pages[20]);
-    Kalkwasser.setMaker(madeLate<KalkwasserPage>([this, withTankVolumes] { return withTankVolumes(new KalkwasserPage(Ctx, Pages[24])); }),
-                        [this](KalkwasserPage&) { finishPageMadeLate({24}); });
-    runWhenBuilt(Kalkwasser, {"CKalkTypeSelectChange", "SEKalkMixVolChange", "SEKalkCaRaiseChange"});
+    Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this, withTankVolumes] { return withTankVolumes(new KalkwasserPage(Ctx, Pages[24])); }),
+                        [this](KalkwasserPage&) { Late.finishPages({24}); });
+    Late.runWhenBuilt(Kalkwasser, {"CKalkTypeSelectChange", "SEKalkMixVolChange", "SEKalkCaRaiseChange"});
     CaXInfo.setMaker([this] { return new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]}); },
-                     [this](CaXInfoPages&) { finishPageMadeLate({19, 21, 22, 23, 25}); });
-    madeByNames([this] { CaXInfo.get(); },
+                     [this](CaXInfoPages&) { Late.finishPages({19, 21, 22, 23, 25}); });
+    Late.madeByNames([this] { CaXInfo.get(); },
                 {"LLearnCaXClick", "BtnCaXMeasureClick", "BtnCaXAdjustClick", "LLearnKalkClick", "BtnKalkwasserDosageClick", "LCCRequirementsLearnClick"});
     WPEditForm = std::make_unique<TFormWPEdit>(Ctx, ImageLists);
 
@@ -293,75 +293,6 @@ void TForm1::BuildAllPages() {
     NutrientChecking.get();
     Kalkwasser.get();
     CaXInfo.get();
-}
-
-void TForm1::finishPageMadeLate(std::initializer_list<int> pages) {
-    // In the order of a language application, whose unit handler runs after these pages' entries.
-    QStringList bindingPages;
-    for (int page : pages) bindingPages << QString::number(page);
-    UpdateLanguageOfPages(Ctx, bindingPages);
-    for (int page : pages) ApplyUnits(Pages[static_cast<size_t>(page)], State.Units);
-}
-
-void TForm1::joinSettingsLate(const std::function<void(TPageSteps&)>& join) {
-    // Until the page is made the model keeps what the settings file gave it (or its start values);
-    // the page takes that now, as it would have after the file was read.
-    TPageSteps own;
-    join(own);
-    if (SettingsApplied) own.ApplySettings.run(Settings);
-    Steps.CollectSettings.addAll(own.CollectSettings);
-    Steps.ApplySettings.addAll(own.ApplySettings);
-}
-
-void TForm1::joinStepsLate(const std::function<void()>& make) {
-    const auto apply = Steps.ApplySettings.mark();
-    const auto local = Steps.TankDataLocal2GUI.mark();
-    const auto nimbo = Steps.TankDataNimbo2GUI.mark();
-    const auto paint = Steps.PaintStage.mark();
-    make();
-    // Its taking of the tank marks no edit, as the paint stage's does not.
-    const int TI = State.MainGuiReady && State.TankCount > 0 ? State.CurrentTankIndex : -1;
-    const bool changed = TI >= 0 && TI < MaxTanks && State.TankList[static_cast<size_t>(TI)].HasChanged;
-    if (SettingsApplied) Steps.ApplySettings.addedSince(apply).run(Settings);
-    if (TI >= 0 && TI < MaxTanks) Steps.TankDataLocal2GUI.addedSince(local).run(TI);
-    Steps.TankDataNimbo2GUI.addedSince(nimbo).run(TI >= 0 && TI < MaxTanks ? TI : -1);
-    if (PaintGuiStageDone) Steps.PaintStage.addedSince(paint).run();
-    if (TI >= 0 && TI < MaxTanks) State.TankList[static_cast<size_t>(TI)].HasChanged = changed;
-}
-
-void TForm1::madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers,
-                         std::initializer_list<const char*> texts) {
-    // Each forwarder runs at most once: the page replaces it with its own when it is made. One
-    // that is called again names a handler the page does not have, which is reported.
-    for (const char* h : handlers) {
-        const QString name = QString::fromLatin1(h);
-        Handlers.setMaker(name, [this, make, name, called = std::make_shared<bool>(false)] {
-            if (std::exchange(*called, true)) {
-                ReportUnresolvedName(TNameKind::Handler, name);
-                return;
-            }
-            make();
-            Handlers.run(name);
-        });
-    }
-    for (const char* t : texts) {
-        const QString name = QString::fromLatin1(t);
-        Handlers.setText(name, [this, make, name, called = std::make_shared<bool>(false)] {
-            QString text;
-            if (std::exchange(*called, true)) {
-                ReportUnresolvedName(TNameKind::Text, name);
-                return text;
-            }
-            make();
-            Handlers.text(name, text);
-            return text;
-        });
-    }
-}
-
-void TForm1::finishTabMadeLate(int tab) {
-    UpdateLanguageOfPages(Ctx, {QStringLiteral("tab%1").arg(tab)});
-    ApplyUnits(SettingsTabs[static_cast<size_t>(tab)], State.Units);
 }
 
 void TForm1::wireHiddenReset(QWidget* page) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/LatePages.h"
 #include "app/PageSet.h"
 #include "core/AppState.h"
 #include "core/Startup.h"
@@ -234,46 +235,9 @@ private:
     void wireSettings();
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
-    // What the pages (numbers) of a page made after the window need to look as if it had been
-    // made with it: the entries of the binding table for them, then the units.
-    void finishPageMadeLate(std::initializer_list<int> pages);
-    void finishTabMadeLate(int tab);
-    // A page made late that keeps values in the settings file: join adds its steps of the
-    // settings model (TPageSteps::CollectSettings, ApplySettings) to the window's.
-    void joinSettingsLate(const std::function<void(TPageSteps&)>& join);
     bool SettingsApplied = false; // the pages have taken the values of a settings file
-    // A page made late that keeps settings or tank values, or paints at the paint stage: make
-    // builds it, its constructor adds its steps to the window's lists, and it takes now what it
-    // would hold had it been made with the window: the settings the model kept, the values of the
-    // tank on show, its part of the paint stage. Until then its steps do not exist, so nothing of
-    // it is copied into a tank record or the settings model.
-    void joinStepsLate(const std::function<void()>& make);
-    template <typename T>
-    std::function<T*()> madeLate(std::function<T*()> make) {
-        return [this, make = std::move(make)] {
-            T* made = nullptr;
-            joinStepsLate([&] { made = make(); });
-            return made;
-        };
-    }
-    // The names a page made late registers, which other code runs before it exists: the first
-    // call makes the page (make), whose own handler or text then answers.
-    void madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers,
-                     std::initializer_list<const char*> texts = {});
-    // Names of a page made late whose calls only bring what it shows up to date (the settings
-    // loader's, the language application's, the tank sheet's reruns): until the page exists a
-    // call waits, once per name, and runs when the page is made, after it took its values.
-    template <typename T>
-    void runWhenBuilt(TBuiltOnDemand<T>& page, std::initializer_list<const char*> handlers) {
-        for (const char* h : handlers) {
-            const QString name = QString::fromLatin1(h);
-            Handlers.setMaker(name, [this, &page, name, waiting = std::make_shared<bool>(false)] {
-                // Made, the page replaces this with its own handler; one it does not have is reported.
-                if (page.built()) ReportUnresolvedName(TNameKind::Handler, name);
-                else if (!std::exchange(*waiting, true)) page.whenBuilt([this, name](T&) { Handlers.run(name); });
-            });
-        }
-    }
+    // How the pages made on their first show take their values and answer their names.
+    TLatePages Late{Ctx, Pages, SettingsTabs, SettingsApplied, PaintGuiStageDone};
     // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
     void wireHiddenReset(QWidget* page);
 };

@@ -1,0 +1,78 @@
+#include "app/LatePages.h"
+
+#include <QStringList>
+
+#include "core/AppState.h"
+#include "core/ui/UnitSettings.h"
+#include "i18n/ui/UpdateLanguage.h"
+
+void TLatePages::finishPages(std::initializer_list<int> pages) {
+    // In the order of a language application, whose unit handler runs after these pages' entries.
+    QStringList bindingPages;
+    for (int page : pages) bindingPages << QString::number(page);
+    UpdateLanguageOfPages(ctx_, bindingPages);
+    for (int page : pages) ApplyUnits(pages_[static_cast<size_t>(page)], ctx_.State.Units);
+}
+
+void TLatePages::joinSettings(const std::function<void(TPageSteps&)>& join) {
+    // Until the page is made the model keeps what the settings file gave it (or its start values);
+    // the page takes that now, as it would have after the file was read.
+    TPageSteps own;
+    join(own);
+    if (settingsApplied_) own.ApplySettings.run(ctx_.Settings);
+    ctx_.Steps.CollectSettings.addAll(own.CollectSettings);
+    ctx_.Steps.ApplySettings.addAll(own.ApplySettings);
+}
+
+void TLatePages::joinSteps(const std::function<void()>& make) {
+    const auto apply = ctx_.Steps.ApplySettings.mark();
+    const auto local = ctx_.Steps.TankDataLocal2GUI.mark();
+    const auto nimbo = ctx_.Steps.TankDataNimbo2GUI.mark();
+    const auto paint = ctx_.Steps.PaintStage.mark();
+    make();
+    // Its taking of the tank marks no edit, as the paint stage's does not.
+    AppState& s = ctx_.State;
+    int TI = s.MainGuiReady && s.TankCount > 0 ? s.CurrentTankIndex : -1;
+    if (TI < 0 || TI >= MaxTanks) TI = -1;
+    const bool changed = TI >= 0 && s.TankList[static_cast<size_t>(TI)].HasChanged;
+    if (settingsApplied_) ctx_.Steps.ApplySettings.addedSince(apply).run(ctx_.Settings);
+    if (TI >= 0) ctx_.Steps.TankDataLocal2GUI.addedSince(local).run(TI);
+    ctx_.Steps.TankDataNimbo2GUI.addedSince(nimbo).run(TI);
+    if (paintStageDone_) ctx_.Steps.PaintStage.addedSince(paint).run();
+    if (TI >= 0) s.TankList[static_cast<size_t>(TI)].HasChanged = changed;
+}
+
+void TLatePages::madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers,
+                             std::initializer_list<const char*> texts) {
+    // Each forwarder runs at most once: the page replaces it with its own when it is made. One
+    // that is called again names a handler the page does not have, which is reported.
+    for (const char* h : handlers) {
+        const QString name = QString::fromLatin1(h);
+        ctx_.Handlers.setMaker(name, [this, make, name, called = std::make_shared<bool>(false)] {
+            if (std::exchange(*called, true)) {
+                ReportUnresolvedName(TNameKind::Handler, name);
+                return;
+            }
+            make();
+            ctx_.Handlers.run(name);
+        });
+    }
+    for (const char* t : texts) {
+        const QString name = QString::fromLatin1(t);
+        ctx_.Handlers.setText(name, [this, make, name, called = std::make_shared<bool>(false)] {
+            QString text;
+            if (std::exchange(*called, true)) {
+                ReportUnresolvedName(TNameKind::Text, name);
+                return text;
+            }
+            make();
+            ctx_.Handlers.text(name, text);
+            return text;
+        });
+    }
+}
+
+void TLatePages::finishTab(int tab) {
+    UpdateLanguageOfPages(ctx_, {QStringLiteral("tab%1").arg(tab)});
+    ApplyUnits(tabs_[static_cast<size_t>(tab)], ctx_.State.Units);
+}
