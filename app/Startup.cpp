@@ -45,12 +45,13 @@ void TForm1::SetStartupProgress(int percent) {
     State.StartupProgress = percent;
     if (Splash) {
         // At most one message a frame: one that would stand for less is never seen, and each
-        // paints the whole splash.
+        // paints the whole splash. The events wait for it as well: each pass delivers what the
+        // window built so far has posted (polish, layout), which a later pass would do again.
         if (!SplashShown.isValid() || SplashShown.elapsed() >= kSplashFrameMs) {
             Splash->showMessage(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent), Qt::AlignBottom | Qt::AlignLeft, Qt::white);
             SplashShown.start();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 

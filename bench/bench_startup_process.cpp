@@ -3,6 +3,7 @@
 // window (bench/bare_window) in the same run, with a settings file of two tanks and with none (the
 // first start); the runs of the three take turns. Prints the median wall and processor time of
 // each and their ratios to the bare window. ORLO_BENCH_STARTUP_RUNS runs of each, 9 by default.
+// ORLO_BENCH_STARTUP_KEEP names a file that receives the two tanks' settings file, for a profiler.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
                                                     {{QStringLiteral("Reef"), 400, 40, 35.2}, {QStringLiteral("Nano"), 60, 6, 34.8}}, 35.2);
     if (twoTanks.isEmpty()) {
         std::fputs("the settings file of two tanks could not be written\n", stderr);
+        return 1;
+    }
+    if (const QString keep = qEnvironmentVariable("ORLO_BENCH_STARTUP_KEEP"); !keep.isEmpty() && !WriteWholeFile(keep, twoTanks)) {
+        std::fputs("the settings file to keep could not be written\n", stderr);
         return 1;
     }
     std::vector<Subject> subjects = {
