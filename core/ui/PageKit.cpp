@@ -1,6 +1,10 @@
 #include "core/ui/PageKit.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFrame>
+#include <QHash>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -56,8 +60,81 @@ QFrame* HighlightBorder(QWidget* parent, const char* name) {
     return f;
 }
 
+namespace {
+// The order in which findChild meets the objects below a parent: its children first, then the
+// same order below each child in turn. The first object of a name is the one findChild finds.
+void indexBelow(const QObject* parent, QHash<QString, QObject*>& byName) {
+    const QObjectList& children = parent->children();
+    for (QObject* o : children) {
+        const QString name = o->objectName();
+        if (!name.isEmpty() && !byName.contains(name)) byName.insert(name, o);
+    }
+    for (const QObject* o : children) indexBelow(o, byName);
+}
+
+// Code reaches the same controls by name again and again, and asks for the names of pages not
+// made yet: each of those would walk the whole window. The application's child events are
+// counted (an object added or removed anywhere, which is how the trees change: a control's name
+// is given once, when it is made); an answer holds while the count is the one it was found at, so
+// it is always what a walk of the tree would find now.
+class TNameLookups : public QObject {
+public:
+    static TNameLookups& instance() {
+        static QPointer<TNameLookups> lookups;
+        if (!lookups) {
+            lookups = new TNameLookups(qApp);
+            qApp->installEventFilter(lookups);
+        }
+        return *lookups;
+    }
+
+    // Every name below root, found in one walk unless the tree is unchanged since the last.
+    const QHash<QString, QObject*>& index(QWidget* root) {
+        Tree& t = trees_[root];
+        if (t.root != root || t.indexedAt != changes_) {
+            t.root = root;
+            t.byName.clear();
+            indexBelow(root, t.byName);
+            t.indexedAt = changes_;
+        }
+        return t.byName;
+    }
+
+    QObject* find(QWidget* root, const QString& name) {
+        if (const auto tree = trees_.constFind(root); tree != trees_.cend() && tree->root == root && tree->indexedAt == changes_)
+            return tree->byName.value(name);
+        Name& n = names_[{root, name}];
+        if (n.root != root || n.lookedAt != changes_) n = Name{root, root->findChild<QObject*>(name), changes_};
+        return n.found;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) ++changes_;
+        return false;
+    }
+
+private:
+    explicit TNameLookups(QObject* parent) : QObject(parent) {}
+    static constexpr quint64 kNever = ~quint64{0};
+    struct Tree {
+        QPointer<QWidget> root;
+        QHash<QString, QObject*> byName;
+        quint64 indexedAt = kNever;
+    };
+    struct Name {
+        QPointer<QWidget> root;
+        QObject* found = nullptr;
+        quint64 lookedAt = kNever; // the count of changes when it was looked up
+    };
+    QHash<const QWidget*, Tree> trees_;
+    QHash<std::pair<const QWidget*, QString>, Name> names_;
+    quint64 changes_ = 0;
+};
+} // namespace
+
 QObject* FindNamedObject(QWidget* root, const QString& name) {
-    QObject* o = root ? root->findChild<QObject*>(name) : nullptr;
+    QObject* o = root ? TNameLookups::instance().find(root, name) : nullptr;
     if (!o) NoteUnresolvedName(TNameKind::Control, name);
     return o;
 }
@@ -70,21 +147,8 @@ void SetVisibleOf(QWidget* root, const QString& name, bool visible) {
     if (auto* w = FindNamed<QWidget>(root, name)) w->setVisible(visible);
 }
 
-namespace {
-// The order in which findChild meets the objects below a parent: its children first, then the
-// same order below each child in turn. The first object of a name is the one findChild finds.
-void indexBelow(const QObject* parent, QHash<QString, QObject*>& byName) {
-    const QObjectList& children = parent->children();
-    for (QObject* o : children) {
-        const QString name = o->objectName();
-        if (!name.isEmpty() && !byName.contains(name)) byName.insert(name, o);
-    }
-    for (const QObject* o : children) indexBelow(o, byName);
-}
-} // namespace
-
 TNamedControls::TNamedControls(QWidget* root) {
-    if (root) indexBelow(root, byName_);
+    if (root) byName_ = TNameLookups::instance().index(root);
 }
 
 QObject* TNamedControls::find(const QString& name) const {
