@@ -86,22 +86,20 @@ QString unescapeCodePoints(const QString& text) {
 QByteArray EncodeCp1252(const QString& text, qsizetype maxBytes) {
     QByteArray out;
     out.reserve(text.size());
+    const auto fits = [&](qsizetype bytes) { return maxBytes < 0 || out.size() + bytes <= maxBytes; };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        QByteArray one;
-        qsizetype width = 1;
         char byte = 0;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            one = codePointEscape(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            width = 2;
-        } else if (encodeCp1252Char(c.unicode(), byte)) {
-            one = QByteArray(1, byte);
-        } else {
-            one = codePointEscape(c.unicode());
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (!pair && encodeCp1252Char(c.unicode(), byte)) {
+            if (!fits(1)) break;
+            out += byte;
+            continue;
         }
-        if (maxBytes >= 0 && out.size() + one.size() > maxBytes) break;
-        out += one;
-        i += width - 1;
+        const QByteArray escape = codePointEscape(pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode());
+        if (!fits(escape.size())) break;
+        out += escape;
+        if (pair) ++i;
     }
     return out;
 }

@@ -12,8 +12,6 @@
 #include "i18n/TextTable.h"
 
 namespace {
-constexpr char kLinkedValue[] = "LinkedValue";
-constexpr char kLinkedShown[] = "LinkedShown";
 
 // The value a spin edit shows for v: rounded to its decimals the way the editor rounds.
 double shownFor(const TFloatSpinEdit* e, double v) {
@@ -106,10 +104,9 @@ const char* const kFlOzContainerSizes[5] = {"SECanSizeCaFract", "SECanSizeAlkFra
 
 void SetLinked(TFloatSpinEdit* editor, double value) {
     // Kept before the value is set: the change handler that setting runs reads it already.
-    editor->setProperty(kLinkedValue, value);
-    editor->setProperty(kLinkedShown, shownFor(editor, value));
+    editor->linked() = {true, value, shownFor(editor, value)};
     editor->setValue(value);
-    editor->setProperty(kLinkedShown, editor->value());
+    editor->linked().shown = editor->value();
 }
 
 void MirrorLinked(TFloatSpinEdit* editor, double value) {
@@ -125,10 +122,8 @@ void SetLinkedOf(QWidget* root, const char* name, double value) {
 int RoundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 double LinkedValue(const TFloatSpinEdit* editor) {
-    const QVariant value = editor->property(kLinkedValue);
-    const QVariant shown = editor->property(kLinkedShown);
-    if (value.isValid() && shown.isValid() && shown.toDouble() == editor->value()) return value.toDouble();
-    return editor->value();
+    const TFloatSpinEdit::Linked& l = editor->linked();
+    return l.held && l.shown == editor->value() ? l.value : editor->value();
 }
 
 void ApplyUnitCaptions(QWidget* root, const TUnitChoice& units) {

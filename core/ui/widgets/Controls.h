@@ -60,6 +60,15 @@ public:
     void stepBy(int steps) override;
     // How long the red frame stays after an edit that ended refused.
     static constexpr int kRefusedFrameMs = 3000;
+    // The exact value a linked editor stands for and the value it showed for it (the editor
+    // rounds to its decimals): kept by SetLinked and read by LinkedValue (core/ui/UnitSettings.h).
+    struct Linked {
+        bool held = false;
+        double value = 0;
+        double shown = 0;
+    };
+    Linked& linked() { return linked_; }
+    const Linked& linked() const { return linked_; }
 Q_SIGNALS:
     // The shown value changed, by the user or by code.
     void Change();
@@ -82,6 +91,7 @@ private:
     double valueBeforeEdit_ = 0;
     bool refused_ = false;      // the red frame is shown
     QTimer* refusedTimer_;
+    Linked linked_;
 };
 
 // Combo box whose Change runs on user actions only.
