@@ -78,7 +78,7 @@ void TForm1::Switch2PageControls() {
     ExpanderMenuMore->hide();
     for (const MenuEntry& e : MenuEntries) e.button->hide();
     for (const Shortcut& s : Shortcuts) s.button->hide();
-    QApplication::processEvents();
+    ProcessPendingEvents();
     if (IsFirstStart) {
         PageControlMainView->move(0, PageControlMainView->y());
         return;
@@ -91,11 +91,11 @@ void TForm1::Switch2PageControls() {
         left -= step;
         PageControlMainView->move(left, PageControlMainView->y());
         Delay(1);
-        QApplication::processEvents();
+        ProcessPendingEvents();
     }
     PageControlMainView->move(0, PageControlMainView->y());
     MainMenuShown = false;
-    QApplication::processEvents();
+    ProcessPendingEvents();
 }
 
 void TForm1::Switch2MainMenue(bool ForceDisplay) {
@@ -107,13 +107,13 @@ void TForm1::Switch2MainMenue(bool ForceDisplay) {
         left += step;
         PageControlMainView->move(left, PageControlMainView->y());
         Delay(1);
-        QApplication::processEvents();
+        ProcessPendingEvents();
     }
     PageControlMainView->move(W() + 1, PageControlMainView->y());
     for (const MenuEntry& e : MenuEntries) e.button->show();
     for (const Shortcut& s : Shortcuts) s.button->show();
     MainMenuShown = true;
-    QApplication::processEvents();
+    ProcessPendingEvents();
 }
 
 void TForm1::RememberLastChosenMenu() {

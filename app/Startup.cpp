@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
-#include <QSplashScreen>
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -19,6 +18,7 @@
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "app/TForm1.h"
+#include "app/ProgressSplash.h"
 #include "core/ui/InfoPage.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
@@ -43,16 +43,16 @@ constexpr int kRowLimitedUse = 1407;
 
 void TForm1::SetStartupProgress(int percent) {
     State.StartupProgress = percent;
-    if (Splash) {
-        // At most one message a frame: one that would stand for less is never seen, and each
-        // paints the whole splash. The events wait for it as well: each pass delivers what the
-        // window built so far has posted (polish, layout), which a later pass would do again.
-        if (!SplashShown.isValid() || SplashShown.elapsed() >= kSplashFrameMs) {
-            Splash->showMessage(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent), Qt::AlignBottom | Qt::AlignLeft, Qt::white);
-            SplashShown.start();
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+    // At most one text a frame: one that would stand for less is never seen, and each paints
+    // the whole splash.
+    if (Splash && (!SplashShown.isValid() || SplashShown.elapsed() >= kSplashFrameMs)) {
+        Splash->showProgress(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent));
+        SplashShown.start();
     }
+}
+
+void TForm1::ProcessPendingEvents() {
+    if (isVisible()) QApplication::processEvents();
 }
 
 void TForm1::MyShowHint() {
@@ -233,7 +233,7 @@ void TForm1::FormCreatePaintGUI() {
     PaintGuiStageDone = true;
     SetStartupProgress(72);
     MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Ended"));
-    QApplication::processEvents();
+    ProcessPendingEvents();
     FormCreateWebUpdate();
 }
 
@@ -255,7 +255,7 @@ void TForm1::FormCreateWebUpdate() {
     }
     MainMenuShown = false;
     Switch2MainMenue(true);
-    QApplication::processEvents();
+    ProcessPendingEvents();
 }
 
 void TForm1::runSettingsStage() {

@@ -28,7 +28,7 @@
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
-class QSplashScreen;
+class TProgressSplash;
 class TBadge;
 class TExpanderPanel;
 class TGlassButton;
@@ -111,7 +111,11 @@ public:
     bool LanguageRequested = false;
     bool EndWithoutSaving = false; // the user cancelled at the server check
     std::vector<QString> StageLog; // the stages in the order they ran
-    QSplashScreen* Splash = nullptr; // shows the progress while the program starts
+    TProgressSplash* Splash = nullptr; // shows the progress while the program starts
+    // Delivers the pending events once the window is shown. Before, nobody sees what they paint
+    // and the window's first show delivers them at once: each pass before it would polish the
+    // widgets made so far, which polish again when their pages take their texts and values.
+    void ProcessPendingEvents();
     QElapsedTimer SplashShown;       // since the splash's last message
     static constexpr int kSplashFrameMs = 16;
     std::array<bool, MaxTanks> TankChangedAtStart{};

@@ -1,10 +1,11 @@
 // Entry point of OrloCalculator.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QSplashScreen>
 #include <QSslSocket>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/ProgressSplash.h"
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "core/ui/AppInit.h"
@@ -110,7 +112,7 @@ void runIdleHooks(TForm1& form) {
 // as QSplashScreen::finish would) without a wait of its own, and then posts the idle hooks.
 class SplashCloser : public QObject {
 public:
-    SplashCloser(QSplashScreen& splash, TForm1& form) : QObject(&form), splash_(splash), form_(form) {
+    SplashCloser(TProgressSplash& splash, TForm1& form) : QObject(&form), splash_(splash), form_(form) {
         form.windowHandle()->installEventFilter(this);
         QTimer::singleShot(1000, this, &SplashCloser::done);
     }
@@ -129,7 +131,7 @@ private:
         splash_.close();
         runIdleHooks(form_);
     }
-    QSplashScreen& splash_;
+    TProgressSplash& splash_;
     TForm1& form_;
     bool closed_ = false;
 };
@@ -143,8 +145,16 @@ int main(int argc, char** argv) {
     const auto tlsReady = std::async(std::launch::async, [] { return QSslSocket::supportsSsl(); });
     InitApplication(app);
     FillBuiltInTables();
-    QSplashScreen splash(QPixmap::fromImage(Artwork::SplashImage()));
+    TProgressSplash splash(QPixmap::fromImage(Artwork::SplashImage()));
     splash.show();
+    // On the screen before the window is built: the texts that follow are painted without event
+    // processing, and only a window that is exposed shows what is painted.
+    QElapsedTimer waited;
+    waited.start();
+    while (!splash.windowHandle()->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents();
+        if (!splash.windowHandle()->isExposed()) QThread::msleep(1);
+    }
     TForm1 form;
     WireSettingsFile(form);
     auto* requests = new TerminationRequests(form);

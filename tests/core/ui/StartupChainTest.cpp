@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 
 #include "core/ui/Dialogs.h"
 #include "online/Endpoints.h"
+#include "app/ProgressSplash.h"
 #include "app/TForm1.h"
 #include "core/ui/InfoPage.h"
 #include "RecordingServices.h"
@@ -190,4 +192,38 @@ TEST_F(StartupChain, InfoPageAndMailLink) {
     form.Info->LMyEmailAdressClick();
     EXPECT_EQ(windowsShown, 1) << "the mail link opened something without an address";
     SetFormResponder({});
+}
+
+// The splash shows each step's progress as it comes, painted without event processing: nothing
+// the hidden window posts is delivered before it is shown (each pass would polish the pages made
+// so far, which polish again when they take their texts).
+TEST_F(StartupChain, TheSplashPaintsTheProgressAndTheWindowsEventsWait) {
+    struct Counter : QObject {
+        int delivered = 0;
+        bool event(QEvent* e) override {
+            if (e->type() != QEvent::User) return QObject::event(e);
+            ++delivered;
+            return true;
+        }
+    } counter;
+    QPixmap dark(640, 480);
+    dark.fill(QColor(10, 40, 80));
+    TProgressSplash splash(dark);
+    splash.show();
+    form.Splash = &splash;
+    QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
+    form.FormCreate();
+    form.Splash = nullptr;
+    EXPECT_EQ(counter.delivered, 0);
+    EXPECT_TRUE(splash.progressText().endsWith(QLatin1Char('%'))) << splash.progressText().toStdString();
+
+    // What it shows is painted: light text in the bottom left corner of the dark picture.
+    splash.showProgress(QStringLiteral("1.2.3\n57%"));
+    const QImage shown = splash.grab().toImage();
+    int light = 0;
+    for (int y = shown.height() - 40; y < shown.height(); ++y)
+        for (int x = 0; x < 80; ++x) light += qGray(shown.pixel(x, y)) > 160;
+    EXPECT_GT(light, 20);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(counter.delivered, 1);
 }
