@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "core/ui/Artwork.h"
@@ -109,8 +110,11 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) ++changes_;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A text document's blocks and frames come and go with every text it is given; they are
+        // never controls.
+        if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) && !qobject_cast<QTextDocument*>(watched))
+            ++changes_;
         return false;
     }
 
