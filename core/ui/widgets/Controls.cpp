@@ -23,6 +23,14 @@ constexpr char kTagProperty[] = "Tag";
 constexpr double kUnlimited = 1e15;
 constexpr int kTextNotANumber = 1993;
 const QColor kRefusedColor(0xD0, 0x1C, 0x1C);
+
+// A hint's text in the tooltip's markup. Most hints hold none of the characters markup escapes:
+// those are taken as they are (the escaping itself copies the text character by character).
+QString htmlEscaped(const QString& text) {
+    for (const QChar c : text)
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&') || c == QLatin1Char('"')) return text.toHtmlEscaped();
+    return text;
+}
 } // namespace
 
 void SetTag(QObject* control, int tag) { control->setProperty(kTagProperty, tag); }
@@ -46,8 +54,8 @@ void SetHint(QWidget* control, const QString& hint) {
         control->setToolTip({});
         return;
     }
-    const QString title = ShortHint(hint).toHtmlEscaped();
-    const QString body = LongHint(hint).toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>"))
+    const QString title = htmlEscaped(ShortHint(hint));
+    const QString body = htmlEscaped(LongHint(hint)).replace(QLatin1String("\r\n"), QLatin1String("<br>"))
                              .replace(QLatin1Char('\n'), QLatin1String("<br>"));
     control->setToolTip(title == body ? QStringLiteral("<p>%1</p>").arg(body)
                                       : QStringLiteral("<b>%1</b><p>%2</p>").arg(title, body));

@@ -64,8 +64,17 @@ TEST(Controls, TagsAndHints) {
     EXPECT_EQ(ShortHint(QStringLiteral("Title|Body text")), QStringLiteral("Title"));
     EXPECT_EQ(LongHint(QStringLiteral("Title|Body text")), QStringLiteral("Body text"));
     EXPECT_EQ(LongHint(QStringLiteral("Only")), QStringLiteral("Only"));
-    SetHint(&label, QStringLiteral("A<b|x & y"));
-    EXPECT_EQ(label.toolTip(), QStringLiteral("<b>A&lt;b</b><p>x &amp; y</p>"));
+    // Each character the markup escapes is escaped wherever it stands; plain text stays as it is.
+    const std::pair<const char*, const char*> hints[] = {
+        {"A<b|x & y", "<b>A&lt;b</b><p>x &amp; y</p>"},
+        {"say \"hi\"|a > b", "<b>say &quot;hi&quot;</b><p>a &gt; b</p>"},
+        {"Plain|text\nnext", "<b>Plain</b><p>text<br>next</p>"},
+        {"Same", "<p>Same</p>"},
+    };
+    for (const auto& [hint, tip] : hints) {
+        SetHint(&label, QString::fromUtf8(hint));
+        EXPECT_EQ(label.toolTip(), QString::fromUtf8(tip)) << hint;
+    }
 }
 
 TEST(Controls, PageControlKeyboardSwitchingRaisesChange) {
