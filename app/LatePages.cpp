@@ -32,14 +32,26 @@ void TLatePages::joinSteps(const std::function<void()>& make) {
     make();
     // Its taking of the tank marks no edit, as the paint stage's does not.
     AppState& s = ctx_.State;
-    int TI = s.MainGuiReady && s.TankCount > 0 ? s.CurrentTankIndex : -1;
-    if (TI < 0 || TI >= MaxTanks) TI = -1;
+    const int TI = tankOnShow();
     const bool changed = TI >= 0 && s.TankList[static_cast<size_t>(TI)].HasChanged;
     if (settingsApplied_) ctx_.Steps.ApplySettings.addedSince(apply).run(ctx_.Settings);
     if (TI >= 0) ctx_.Steps.TankDataLocal2GUI.addedSince(local).run(TI);
     ctx_.Steps.TankDataNimbo2GUI.addedSince(nimbo).run(TI);
     if (paintStageDone_) ctx_.Steps.PaintStage.addedSince(paint).run();
     if (TI >= 0) s.TankList[static_cast<size_t>(TI)].HasChanged = changed;
+}
+
+int TLatePages::tankOnShow() const {
+    const AppState& s = ctx_.State;
+    const int TI = s.MainGuiReady && s.TankCount > 0 ? s.CurrentTankIndex : -1;
+    return TI >= 0 && TI < MaxTanks ? TI : -1;
+}
+
+void TLatePages::keepingTankMarks(const std::function<void()>& call) {
+    std::array<bool, MaxTanks> changed{};
+    for (size_t i = 0; i < changed.size(); ++i) changed[i] = ctx_.State.TankList[i].HasChanged;
+    call();
+    for (size_t i = 0; i < changed.size(); ++i) ctx_.State.TankList[i].HasChanged = changed[i];
 }
 
 void TLatePages::madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers,

@@ -52,20 +52,28 @@ public:
     // Names whose calls only bring what the page shows up to date (the settings loader's, the
     // language application's, the tank sheet's reruns): until the page exists a call waits, once
     // per name, and runs when the page is made, after it took its values.
+    // The late run is part of the page's taking of its values: it marks no tank as edited.
     template <typename T>
     void runWhenBuilt(TBuiltOnDemand<T>& page, std::initializer_list<const char*> handlers) {
         THandlerRegistry& registry = ctx_.Handlers;
         for (const char* h : handlers) {
             const QString name = QString::fromLatin1(h);
-            registry.setMaker(name, [&registry, &page, name, waiting = std::make_shared<bool>(false)] {
+            registry.setMaker(name, [this, &registry, &page, name, waiting = std::make_shared<bool>(false)] {
                 // Made, the page replaces this with its own handler; one it does not have is reported.
                 if (page.built()) ReportUnresolvedName(TNameKind::Handler, name);
-                else if (!std::exchange(*waiting, true)) page.whenBuilt([&registry, name](T&) { registry.run(name); });
+                else if (!std::exchange(*waiting, true))
+                    page.whenBuilt([this, &registry, name](T&) { keepingTankMarks([&] { registry.run(name); }); });
             });
         }
     }
+    // The tank whose values a page made now takes (-1: none yet, before the paint stage or
+    // without tanks).
+    int tankOnShow() const;
 
 private:
+    // Runs call and gives every tank back the changed mark it had.
+    void keepingTankMarks(const std::function<void()>& call);
+
     TPageContext& ctx_;
     const std::array<QWidget*, Page::Count>& pages_;
     const std::array<QWidget*, SettingsTab::Count>& tabs_;

@@ -36,6 +36,7 @@ class TBalLiqInfoForm;
 class CaAlkMgPage;
 class TCaMgInfoForm;
 class TFormIonicBalance;
+class TFormWPEdit;
 
 struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
@@ -52,7 +53,7 @@ struct TPageSet {
     TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
-    RefSolutionsTab* RefSolTab = nullptr;      // settings tab 6
+    TBuiltOnDemand<RefSolutionsTab> RefSolTab; // settings tab 6
     TBuiltOnDemand<CamAssistantPages> CamAssistant; // pages 14 and 15
     CaAlkMgPage* CaAlkMg = nullptr;             // page 16
     TBuiltOnDemand<TCaMgInfoForm> CaMgInfoForm; // page 16's two forms
@@ -61,6 +62,7 @@ struct TPageSet {
     ConsumptionPage* Consumption = nullptr;     // page 18
     TBuiltOnDemand<TBalLiqInfoForm> BalLiqInfoForm;
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
+    TBuiltOnDemand<TFormWPEdit> WPEditForm;     // the measurement entry form, a window of its own
     TBuiltOnDemand<NutrientAssistant> Nutrients; // pages 4 to 10
     TBuiltOnDemand<NoPoXPage> NutrientReduction; // page 11
     TBuiltOnDemand<NutrientRaisePage> NutrientRaising; // page 12

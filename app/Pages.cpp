@@ -139,8 +139,12 @@ void TForm1::buildPages() {
     };
     BalLiqInfoForm.setMaker([this] { return new TBalLiqInfoForm(Ctx, *Dosing, this); });
     wireDosing();
-    RefSolTab = new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists);
-    RefSolTab->ShowRefSolutionFaq = [this] { Faq->MFaq_WW09Click(); };
+    RefSolTab.setMaker(Late.madeLate<RefSolutionsTab>([this] { return new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists); }),
+                       [this](RefSolutionsTab& t) {
+                           t.ShowRefSolutionFaq = [this] { Faq->MFaq_WW09Click(); };
+                           Late.finishTab(SettingsTab::RefSolutions);
+                       });
+    Late.runWhenBuilt(RefSolTab, {"CBCorrectionWP_ModeChange", "PaintRefSolCombobox"});
     InitParamDefaults(State);
     WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
     // The tank sheet writes the tank's volume into these pages; one made late takes it when made.
@@ -171,7 +175,13 @@ void TForm1::buildPages() {
                      [this](CaXInfoPages&) { Late.finishPages({19, 21, 22, 23, 25}); });
     Late.madeByNames([this] { CaXInfo.get(); },
                 {"LLearnCaXClick", "BtnCaXMeasureClick", "BtnCaXAdjustClick", "LLearnKalkClick", "BtnKalkwasserDosageClick", "LCCRequirementsLearnClick"});
-    WPEditForm = std::make_unique<TFormWPEdit>(Ctx, ImageLists);
+    // The entry form keeps settings of its own: made late, it takes what the settings file gave.
+    WPEditForm.setMaker(Late.madeLate<TFormWPEdit>([this] {
+                            WPEditFormOwner = std::make_unique<TFormWPEdit>(Ctx, ImageLists);
+                            return WPEditFormOwner.get();
+                        }),
+                        [this](TFormWPEdit& f) { wireEntryForm(f); });
+    Late.runWhenBuilt(WPEditForm, {"PaintAlkLowerLimitLine", "PaintAlkUpperLimitLine"});
 
     // The journal reads the reference temperature, the display scale and the targets' ranges.
     WaterParams->Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
@@ -203,30 +213,11 @@ void TForm1::buildPages() {
 
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
-    // The entry form: opened by the journal page, reading the salinity page, the tank sheet, the
-    // targets sheet and the reference-solution tab; the back picture of tab 6 shows it again.
-    TFormWPEdit& wpEdit = *WPEditForm;
-    wpEdit.Inputs.SalinityInputFormat = [this] { return Salting->RGInputFormatSalinity->ItemIndex(); };
-    wpEdit.Inputs.SalinityInputFormatText = [this] {
-        const TRadioGroup* g = Salting->RGInputFormatSalinity;
-        return g->ItemIndex() >= 0 && g->ItemIndex() < g->count() ? g->items().at(g->ItemIndex()) : QString();
-    };
-    wpEdit.Inputs.RelDensityUnitText = [this] { return TankSheet->LRelDensityHlp->text(); };
-    wpEdit.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
-    wpEdit.Inputs.Limits = [this] {
-        TEntryLimits l;
-        l.targets = WaterParams->Inputs.ChartTargets();
-        l.Iod = {LinkedValue(TargetSheet->MinIod), LinkedValue(TargetSheet->MaxIod)};
-        return l;
-    };
-    wpEdit.Inputs.Calibration = [this] { return RefSolTab->Calibration(); };
-    wpEdit.Inputs.CheckReferenceSolutionSettings = [this] { RefSolTab->CheckReferenceSolutionSettings(false); };
-    wpEdit.Inputs.StartRecord = [this] { return WaterParams->StartRecordOfNewEntry(); };
-    wpEdit.Inputs.ShownMeasurementCount = [this] { return WaterParams->ShownMeasurementCount(); };
-    connect(WaterParams, &WaterParamsPage::AddNewWPRequested, &wpEdit, &TFormWPEdit::AddNewWP);
-    connect(WaterParams, &WaterParamsPage::EditWPRequested, &wpEdit,
+    // The journal page opens the entry form; the back picture of tab 6 shows it again.
+    connect(WaterParams, &WaterParamsPage::AddNewWPRequested, this, [this] { WPEditForm->AddNewWP(); });
+    connect(WaterParams, &WaterParamsPage::EditWPRequested, this,
             [this] { WPEditForm->EditWPClick(WaterParams->Remembered.recordIndex, WaterParams->Remembered.count); });
-    connect(WaterParams, &WaterParamsPage::EditRecordRequested, &wpEdit, &TFormWPEdit::EditRecord);
+    connect(WaterParams, &WaterParamsPage::EditRecordRequested, this, [this](int record) { WPEditForm->EditRecord(record); });
     // Back from the reference solutions, the user goes on with the entry that led there.
     connect(&Events, &TPageEvents::returnedFromSettings, this, [this](int tab) {
         if (tab == SettingsTab::RefSolutions) WPEditForm->ShowForm();
@@ -275,6 +266,7 @@ void TForm1::BuildPage(int page) {
 
 void TForm1::BuildSettingsTab(int tab) {
     if (tab == SettingsTab::Backup) BackupTab.get();
+    if (tab == SettingsTab::RefSolutions) RefSolTab.get();
 }
 
 void TForm1::BuildAllPages() {
@@ -293,6 +285,8 @@ void TForm1::BuildAllPages() {
     NutrientChecking.get();
     Kalkwasser.get();
     CaXInfo.get();
+    RefSolTab.get();
+    WPEditForm.get();
 }
 
 void TForm1::wireHiddenReset(QWidget* page) {
@@ -316,6 +310,35 @@ void TForm1::wireDosing() {
     d.MakerSite = [] { return Endpoints().MakerSiteRoot; };
     Handlers.setHandler(QStringLiteral("ImgTankAddClick"), [this] { TankSheet->ImgTankAddClick(); });
     Handlers.setHandler(QStringLiteral("ImgBallingFAQClick"), [this] { Faq->ImgBallingFAQClick(); });
+}
+
+void TForm1::wireEntryForm(TFormWPEdit& form) {
+    // The form reads the salinity page, the tank sheet, the targets sheet, the journal page and
+    // the reference-solution tab; the tab until it is made as it will show.
+    TFormWPEdit::TInputs& in = form.Inputs;
+    in.SalinityInputFormat = [this] { return Salting->RGInputFormatSalinity->ItemIndex(); };
+    in.SalinityInputFormatText = [this] {
+        const TRadioGroup* g = Salting->RGInputFormatSalinity;
+        return g->ItemIndex() >= 0 && g->ItemIndex() < g->count() ? g->items().at(g->ItemIndex()) : QString();
+    };
+    in.RelDensityUnitText = [this] { return TankSheet->LRelDensityHlp->text(); };
+    in.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+    in.Limits = [this] {
+        TEntryLimits l;
+        l.targets = WaterParams->Inputs.ChartTargets();
+        l.Iod = {LinkedValue(TargetSheet->MinIod), LinkedValue(TargetSheet->MaxIod)};
+        return l;
+    };
+    in.Calibration = [this] {
+        if (const RefSolutionsTab* tab = RefSolTab.ifBuilt()) return tab->Calibration();
+        return RefSolutionsTab::CalibrationOnShow(State, Late.tankOnShow(), SettingsApplied ? &Settings : nullptr);
+    };
+    // The tab's warnings and corrections follow the form's reading; a tab not made has none yet.
+    in.CheckReferenceSolutionSettings = [this] {
+        if (RefSolutionsTab* tab = RefSolTab.ifBuilt()) tab->CheckReferenceSolutionSettings(false);
+    };
+    in.StartRecord = [this] { return WaterParams->StartRecordOfNewEntry(); };
+    in.ShownMeasurementCount = [this] { return WaterParams->ShownMeasurementCount(); };
 }
 
 void TForm1::wireTankMenu() {

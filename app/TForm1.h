@@ -63,7 +63,6 @@ public:
     void BuildSettingsTab(int tab);
     // Makes every page made on its first show (the names check, the screenshots).
     void BuildAllPages();
-    std::unique_ptr<TFormWPEdit> WPEditForm;   // the measurement entry form
 
     // --- TPageHost ----------------------------------------------------------------------------
     QWidget* window() override { return this; }
@@ -244,4 +243,7 @@ private:
     TLatePages Late{Ctx, Pages, SettingsTabs, SettingsApplied, PaintGuiStageDone};
     // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
     void wireHiddenReset(QWidget* page);
+    // The entry form has no parent window: the window owns it here once it is made.
+    std::unique_ptr<TFormWPEdit> WPEditFormOwner;
+    void wireEntryForm(TFormWPEdit& form);
 };

@@ -25,6 +25,20 @@ constexpr int kStepSettings = 430;
 
 // The panel's parameter of each value of a built-in solution.
 constexpr TRefCalParam kParamOfSolutionValue[kRefSolParamCount] = {CalN3, CalPO4, CalCa, CalKH, CalMg, CalK, CalStro};
+
+// The modes of the list: a mode it does not have shows as the first.
+constexpr int kModeCount = 2;
+TRefCalibration withShownMode(TRefCalibration c) {
+    if (c.mode < 0 || c.mode >= kModeCount) c.mode = 0;
+    return c;
+}
+
+TRefCalibration calibrationOfSettings(const TSettingsModel& m) {
+    TRefCalibration c;
+    c.mode = m.CBCorrectionWP_Mode;
+    for (size_t i = 0; i < c.pairs.size(); ++i) c.pairs[i] = {m.CBCalibrate[i], m.SERefTarget[i], m.SERefMeasured[i]};
+    return c;
+}
 } // namespace
 
 RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLists& images)
@@ -75,14 +89,16 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
             m.SERefMeasured[i] = c.pairs[i].measured;
         }
     });
-    steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
-        TRefCalibration c;
-        c.mode = m.CBCorrectionWP_Mode;
-        for (size_t i = 0; i < c.pairs.size(); ++i) c.pairs[i] = {m.CBCalibrate[i], m.SERefTarget[i], m.SERefMeasured[i]};
-        show(c);
-    });
+    steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) { show(calibrationOfSettings(m)); });
     PaintRefSolCombobox();
-    CBCorrectionWP_ModeChange();
+    // The start state is no edit of the tank on show (the tab may be made after the start).
+    paintMode();
+    CheckReferenceSolutionSettings(false);
+}
+
+TRefCalibration RefSolutionsTab::CalibrationOnShow(const AppState& state, int tank, const TSettingsModel* settings) {
+    if (tank >= 0 && tank < MaxTanks && state.TankCount > 0) return withShownMode(RefCalibrationOfTank(state.TankList[static_cast<size_t>(tank)]));
+    return settings ? withShownMode(calibrationOfSettings(*settings)) : TRefCalibration{};
 }
 
 void RefSolutionsTab::build(QWidget* tab) {
@@ -191,7 +207,7 @@ TRefCalibration RefSolutionsTab::Calibration() const {
 
 void RefSolutionsTab::show(const TRefCalibration& c) {
     showing_ = true;
-    CBCorrectionWP_Mode->setItemIndex(c.mode >= 0 && c.mode < CBCorrectionWP_Mode->count() ? c.mode : 0);
+    CBCorrectionWP_Mode->setItemIndex(withShownMode(c).mode);
     for (size_t i = 0; i < c.pairs.size(); ++i) {
         SetLinked(SERefTarget[i], c.pairs[i].target);
         SetLinked(SERefMeasured[i], c.pairs[i].measured);
@@ -199,8 +215,13 @@ void RefSolutionsTab::show(const TRefCalibration& c) {
     for (size_t i = 0; i < c.pairs.size(); ++i) CBCalibrate[i]->setChecked(c.pairs[i].on);
     showing_ = false;
     CheckReferenceSolutionSettings(false);
-    ImgCorrectionWP_Mode->setPicture(images_.ILCorrectionWP.pictures().value(CBCorrectionWP_Mode->ItemIndex()));
-    SetHint(ImgCorrectionWP_Mode, UiText(RefCalFormulaHintRow(CBCorrectionWP_Mode->ItemIndex())));
+    paintMode();
+}
+
+void RefSolutionsTab::paintMode() {
+    const int mode = CBCorrectionWP_Mode->ItemIndex();
+    ImgCorrectionWP_Mode->setPicture(images_.ILCorrectionWP.pictures().value(mode));
+    SetHint(ImgCorrectionWP_Mode, UiText(RefCalFormulaHintRow(mode)));
 }
 
 void RefSolutionsTab::edited() {
@@ -225,9 +246,7 @@ void RefSolutionsTab::CheckReferenceSolutionSettings(bool UpdateTankData) {
 }
 
 void RefSolutionsTab::CBCorrectionWP_ModeChange() {
-    const int mode = CBCorrectionWP_Mode->ItemIndex();
-    ImgCorrectionWP_Mode->setPicture(images_.ILCorrectionWP.pictures().value(mode));
-    SetHint(ImgCorrectionWP_Mode, UiText(RefCalFormulaHintRow(mode)));
+    paintMode();
     // A mode change is an edit of the tank even when no value changed.
     CheckReferenceSolutionSettings(true);
 }

@@ -20,7 +20,9 @@ class TComboBox;
 class TFloatSpinEdit;
 class TImage;
 class TLinkLabel;
+struct AppState;
 struct TImageLists;
+struct TSettingsModel;
 
 class RefSolutionsTab : public QObject {
     Q_OBJECT
@@ -53,6 +55,10 @@ public:
 
     // The calibration as the panel shows it.
     TRefCalibration Calibration() const;
+    // The calibration the panel shows once it is made (it is made on its first show): that of
+    // the tank on show (-1: none), else the one the settings keep (nullptr: no settings file was
+    // read). Until then readers take it from here; nothing makes the panel for them.
+    static TRefCalibration CalibrationOnShow(const AppState& state, int tank, const TSettingsModel* settings);
 
     // --- The operations ---
     // Warnings, corrections and the editors' state; with UpdateTankData the chosen tank takes the
@@ -68,6 +74,8 @@ private:
     void build(QWidget* tab);
     // The panel shows a calibration without counting it as an edit.
     void show(const TRefCalibration& c);
+    // The picture and the formula hint of the chosen mode.
+    void paintMode();
     // An edit of the user: not while a tank or the settings are put onto the panel.
     void edited();
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "core/AppState.h"
@@ -24,6 +25,7 @@ struct FixtureTank {
     double litres = 0;
     double waterChangeLitres = 0;
     double salinity = 0; // psu, the measured and the target value
+    std::function<void(TTAnkRec&)> more = {}; // whatever else the record holds
 };
 
 // The bytes of the file, empty when it could not be written. The folder is used to write it and
@@ -58,6 +60,7 @@ inline QByteArray SettingsFileOfTanks(const QString& folder, const std::vector<F
         t.WWvol = tanks[i].waterChangeLitres;
         t.salActual = tanks[i].salinity;
         t.salTarget = tanks[i].salinity;
+        if (tanks[i].more) tanks[i].more(t);
         model.TankChooser.append(t.name);
     }
     QByteArray bytes;

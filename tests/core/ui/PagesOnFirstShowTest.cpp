@@ -1,14 +1,16 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
 // wizard, the backup tab, the salinity assistant, the nutrient, dosing-assistant and reactor
-// pages) look exactly as they would had they been made with the window: after a start with a
-// settings file, after the user changed the units and the language, and at the first start. A
-// start that never shows them keeps their settings through a save and the next start, and every
-// handler they register answers by its name before they exist.
+// pages, the reference-solution tab, the measurement entry form) look exactly as they would had
+// they been made with the window: after a start with a settings file, after the user changed the
+// units and the language, and at the first start. A start that never shows them keeps their
+// settings through a save and the next start, and every handler they register answers by its
+// name before they exist.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -24,6 +26,7 @@
 #include "dosing/ui/KalkwasserPage.h"
 #include "dosing/ui/NoPoXPage.h"
 #include "dosing/ui/NutrientRaisePage.h"
+#include "dosing/ui/RefSolutionsTab.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/UiHelpers.h"
@@ -33,6 +36,8 @@
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "journal/ui/TFormWPEdit.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "storage/SettingsFile.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
@@ -52,7 +57,8 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {4, -1}, {5, -1}, {6, -1}, {7, -1}, {8, -1}, {9, -1}, {10, -1},
                                   {Page::NutrientReduceRecipe, -1}, {Page::NutrientRaiseSalts, -1}, {Page::NutrientCheck, -1},
                                   {Page::CamAssistant, -1}, {15, -1},
-                                  {19, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1}};
+                                  {19, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
+                                  {Page::Settings, SettingsTab::RefSolutions}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
@@ -97,6 +103,26 @@ QStringList Picture(QWidget* page) {
     return lines;
 }
 
+// The entry form as the journal opens it for a new entry, with a calcium reading typed (the clock
+// stopped at one time); empty when it does not open (no tank). corrected: it previews the
+// correction of the reference solutions.
+QStringList EntryFormPicture(TForm1& form, bool& corrected) {
+    QStringList picture;
+    corrected = false;
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TFormWPEdit&>(d);
+        f.TimerCalPanel.stop();
+        f.WPCalPanel->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(9, 30)));
+        f.EditOfSlot(4)->setValue(400);
+        corrected = f.LWPCorrection02->isVisibleTo(&f) && f.ImgCaCor->isVisibleTo(&f);
+        picture = Picture(&f);
+        return 0;
+    });
+    form.WaterParams->AddNewWPRequested();
+    SetFormResponder({});
+    return picture;
+}
+
 // The first line in which two pictures differ, or an empty text.
 std::string FirstDifference(const QStringList& made, const QStringList& shown) {
     for (qsizetype i = 0; i < std::max(made.size(), shown.size()); ++i) {
@@ -118,8 +144,17 @@ protected:
     }
     void TearDown() override { QDir(DataRoot()).removeRecursively(); }
 
+    // One tank, whose test kit for calcium the user calibrated on tab 6: it reads 380 on a
+    // reference solution of 422 mg/l, corrected by an offset. (The settings keep no calibration.)
     void WriteSettingsOfOneTank() {
-        const QByteArray bytes = SettingsFileOfTanks(QDir::tempPath() + QStringLiteral("/orlo_pages_fixture"), {{QStringLiteral("Reef"), 400, 40, 35.2}}, 35.2);
+        const auto calibrated = [](TTAnkRec& t) {
+            TRefCalibration c;
+            c.mode = 1;
+            c.pairs[CalCa] = {true, 422, 380};
+            StoreRefCalibration(c, t);
+        };
+        const QByteArray bytes = SettingsFileOfTanks(QDir::tempPath() + QStringLiteral("/orlo_pages_fixture"),
+                                                     {{QStringLiteral("Reef"), 400, 40, 35.2, calibrated}}, 35.2);
         ASSERT_FALSE(bytes.isEmpty());
         QDir().mkpath(DataRoot());
         QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
@@ -137,9 +172,10 @@ protected:
     }
     // Starts a window whose pages are all made with it and one whose pages wait for their first
     // show, runs the same steps in both, then shows every page and compares them.
+    // The entry form opens first: until tab 6 is shown it reads the calibration without it.
     void Compare(const std::function<void(TForm1&)>& afterStart) {
         const int language = Language;
-        std::vector<QStringList> made, shown;
+        std::vector<QStringList> made, shown, entryForms;
         for (const bool withTheWindow : {true, false}) {
             Language = language;
             TForm1 form;
@@ -149,7 +185,12 @@ protected:
             if (afterStart) afterStart(form);
             if (!withTheWindow) {
                 EXPECT_FALSE(form.Converter.built()) << "nothing showed the converter";
+                EXPECT_FALSE(form.WPEditForm.built()) << "nothing opened the entry form";
             }
+            bool corrected = false;
+            entryForms.push_back(EntryFormPicture(form, corrected));
+            EXPECT_EQ(corrected, form.State.TankCount > 0) << "the calibrated calcium is corrected when there is a tank";
+            if (!withTheWindow) EXPECT_FALSE(form.RefSolTab.built()) << "the entry form made tab 6";
             for (const Shown& s : kPagesMadeOnShow) {
                 form.showPage(s.page, s.tab);
                 (withTheWindow ? made : shown).push_back(Picture(s.tab < 0 ? form.Pages[s.page] : form.SettingsTabs[s.tab]));
@@ -160,6 +201,8 @@ protected:
             EXPECT_GT(made[i].size(), 2);
             EXPECT_EQ(FirstDifference(made[i], shown[i]), std::string());
         }
+        SCOPED_TRACE("the entry form");
+        EXPECT_EQ(FirstDifference(entryForms[0], entryForms[1]), std::string());
     }
 };
 
@@ -202,11 +245,18 @@ TEST_F(PagesOnFirstShow, APageShownAfterALanguageSwitchSpeaksTheNewLanguage) {
 struct LateValues {
     int recipe, nitrate, kalkType;
     QString minutes, mixVolume;
+    int correctionMode;
+    bool magnesiumCalibrated;
+    QString magnesiumReading;
+    bool saveValuesAtStart;
     bool operator==(const LateValues&) const = default;
 };
 LateValues ValuesOf(TForm1& form) {
+    const RefSolutionsTab& t = *form.RefSolTab;
     return {form.NutrientReduction->CBNoPOX->ItemIndex(), form.NutrientRaising->ComboRaiseNO3->ItemIndex(),
-            form.Kalkwasser->CKalkTypeSelect->ItemIndex(), form.CaReactor->CaX_Measure_mins->text(), form.Kalkwasser->SEKalkMixVol->text()};
+            form.Kalkwasser->CKalkTypeSelect->ItemIndex(), form.CaReactor->CaX_Measure_mins->text(), form.Kalkwasser->SEKalkMixVol->text(),
+            t.CBCorrectionWP_Mode->ItemIndex(), t.CBCalibrate[CalMg]->isChecked(), t.SERefMeasured[CalMg]->text(),
+            form.WPEditForm->SaveWPsDefault};
 }
 
 // The lines of two settings files from line first + 1 on.
@@ -240,7 +290,16 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         form.Kalkwasser->CKalkTypeSelectChange();
         form.Kalkwasser->SEKalkMixVol->setValue(7.5);
         form.CaReactor->CaX_Measure_mins->setValue(12);
+        RefSolutionsTab& t = *form.RefSolTab;
+        t.CBCorrectionWP_Mode->setItemIndex(0);
+        t.CBCorrectionWP_ModeChange();
+        t.CBCalibrate[CalMg]->setChecked(true);
+        t.SERefMeasured[CalMg]->setValue(1290);
+        // The entry form's box "save the values" starts unticked from now on.
+        form.WPEditForm->CBSaveWP->setChecked(true);
+        form.WPEditForm->CBSaveWP->click();
         set = ValuesOf(form);
+        EXPECT_FALSE(set.saveValuesAtStart);
         form.FormClose();
     }
     const QByteArray saved = SettingsBytes();
@@ -257,7 +316,8 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         WireSettingsFile(form);
         form.FormCreate();
         if (!withTheWindow)
-            for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built()})
+            for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built(),
+                                     form.RefSolTab.built(), form.WPEditForm.built()})
                 EXPECT_FALSE(built) << "a page was made at the start";
         form.FormClose();
         files.push_back(SettingsBytes());
@@ -289,6 +349,31 @@ TEST_F(PagesOnFirstShow, AFirstStartSavesTheSameSettingsWithoutThePages) {
     // Line 1 is the converter's salinity, whose editor starts empty in a converter made with the
     // window; the reader takes either as the standard 34.8.
     ExpectSameLines(files[1], files[0], 1);
+}
+
+// The first show of tab 6 after the start is no edit of the tank it shows: the tank keeps its
+// calibration and its changed mark, as with a tab made with the window.
+TEST_F(PagesOnFirstShow, TheFirstShowOfTab6LeavesTheTankAsItWas) {
+    WriteSettingsOfOneTank();
+    for (const bool withTheWindow : {true, false}) {
+        TForm1 form;
+        if (withTheWindow) form.BuildAllPages();
+        WireSettingsFile(form);
+        form.FormCreate();
+        SetLanguage(form.Ctx, 1);
+        ASSERT_EQ(form.RefSolTab.built(), withTheWindow);
+        // The tank as it is after a save.
+        TTAnkRec& tank = form.State.TankList[0];
+        tank.HasChanged = false;
+        form.showPage(Page::Settings, SettingsTab::RefSolutions);
+        EXPECT_FALSE(tank.HasChanged);
+        const TRefCalibration c = RefCalibrationOfTank(tank);
+        EXPECT_EQ(c.mode, 1);
+        EXPECT_TRUE(c.pairs[CalCa].on);
+        EXPECT_EQ(c.pairs[CalCa].target, 422);
+        EXPECT_EQ(c.pairs[CalCa].measured, 380);
+        EXPECT_EQ(form.RefSolTab->SERefMeasured[CalCa]->text(), QStringLiteral("380"));
+    }
 }
 
 // Every handler a page made late registers answers by its name before the page exists: the call
