@@ -29,9 +29,13 @@ void TLatePages::joinSteps(const std::function<void()>& make) {
     const auto local = ctx_.Steps.TankDataLocal2GUI.mark();
     const auto nimbo = ctx_.Steps.TankDataNimbo2GUI.mark();
     const auto paint = ctx_.Steps.PaintStage.mark();
-    make();
-    // Its taking of the tank marks no edit, as the paint stage's does not.
+    // Its making is no edit of a tank: a handler its constructor runs that marks the tank would
+    // copy the page's start values into the tank's record before the page took the record's.
     AppState& s = ctx_.State;
+    const auto tanks = s.TankList;
+    make();
+    s.TankList = tanks;
+    // Its taking of the tank marks no edit, as the paint stage's does not.
     const int TI = tankOnShow();
     const bool changed = TI >= 0 && s.TankList[static_cast<size_t>(TI)].HasChanged;
     if (settingsApplied_) ctx_.Steps.ApplySettings.addedSince(apply).run(ctx_.Settings);

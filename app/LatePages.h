@@ -3,6 +3,7 @@
 // with it: its bindings and units, the settings the model kept, the values of the tank on show,
 // its part of the paint stage; and how the names it registers answer before it exists.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -51,18 +52,29 @@ public:
                      std::initializer_list<const char*> texts = {});
     // Names whose calls only bring what the page shows up to date (the settings loader's, the
     // language application's, the tank sheet's reruns): until the page exists a call waits, once
-    // per name, and runs when the page is made, after it took its values.
-    // The late run is part of the page's taking of its values: it marks no tank as edited.
+    // per name, and runs when the page is made, after it took its values. The waiting calls run
+    // in the order of their last calls, so that the one that came last has the last word. The
+    // late run is part of the page's taking of its values: it marks no tank as edited.
     template <typename T>
     void runWhenBuilt(TBuiltOnDemand<T>& page, std::initializer_list<const char*> handlers) {
         THandlerRegistry& registry = ctx_.Handlers;
+        const auto waiting = std::make_shared<QStringList>();
         for (const char* h : handlers) {
             const QString name = QString::fromLatin1(h);
-            registry.setMaker(name, [this, &registry, &page, name, waiting = std::make_shared<bool>(false)] {
+            registry.setMaker(name, [this, &registry, &page, name, waiting] {
                 // Made, the page replaces this with its own handler; one it does not have is reported.
-                if (page.built()) ReportUnresolvedName(TNameKind::Handler, name);
-                else if (!std::exchange(*waiting, true))
-                    page.whenBuilt([this, &registry, name](T&) { keepingTankMarks([&] { registry.run(name); }); });
+                if (page.built()) {
+                    ReportUnresolvedName(TNameKind::Handler, name);
+                    return;
+                }
+                if (waiting->isEmpty())
+                    page.whenBuilt([this, &registry, waiting](T&) {
+                        keepingTankMarks([&] {
+                            for (const QString& call : std::exchange(*waiting, {})) registry.run(call);
+                        });
+                    });
+                waiting->removeOne(name);
+                waiting->append(name);
             });
         }
     }

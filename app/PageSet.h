@@ -55,11 +55,11 @@ struct TPageSet {
     RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
     TBuiltOnDemand<RefSolutionsTab> RefSolTab; // settings tab 6
     TBuiltOnDemand<CamAssistantPages> CamAssistant; // pages 14 and 15
-    CaAlkMgPage* CaAlkMg = nullptr;             // page 16
+    TBuiltOnDemand<CaAlkMgPage> CaAlkMg;        // page 16
     TBuiltOnDemand<TCaMgInfoForm> CaMgInfoForm; // page 16's two forms
     TBuiltOnDemand<TFormIonicBalance> FormIonicBalance;
-    LiquidDosingPage* LiquidDosing = nullptr;   // page 17
-    ConsumptionPage* Consumption = nullptr;     // page 18
+    TBuiltOnDemand<LiquidDosingPage> LiquidDosing; // page 17
+    TBuiltOnDemand<ConsumptionPage> Consumption; // page 18
     TBuiltOnDemand<TBalLiqInfoForm> BalLiqInfoForm;
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
     TBuiltOnDemand<TFormWPEdit> WPEditForm;     // the measurement entry form, a window of its own
@@ -67,7 +67,7 @@ struct TPageSet {
     TBuiltOnDemand<NoPoXPage> NutrientReduction; // page 11
     TBuiltOnDemand<NutrientRaisePage> NutrientRaising; // page 12
     TBuiltOnDemand<NutrientCheckPage> NutrientChecking; // page 13
-    CaReactorPage* CaReactor = nullptr;         // page 20
+    TBuiltOnDemand<CaReactorPage> CaReactor;    // page 20
     TBuiltOnDemand<KalkwasserPage> Kalkwasser;  // page 24
     TBuiltOnDemand<CaXInfoPages> CaXInfo;       // pages 19, 21, 22, 23 and 25
 };

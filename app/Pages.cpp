@@ -122,21 +122,80 @@ void TForm1::buildPages() {
     });
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
     Dosing = std::make_unique<TDosingContext>();
+    connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
     RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Dosing->Balling);
     CamAssistant.setMaker([this] { return new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]); },
                           [this](CamAssistantPages&) { Late.finishPages({Page::CamAssistant, 15}); });
     Late.madeByNames([this] { CamAssistant.get(); },
                 {"LCAMValuesHighClick", "LCAM_LearnDosingClick", "LDosingShowFAQClick", "BtnDoseCAMSteadilyClick", "BtnDoseCAM_CorrectValuesClick"});
-    LiquidDosing = new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
-    Consumption = new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
-    CaAlkMg = new CaAlkMgPage(Ctx, *Dosing, Pages[Page::CamCorrect], ImageLists);
-    CaAlkMg->RecipeAdaptationClick = [this] { RecipeSettings->RG_Ca_Alk_AdaptationClick(); };
+    // The tank sheet writes the tank's volume into these pages; one made late takes it when made.
+    const auto withTankVolumes = [this](auto* page) {
+        TankSheet->TankVolChange();
+        return page;
+    };
+    LiquidDosing.setMaker(Late.madeLate<LiquidDosingPage>([this, withTankVolumes] {
+                              return withTankVolumes(new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists));
+                          }),
+                          [this](LiquidDosingPage& l) {
+                              Late.finishPages({Page::CamContinuous});
+                              // The two ignore boxes of the balanced ratio tick together.
+                              if (ConsumptionPage* c = Consumption.ifBuilt()) l.SetIgnoreBalance(c->CBBallingIgnoreBalancedDosingLiq2->isChecked());
+                          });
+    Late.runWhenBuilt(LiquidDosing, {"SECaPerDayChange", "SEAlkPerDayChange", "SEMgPerDayChange", "CaPerDayChange", "AlkPerDayChange",
+                                     "BallingLiqClearCalc", "BallingLiqPaintContainerGUI", "CalcBalLiq"});
+    Late.madeByNames([this] { LiquidDosing.get(); },
+                     {"BtnBalLiqCalculateClick", "BtnContainerLabelsClick", "CBBallingIgnoreBalancedDosingLiqClick", "LSwitch2DefineCAMConsumptionClick",
+                      "BtnInfoBalLiqContainersClick", "BtnInfoBalLiq_DetermineConsumptionClick", "BtnInfoBalLiq_DosingClick"});
+    Consumption.setMaker(Late.madeLate<ConsumptionPage>([this, withTankVolumes] {
+                             return withTankVolumes(new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists));
+                         }),
+                         [this](ConsumptionPage& c) {
+                             Late.finishPages({Page::CamConsumption});
+                             if (LiquidDosingPage* l = LiquidDosing.ifBuilt()) c.SetIgnoreBalance(l->CBBallingIgnoreBalancedDosingLiq->isChecked());
+                         });
+    Late.runWhenBuilt(Consumption, {"SECaDefStartChange", "SEAlkDefStartChange", "SEMgDefStartChange", "SEDosageInMlCaChange",
+                                    "SEDosageInMlAlkChange", "SEDosageInMlMgChange", "RGCAMConsumptionEstimationClick"});
+    Late.madeByNames([this] { Consumption.get(); },
+                     {"BtnCAMConsumptionByMeasuringClick", "BtnCAMConsumptionByDosageClick", "BtnCAMConsumptionByEstimationClick",
+                      "PrefillConsumptionByDosage", "CBBallingIgnoreBalancedDosingLiq2Click"});
     CaMgInfoForm.setMaker([this] { return new TCaMgInfoForm(this); });
     FormIonicBalance.setMaker([this] { return new TFormIonicBalance(this); });
-    CaAlkMg->ShowCaMgInfo = [this](const TOneOffResult& r) { CaMgInfoForm->ShowFor(r); };
-    CaAlkMg->ShowIonicBalance = [this](const TIonicBalanceValues& v) {
-        FormIonicBalance->ShowFor(v, CamRecipe(State.CurrentCamRecipeNr, Settings.OwnRecipe).Def_Ca_Alk_Mode);
+    CaAlkMg.setMaker(Late.madeLate<CaAlkMgPage>([this, withTankVolumes] {
+                         auto* p = new CaAlkMgPage(Ctx, *Dosing, Pages[Page::CamCorrect], ImageLists);
+                         p->RecipeAdaptationClick = [this] { RecipeSettings->RG_Ca_Alk_AdaptationClick(); };
+                         p->ShowCaMgInfo = [this](const TOneOffResult& r) { CaMgInfoForm->ShowFor(r); };
+                         p->ShowIonicBalance = [this](const TIonicBalanceValues& v) {
+                             FormIonicBalance->ShowFor(v, CamRecipe(State.CurrentCamRecipeNr, Settings.OwnRecipe).Def_Ca_Alk_Mode);
+                         };
+                         // The targets sheet writes its targets into the page; made after it, the
+                         // page takes them before the tank's values, as at the start.
+                         const TargetsTab& t = *TargetSheet;
+                         p->TakeTargets(t.MyStdCa->Value(), LinkedValue(t.MyStdKh), LinkedValue(t.MyStdALk), LinkedValue(t.MyStdAlkPPM));
+                         return withTankVolumes(p);
+                     }),
+                     [this](CaAlkMgPage&) { Late.finishPages({Page::CamCorrect}); });
+    Late.runWhenBuilt(CaAlkMg, {"FourZoneModell", "Clear4ZoneDisplay", "PaintWarnings", "PaintBallingAlkalinityControls", "RePaint4ZoneDiagram", "ColumnDisplaySGridDosing1x",
+                                "LBal1xAdapat_Switch2LiqClick", "LBal1xAdapat_Switch2DryClick", "SEActualCaChange", "SETargetCaChange"});
+    Late.madeByNames([this] { CaAlkMg.get(); }, {"BtnCalcBal1xAdaptationClick", "PanInfoBalLiq_AdaptAgainClick", "LSwitchToDailyBalsDosingClick",
+                                                 "CBBallingIgnoreBalancedDosingClick"});
+    // The targets sheet's calls after it wrote its targets, and the settings loader's after it read
+    // the actual alkalinity (which the page leaves until the window is ready): the page made later
+    // takes the targets and the tank's values when it is made.
+    const std::pair<const char*, std::function<void(CaAlkMgPage&)>> takenWhenMade[] = {
+        {"CAMCaChange", [](CaAlkMgPage& p) { p.CAMCaChange(); }},
+        {"CAMAlkChange", [](CaAlkMgPage& p) { p.CAMAlkChange(); }},
+        {"SEActualAlkdKHChange", [](CaAlkMgPage& p) { p.SEActualAlkChange(1); }},
     };
+    for (const auto& [name, handler] : takenWhenMade)
+        Handlers.setHandler(QString::fromLatin1(name), [this, handler = handler] {
+            if (CaAlkMgPage* p = CaAlkMg.ifBuilt()) handler(*p);
+        });
+    // Until the page is made, the Ca/Alk adaptation is the recipe settings' part and the liquid
+    // dosing's containers; the page's own handler replaces this and runs both.
+    Handlers.setHandler(QStringLiteral("RG_Ca_Alk_AdaptationClick"), [this] {
+        RecipeSettings->RG_Ca_Alk_AdaptationClick();
+        Handlers.run(QStringLiteral("BallingLiqPaintContainerGUI"));
+    });
     BalLiqInfoForm.setMaker([this] { return new TBalLiqInfoForm(Ctx, *Dosing, this); });
     wireDosing();
     RefSolTab.setMaker(Late.madeLate<RefSolutionsTab>([this] { return new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists); }),
@@ -147,11 +206,6 @@ void TForm1::buildPages() {
     Late.runWhenBuilt(RefSolTab, {"CBCorrectionWP_ModeChange", "PaintRefSolCombobox"});
     InitParamDefaults(State);
     WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
-    // The tank sheet writes the tank's volume into these pages; one made late takes it when made.
-    const auto withTankVolumes = [this](auto* page) {
-        TankSheet->TankVolChange();
-        return page;
-    };
     Nutrients.setMaker([this] { return new NutrientAssistant(Ctx, {Pages[4], Pages[5], Pages[6], Pages[7], Pages[8], Pages[9], Pages[10]}); },
                        [this](NutrientAssistant& a) {
                            Late.finishPages({4, 5, 6, 7, 8, 9, 10});
@@ -167,7 +221,9 @@ void TForm1::buildPages() {
     NutrientChecking.setMaker(Late.madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
                               [this](NutrientCheckPage&) { Late.finishPages({Page::NutrientCheck}); });
     Late.runWhenBuilt(NutrientChecking, {"NutrientCheck"});
-    CaReactor = new CaReactorPage(Ctx, Pages[20]);
+    CaReactor.setMaker(Late.madeLate<CaReactorPage>([this, withTankVolumes] { return withTankVolumes(new CaReactorPage(Ctx, Pages[20])); }),
+                       [this](CaReactorPage&) { Late.finishPages({20}); });
+    Late.runWhenBuilt(CaReactor, {"RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick"});
     Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this, withTankVolumes] { return withTankVolumes(new KalkwasserPage(Ctx, Pages[24])); }),
                         [this](KalkwasserPage&) { Late.finishPages({24}); });
     Late.runWhenBuilt(Kalkwasser, {"CKalkTypeSelectChange", "SEKalkMixVolChange", "SEKalkCaRaiseChange"});
@@ -253,6 +309,10 @@ void TForm1::BuildPage(int page) {
     case Page::NutrientReduceRecipe: NutrientReduction.get(); break;
     case Page::NutrientRaiseSalts: NutrientRaising.get(); break;
     case Page::NutrientCheck: NutrientChecking.get(); break;
+    case Page::CamCorrect: CaAlkMg.get(); break;
+    case Page::CamContinuous: LiquidDosing.get(); break;
+    case Page::CamConsumption: Consumption.get(); break;
+    case 20: CaReactor.get(); break;
     case 24: Kalkwasser.get(); break;
     case 19: case 21: case 22: case 23: case 25: CaXInfo.get(); break;
     case Page::CamAssistant: case 15: CamAssistant.get(); break;
@@ -279,10 +339,14 @@ void TForm1::BuildAllPages() {
     SaltAssistant.get();
     CamAssistant.get();
     BalLiqInfoForm.get();
+    LiquidDosing.get();
+    Consumption.get();
+    CaAlkMg.get();
     Nutrients.get();
     NutrientReduction.get();
     NutrientRaising.get();
     NutrientChecking.get();
+    CaReactor.get();
     Kalkwasser.get();
     CaXInfo.get();
     RefSolTab.get();
@@ -308,6 +372,16 @@ void TForm1::wireDosing() {
     };
     d.ChangeSalt = [this] { Handlers.run(QStringLiteral("PicSalzTypClick")); };
     d.MakerSite = [] { return Endpoints().MakerSiteRoot; };
+    // The liquid-dosing page takes a consumption over, holds the daily consumption and the ignore
+    // box of the balanced ratio, which the consumption page's twin ticks: asked, it is made.
+    d.TakeOverConsumption = [this](const TConsumptionTakeOver& t) { LiquidDosing->TakeOverConsumption(t); };
+    d.DailyConsumption = [this] { return LiquidDosing->DailyConsumption(); };
+    d.BalanceIgnored = [this] { return LiquidDosing->CBBallingIgnoreBalancedDosingLiq->isChecked(); };
+    d.SetIgnoreBalanceLiq = [this](bool on) { LiquidDosing->SetIgnoreBalance(on); };
+    // The consumption page made later takes the liquid page's box when it is made.
+    d.SetIgnoreBalanceLiq2 = [this](bool on) {
+        if (ConsumptionPage* c = Consumption.ifBuilt()) c->SetIgnoreBalance(on);
+    };
     Handlers.setHandler(QStringLiteral("ImgTankAddClick"), [this] { TankSheet->ImgTankAddClick(); });
     Handlers.setHandler(QStringLiteral("ImgBallingFAQClick"), [this] { Faq->ImgBallingFAQClick(); });
 }
@@ -339,6 +413,7 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
     };
     in.StartRecord = [this] { return WaterParams->StartRecordOfNewEntry(); };
     in.ShownMeasurementCount = [this] { return WaterParams->ShownMeasurementCount(); };
+    in.CopyToCaAlkMg = [this](double ca, double dkh, double mg) { CaAlkMg->TakeActualValues(ca, dkh, mg); };
 }
 
 void TForm1::wireTankMenu() {

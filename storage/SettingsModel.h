@@ -141,11 +141,12 @@ struct TSettingsModel {
     int CBNoPOX = 0;
     bool SaveSaltingDocu = false;                                    // line 1191
     int RGSaltDataDB = 0;
-    int CaX_Measure_ml = 0;
-    double CaX_Measure_mins = 0;
-    double SECaX_Measure_ReactorCa = 0, SECaX_Measure_TankCa = 0;
-    double SECaX_Measure_ReactorAlk = 0, SECaX_Measure_ReactorAlkMeq = 0, SECaX_Measure_ReactorAlkPPM = 0;
-    double SECaX_Measure_TankAlk = 0, SECaX_Measure_TankAlkMeq = 0, SECaX_Measure_TankAlkPPM = 0;
+    // The reactor page's start values (the page derives its meq/l and ppm twins from the dKH values).
+    int CaX_Measure_ml = 100;
+    double CaX_Measure_mins = 10;
+    double SECaX_Measure_ReactorCa = 800, SECaX_Measure_TankCa = 430;
+    double SECaX_Measure_ReactorAlk = 30, SECaX_Measure_ReactorAlkMeq = 0, SECaX_Measure_ReactorAlkPPM = 0;
+    double SECaX_Measure_TankAlk = 8, SECaX_Measure_TankAlkMeq = 0, SECaX_Measure_TankAlkPPM = 0;
     bool CaX_MeasureByCa = true;                                     // line 1213
     double SEKalkMixVol = 5, SEKalkMixVolGal = 1, SEKalkCaRaise = 2; // the lime-water page's start values
     int CKalkTypeSelect = 0;

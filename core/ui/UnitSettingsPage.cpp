@@ -23,11 +23,9 @@ constexpr int kStepUnits = 200;
 // The settings' unit values go onto the pages before any value shown in those units.
 constexpr int kStepApplyUnits = 50;
 
-const TNameRef kRBCaX_Measure_Ca(TNameKind::Control, "RBCaX_Measure_Ca");
 const TNameTable kRerunHandlers(TNameKind::Handler, "the unit settings",
     {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange", "FourZoneModell",
-     "BallingLiqClearCalc", "Clear4ZoneDisplay", "UpdateWPGridUnits", "RGInputFormatSalinityClick",
-     "RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI",
+     "BallingLiqClearCalc", "Clear4ZoneDisplay", "UpdateWPGridUnits", "RGInputFormatSalinityClick", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI",
      "RePaint4ZoneDiagram", "PaintBallingAlkalinityControls", "SECanSizeCaChange", "SECanSizeAlkChange",
      "SECanSizeMgChange", "SECanSizeSaltChange", "SECanSizeSepTraceChange", "SECanSizeCaFractChange",
      "SECanSizeAlkFractChange", "SECanSizeMgFractChange", "SECanSizeSaltFractChange", "SECanSizeSepTraceFractChange"});
@@ -192,8 +190,7 @@ void UnitSettingsPage::CInputAlkalinityChange() {
         ctx_.State.Units.Alkalinity = item + 1;
         ApplyAlkalinityUnit(root, ctx_.State.Units.Alkalinity);
     }
-    auto* byCa = FindNamed<QRadioButton>(root, kRBCaX_Measure_Ca);
-    ctx_.Handlers.run(byCa && byCa->isChecked() ? QStringLiteral("RBCaX_Measure_CaClick") : QStringLiteral("RBCaX_Measure_AlkClick"));
+    // The pages show their editors of the unit as they follow the units.
     UpdateUnits();
     for (const char* n : {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "RePaint4ZoneDiagram", "FourZoneModell",
                           "PaintBallingAlkalinityControls"})

@@ -1,12 +1,14 @@
 #include "dosing/ui/CaAlkMgPage.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -94,6 +96,10 @@ QChartView* chartView(QWidget* page, const char* name, const QRect& place, const
     chart->setBackgroundRoundness(0);
     auto* view = named(new QChartView(chart, page), name);
     view->setGeometry(place);
+    // The view lays out its chart for its place now, not when it is first shown: the zone numbers
+    // follow the chart's plot area.
+    QResizeEvent placed(place.size(), QSize());
+    QCoreApplication::sendEvent(view, &placed);
     view->setRenderHint(QPainter::Antialiasing);
     return view;
 }
@@ -169,6 +175,7 @@ CaAlkMgPage::CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* pag
         SetLinked(SEActualMG, 1300);
     }
     paintTexts();
+    paintRecipe(dosing_.ShownRecipe);
     paintUnits();
     ColumnDisplaySGridDosing1x();
     FourZoneModell();
@@ -485,11 +492,9 @@ void CaAlkMgPage::wire() {
     h.setHandler(QStringLiteral("RePaint4ZoneDiagram"), [this] { RePaint4ZoneDiagram(alkUnitIndex()); });
     h.setHandler(QStringLiteral("SEActualAlkdKHChange"), [this] { SEActualAlkChange(1); });
 
-    // The correct-again panel of the liquid-dosing page asks this page's question when clicked.
-    if (auto* panel = FindNamed<QWidget>(ctx_.Host.window(), QStringLiteral("PanInfoBalLiq_AdaptAgain"))) panel->installEventFilter(this);
-
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
         paintTexts();
+        paintRecipe(dosing_.ShownRecipe);
         FourZoneModell();
     });
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &CaAlkMgPage::paintUnits);
@@ -676,6 +681,8 @@ void CaAlkMgPage::RePaint4ZoneDiagram(int Alk) {
 }
 
 void CaAlkMgPage::placeZoneLabels() {
+    // The plot area as the chart's last change makes it, not as the next event loop will.
+    if (QGraphicsLayout* layout = Chart4Zone->chart()->layout()) layout->activate();
     // The zone numbers in their regions: 1 high in the band, 2 low in it, 3 left of it, 4 right.
     const double top = AxisAlk->max();
     const QPointF at[4] = {{462, 0.8 * top}, {385, 0.15 * top}, {300, 0.7 * top}, {560, 0.3 * top}};
@@ -727,6 +734,24 @@ void CaAlkMgPage::CAMAlkChange() {
     FourZoneModell();
     QString line;
     if (ctx_.Handlers.text(QStringLiteral("CAMvalues2Str"), line)) SetCaptionOf(ctx_.Host.window(), QStringLiteral("LSalChangeCAMTarget"), line);
+}
+
+void CaAlkMgPage::TakeTargets(double ca, double dkh, double meq, double ppm) {
+    SetLinked(SETargetCa, ca);
+    CAMCaChange();
+    {
+        Updating u(ctx_.State);
+        SetLinked(SETArgetAlkdKH, dkh);
+        SetLinked(SETArgetAlkMeq, meq);
+        SetLinked(SETArgetAlkPPM, ppm);
+    }
+    CAMAlkChange();
+}
+
+void CaAlkMgPage::TakeActualValues(double ca, double dkh, double mg) {
+    SetLinked(SEActualCa, ca);
+    SetLinked(SEActualAlkdKH, dkh);
+    SetLinked(SEActualMG, mg);
 }
 
 void CaAlkMgPage::RG_Ca_Alk_AdaptationClick() {
@@ -974,15 +999,6 @@ void CaAlkMgPage::PanInfoBalLiq_AdaptAgainClick() {
     }
     ctx_.Host.showPage(Page::CamCorrect);
     BtnCalcBal1xAdaptationClick();
-}
-
-bool CaAlkMgPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        watched->objectName() == QLatin1String("PanInfoBalLiq_AdaptAgain")) {
-        PanInfoBalLiq_AdaptAgainClick();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void CaAlkMgPage::LBal1xAdapat_Switch2DryClick() {

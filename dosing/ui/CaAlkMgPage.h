@@ -96,6 +96,10 @@ public:
     void CAMAlkChange();
     void RG_Ca_Alk_AdaptationClick();
     void PaintBallingAlkalinityControls();
+    // The targets as the targets sheet writes them (a page made after it takes them so).
+    void TakeTargets(double ca, double dkh, double meq, double ppm);
+    // The actual values typed elsewhere (the entry form's copy), as if typed here.
+    void TakeActualValues(double ca, double dkh, double mg);
     // --- The handlers of the page ---
     void SEActualCaChange();
     void SETargetCaChange();
@@ -135,9 +139,6 @@ public:
     // The zone of the last model run (0..4) and the view of the results (0 dry, 1 liquid).
     int Zone() const { return zone_; }
     int Bal1xAdaptLiqView = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build(QWidget* page);

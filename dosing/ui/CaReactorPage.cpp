@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
@@ -92,9 +93,9 @@ void CaReactorPage::build(QWidget* page) {
     box->setGeometry(16, 410, 706, 120);
     box->setStyleSheet(QStringLiteral("#PanCaXResult { border: 1px solid #c8d4e0; border-radius: 4px; background: white; }"));
     PlacedLabel(box, "LCaXResultHeader", {12, 8, 682, 40}, true)->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    PlacedLabel(box, "LCaXResultCaTxt", {28, 52, 160, 26})->setText(UiText(96));
+    captionCa_ = PlacedLabel(box, "LCaXResultCaTxt", {28, 52, 160, 26});
     LCaXResultCa = PlacedLabel(box, "LCaXResultCa", {192, 52, 200, 26});
-    PlacedLabel(box, "LCaXResultAlkTxt", {28, 82, 160, 26})->setText(UiText(144));
+    captionAlk_ = PlacedLabel(box, "LCaXResultAlkTxt", {28, 82, 160, 26});
     LCaXResultAlk = PlacedLabel(box, "LCaXResultAlk", {192, 82, 200, 26});
     // The covered consumption is the tank's: its volume, a click away from its settings.
     PlacedLabel(box, "LCaXTankvolTxt", {420, 52, 170, 26})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -104,13 +105,22 @@ void CaReactorPage::build(QWidget* page) {
     LCaXTankvol->setStyleSheet(QStringLiteral("font-weight: bold;"));
     for (QLabel* l : {LCaXResultCa, LCaXResultAlk}) l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px; color: #1c4e80;"));
 
-    // The start values of a first start; the settings file brings the user's.
-    CaX_Measure_ml->setValue(100);
-    CaX_Measure_mins->setValue(10);
-    SECaX_Measure_ReactorCa->setValue(800);
-    SECaX_Measure_TankCa->setValue(430);
-    SECaX_Measure_ReactorAlk->setValue(30);
-    SECaX_Measure_TankAlk->setValue(8);
+    // The start values are the settings model's own, so that a first start saves the same whether
+    // the page was made or not; the settings file brings the user's.
+    takeValues(ctx_.Settings);
+}
+
+void CaReactorPage::takeValues(const TSettingsModel& m) {
+    CaX_Measure_ml->setValue(m.CaX_Measure_ml);
+    CaX_Measure_mins->setValue(m.CaX_Measure_mins);
+    SECaX_Measure_ReactorCa->setValue(m.SECaX_Measure_ReactorCa);
+    SECaX_Measure_TankCa->setValue(m.SECaX_Measure_TankCa);
+    SECaX_Measure_ReactorAlk->setValue(m.SECaX_Measure_ReactorAlk);
+    SECaX_Measure_TankAlk->setValue(m.SECaX_Measure_TankAlk);
+    // The file keeps the dKH values: the twins show the same water whichever unit is in use when
+    // the page takes them (at the start, or when it is first shown).
+    twinsFollow(SECaX_Measure_ReactorAlk, SECaX_Measure_ReactorAlkMeq, SECaX_Measure_ReactorAlkPPM);
+    twinsFollow(SECaX_Measure_TankAlk, SECaX_Measure_TankAlkMeq, SECaX_Measure_TankAlkPPM);
 }
 
 void CaReactorPage::join() {
@@ -149,6 +159,7 @@ void CaReactorPage::join() {
     connect(&ctx_.Events, &TPageEvents::currentTankChanged, this, &CaReactorPage::CalcCaXFlowrate);
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &CaReactorPage::CaX_ShowDosage);
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
+        showAlkalinityPair();
         paintUnits();
         CalcCaXFlowrate();
     });
@@ -172,17 +183,7 @@ void CaReactorPage::join() {
         m.CaX_MeasureByCa = CaXMeasureCa;
     });
     s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
-        // The twins first: the dKH editors' handlers that follow see them in place.
-        SECaX_Measure_ReactorAlkMeq->setValue(m.SECaX_Measure_ReactorAlkMeq);
-        SECaX_Measure_ReactorAlkPPM->setValue(m.SECaX_Measure_ReactorAlkPPM);
-        SECaX_Measure_TankAlkMeq->setValue(m.SECaX_Measure_TankAlkMeq);
-        SECaX_Measure_TankAlkPPM->setValue(m.SECaX_Measure_TankAlkPPM);
-        CaX_Measure_ml->setValue(m.CaX_Measure_ml);
-        CaX_Measure_mins->setValue(m.CaX_Measure_mins);
-        SECaX_Measure_ReactorCa->setValue(m.SECaX_Measure_ReactorCa);
-        SECaX_Measure_TankCa->setValue(m.SECaX_Measure_TankCa);
-        SECaX_Measure_ReactorAlk->setValue(m.SECaX_Measure_ReactorAlk);
-        SECaX_Measure_TankAlk->setValue(m.SECaX_Measure_TankAlk);
+        takeValues(m);
         (m.CaX_MeasureByCa ? RBCaX_Measure_Ca : RBCaX_Measure_Alk)->setChecked(true);
         CalcCaXFlowrate();
     });
@@ -197,6 +198,8 @@ void CaReactorPage::paintUnits() {
     unitCaReactor_->setText(ca);
     unitCaTank_->setText(ca);
     unitMin_->setText(UiText(kRowMinutes));
+    captionCa_->setText(UiText(96));
+    captionAlk_->setText(UiText(144));
 }
 
 void CaReactorPage::CalcCaXFlowrate() {
@@ -248,11 +251,15 @@ void CaReactorPage::alkChange(TFloatSpinEdit* dKH, TFloatSpinEdit* meq, TFloatSp
     if (clampTo(dKH, ClampCaXAlk(dKH->value()))) return;
     // Edited in dKH (by the user or the loader), the hidden twins follow, so that another
     // alkalinity unit shows the same water; the twins' handlers act only in their own unit.
-    if (ctx_.State.Units.Alkalinity == 1 && !ctx_.Settings.SettingsLoading) {
-        meq->setValue(dKH2Alkalinity(dKH->value()));
-        ppm->setValue(dKH2AlkPPM(dKH->value()));
-    }
+    if (ctx_.State.Units.Alkalinity == 1 && !ctx_.Settings.SettingsLoading) twinsFollow(dKH, meq, ppm);
     CaX_ShowDosage();
+}
+
+void CaReactorPage::twinsFollow(TFloatSpinEdit* dKH, TFloatSpinEdit* meq, TFloatSpinEdit* ppm) {
+    // Their handlers would take the rounded twin back into dKH.
+    const QSignalBlocker quietMeq(meq), quietPpm(ppm);
+    meq->setValue(dKH2Alkalinity(dKH->value()));
+    ppm->setValue(dKH2AlkPPM(dKH->value()));
 }
 
 void CaReactorPage::SECaX_Measure_ReactorAlkChange() {

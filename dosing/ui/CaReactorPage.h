@@ -14,6 +14,7 @@ class QWidget;
 class TFloatSpinEdit;
 class TImage;
 class TLinkLabel;
+struct TSettingsModel;
 
 class CaReactorPage : public QObject {
     Q_OBJECT
@@ -54,14 +55,19 @@ public:
 private:
     void build(QWidget* page);
     void join();
+    // The editors the settings file keeps, from the model.
+    void takeValues(const TSettingsModel& m);
     // The dKH editor's handler: its clamp, in dKH its twins, the result.
     void alkChange(TFloatSpinEdit* dKH, TFloatSpinEdit* meq, TFloatSpinEdit* ppm);
     // A twin's handler in its own unit: the dKH editor and the other twin follow.
     void twinChange(int unit, TFloatSpinEdit* edited, TFloatSpinEdit* dKH, TFloatSpinEdit* other);
+    // The meq/l and ppm twins of a dKH editor take its value, without their handlers.
+    void twinsFollow(TFloatSpinEdit* dKH, TFloatSpinEdit* meq, TFloatSpinEdit* ppm);
     void showAlkalinityPair();
     // The editors of the element measured on, the others off, and the result.
     void measureBy(bool calcium);
+    // The unit captions and the result's captions, in the units and the language in use.
     void paintUnits();
     TPageContext& ctx_;
-    QLabel *unitCaReactor_, *unitCaTank_, *unitMin_;
+    QLabel *unitCaReactor_, *unitCaTank_, *unitMin_, *captionCa_, *captionAlk_;
 };

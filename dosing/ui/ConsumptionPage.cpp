@@ -59,11 +59,14 @@ ConsumptionPage::ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, QWid
     FormBalAsk = new TFormBalAsk(page->window());
     wire();
     registerSteps();
+    paintRecipe(ctx_.State.DosageCamRecipeNr);
     BtnCAMConsumptionByMeasuringClick();
-    // The start values of the measurement panel.
+    // The start values of the measurement panel, the dosage and the estimate in the units in use.
     SECaDefStartChange();
     SEAlkDefStartChange();
     SEMgDefStartChange();
+    SEBalConsumptionVolInLiterChange();
+    RGCAMConsumptionEstimationClick();
 }
 
 // --- Building -------------------------------------------------------------------------------
@@ -307,11 +310,6 @@ void ConsumptionPage::wire() {
         {"CBBallingIgnoreBalancedDosingLiq2Click", &ConsumptionPage::CBBallingIgnoreBalancedDosingLiq2Click},
     };
     for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    dosing_.SetIgnoreBalanceLiq2 = [this](bool on) {
-        const QSignalBlocker quiet(CBBallingIgnoreBalancedDosingLiq2);
-        CBBallingIgnoreBalancedDosingLiq2->setChecked(on);
-        SEAlkDefStartChange();
-    };
 
     connect(&ctx_.Events, &TPageEvents::recipeShown, this, [this](int) { paintRecipe(ctx_.State.DosageCamRecipeNr); });
     connect(&ctx_.Events, &TPageEvents::recipeChanged, this, [this] {
@@ -324,7 +322,10 @@ void ConsumptionPage::wire() {
         SEAlkDefStartChange();
         RGCAMConsumptionEstimationClick();
     });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &ConsumptionPage::RGCAMConsumptionEstimationClick);
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
+        RGCAMConsumptionEstimationClick();
+        paintRecipe(ctx_.State.DosageCamRecipeNr);
+    });
 }
 
 void ConsumptionPage::registerSteps() {
@@ -530,6 +531,12 @@ void ConsumptionPage::SEMgDefStartChange() {
     EMgDefTotal->setText(FormatRealFixed(c.PerDay, 2));
     PBarMgCons2->setPosition(ConsumptionBarPosition(c.PerDay));
     if (!ctx_.State.GuiUpdating) MarkCurrentTankChanged(ctx_);
+}
+
+void ConsumptionPage::SetIgnoreBalance(bool on) {
+    const QSignalBlocker quiet(CBBallingIgnoreBalancedDosingLiq2);
+    CBBallingIgnoreBalancedDosingLiq2->setChecked(on);
+    SEAlkDefStartChange();
 }
 
 void ConsumptionPage::CBBallingIgnoreBalancedDosingLiq2Click() {

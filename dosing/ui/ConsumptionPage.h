@@ -86,6 +86,8 @@ public:
     void DisplayAlkConsumption();
     void SEMgDefStartChange();
     void CBBallingIgnoreBalancedDosingLiq2Click();
+    // The ignore box ticked by the liquid-dosing page's twin (its own handler does not run).
+    void SetIgnoreBalance(bool on);
     void BtnCAMConsumptionMeasuringClick();
     void SEDosageInMlCaChange();
     void SEDosageInMlAlkChange();

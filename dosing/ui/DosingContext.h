@@ -1,7 +1,8 @@
 #pragma once
 // What the dosing pages and forms share besides the page context: the Balling results of the
 // recipe settings, the hand-over of a dosing calculation to the information form, and the few
-// calls by which one dosing page asks another to act (each set by the page that acts).
+// calls by which one dosing page asks another to act (each set by the window, which makes the page
+// that acts when it is needed).
 #include <QPixmap>
 #include <QString>
 #include <array>
@@ -38,6 +39,9 @@ struct TChosenSalt {
 
 struct TDosingContext {
     TBallingResults Balling;
+    // The recipe row the recipe settings showed last (TPageEvents::recipeShown): the recipe a page
+    // made later names, and renames in another language.
+    int ShownRecipe = -1;
     TBalLiqHandOver HandOver;
     // The information form on one of its pages, shown without waiting.
     std::function<void(int page)> ShowBalLiqInfo;

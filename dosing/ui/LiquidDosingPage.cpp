@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -60,8 +61,9 @@ LiquidDosingPage::LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, QW
     build(page);
     wire();
     registerSteps();
-    paintTexts();
-    BallingLiqClearCalc();
+    // The recipe as its tab last showed it.
+    paintRecipe(dosing_.ShownRecipe);
+    paintRecipeInUse();
     // The start: the linked editors and their mirrors agree.
     SECaPerDayChange();
     SEAlkPerDayChange();
@@ -289,6 +291,7 @@ void LiquidDosingPage::wire() {
     connect(ImgInfoBalLiq_DetermineConsumption, &TImage::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("BtnInfoBalLiq_DetermineConsumptionClick")); });
     connect(ImgInfoBalLiq_Dosing, &TImage::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("BtnInfoBalLiq_DosingClick")); });
     connect(ImgInfoBalLiq_AdaptAgain, &TImage::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("PanInfoBalLiq_AdaptAgainClick")); });
+    PanInfoBalLiq_AdaptAgain->installEventFilter(this);
 
     THandlerRegistry& h = ctx_.Handlers;
     const std::pair<const char*, void (LiquidDosingPage::*)()> handlers[] = {
@@ -313,16 +316,11 @@ void LiquidDosingPage::wire() {
     });
     h.setHandler(QStringLiteral("CalcBalLiq"), [this] { CalcBalLiq(true); });
 
-    dosing_.TakeOverConsumption = [this](const TConsumptionTakeOver& t) { TakeOverConsumption(t); };
-    dosing_.DailyConsumption = [this] { return DailyConsumption(); };
-    dosing_.BalanceIgnored = [this] { return CBBallingIgnoreBalancedDosingLiq->isChecked(); };
-    dosing_.SetIgnoreBalanceLiq = [this](bool on) {
-        const QSignalBlocker quiet(CBBallingIgnoreBalancedDosingLiq);
-        CBBallingIgnoreBalancedDosingLiq->setChecked(on);
-        paintCoupledLook();
-    };
 
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &LiquidDosingPage::paintTexts);
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
+        paintTexts();
+        paintRecipe(dosing_.ShownRecipe);
+    });
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
         paintTank();
         paintRaiseInfos();
@@ -333,14 +331,7 @@ void LiquidDosingPage::wire() {
         BallingLiqClearCalc();
     });
     connect(&ctx_.Events, &TPageEvents::recipeShown, this, &LiquidDosingPage::paintRecipe);
-    connect(&ctx_.Events, &TPageEvents::recipeChanged, this, [this] {
-        BallingLiqPaintContainerGUI();
-        paintRaiseInfos();
-        paintWaterChangeAdvice();
-        paintTexts();
-        paintCoupledLook();
-        BallingLiqClearCalc();
-    });
+    connect(&ctx_.Events, &TPageEvents::recipeChanged, this, &LiquidDosingPage::paintRecipeInUse);
     // The hand pointer over the result buttons and the dosing information.
     for (QWidget* w : std::initializer_list<QWidget*>{BtnBalLiqAdjust1Time, BtnBSaveBalLiqDeficitAsComment, ImgInfoBalLiq_Dosing})
         w->setCursor(Qt::PointingHandCursor);
@@ -416,7 +407,17 @@ void LiquidDosingPage::paintTexts() {
     const TCAM_Recipe& r = recipeInUse();
     const QString letters[5] = {r.ContLetter_Ca, r.ContLetter_Alk, r.ContLetter_Mg, r.ContLetter_Salt, r.ContLetter_SepTrace};
     for (size_t i = 0; i < 5; ++i) DoseLetters[i]->setText(letters[i]);
+    LSepTraceAdditionalTxt->setText(UiText(201) + QStringLiteral(": ") + r.RezSepTraceAdditionalTxt);
     paintRaiseInfos();
+}
+
+void LiquidDosingPage::paintRecipeInUse() {
+    BallingLiqPaintContainerGUI();
+    paintRaiseInfos();
+    paintWaterChangeAdvice();
+    paintTexts();
+    paintCoupledLook();
+    BallingLiqClearCalc();
 }
 
 void LiquidDosingPage::paintTank() {
@@ -569,6 +570,22 @@ void LiquidDosingPage::CBBallingIgnoreBalancedDosingLiqClick() {
     BallingLiqClearCalc();
 }
 
+void LiquidDosingPage::SetIgnoreBalance(bool on) {
+    const QSignalBlocker quiet(CBBallingIgnoreBalancedDosingLiq);
+    CBBallingIgnoreBalancedDosingLiq->setChecked(on);
+    paintCoupledLook();
+}
+
+bool LiquidDosingPage::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the correct-again panel asks the Ca/Alk/Mg status page's question.
+    if (watched == PanInfoBalLiq_AdaptAgain && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ctx_.Handlers.run(QStringLiteral("PanInfoBalLiq_AdaptAgainClick"));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 TDailyConsumption LiquidDosingPage::DailyConsumption() const {
     return {mirrorValue(ECaConsumption_ADay_mgl), mirrorValue(EAlkConsumption_ADay_DKH), mirrorValue(EMgConsumption_ADay_mgl)};
 }
@@ -639,7 +656,6 @@ void LiquidDosingPage::showResult(const TBalLiqResult& r) {
     h.CompensationNaCl = r.CompensationNaCl, h.CompensationFreeSalt = r.CompensationFreeSalt;
     const TCAM_Recipe& recipe = recipeInUse();
     LSepTraceAdditionalTxt->setVisible(!recipe.RezSepTraceAdditionalTxt.isEmpty());
-    LSepTraceAdditionalTxt->setText(UiText(201) + QStringLiteral(": ") + recipe.RezSepTraceAdditionalTxt);
     BtnBSaveBalLiqDeficitAsComment->show();
     BtnBalLiqAdjust1Time->show();
     BtnAdjustBalLiqSalinityRaise->setVisible(recipe.Def_Ca_Alk_Mode != 2);
@@ -665,9 +681,9 @@ void LiquidDosingPage::BallingLiqPaintContainerGUI() {
     int y = 58;
     for (size_t i = 0; i < 5; ++i) {
         PanBalLiqDose[i]->setVisible(used[i]);
-        if (!used[i]) continue;
+        // A hidden one stands where it would show, so that its place depends on nothing before.
         PanBalLiqDose[i]->move(4, y);
-        y += PanBalLiqDose[i]->height() + 1;
+        if (used[i]) y += PanBalLiqDose[i]->height() + 1;
     }
     LSepTraceAdditionalTxt->move(38, y + 2);
     const int buttons = std::max(y + 4, 178) + (LSepTraceAdditionalTxt->isVisibleTo(GBBalLiqDosing) ? 18 : 0);

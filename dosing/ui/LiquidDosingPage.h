@@ -89,6 +89,8 @@ public:
     void CaPerDayChange();
     void AlkPerDayChange();
     void CBBallingIgnoreBalancedDosingLiqClick();
+    // The ignore box ticked by the consumption page's twin (no handler runs).
+    void SetIgnoreBalance(bool on);
     // Alkalinity follows calcium and calcium alkalinity (balanced mode, box unticked).
     bool Coupled() const;
     // A consumption of the consumption page: written, the page shown and computed silently.
@@ -108,6 +110,9 @@ public:
     // The result of the last calculation (what the fields show).
     const TBalLiqResult& LastResult() const { return last_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build(QWidget* page);
     void buildConsumption(QWidget* page);
@@ -118,6 +123,8 @@ private:
     void paintTexts();
     void paintTank();
     void paintRecipe(int row);
+    // The containers, raise infos, water-change advice and coupling of the recipe in use.
+    void paintRecipeInUse();
     void paintRaiseInfos();
     void paintWaterChangeAdvice();
     void paintCoupledLook();

@@ -53,8 +53,7 @@ constexpr int kStepSettings = 710;
 
 // The other pages' editors the copy buttons write; the pages react to them as to the user.
 const TNameTable kCopyTargets(TNameKind::Control, "the entry form",
-                              {"SETanksActualSalDens", "ESaltActualCa", "ESaltActualKH", "ESaltActualMg", "SESWTemp",
-                               "SEActualCa", "SEActualAlkdKH", "SEActualMG"});
+                              {"SETanksActualSalDens", "ESaltActualCa", "ESaltActualKH", "ESaltActualMg", "SESWTemp"});
 
 const QColor kRed(220, 0, 0);
 
@@ -861,10 +860,7 @@ void TFormWPEdit::BtnCopySaltCalcClick() {
 }
 
 void TFormWPEdit::BtnCopyCaMgClick() {
-    QWidget* w = ctx_.Host.window();
-    SetLinkedOf(w, "SEActualCa", LinkedValue(edit_[4]));
-    SetLinkedOf(w, "SEActualAlkdKH", LinkedValue(edit_[kSlotAlkalinity]));
-    SetLinkedOf(w, "SEActualMG", LinkedValue(edit_[3]));
+    if (Inputs.CopyToCaAlkMg) Inputs.CopyToCaAlkMg(LinkedValue(edit_[4]), LinkedValue(edit_[kSlotAlkalinity]), LinkedValue(edit_[3]));
 }
 
 void TFormWPEdit::BtnChangeReferenceSolSettingsClick() {

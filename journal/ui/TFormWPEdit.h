@@ -45,6 +45,8 @@ public:
         std::function<void()> CheckReferenceSolutionSettings;             // settings tab 6, without a tank update
         std::function<int()> StartRecord = [] { return 0; };             // the grid's record a new entry starts from
         std::function<int()> ShownMeasurementCount = [] { return 0; };
+        // The Ca/Alk/Mg status page takes the entry's calcium, alkalinity (dKH) and magnesium as typed.
+        std::function<void(double ca, double dkh, double mg)> CopyToCaAlkMg;
     } Inputs;
 
     // The composed names of the slot controls: "CBWP", "EWP", "LWP", "LWPU" + WpId, found

@@ -1,10 +1,10 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
 // wizard, the backup tab, the salinity assistant, the nutrient, dosing-assistant and reactor
-// pages, the reference-solution tab, the measurement entry form) look exactly as they would had
-// they been made with the window: after a start with a settings file, after the user changed the
-// units and the language, and at the first start. A start that never shows them keeps their
-// settings through a save and the next start, and every handler they register answers by its
-// name before they exist.
+// pages, the Ca/Alk/Mg status, the liquid dosing and the consumption, the reference-solution
+// tab, the measurement entry form) look exactly as they would had they been made with the window:
+// after a start with a settings file, after the user changed the units and the language, and at
+// the first start. A start that never shows them keeps their settings through a save and the next
+// start, and every handler they register answers by its name before they exist.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -23,15 +23,20 @@
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "dosing/ui/CaReactorPage.h"
+#include "dosing/ui/ConsumptionPage.h"
 #include "dosing/ui/KalkwasserPage.h"
+#include "dosing/ui/LiquidDosingPage.h"
 #include "dosing/ui/NoPoXPage.h"
 #include "dosing/ui/NutrientRaisePage.h"
 #include "dosing/ui/RefSolutionsTab.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/UiHelpers.h"
+#include "core/ui/UnitSettings.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/Wizard.h"
+#include "dosing/ui/CaAlkMgPage.h"
+#include "journal/ui/TFormWPEdit.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
@@ -56,8 +61,8 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {Page::SalinityAssistant + 6, -1},
                                   {4, -1}, {5, -1}, {6, -1}, {7, -1}, {8, -1}, {9, -1}, {10, -1},
                                   {Page::NutrientReduceRecipe, -1}, {Page::NutrientRaiseSalts, -1}, {Page::NutrientCheck, -1},
-                                  {Page::CamAssistant, -1}, {15, -1},
-                                  {19, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
+                                  {Page::CamAssistant, -1}, {15, -1}, {Page::CamCorrect, -1}, {Page::CamContinuous, -1}, {Page::CamConsumption, -1},
+                                  {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
                                   {Page::Settings, SettingsTab::RefSolutions}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
@@ -72,6 +77,8 @@ bool InListPopup(const QWidget* w) {
 // Everything a user can read of the controls below a page, one line per widget, and the page as
 // it is painted.
 QStringList Picture(QWidget* page) {
+    // Polished, as every widget is before it shows.
+    page->ensurePolished();
     QStringList lines;
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (InListPopup(w)) continue;
@@ -127,7 +134,7 @@ QStringList EntryFormPicture(TForm1& form, bool& corrected) {
 std::string FirstDifference(const QStringList& made, const QStringList& shown) {
     for (qsizetype i = 0; i < std::max(made.size(), shown.size()); ++i) {
         const QString a = made.value(i), b = shown.value(i);
-        if (a != b) return "made with the window: " + a.toStdString() + "\nmade on first show: " + b.toStdString();
+        if (a != b) return "made with the window: " + made.value(i - 1).toStdString() + "\n" + a.toStdString() + "\nmade on first show: " + b.toStdString();
     }
     return {};
 }
@@ -241,10 +248,34 @@ TEST_F(PagesOnFirstShow, APageShownAfterALanguageSwitchSpeaksTheNewLanguage) {
     EXPECT_EQ(converter->LDensityUnityT->text(), UiText(40, 1));
 }
 
+// The ways into the dosing pages from other pages make them: the entry form's Ca/Alk/Mg button
+// fills the status page, and the consumption page's ignore box ticks the liquid page's twin,
+// which keeps it for the tank.
+TEST_F(PagesOnFirstShow, TheWaysIntoTheDosingPagesMakeThem) {
+    WriteSettingsOfOneTank();
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    ASSERT_FALSE(form.CaAlkMg.built());
+    form.WPEditForm->Inputs.CopyToCaAlkMg(425, 7.6, 1290);
+    ASSERT_TRUE(form.CaAlkMg.built());
+    EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualCa), 425);
+    EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualAlkdKH), 7.6);
+    EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualMG), 1290);
+
+    form.showPage(Page::CamConsumption);
+    ASSERT_FALSE(form.LiquidDosing.built());
+    form.Consumption->CBBallingIgnoreBalancedDosingLiq2->setChecked(true);
+    ASSERT_TRUE(form.LiquidDosing.built());
+    EXPECT_TRUE(form.LiquidDosing->CBBallingIgnoreBalancedDosingLiq->isChecked());
+    GUI2TankDataNimbo(form.Ctx, form.State.CurrentTankIndex);
+    EXPECT_TRUE(form.State.currentTank()->IgnoreIonBalanceCAMliq);
+}
+
 // What the user set on pages made late, and what a window shows of it.
 struct LateValues {
     int recipe, nitrate, kalkType;
-    QString minutes, mixVolume;
+    QString minutes, reactorAlk, mixVolume, caPerDay, caStart;
     int correctionMode;
     bool magnesiumCalibrated;
     QString magnesiumReading;
@@ -254,7 +285,9 @@ struct LateValues {
 LateValues ValuesOf(TForm1& form) {
     const RefSolutionsTab& t = *form.RefSolTab;
     return {form.NutrientReduction->CBNoPOX->ItemIndex(), form.NutrientRaising->ComboRaiseNO3->ItemIndex(),
-            form.Kalkwasser->CKalkTypeSelect->ItemIndex(), form.CaReactor->CaX_Measure_mins->text(), form.Kalkwasser->SEKalkMixVol->text(),
+            form.Kalkwasser->CKalkTypeSelect->ItemIndex(), form.CaReactor->CaX_Measure_mins->text(),
+            form.CaReactor->SECaX_Measure_TankAlkPPM->text(), form.Kalkwasser->SEKalkMixVol->text(),
+            form.LiquidDosing->SECaPerDay->text(), form.Consumption->SECaDefStart->text(),
             t.CBCorrectionWP_Mode->ItemIndex(), t.CBCalibrate[CalMg]->isChecked(), t.SERefMeasured[CalMg]->text(),
             form.WPEditForm->SaveWPsDefault};
 }
@@ -290,6 +323,9 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         form.Kalkwasser->CKalkTypeSelectChange();
         form.Kalkwasser->SEKalkMixVol->setValue(7.5);
         form.CaReactor->CaX_Measure_mins->setValue(12);
+        form.CaReactor->SECaX_Measure_TankAlk->setValue(7.5);
+        form.LiquidDosing->SECaPerDay->setValue(4.5);
+        form.Consumption->SECaDefStart->setValue(450);
         RefSolutionsTab& t = *form.RefSolTab;
         t.CBCorrectionWP_Mode->setItemIndex(0);
         t.CBCorrectionWP_ModeChange();
@@ -317,6 +353,7 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         form.FormCreate();
         if (!withTheWindow)
             for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built(),
+                                     form.CaReactor.built(), form.CaAlkMg.built(), form.LiquidDosing.built(), form.Consumption.built(),
                                      form.RefSolTab.built(), form.WPEditForm.built()})
                 EXPECT_FALSE(built) << "a page was made at the start";
         form.FormClose();

@@ -19,6 +19,7 @@
 #include "dosing/ui/CaReactorPage.h"
 #include "dosing/ui/KalkwasserPage.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "storage/SettingsModel.h"
 #include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
@@ -77,6 +78,26 @@ TEST_F(ReactorPages, TheFlowFollowsMillilitresAndMinutes) {
     EXPECT_DOUBLE_EQ(p.CaXFlowPerDay, 50 * 1440 / 0.1);
     type(p.CaX_Measure_ml, 0);
     EXPECT_EQ(p.CaX_Measure_ml->value(), 1);
+}
+
+// The twins show the start values' water in meq/l and ppm from the first start on, and the
+// result's captions follow the language like the rest of the page.
+TEST_F(ReactorPages, TheTwinsAndCaptionsFollowFromTheStart) {
+    giveTank(400);
+    CaReactorPage& p = reactor();
+    for (const int unit : {2, 3}) {
+        alkalinityUnit(unit);
+        TFloatSpinEdit* tank = unit == 2 ? p.SECaX_Measure_TankAlkMeq : p.SECaX_Measure_TankAlkPPM;
+        TFloatSpinEdit* reactor = unit == 2 ? p.SECaX_Measure_ReactorAlkMeq : p.SECaX_Measure_ReactorAlkPPM;
+        EXPECT_TRUE(tank->isVisibleTo(form->Pages[20])) << unit;
+        EXPECT_EQ(tank->value(), RoundFloat(DkhToAlkalinity(p.SECaX_Measure_TankAlk->value(), unit), tank->decimals())) << unit;
+        EXPECT_EQ(reactor->value(), RoundFloat(DkhToAlkalinity(p.SECaX_Measure_ReactorAlk->value(), unit), reactor->decimals())) << unit;
+    }
+    EXPECT_TRUE(p.RBCaX_Measure_Ca->isChecked()) << "a unit switch keeps the measured element";
+    auto* caption = form->Pages[20]->findChild<QLabel*>(QStringLiteral("LCaXResultAlkTxt"));
+    ASSERT_NE(caption, nullptr);
+    SetLanguage(form->Ctx, 1);
+    EXPECT_EQ(caption->text(), UiText(144, 1));
 }
 
 TEST_F(ReactorPages, CalciumMeasuredShowsTheNoteOrTheCoveredConsumption) {
