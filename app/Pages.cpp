@@ -28,6 +28,7 @@
 #include "dosing/ui/NutrientAssistant.h"
 #include "dosing/ui/NutrientCheckPage.h"
 #include "dosing/ui/NutrientRaisePage.h"
+#include "dosing/ui/RecipeInUse.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "dosing/ui/RefSolutionsTab.h"
 #include "dosing/ui/TBalLiqInfoForm.h"
@@ -122,7 +123,19 @@ void TForm1::buildPages() {
     });
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
     Dosing = std::make_unique<TDosingContext>();
-    RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Dosing->Balling);
+    // Until the recipe tab is made, the recipe in use is applied without it.
+    RecipeInUse = std::make_unique<TRecipeInUse>(Ctx, Dosing->Balling);
+    RecipeSettings.setMaker(Late.madeLate<RecipeSettingsPage>([this] {
+                                auto* tab = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Dosing->Balling);
+                                RecipeInUse->handOver(*tab);
+                                return tab;
+                            }),
+                            [this](RecipeSettingsPage& tab) {
+                                tab.ValuesTaken();
+                                Late.finishTab(SettingsTab::CamRecipes);
+                            });
+    Late.madeByNames([this] { RecipeSettings.get(); },
+                     {"ImgBalLiqChangeRecipeClick", "ImgCAMRecipeDosingCalcClick", "ImgCAM_settings02Click", "ImgCAM_settings03Click"});
     CamAssistant.setMaker([this] { return new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]); },
                           [this](CamAssistantPages&) { Late.finishPages({Page::CamAssistant, 15}); });
     Late.madeByNames([this] { CamAssistant.get(); },
@@ -130,7 +143,7 @@ void TForm1::buildPages() {
     LiquidDosing = new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
     Consumption = new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
     CaAlkMg = new CaAlkMgPage(Ctx, *Dosing, Pages[Page::CamCorrect], ImageLists);
-    CaAlkMg->RecipeAdaptationClick = [this] { RecipeSettings->RG_Ca_Alk_AdaptationClick(); };
+    CaAlkMg->RecipeAdaptationClick = [this] { RecipeInUse->RG_Ca_Alk_AdaptationClick(); };
     CaMgInfoForm.setMaker([this] { return new TCaMgInfoForm(this); });
     FormIonicBalance.setMaker([this] { return new TFormIonicBalance(this); });
     CaAlkMg->ShowCaMgInfo = [this](const TOneOffResult& r) { CaMgInfoForm->ShowFor(r); };
@@ -275,11 +288,13 @@ void TForm1::BuildPage(int page) {
 
 void TForm1::BuildSettingsTab(int tab) {
     if (tab == SettingsTab::Backup) BackupTab.get();
+    if (tab == SettingsTab::CamRecipes) RecipeSettings.get();
 }
 
 void TForm1::BuildAllPages() {
     InfoForm.get();
     BackupTab.get();
+    RecipeSettings.get();
     Converter.get();
     Faq.get();
     Info.get();
@@ -305,7 +320,8 @@ void TForm1::wireHiddenReset(QWidget* page) {
 void TForm1::wireDosing() {
     TDosingContext& d = *Dosing;
     d.ShowBalLiqInfo = [this](int page) { BalLiqInfoForm->ShowPage(page); };
-    d.CaAlkAdaptation = [this] { return RecipeSettings->RG_Ca_Alk_Adaptation->ItemIndex(); };
+    d.CaAlkAdaptation = [this] { return RecipeInUse->CaAlkAdaptation(); };
+    d.DoseDaily = [this] { RecipeSettings->DoseDaily(); };
     d.ActualSalinityPsu = [this] { return Salting->Values.ActualSalinityPsu; };
     d.ChosenSalt = [this] {
         const int nr = State.CurrentSaltNr;

@@ -24,6 +24,10 @@
 #include "dosing/ui/KalkwasserPage.h"
 #include "dosing/ui/NoPoXPage.h"
 #include "dosing/ui/NutrientRaisePage.h"
+#include "dosing/ui/DosingContext.h"
+#include "dosing/ui/RecipeSettingsPage.h"
+#include "dosing/Recipes.h"
+#include "tables/CamRecipes.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/UiHelpers.h"
@@ -36,6 +40,7 @@
 #include "storage/SettingsFile.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
+#include "support/TankSheetDriver.h"
 
 namespace {
 
@@ -45,7 +50,7 @@ struct Shown {
 };
 const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},         {Page::Info, -1},
                                   {Page::WizardLanguage, -1}, {Page::WizardTakeOver, -1}, {Page::WizardUnits, -1},
-                                  {Page::WizardEnd, -1},      {Page::Settings, SettingsTab::Backup},
+                                  {Page::WizardEnd, -1},      {Page::Settings, SettingsTab::Backup}, {Page::Settings, SettingsTab::CamRecipes},
                                   {Page::SalinityAssistant, -1}, {Page::SalinityAssistant + 1, -1}, {Page::SalinityAssistant + 2, -1},
                                   {Page::SalinityAssistant + 3, -1}, {Page::SalinityAssistant + 4, -1}, {Page::SalinityAssistant + 5, -1},
                                   {Page::SalinityAssistant + 6, -1},
@@ -200,13 +205,15 @@ TEST_F(PagesOnFirstShow, APageShownAfterALanguageSwitchSpeaksTheNewLanguage) {
 
 // What the user set on pages made late, and what a window shows of it.
 struct LateValues {
-    int recipe, nitrate, kalkType;
-    QString minutes, mixVolume;
+    int recipe, nitrate, kalkType, concentrationMode;
+    QString minutes, mixVolume, containerSize;
     bool operator==(const LateValues&) const = default;
 };
 LateValues ValuesOf(TForm1& form) {
-    return {form.NutrientReduction->CBNoPOX->ItemIndex(), form.NutrientRaising->ComboRaiseNO3->ItemIndex(),
-            form.Kalkwasser->CKalkTypeSelect->ItemIndex(), form.CaReactor->CaX_Measure_mins->text(), form.Kalkwasser->SEKalkMixVol->text()};
+    return {form.NutrientReduction->CBNoPOX->ItemIndex(),           form.NutrientRaising->ComboRaiseNO3->ItemIndex(),
+            form.Kalkwasser->CKalkTypeSelect->ItemIndex(),          form.RecipeSettings->RGCAMConcentrationMode->ItemIndex(),
+            form.CaReactor->CaX_Measure_mins->text(),               form.Kalkwasser->SEKalkMixVol->text(),
+            form.RecipeSettings->SECanSizeAlk->text()};
 }
 
 // The lines of two settings files from line first + 1 on.
@@ -240,6 +247,8 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         form.Kalkwasser->CKalkTypeSelectChange();
         form.Kalkwasser->SEKalkMixVol->setValue(7.5);
         form.CaReactor->CaX_Measure_mins->setValue(12);
+        form.RecipeSettings->RGCAMConcentrationMode->setItemIndex(2);
+        form.RecipeSettings->SECanSizeAlk->setValue(3500);
         set = ValuesOf(form);
         form.FormClose();
     }
@@ -257,7 +266,8 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         WireSettingsFile(form);
         form.FormCreate();
         if (!withTheWindow)
-            for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built()})
+            for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built(),
+                                     form.RecipeSettings.built()})
                 EXPECT_FALSE(built) << "a page was made at the start";
         form.FormClose();
         files.push_back(SettingsBytes());
@@ -268,6 +278,114 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
     form.FormCreate();
     EXPECT_TRUE(ValuesOf(form) == set);
     EXPECT_EQ(form.Kalkwasser->SEKalkMixVol->text(), set.mixVolume);
+}
+
+// What the dosing pages compute with and the recipe's numbers of the window, one line each.
+QStringList RecipeInUseOf(TForm1& form) {
+    const TBallingResults& b = form.Dosing->Balling;
+    const TBallingEditors& e = b.Editors;
+    const TBallingContainers& c = e.Containers;
+    const TNaClEquivalents& n = b.NaCl;
+    const AppState& s = form.State;
+    QStringList out;
+    const auto add = [&out](const char* name, double v) { out << QString::fromLatin1(name) + QLatin1Char('=') + QString::number(v, 'g', 17); };
+    // The dry salts' purities of the user's own recipe are left out: a tab made with the window
+    // publishes 0 for a tank record that holds none, the recipe without the tab its 100.
+    const bool own = s.CurrentCamRecipeNr == 0;
+    add("RealCa", c.RealCa), add("RealAlk1", c.RealAlk1), add("RealAlk2", c.RealAlk2), add("RealMg1", c.RealMg1);
+    add("RealMg2", c.RealMg2), add("RealSalt", c.RealSalt), add("AlkRatio1", c.AlkRatio1), add("AlkRatio2", c.AlkRatio2);
+    add("MgRatio1", c.MgRatio1), add("MgRatio2", c.MgRatio2), add("WaterCaCl2", c.WaterCaCl2), add("WaterMgCl2", c.WaterMgCl2);
+    add("WaterMgSO4", c.WaterMgSO4), add("AlkCalcModell", c.AlkCalcModell), add("MainGuiReady", c.MainGuiReady);
+    add("MsCa", e.MsCa), add("MsAlk", e.MsAlk), add("MsMg", e.MsMg), add("MsSalt", e.MsSalt), add("PurityCa", e.PurityCa);
+    add("PurityAlk", e.PurityAlk), add("PurityMg", e.PurityMg), add("NaClFreeSaltBox", e.NaClFreeSaltBox);
+    if (!own) add("PurityCaDry", e.PurityCaDry), add("PurityAlkDry", e.PurityAlkDry), add("PurityMgDry", e.PurityMgDry);
+    for (int ml : e.ContainerMl) add("ContainerMl", ml);
+    add("ConcentrationMode", e.ConcentrationMode), add("SepTraceMode", e.SepTraceMode), add("SepTraceAmount", e.SepTraceAmountPer100L);
+    add("SepTracePercent", e.SepTraceAmountPercent), add("SepTraceConcentration", e.SepTraceConcentration), add("DoseSpeed", e.DoseSpeed);
+    add("MaxCa", e.MaxCaPerDay), add("MaxdKH", e.MaxdKHPerDay), add("MaxMg", e.MaxMgPerDay), add("WaterchangeMode", e.WaterchangeMode);
+    add("WaterchangeWeeks", e.WaterchangeWeeks);
+    out << QStringLiteral("WaterchangeText=") + e.WaterchangeText;
+    for (double f : b.ContainerConcFactor) add("Factor", f);
+    add("NaClFromCaCl2", n.NaClFromCaCl2), add("NaClFromMgCl2", n.NaClFromMgCl2), add("NaClFromSodium", n.NaClFromSodium);
+    add("NaClFormed", n.NaClFormed), add("NaClFreeSaltAmount", n.NaClFreeSaltAmount), add("ContainersValid", b.ContainersValid);
+    add("CaAlkAdaptation", form.Dosing->CaAlkAdaptation()), add("CurrentCamRecipeNr", s.CurrentCamRecipeNr);
+    add("DosageCamRecipeNr", s.DosageCamRecipeNr), add("CaAlkBalanceRatio", s.CaAlkBalanceRatio);
+    add("RecipeMaxPerDayActive", s.RecipeMaxPerDayActive), add("UserAlkDoseSpeed", form.Settings.UserAlkDoseSpeed);
+    add("UserMaxCa", form.Settings.UserMaxCaPerDay), add("UserMaxdKH", form.Settings.UserMaxAlkPerDay);
+    add("UserMaxMg", form.Settings.UserMaxMgPerDay);
+    return out;
+}
+
+// The first row of the recipe table that the predicate picks.
+int FirstRecipe(const std::function<bool(const TCAM_Recipe&)>& pred) {
+    for (int r = 1; r < kCamRecipeCount; ++r)
+        if (pred(CamRecipes[static_cast<size_t>(r)])) return r;
+    return -1;
+}
+
+// Until the recipe tab is made the recipe in use is applied without it: the dosing pages compute
+// with what they would compute with had the tab been made with the window, for recipes of every
+// kind and each concentration mode of the user's own recipe, in SI and in US units.
+TEST_F(PagesOnFirstShow, TheDosingPagesComputeWithTheRecipeInUseWithoutItsTab) {
+    struct Case {
+        const char* what;
+        int recipe, mode;
+    };
+    const Case cases[] = {
+        {"the own recipe", 0, 0},
+        {"the own recipe in equal volumes", 0, 1},
+        {"the own recipe in the smallest volumes", 0, 2},
+        {"the standard recipe", kDefaultCamRecipeNr, 0},
+        {"a balanced recipe", FirstRecipe([](const TCAM_Recipe& r) { return r.Def_Ca_Alk_Mode == 1 && r.Ca_Alk_BalanceRatio > 0; }), 0},
+        {"one product for Ca and Alk", FirstRecipe([](const TCAM_Recipe& r) { return r.Def_Ca_Alk_Mode == 2; }), 0},
+        {"a ready-made product", FirstRecipe([](const TCAM_Recipe& r) { return IsPremixedRecipe(r); }), 0},
+        {"a recipe with its own maxima", FirstRecipe([](const TCAM_Recipe& r) { return r.MaxDosageDayCa != 0; }), 0},
+        {"a product of fixed sizes", FirstRecipe([](const TCAM_Recipe& r) { return r.ExactContSizeOnly_Ca + r.ExactContSizeOnly_Alk + r.ExactContSizeOnly_Mg > 0; }), 0},
+        {"a separate trace solution", FirstRecipe([](const TCAM_Recipe& r) { return r.SepTraceMode > 0; }), 0},
+        {"NaCl-free salt", FirstRecipe([](const TCAM_Recipe& r) { return r.NaCl_free_salt && r.Salt > 0; }), 0},
+        {"the own recipe after the others", 0, 2},
+    };
+    for (const Case& c : cases) ASSERT_GE(c.recipe, 0) << c.what;
+    const QByteArray bytes = SettingsFileOfTanks(QDir::tempPath() + QStringLiteral("/orlo_pages_fixture"),
+                                                 {{QStringLiteral("Reef"), 400, 40, 35.2}, {QStringLiteral("Nano"), 60, 6, 35}}, 35.2);
+    ASSERT_FALSE(bytes.isEmpty());
+    QDir().mkpath(DataRoot());
+    QFile file(DataRoot() + QStringLiteral("/Korvi.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    std::vector<std::vector<QStringList>> seen(2);
+    std::vector<std::string> steps;
+    for (const bool withTheWindow : {true, false}) {
+        TForm1 form;
+        if (withTheWindow) form.BuildAllPages();
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.FormCreatePaintGUI(); // and the start's last stage
+        auto& lines = seen[withTheWindow ? 0 : 1];
+        steps.clear();
+        lines.push_back(RecipeInUseOf(form));
+        steps.push_back("after the start");
+        for (const bool us : {false, true}) {
+            if (us) ChangeUnitsAndLanguage(form);
+            for (const Case& c : cases) {
+                // The second tank uses the recipe; the user changes over to it and back.
+                TTAnkRec& t = form.State.TankList[1];
+                t.ballingInt = c.recipe;
+                t.rezKonzentration = c.mode;
+                SelectTankAsUser(form, 1);
+                lines.push_back(RecipeInUseOf(form));
+                SelectTankAsUser(form, 0);
+                steps.push_back(std::string(c.what) + (us ? " in US units" : ""));
+            }
+        }
+        EXPECT_EQ(form.RecipeSettings.built(), withTheWindow);
+    }
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (size_t i = 0; i < seen[0].size(); ++i) {
+        SCOPED_TRACE(steps[i]);
+        EXPECT_EQ(FirstDifference(seen[0][i], seen[1][i]), std::string());
+    }
 }
 
 // A first start saves the same settings whether its pages were made with the window or not.
