@@ -1,7 +1,8 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
-// wizard, the backup tab, the salinity assistant, the nutrient, dosing-assistant and reactor
-// pages) look exactly as they would had they been made with the window: after a start with a
-// settings file, after the user changed the units and the language, and at the first start. A
+// wizard, the backup tab, the dosing-recipe tab, the salinity assistant, the nutrient,
+// dosing-assistant and reactor pages) look exactly as they would had they been made with the
+// window: after a start with a settings file, after the user changed the units and the
+// language, and at the first start. A
 // start that never shows them keeps their settings through a save and the next start, and every
 // handler they register answers by its name before they exist.
 #include <gtest/gtest.h>
@@ -438,6 +439,19 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
     EXPECT_TRUE(form.CaXInfo.built());
     EXPECT_FALSE(form.Handlers.isMaker(learn));
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 19);
+    // The dosing pages' recipe chooser makes the recipe tab, whose chooser opens.
+    const QString chooser = QStringLiteral("ImgBalLiqChangeRecipeClick");
+    ASSERT_TRUE(form.Handlers.isMaker(chooser));
+    ASSERT_FALSE(form.RecipeSettings.built());
+    int choosersShown = 0;
+    SetFormResponder([&](QDialog& d) {
+        choosersShown += d.objectName() == QLatin1String("TFormCaAlkMg_Recipe");
+        return 0;
+    });
+    EXPECT_TRUE(form.Handlers.run(chooser));
+    SetFormResponder({});
+    EXPECT_TRUE(form.RecipeSettings.built());
+    EXPECT_EQ(choosersShown, 1);
     // A refresh of a page not made waits for it: the page is made when it is shown.
     const QString refresh = QStringLiteral("SEKalkCaRaiseChange");
     ASSERT_TRUE(form.Handlers.isMaker(refresh));
