@@ -52,7 +52,7 @@ struct TPageSet {
     SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
     TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
-    RecipeSettingsPage* RecipeSettings = nullptr; // settings tab 7
+    TBuiltOnDemand<RecipeSettingsPage> RecipeSettings; // settings tab 7, and the recipe forms
     TBuiltOnDemand<RefSolutionsTab> RefSolTab; // settings tab 6
     TBuiltOnDemand<CamAssistantPages> CamAssistant; // pages 14 and 15
     TBuiltOnDemand<CaAlkMgPage> CaAlkMg;        // page 16

@@ -28,6 +28,7 @@
 #include "dosing/ui/NutrientAssistant.h"
 #include "dosing/ui/NutrientCheckPage.h"
 #include "dosing/ui/NutrientRaisePage.h"
+#include "dosing/ui/RecipeInUse.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "dosing/ui/RefSolutionsTab.h"
 #include "dosing/ui/TBalLiqInfoForm.h"
@@ -123,7 +124,19 @@ void TForm1::buildPages() {
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
-    RecipeSettings = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Dosing->Balling);
+    // Until the recipe tab is made, the recipe in use is applied without it.
+    RecipeInUse = std::make_unique<TRecipeInUse>(Ctx, Dosing->Balling);
+    RecipeSettings.setMaker(Late.madeLate<RecipeSettingsPage>([this] {
+                                auto* tab = new RecipeSettingsPage(Ctx, SettingsTabs[SettingsTab::CamRecipes], ImageLists, Dosing->Balling);
+                                RecipeInUse->handOver(*tab);
+                                return tab;
+                            }),
+                            [this](RecipeSettingsPage& tab) {
+                                tab.ValuesTaken();
+                                Late.finishTab(SettingsTab::CamRecipes);
+                            });
+    Late.madeByNames([this] { RecipeSettings.get(); },
+                     {"ImgBalLiqChangeRecipeClick", "ImgCAMRecipeDosingCalcClick", "ImgCAM_settings02Click", "ImgCAM_settings03Click"});
     CamAssistant.setMaker([this] { return new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]); },
                           [this](CamAssistantPages&) { Late.finishPages({Page::CamAssistant, 15}); });
     Late.madeByNames([this] { CamAssistant.get(); },
@@ -162,7 +175,7 @@ void TForm1::buildPages() {
     FormIonicBalance.setMaker([this] { return new TFormIonicBalance(this); });
     CaAlkMg.setMaker(Late.madeLate<CaAlkMgPage>([this, withTankVolumes] {
                          auto* p = new CaAlkMgPage(Ctx, *Dosing, Pages[Page::CamCorrect], ImageLists);
-                         p->RecipeAdaptationClick = [this] { RecipeSettings->RG_Ca_Alk_AdaptationClick(); };
+                         p->RecipeAdaptationClick = [this] { RecipeInUse->RG_Ca_Alk_AdaptationClick(); };
                          p->ShowCaMgInfo = [this](const TOneOffResult& r) { CaMgInfoForm->ShowFor(r); };
                          p->ShowIonicBalance = [this](const TIonicBalanceValues& v) {
                              FormIonicBalance->ShowFor(v, CamRecipe(State.CurrentCamRecipeNr, Settings.OwnRecipe).Def_Ca_Alk_Mode);
@@ -193,7 +206,7 @@ void TForm1::buildPages() {
     // Until the page is made, the Ca/Alk adaptation is the recipe settings' part and the liquid
     // dosing's containers; the page's own handler replaces this and runs both.
     Handlers.setHandler(QStringLiteral("RG_Ca_Alk_AdaptationClick"), [this] {
-        RecipeSettings->RG_Ca_Alk_AdaptationClick();
+        RecipeInUse->RG_Ca_Alk_AdaptationClick();
         Handlers.run(QStringLiteral("BallingLiqPaintContainerGUI"));
     });
     BalLiqInfoForm.setMaker([this] { return new TBalLiqInfoForm(Ctx, *Dosing, this); });
@@ -327,11 +340,13 @@ void TForm1::BuildPage(int page) {
 void TForm1::BuildSettingsTab(int tab) {
     if (tab == SettingsTab::Backup) BackupTab.get();
     if (tab == SettingsTab::RefSolutions) RefSolTab.get();
+    if (tab == SettingsTab::CamRecipes) RecipeSettings.get();
 }
 
 void TForm1::BuildAllPages() {
     InfoForm.get();
     BackupTab.get();
+    RecipeSettings.get();
     Converter.get();
     Faq.get();
     Info.get();
@@ -363,7 +378,8 @@ void TForm1::wireHiddenReset(QWidget* page) {
 void TForm1::wireDosing() {
     TDosingContext& d = *Dosing;
     d.ShowBalLiqInfo = [this](int page) { BalLiqInfoForm->ShowPage(page); };
-    d.CaAlkAdaptation = [this] { return RecipeSettings->RG_Ca_Alk_Adaptation->ItemIndex(); };
+    d.CaAlkAdaptation = [this] { return RecipeInUse->CaAlkAdaptation(); };
+    d.DoseDaily = [this] { RecipeSettings->DoseDaily(); };
     d.ActualSalinityPsu = [this] { return Salting->Values.ActualSalinityPsu; };
     d.ChosenSalt = [this] {
         const int nr = State.CurrentSaltNr;

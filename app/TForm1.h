@@ -37,6 +37,7 @@ class TLinkLabel;
 class TPageControl;
 class TFormWPEdit;
 struct TDosingContext;
+class TRecipeInUse;
 
 class TForm1 : public QMainWindow, public TPageHost, public TPageSet {
     Q_OBJECT
@@ -194,6 +195,7 @@ public:
     TImageLists ImageLists;
     // What the dosing pages share: the Balling results and the hand-over to their forms.
     std::unique_ptr<TDosingContext> Dosing;
+    std::unique_ptr<TRecipeInUse> RecipeInUse; // the recipe in use while its tab is not made
 
     // --- Navigation -----------------------------------------------------------------------------
     void Switch2PageControls();

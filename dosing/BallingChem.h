@@ -109,6 +109,7 @@ struct TBallingEditors {
     int SepTraceMode = 0;
     double SepTraceAmountPer100L = 0, SepTraceAmountPercent = 0, SepTraceConcentration = 0;
     int DoseSpeed = 0; // 0 as specified, 1 the whole amount at once
+    double MaxCaPerDay = 20, MaxdKHPerDay = 1, MaxMgPerDay = 20; // the maximum raise per day in force
     int WaterchangeMode = 0;
     QString WaterchangeText;
     int WaterchangeWeeks = 0;

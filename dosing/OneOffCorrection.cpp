@@ -199,6 +199,9 @@ void SetOneOffRecipeEditors(TOneOffInput& in, const TBallingEditors& editors) {
     in.Editors = editors;
     in.DoseSpeed = editors.DoseSpeed;
     in.ConcentrationMode = editors.ConcentrationMode;
+    in.MaxCaPerDay = editors.MaxCaPerDay;
+    in.MaxdKHPerDay = editors.MaxdKHPerDay;
+    in.MaxMgPerDay = editors.MaxMgPerDay;
 }
 
 int DoseDecimals(double v) {

@@ -65,12 +65,11 @@ const QColor kInactive(0xdd, 0xe3, 0xea);
 // Controls of other pages this page reads or jumps to, and the handlers it runs.
 const TNameTable kOtherControls(TNameKind::Control, "the Ca/Alk/Mg status page",
                                 {"MyStdCa", "MyStdMg", "GBMyTargetCaAlkMg", "BorderCAMTarget", "LSalChangeCAMTarget",
-                                 "RGCAMAlkDoseSpeed", "SECaDefEnd", "SEAlkDefEnd", "SEMgDefEnd",
-                                 "PanInfoBalLiq_AdaptAgain", "TimerInfoBallingAdapt", "PControlBallingRecipe", "MaxCaPerDay", "BtnResetCaALkMgPerDay",
+                                 "SECaDefEnd", "SEAlkDefEnd", "SEMgDefEnd",
+                                 "PanInfoBalLiq_AdaptAgain", "TimerInfoBallingAdapt", "PControlBallingRecipe", "MaxCaPerDay",
                                  "MaxdKHPerDay", "MaxMgPerDay"});
 const TNameTable kOtherHandlers(TNameKind::Handler, "the Ca/Alk/Mg status page",
-                                {"ImgBalLiqChangeRecipeClick", "Change2MyTank", "ImgTankAddClick", "BallingLiqPaintContainerGUI",
-                                 "RGCAMAlkDoseSpeedClick"});
+                                {"ImgBalLiqChangeRecipeClick", "Change2MyTank", "ImgTankAddClick", "BallingLiqPaintContainerGUI"});
 const TNameTable kOtherTexts(TNameKind::Text, "the Ca/Alk/Mg status page", {"CAMvalues2Str"});
 
 TImage* sign(QWidget* parent, const char* name, Artwork::Sign kind, int x, int y, int size = 20) {
@@ -849,10 +848,7 @@ void CaAlkMgPage::CBBallingIgnoreBalancedDosingClick() {
 }
 
 void CaAlkMgPage::LSwitchToDailyBalsDosingClick() {
-    if (auto* speed = FindNamed<TRadioGroup>(ctx_.Host.window(), QStringLiteral("RGCAMAlkDoseSpeed"))) speed->setItemIndex(0);
-    ctx_.Handlers.run(QStringLiteral("RGCAMAlkDoseSpeedClick"));
-    // The standard maxima per day, as the recipe tab's reset button sets them.
-    if (auto* reset = FindNamed<QPushButton>(ctx_.Host.window(), QStringLiteral("BtnResetCaALkMgPerDay"))) reset->click();
+    if (dosing_.DoseDaily) dosing_.DoseDaily();
     BtnCalcBal1xAdaptationClick();
 }
 

@@ -55,6 +55,8 @@ struct TDosingContext {
     std::function<void(bool)> SetIgnoreBalanceLiq, SetIgnoreBalanceLiq2;
     // The recipe settings: the Ca/Alk adaptation (0 by consumption, 1 balanced) and its handler.
     std::function<int()> CaAlkAdaptation;
+    // The dose speed as specified, with the standard maxima per day (the recipe settings' reset).
+    std::function<void()> DoseDaily;
     // The salinity pages: the tank's actual salinity in psu (its reading at its own temperature),
     // the salt chosen for salting, and the product list to choose another.
     std::function<double()> ActualSalinityPsu;

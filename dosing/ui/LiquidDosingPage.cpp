@@ -45,7 +45,7 @@ const TNameTable kHandlers(TNameKind::Handler, "the liquid-dosing page",
                            {"Change2MyTank", "ImgBalLiqChangeRecipeClick", "ImgTankAddClick", "ChangeCAMConcentrationMode",
                             "RG_Ca_Alk_AdaptationClick", "PrefillConsumptionByDosage", "PanInfoBalLiq_AdaptAgainClick"});
 const TNameTable kOtherControls(TNameKind::Control, "the liquid-dosing page",
-                                {"PControlBallingRecipe", "ImgBack2Last_MyTanks", "RGCAMConcentrationMode"});
+                                {"PControlBallingRecipe", "ImgBack2Last_MyTanks"});
 
 const char* const kTiny = "font-size: 9px; color: #4a6a8a;";
 
@@ -476,8 +476,7 @@ void LiquidDosingPage::writeAlkMirrors(double dkh) {
 void LiquidDosingPage::consumptionChanged() {
     BallingLiqClearCalc();
     // The equal-volume concentrations follow the consumption.
-    const auto* mode = FindNamed<TRadioGroup>(ctx_.Host.window(), QStringLiteral("RGCAMConcentrationMode"));
-    if (mode && mode->ItemIndex() == kConcentrationEqual) ctx_.Handlers.run(QStringLiteral("ChangeCAMConcentrationMode"));
+    if (dosing_.Balling.Editors.ConcentrationMode == kConcentrationEqual) ctx_.Handlers.run(QStringLiteral("ChangeCAMConcentrationMode"));
     MarkCurrentTankChanged(ctx_);
 }
 

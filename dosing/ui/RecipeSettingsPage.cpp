@@ -23,6 +23,7 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/LiquidDosing.h"
+#include "dosing/ui/RecipeInUse.h"
 #include "dosing/ui/TFormBallingFeatures.h"
 #include "dosing/ui/TFormCaAlkMg_Recipe.h"
 #include "i18n/TextTable.h"
@@ -38,25 +39,8 @@ constexpr int kRowSizeInvalid = 991, kRowSizeInvalidEnd = 992;
 constexpr int kRowTabConcentrations = 2300, kRowTabSalts = 2301;
 constexpr int kRowCalcium = 96, kRowAlkalinity = 144, kRowMagnesium = 95, kRowWeeks = 1012;
 
-// The steps of this tab among the copies between a tank and the pages: the tank's own recipe
-// before the tank sheet makes the tank's recipe the one in use, the recipe applied right after
-// it, the container sizes after the consumption fields.
-constexpr int kStepOwnRecipe = 450;
-constexpr int kStepRecipe = 510;
-constexpr int kStepContainerSizes = 590;
-constexpr int kStepTakeContainerSizes = 1000;
-constexpr int kStepSettings = 700;
-constexpr int kStepPaintRecipe = 1100;
-
-// What other pages do at a recipe's application, by name.
-const TNameTable kOtherPages(TNameKind::Handler, "the recipe settings",
-                             {"Clear4ZoneDisplay", "BallingLiqClearCalc", "LBal1xAdapat_Switch2LiqClick", "CBUnitySystemBalLiqChange",
-                              "UpdateLanguage", "BtnContainerLabelsClick", "BtnInfoBalLiqContainersClick"});
-const QString kClear4ZoneDisplay = QStringLiteral("Clear4ZoneDisplay");
-const QString kBallingLiqClearCalc = QStringLiteral("BallingLiqClearCalc");
-const QString kSwitchToLiquid = QStringLiteral("LBal1xAdapat_Switch2LiqClick");
-const QString kCBUnitySystemBalLiqChange = QStringLiteral("CBUnitySystemBalLiqChange");
-const QString kUpdateLanguage = QStringLiteral("UpdateLanguage");
+using namespace RecipeCalls;
+const TNameTable kOtherPages(TNameKind::Handler, "the recipe settings", {"BtnContainerLabelsClick", "BtnInfoBalLiqContainersClick"});
 // The Balling information form of the continuous dosing, on its container labels and its mixing tab.
 const QString kContainerLabels = QStringLiteral("BtnContainerLabelsClick");
 const QString kInfoBalLiqContainers = QStringLiteral("BtnInfoBalLiqContainersClick");
@@ -284,6 +268,9 @@ RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TI
 RecipeSettingsPage::~RecipeSettingsPage() = default;
 
 void RecipeSettingsPage::paintTexts() {
+    // The name of the recipe applied, as the list names it now, and the separate trace's captions.
+    if (!LCAMRecName->text().isEmpty()) LCAMRecName->setText(ComboR_CAMRecipeType->currentText());
+    PaintSeparateTraceRecipe();
     PControlBallingRecipe->setTabText(1, UiText(kRowTabConcentrations));
     PControlBallingRecipe->setTabText(2, UiText(kRowTabSalts));
     const int heads[3] = {kRowCalcium, kRowAlkalinity, kRowMagnesium};
@@ -342,7 +329,7 @@ void RecipeSettingsPage::connectHandlers() {
     connect(ERecommendation4Waterchange, &QLineEdit::textChanged, this, &RecipeSettingsPage::PaintRecomemendation4Waterchange);
     connect(ERecommendetInterval4Waterchange, &QLineEdit::textChanged, this, &RecipeSettingsPage::PaintRecomemendation4Waterchange);
     // The whole handler of the mode, with the Ca/Alk status page's part, runs by its name.
-    connect(RG_Ca_Alk_Adaptation, &TRadioGroup::Click, this, [this] { ctx_.Handlers.run(QStringLiteral("RG_Ca_Alk_AdaptationClick")); });
+    connect(RG_Ca_Alk_Adaptation, &TRadioGroup::Click, this, [this] { ctx_.Handlers.run(CaAlkAdaptationClick); });
     connect(CB_NaCl_freeSalt_YN, &QCheckBox::toggled, this, &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick);
 
     connect(SEMsSatCa, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::SEMsSatCaChange);
@@ -387,7 +374,6 @@ void RecipeSettingsPage::registerSteps() {
         {"SE_Alk_Ratio1Change", &RecipeSettingsPage::SE_Alk_Ratio1Change},
         {"SE_MG_Ratio1Change", &RecipeSettingsPage::SE_MG_Ratio1Change},
         {"CB_NaCl_freeSalt_YNClick", &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick},
-        {"RG_Ca_Alk_AdaptationClick", &RecipeSettingsPage::RG_Ca_Alk_AdaptationClick},
         {"RGCAMAlkDoseSpeedClick", &RecipeSettingsPage::RGCAMAlkDoseSpeedClick},
         {"ImgBalLiqChangeRecipeClick", &RecipeSettingsPage::ImgChangeCAM_recipeClick},
         {"ImgCAMRecipeDosingCalcClick", &RecipeSettingsPage::ImgCAMRecipeDosingCalcClick},
@@ -414,41 +400,16 @@ void RecipeSettingsPage::registerSteps() {
 
     TPageSteps& steps = ctx_.Steps;
     // The tank's own copy of the user's recipe becomes the user's recipe when the tank uses it.
-    steps.TankDataNimbo2GUI.add(kStepOwnRecipe, [this](int TI) {
-        AppState& s = ctx_.State;
-        if (TI < 0 || TI >= MaxTanks || s.TankCount == 0) return;
-        const TTAnkRec& t = s.TankList[static_cast<size_t>(TI)];
-        if (BoundedCamRecipeNr(t.ballingInt) != 0) return;
-        TRecipeEditors e = TankRecipeBlock(t);
-        if (!s.StartupDone) {
-            // Until the start-up is over the water contents and purities stay those the settings keep.
-            const TRecipeEditors kept = RecipeEditorValues(ctx_.Settings.OwnRecipe);
-            e.WaterCaCl2 = kept.WaterCaCl2;
-            e.WaterMgCl2 = kept.WaterMgCl2;
-            e.WaterMgSO4 = kept.WaterMgSO4;
-            e.PurityCa = kept.PurityCa;
-            e.PurityAlk = kept.PurityAlk;
-            e.PurityMg = kept.PurityMg;
-            e.PurityCaDry = kept.PurityCaDry;
-            e.PurityAlkDry = kept.PurityAlkDry;
-            e.PurityMgDry = kept.PurityMgDry;
-        }
-        ApplyEditorsToRecipe(e, ctx_.Settings.OwnRecipe);
-        if (e.ConcentrationMode >= 0 && e.ConcentrationMode <= 2) RGCAMConcentrationMode->setItemIndex(e.ConcentrationMode);
+    steps.TankDataNimbo2GUI.add(RecipeSteps::OwnRecipe, [this](int TI) {
+        if (const int mode = TakeTankOwnRecipe(ctx_, TI); mode >= 0) RGCAMConcentrationMode->setItemIndex(mode);
     });
-    // The tank's recipe (the tank sheet has made it the one in use) shown and applied.
-    steps.TankDataNimbo2GUI.add(kStepRecipe, [this](int TI) {
-        AppState& s = ctx_.State;
-        if (TI < 0 || s.TankCount == 0) return;
-        SelectRecipe(s.CurrentCamRecipeNr);
-        s.GuiUpdating = true;
-        ComboR_CAMRecipeTypeChange();
-        s.GuiUpdating = false;
-        // The names alone would leave the previous tank's recipe in the editors: apply it.
-        ComboR_CAMRecipeTypeChange();
-        ctx_.Handlers.run(QStringLiteral("RG_Ca_Alk_AdaptationClick"));
+    // The tank's recipe (the tank sheet has made it the one in use) shown and applied. A tab that
+    // takes it while it is made adapts only itself: the dosing pages follow that recipe already.
+    steps.TankDataNimbo2GUI.add(RecipeSteps::Recipe, [this](int TI) {
+        ShowTankRecipe(ctx_, TI, [this](int row) { SelectRecipe(row); }, [this] { ComboR_CAMRecipeTypeChange(); },
+                       valuesTaken_ ? std::function<void()>() : [this] { RG_Ca_Alk_AdaptationClick(); });
     });
-    steps.TankDataNimbo2GUI.add(kStepContainerSizes, [this](int TI) {
+    steps.TankDataNimbo2GUI.add(RecipeSteps::ContainerSizes, [this](int TI) {
         AppState& s = ctx_.State;
         if (TI < 0 || s.TankCount == 0) return;
         const TTAnkRec& t = s.TankList[static_cast<size_t>(TI)];
@@ -460,12 +421,13 @@ void RecipeSettingsPage::registerSteps() {
             ml[c]->setValue(sizes[c]);
         }
     });
-    steps.GUI2TankDataNimbo.add(kStepRecipe, [this](int TI) {
-        if (ctx_.State.CurrentCamRecipeNr != 0) return;
+    steps.GUI2TankDataNimbo.add(RecipeSteps::Recipe, [this](int TI) {
+        if (!valuesTaken_ || ctx_.State.CurrentCamRecipeNr != 0) return;
         const int listed = ItemIndex2CAM_Nr(CamRecipeNameList(), ComboR_CAMRecipeType->ItemIndex());
         StoreTankRecipeBlock(ReadEditors(), listed, ctx_.State.TankList[static_cast<size_t>(TI)]);
     });
-    steps.GUI2TankDataNimbo.add(kStepTakeContainerSizes, [this](int TI) {
+    steps.GUI2TankDataNimbo.add(RecipeSteps::TakeContainerSizes, [this](int TI) {
+        if (!valuesTaken_) return;
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.ContainerSizeC = RoundToInt(SECanSizeCa->Value());
         t.ContainerSizeA = RoundToInt(SECanSizeAlk->Value());
@@ -473,7 +435,7 @@ void RecipeSettingsPage::registerSteps() {
         t.ContainerSizeF = RoundToInt(SECanSizeSalt->Value());
         t.ContainerSizeT = RoundToInt(SECanSizeSepTrace->Value());
     });
-    steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    steps.CollectSettings.add(RecipeSteps::Settings, [this](TSettingsModel& m) {
         m.RGCAMConcentrationMode = RGCAMConcentrationMode->ItemIndex();
         m.SECanSizeCa = RoundToInt(SECanSizeCa->Value());
         m.SECanSizeAlk = RoundToInt(SECanSizeAlk->Value());
@@ -484,7 +446,7 @@ void RecipeSettingsPage::registerSteps() {
         m.SECanSizeMgFract = LinkedValue(SECanSizeMgFract);
         m.SECanSizeSaltFract = LinkedValue(SECanSizeSaltFract);
     });
-    steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    steps.ApplySettings.add(RecipeSteps::Settings, [this](const TSettingsModel& m) {
         // The settings file has made the recipe it read the one in use.
         AppState& s = ctx_.State;
         s.CurrentCamRecipeNr = BoundedCamRecipeNr(s.CurrentCamRecipeNr);
@@ -507,17 +469,16 @@ void RecipeSettingsPage::registerSteps() {
             if (m.UserAlkDoseSpeed >= 0 && m.UserAlkDoseSpeed <= 1) RGCAMAlkDoseSpeed->setItemIndex(m.UserAlkDoseSpeed);
         }
     });
-    // The paint stage: the recipe of the tank of the last run (the standard recipe without one)
-    // applied, and again in the dosing units chosen.
-    steps.PaintStage.add(kStepPaintRecipe, [this] {
-        AppState& s = ctx_.State;
-        const int start = s.SelectedTankAtStart;
-        s.CurrentCamRecipeNr = start >= 0 && start < MaxTanks ? BoundedCamRecipeNr(s.TankList[static_cast<size_t>(start)].ballingInt)
-                                                              : kDefaultCamRecipeNr;
-        SelectRecipe(s.CurrentCamRecipeNr);
-        ctx_.Handlers.run(kSwitchToLiquid);
-        ComboR_CAMRecipeTypeChange();
-        ctx_.Handlers.run(kCBUnitySystemBalLiqChange);
+    // The paint stage's recipe; a tab made after the start shows the recipe in use as it is now.
+    steps.PaintStage.add(RecipeSteps::PaintRecipe, [this] {
+        const auto select = [this](int row) { SelectRecipe(row); };
+        const auto apply = [this] { ComboR_CAMRecipeTypeChange(); };
+        if (!ctx_.State.StartupDone) {
+            ShowStartRecipe(ctx_, select, apply);
+            return;
+        }
+        select(ctx_.State.CurrentCamRecipeNr);
+        apply();
     });
 }
 
@@ -533,7 +494,14 @@ bool RecipeSettingsPage::ownEditable() const { return ctx_.State.CurrentCamRecip
 
 int RecipeSettingsPage::dosingUnit() const { return ctx_.State.Units.DosingVolume; }
 
-void RecipeSettingsPage::markTank() { MarkCurrentTankChanged(ctx_); }
+void RecipeSettingsPage::markTank() {
+    // What the tab shows while it is made and takes its values is no edit of the tank.
+    if (valuesTaken_) MarkCurrentTankChanged(ctx_);
+}
+
+void RecipeSettingsPage::clearDosingResults(const QString& handler) {
+    if (valuesTaken_) ctx_.Handlers.run(handler);
+}
 
 void RecipeSettingsPage::SelectRecipe(int row) {
     ComboR_CAMRecipeType->setItemIndex(RecipeListIndex(CamRecipeNameList(), row));
@@ -581,6 +549,9 @@ void RecipeSettingsPage::publish() {
     e.SepTraceAmountPercent = LinkedValue(SESeparateTraceAmountPercent);
     e.SepTraceConcentration = LinkedValue(SESeparateTraceConcentration);
     e.DoseSpeed = RGCAMAlkDoseSpeed->ItemIndex();
+    e.MaxCaPerDay = LinkedValue(MaxCaPerDay);
+    e.MaxdKHPerDay = LinkedValue(MaxdKHPerDay);
+    e.MaxMgPerDay = LinkedValue(MaxMgPerDay);
     e.WaterchangeMode = RGBalLiqRecommendedWaterchangeMode->ItemIndex();
     e.WaterchangeText = ERecommendation4Waterchange->text();
     e.WaterchangeWeeks = ERecommendetInterval4Waterchange->text().toInt();
@@ -629,6 +600,9 @@ TRecipeEditors RecipeSettingsPage::ReadEditors() const {
 void RecipeSettingsPage::PaintEditors(const TRecipeEditors& e) {
     SetLinked(SE_Alk_Ratio1, e.AlkRatio1);
     SetLinked(SE_MG_Ratio1, e.MgRatio1);
+    // The second salts take the rest also where the first share was shown already.
+    MirrorLinked(SE_Alk_Ratio2, 100 - LinkedValue(SE_Alk_Ratio1));
+    MirrorLinked(SE_MG_Ratio2, 100 - LinkedValue(SE_MG_Ratio1));
     CB_NaCl_freeSalt_YN->setChecked(e.NaClFreeSalt);
     SetLinked(SE_WaterContent_CaCl2, e.WaterCaCl2);
     SetLinked(SE_WaterContent_MgCl2, e.WaterMgCl2);
@@ -687,7 +661,7 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
 
     s.CurrentCamRecipeNr = r;
     CAMRecipeShowHide(r);
-    ctx_.Handlers.run(kClear4ZoneDisplay);
+    clearDosingResults(Clear4ZoneDisplay);
     s.CaAlkBalanceRatio = CaAlkBalanceRatioInUse(recipe);
     paintContainerLetters(recipe);
     LPremixedLiquidSolutions->setVisible(premixed_);
@@ -702,7 +676,7 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     if (editors.CaAlkAdaptation >= 0) RG_Ca_Alk_Adaptation->setItemIndex(editors.CaAlkAdaptation);
     PaintEditors(editors);
     paintMaxPerDay(recipe);
-    if (!recipe.AllowDryDosage) ctx_.Handlers.run(kSwitchToLiquid);
+    if (!recipe.AllowDryDosage) ctx_.Handlers.run(SwitchToLiquid);
 
     SEMsSatCaChange();
     SEMsSatAlkChange();
@@ -721,8 +695,8 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     PaintCAMF_ContainersRealConcentrationGUI();
 
     BtnResetAdjustableRecipe->setVisible(s.CurrentCamRecipeNr == 0);
-    ctx_.Handlers.run(kBallingLiqClearCalc);
-    ctx_.Handlers.run(kClear4ZoneDisplay);
+    clearDosingResults(BallingLiqClearCalc);
+    clearDosingResults(Clear4ZoneDisplay);
     ChangeCAMConcentrationMode();
 
     features_ = CalcCamRecipeFeatures(r, ctx_.Settings.OwnRecipe);
@@ -921,7 +895,9 @@ void RecipeSettingsPage::SE_MG_Ratio1Change() {
 
 void RecipeSettingsPage::saltValueChange(std::initializer_list<std::pair<double TCAM_Recipe::*, const TFloatSpinEdit*>> fields,
                                          void (RecipeSettingsPage::*container)()) {
-    if (ownEditable())
+    // Code that paints the editors edits nothing: a pair's other editor may still show the
+    // recipe shown before.
+    if (ownEditable() && !ctx_.State.GuiUpdating)
         for (const auto& [field, editor] : fields) ctx_.Settings.OwnRecipe.*field = LinkedValue(editor);
     (this->*container)();
     markTank();
@@ -1236,7 +1212,7 @@ void RecipeSettingsPage::ChangeCAMConcentrationMode() {
     in.Day.PurityMg = LinkedValue(SE_PurityMg);
     in.Day.NaClFreeSaltBox = in.NaClFreeSaltBox;
     const TConcentrationMode m = ::ChangeCAMConcentrationMode(RGCAMConcentrationMode->ItemIndex(), in, recipeInUse());
-    if (m.ClearsResults) ctx_.Handlers.run(kBallingLiqClearCalc);
+    if (m.ClearsResults) clearDosingResults(BallingLiqClearCalc);
     if (m.Applied && RGCAMConcentrationMode->ItemIndex() == kConcentrationEqual) balling_.NaCl = m.Day.NaCl;
     balling_.ContainerConcFactor = m.Factors;
     const bool wasUpdating = s.GuiUpdating;
@@ -1338,7 +1314,7 @@ void RecipeSettingsPage::CalcAddChemCa() {
         EAddChemAccIFU_C->setText(m.Additive.Amount);
         mixingAddUnits_[0]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
-    ctx_.Handlers.run(kBallingLiqClearCalc);
+    clearDosingResults(BallingLiqClearCalc);
 }
 
 void RecipeSettingsPage::CalcAddChemAlk() {
@@ -1353,7 +1329,7 @@ void RecipeSettingsPage::CalcAddChemAlk() {
         mixingAddUnits_[1]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     UpdateDisplay_Alk();
-    ctx_.Handlers.run(kBallingLiqClearCalc);
+    clearDosingResults(BallingLiqClearCalc);
 }
 
 void RecipeSettingsPage::CalcAddChemMg() {
@@ -1368,7 +1344,7 @@ void RecipeSettingsPage::CalcAddChemMg() {
         mixingAddUnits_[2]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     UpdateDisplay_Mg();
-    ctx_.Handlers.run(kBallingLiqClearCalc);
+    clearDosingResults(BallingLiqClearCalc);
 }
 
 void RecipeSettingsPage::CalcAddChemNaClFreeSalt() {
@@ -1384,7 +1360,7 @@ void RecipeSettingsPage::CalcAddChemNaClFreeSalt() {
     setVisible({LPlusNaClFreeSalt, LNaClFreeSaltTxt, LUNaClFreeSalt, LUnitSalt, PBarSaltBalLiqConc, LUCanSalt, LIntegratedTracesTxt_F,
                 MTraceEl_Salt, PanRealSat_F},
                shown);
-    ctx_.Handlers.run(kBallingLiqClearCalc);
+    clearDosingResults(BallingLiqClearCalc);
 }
 
 void RecipeSettingsPage::CalcAddChemSepTraces() {
@@ -1396,7 +1372,7 @@ void RecipeSettingsPage::CalcAddChemSepTraces() {
         EAddChemAccIFU_T->setText(m.Additive.Amount);
         mixingAddUnits_[4]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
-    ctx_.Handlers.run(kBallingLiqClearCalc);
+    clearDosingResults(BallingLiqClearCalc);
 }
 
 void RecipeSettingsPage::BtnContainerLabelsClick() { ctx_.Handlers.run(kContainerLabels); }
@@ -1426,7 +1402,7 @@ void RecipeSettingsPage::RGCAMAlkDoseSpeedClick() {
                 MaxAlkPerDay, MaxAlkPPMPerDay, MaxMgPerDay},
                speed == 0);
     publish();
-    ctx_.Handlers.run(kUpdateLanguage);
+    ctx_.Handlers.run(UpdateLanguage);
 }
 
 void RecipeSettingsPage::MaxCaPerDayChange() {
@@ -1454,6 +1430,12 @@ void RecipeSettingsPage::MaxAlkPerDayChange() {
 void RecipeSettingsPage::MaxAlkPPMPerDayChange() {
     if (ctx_.State.Units.Alkalinity == 3) MirrorLinked(MaxdKHPerDay, AlkPPM2dKH(LinkedValue(MaxAlkPPMPerDay)));
     if (!ctx_.State.RecipeMaxPerDayActive) ctx_.Settings.UserMaxAlkPerDay = UserMaxValue(LinkedValue(MaxdKHPerDay), kUserMaxDkhFallback);
+}
+
+void RecipeSettingsPage::DoseDaily() {
+    RGCAMAlkDoseSpeed->setItemIndex(0);
+    ctx_.Handlers.run(QStringLiteral("RGCAMAlkDoseSpeedClick"));
+    BtnResetCaALkMgPerDay->click();
 }
 
 void RecipeSettingsPage::BtnResetCaALkMgPerDayClick() {

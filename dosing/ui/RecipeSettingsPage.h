@@ -239,11 +239,19 @@ public:
     void MaxAlkPPMPerDayChange();
     void BtnResetCaALkMgPerDayClick();
     void BtnResetCaALkMgPerDay2Click();
+    // The dose speed as specified, with the standard maxima per day.
+    void DoseDaily();
 
     // --- The recipe forms ---
     void ImgChangeCAM_recipeClick();      // the recipe chooser for the recipe in use
     void ImgCAMRecipeDosingCalcClick();   // the recipe chooser for the consumption by dosage
     void ImgBallingRatingInStarsClick();  // the features of the recipe in use
+
+    // The tab holds what it would hold had it been made with the window: from now on it copies
+    // its values into the tank's record and clears the dosing pages' results when the recipe
+    // changes. Until then the record keeps its own, and the pages keep what they show: they
+    // already follow the recipe in use.
+    void ValuesTaken() { valuesTaken_ = true; }
 
     // What the editors of the recipe show, and the editors set from it (as a recipe application does).
     TRecipeEditors ReadEditors() const;
@@ -282,12 +290,15 @@ private:
                          void (RecipeSettingsPage::*container)());
     void traceVisibility();
     void markTank();
+    // Runs a handler of the dosing pages that clears their results (once the tab has its values).
+    void clearDosingResults(const QString& handler);
 
     TPageContext& ctx_;
     const TImageLists& pictures_;
     TBallingResults& balling_;
     TCamRecipeFeatures features_;
     bool premixed_ = false;
+    bool valuesTaken_ = false;
     QWidget* tab_;
     std::array<QWidget*, 4> containerRows_{};  // C, A, M, F rows of the containers
     std::array<QWidget*, 5> mixingPanels_{};   // C, A, M, F, T: the maker's mixing instructions

@@ -1,14 +1,15 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
-// wizard, the backup tab, the salinity assistant, the nutrient, dosing-assistant and reactor
-// pages, the Ca/Alk/Mg status, the liquid dosing and the consumption, the reference-solution
-// tab, the measurement entry form) look exactly as they would had they been made with the window:
-// after a start with a settings file, after the user changed the units and the language, and at
-// the first start. A start that never shows them keeps their settings through a save and the next
-// start, and every handler they register answers by its name before they exist.
+// wizard, the backup tab, the dosing-recipe tab, the salinity assistant, the nutrient,
+// dosing-assistant and reactor pages, the Ca/Alk/Mg status, the liquid dosing and the consumption,
+// the reference-solution tab, the measurement entry form) look exactly as they would had they been
+// made with the window: after a start with a settings file, after the user changed the units and
+// the language, and at the first start. A start that never shows them keeps their settings through
+// a save and the next start, and every handler they register answers by its name before they exist.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
@@ -28,7 +30,12 @@
 #include "dosing/ui/LiquidDosingPage.h"
 #include "dosing/ui/NoPoXPage.h"
 #include "dosing/ui/NutrientRaisePage.h"
+#include "dosing/ui/DosingContext.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "dosing/ui/RefSolutionsTab.h"
+#include "dosing/OneOffCorrection.h"
+#include "dosing/Recipes.h"
+#include "tables/CamRecipes.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/UiHelpers.h"
@@ -46,6 +53,7 @@
 #include "storage/SettingsFile.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
+#include "support/TankSheetDriver.h"
 
 namespace {
 
@@ -55,7 +63,7 @@ struct Shown {
 };
 const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},         {Page::Info, -1},
                                   {Page::WizardLanguage, -1}, {Page::WizardTakeOver, -1}, {Page::WizardUnits, -1},
-                                  {Page::WizardEnd, -1},      {Page::Settings, SettingsTab::Backup},
+                                  {Page::WizardEnd, -1},      {Page::Settings, SettingsTab::Backup}, {Page::Settings, SettingsTab::CamRecipes},
                                   {Page::SalinityAssistant, -1}, {Page::SalinityAssistant + 1, -1}, {Page::SalinityAssistant + 2, -1},
                                   {Page::SalinityAssistant + 3, -1}, {Page::SalinityAssistant + 4, -1}, {Page::SalinityAssistant + 5, -1},
                                   {Page::SalinityAssistant + 6, -1},
@@ -274,8 +282,8 @@ TEST_F(PagesOnFirstShow, TheWaysIntoTheDosingPagesMakeThem) {
 
 // What the user set on pages made late, and what a window shows of it.
 struct LateValues {
-    int recipe, nitrate, kalkType;
-    QString minutes, reactorAlk, mixVolume, caPerDay, caStart;
+    int recipe, nitrate, kalkType, concentrationMode;
+    QString minutes, reactorAlk, mixVolume, caPerDay, caStart, containerSize;
     int correctionMode;
     bool magnesiumCalibrated;
     QString magnesiumReading;
@@ -285,9 +293,11 @@ struct LateValues {
 LateValues ValuesOf(TForm1& form) {
     const RefSolutionsTab& t = *form.RefSolTab;
     return {form.NutrientReduction->CBNoPOX->ItemIndex(), form.NutrientRaising->ComboRaiseNO3->ItemIndex(),
-            form.Kalkwasser->CKalkTypeSelect->ItemIndex(), form.CaReactor->CaX_Measure_mins->text(),
+            form.Kalkwasser->CKalkTypeSelect->ItemIndex(), form.RecipeSettings->RGCAMConcentrationMode->ItemIndex(),
+            form.CaReactor->CaX_Measure_mins->text(),
             form.CaReactor->SECaX_Measure_TankAlkPPM->text(), form.Kalkwasser->SEKalkMixVol->text(),
             form.LiquidDosing->SECaPerDay->text(), form.Consumption->SECaDefStart->text(),
+            form.RecipeSettings->SECanSizeAlk->text(),
             t.CBCorrectionWP_Mode->ItemIndex(), t.CBCalibrate[CalMg]->isChecked(), t.SERefMeasured[CalMg]->text(),
             form.WPEditForm->SaveWPsDefault};
 }
@@ -326,6 +336,8 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         form.CaReactor->SECaX_Measure_TankAlk->setValue(7.5);
         form.LiquidDosing->SECaPerDay->setValue(4.5);
         form.Consumption->SECaDefStart->setValue(450);
+        form.RecipeSettings->RGCAMConcentrationMode->setItemIndex(2);
+        form.RecipeSettings->SECanSizeAlk->setValue(3500);
         RefSolutionsTab& t = *form.RefSolTab;
         t.CBCorrectionWP_Mode->setItemIndex(0);
         t.CBCorrectionWP_ModeChange();
@@ -354,7 +366,7 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         if (!withTheWindow)
             for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built(),
                                      form.CaReactor.built(), form.CaAlkMg.built(), form.LiquidDosing.built(), form.Consumption.built(),
-                                     form.RefSolTab.built(), form.WPEditForm.built()})
+                                     form.RefSolTab.built(), form.WPEditForm.built(), form.RecipeSettings.built()})
                 EXPECT_FALSE(built) << "a page was made at the start";
         form.FormClose();
         files.push_back(SettingsBytes());
@@ -365,6 +377,114 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
     form.FormCreate();
     EXPECT_TRUE(ValuesOf(form) == set);
     EXPECT_EQ(form.Kalkwasser->SEKalkMixVol->text(), set.mixVolume);
+}
+
+// What the dosing pages compute with and the recipe's numbers of the window, one line each.
+QStringList RecipeInUseOf(TForm1& form) {
+    const TBallingResults& b = form.Dosing->Balling;
+    const TBallingEditors& e = b.Editors;
+    const TBallingContainers& c = e.Containers;
+    const TNaClEquivalents& n = b.NaCl;
+    const AppState& s = form.State;
+    QStringList out;
+    const auto add = [&out](const char* name, double v) { out << QString::fromLatin1(name) + QLatin1Char('=') + QString::number(v, 'g', 17); };
+    // The dry salts' purities of the user's own recipe are left out: a tab made with the window
+    // publishes 0 for a tank record that holds none, the recipe without the tab its 100.
+    const bool own = s.CurrentCamRecipeNr == 0;
+    add("RealCa", c.RealCa), add("RealAlk1", c.RealAlk1), add("RealAlk2", c.RealAlk2), add("RealMg1", c.RealMg1);
+    add("RealMg2", c.RealMg2), add("RealSalt", c.RealSalt), add("AlkRatio1", c.AlkRatio1), add("AlkRatio2", c.AlkRatio2);
+    add("MgRatio1", c.MgRatio1), add("MgRatio2", c.MgRatio2), add("WaterCaCl2", c.WaterCaCl2), add("WaterMgCl2", c.WaterMgCl2);
+    add("WaterMgSO4", c.WaterMgSO4), add("AlkCalcModell", c.AlkCalcModell), add("MainGuiReady", c.MainGuiReady);
+    add("MsCa", e.MsCa), add("MsAlk", e.MsAlk), add("MsMg", e.MsMg), add("MsSalt", e.MsSalt), add("PurityCa", e.PurityCa);
+    add("PurityAlk", e.PurityAlk), add("PurityMg", e.PurityMg), add("NaClFreeSaltBox", e.NaClFreeSaltBox);
+    if (!own) add("PurityCaDry", e.PurityCaDry), add("PurityAlkDry", e.PurityAlkDry), add("PurityMgDry", e.PurityMgDry);
+    for (int ml : e.ContainerMl) add("ContainerMl", ml);
+    add("ConcentrationMode", e.ConcentrationMode), add("SepTraceMode", e.SepTraceMode), add("SepTraceAmount", e.SepTraceAmountPer100L);
+    add("SepTracePercent", e.SepTraceAmountPercent), add("SepTraceConcentration", e.SepTraceConcentration), add("DoseSpeed", e.DoseSpeed);
+    add("MaxCa", e.MaxCaPerDay), add("MaxdKH", e.MaxdKHPerDay), add("MaxMg", e.MaxMgPerDay), add("WaterchangeMode", e.WaterchangeMode);
+    add("WaterchangeWeeks", e.WaterchangeWeeks);
+    out << QStringLiteral("WaterchangeText=") + e.WaterchangeText;
+    for (double f : b.ContainerConcFactor) add("Factor", f);
+    add("NaClFromCaCl2", n.NaClFromCaCl2), add("NaClFromMgCl2", n.NaClFromMgCl2), add("NaClFromSodium", n.NaClFromSodium);
+    add("NaClFormed", n.NaClFormed), add("NaClFreeSaltAmount", n.NaClFreeSaltAmount), add("ContainersValid", b.ContainersValid);
+    add("CaAlkAdaptation", form.Dosing->CaAlkAdaptation()), add("CurrentCamRecipeNr", s.CurrentCamRecipeNr);
+    add("DosageCamRecipeNr", s.DosageCamRecipeNr), add("CaAlkBalanceRatio", s.CaAlkBalanceRatio);
+    add("RecipeMaxPerDayActive", s.RecipeMaxPerDayActive), add("UserAlkDoseSpeed", form.Settings.UserAlkDoseSpeed);
+    add("UserMaxCa", form.Settings.UserMaxCaPerDay), add("UserMaxdKH", form.Settings.UserMaxAlkPerDay);
+    add("UserMaxMg", form.Settings.UserMaxMgPerDay);
+    return out;
+}
+
+// The first row of the recipe table that the predicate picks.
+int FirstRecipe(const std::function<bool(const TCAM_Recipe&)>& pred) {
+    for (int r = 1; r < kCamRecipeCount; ++r)
+        if (pred(CamRecipes[static_cast<size_t>(r)])) return r;
+    return -1;
+}
+
+// Until the recipe tab is made the recipe in use is applied without it: the dosing pages compute
+// with what they would compute with had the tab been made with the window, for recipes of every
+// kind and each concentration mode of the user's own recipe, in SI and in US units.
+TEST_F(PagesOnFirstShow, TheDosingPagesComputeWithTheRecipeInUseWithoutItsTab) {
+    struct Case {
+        const char* what;
+        int recipe, mode;
+    };
+    const Case cases[] = {
+        {"the own recipe", 0, 0},
+        {"the own recipe in equal volumes", 0, 1},
+        {"the own recipe in the smallest volumes", 0, 2},
+        {"the standard recipe", kDefaultCamRecipeNr, 0},
+        {"a balanced recipe", FirstRecipe([](const TCAM_Recipe& r) { return r.Def_Ca_Alk_Mode == 1 && r.Ca_Alk_BalanceRatio > 0; }), 0},
+        {"one product for Ca and Alk", FirstRecipe([](const TCAM_Recipe& r) { return r.Def_Ca_Alk_Mode == 2; }), 0},
+        {"a ready-made product", FirstRecipe([](const TCAM_Recipe& r) { return IsPremixedRecipe(r); }), 0},
+        {"a recipe with its own maxima", FirstRecipe([](const TCAM_Recipe& r) { return r.MaxDosageDayCa != 0; }), 0},
+        {"a product of fixed sizes", FirstRecipe([](const TCAM_Recipe& r) { return r.ExactContSizeOnly_Ca + r.ExactContSizeOnly_Alk + r.ExactContSizeOnly_Mg > 0; }), 0},
+        {"a separate trace solution", FirstRecipe([](const TCAM_Recipe& r) { return r.SepTraceMode > 0; }), 0},
+        {"NaCl-free salt", FirstRecipe([](const TCAM_Recipe& r) { return r.NaCl_free_salt && r.Salt > 0; }), 0},
+        {"the own recipe after the others", 0, 2},
+    };
+    for (const Case& c : cases) ASSERT_GE(c.recipe, 0) << c.what;
+    const QByteArray bytes = SettingsFileOfTanks(QDir::tempPath() + QStringLiteral("/orlo_pages_fixture"),
+                                                 {{QStringLiteral("Reef"), 400, 40, 35.2}, {QStringLiteral("Nano"), 60, 6, 35}}, 35.2);
+    ASSERT_FALSE(bytes.isEmpty());
+    QDir().mkpath(DataRoot());
+    QFile file(DataRoot() + QStringLiteral("/Korvi.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    std::vector<std::vector<QStringList>> seen(2);
+    std::vector<std::string> steps;
+    for (const bool withTheWindow : {true, false}) {
+        TForm1 form;
+        if (withTheWindow) form.BuildAllPages();
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.FormCreatePaintGUI(); // and the start's last stage
+        auto& lines = seen[withTheWindow ? 0 : 1];
+        steps.clear();
+        lines.push_back(RecipeInUseOf(form));
+        steps.push_back("after the start");
+        for (const bool us : {false, true}) {
+            if (us) ChangeUnitsAndLanguage(form);
+            for (const Case& c : cases) {
+                // The second tank uses the recipe; the user changes over to it and back.
+                TTAnkRec& t = form.State.TankList[1];
+                t.ballingInt = c.recipe;
+                t.rezKonzentration = c.mode;
+                SelectTankAsUser(form, 1);
+                lines.push_back(RecipeInUseOf(form));
+                SelectTankAsUser(form, 0);
+                steps.push_back(std::string(c.what) + (us ? " in US units" : ""));
+            }
+        }
+        EXPECT_EQ(form.RecipeSettings.built(), withTheWindow);
+    }
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (size_t i = 0; i < seen[0].size(); ++i) {
+        SCOPED_TRACE(steps[i]);
+        EXPECT_EQ(FirstDifference(seen[0][i], seen[1][i]), std::string());
+    }
 }
 
 // A first start saves the same settings whether its pages were made with the window or not.
@@ -442,6 +562,19 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
     EXPECT_TRUE(form.CaXInfo.built());
     EXPECT_FALSE(form.Handlers.isMaker(learn));
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 19);
+    // The dosing pages' recipe chooser makes the recipe tab, whose chooser opens.
+    const QString chooser = QStringLiteral("ImgBalLiqChangeRecipeClick");
+    ASSERT_TRUE(form.Handlers.isMaker(chooser));
+    ASSERT_FALSE(form.RecipeSettings.built());
+    int choosersShown = 0;
+    SetFormResponder([&](QDialog& d) {
+        choosersShown += d.objectName() == QLatin1String("TFormCaAlkMg_Recipe");
+        return 0;
+    });
+    EXPECT_TRUE(form.Handlers.run(chooser));
+    SetFormResponder({});
+    EXPECT_TRUE(form.RecipeSettings.built());
+    EXPECT_EQ(choosersShown, 1);
     // A refresh of a page not made waits for it: the page is made when it is shown.
     const QString refresh = QStringLiteral("SEKalkCaRaiseChange");
     ASSERT_TRUE(form.Handlers.isMaker(refresh));
@@ -453,3 +586,41 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
 }
 
 } // namespace
+
+// Shown for the first time, the recipe tab takes the recipe the dosing pages already follow: the
+// correction they show stays (only a change of the recipe clears it).
+TEST_F(PagesOnFirstShow, TheRecipeTabShownLateKeepsTheCorrectionShown) {
+    WriteSettingsOfOneTank();
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    form.showPage(Page::CamCorrect);
+    CaAlkMgPage& p = *form.CaAlkMg;
+    for (QCheckBox* b : {p.CBCa, p.CBAlk}) b->setChecked(true);
+    p.CBMg->setChecked(false);
+    p.SETargetCa->setValue(440);
+    p.SETArgetAlkdKH->setValue(8);
+    p.SEActualCa->setValue(400);
+    p.SEActualAlkdKH->setValue(7);
+    p.ShowCaMgInfo = [](const TOneOffResult&) {};
+    p.BtnCalcBal1xAdaptation->click();
+    ASSERT_EQ(CalculateBalling1xAdaptation(p.ReadCorrectionInput()).Outcome, TOneOffOutcome::Computed);
+    const auto results = [&p] {
+        QString texts;
+        for (const QTableWidget* g : {p.GridDosage, p.GridDosageTotal, p.GridDosageLiq, p.GridDosageLiqTotal})
+            for (int r = 1; r < g->rowCount(); ++r)
+                for (int c = 0; c < g->columnCount(); ++c) texts += g->item(r, c)->text();
+        return texts;
+    };
+    const QString dosed = results();
+    ASSERT_FALSE(dosed.isEmpty());
+    ASSERT_FALSE(form.RecipeSettings.built());
+    form.showPage(Page::Settings, SettingsTab::CamRecipes);
+    ASSERT_TRUE(form.RecipeSettings.built());
+    EXPECT_EQ(results(), dosed);
+    EXPECT_TRUE(p.BtnPrint->isVisibleTo(form.Pages[Page::CamCorrect]));
+    // Another recipe clears it.
+    form.RecipeSettings->ComboR_CAMRecipeType->setItemIndex(form.RecipeSettings->ComboR_CAMRecipeType->ItemIndex() == 1 ? 2 : 1);
+    form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+    EXPECT_TRUE(results().isEmpty());
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The recipe in use without its settings tab (tab 7): what the tab keeps and computes for the
+// rest of the window until it is made. It applies the recipe in use as the tab does (the shared
+// Balling results the dosing pages compute with, the recipe events they follow, the recipe's
+// numbers in AppState), and keeps the concentration mode, the container sizes, the dose speed
+// and the Ca/Alk adaptation through the settings file, the tank records and the paint stage.
+// It answers the tab's handlers that other code runs by name. Once the tab is made, the tab
+// takes these values as it would have held them (from the settings model and the tank on show)
+// and this object does nothing more.
+#include <array>
+#include <functional>
+
+#include "core/ui/Names.h"
+#include "dosing/Recipes.h"
+
+struct TPageContext;
+struct TBallingResults;
+class RecipeSettingsPage;
+
+// The steps of the recipe settings among the copies between a tank and the pages: the tank's own
+// recipe before the tank sheet makes the tank's recipe the one in use, the recipe applied right
+// after it, the container sizes after the consumption fields.
+namespace RecipeSteps {
+constexpr int OwnRecipe = 450;
+constexpr int Recipe = 510;
+constexpr int ContainerSizes = 590;
+constexpr int TakeContainerSizes = 1000;
+constexpr int Settings = 700;
+constexpr int PaintRecipe = 1100;
+} // namespace RecipeSteps
+
+// What other pages do at a recipe's application, run by name.
+namespace RecipeCalls {
+extern const TNameRef Clear4ZoneDisplay, BallingLiqClearCalc, SwitchToLiquid, CBUnitySystemBalLiqChange, UpdateLanguage,
+    CaAlkAdaptationClick;
+} // namespace RecipeCalls
+
+// The tank's own copy of the user's recipe becomes the user's recipe when the tank uses it; the
+// concentration mode it keeps, or -1.
+int TakeTankOwnRecipe(TPageContext& ctx, int TI);
+
+// The tank's recipe (the tank sheet has made it the one in use) shown and applied: select puts
+// the recipe list on it, apply applies the list's entry, then the Ca/Alk adaptation follows:
+// every page's (by name), or only what adapt does when given.
+void ShowTankRecipe(TPageContext& ctx, int TI, const std::function<void(int)>& select, const std::function<void()>& apply,
+                    const std::function<void()>& adapt = {});
+
+// The paint stage's recipe: that of the tank of the last run (the standard recipe without one)
+// applied, and again in the dosing units chosen.
+void ShowStartRecipe(TPageContext& ctx, const std::function<void(int)>& select, const std::function<void()>& apply);
+
+class TRecipeInUse {
+public:
+    TRecipeInUse(TPageContext& ctx, TBallingResults& balling);
+
+    // The tab has been made: from now on it keeps and computes all of this.
+    void handOver(RecipeSettingsPage& tab);
+    // The Ca/Alk adaptation in force (0 by consumption, 1 balanced).
+    int CaAlkAdaptation() const;
+    // The tab's part of the adaptation's handler: the containers' validity and the results.
+    void RG_Ca_Alk_AdaptationClick();
+
+private:
+    void registerHandlers();
+    void registerSteps();
+    bool active() const { return tab_ == nullptr; }
+    // The recipe list's entry of a row, as the tab's list selects it.
+    void selectRecipe(int row);
+    void ComboR_CAMRecipeTypeChange();
+    void paintMaxPerDay(const TCAM_Recipe& r);
+    void setDoseSpeed(int speed);
+    void RGCAMAlkDoseSpeedClick();
+    // A change of the recipe's concentrations or shares: the containers again.
+    void containersChanged();
+    void SECanSizeChange(int c);
+    void SECanSizeFractChange(int c);
+    // A size written as code writes its editor: its handler runs when the value changes.
+    void setSize(int c, double ml);
+    void setOunces(int c, double oz);
+    // The recipe's values for the chemistry and the real concentrations by the concentration mode.
+    void computeContainers();
+    // Whether every container in use has a size the recipe's product fills.
+    void checkContainerSizes();
+    void publish();
+    void markTank();
+    void showEditors(const TRecipeEditors& e);
+
+    TPageContext& ctx_;
+    TBallingResults& balling_;
+    RecipeSettingsPage* tab_ = nullptr;
+    int selected_ = 0;             // the row the tab's list was last set to
+    int listed_ = -1;              // the recipe of the list's entry
+    TRecipeEditors editors_;       // what the tab's editors would show
+    int mode_ = 0;                 // the concentration mode
+    int adaptation_ = 0;           // the Ca/Alk adaptation
+    int speed_ = 0;                // the dose speed
+    std::array<double, 5> ml_{};   // the container sizes C, A, M, F, T in ml
+    std::array<double, 5> oz_{};   // and in fluid ounces
+};
