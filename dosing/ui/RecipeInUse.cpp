@@ -31,6 +31,15 @@ using namespace RecipeCalls;
 double mlEditorValue(double ml) { return RoundToInt(ml) <= 0 ? 1000 : RoundToInt(ml); }
 } // namespace
 
+void TakeTankDay(AppState& s, TBallingDayInput& day) {
+    if (const TTAnkRec* t = s.TankCount > 0 ? s.currentTank() : nullptr) {
+        day.WaterVolume = t->Vol;
+        day.CaPerDay = t->caAlkMgConsumptionCa;
+        day.AlkPerDay = t->caAlkMgConsumptionAlk;
+        day.MgPerDay = t->caAlkMgConsumptionMg;
+    }
+}
+
 int TakeTankOwnRecipe(TPageContext& ctx, int TI) {
     AppState& s = ctx.State;
     if (TI < 0 || TI >= MaxTanks || s.TankCount == 0) return -1;
@@ -352,12 +361,7 @@ void TRecipeInUse::computeContainers() {
     in.NaClFreeSaltBox = d.NaClFreeSalt;
     in.Containers = c;
     in.Factors = balling_.ContainerConcFactor;
-    if (const TTAnkRec* t = s.TankCount > 0 ? s.currentTank() : nullptr) {
-        in.Day.WaterVolume = t->Vol;
-        in.Day.CaPerDay = t->caAlkMgConsumptionCa;
-        in.Day.AlkPerDay = t->caAlkMgConsumptionAlk;
-        in.Day.MgPerDay = t->caAlkMgConsumptionMg;
-    }
+    TakeTankDay(s, in.Day);
     in.Day.PurityCa = d.PurityCa;
     in.Day.PurityAlk = d.PurityAlk;
     in.Day.PurityMg = d.PurityMg;

@@ -13,6 +13,8 @@
 #include "core/ui/Names.h"
 #include "dosing/Recipes.h"
 
+struct AppState;
+struct TBallingDayInput;
 struct TPageContext;
 struct TBallingResults;
 class RecipeSettingsPage;
@@ -34,6 +36,9 @@ namespace RecipeCalls {
 extern const TNameRef Clear4ZoneDisplay, BallingLiqClearCalc, SwitchToLiquid, CBUnitySystemBalLiqChange, UpdateLanguage,
     CaAlkAdaptationClick;
 } // namespace RecipeCalls
+
+// The current tank's water volume and daily consumption, which the equal-volume mode doses.
+void TakeTankDay(AppState& s, TBallingDayInput& day);
 
 // The tank's own copy of the user's recipe becomes the user's recipe when the tank uses it; the
 // concentration mode it keeps, or -1.

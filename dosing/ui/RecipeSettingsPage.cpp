@@ -1201,12 +1201,7 @@ void RecipeSettingsPage::ChangeCAMConcentrationMode() {
     in.Containers = containers();
     in.Factors = balling_.ContainerConcFactor;
     // The equal-volume mode doses the current tank's daily consumption.
-    if (const TTAnkRec* t = s.TankCount > 0 ? s.currentTank() : nullptr) {
-        in.Day.WaterVolume = t->Vol;
-        in.Day.CaPerDay = t->caAlkMgConsumptionCa;
-        in.Day.AlkPerDay = t->caAlkMgConsumptionAlk;
-        in.Day.MgPerDay = t->caAlkMgConsumptionMg;
-    }
+    TakeTankDay(s, in.Day);
     in.Day.PurityCa = LinkedValue(SE_PurityCa);
     in.Day.PurityAlk = LinkedValue(SE_PurityAlk);
     in.Day.PurityMg = LinkedValue(SE_PurityMg);
