@@ -4,6 +4,8 @@
 // settings or program state the rest of the window reads at once are made with the window; the
 // others on their first show (or when code first reaches them, or runs one of their handlers by
 // name), so that the main menu shows sooner. Qt's parents own them.
+#include <memory>
+
 #include "core/ui/PageKit.h"
 
 class ConverterPage;
@@ -37,6 +39,9 @@ class CaAlkMgPage;
 class TCaMgInfoForm;
 class TFormIonicBalance;
 class TFormWPEdit;
+class TRecipeInUse;
+struct TDosingContext;
+class TFormWPEdit;
 
 struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
@@ -54,6 +59,10 @@ struct TPageSet {
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
     TBuiltOnDemand<RecipeSettingsPage> RecipeSettings; // settings tab 7, and the recipe forms
     TBuiltOnDemand<RefSolutionsTab> RefSolTab; // settings tab 6
+    // What the dosing pages share: the Balling results and the hand-over to their forms; and the
+    // recipe in use while its tab is not made.
+    std::unique_ptr<TDosingContext> Dosing;
+    std::unique_ptr<TRecipeInUse> RecipeInUse;
     TBuiltOnDemand<CamAssistantPages> CamAssistant; // pages 14 and 15
     TBuiltOnDemand<CaAlkMgPage> CaAlkMg;        // page 16
     TBuiltOnDemand<TCaMgInfoForm> CaMgInfoForm; // page 16's two forms
@@ -63,6 +72,7 @@ struct TPageSet {
     TBuiltOnDemand<TBalLiqInfoForm> BalLiqInfoForm;
     WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
     TBuiltOnDemand<TFormWPEdit> WPEditForm;     // the measurement entry form, a window of its own
+    std::unique_ptr<TFormWPEdit> WPEditFormOwner; // it has no parent window: owned here once made
     TBuiltOnDemand<NutrientAssistant> Nutrients; // pages 4 to 10
     TBuiltOnDemand<NoPoXPage> NutrientReduction; // page 11
     TBuiltOnDemand<NutrientRaisePage> NutrientRaising; // page 12

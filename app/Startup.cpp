@@ -6,7 +6,6 @@
 #include <QFile>
 #include <cmath>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
 #include <QSslSocket>
@@ -43,12 +42,7 @@ constexpr int kRowLimitedUse = 1407;
 
 void TForm1::SetStartupProgress(int percent) {
     State.StartupProgress = percent;
-    // At most one text a frame: one that would stand for less is never seen, and each paints
-    // the whole splash.
-    if (Splash && (!SplashShown.isValid() || SplashShown.elapsed() >= kSplashFrameMs)) {
-        Splash->showProgress(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent));
-        SplashShown.start();
-    }
+    if (Splash) Splash->showProgress(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent));
 }
 
 void TForm1::ProcessPendingEvents() {

@@ -4,7 +4,6 @@
 // It owns the state and the page context and creates every page (app/Pages.cpp); it hosts no
 // page's handlers.
 #include <QMainWindow>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 #include <array>
@@ -36,8 +35,6 @@ class TImage;
 class TLinkLabel;
 class TPageControl;
 class TFormWPEdit;
-struct TDosingContext;
-class TRecipeInUse;
 
 class TForm1 : public QMainWindow, public TPageHost, public TPageSet {
     Q_OBJECT
@@ -116,8 +113,6 @@ public:
     // and the window's first show delivers them at once: each pass before it would polish the
     // widgets made so far, which polish again when their pages take their texts and values.
     void ProcessPendingEvents();
-    QElapsedTimer SplashShown;       // since the splash's last message
-    static constexpr int kSplashFrameMs = 16;
     std::array<bool, MaxTanks> TankChangedAtStart{};
     int ScreenScalePercent = 100;
     CommandLineSwitches Switches;
@@ -193,9 +188,6 @@ public:
     QTimer BorderTimer;
 
     TImageLists ImageLists;
-    // What the dosing pages share: the Balling results and the hand-over to their forms.
-    std::unique_ptr<TDosingContext> Dosing;
-    std::unique_ptr<TRecipeInUse> RecipeInUse; // the recipe in use while its tab is not made
 
     // --- Navigation -----------------------------------------------------------------------------
     void Switch2PageControls();
@@ -245,7 +237,5 @@ private:
     TLatePages Late{Ctx, Pages, SettingsTabs, SettingsApplied, PaintGuiStageDone};
     // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
     void wireHiddenReset(QWidget* page);
-    // The entry form has no parent window: the window owns it here once it is made.
-    std::unique_ptr<TFormWPEdit> WPEditFormOwner;
     void wireEntryForm(TFormWPEdit& form);
 };

@@ -4,20 +4,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QtCharts/QChartView>
 #include <benchmark/benchmark.h>
 
+#include "WidgetBenchMain.h"
 #include "app/TForm1.h"
-#include "core/ui/AppInit.h"
-#include "core/ui/Dialogs.h"
 #include "core/ui/ImageLists.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "support/TankSheetDriver.h"
-#include "tables/BuiltInTables.h"
 
 namespace {
 struct Window {
@@ -71,15 +68,4 @@ static void BM_OneCorrectionWithItsGrids(benchmark::State& state) {
 }
 BENCHMARK(BM_OneCorrectionWithItsGrids)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    InitApplication(app);
-    FillBuiltInTables();
-    SetDialogResponder([](const DialogRecord&) { return static_cast<int>(mrOk); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -1,17 +1,14 @@
 // The recipe settings as the user feels them: a recipe applied (every step with its reruns, the
 // settings tab shown) and the recipe chooser opened with its 141 rows.
 #include <QApplication>
-#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
+#include "WidgetBenchMain.h"
 #include "app/TForm1.h"
-#include "core/ui/AppInit.h"
-#include "core/ui/Dialogs.h"
 #include "core/ui/ImageLists.h"
 #include "core/ui/PageNumbers.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "dosing/ui/TFormCaAlkMg_Recipe.h"
-#include "tables/BuiltInTables.h"
 
 namespace {
 struct Window {
@@ -50,15 +47,4 @@ static void BM_OpenTheRecipeChooser(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTheRecipeChooser)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    InitApplication(app);
-    FillBuiltInTables();
-    SetDialogResponder([](const DialogRecord&) { return static_cast<int>(mrOk); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
