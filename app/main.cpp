@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <future>
 #include <sys/socket.h>
@@ -135,6 +137,13 @@ private:
     TForm1& form_;
     bool closed_ = false;
 };
+// Everything the program keeps is written by the close (each file through a save that either
+// completes or leaves the old file); tearing down thousands of widgets after it changes nothing
+// on disk and costs a fifth of a start-up, so the process ends here.
+int endProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,9 +187,9 @@ int main(int argc, char** argv) {
     if (form.TerminateRequested) {
         splash.close();
         if (!form.EndWithoutSaving) form.FormClose();
-        return 0;
+        return endProcess(0);
     }
     requests->LoopRunning = true;
     new SplashCloser(splash, form);
-    return app.exec();
+    return endProcess(app.exec());
 }
