@@ -1,6 +1,9 @@
 #include "core/ui/ImageLists.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QResource>
 #include <functional>
 
 #include "core/ui/Artwork.h"
@@ -48,6 +51,18 @@ void TImageList::clear() {
 
 namespace {
 
+// The resources' pictures are named without their file type, and a reader that may detect the
+// type asks every image plugin whether it reads the picture, loading each with its libraries,
+// before it tries its own PNG and JPEG readers. The picture's first bytes say which it is.
+QPixmap ResourcePicture(const QString& path) {
+    QByteArray data = QResource(path).uncompressedData();
+    const char* type = data.startsWith("\x89PNG") ? "png" : data.startsWith("\xFF\xD8") ? "jpeg" : nullptr;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, type);
+    reader.setAutoDetectImageFormat(type == nullptr);
+    return QPixmap::fromImage(reader.read());
+}
+
 struct Loader {
     QString errors;
     // Names resource name in list (scaled to its size), and in small when given.
@@ -58,8 +73,8 @@ struct Loader {
             errors += QStringLiteral("Error loading Bitmap (%1) from resource\r\n").arg(name);
             return;
         }
-        list.add([path] { return QPixmap(path); });
-        if (small) small->add([path] { return QPixmap(path); });
+        list.add([path] { return ResourcePicture(path); });
+        if (small) small->add([path] { return ResourcePicture(path); });
     }
     void numbered(const QString& prefix, int from, int to, int width, TImageList& list, TImageList* small = nullptr) {
         for (int i = from; i <= to; ++i) add(prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')), list, small);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A first start: the program starts offscreen, shows its window with the first-start wizard, and
-# ends cleanly (exit code 0) when the session asks it to; a wizard left half way saves nothing.
+# ends cleanly (exit code 0) when the session asks it to; a wizard left half way saves nothing;
+# the start loads no image plugin.
 # Every wait is for a condition (the window shown and idle, the process ended) with a time limit.
 set -u
 program="$1"
@@ -25,6 +26,13 @@ if [ ! -e "$home/idle" ]; then
   [ "$rc" -eq 137 ] && fail "the window was not shown within $limit_s s"
   fail "the program ended before its window was shown (exit code $rc)"
 fi
+# The pictures of the start are the program's own, whose types it knows: no image plugin is
+# loaded to find out what they are.
+# (The program runs under timeout: its process is timeout's child.)
+child="$(pgrep -P "$pid" | head -1)"
+[ -n "$child" ] || fail "the program's process was not found"
+plugins="$(grep -o '/plugins/imageformats/[^ ]*' "/proc/$child/maps" | sort -u)"
+[ -z "$plugins" ] || fail "the start loaded image plugins: $plugins"
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
