@@ -65,10 +65,12 @@ QString withSeparator(std::string text, QChar separator) {
 double ParseFloatLenient(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.contains(QChar(0))) return 0;
+    double v = 0;
+    // Nearly every text the files hold is already a plain decimal, which the steps below keep.
+    if (readPlainDecimal(t, v)) return v;
     QString s = keepLastSeparator(t, true);
     for (QChar& c : s)
         if (!isDigit(c) && c != QLatin1Char('-')) c = QLatin1Char('.');
-    double v = 0;
     return readPlainDecimal(s, v) ? v : 0;
 }
 

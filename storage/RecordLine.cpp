@@ -87,7 +87,16 @@ QString DecodeRecordText(const QString& text) {
     return out;
 }
 
-QString FrameField(const QString& value) { return kOpen + value + kClose; }
+QString FrameField(const QString& value) {
+    QString field;
+    field.reserve(value.size() + 4);
+    AppendFramedField(field, value);
+    return field;
+}
+
+void AppendFramedField(QString& line, const QString& value) {
+    line.append(kOpen).append(value).append(kClose);
+}
 
 std::optional<QStringList> SplitRecordLine(const QString& line) {
     if (line.size() < 20) return std::nullopt;

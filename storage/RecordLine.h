@@ -27,8 +27,9 @@ QString DecodeLineBreaks(const QString& text);
 QString EncodeRecordText(const QString& text);
 QString DecodeRecordText(const QString& text);
 
-// "<|" + value + "|>".
+// "<|" + value + "|>", and the same appended to line.
 QString FrameField(const QString& value);
+void AppendFramedField(QString& line, const QString& value);
 
 // The reader loop shared by most record lines. A line under 20 characters is not read (no
 // value). Otherwise, while the rest of the line has 5 characters or more and the previous step
@@ -97,10 +98,11 @@ QString readText(const QString& text, FieldForm form, bool trimmed);
 template <class Rec>
 QString EncodeRecordLine(const Rec& rec, std::span<const RecordField<Rec>> fields, bool blankAfterField = false) {
     QString line;
+    line.reserve(static_cast<qsizetype>(fields.size()) * 16);
     for (const RecordField<Rec>& f : fields) {
         std::variant<int, double, bool, QString> v;
         std::visit([&](auto m) { v = rec.*m; }, f.member);
-        line += FrameField(EncodeFieldValue(f.form, f.decimals, f.spelling, v));
+        AppendFramedField(line, EncodeFieldValue(f.form, f.decimals, f.spelling, v));
         if (blankAfterField) line += QLatin1Char(' ');
     }
     return line;
