@@ -70,7 +70,7 @@ struct TPageSet {
     TBuiltOnDemand<LiquidDosingPage> LiquidDosing; // page 17
     TBuiltOnDemand<ConsumptionPage> Consumption; // page 18
     TBuiltOnDemand<TBalLiqInfoForm> BalLiqInfoForm;
-    WaterParamsPage* WaterParams = nullptr;     // page 0, the measurement log
+    TBuiltOnDemand<WaterParamsPage> WaterParams; // page 0, the measurement log
     TBuiltOnDemand<TFormWPEdit> WPEditForm;     // the measurement entry form, a window of its own
     std::unique_ptr<TFormWPEdit> WPEditFormOwner; // it has no parent window: owned here once made
     TBuiltOnDemand<NutrientAssistant> Nutrients; // pages 4 to 10

@@ -54,6 +54,29 @@ namespace {
 constexpr int kStepWindow = 10;
 // The salt's picture: own mixtures share the last one.
 QPixmap pictureOf(const TImageList& pictures, int saltNr) { return pictures.picture(std::min(saltNr, kBuiltInSaltCount)); }
+// The targets' ranges that the journal's chart and the entry form's limits show.
+TWPChartTargets chartTargetsOf(const TargetsTab& t) {
+    const auto range = [](const TFloatSpinEdit* lo, const TFloatSpinEdit* hi) { return TWPRange{LinkedValue(lo), LinkedValue(hi)}; };
+    TWPChartTargets r;
+    r.NO2 = range(t.MinN2, t.MaxN2);
+    r.NO3 = range(t.MinN3, t.MaxN3);
+    r.Mg = range(t.MinMg, t.MaxMg);
+    r.Ca = range(t.MinCa, t.MaxCa);
+    r.PO4 = range(t.MinPhos, t.MaxPhos);
+    r.dKH = range(t.MinKh, t.MaxKh);
+    r.Meq = range(t.MinAlk, t.MaxAlk);
+    r.AlkPPM = range(t.MinAlkPPM, t.MaxAlkPPM);
+    r.NH4 = range(t.MinAmmo, t.MaxAmmo);
+    r.pH = range(t.MinPh, t.MaxPh);
+    r.Si = range(t.MinSi, t.MaxSi);
+    r.Sr = range(t.MinStro, t.MaxStro);
+    r.K = range(t.MinK, t.MaxK);
+    r.Sal = range(t.MinSal, t.MaxSal);
+    r.Dens = range(t.MinDens, t.MaxDens);
+    r.DensRel = range(t.MinDensRel, t.MaxDensRel);
+    r.Cond = range(t.MinCond, t.MaxCond);
+    return r;
+}
 } // namespace
 
 void TForm1::buildPages() {
@@ -218,7 +241,28 @@ void TForm1::buildPages() {
                        });
     Late.runWhenBuilt(RefSolTab, {"CBCorrectionWP_ModeChange", "PaintRefSolCombobox"});
     InitParamDefaults(State);
-    WaterParams = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
+    // The journal: made on its first show, or when a page appends a note to a measurement or the
+    // entry form reads it. Until then the settings model keeps its view, and its repaints wait.
+    WaterParams.setMaker(Late.madeLate<WaterParamsPage>([this] {
+                             auto* page = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
+                             wireJournal(*page);
+                             return page;
+                         }),
+                         [this](WaterParamsPage& page) {
+                             Late.finishPages({Page::WaterParams});
+                             // What the last tank switch painted (the journal's part of it).
+                             if (Late.tankOnShow() >= 0) {
+                                 page.PaintWPChart();
+                                 page.ColFilterWPChart(-1, {});
+                                 page.PaintDocuGUI();
+                             }
+                         });
+    Late.runWhenBuilt(WaterParams, {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "UpdateWPGridUnits", "PaintWPGridHeader",
+                                    "CBoxDocuGridDisplayChange"});
+    // Made, the journal takes this over with its own.
+    Services.AppendCommentMeasurement = [this](const QString& text, bool correct) {
+        return WaterParams->AppendCommentMeasurement(text, correct);
+    };
     Nutrients.setMaker([this] { return new NutrientAssistant(Ctx, {Pages[4], Pages[5], Pages[6], Pages[7], Pages[8], Pages[9], Pages[10]}); },
                        [this](NutrientAssistant& a) {
                            Late.finishPages({4, 5, 6, 7, 8, 9, 10});
@@ -252,42 +296,10 @@ void TForm1::buildPages() {
                         [this](TFormWPEdit& f) { wireEntryForm(f); });
     Late.runWhenBuilt(WPEditForm, {"PaintAlkLowerLimitLine", "PaintAlkUpperLimitLine"});
 
-    // The journal reads the reference temperature, the display scale and the targets' ranges.
-    WaterParams->Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
-    WaterParams->Inputs.SalinityInputFormat = [this] { return Settings.RGInputFormatSalinity; };
-    WaterParams->Inputs.ScreenScalePercent = [this] { return ScreenScalePercent; };
-    WaterParams->Inputs.ChartTargets = [this] {
-        const TargetsTab& t = *TargetSheet;
-        const auto range = [](const TFloatSpinEdit* lo, const TFloatSpinEdit* hi) { return TWPRange{LinkedValue(lo), LinkedValue(hi)}; };
-        TWPChartTargets r;
-        r.NO2 = range(t.MinN2, t.MaxN2);
-        r.NO3 = range(t.MinN3, t.MaxN3);
-        r.Mg = range(t.MinMg, t.MaxMg);
-        r.Ca = range(t.MinCa, t.MaxCa);
-        r.PO4 = range(t.MinPhos, t.MaxPhos);
-        r.dKH = range(t.MinKh, t.MaxKh);
-        r.Meq = range(t.MinAlk, t.MaxAlk);
-        r.AlkPPM = range(t.MinAlkPPM, t.MaxAlkPPM);
-        r.NH4 = range(t.MinAmmo, t.MaxAmmo);
-        r.pH = range(t.MinPh, t.MaxPh);
-        r.Si = range(t.MinSi, t.MaxSi);
-        r.Sr = range(t.MinStro, t.MaxStro);
-        r.K = range(t.MinK, t.MaxK);
-        r.Sal = range(t.MinSal, t.MaxSal);
-        r.Dens = range(t.MinDens, t.MaxDens);
-        r.DensRel = range(t.MinDensRel, t.MaxDensRel);
-        r.Cond = range(t.MinCond, t.MaxCond);
-        return r;
-    };
-
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
-    // The journal page opens the entry form; the back picture of tab 6 shows it again.
-    connect(WaterParams, &WaterParamsPage::AddNewWPRequested, this, [this] { WPEditForm->AddNewWP(); });
-    connect(WaterParams, &WaterParamsPage::EditWPRequested, this,
-            [this] { WPEditForm->EditWPClick(WaterParams->Remembered.recordIndex, WaterParams->Remembered.count); });
-    connect(WaterParams, &WaterParamsPage::EditRecordRequested, this, [this](int record) { WPEditForm->EditRecord(record); });
-    // Back from the reference solutions, the user goes on with the entry that led there.
+    // Back from the reference solutions (the tab's back picture), the user goes on with the entry
+    // that led there.
     connect(&Events, &TPageEvents::returnedFromSettings, this, [this](int tab) {
         if (tab == SettingsTab::RefSolutions) WPEditForm->ShowForm();
     });
@@ -315,6 +327,7 @@ void TForm1::buildPages() {
 
 void TForm1::BuildPage(int page) {
     switch (page) {
+    case Page::WaterParams: WaterParams.get(); break;
     case Page::Convert: Converter.get(); break;
     case Page::Faq: Faq.get(); break;
     case Page::Info: Info.get(); break;
@@ -345,6 +358,7 @@ void TForm1::BuildSettingsTab(int tab) {
 
 void TForm1::BuildAllPages() {
     InfoForm.get();
+    WaterParams.get();
     BackupTab.get();
     RecipeSettings.get();
     Converter.get();
@@ -402,6 +416,19 @@ void TForm1::wireDosing() {
     Handlers.setHandler(QStringLiteral("ImgBallingFAQClick"), [this] { Faq->ImgBallingFAQClick(); });
 }
 
+void TForm1::wireJournal(WaterParamsPage& page) {
+    // The journal reads the reference temperature, the display scale and the targets' ranges.
+    page.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+    page.Inputs.SalinityInputFormat = [this] { return Settings.RGInputFormatSalinity; };
+    page.Inputs.ScreenScalePercent = [this] { return ScreenScalePercent; };
+    page.Inputs.ChartTargets = [this] { return chartTargetsOf(*TargetSheet); };
+    // The journal page opens the entry form.
+    connect(&page, &WaterParamsPage::AddNewWPRequested, this, [this] { WPEditForm->AddNewWP(); });
+    connect(&page, &WaterParamsPage::EditWPRequested, this,
+            [this, &page] { WPEditForm->EditWPClick(page.Remembered.recordIndex, page.Remembered.count); });
+    connect(&page, &WaterParamsPage::EditRecordRequested, this, [this](int record) { WPEditForm->EditRecord(record); });
+}
+
 void TForm1::wireEntryForm(TFormWPEdit& form) {
     // The form reads the salinity page, the tank sheet, the targets sheet, the journal page and
     // the reference-solution tab; the tab until it is made as it will show.
@@ -415,7 +442,7 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
     in.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
     in.Limits = [this] {
         TEntryLimits l;
-        l.targets = WaterParams->Inputs.ChartTargets();
+        l.targets = chartTargetsOf(*TargetSheet);
         l.Iod = {LinkedValue(TargetSheet->MinIod), LinkedValue(TargetSheet->MaxIod)};
         return l;
     };
@@ -461,6 +488,11 @@ void TForm1::wireSettings() {
         m.OwnVersionInt64 = State.OwnVersionInt;
         m.WindowLeft = x();
         m.WindowTop = y();
+        // The start values of a new measurement, which the entry form edits.
+        for (int slot = 1; slot <= kSettingsParamSlots; ++slot) {
+            m.ParamDefaults[static_cast<size_t>(slot)] = State.ParamDefaults[static_cast<size_t>(slot)];
+            m.ParamDefaultFlags[static_cast<size_t>(slot)] = State.ParamDefaultFlags[static_cast<size_t>(slot)];
+        }
     });
     Steps.ApplySettings.add(kStepWindow, [this](const TSettingsModel& m) {
         // Where the window was; the paint stage brings it back onto a screen when that one is gone.
@@ -470,6 +502,10 @@ void TForm1::wireSettings() {
         State.LastTankID = m.LastTankID;
         State.LastRunVersionText = m.StoredVersionText;
         State.SelectedTankAtStart = m.SelectedTankAtStart;
+        for (int slot = 1; slot <= kSettingsParamSlots; ++slot) {
+            State.ParamDefaults[static_cast<size_t>(slot)] = m.ParamDefaults[static_cast<size_t>(slot)];
+            State.ParamDefaultFlags[static_cast<size_t>(slot)] = m.ParamDefaultFlags[static_cast<size_t>(slot)];
+        }
         SettingsApplied = true;
     });
 }

@@ -58,8 +58,10 @@ void WireSettingsFile(TForm1& form) {
     h.ApplyToPages = [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); };
     h.GUI2TankDataLocal = [&ctx](int slot) { GUI2TankDataLocal(ctx, slot); };
     h.GUI2TankDataNimbo = [&ctx](int slot) { GUI2TankDataNimbo(ctx, slot); };
+    // Only a first start hides the chart button this way, when there is no measurement yet; a
+    // journal made later hides it then as well.
     h.PaintWPButtons = [&form](bool show) {
-        if (form.WaterParams) form.WaterParams->PaintWPButtons(show);
+        if (WaterParamsPage* journal = form.WaterParams.ifBuilt()) journal->PaintWPButtons(show);
     };
 
     TFolders& folders = form.State.Folders;

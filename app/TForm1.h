@@ -238,4 +238,5 @@ private:
     // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
     void wireHiddenReset(QWidget* page);
     void wireEntryForm(TFormWPEdit& form);
+    void wireJournal(WaterParamsPage& page);
 };

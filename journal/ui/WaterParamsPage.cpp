@@ -93,8 +93,8 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageL
     };
     services.AppendCommentMeasurement = [this](const QString& text, bool correct) { return AppendCommentMeasurement(text, correct); };
 
-    // The settings file keeps the grid's view, its order, the hide-empty box and the start
-    // values of a new measurement.
+    // The settings file keeps the grid's view, its order, the hide-empty box and the chart
+    // window's view.
     ctx_.Steps.CollectSettings.add(kStepJournal, [this](TSettingsModel& m) {
         m.CBoxDocuGridDisplay = CBoxDocuGridDisplay->ItemIndex();
         m.WPGridNewestFirst = Grid.newestFirst();
@@ -108,10 +108,6 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageL
         m.ChartWidth = c.width;
         m.ChartHeight = c.height;
         m.ChartMaximised = c.maximised;
-        for (int s = 1; s <= kSettingsParamSlots; ++s) {
-            m.ParamDefaults[static_cast<size_t>(s)] = ctx_.State.ParamDefaults[static_cast<size_t>(s)];
-            m.ParamDefaultFlags[static_cast<size_t>(s)] = ctx_.State.ParamDefaultFlags[static_cast<size_t>(s)];
-        }
     });
     ctx_.Steps.ApplySettings.add(kStepJournal, [this](const TSettingsModel& m) {
         const int view = m.CBoxDocuGridDisplay >= 0 && m.CBoxDocuGridDisplay < CBoxDocuGridDisplay->count() ? m.CBoxDocuGridDisplay : 0;
@@ -130,10 +126,6 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageL
         c.width = m.ChartWidth;
         c.height = m.ChartHeight;
         c.maximised = m.ChartMaximised;
-        for (int s = 1; s <= kSettingsParamSlots; ++s) {
-            ctx_.State.ParamDefaults[static_cast<size_t>(s)] = m.ParamDefaults[static_cast<size_t>(s)];
-            ctx_.State.ParamDefaultFlags[static_cast<size_t>(s)] = m.ParamDefaultFlags[static_cast<size_t>(s)];
-        }
     });
     PaintDocuGUI();
 }

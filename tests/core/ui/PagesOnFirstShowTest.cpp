@@ -1,7 +1,7 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
 // wizard, the backup tab, the dosing-recipe tab, the salinity assistant, the nutrient,
 // dosing-assistant and reactor pages, the Ca/Alk/Mg status, the liquid dosing and the consumption,
-// the reference-solution tab, the measurement entry form) look exactly as they would had they been
+// the reference-solution tab, the journal and the measurement entry form) look exactly as they would had they been
 // made with the window: after a start with a settings file, after the user changed the units and
 // the language, and at the first start. A start that never shows them keeps their settings through
 // a save and the next start, and every handler they register answers by its name before they exist.
@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -54,6 +55,7 @@
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
 #include "support/TankSheetDriver.h"
+#include "journal/JournalTestSupport.h"
 
 namespace {
 
@@ -85,15 +87,18 @@ bool InListPopup(const QWidget* w) {
 // Everything a user can read of the controls below a page, one line per widget, and the page as
 // it is painted.
 QStringList Picture(QWidget* page) {
-    // Polished, as every widget is before it shows.
+    // Polished, as every widget is before it shows, and laid out as the event loop leaves it (a
+    // list filled while hidden sets its scroll bars at the next layout pass).
     page->ensurePolished();
+    QCoreApplication::sendPostedEvents();
     QStringList lines;
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (InListPopup(w)) continue;
+        // Where a hidden widget lies nobody sees: a layout pass places it when it shows.
         const QRect g = w->geometry();
+        const bool shown = w->isVisibleTo(page);
         QString line = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() +
-                       QStringLiteral(" %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()) +
-                       (w->isVisibleTo(page) ? QStringLiteral(" shown") : QStringLiteral(" hidden")) +
+                       (shown ? QStringLiteral(" %1,%2 %3x%4 shown").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()) : QStringLiteral(" hidden")) +
                        (w->isEnabled() ? QString() : QStringLiteral(" disabled")) + QStringLiteral(" hint=") + Hint(w) +
                        QStringLiteral(" title=") + w->windowTitle();
         if (auto* l = qobject_cast<QLabel*>(w)) line += QStringLiteral(" text=") + l->text();
@@ -190,7 +195,7 @@ protected:
     // The entry form opens first: until tab 6 is shown it reads the calibration without it.
     void Compare(const std::function<void(TForm1&)>& afterStart) {
         const int language = Language;
-        std::vector<QStringList> made, shown, entryForms;
+        std::vector<QStringList> made, shown, entryForms, journals;
         for (const bool withTheWindow : {true, false}) {
             Language = language;
             TForm1 form;
@@ -201,11 +206,17 @@ protected:
             if (!withTheWindow) {
                 EXPECT_FALSE(form.Converter.built()) << "nothing showed the converter";
                 EXPECT_FALSE(form.WPEditForm.built()) << "nothing opened the entry form";
+                EXPECT_FALSE(form.WaterParams.built()) << "nothing showed the journal";
             }
+            // The journal first: the entry form is opened from it.
+            form.showPage(Page::WaterParams, -1);
+            journals.push_back(Picture(form.Pages[Page::WaterParams]));
             bool corrected = false;
             entryForms.push_back(EntryFormPicture(form, corrected));
             EXPECT_EQ(corrected, form.State.TankCount > 0) << "the calibrated calcium is corrected when there is a tank";
-            if (!withTheWindow) EXPECT_FALSE(form.RefSolTab.built()) << "the entry form made tab 6";
+            if (!withTheWindow) {
+                EXPECT_FALSE(form.RefSolTab.built()) << "the entry form made tab 6";
+            }
             for (const Shown& s : kPagesMadeOnShow) {
                 form.showPage(s.page, s.tab);
                 (withTheWindow ? made : shown).push_back(Picture(s.tab < 0 ? form.Pages[s.page] : form.SettingsTabs[s.tab]));
@@ -216,6 +227,7 @@ protected:
             EXPECT_GT(made[i].size(), 2);
             EXPECT_EQ(FirstDifference(made[i], shown[i]), std::string());
         }
+        EXPECT_EQ(FirstDifference(journals[0], journals[1]), std::string()) << "the journal";
         SCOPED_TRACE("the entry form");
         EXPECT_EQ(FirstDifference(entryForms[0], entryForms[1]), std::string());
     }
@@ -229,6 +241,31 @@ TEST_F(PagesOnFirstShow, AfterAStartWithASettingsFile) {
 TEST_F(PagesOnFirstShow, AfterTheUserChangedTheUnitsAndTheLanguage) {
     WriteSettingsOfOneTank();
     Compare(ChangeUnitsAndLanguage);
+}
+
+// The tank's measurements loaded and the journal's part of a tank switch painted: a journal made
+// on its first show afterwards shows the same rows, as it would had it been made with the window.
+TEST_F(PagesOnFirstShow, AJournalShownAfterMeasurementsWereLoadedShowsThem) {
+    WriteSettingsOfOneTank();
+    std::vector<QStringList> journals;
+    for (const bool withTheWindow : {true, false}) {
+        TForm1 form;
+        if (withTheWindow) form.BuildAllPages();
+        WireSettingsFile(form);
+        form.FormCreate();
+        AppState& s = form.State;
+        s.LocalMeasurements.append(Measurement("A", EncodeDateTime(2024, 1, 1, 8, 0), {{2, 5}, {8, 8.2}, {13, 25}, {14, 400}}));
+        s.LocalMeasurements.append(Measurement("B", EncodeDateTime(2024, 6, 1, 8, 0), {{2, 7}, {4, 430}}));
+        // A journal not made yet has no part in the repaint of a tank switch.
+        if (form.Services.PaintJournalPages) form.Services.PaintJournalPages();
+        if (!withTheWindow) {
+            EXPECT_FALSE(form.WaterParams.built()) << "the tank switch made the journal";
+        }
+        form.showPage(Page::WaterParams, -1);
+        journals.push_back(Picture(form.Pages[Page::WaterParams]));
+        EXPECT_EQ(form.WaterParams->ShownMeasurementCount(), 2) << (withTheWindow ? "made with the window" : "made on first show");
+    }
+    EXPECT_EQ(FirstDifference(journals[0], journals[1]), std::string());
 }
 
 TEST_F(PagesOnFirstShow, AtTheFirstStart) {
@@ -288,6 +325,9 @@ struct LateValues {
     bool magnesiumCalibrated;
     QString magnesiumReading;
     bool saveValuesAtStart;
+    int journalView;
+    bool hideEmptyMeasurements;
+    double calciumStartValue; // of a new measurement
     bool operator==(const LateValues&) const = default;
 };
 LateValues ValuesOf(TForm1& form) {
@@ -299,7 +339,8 @@ LateValues ValuesOf(TForm1& form) {
             form.LiquidDosing->SECaPerDay->text(), form.Consumption->SECaDefStart->text(),
             form.RecipeSettings->SECanSizeAlk->text(),
             t.CBCorrectionWP_Mode->ItemIndex(), t.CBCalibrate[CalMg]->isChecked(), t.SERefMeasured[CalMg]->text(),
-            form.WPEditForm->SaveWPsDefault};
+            form.WPEditForm->SaveWPsDefault, form.WaterParams->CBoxDocuGridDisplay->ItemIndex(),
+            form.WaterParams->CBHideEmptyWPs->isChecked(), form.State.ParamDefaults[4]};
 }
 
 // The lines of two settings files from line first + 1 on.
@@ -346,7 +387,12 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         // The entry form's box "save the values" starts unticked from now on.
         form.WPEditForm->CBSaveWP->setChecked(true);
         form.WPEditForm->CBSaveWP->click();
+        form.WaterParams->CBoxDocuGridDisplay->setItemIndex(1);
+        form.WaterParams->CBoxDocuGridDisplayChange();
+        form.WaterParams->CBHideEmptyWPs->setChecked(true);
+        form.State.ParamDefaults[4] = 432;
         set = ValuesOf(form);
+        EXPECT_EQ(set.journalView, 1);
         EXPECT_FALSE(set.saveValuesAtStart);
         form.FormClose();
     }
@@ -363,11 +409,13 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         if (withTheWindow) form.BuildAllPages();
         WireSettingsFile(form);
         form.FormCreate();
-        if (!withTheWindow)
+        if (!withTheWindow) {
             for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built(),
                                      form.CaReactor.built(), form.CaAlkMg.built(), form.LiquidDosing.built(), form.Consumption.built(),
-                                     form.RefSolTab.built(), form.WPEditForm.built(), form.RecipeSettings.built()})
+                                     form.RefSolTab.built(), form.WPEditForm.built(), form.RecipeSettings.built(),
+                                     form.WaterParams.built()})
                 EXPECT_FALSE(built) << "a page was made at the start";
+        }
         form.FormClose();
         files.push_back(SettingsBytes());
     }
