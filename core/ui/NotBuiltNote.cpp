@@ -1,6 +1,7 @@
 #include "core/ui/NotBuiltNote.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 
 #include "core/ui/PageContext.h"
@@ -13,20 +14,17 @@ constexpr int kRowPageNotBuilt = 2001;
 
 void MarkShellControl(QWidget* control) { control->setProperty(kShellControlProperty, true); }
 
-TNotBuiltNote::TNotBuiltNote(QWidget* page, TPageEvents& events) : QLabel(page), page_(page) {
-    setObjectName(QStringLiteral("LPageNotBuiltYet"));
-    setGeometry(80, 60, 600, 28);
-    setStyleSheet(QStringLiteral("color: #50606e; font-size: 15px;"));
-    setText(UiText(kRowPageNotBuilt));
-    hide();
+TNotBuiltNote::TNotBuiltNote(QWidget* page, TPageEvents& events) : QObject(page), page_(page) {
     page->installEventFilter(this);
-    connect(&events, &TPageEvents::languageChanged, this, [this] { setText(UiText(kRowPageNotBuilt)); });
+    connect(&events, &TPageEvents::languageChanged, this, [this] {
+        if (label_) label_->setText(UiText(kRowPageNotBuilt));
+    });
 }
 
 bool TNotBuiltNote::PageIsEmpty() const {
     for (QObject* o : page_->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w == this || w->isWindow() || w->isHidden() || w->property(kShellControlProperty).toBool()) continue;
+        if (!w || w == label_ || w->isWindow() || w->isHidden() || w->property(kShellControlProperty).toBool()) continue;
         return false;
     }
     return true;
@@ -44,7 +42,20 @@ bool TNotBuiltNote::eventFilter(QObject* watched, QEvent* event) {
             });
         }
     }
-    return QLabel::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
-void TNotBuiltNote::showWhileEmpty() { setVisible(PageIsEmpty()); }
+void TNotBuiltNote::showWhileEmpty() {
+    if (!PageIsEmpty()) {
+        if (label_) label_->hide();
+        return;
+    }
+    if (!label_) {
+        label_ = new QLabel(page_);
+        label_->setObjectName(QStringLiteral("LPageNotBuiltYet"));
+        label_->setGeometry(80, 60, 600, 28);
+        label_->setStyleSheet(QStringLiteral("color: #50606e; font-size: 15px;"));
+        label_->setText(UiText(kRowPageNotBuilt));
+    }
+    label_->show();
+}
