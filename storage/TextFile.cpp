@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -83,24 +84,50 @@ QString unescapeCodePoints(const QString& text) {
 
 } // namespace
 
-QByteArray EncodeCp1252(const QString& text, qsizetype maxBytes) {
-    QByteArray out;
-    out.reserve(text.size());
-    const auto fits = [&](qsizetype bytes) { return maxBytes < 0 || out.size() + bytes <= maxBytes; };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+namespace {
+
+// Appends text in Windows-1252 to out, at most maxBytes of it (-1: all). The characters below 128,
+// nearly all of every file, are copied in runs.
+void appendCp1252(QByteArray& out, const QString& text, qsizetype maxBytes) {
+    const qsizetype limit = maxBytes < 0 ? -1 : out.size() + maxBytes;
+    const auto fits = [&](qsizetype bytes) { return limit < 0 || out.size() + bytes <= limit; };
+    const QChar* chars = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype run = 0;
+        while (i + run < n && chars[i + run].unicode() < 0x80) ++run;
+        if (limit >= 0) run = std::min(run, limit - out.size());
+        if (run > 0) {
+            const qsizetype at = out.size();
+            out.resize(at + run);
+            char* d = out.data() + at;
+            for (qsizetype k = 0; k < run; ++k) d[k] = static_cast<char>(chars[i + k].unicode());
+            i += run;
+            continue;
+        }
+        if (i >= n || chars[i].unicode() < 0x80) break; // the limit is reached
+        const QChar c = chars[i];
         char byte = 0;
-        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const bool pair = c.isHighSurrogate() && i + 1 < n && chars[i + 1].isLowSurrogate();
         if (!pair && encodeCp1252Char(c.unicode(), byte)) {
             if (!fits(1)) break;
             out += byte;
+            ++i;
             continue;
         }
-        const QByteArray escape = codePointEscape(pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode());
+        const QByteArray escape = codePointEscape(pair ? QChar::surrogateToUcs4(c, chars[i + 1]) : c.unicode());
         if (!fits(escape.size())) break;
         out += escape;
-        if (pair) ++i;
+        i += pair ? 2 : 1;
     }
+}
+
+} // namespace
+
+QByteArray EncodeCp1252(const QString& text, qsizetype maxBytes) {
+    QByteArray out;
+    out.reserve(text.size());
+    appendCp1252(out, text, maxBytes);
     return out;
 }
 
@@ -150,7 +177,7 @@ QByteArray EncodeTextFileLines(const QStringList& lines) {
     QByteArray out;
     out.reserve(size); // one character gives one byte
     for (const QString& line : lines) {
-        out += EncodeCp1252(line);
+        appendCp1252(out, line, -1);
         out += "\r\n";
     }
     return out;

@@ -34,6 +34,10 @@ TEST(TextFile, Cp1252BothWays) {
     // Cut to a byte count, a text ends before the first character that does not fit whole.
     EXPECT_EQ(EncodeCp1252(QStringLiteral("ab\u0141"), 11), QByteArray("ab"));
     EXPECT_EQ(EncodeCp1252(QStringLiteral("ab\u0141"), 12), QByteArray("ab<@U+0141@>"));
+    EXPECT_EQ(EncodeCp1252(QStringLiteral("abcdef"), 3), QByteArray("abc"));
+    EXPECT_EQ(EncodeCp1252(QStringLiteral("ab\u00fccd"), 3), QByteArray("ab\xfc"));
+    EXPECT_EQ(EncodeCp1252(QStringLiteral("ab\u00fccd"), 4), QByteArray("ab\xfc" "c"));
+    EXPECT_EQ(EncodeCp1252(QStringLiteral("abc"), 0), QByteArray());
     // Texts that only look like an escape stay as they are.
     for (const char* t : {"<@U+@>", "<@U+12345678@>", "<@U+00g1@>", "<@U+110000@>", "<@U+0041"})
         EXPECT_EQ(DecodeCp1252(QByteArray(t)), QString::fromLatin1(t)) << t;
