@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "JournalTestSupport.h"
 #include "i18n/TextTable.h"
 #include "journal/WPExport.h"
 #include "journal/WPGrid.h"
@@ -28,10 +27,7 @@ protected:
 
 TEST_F(WithoutLibxlsxwriter, TheExportFailsWithTheReasonAndLeavesTheOldWorkbook) {
     FillUiTextTable();
-    AppState s;
-    s.LocalMeasurements.append(Measurement("A", EncodeDateTime(2024, 1, 10, 8, 0), {{2, 5}}));
-    TWPGridModel grid;
-    grid.PaintWPChart(s, {});
+    const TWPGridModel grid; // the library is asked for before any cell is read
     QTemporaryDir dir;
     const QString target = dir.filePath("log.xlsx");
     writeFile(target, "older export");
