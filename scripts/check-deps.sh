@@ -153,13 +153,14 @@ done < "$tmp/executables"
 # The libraries loaded at first use, where the dynamic loader finds them (the cache entry of the
 # program's own kind: that of its libc), and the libraries they load in turn.
 libc="$(awk '$1 == "libc.so.6" && $2 == "=>" {print $3; exit}' "$tmp/ldd/0")"
-libc_kind="$(/sbin/ldconfig -p | awk -v c="$(realpath -m "${libc:-/nonexistent}")" '$1 == "libc.so.6" && $2 ~ /^\(/ {
-  cmd = "realpath -m \"" $NF "\""; cmd | getline p; close(cmd); if (p == c) {print $2; exit}}')"
+/sbin/ldconfig -p > "$tmp/ldcache"
+libc_kind="$(awk -v c="$(realpath -m "${libc:-/nonexistent}")" '$1 == "libc.so.6" && $2 ~ /^\(/ {
+  cmd = "realpath -m \"" $NF "\""; cmd | getline p; close(cmd); if (p == c) {print $2; exit}}' "$tmp/ldcache")"
 [ -n "$libc_kind" ] || problem "the dynamic loader's cache (ldconfig -p) has no entry for the libc of $program ($libc)"
 n=0
 while IFS=$'\t' read -r soname where; do
   n=$((n + 1))
-  path="$(/sbin/ldconfig -p | awk -v s="$soname" -v k="$libc_kind" '$1 == s && $2 == k {print $NF; exit}')"
+  path="$(awk -v s="$soname" -v k="$libc_kind" '$1 == s && $2 == k {print $NF; exit}' "$tmp/ldcache")"
   if [ -z "$path" ]; then
     problem "library $soname (loaded at its first use, $where) is not found on this machine"
     continue
