@@ -4,6 +4,7 @@
 // here: a system library by its name and major version, found where the dynamic loader finds the
 // libraries the program links, or one of the program's own modules, from the program's folder
 // only. A library is loaded once and stays loaded; a failed load is remembered with its reason.
+#include <QMutex>
 #include <QString>
 
 class TLateLibrary {
@@ -23,6 +24,12 @@ public:
     F* Function(const char* symbol, QString* why = nullptr) {
         return reinterpret_cast<F*>(Resolve(symbol, why));
     }
+    // Function into a table's slot: Bind(table.open, "zip_open"). False with the reason in why.
+    template <class F>
+    bool Bind(F*& slot, const char* symbol, QString* why = nullptr) {
+        slot = Function<F>(symbol, why);
+        return slot != nullptr;
+    }
 
     const QString& FileName() const { return fileName_; }
 
@@ -35,5 +42,50 @@ private:
     QString fileName_;
     void* handle_ = nullptr;
     bool tried_ = false;
+    QString failure_;
+};
+
+// The functions a part of the program uses of one system library, as a table of pointers
+// resolved all at once at the first use: an operation asks for the table before its work, so a
+// library or function that is missing fails it before anything is written, and its calls keep
+// their shape (zip.open(...)). Table is a struct of function pointers; bind fills it from the
+// library (false with the reason when something is missing).
+template <class Table>
+class TLateTable {
+public:
+    using Binder = bool (*)(TLateLibrary& library, Table& table, QString* why);
+    TLateTable(TLateLibrary& library, Binder bind) : library_(library), bind_(bind) {}
+
+    // The table, or nullptr with the reason in why. Only the first call loads; the outcome stays.
+    const Table* Get(QString* why = nullptr) {
+        QMutexLocker guard(&mutex_);
+        if (!tried_) {
+            tried_ = true;
+            table_ = Table{};
+            ok_ = bind_(from_ ? *from_ : library_, table_, &failure_);
+        }
+        if (!ok_ && why) *why = failure_;
+        return ok_ ? &table_ : nullptr;
+    }
+    // Takes the table from another library from the next Get on (nullptr: the usual one again).
+    // The program never calls it; tests pass a library that cannot be loaded.
+    void UseLibrary(TLateLibrary* library) {
+        QMutexLocker guard(&mutex_);
+        from_ = library;
+        tried_ = false;
+        ok_ = false;
+    }
+
+    TLateTable(const TLateTable&) = delete;
+    TLateTable& operator=(const TLateTable&) = delete;
+
+private:
+    TLateLibrary& library_;
+    Binder bind_;
+    TLateLibrary* from_ = nullptr;
+    QMutex mutex_;
+    bool tried_ = false;
+    bool ok_ = false;
+    Table table_{};
     QString failure_;
 };
