@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
-#include <QSslSocket>
 #include <QStandardPaths>
 #include <QToolTip>
 
@@ -154,7 +153,7 @@ void TForm1::FormCreateFilePostLoading() {
     MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Started"));
     if (Services.CheckConnectionStatus) Services.CheckConnectionStatus(true, false, false);
     // The TLS library is the system's, behind the network module; nothing is ever downloaded.
-    if (!QSslSocket::supportsSsl()) MessageDlg(UiText(kRowLimitedUse), mtWarning, mbOK);
+    if (!TlsAvailable()) MessageDlg(UiText(kRowLimitedUse), mtWarning, mbOK);
     SetStartupProgress(28);
     MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Ended"));
     FormCreateIniFile();

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QSslSocket>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -21,6 +20,7 @@
 #include "app/TForm1.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
+#include "online/HttpClient.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -149,9 +149,10 @@ int endProcess(int code) {
 int main(int argc, char** argv) {
     catchTerminationRequests();
     QApplication app(argc, argv);
-    // The TLS library takes milliseconds to load and seed: it loads on a thread of its own while
-    // the window is built, and the start-up's check of it then finds it ready.
-    const auto tlsReady = std::async(std::launch::async, [] { return QSslSocket::supportsSsl(); });
+    // The network module and the TLS library behind it take milliseconds to load and seed: they
+    // load on a thread of their own while the window is built, and the start-up's check of TLS
+    // then finds them ready.
+    const auto tlsReady = std::async(std::launch::async, [] { return TlsAvailable(); });
     InitApplication(app);
     FillBuiltInTables();
     TProgressSplash splash(QPixmap::fromImage(Artwork::SplashImage()));

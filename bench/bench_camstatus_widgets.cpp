@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QtCharts/QChartView>
 #include <benchmark/benchmark.h>
 
 #include "WidgetBenchMain.h"
@@ -52,8 +51,8 @@ static void BM_KeystrokeInActualCalcium(benchmark::State& state) {
         const int key = i++ % 2 ? Qt::Key_Down : Qt::Key_Up;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(editor, &press);
-        w.page().Chart4Zone->repaint();
-        w.page().ChartMg->repaint();
+        w.page().Chart4Zone->Widget()->repaint();
+        w.page().ChartMg->Widget()->repaint();
     }
 }
 BENCHMARK(BM_KeystrokeInActualCalcium)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,9 @@
 #include "core/LateLibrary.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <dlfcn.h>
-#include <map>
 #include <memory>
 
 namespace {
@@ -15,34 +13,48 @@ QMutex& lock() {
 }
 } // namespace
 
-TLateLibrary& TLateLibrary::Named(const QString& fileName) {
+TLateLibrary& TLateLibrary::Named(const QString& key, const QString& fileName, const QString& moduleName) {
     static std::map<QString, std::unique_ptr<TLateLibrary>> libraries;
     QMutexLocker guard(&lock());
-    auto& slot = libraries[fileName];
-    if (!slot) slot.reset(new TLateLibrary(fileName));
+    auto& slot = libraries[key];
+    if (!slot) slot.reset(new TLateLibrary(fileName, moduleName));
     return *slot;
 }
 
 TLateLibrary& TLateLibrary::System(const char* name, int majorVersion) {
-    return Named(QStringLiteral("lib%1.so.%2").arg(QLatin1String(name)).arg(majorVersion));
+    const QString file = QStringLiteral("lib%1.so.%2").arg(QLatin1String(name)).arg(majorVersion);
+    return Named(file, file, QString());
 }
 
 TLateLibrary& TLateLibrary::Module(const char* name) {
-    // An absolute path: the search path never decides which file is loaded.
-    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return Named(QDir(folder).absoluteFilePath(QStringLiteral("lib%1.so").arg(QLatin1String(name))));
+    // Keyed by the name: a module asked for before the application object exists is the same one.
+    return Named(QStringLiteral("module:") + QLatin1String(name), QString(), QLatin1String(name));
+}
+
+QString TLateLibrary::FileName() const {
+    if (moduleName_.isEmpty()) return fileName_;
+    // An absolute path: the search path never decides which file is loaded. The program's folder
+    // as the kernel names it, on any thread and before the application object exists.
+    static const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+    return folder + QStringLiteral("/lib%1.so").arg(moduleName_);
+}
+
+void TLateLibrary::LinkIn(const char* symbol, void* address) {
+    QMutexLocker guard(&lock());
+    linked_[symbol] = address;
 }
 
 bool TLateLibrary::Load(QString* why) {
     QMutexLocker guard(&lock());
+    if (!linked_.empty()) return true;
     if (!tried_) {
         tried_ = true;
         // RTLD_GLOBAL: a module's own undefined names are those of the program and of the
         // libraries loaded before it.
-        handle_ = ::dlopen(QFile::encodeName(fileName_).constData(), RTLD_NOW | RTLD_GLOBAL);
+        handle_ = ::dlopen(QFile::encodeName(FileName()).constData(), RTLD_NOW | RTLD_GLOBAL);
         if (!handle_) {
             const char* error = ::dlerror();
-            failure_ = error ? QString::fromLocal8Bit(error) : fileName_;
+            failure_ = error ? QString::fromLocal8Bit(error) : FileName();
         }
     }
     if (!handle_ && why) *why = failure_;
@@ -52,6 +64,12 @@ bool TLateLibrary::Load(QString* why) {
 void* TLateLibrary::Resolve(const char* symbol, QString* why) {
     if (!Load(why)) return nullptr;
     QMutexLocker guard(&lock());
+    if (!linked_.empty()) {
+        const auto it = linked_.find(symbol);
+        if (it != linked_.end()) return it->second;
+        if (why) *why = QString::fromLatin1(symbol);
+        return nullptr;
+    }
     ::dlerror();
     void* address = ::dlsym(handle_, symbol);
     if (!address && why) {

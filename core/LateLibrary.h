@@ -6,6 +6,8 @@
 // only. A library is loaded once and stays loaded; a failed load is remembered with its reason.
 #include <QMutex>
 #include <QString>
+#include <map>
+#include <string>
 
 class TLateLibrary {
 public:
@@ -31,18 +33,25 @@ public:
         return slot != nullptr;
     }
 
-    const QString& FileName() const { return fileName_; }
+    // The module's code is linked into this process itself (the tests link every module's code
+    // as they link the rest): its entry is answered from here and no file is loaded.
+    void LinkIn(const char* symbol, void* address);
+
+    // The file loaded (a module: its absolute path in the program's folder).
+    QString FileName() const;
 
     TLateLibrary(const TLateLibrary&) = delete;
     TLateLibrary& operator=(const TLateLibrary&) = delete;
 
 private:
-    explicit TLateLibrary(QString fileName) : fileName_(std::move(fileName)) {}
-    static TLateLibrary& Named(const QString& fileName);
-    QString fileName_;
+    TLateLibrary(QString fileName, QString moduleName) : fileName_(std::move(fileName)), moduleName_(std::move(moduleName)) {}
+    static TLateLibrary& Named(const QString& key, const QString& fileName, const QString& moduleName);
+    QString fileName_;   // a system library's file name
+    QString moduleName_; // a module's name; its path follows the program's folder
     void* handle_ = nullptr;
     bool tried_ = false;
     QString failure_;
+    std::map<std::string, void*> linked_;
 };
 
 // The functions a part of the program uses of one system library, as a table of pointers

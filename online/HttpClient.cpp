@@ -1,20 +1,12 @@
 #include "online/HttpClient.h"
 
-#include <QAuthenticator>
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QSaveFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslError>
-#include <QTimer>
 
 #include <optional>
 
 #include "core/BusyHook.h"
+#include "core/LateLibrary.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 
@@ -41,7 +33,7 @@ namespace {
 // Rows of the text table: the accounts of the failures.
 constexpr int kRowCannotBeWritten = 2072, kRowNoApplication = 2073, kRowPlaceholder = 2074, kRowNoAnswer = 2075,
               kRowDownloadNotWritten = 2076, kRowTlsRefused = 2077, kRowInsecureRedirect = 2078, kRowRedirects = 2079,
-              kRowHttpStatus = 2080, kRowNotHttp = 2068;
+              kRowHttpStatus = 2080, kRowNotHttp = 2068, kRowNetworkMissing = 2927;
 
 HttpReply Failed(HttpReply r, HttpFailure failure, const QString& text) {
     r.ok = false;
@@ -56,33 +48,27 @@ bool SameOrigin(const QUrl& a, const QUrl& b) {
            a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-} // namespace
-
-HttpClient::HttpClient(QObject* parent) : QObject(parent) {
-    nam_.setProxy(QNetworkProxy::NoProxy);
-    connect(&nam_, &QNetworkAccessManager::proxyAuthenticationRequired, this, &HttpClient::OnProxyAuthenticationRequired);
+// The network module, or nullptr with the account of its failure in why.
+const THttpModule* netModule(QString* why) {
+    TLateLibrary& library = TLateLibrary::Module("orlo_net");
+    QString reason;
+    using Entry = const THttpModule*();
+    if (Entry* entry = library.Function<Entry>("orlo_net_module", &reason))
+        if (const THttpModule* module = entry()) return module;
+    if (why) *why = UiText(kRowNetworkMissing).arg(library.FileName(), reason);
+    return nullptr;
 }
 
-QSslConfiguration HttpClient::TlsConfiguration() {
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setProtocol(QSsl::TlsV1_2OrLater);
-    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    // The system's roots and, when the endpoint setting names one, the extra roots of a test CA.
-    const QString extra = Endpoints().AdditionalCaFile;
-    if (!extra.isEmpty()) {
-        if (extra != caFile_) {
-            caRoots_ = QSslConfiguration::systemCaCertificates() + QSslCertificate::fromPath(extra, QSsl::Pem);
-            caFile_ = extra;
-        }
-        conf.setCaCertificates(caRoots_);
-    }
-    return conf;
+} // namespace
+
+bool TlsAvailable() {
+    const THttpModule* module = netModule(nullptr);
+    return module && module->tlsAvailable();
 }
 
 HttpClient& HttpClient::Instance() {
-    static QPointer<HttpClient> client;
-    if (!client) client = new HttpClient(QCoreApplication::instance());
-    return *client;
+    static HttpClient client;
+    return client;
 }
 
 void HttpClient::SetTimeouts(int connectMs, int readMs) {
@@ -95,22 +81,17 @@ bool HttpClient::SetProxy(const ProxySettings& settings) {
     bool portOk = false;
     const int port = settings.port.trimmed().toInt(&portOk);
     if (!settings.use || server.isEmpty() || !portOk || port <= 0 || port > 65535) {
-        nam_.setProxy(QNetworkProxy::NoProxy);
+        proxyServer_.clear();
+        proxyPort_ = 0;
         proxyUser_.clear();
         proxyPassword_.clear();
         return false;
     }
+    proxyServer_ = server;
+    proxyPort_ = port;
     proxyUser_ = settings.user.trimmed();
     proxyPassword_ = settings.password.trimmed();
-    nam_.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, server, quint16(port), proxyUser_, proxyPassword_));
     return true;
-}
-
-void HttpClient::OnProxyAuthenticationRequired(const QNetworkProxy&, QAuthenticator* authenticator) {
-    // Once per request: a proxy that refuses the credentials is not asked again in a loop.
-    if (proxyUser_.isEmpty() || proxyAnswers_++ > 0) return;
-    authenticator->setUser(proxyUser_);
-    authenticator->setPassword(proxyPassword_);
 }
 
 HttpReply HttpClient::Send(const HttpRequest& request) { return Run(request, nullptr); }
@@ -145,14 +126,17 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
     HttpReply out;
     out.finalUrl = request.url;
     if (QCoreApplication::instance() == nullptr) return Failed(out, HttpFailure::Network, UiText(kRowNoApplication));
+    QString missing;
+    const THttpModule* module = netModule(&missing);
+    if (!module) return Failed(out, HttpFailure::Network, missing);
     std::optional<BusyHookScope> busy;
     if (request.busyCursor) busy.emplace();
-    proxyAnswers_ = 0;
 
     QUrl url = request.url;
     QByteArray method = request.method.toUpper();
     QByteArray body = request.body;
     bool sendCredentials = request.basicAuth;
+    int proxyAnswers = 0; // the proxy's credentials are given once per request, redirects included
     for (int redirects = 0;; ++redirects) {
         out = HttpReply();
         out.finalUrl = url;
@@ -163,64 +147,45 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
             return Failed(out, HttpFailure::Unreachable,
                           UiText(kRowPlaceholder).arg(url.host(), EndpointsFilePath()));
 
-        QNetworkRequest req(url);
-        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        req.setSslConfiguration(TlsConfiguration());
-        req.setRawHeader("Accept", kDefaultAccept);
-        req.setRawHeader("User-Agent", kDefaultUserAgent);
-        if (!request.contentType.isEmpty()) req.setRawHeader("Content-Type", request.contentType);
-        if (sendCredentials)
-            req.setRawHeader("Authorization", "Basic " + (request.user + QLatin1Char(':') + request.password).toUtf8().toBase64());
-        for (const auto& h : request.headers) req.setRawHeader(h.first, h.second);
-
-        QNetworkReply* reply = (method == "GET" && body.isEmpty()) ? nam_.get(req) : nam_.sendCustomRequest(req, method, body);
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        bool underway = false, timedOut = false, sinkFailed = false;
-        QStringList tlsErrors;
-        auto status = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
-        auto activity = [&] { underway = true; timer.start(readMs_); };
-        auto take = [&] {
-            if (!reply->isOpen()) return;
-            const QByteArray data = reply->readAll();
-            const int s = status();
-            if (sink && s >= 200 && s < 300) {
-                if (!sinkFailed && sink->write(data) != data.size()) { sinkFailed = true; reply->abort(); }
-            } else {
-                out.body += data;
-            }
+        THttpExchange x;
+        x.method = method;
+        x.url = url;
+        x.body = body;
+        x.headers = {{"Accept", kDefaultAccept}, {"User-Agent", kDefaultUserAgent}};
+        const auto setHeader = [&x](const QByteArray& name, const QByteArray& value) {
+            for (auto& h : x.headers)
+                if (h.first.compare(name, Qt::CaseInsensitive) == 0) {
+                    h.second = value;
+                    return;
+                }
+            x.headers.append({name, value});
         };
-        connect(reply, &QNetworkReply::requestSent, &loop, activity);
-        connect(reply, &QNetworkReply::metaDataChanged, &loop, activity);
-        connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64) { if (sent > 0) activity(); });
-        connect(reply, &QNetworkReply::readyRead, &loop, [&] { activity(); take(); });
-        connect(reply, &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError>& errors) {
-            for (const QSslError& e : errors) tlsErrors << e.errorString();
-        });
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        connect(&timer, &QTimer::timeout, &loop, [&] { timedOut = true; reply->abort(); });
-        timer.start(connectMs_);
-        if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-        timer.stop();
-        take();
-        out.status = status();
-        const QNetworkReply::NetworkError error = reply->error();
-        const QString errorString = reply->errorString();
-        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        delete reply;
+        if (!request.contentType.isEmpty()) setHeader("Content-Type", request.contentType);
+        if (sendCredentials)
+            setHeader("Authorization", "Basic " + (request.user + QLatin1Char(':') + request.password).toUtf8().toBase64());
+        for (const auto& h : request.headers) setHeader(h.first, h.second);
+        x.sink = sink;
+        x.connectMs = connectMs_;
+        x.readMs = readMs_;
+        x.extraCaFile = Endpoints().AdditionalCaFile;
+        x.proxyServer = proxyPort_ ? proxyServer_ : QString();
+        x.proxyPort = proxyPort_;
+        x.proxyUser = proxyUser_;
+        x.proxyPassword = proxyPassword_;
+        x.proxyAnswers = proxyAnswers;
+        module->exchange(x);
+        proxyAnswers = x.proxyAnswers;
+        out.status = x.status;
+        out.body = x.replyBody;
 
-        if (timedOut)
+        if (x.timedOut)
             return Failed(out, HttpFailure::Timeout,
-                          UiText(kRowNoAnswer).arg(url.host()).arg(underway ? readMs_ : connectMs_));
-        if (sinkFailed) return Failed(out, HttpFailure::File, UiText(kRowDownloadNotWritten));
-        if (!tlsErrors.isEmpty() || error == QNetworkReply::SslHandshakeFailedError)
-            return Failed(out, HttpFailure::Tls,
-                          UiText(kRowTlsRefused)
-                              .arg(url.host(), tlsErrors.isEmpty() ? errorString : tlsErrors.join(QStringLiteral("; "))));
+                          UiText(kRowNoAnswer).arg(url.host()).arg(x.underway ? readMs_ : connectMs_));
+        if (x.sinkFailed) return Failed(out, HttpFailure::File, UiText(kRowDownloadNotWritten));
+        if (x.tlsFailed) return Failed(out, HttpFailure::Tls, UiText(kRowTlsRefused).arg(url.host(), x.errorText));
         const bool redirect = out.status == 301 || out.status == 302 || out.status == 303 || out.status == 307 || out.status == 308;
-        if (redirect && location.isValid() && !location.isEmpty()) {
-            const QUrl target = url.resolved(location);
+        if (redirect && x.location.isValid() && !x.location.isEmpty()) {
+            const QUrl target = url.resolved(x.location);
             if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
                 target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
                 return Failed(out, HttpFailure::InsecureRedirect,
@@ -235,8 +200,8 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
             url = target;
             continue;
         }
-        if (out.status == 0 || (error != QNetworkReply::NoError && out.status >= 200 && out.status < 300))
-            return Failed(out, HttpFailure::Network, errorString);
+        if (out.status == 0 || (x.failed && out.status >= 200 && out.status < 300))
+            return Failed(out, HttpFailure::Network, x.errorText);
         if (out.status < 200 || out.status >= 300)
             return Failed(out, HttpFailure::Status, UiText(kRowHttpStatus).arg(out.status).arg(url.host()));
         out.ok = true;

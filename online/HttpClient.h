@@ -12,14 +12,11 @@
 //   There is no way to turn verification off.
 // - Addresses on the reserved "invalid" domain fail at once, without any lookup.
 // - Cookies are kept for the life of the process.
+// Qt Network is the program's module orlo_net (online/late/HttpExchangeQt.cpp), loaded at the
+// first request (or the check of TLS at start); without it every request fails and says why.
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QObject>
 #include <QPair>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -59,8 +56,7 @@ struct ProxySettings {
     QString password;
 };
 
-class HttpClient : public QObject {
-    Q_OBJECT
+class HttpClient {
 public:
     static constexpr int kConnectTimeoutMs = 5000;
     static constexpr int kReadTimeoutMs = 9000;
@@ -68,7 +64,7 @@ public:
     static const QByteArray kDefaultAccept;
     static const QByteArray kDefaultUserAgent;
 
-    // The client of the process, created at first use as a child of the application object.
+    // The client of the process, created at first use.
     static HttpClient& Instance();
 
     HttpReply Send(const HttpRequest& request);
@@ -84,23 +80,55 @@ public:
     // Applies the proxy (trimmed); returns whether a proxy is now in use. Without one every
     // request goes direct. Proxy credentials are given once per request when the proxy asks.
     bool SetProxy(const ProxySettings& settings);
-    QNetworkProxy Proxy() const { return nam_.proxy(); }
+    bool ProxyInUse() const { return proxyPort_ != 0; }
 
 private:
-    explicit HttpClient(QObject* parent);
-    HttpReply Run(const HttpRequest& request, QIODevice* sink);
-    void OnProxyAuthenticationRequired(const QNetworkProxy& proxy, class QAuthenticator* authenticator);
-    QSslConfiguration TlsConfiguration();
+    HttpClient() = default;
+    HttpReply Run(const HttpRequest& request, class QIODevice* sink);
 
-    QNetworkAccessManager nam_;
     int connectMs_ = kConnectTimeoutMs;
     int readMs_ = kReadTimeoutMs;
+    QString proxyServer_;
+    int proxyPort_ = 0; // 0: no proxy
     QString proxyUser_;
     QString proxyPassword_;
-    int proxyAnswers_ = 0; // credentials given during the running request
-    QString caFile_;                // the extra roots' file last read, and the roots
-    QList<QSslCertificate> caRoots_;
 };
+
+// Whether TLS works in this process: Qt's answer, through the network module (loaded here when
+// it is not yet). Safe on any thread.
+bool TlsAvailable();
+
+// One exchange of the network module: a request sent once (redirects are the client's), its
+// answer taken in.
+struct THttpExchange {
+    // The request.
+    QByteArray method;
+    QUrl url;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers; // every header to send
+    class QIODevice* sink = nullptr;              // a 2xx body goes here instead of into body
+    int connectMs = 0, readMs = 0;
+    QString extraCaFile;                          // roots trusted besides the system's
+    QString proxyServer;                          // none when empty
+    int proxyPort = 0;
+    QString proxyUser, proxyPassword;
+    int proxyAnswers = 0; // credentials given to the proxy so far during this request (given once)
+    // The answer.
+    int status = 0;
+    QByteArray replyBody; // the body when there is no sink or the status is not 2xx
+    QUrl location;        // the redirect's target, as sent
+    bool timedOut = false, underway = false, sinkFailed = false;
+    bool tlsFailed = false; // the handshake failed or the certificate was refused
+    bool failed = false;    // Qt Network reported an error
+    QString errorText;      // its account (the certificate's errors for a TLS failure)
+};
+
+// The module's entry: extern "C" const THttpModule* orlo_net_module().
+struct THttpModule {
+    void (*exchange)(THttpExchange& exchange);
+    bool (*tlsAvailable)();
+};
+extern "C" const THttpModule* orlo_net_module();
 
 // Downloads Source into the file Dest with the busy cursor; true when it succeeded.
 bool DownloadFile(const QString& Source, const QString& Dest);

@@ -133,8 +133,14 @@ fi
 [ -s "$tmp/headers" ] || problem "no compiler dependency files in $build: build the project before this check"
 need_all "a header the build includes" < "$tmp/headers"
 
-# --- The shared libraries of the built programs (the program, the tests, the benchmarks). ---
-{ echo "$program"; find "$build" -path "$build/CMakeFiles" -prune -o -type f -perm -u+x -print; } | sort -u > "$tmp/executables"
+# --- The shared libraries of the built programs (the program, its modules, the tests, the
+# benchmarks). The modules (lib*.so beside the program) are loaded at their first use, so the
+# program's own ldd does not name what they need. ---
+modules_dir="$(dirname "$program")"
+mapfile -t modules < <(find "$modules_dir" -maxdepth 1 -type f -name 'lib*.so' | sort)
+[ "${#modules[@]}" -gt 0 ] || problem "no module (lib*.so) beside the program in $modules_dir: build the program first"
+{ echo "$program"; printf '%s\n' "${modules[@]}"; find "$build" -path "$build/CMakeFiles" -prune -o -type f -perm -u+x -print; } \
+  | sed '/^$/d' | sort -u > "$tmp/executables"
 # ldd of the program names its dynamic loader; asked directly, the loader lists the libraries of the
 # other programs many times faster than ldd does.
 mkdir "$tmp/ldd"
@@ -174,6 +180,9 @@ awk 'FNR == 1 { exe = $0; next }
   / => \// { print "lib\t" $3 "\t" exe; next }
   /^\t\// { print "lib\t" $1 "\t" exe }' "$tmp/ldd"/* > "$tmp/libs"
 grep -q "	${program#"$build"/}\$" "$tmp/libs" || problem "ldd printed no libraries of $program"
+for m in "${modules[@]}"; do
+  grep -q "	${m#"$build"/}\$" "$tmp/libs" || problem "ldd printed no libraries of the module $m"
+done
 awk -F'\t' '$1 == "missing" {print "library " $2 " of " $3 " is not found on this machine"}' "$tmp/libs" \
   | while read -r line; do problem "$line"; done
 awk -F'\t' '$1 == "lib" {print $2 "\tlinked by " $3}' "$tmp/libs" >> "$tmp/needs"

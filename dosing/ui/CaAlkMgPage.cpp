@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -12,12 +11,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QtCharts/QAreaSeries>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
-#include <QtCharts/QValueAxis>
 #include <cmath>
 #include <tuple>
 
@@ -88,19 +81,18 @@ QPixmap dot(const QColor& c) {
 }
 
 // A chart without legend in its place on the page.
-QChartView* chartView(QWidget* page, const char* name, const QRect& place, const QMargins& margins) {
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    chart->setMargins(margins);
-    chart->setBackgroundRoundness(0);
-    auto* view = named(new QChartView(chart, page), name);
+TChartPanel* chartView(QWidget* page, const char* name, const QRect& place, const QMargins& margins) {
+    TChartOptions options;
+    options.margins = margins;
+    options.squareCorners = true;
+    TChartPanel* chart = MakeChart(page, QString::fromLatin1(name), options);
+    QWidget* view = chart->Widget();
     view->setGeometry(place);
     // The view lays out its chart for its place now, not when it is first shown: the zone numbers
     // follow the chart's plot area.
     QResizeEvent placed(place.size(), QSize());
     QCoreApplication::sendEvent(view, &placed);
-    view->setRenderHint(QPainter::Antialiasing);
-    return view;
+    return chart;
 }
 
 // A link that turns bold while the pointer is over it.
@@ -290,93 +282,64 @@ void CaAlkMgPage::buildValues(QWidget* page) {
 void CaAlkMgPage::buildCharts(QWidget* page) {
     LChart4Zone = Label(page, "LChart4Zone", 372, 44, 360, 16, kSmall);
     Chart4Zone = chartView(page, "Chart4Zone", QRect(368, 58, 366, 198), QMargins(2, 2, 2, 2));
-    QChart* zone = Chart4Zone->chart();
-    AxisCa = new QValueAxis;
-    AxisCa->setRange(250, 600);
-    AxisCa->setTickCount(8);
-    AxisCa->setLabelFormat(QStringLiteral("%.0f"));
-    AxisAlk = new QValueAxis;
-    AxisAlk->setTickType(QValueAxis::TicksDynamic);
-    AxisAlk->setTickAnchor(0);
-    AxisAlk->setLabelFormat(QStringLiteral("%.0f"));
-    zone->addAxis(AxisCa, Qt::AlignBottom);
-    zone->addAxis(AxisAlk, Qt::AlignLeft);
-    for (QValueAxis* a : {AxisCa, AxisAlk}) {
-        QFont f = a->labelsFont();
-        f.setPointSize(7);
-        a->setLabelsFont(f);
-        a->setTitleFont(f);
-    }
-    const auto line = [zone, this](const char* name) {
-        auto* s = new QLineSeries;
-        s->setObjectName(QString::fromLatin1(name));
-        s->setPen(QPen(Qt::black, 1.5));
-        zone->addSeries(s);
-        s->attachAxis(AxisCa);
-        s->attachAxis(AxisAlk);
-        return s;
+    TAxisStyle small;
+    small.labelFormat = QStringLiteral("%.0f");
+    small.fontPointSize = 7;
+    small.titleFontToo = true;
+    TAxisStyle ca = small;
+    ca.tickCount = 8;
+    AxisCa = Chart4Zone->AddValueAxis(Qt::AlignBottom, ca);
+    Chart4Zone->SetAxisRange(AxisCa, 250, 600);
+    AxisAlk = Chart4Zone->AddValueAxis(Qt::AlignLeft, small);
+    Chart4Zone->SetDynamicTicks(AxisAlk, 0, 1, 0);
+    const auto line = [this](const char* name) {
+        TSeriesStyle style;
+        style.pen = QPen(Qt::black, 1.5);
+        return Chart4Zone->AddSeries(QString::fromLatin1(name), style, AxisCa, AxisAlk);
     };
-    const auto points = [this](QChart* chart, const char* name, const QColor& c, double size, QValueAxis* x, QValueAxis* y) {
-        auto* s = new QScatterSeries;
-        s->setObjectName(QString::fromLatin1(name));
-        s->setColor(c);
-        s->setBorderColor(c.darker(130));
-        s->setMarkerSize(size);
-        chart->addSeries(s);
-        s->attachAxis(x);
-        s->attachAxis(y);
-        return s;
+    const auto points = [](TChartPanel* chart, const char* name, const QColor& c, double size, TChartPanel::Axis x, TChartPanel::Axis y) {
+        TSeriesStyle style;
+        style.kind = TSeriesStyle::Points;
+        style.colour = c;
+        style.markerSize = size;
+        return chart->AddSeries(QString::fromLatin1(name), style, x, y);
     };
     Series4 = line("Series4");
     Series5 = line("Series5");
     Series7 = line("Series7");
-    Series6 = points(zone, "Series6", QColor(40, 170, 60), 12, AxisCa, AxisAlk);
-    Series2 = points(zone, "Series2", kResultBlue, 7, AxisCa, AxisAlk);
-    Series3 = points(zone, "Series3", kResultBlue, 12, AxisCa, AxisAlk);
-    Series1 = points(zone, "Series1", QColor(220, 40, 40), 12, AxisCa, AxisAlk);
+    Series6 = points(Chart4Zone, "Series6", QColor(40, 170, 60), 12, AxisCa, AxisAlk);
+    Series2 = points(Chart4Zone, "Series2", kResultBlue, 7, AxisCa, AxisAlk);
+    Series3 = points(Chart4Zone, "Series3", kResultBlue, 12, AxisCa, AxisAlk);
+    Series1 = points(Chart4Zone, "Series1", QColor(220, 40, 40), 12, AxisCa, AxisAlk);
 
     // The zone numbers on the chart.
     QLabel** zones[4] = {&LZ1, &LZ2, &LZ3, &LZ4};
     const char* const zoneNames[4] = {"LZ1", "LZ2", "LZ3", "LZ4"};
     for (int i = 0; i < 4; ++i) {
-        *zones[i] = Label(Chart4Zone->viewport(), zoneNames[i], 0, 0, 18, 16, "font-weight: bold; color: #555; background: transparent;");
+        *zones[i] = Label(Chart4Zone->Viewport(), zoneNames[i], 0, 0, 18, 16, "font-weight: bold; color: #555; background: transparent;");
         (*zones[i])->setText(QString::number(i + 1));
         (*zones[i])->setAlignment(Qt::AlignCenter);
     }
-    connect(zone, &QChart::plotAreaChanged, this, &CaAlkMgPage::placeZoneLabels);
+    Chart4Zone->OnPlotAreaChanged([this] { placeZoneLabels(); });
 
     LChartMg = Label(page, "LChartMg", 372, 258, 360, 16, kSmall);
     ChartMg = chartView(page, "ChartMg", QRect(368, 272, 366, 66), QMargins(2, 0, 2, 0));
-    QChart* mg = ChartMg->chart();
-    AxisMg = new QValueAxis;
-    AxisMg->setRange(1100, 1500);
-    AxisMg->setTickCount(9);
-    AxisMg->setLabelFormat(QStringLiteral("%.0f"));
-    {
-        QFont f = AxisMg->labelsFont();
-        f.setPointSize(7);
-        AxisMg->setLabelsFont(f);
-    }
-    AxisMgHeight = new QValueAxis;
-    AxisMgHeight->setRange(0, 10);
-    AxisMgHeight->setVisible(false);
-    mg->addAxis(AxisMg, Qt::AlignBottom);
-    mg->addAxis(AxisMgHeight, Qt::AlignLeft);
+    TAxisStyle mg;
+    mg.labelFormat = QStringLiteral("%.0f");
+    mg.fontPointSize = 7;
+    mg.tickCount = 9;
+    AxisMg = ChartMg->AddValueAxis(Qt::AlignBottom, mg);
+    ChartMg->SetAxisRange(AxisMg, 1100, 1500);
+    TAxisStyle height;
+    height.visible = false;
+    AxisMgHeight = ChartMg->AddValueAxis(Qt::AlignLeft, height);
+    ChartMg->SetAxisRange(AxisMgHeight, 0, 10);
     // The comfortable band of magnesium, 1250 to 1350 mg/l.
-    auto* bandTop = new QLineSeries(mg);
-    bandTop->append(1250, 10);
-    bandTop->append(1350, 10);
-    auto* band = new QAreaSeries(bandTop);
-    band->setObjectName(QStringLiteral("MgBand"));
-    band->setBrush(QColor(40, 170, 60, 40));
-    band->setPen(Qt::NoPen);
-    mg->addSeries(band);
-    band->attachAxis(AxisMg);
-    band->attachAxis(AxisMgHeight);
-    PointSeries1 = points(mg, "PointSeries1", QColor(40, 170, 60), 12, AxisMg, AxisMgHeight);
-    PointSeries3 = points(mg, "PointSeries3", kResultBlue, 7, AxisMg, AxisMgHeight);
-    PointSeries4 = points(mg, "PointSeries4", kResultBlue, 12, AxisMg, AxisMgHeight);
-    PointSeries2 = points(mg, "PointSeries2", QColor(220, 40, 40), 12, AxisMg, AxisMgHeight);
+    ChartMg->AddBand(QStringLiteral("MgBand"), {QPointF(1250, 10), QPointF(1350, 10)}, QColor(40, 170, 60, 40), AxisMg, AxisMgHeight);
+    PointSeries1 = points(ChartMg, "PointSeries1", QColor(40, 170, 60), 12, AxisMg, AxisMgHeight);
+    PointSeries3 = points(ChartMg, "PointSeries3", kResultBlue, 7, AxisMg, AxisMgHeight);
+    PointSeries4 = points(ChartMg, "PointSeries4", kResultBlue, 12, AxisMg, AxisMgHeight);
+    PointSeries2 = points(ChartMg, "PointSeries2", QColor(220, 40, 40), 12, AxisMg, AxisMgHeight);
 
     // The legend below the charts.
     ImgDotActual = Picture(page, "ImgDotActual", 380, 358, 12, 12, dot(QColor(220, 40, 40)));
@@ -614,14 +577,12 @@ void CaAlkMgPage::FourZoneModell() {
     const TFourZone z = FourZoneOf(LinkedValue(SEActualCa), LinkedValue(SEActualAlkdKH));
     zone_ = z.Zone;
     // The hint is shown with the zone numbers: unless Ca and Alk are coupled.
-    Chart4Zone->setToolTip(mode() == 0 || CBBallingIgnoreBalancedDosing->isChecked() ? FourZoneHint(z.Zone) : QString());
+    Chart4Zone->Widget()->setToolTip(mode() == 0 || CBBallingIgnoreBalancedDosing->isChecked() ? FourZoneHint(z.Zone) : QString());
     placeZoneLabels();
-    Series6->clear();
-    Series7->clear();
+    Chart4Zone->SetPoints(Series7, {});
     TFloatSpinEdit* targets[3] = {SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM};
-    Series6->append(LinkedValue(SETargetCa), LinkedValue(targets[alkUnitIndex()]));
-    PointSeries1->clear();
-    PointSeries1->append(mgTarget(), 5);
+    Chart4Zone->SetPoints(Series6, {QPointF(LinkedValue(SETargetCa), LinkedValue(targets[alkUnitIndex()]))});
+    ChartMg->SetPoints(PointSeries1, {QPointF(mgTarget(), 5)});
     LTargetMg->setText(FormatRealFixed(mgTarget(), 0));
     ImgBalDry_Info->hide();
     ImgBalDry_DosingInfo->hide();
@@ -629,16 +590,13 @@ void CaAlkMgPage::FourZoneModell() {
 
 void CaAlkMgPage::Clear4ZoneDisplay() {
     if (ctx_.State.GuiUpdating) return;
-    Series1->clear();
-    Series1->append(LinkedValue(SEActualCa), AlkInUnitIndex(LinkedValue(SEActualAlkdKH), alkUnitIndex()));
-    Series2->clear();
-    Series3->clear();
-    PointSeries1->clear();
-    PointSeries1->append(mgTarget(), 5);
-    PointSeries2->clear();
-    PointSeries2->append(LinkedValue(SEActualMG), 5);
-    PointSeries3->clear();
-    PointSeries4->clear();
+    Chart4Zone->SetPoints(Series1, {QPointF(LinkedValue(SEActualCa), AlkInUnitIndex(LinkedValue(SEActualAlkdKH), alkUnitIndex()))});
+    Chart4Zone->SetPoints(Series2, {});
+    Chart4Zone->SetPoints(Series3, {});
+    ChartMg->SetPoints(PointSeries1, {QPointF(mgTarget(), 5)});
+    ChartMg->SetPoints(PointSeries2, {QPointF(LinkedValue(SEActualMG), 5)});
+    ChartMg->SetPoints(PointSeries3, {});
+    ChartMg->SetPoints(PointSeries4, {});
     LWarningBal1xAdaptation->clear();
     ImgWarningBal1xAdaptation->hide();
     LDose->hide();
@@ -663,32 +621,27 @@ void CaAlkMgPage::PaintWarnings() {
 
 void CaAlkMgPage::RePaint4ZoneDiagram(int Alk) {
     const TZoneAxis a = ZoneAxisFor(Alk);
-    AxisAlk->setTitleText(a.Title);
-    AxisAlk->setRange(0, a.Maximum);
+    Chart4Zone->SetAxisTitle(AxisAlk, a.Title);
+    Chart4Zone->SetAxisRange(AxisAlk, 0, a.Maximum);
     // A grid line at every step; in a chart this low more than six numbers would not fit, so
     // then every second line carries its number.
     const bool dense = a.Maximum / a.Step > 6;
-    AxisAlk->setTickInterval(dense ? 2 * a.Step : a.Step);
-    AxisAlk->setMinorTickCount(dense ? 1 : 0);
-    Series4->clear();
-    Series4->append(a.Lower.x0, a.Lower.y0);
-    Series4->append(a.Lower.x1, a.Lower.y1);
-    Series5->clear();
-    Series5->append(a.Upper.x0, a.Upper.y0);
-    Series5->append(a.Upper.x1, a.Upper.y1);
+    Chart4Zone->SetDynamicTicks(AxisAlk, 0, dense ? 2 * a.Step : a.Step, dense ? 1 : 0);
+    Chart4Zone->SetPoints(Series4, {QPointF(a.Lower.x0, a.Lower.y0), QPointF(a.Lower.x1, a.Lower.y1)});
+    Chart4Zone->SetPoints(Series5, {QPointF(a.Upper.x0, a.Upper.y0), QPointF(a.Upper.x1, a.Upper.y1)});
     placeZoneLabels();
 }
 
 void CaAlkMgPage::placeZoneLabels() {
     // The plot area as the chart's last change makes it, not as the next event loop will.
-    if (QGraphicsLayout* layout = Chart4Zone->chart()->layout()) layout->activate();
     // The zone numbers in their regions: 1 high in the band, 2 low in it, 3 left of it, 4 right.
-    const double top = AxisAlk->max();
+    const double top = Chart4Zone->AxisMax(AxisAlk);
     const QPointF at[4] = {{462, 0.8 * top}, {385, 0.15 * top}, {300, 0.7 * top}, {560, 0.3 * top}};
     QLabel* zones[4] = {LZ1, LZ2, LZ3, LZ4};
-    const QRectF plot = Chart4Zone->chart()->plotArea();
+    const QRectF plot = Chart4Zone->PlotArea();
+    const double caMin = Chart4Zone->AxisMin(AxisCa), caMax = Chart4Zone->AxisMax(AxisCa);
     for (int i = 0; i < 4; ++i) {
-        const QPointF scene(plot.left() + (at[i].x() - AxisCa->min()) / (AxisCa->max() - AxisCa->min()) * plot.width(),
+        const QPointF scene(plot.left() + (at[i].x() - caMin) / (caMax - caMin) * plot.width(),
                             plot.bottom() - at[i].y() / top * plot.height());
         // The chart fills the view: its coordinates are the view's.
         const QPointF p = scene;
@@ -760,7 +713,7 @@ void CaAlkMgPage::RG_Ca_Alk_AdaptationClick() {
     const bool zonesShown = mode() == 0 || CBBallingIgnoreBalancedDosing->isChecked();
     for (QLabel* l : {LZ1, LZ2, LZ3, LZ4}) l->setVisible(zonesShown);
     RePaint4ZoneDiagram(alkUnitIndex());
-    Series6->clear();
+    Chart4Zone->SetPoints(Series6, {});
     FourZoneModell();
     // The recipe settings' part has done the per-tank edit.
     PaintBallingAlkalinityControls();
@@ -954,15 +907,13 @@ void CaAlkMgPage::showCorrection(const TOneOffResult& r) {
     ImgWarningNoBaLiqAdaptation->show();
     LWarningNoBaLiqAdaptation->show();
     // The points after each day.
-    Series2->clear();
+    Chart4Zone->SetPoints(Series2, {});
     if (r.FourZonePointsSet) {
-        Series2->append(r.Series2);
-        Series3->clear();
-        Series3->append(r.Series3);
+        Chart4Zone->SetPoints(Series2, r.Series2);
+        Chart4Zone->SetPoints(Series3, r.Series3);
     }
-    PointSeries3->clear();
-    PointSeries4->clear();
-    PointSeries4->append(r.MgDosedPoint);
+    ChartMg->SetPoints(PointSeries3, {});
+    ChartMg->SetPoints(PointSeries4, {r.MgDosedPoint});
     LDose->show();
     ImgDotDosed->show();
 }

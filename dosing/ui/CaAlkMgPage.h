@@ -8,18 +8,14 @@
 #include <QPointer>
 #include <functional>
 
+#include "core/ui/ChartPanel.h"
 #include "core/ui/PageContext.h"
 #include "dosing/OneOffCorrection.h"
 
 class QCheckBox;
-class QChart;
-class QChartView;
 class QLabel;
-class QLineSeries;
 class QPushButton;
-class QScatterSeries;
 class QTableWidget;
-class QValueAxis;
 class QWidget;
 class TFloatSpinEdit;
 class TImage;
@@ -61,11 +57,12 @@ public:
     TImage* ImgWarningBal1xAdaptation;
     // The charts.
     QLabel *LChart4Zone, *LChartMg;
-    QChartView *Chart4Zone, *ChartMg;
-    QLineSeries *Series4, *Series5, *Series7;
-    QScatterSeries *Series1, *Series2, *Series3, *Series6;
-    QScatterSeries *PointSeries1, *PointSeries2, *PointSeries3, *PointSeries4;
-    QValueAxis *AxisCa, *AxisAlk, *AxisMg, *AxisMgHeight;
+    TChartPanel *Chart4Zone, *ChartMg;
+    // The four-zone chart's lines and points, and the magnesium chart's points.
+    TChartPanel::Series Series4, Series5, Series7;
+    TChartPanel::Series Series1, Series2, Series3, Series6;
+    TChartPanel::Series PointSeries1, PointSeries2, PointSeries3, PointSeries4;
+    TChartPanel::Axis AxisCa, AxisAlk, AxisMg, AxisMgHeight;
     QLabel *LZ1, *LZ2, *LZ3, *LZ4;
     TImage *ImgDotActual, *ImgDotTarget, *ImgDotDosed;
     QLabel *LActConc, *LTargetConc, *LDose;

@@ -3,11 +3,12 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QPainter>
-#include <QPrinter>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "core/ui/Printing.h"
 
 namespace {
 int clampBound(int v, int count) { return v < 0 ? 0 : std::min(v, count - 1); }
@@ -80,14 +81,10 @@ bool PaintStringGrid(QPainter& painter, int dpi, const TPrintableGrid& grid, int
     return true;
 }
 
-bool PrintStringGrid(QPrinter& printer, const TPrintableGrid& grid, int left, int top, bool useGridColours, double scale,
+bool PrintStringGrid(QWidget* dialogParent, const TPrintableGrid& grid, int left, int top, bool useGridColours, double scale,
                      int lastRow, int firstRow, int lastColumn, int firstColumn) {
     if (!grid.model || scale <= 0 || grid.model->rowCount() <= 0 || grid.model->columnCount() <= 0) return false;
-    printer.setDocName(QStringLiteral("Grid-Druck"));
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const bool drawn = PaintStringGrid(painter, printer.resolution(), grid, left, top, useGridColours, scale, lastRow, firstRow,
-                                       lastColumn, firstColumn);
-    painter.end();
-    return drawn;
+    return PrintOnePage(dialogParent, QStringLiteral("Grid-Druck"), [&](QPainter& painter, int dpi, const QRect&) {
+        return PaintStringGrid(painter, dpi, grid, left, top, useGridColours, scale, lastRow, firstRow, lastColumn, firstColumn);
+    });
 }

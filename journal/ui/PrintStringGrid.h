@@ -8,8 +8,8 @@
 
 class QAbstractItemModel;
 class QPainter;
-class QPrinter;
 class QTableView;
+class QWidget;
 
 // What the printing reads of a grid: its cells, sizes and colours.
 struct TPrintableGrid {
@@ -32,6 +32,7 @@ TPrintableGrid PrintableGridOf(const QTableView& view, int fixedRows = 0, std::f
 // was drawn.
 bool PaintStringGrid(QPainter& painter, int dpi, const TPrintableGrid& grid, int left, int top, bool useGridColours, double scale,
                      int lastRow, int firstRow, int lastColumn, int firstColumn);
-// The same on the printer, as the document "Grid-Druck", everything on one page.
-bool PrintStringGrid(QPrinter& printer, const TPrintableGrid& grid, int left, int top, bool useGridColours, double scale,
+// The same on the printer the user picks (core/ui/Printing.h), as the document "Grid-Druck",
+// everything on one page. False, without asking, for a grid with nothing to print.
+bool PrintStringGrid(QWidget* dialogParent, const TPrintableGrid& grid, int left, int top, bool useGridColours, double scale,
                      int lastRow, int firstRow, int lastColumn, int firstColumn);

@@ -4,16 +4,11 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <tuple>
-#include <QtCharts/QChart>
-#include <QtCharts/QDateTimeAxis>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 
 #include "core/AppState.h"
 #include "core/ui/widgets/Controls.h"
@@ -49,44 +44,6 @@ const SeriesNames kSeries[] = {
 const QColor kDataColours[] = {QColor(30, 110, 180), QColor(200, 80, 40), QColor(40, 150, 90), QColor(140, 70, 170)};
 } // namespace
 
-// --- Zoom and scroll --------------------------------------------------------------------------
-
-TWPChartView::TWPChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
-    setRubberBand(QChartView::HorizontalRubberBand);
-    setRenderHint(QPainter::Antialiasing);
-    setToolTip(QStringLiteral("LMB: Zoom , RMB:Scroll"));
-}
-
-void TWPChartView::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::RightButton) {
-        scrolling_ = true;
-        last_ = e->position();
-        e->accept();
-        return;
-    }
-    QChartView::mousePressEvent(e);
-}
-
-void TWPChartView::mouseMoveEvent(QMouseEvent* e) {
-    if (scrolling_) {
-        const QPointF p = e->position();
-        chart()->scroll(last_.x() - p.x(), 0); // horizontally only
-        last_ = p;
-        e->accept();
-        return;
-    }
-    QChartView::mouseMoveEvent(e);
-}
-
-void TWPChartView::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::RightButton) {
-        scrolling_ = false;
-        e->accept(); // no zoom-out on the right button
-        return;
-    }
-    QChartView::mouseReleaseEvent(e);
-}
-
 // --- The window -------------------------------------------------------------------------------
 
 TWPGraphicForm::TWPGraphicForm(TWPChartWindowSettings& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
@@ -114,14 +71,12 @@ void TWPGraphicForm::build() {
             const int c = kWPChartPages[p][static_cast<size_t>(k)];
             if (c == 0) continue;
             TChart& t = Charts[static_cast<size_t>(c)];
-            t.chart = new QChart;
-            t.chart->setObjectName(QStringLiteral("Chart%1").arg(c));
-            t.chart->legend()->hide();
-            t.chart->setLocalizeNumbers(true); // the axis labels in the user's number format
-            t.chart->setMargins(QMargins(4, 4, 4, 4));
-            t.view = new TWPChartView(t.chart, page);
-            t.view->setObjectName(QStringLiteral("Chart%1View").arg(c));
-            grid->addWidget(t.view, k / 2, k % 2);
+            TChartOptions options;
+            options.localizeNumbers = true; // the axis labels in the user's number format
+            options.zoomAndScroll = true;
+            t.chart = MakeChart(page, QStringLiteral("Chart%1View").arg(c), options);
+            t.chart->Widget()->setToolTip(QStringLiteral("LMB: Zoom , RMB:Scroll"));
+            grid->addWidget(t.chart->Widget(), k / 2, k % 2);
         }
         grid->setRowStretch(0, 1);
         grid->setRowStretch(1, 1);
@@ -131,35 +86,23 @@ void TWPGraphicForm::build() {
     int colour = 0;
     for (const SeriesNames& s : kSeries) {
         TChart& t = Charts[static_cast<size_t>(s.chart)];
-        t.time = new QDateTimeAxis(t.chart);
-        t.time->setLabelsAngle(-90);
-        t.chart->addAxis(t.time, Qt::AlignBottom);
-        t.left = new QValueAxis(t.chart);
-        t.chart->addAxis(t.left, Qt::AlignLeft);
-        t.optimum = new QLineSeries(t.chart);
-        t.optimum->setObjectName(QString::fromLatin1(s.optimum));
-        t.optimum->setPen(QPen(QColor(120, 200, 120, 110), 8, Qt::SolidLine, Qt::FlatCap));
-        t.data = new QLineSeries(t.chart);
-        t.data->setObjectName(QString::fromLatin1(s.data));
-        t.data->setPen(QPen(kDataColours[colour++ % 4], 2));
-        t.data->setPointsVisible(true);
-        t.data->setMarkerSize(4);
-        for (QLineSeries* series : {t.optimum, t.data}) {
-            t.chart->addSeries(series);
-            series->attachAxis(t.time);
-            series->attachAxis(t.left);
-        }
+        TAxisStyle time;
+        time.labelsAngle = -90;
+        t.time = t.chart->AddTimeAxis(Qt::AlignBottom, time);
+        t.left = t.chart->AddValueAxis(Qt::AlignLeft);
+        TSeriesStyle optimum;
+        optimum.pen = QPen(QColor(120, 200, 120, 110), 8, Qt::SolidLine, Qt::FlatCap);
+        t.optimum = t.chart->AddSeries(QString::fromLatin1(s.optimum), optimum, t.time, t.left);
+        TSeriesStyle data;
+        data.pen = QPen(kDataColours[colour++ % 4], 2);
+        data.markerSize = 4;
+        t.data = t.chart->AddSeries(QString::fromLatin1(s.data), data, t.time, t.left);
         if (s.temperature) {
-            t.right = new QValueAxis(t.chart);
-            t.chart->addAxis(t.right, Qt::AlignRight);
-            t.temperature = new QLineSeries(t.chart);
-            t.temperature->setObjectName(QString::fromLatin1(s.temperature));
-            t.temperature->setPen(QPen(QColor(230, 150, 40), 2));
-            t.temperature->setPointsVisible(true);
-            t.temperature->setMarkerSize(4);
-            t.chart->addSeries(t.temperature);
-            t.temperature->attachAxis(t.time);
-            t.temperature->attachAxis(t.right);
+            t.right = t.chart->AddValueAxis(Qt::AlignRight);
+            TSeriesStyle temperature;
+            temperature.pen = QPen(QColor(230, 150, 40), 2);
+            temperature.markerSize = 4;
+            t.temperature = t.chart->AddSeries(QString::fromLatin1(s.temperature), temperature, t.time, t.right);
         }
     }
 
@@ -206,31 +149,33 @@ void TWPGraphicForm::applyTexts(const TUnitChoice& u, int inputFormat, const QSt
     for (int i = 0; i < 3; ++i) RGGraphYAxis->setItemCaption(i, UiText(yItems[i]));
 
     const QString mgl = UnitText(142, u.System);
-    for (int c = 1; c <= 11; ++c) Charts[static_cast<size_t>(c)].chart->setTitle(UiText(92 + c));
-    for (int c : {1, 2, 3, 4, 5, 7, 9, 10, 11, 14}) Charts[static_cast<size_t>(c)].left->setTitleText(mgl);
+    const auto chart = [this](int c) -> TChart& { return Charts[static_cast<size_t>(c)]; };
+    const auto setLeftTitle = [&chart](int c, const QString& title) { chart(c).chart->SetAxisTitle(chart(c).left, title); };
+    for (int c = 1; c <= 11; ++c) chart(c).chart->SetTitle(UiText(92 + c));
+    for (int c : {1, 2, 3, 4, 5, 7, 9, 10, 11, 14}) setLeftTitle(c, mgl);
     const int alkTitle = u.Alkalinity == 1 ? 98 : 144;
     const int alkAxis = u.Alkalinity == 2 ? 148 : u.Alkalinity == 3 ? 848 : 143;
-    Charts[6].chart->setTitle(UiText(alkTitle));
-    Charts[6].left->setTitleText(UiText(alkAxis));
-    Charts[8].left->setTitleText(QString());
-    Charts[14].chart->setTitle(UiText(481));
-    Charts[12].chart->setTitle(UiText(22));
+    chart(6).chart->SetTitle(UiText(alkTitle));
+    setLeftTitle(6, UiText(alkAxis));
+    setLeftTitle(8, QString());
+    chart(14).chart->SetTitle(UiText(481));
+    chart(12).chart->SetTitle(UiText(22));
     const QString chart12Axis = inputFormat == 1   ? UiText(133)
                                 : inputFormat == 2 ? UiText(134)
                                 : inputFormat == 3 ? relDensityAxisTitle
                                                    : UiText(132);
-    Charts[12].left->setTitleText(chart12Axis);
+    setLeftTitle(12, chart12Axis);
     const std::tuple<int, int, int> forms[] = {{15, 22, 132}, {16, 23, 133}, {17, 229, 230}, {18, 24, 134}};
     for (const auto& [c, title, axis] : forms) {
-        Charts[static_cast<size_t>(c)].chart->setTitle(UiText(title));
-        Charts[static_cast<size_t>(c)].left->setTitleText(UiText(axis));
+        chart(c).chart->SetTitle(UiText(title));
+        setLeftTitle(c, UiText(axis));
     }
     const QString tempTitle = UiText(45) + QLatin1Char(' ') + UnitText(137, u.System);
     for (int c : {3, 4, 6, 12}) {
-        QValueAxis* r = Charts[static_cast<size_t>(c)].right;
-        r->setTitleText(tempTitle);
-        if (u.System == 2) r->setRange(60, 90);
-        else r->setRange(20, 30);
+        const TChart& t = chart(c);
+        t.chart->SetAxisTitle(t.right, tempTitle);
+        if (u.System == 2) t.chart->SetAxisRange(t.right, 60, 90);
+        else t.chart->SetAxisRange(t.right, 20, 30);
     }
 }
 
@@ -244,8 +189,8 @@ void TWPGraphicForm::Fill(const AppState& state, int inputFormat, const QString&
     for (int c = 1; c <= WPChartCount; ++c) {
         TChart& t = Charts[static_cast<size_t>(c)];
         if (!t.chart) continue;
-        t.data->replace(pointsOf(data_.charts[static_cast<size_t>(c)].data));
-        if (t.temperature) t.temperature->replace(pointsOf(data_.charts[static_cast<size_t>(c)].temperature));
+        t.chart->SetPoints(t.data, pointsOf(data_.charts[static_cast<size_t>(c)].data));
+        if (t.temperature != TChartPanel::kNone) t.chart->SetPoints(t.temperature, pointsOf(data_.charts[static_cast<size_t>(c)].temperature));
     }
     {
         const QSignalBlocker a(RGGraphDisplay), b(RGGraphYAxis);
@@ -256,7 +201,7 @@ void TWPGraphicForm::Fill(const AppState& state, int inputFormat, const QString&
     RGGraphDisplayClick();
     RGGraphYAxisClick();
     for (const TChart& t : Charts)
-        if (t.chart) t.chart->zoomReset();
+        if (t.chart) t.chart->ZoomReset();
 }
 
 void TWPGraphicForm::CBOptValuesClick() {
@@ -264,7 +209,7 @@ void TWPGraphicForm::CBOptValuesClick() {
     ApplyOptimumLines(data_, CBOptValues->isChecked(), units_.Alkalinity, inputFormat_);
     for (int c = 1; c <= WPChartCount; ++c) {
         TChart& t = Charts[static_cast<size_t>(c)];
-        if (t.chart) t.optimum->replace(pointsOf(data_.charts[static_cast<size_t>(c)].optimum));
+        if (t.chart) t.chart->SetPoints(t.optimum, pointsOf(data_.charts[static_cast<size_t>(c)].optimum));
     }
 }
 
@@ -274,8 +219,7 @@ void TWPGraphicForm::RGGraphDisplayClick() {
     const TWPTimeWindow w = WPChartTimeWindow(data_.first, data_.last, RGGraphDisplay->ItemIndex());
     for (TChart& t : Charts) {
         if (!t.chart) continue;
-        t.time->setRange(dateTimeOf(w.from), dateTimeOf(w.to));
-        t.time->setFormat(w.labelFormat);
+        t.chart->SetTimeRange(t.time, dateTimeOf(w.from), dateTimeOf(w.to), w.labelFormat);
     }
 }
 
@@ -286,7 +230,7 @@ void TWPGraphicForm::RGGraphYAxisClick() {
         if (!t.chart) continue;
         const TWPAxisRange r = WPChartYAxis(c, RGGraphYAxis->ItemIndex(), units_.Alkalinity, inputFormat_, targets_);
         if (!r.automatic) {
-            t.left->setRange(r.min, r.max);
+            t.chart->SetAxisRange(t.left, r.min, r.max);
             continue;
         }
         // Automatic: the range of the chart's own values.
@@ -302,14 +246,14 @@ void TWPGraphicForm::RGGraphYAxisClick() {
             lo -= 1;
             hi += 1;
         }
-        t.left->setRange(lo, hi);
-        t.left->applyNiceNumbers();
+        t.chart->SetAxisRange(t.left, lo, hi);
+        t.chart->ApplyNiceNumbers(t.left);
     }
 }
 
 void TWPGraphicForm::BtnGraphAxisResetClick() {
     for (TChart& t : Charts)
-        if (t.chart) t.chart->zoomReset();
+        if (t.chart) t.chart->ZoomReset();
     RGGraphDisplayClick();
     RGGraphYAxisClick();
 }

@@ -3,9 +3,9 @@
 // with the time window, the y-axis mode, the optimum lines and the reset of the scales. A left
 // drag zooms the time axis, a right drag scrolls it.
 #include <QDialog>
-#include <QtCharts/QChartView>
 #include <array>
 
+#include "core/ui/ChartPanel.h"
 #include "journal/WPCharts.h"
 
 class QCheckBox;
@@ -14,29 +14,6 @@ class QTabWidget;
 class QWidget;
 class TRadioGroup;
 struct AppState;
-QT_BEGIN_NAMESPACE
-class QChart;
-class QDateTimeAxis;
-class QLineSeries;
-class QValueAxis;
-QT_END_NAMESPACE
-
-// A chart view that zooms the time axis by a left drag and scrolls it by a right drag.
-class TWPChartView : public QChartView {
-    Q_OBJECT
-public:
-    explicit TWPChartView(QChart* chart, QWidget* parent = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    bool scrolling_ = false;
-    QPointF last_;
-};
-
 // What the settings file keeps of the chart window.
 struct TWPChartWindowSettings {
     int RGGraphDisplay = 0;
@@ -57,15 +34,11 @@ public:
     TRadioGroup* RGGraphYAxis;
     QCheckBox* CBOptValues;
     QPushButton* BtnGraphAxisReset;
+    // A chart (its view zooms the time axis by a left drag and scrolls it by a right drag).
     struct TChart {
-        QChart* chart = nullptr;
-        TWPChartView* view = nullptr;
-        QLineSeries* data = nullptr;
-        QLineSeries* temperature = nullptr;
-        QLineSeries* optimum = nullptr;
-        QDateTimeAxis* time = nullptr;
-        QValueAxis* left = nullptr;
-        QValueAxis* right = nullptr;
+        TChartPanel* chart = nullptr;
+        TChartPanel::Series data = TChartPanel::kNone, temperature = TChartPanel::kNone, optimum = TChartPanel::kNone;
+        TChartPanel::Axis time = TChartPanel::kNone, left = TChartPanel::kNone, right = TChartPanel::kNone;
     };
     std::array<TChart, WPChartCount + 1> Charts; // 1..18 without 13
 

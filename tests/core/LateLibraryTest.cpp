@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "core/LateLibrary.h"
+#include "online/HttpClient.h"
 
 // zlib is on every machine the program runs on (Qt needs it); its version function has a
 // plain C signature.
@@ -33,4 +36,16 @@ TEST(LateLibrary, AModuleIsLookedForInTheProgramsFolderOnly) {
     const TLateLibrary& module = TLateLibrary::Module("orlo_no_such_module");
     EXPECT_TRUE(module.FileName().startsWith(QLatin1Char('/'))) << module.FileName().toStdString();
     EXPECT_TRUE(module.FileName().endsWith(QStringLiteral("/liborlo_no_such_module.so")));
+}
+
+// The tests link the modules' code into their own programs: the entry is answered from there,
+// and no file is loaded (none lies beside a test program).
+TEST(LateLibrary, AModuleLinkedInAnswersItsEntryWithoutAFile) {
+    TLateLibrary& net = TLateLibrary::Module("orlo_net");
+    EXPECT_FALSE(QFile::exists(net.FileName())) << net.FileName().toStdString();
+    QString why;
+    EXPECT_TRUE(net.Load(&why)) << why.toStdString();
+    EXPECT_EQ(net.Resolve("orlo_net_module", &why), reinterpret_cast<void*>(&orlo_net_module));
+    EXPECT_EQ(net.Resolve("orlo_no_such_entry", &why), nullptr);
+    EXPECT_EQ(why, QStringLiteral("orlo_no_such_entry"));
 }

@@ -310,7 +310,7 @@ TEST_F(HttpClientTest, PlaceholderAddressesAreNeverContacted) {
     EXPECT_GE(proxy.RequestCount(), 1);
 
     EXPECT_FALSE(Client().SetProxy({true, "127.0.0.1", "", "u", "p"}));
-    EXPECT_EQ(Client().Proxy().type(), QNetworkProxy::NoProxy);
+    EXPECT_FALSE(Client().ProxyInUse());
 }
 
 } // namespace

@@ -14,8 +14,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtCharts/QChartView>
-#include <QtCharts/QScatterSeries>
 
 #include "core/Numbers.h"
 #include "core/Units.h"
@@ -98,7 +96,9 @@ protected:
             for (int c = 0; c < cells.Columns; ++c) {
                 EXPECT_EQ(g->item(r, c)->text(), cells.cell(c, r)) << what << " column " << c << " row " << r;
                 EXPECT_EQ(g->item(r, c)->font().bold(), cells.isBold(c, r)) << what << " column " << c << " row " << r;
-                if (cells.isBold(c, r)) EXPECT_EQ(g->item(r, c)->foreground().color(), QColor(51, 148, 255)) << what;
+                if (cells.isBold(c, r)) {
+                    EXPECT_EQ(g->item(r, c)->foreground().color(), QColor(51, 148, 255)) << what;
+                }
             }
     }
     static constexpr int kStandardRecipe = 116;
@@ -114,9 +114,9 @@ TEST_F(CaAlkMgStatus, TheTankIsPaintedIntoThePage) {
     EXPECT_DOUBLE_EQ(LinkedValue(p().SEActualMG), 1250);
     // The model of the tank's values: 400 mg/l at 7 dKH lies below L1 = 378.9 + ... = zone 0.
     EXPECT_EQ(p().Zone(), FourZoneOf(400, 7).Zone);
-    ASSERT_EQ(p().Series1->count(), 1);
-    EXPECT_EQ(p().Series1->at(0), QPointF(400, 7));
-    EXPECT_EQ(p().Chart4Zone->toolTip(), FourZoneHint(FourZoneOf(400, 7).Zone));
+    ASSERT_EQ(p().Chart4Zone->Points(p().Series1).size(), 1);
+    EXPECT_EQ(p().Chart4Zone->Points(p().Series1).at(0), QPointF(400, 7));
+    EXPECT_EQ(p().Chart4Zone->Widget()->toolTip(), FourZoneHint(FourZoneOf(400, 7).Zone));
 }
 
 TEST_F(CaAlkMgStatus, TheRecipeShownBringsItsSmallPictureAndName) {
@@ -138,20 +138,20 @@ TEST_F(CaAlkMgStatus, AlkalinityEditorsMirrorOnlyInTheirUnitAndOnlyOnceTheWindow
     p().SEActualAlkdKH->setValue(10);
     EXPECT_NEAR(LinkedValue(p().SEActualAlkmEq), dKH2Alkalinity(10), 1e-9);
     EXPECT_NEAR(LinkedValue(p().SEActualAlkPPM), dKH2AlkPPM(10), 1e-9);
-    EXPECT_EQ(p().Series1->at(0), QPointF(400, 10));
+    EXPECT_EQ(p().Chart4Zone->Points(p().Series1).at(0), QPointF(400, 10));
 
     // The meq/l editor while the unit is dKH: nothing mirrors, the model stays, the tank is marked.
     tank().HasChanged = false;
     p().SEActualAlkmEq->setValue(2);
     EXPECT_DOUBLE_EQ(LinkedValue(p().SEActualAlkdKH), 10);
-    EXPECT_EQ(p().Series1->at(0), QPointF(400, 10));
+    EXPECT_EQ(p().Chart4Zone->Points(p().Series1).at(0), QPointF(400, 10));
     EXPECT_TRUE(tank().HasChanged);
 
     // In meq/l the meq/l editor leads.
     setUnit(2);
     p().SEActualAlkmEq->setValue(3);
     EXPECT_NEAR(LinkedValue(p().SEActualAlkdKH), Alkalinity2dKH(3), 1e-9);
-    EXPECT_NEAR(p().Series1->at(0).y(), 3, 1e-9) << "the chart shows meq/l";
+    EXPECT_NEAR(p().Chart4Zone->Points(p().Series1).at(0).y(), 3, 1e-9) << "the chart shows meq/l";
 }
 
 TEST_F(CaAlkMgStatus, EditsMarkTheTankOnlyOnceTheStartUpIsDone) {
@@ -184,16 +184,16 @@ TEST_F(CaAlkMgStatus, CoupledTargetsFollowTheRecipesRatio) {
     p().SETargetCa->setValue(430);
     EXPECT_NEAR(LinkedValue(p().SETArgetAlkdKH), 7 + 4.205, 0.0005);
     EXPECT_FALSE(p().SETArgetAlkdKH->toolTip().isEmpty()) << "the following editor says why";
-    for (QLabel* z : {p().LZ1, p().LZ2, p().LZ3, p().LZ4}) EXPECT_FALSE(z->isVisibleTo(p().Chart4Zone->viewport())) << "zones hidden when coupled";
-    EXPECT_TRUE(p().Chart4Zone->toolTip().isEmpty()) << "and the zone's hint with them";
+    for (QLabel* z : {p().LZ1, p().LZ2, p().LZ3, p().LZ4}) EXPECT_FALSE(z->isVisibleTo(p().Chart4Zone->Viewport())) << "zones hidden when coupled";
+    EXPECT_TRUE(p().Chart4Zone->Widget()->toolTip().isEmpty()) << "and the zone's hint with them";
     p().SETargetCa->setValue(380);
     EXPECT_DOUBLE_EQ(LinkedValue(p().SETArgetAlkdKH), 7) << "a target below the actual keeps the actual";
     // Uncoupled, the targets are free.
     page().RG_Ca_Alk_Adaptation->setItemIndex(0);
     p().SETargetCa->setValue(450);
     EXPECT_DOUBLE_EQ(LinkedValue(p().SETArgetAlkdKH), 7);
-    for (QLabel* z : {p().LZ1, p().LZ2, p().LZ3, p().LZ4}) EXPECT_TRUE(z->isVisibleTo(p().Chart4Zone->viewport()));
-    EXPECT_EQ(p().Chart4Zone->toolTip(), FourZoneHint(p().Zone()));
+    for (QLabel* z : {p().LZ1, p().LZ2, p().LZ3, p().LZ4}) EXPECT_TRUE(z->isVisibleTo(p().Chart4Zone->Viewport()));
+    EXPECT_EQ(p().Chart4Zone->Widget()->toolTip(), FourZoneHint(p().Zone()));
 }
 
 TEST_F(CaAlkMgStatus, WarningsOfTheActualValues) {
@@ -230,9 +230,9 @@ TEST_F(CaAlkMgStatus, TheCellsAreTheModelsResult) {
         EXPECT_EQ(p().PanBal1xAdaptation_Liq->isVisibleTo(form->Pages[Page::CamCorrect]), c.view == 1) << c.what;
         EXPECT_TRUE(p().BtnPrint->isVisibleTo(form->Pages[Page::CamCorrect])) << c.what;
         // The points after dosing, none in ppm.
-        EXPECT_EQ(p().Series2->count(), expected.FourZonePointsSet ? expected.Series2.size() : 0) << c.what;
-        ASSERT_EQ(p().PointSeries4->count(), 1) << c.what;
-        EXPECT_EQ(p().PointSeries4->at(0), expected.MgDosedPoint) << c.what;
+        EXPECT_EQ(p().Chart4Zone->Points(p().Series2).size(), expected.FourZonePointsSet ? expected.Series2.size() : 0) << c.what;
+        ASSERT_EQ(p().ChartMg->Points(p().PointSeries4).size(), 1) << c.what;
+        EXPECT_EQ(p().ChartMg->Points(p().PointSeries4).at(0), expected.MgDosedPoint) << c.what;
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(CaAlkMgStatus, EveryInputChangeClearsTheResultsAndHidesThePrintButton) {
         EXPECT_TRUE(gridEmpty(p().GridDosageTotal)) << c.what;
         EXPECT_TRUE(gridEmpty(p().GridDosageLiqTotal)) << c.what;
         EXPECT_FALSE(p().BtnPrint->isVisibleTo(page16)) << c.what;
-        EXPECT_EQ(p().Series2->count(), 0) << c.what;
+        EXPECT_EQ(p().Chart4Zone->Points(p().Series2).size(), 0) << c.what;
     }
 }
 

@@ -6,14 +6,14 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
@@ -68,6 +68,14 @@ protected:
         SetFormResponder({});
     }
     static QDateTime utc(TDateTime t) { return TDateTimeToQDateTime(t, Qt::UTC); }
+    // The time axis as the charts library holds it.
+    static QDateTimeAxis* timeAxis(const TWPGraphicForm::TChart& t) {
+        auto* view = qobject_cast<QChartView*>(t.chart->Widget());
+        if (!view || view->chart()->axes(Qt::Horizontal).isEmpty()) return nullptr;
+        return qobject_cast<QDateTimeAxis*>(view->chart()->axes(Qt::Horizontal).first());
+    }
+    static double axisMin(const TWPGraphicForm::TChart& t, TChartPanel::Axis a) { return t.chart->AxisMin(a); }
+    static double axisMax(const TWPGraphicForm::TChart& t, TChartPanel::Axis a) { return t.chart->AxisMax(a); }
 
     const TDateTime first = EncodeDateTime(2024, 1, 1, 8, 0), last = EncodeDateTime(2024, 6, 1, 8, 0);
     std::unique_ptr<TForm1> form;
@@ -84,38 +92,42 @@ TEST_F(JournalForms, TheChartWindowShowsTheLogInItsChosenWindowAndScope) {
         EXPECT_EQ(f.PControlWPGrahics->tabText(2), UiText(122, 2) + " (2/2)");
         EXPECT_EQ(f.RGGraphDisplay->ItemIndex(), 1);
         const auto& no3 = f.Charts[2];
-        EXPECT_EQ(no3.data->objectName(), "Series2");
-        ASSERT_EQ(no3.data->count(), 2);
-        EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(no3.data->at(1).x()), Qt::UTC), utc(last));
-        EXPECT_EQ(no3.data->at(1).y(), 7);
-        EXPECT_EQ(no3.time->min(), utc(last - 31));
-        EXPECT_EQ(no3.time->max(), utc(last + 1));
-        EXPECT_EQ(no3.time->format(), "dd.MM");
-        EXPECT_EQ(no3.time->labelsAngle(), -90);
-        EXPECT_EQ(f.Charts[8].left->min(), 7);
-        EXPECT_EQ(f.Charts[8].left->max(), 8.5);
-        EXPECT_EQ(f.Charts[9].left->min(), -0.01);
-        EXPECT_EQ(f.Charts[9].left->max(), 1);
-        EXPECT_EQ(f.Charts[4].temperature->count(), 1);
-        EXPECT_EQ(f.Charts[4].right->max(), 30);
-        EXPECT_EQ(f.Charts[12].left->titleText(), UiText(132, 2));
-        EXPECT_EQ(f.Charts[6].chart->title(), UiText(98, 2));
+        EXPECT_EQ(no3.chart->SeriesName(no3.data), "Series2");
+        const QList<QPointF> no3Points = no3.chart->Points(no3.data);
+        ASSERT_EQ(no3Points.size(), 2);
+        EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(no3Points.at(1).x()), Qt::UTC), utc(last));
+        EXPECT_EQ(no3Points.at(1).y(), 7);
+        QDateTimeAxis* time = timeAxis(no3);
+        ASSERT_NE(time, nullptr) << "a chart of the charts library";
+        EXPECT_EQ(time->min(), utc(last - 31));
+        EXPECT_EQ(time->max(), utc(last + 1));
+        EXPECT_EQ(time->format(), "dd.MM");
+        EXPECT_EQ(time->labelsAngle(), -90);
+        EXPECT_EQ(axisMin(f.Charts[8], f.Charts[8].left), 7);
+        EXPECT_EQ(axisMax(f.Charts[8], f.Charts[8].left), 8.5);
+        EXPECT_EQ(axisMin(f.Charts[9], f.Charts[9].left), -0.01);
+        EXPECT_EQ(axisMax(f.Charts[9], f.Charts[9].left), 1);
+        EXPECT_EQ(f.Charts[4].chart->Points(f.Charts[4].temperature).size(), 1);
+        EXPECT_EQ(axisMax(f.Charts[4], f.Charts[4].right), 30);
+        EXPECT_EQ(f.Charts[12].chart->AxisTitle(f.Charts[12].left), UiText(132, 2));
+        EXPECT_EQ(f.Charts[6].chart->Title(), UiText(98, 2));
         EXPECT_FALSE(f.Charts[13].chart) << "there is no chart 13";
-        EXPECT_EQ(f.Charts[5].view->toolTip(), "LMB: Zoom , RMB:Scroll");
+        EXPECT_EQ(f.Charts[5].chart->Widget()->toolTip(), "LMB: Zoom , RMB:Scroll");
 
         // All values from a day before the first to a day after the last, in months.
         f.RGGraphDisplay->setItemIndex(0);
-        EXPECT_EQ(no3.time->min(), utc(first - 1));
-        EXPECT_EQ(no3.time->format(), "MM.yyyy");
+        EXPECT_EQ(time->min(), utc(first - 1));
+        EXPECT_EQ(time->format(), "MM.yyyy");
         // Own targets with their margins; the optimum lines, none for potassium.
         f.RGGraphYAxis->setItemIndex(2);
-        EXPECT_NEAR(f.Charts[8].left->min(), 7.9 - 0.1, 1e-9) << "the targets sheet's range";
-        EXPECT_NEAR(f.Charts[8].left->max(), 8.5 + 0.1, 1e-9);
+        EXPECT_NEAR(axisMin(f.Charts[8], f.Charts[8].left), 7.9 - 0.1, 1e-9) << "the targets sheet's range";
+        EXPECT_NEAR(axisMax(f.Charts[8], f.Charts[8].left), 8.5 + 0.1, 1e-9);
         f.CBOptValues->setChecked(true);
-        ASSERT_EQ(f.Charts[2].optimum->count(), 2);
-        EXPECT_EQ(f.Charts[2].optimum->at(0).y(), 5);
-        EXPECT_EQ(f.Charts[14].optimum->count(), 0);
-        EXPECT_EQ(f.Charts[14].optimum->objectName(), "LineSeries4");
+        const QList<QPointF> optimum = f.Charts[2].chart->Points(f.Charts[2].optimum);
+        ASSERT_EQ(optimum.size(), 2);
+        EXPECT_EQ(optimum.at(0).y(), 5);
+        EXPECT_EQ(f.Charts[14].chart->Points(f.Charts[14].optimum).size(), 0);
+        EXPECT_EQ(f.Charts[14].chart->SeriesName(f.Charts[14].optimum), "LineSeries4");
     });
     EXPECT_EQ(shown, 1);
     // The window's choices go into the settings file.
@@ -131,11 +143,11 @@ TEST_F(JournalForms, TheChartWindowInGermanAndUsUnits) {
     form->State.Units = {2, 3, 2};
     openCharts([&](TWPGraphicForm& f) {
         EXPECT_EQ(f.windowTitle(), UiText(111, 1));
-        EXPECT_EQ(f.Charts[6].chart->title(), UiText(144, 1));
-        EXPECT_EQ(f.Charts[6].left->titleText(), UiText(848, 1));
-        EXPECT_EQ(f.Charts[4].right->min(), 60);
-        EXPECT_EQ(f.Charts[4].temperature->at(0).y(), 77) << "°F";
-        EXPECT_EQ(f.Charts[2].left->titleText(), "[ppm]");
+        EXPECT_EQ(f.Charts[6].chart->Title(), UiText(144, 1));
+        EXPECT_EQ(f.Charts[6].chart->AxisTitle(f.Charts[6].left), UiText(848, 1));
+        EXPECT_EQ(axisMin(f.Charts[4], f.Charts[4].right), 60);
+        EXPECT_EQ(f.Charts[4].chart->Points(f.Charts[4].temperature).at(0).y(), 77) << "°F";
+        EXPECT_EQ(f.Charts[2].chart->AxisTitle(f.Charts[2].left), "[ppm]");
     });
 }
 
@@ -201,16 +213,27 @@ TEST_F(JournalForms, PrintingAGridOnOnePage) {
     EXPECT_NE(whole, blank);
 
     QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("grid.pdf"));
-    ASSERT_TRUE(PrintStringGrid(printer, g, 0, 0, true, 0.65, -1, -1, -1, -1));
-    EXPECT_EQ(printer.docName(), "Grid-Druck");
+    // The printer the user picks: a PDF file here.
+    QString docName;
+    int asked = 0;
+    SetFormResponder([&](QDialog& d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        if (!dialog) return int(QDialog::Rejected);
+        ++asked;
+        docName = dialog->printer()->docName();
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(dir.filePath("grid.pdf"));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(PrintStringGrid(nullptr, g, 0, 0, true, 0.65, -1, -1, -1, -1));
+    EXPECT_EQ(docName, "Grid-Druck");
     QFile pdf(dir.filePath("grid.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QString content = QString::fromLatin1(pdf.readAll());
     EXPECT_EQ(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1) << "everything on one page";
-    EXPECT_FALSE(PrintStringGrid(printer, g, 0, 0, true, 0, -1, -1, -1, -1));
+    EXPECT_FALSE(PrintStringGrid(nullptr, g, 0, 0, true, 0, -1, -1, -1, -1));
+    EXPECT_EQ(asked, 1) << "a scale of 0 asks for no printer";
+    SetFormResponder({});
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+// The module orlo_net: one HTTP exchange of the program's client on Qt Network, and Qt's answer
+// whether TLS works. Loaded at the first request or the check of TLS at start; it holds only
+// this file (the client's rules, texts and redirects are the program's, online/HttpClient.cpp).
+#include <QAuthenticator>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
+#include <QTimer>
+
+#include "core/LateLibrary.h"
+#include "online/HttpClient.h"
+
+namespace {
+
+// The network access of the process (its cookies last as long), a child of the application object.
+class TNetwork : public QObject {
+public:
+    explicit TNetwork(QObject* parent) : QObject(parent) {
+        nam.setProxy(QNetworkProxy::NoProxy);
+        connect(&nam, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+                [this](const QNetworkProxy&, QAuthenticator* authenticator) {
+                    // Once per request: a proxy that refuses the credentials is not asked again in a loop.
+                    if (!running || running->proxyUser.isEmpty() || running->proxyAnswers++ > 0) return;
+                    authenticator->setUser(running->proxyUser);
+                    authenticator->setPassword(running->proxyPassword);
+                });
+    }
+
+    QSslConfiguration tls(const QString& extraCaFile) {
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setProtocol(QSsl::TlsV1_2OrLater);
+        conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        // The system's roots and, when the endpoint setting names one, the extra roots of a test CA.
+        if (!extraCaFile.isEmpty()) {
+            if (extraCaFile != caFile) {
+                caRoots = QSslConfiguration::systemCaCertificates() + QSslCertificate::fromPath(extraCaFile, QSsl::Pem);
+                caFile = extraCaFile;
+            }
+            conf.setCaCertificates(caRoots);
+        }
+        return conf;
+    }
+
+    void useProxy(const THttpExchange& x) {
+        const QNetworkProxy proxy = x.proxyServer.isEmpty()
+                                        ? QNetworkProxy(QNetworkProxy::NoProxy)
+                                        : QNetworkProxy(QNetworkProxy::HttpProxy, x.proxyServer, quint16(x.proxyPort), x.proxyUser, x.proxyPassword);
+        if (nam.proxy() != proxy) nam.setProxy(proxy);
+    }
+
+    QNetworkAccessManager nam;
+    THttpExchange* running = nullptr;
+    QString caFile; // the extra roots' file last read, and the roots
+    QList<QSslCertificate> caRoots;
+};
+
+TNetwork& network() {
+    static QPointer<TNetwork> n;
+    if (!n) n = new TNetwork(QCoreApplication::instance());
+    return *n;
+}
+
+void exchange(THttpExchange& x) {
+    TNetwork& net = network();
+    net.useProxy(x);
+    QNetworkRequest req(x.url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setSslConfiguration(net.tls(x.extraCaFile));
+    for (const auto& h : x.headers) req.setRawHeader(h.first, h.second);
+
+    net.running = &x;
+    QNetworkReply* reply = (x.method == "GET" && x.body.isEmpty()) ? net.nam.get(req) : net.nam.sendCustomRequest(req, x.method, x.body);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QStringList tlsErrors;
+    auto status = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
+    auto activity = [&] { x.underway = true; timer.start(x.readMs); };
+    auto take = [&] {
+        if (!reply->isOpen()) return;
+        const QByteArray data = reply->readAll();
+        const int s = status();
+        if (x.sink && s >= 200 && s < 300) {
+            if (!x.sinkFailed && x.sink->write(data) != data.size()) {
+                x.sinkFailed = true;
+                reply->abort();
+            }
+        } else {
+            x.replyBody += data;
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::requestSent, &loop, activity);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, activity);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64) { if (sent > 0) activity(); });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] { activity(); take(); });
+    QObject::connect(reply, &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError>& errors) {
+        for (const QSslError& e : errors) tlsErrors << e.errorString();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] { x.timedOut = true; reply->abort(); });
+    timer.start(x.connectMs);
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+    take();
+    net.running = nullptr;
+    x.status = status();
+    const QNetworkReply::NetworkError error = reply->error();
+    x.failed = error != QNetworkReply::NoError;
+    x.tlsFailed = !tlsErrors.isEmpty() || error == QNetworkReply::SslHandshakeFailedError;
+    x.errorText = x.tlsFailed && !tlsErrors.isEmpty() ? tlsErrors.join(QStringLiteral("; ")) : reply->errorString();
+    x.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    delete reply;
+}
+
+bool tlsAvailable() { return QSslSocket::supportsSsl(); }
+
+} // namespace
+
+extern "C" const THttpModule* orlo_net_module() {
+    static const THttpModule module{&exchange, &tlsAvailable};
+    return &module;
+}
+
+#ifdef ORLO_MODULE_LINKED_IN
+// Linked into a program of its own (a test): the entry is answered there, no file is loaded.
+static const bool kLinkedIn = (TLateLibrary::Module("orlo_net").LinkIn("orlo_net_module", reinterpret_cast<void*>(&orlo_net_module)), true);
+#endif
