@@ -191,8 +191,8 @@ protected:
 private:
     QSize pendingHint() const;
     QImage image_;
-    TLazyPicture lazy_; // not yet handed to the label while !lazy_.isMade() or pending_
-    bool pending_ = false;
+    TLazyPicture lazy_;    // the picture handed over, if it came as one
+    bool pending_ = false; // the label is given lazy_ at the first paint
 };
 
 // Glass-style button of the main menu: caption silver, sky blue and bold while the mouse is over it.

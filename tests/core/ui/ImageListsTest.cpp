@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QStandardPaths>
 
@@ -13,6 +12,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/WrapButton.h"
 #include "salt/ui/SaltingPage.h"
+#include "storage/TextFile.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
 #include "tables/BuiltInTables.h"
@@ -213,11 +213,7 @@ TEST(ImageLists, TheStartDecodesOnlyThePicturesItShows) {
                                                     {{QStringLiteral("Reef"), 400, 40, 35.2}, {QStringLiteral("Nano"), 60, 6, 34.8}}, 35.2);
     ASSERT_FALSE(settings.isEmpty());
     QDir().mkpath(DataRoot());
-    {
-        QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(settings);
-    }
+    ASSERT_TRUE(WriteWholeFile(DataRoot() + QStringLiteral("/Korvi.ini"), settings));
     {
         TForm1 form;
         WireSettingsFile(form);
