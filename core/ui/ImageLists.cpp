@@ -1,8 +1,5 @@
 #include "core/ui/ImageLists.h"
 
-#include <QBuffer>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QResource>
 #include <functional>
 
@@ -12,69 +9,53 @@ QPixmap ResizeBitmap(const QPixmap& picture, int NuWidth, int NuHeight) {
     return picture.scaled(NuWidth, NuHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-const QPixmap& TImageList::make(size_t i) const {
-    if (made_.size() != makers_.size()) {
-        made_.assign(makers_.size(), false);
-        pictures_.fill(QPixmap(), count());
-    }
-    if (!made_[i]) {
-        made_[i] = true;
-        const QPixmap p = makers_[i]();
-        pictures_[static_cast<qsizetype>(i)] = p.size() == size || p.isNull() ? p : ResizeBitmap(p, size.width(), size.height());
-    }
-    return pictures_[static_cast<qsizetype>(i)];
-}
-
 const QVector<QPixmap>& TImageList::pictures() const {
-    if (!allMade_) {
-        allMade_ = true;
-        for (size_t i = 0; i < makers_.size(); ++i) make(i);
+    if (pictures_.size() != count()) {
+        pictures_.clear();
+        pictures_.reserve(count());
+        for (const TLazyPicture& e : entries_) pictures_.append(e.pixmap());
     }
     return pictures_;
 }
 
-QPixmap TImageList::picture(int i) const { return i >= 0 && i < count() ? make(static_cast<size_t>(i)) : QPixmap(); }
+QPixmap TImageList::picture(int i) const { return entry(i).pixmap(); }
+
+TLazyPicture TImageList::entry(int i) const { return i >= 0 && i < count() ? entries_[static_cast<size_t>(i)] : TLazyPicture(); }
 
 void TImageList::add(std::function<QPixmap()> make) {
-    makers_.push_back(std::move(make));
-    allMade_ = false;
-    made_.clear();
+    entries_.emplace_back(
+        [make = std::move(make), size = size] {
+            const QPixmap p = make();
+            return p.size() == size || p.isNull() ? p : ResizeBitmap(p, size.width(), size.height());
+        },
+        size);
     pictures_.clear();
 }
 
 void TImageList::clear() {
-    makers_.clear();
-    allMade_ = false;
-    made_.clear();
+    entries_.clear();
     pictures_.clear();
 }
 
 namespace {
 
-// The resources' pictures are named without their file type, and a reader that may detect the
-// type asks every image plugin whether it reads the picture, loading each with its libraries,
-// before it tries its own PNG and JPEG readers. The picture's first bytes say which it is.
-QPixmap ResourcePicture(const QString& path) {
-    QByteArray data = QResource(path).uncompressedData();
-    const char* type = data.startsWith("\x89PNG") ? "png" : data.startsWith("\xFF\xD8") ? "jpeg" : nullptr;
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, type);
-    reader.setAutoDetectImageFormat(type == nullptr);
-    return QPixmap::fromImage(reader.read());
-}
-
 struct Loader {
     QString errors;
     // Names resource name in list (scaled to its size), and in small when given.
     void add(const QString& name, TImageList& list, TImageList* small = nullptr) {
-        QString path = QStringLiteral(":/tables/") + name;
-        if (!QFileInfo::exists(path)) path = QStringLiteral(":/ui/") + name;
-        if (!QFileInfo::exists(path)) {
+        const QString path = pathOf(name);
+        if (path.isEmpty()) {
             errors += QStringLiteral("Error loading Bitmap (%1) from resource\r\n").arg(name);
             return;
         }
-        list.add([path] { return ResourcePicture(path); });
-        if (small) small->add([path] { return ResourcePicture(path); });
+        list.add([path] { return DecodeResourcePicture(path); });
+        if (small) small->add([path] { return DecodeResourcePicture(path); });
+    }
+    // The resource of that name among the tables' pictures or the pages' own; empty if neither.
+    static QString pathOf(const QString& name) {
+        for (const QString& folder : {QStringLiteral(":/tables/"), QStringLiteral(":/ui/")})
+            if (QResource(folder + name).isValid()) return folder + name;
+        return QString();
     }
     void numbered(const QString& prefix, int from, int to, int width, TImageList& list, TImageList* small = nullptr) {
         for (int i = from; i <= to; ++i) add(prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')), list, small);

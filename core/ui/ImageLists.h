@@ -1,13 +1,16 @@
 #pragma once
 // The picture lists of the pages, from the program's own resources. The start-up names every
 // list's pictures and checks that they exist; each picture is decoded and scaled the first time
-// it is asked for.
+// it is asked for: entry(i) hands it on to a control undecoded, which decodes it when it is
+// first painted.
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QVector>
 #include <functional>
 #include <vector>
+
+#include "core/ui/LazyPicture.h"
 
 class TImageList {
 public:
@@ -18,17 +21,17 @@ public:
     // Picture i alone (made at its first call, the others are left as they are); a null picture
     // outside the list.
     QPixmap picture(int i) const;
-    int count() const { return static_cast<int>(makers_.size()); }
+    // Entry i, not made yet unless it was asked for before; a null entry outside the list.
+    TLazyPicture entry(int i) const;
+    const std::vector<TLazyPicture>& entries() const { return entries_; }
+    int count() const { return static_cast<int>(entries_.size()); }
     // Appends a picture made when the list's pictures are first asked for; clear() empties the list.
     void add(std::function<QPixmap()> make);
     void clear();
 
 private:
-    std::vector<std::function<QPixmap()>> makers_;
-    const QPixmap& make(size_t i) const;
-    mutable QVector<QPixmap> pictures_; // count() entries once one is asked for
-    mutable std::vector<bool> made_;
-    mutable bool allMade_ = false;
+    std::vector<TLazyPicture> entries_;
+    mutable QVector<QPixmap> pictures_; // all entries, once pictures() is asked for
 };
 
 struct TImageLists {

@@ -35,6 +35,16 @@ TImage* Picture(QWidget* parent, const char* name, int x, int y, int w, int h, c
     return i;
 }
 
+TImage* Picture(QWidget* parent, const char* name, int x, int y, int w, int h, const TLazyPicture& picture) {
+    TImage* i = Picture(parent, name, x, y, w, h);
+    i->setPicture(picture);
+    return i;
+}
+
+TImage* Picture(QWidget* parent, const char* name, int x, int y, int w, int h, std::function<QPixmap()> draw) {
+    return Picture(parent, name, x, y, w, h, TLazyPicture(std::move(draw), QSize(w, h)));
+}
+
 TFloatSpinEdit* Editor(QWidget* parent, const char* name, int x, int y, int w, int decimals, double step) {
     auto* e = named(new TFloatSpinEdit(parent, decimals, step), name);
     e->setGeometry(x, y, w, 26);

@@ -1,6 +1,9 @@
 #pragma once
 // The controls of the pages and forms that are placed by hand, each made with its name, place and look.
 #include <QPixmap>
+#include <functional>
+
+#include "core/ui/LazyPicture.h"
 
 class QGroupBox;
 class QLabel;
@@ -17,6 +20,9 @@ QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, con
 TLinkLabel* Link(QWidget* parent, const char* name, int x, int y, int w, int h);
 // A picture scaled to its place.
 TImage* Picture(QWidget* parent, const char* name, int x, int y, int w, int h, const QPixmap& picture = {});
+// A picture of the control's size drawn when the control is first painted.
+TImage* Picture(QWidget* parent, const char* name, int x, int y, int w, int h, const TLazyPicture& picture);
+TImage* Picture(QWidget* parent, const char* name, int x, int y, int w, int h, std::function<QPixmap()> draw);
 TFloatSpinEdit* Editor(QWidget* parent, const char* name, int x, int y, int w, int decimals, double step);
 QGroupBox* Group(QWidget* parent, const char* name, int x, int y, int w, int h);
 QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h);

@@ -543,7 +543,7 @@ void CaAlkMgPage::paintUnits() {
 
 void CaAlkMgPage::paintRecipe(int row) {
     // The recipe's picture alone: the list's others are made when a page shows them.
-    ImgBal1xAdaptatationChoosenRec->setPicture(pictures_.ILCamPicResSml.picture(row));
+    ImgBal1xAdaptatationChoosenRec->setPicture(pictures_.ILCamPicResSml.entry(row));
     LBalLiqRecipe1xAdaptation->setText(CamRecipeName(row));
     LNewCAMRecipe01->setVisible(row >= 0 && row < kCamRecipeCount && CamRecipe(row, ctx_.Settings.OwnRecipe).OutdatedRecipe);
 }

@@ -430,7 +430,7 @@ void ConsumptionPage::BtnCAMConsumptionByDosageClick() { showMethod(1); }
 void ConsumptionPage::BtnCAMConsumptionByEstimationClick() { showMethod(2); }
 
 void ConsumptionPage::paintRecipe(int row) {
-    ImgCAMRecipeDosingCalc->setPicture(pictures_.ILCamPicRes.picture(row));
+    ImgCAMRecipeDosingCalc->setPicture(pictures_.ILCamPicRes.entry(row));
     LCAMRecipeDosingCalculator->setText(CamRecipeName(row));
 }
 

@@ -427,7 +427,7 @@ void LiquidDosingPage::paintTank() {
 }
 
 void LiquidDosingPage::paintRecipe(int row) {
-    ImgBalLiqChoosenRec->setPicture(pictures_.ILCamPicResSml.picture(row));
+    ImgBalLiqChoosenRec->setPicture(pictures_.ILCamPicResSml.entry(row));
     LBalLiqRecipe->setText(CamRecipeName(row));
     LNewCAMRecipe02->setVisible(row >= 0 && row < kCamRecipeCount && CamRecipe(row, ctx_.Settings.OwnRecipe).OutdatedRecipe);
 }

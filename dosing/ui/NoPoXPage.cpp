@@ -349,7 +349,7 @@ void NoPoXPage::CBNoPOXChange() {
     s.CurrentNoPoXNr = found < 1 ? 1 : found;
     const TNoPoXRecipeView v = DescribeNoPoXRecipe(s.CurrentNoPoXNr);
     LNoPoXRecipeName->setText(v.name);
-    ImgNoPoxRecipe->setPicture(pictures_.ILNpxPicRes.picture(v.row - 1));
+    ImgNoPoxRecipe->setPicture(pictures_.ILNpxPicRes.entry(v.row - 1));
     LNoPoXDoseBy->setText(v.doseBy);
     LNoPoXDoseByUnit->setText(v.doseByUnit);
     LNoPoX_RecInfo01->setText(v.info);

@@ -655,7 +655,7 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     LUseManufacturersIFUTxt->setVisible(index > 0 && !recipe.AllowEdit);
     LNewCAMRecipe00->setVisible(recipe.OutdatedRecipe);
     premixed_ = IsPremixedRecipe(recipe);
-    ImgCAMRecipe->setPicture(pictures_.ILCamPicRes.picture(r));
+    ImgCAMRecipe->setPicture(pictures_.ILCamPicRes.entry(r));
     Q_EMIT ctx_.Events.recipeShown(r);
     if (s.GuiUpdating) return;
 
@@ -700,8 +700,7 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     ChangeCAMConcentrationMode();
 
     features_ = CalcCamRecipeFeatures(r, ctx_.Settings.OwnRecipe);
-    const QVector<QPixmap>& stars = pictures_.ILStarRating.pictures();
-    ImgBallingRatingInStars->setPicture(features_.RecipeStarCount < stars.size() ? stars[features_.RecipeStarCount] : QPixmap());
+    ImgBallingRatingInStars->setPicture(pictures_.ILStarRating.entry(features_.RecipeStarCount));
 
     s.GuiUpdating = false;
     markTank();

@@ -220,7 +220,7 @@ void RefSolutionsTab::show(const TRefCalibration& c) {
 
 void RefSolutionsTab::paintMode() {
     const int mode = CBCorrectionWP_Mode->ItemIndex();
-    ImgCorrectionWP_Mode->setPicture(images_.ILCorrectionWP.pictures().value(mode));
+    ImgCorrectionWP_Mode->setPicture(images_.ILCorrectionWP.entry(mode));
     SetHint(ImgCorrectionWP_Mode, UiText(RefCalFormulaHintRow(mode)));
 }
 

@@ -39,11 +39,11 @@ void TFormBallingFeatures::FormShow() {
     for (int i = 0; i < page_.ComboR_CAMRecipeType->count(); ++i) entries << page_.ComboR_CAMRecipeType->itemText(i);
     shown_ = ItemIndex2CAM_Nr(entries, page_.ComboR_CAMRecipeType->ItemIndex());
     const TCamRecipeFeatures& f = page_.Features();
-    const QVector<QPixmap>& stars = pictures_.IlStartLitUnlit.pictures(); // "Star00" empty, "Star01" filled
+    const TImageList& stars = pictures_.IlStartLitUnlit; // "Star00" empty, "Star01" filled
     for (int i = 0; i < 5; ++i) {
         const bool set = shown_ >= 0 && f.CamRecipeFeatures[static_cast<size_t>(shown_)][static_cast<size_t>(i)] != 0;
         const int star = set ? 1 : 0;
-        ImgFeature[static_cast<size_t>(i)]->setPixmap(star < stars.size() ? stars[star] : QPixmap());
+        ImgFeature[static_cast<size_t>(i)]->setPixmap(stars.picture(star));
         LFeature[static_cast<size_t>(i)]->setText(UiText(kRowFirstFeature + i));
     }
     LContainerCount->setText(UiText(kRowContainers) + QLatin1Char(' ') + QString::number(f.RecipeContainerCount));

@@ -85,9 +85,9 @@ void TWPGridHeader::paintSection(QPainter* painter, const QRect& rect, int logic
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     const int h0 = fonts.otherHeight;
     QRect label(rect.x() + 3, rect.y(), rect.width() - 6, h0);
-    if (logicalIndex == 0 && !sortArrow.isNull()) {
-        const QSize a = sortArrow.size();
-        painter->drawPixmap(label.right() - a.width(), label.y() + (h0 - a.height()) / 2, sortArrow);
+    if (const QPixmap& arrow = logicalIndex == 0 ? sortArrow.pixmap() : QPixmap(); !arrow.isNull()) {
+        const QSize a = arrow.size();
+        painter->drawPixmap(label.right() - a.width(), label.y() + (h0 - a.height()) / 2, arrow);
         label.setRight(label.right() - a.width() - 2);
     }
     const QModelIndex top = model()->index(0, logicalIndex);

@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "core/ui/LazyPicture.h"
 #include "journal/WPGrid.h"
 
 // Colours and fonts of the cells by their kind; a small mark in the corner of a cell with a
@@ -34,7 +35,7 @@ public:
     explicit TWPGridHeader(QWidget* parent = nullptr);
     TWPGridFonts fonts{8, 10, 21, 24};
     bool unitRowShown = true;
-    QPixmap sortArrow; // drawn at the right of the date column's label
+    TLazyPicture sortArrow; // made when first drawn, at the right of the date column's label
     QSize sizeHint() const override;
 
 protected:

@@ -136,13 +136,13 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     LWPandDocu = PageHeader(page, "LWPandDocu");
     const int W = Artwork::kBackgroundWidth;
     ImgNimboIconDocu = named(new TImage(page), "ImgNimboIconDocu");
-    ImgNimboIconDocu->setPicture(Artwork::StatusPicture(Artwork::Status::NimboOnline, 28));
+    ImgNimboIconDocu->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOnline, 28); }, QSize(28, 28));
     ImgNimboIconDocu->setGeometry(W - 110, 4, 28, 28);
     ImgNimboIconDocu->hide();
 
     const auto toolButton = [page](const char* name, Artwork::ToolIcon icon, int x, int y) {
         auto* b = named(new QPushButton(page), name);
-        b->setIcon(QIcon(Artwork::Tool(icon, 22)));
+        b->setIcon(TLazyPicture([icon] { return Artwork::Tool(icon, 22); }, QSize(22, 22)).icon());
         b->setIconSize(QSize(22, 22));
         b->setGeometry(x, y, 36, 30);
         b->setCursor(Qt::PointingHandCursor);
@@ -161,12 +161,12 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     PanWPGridFilter = named(new QFrame(page), "PanWPGridFilter");
     PanWPGridFilter->setGeometry(8, 76, W - 16, 28);
     ImgWPGridFilter = named(new TImage(PanWPGridFilter), "ImgWPGridFilter");
-    ImgWPGridFilter->setPicture(Artwork::Tool(Artwork::ToolIcon::Filter, 20));
+    ImgWPGridFilter->setPicture([] { return Artwork::Tool(Artwork::ToolIcon::Filter, 20); }, QSize(20, 20));
     ImgWPGridFilter->setGeometry(0, 4, 20, 20);
     EWPGridFilter = named(new QLineEdit(PanWPGridFilter), "EWPGridFilter");
     EWPGridFilter->setGeometry(26, 1, 260, 26);
     ImgWPGridDelFilter = named(new TImage(PanWPGridFilter), "ImgWPGridDelFilter");
-    ImgWPGridDelFilter->setPicture(Artwork::Tool(Artwork::ToolIcon::ClearFilter, 18));
+    ImgWPGridDelFilter->setPicture([] { return Artwork::Tool(Artwork::ToolIcon::ClearFilter, 18); }, QSize(18, 18));
     ImgWPGridDelFilter->setGeometry(292, 5, 18, 18);
     ImgWPGridDelFilter->setCursor(Qt::PointingHandCursor);
     ImgWPGridDelFilter->hide();
@@ -187,7 +187,7 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     LWPChartMenueInfo->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
 
     ImgEnterWPsHere = named(new TImage(page), "ImgEnterWPsHere");
-    ImgEnterWPsHere->setPicture(Artwork::Menu(Artwork::MenuIcon::Documentation, 96));
+    ImgEnterWPsHere->setPicture([] { return Artwork::Menu(Artwork::MenuIcon::Documentation, 96); }, QSize(96, 96));
     ImgEnterWPsHere->setGeometry((W - 96) / 2, 170, 96, 96);
     ImgEnterWPsHere->setCursor(Qt::PointingHandCursor);
     connect(ImgEnterWPsHere, &TImage::clicked, this, &WaterParamsPage::AddNewWPRequested);
@@ -213,10 +213,10 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     SaveAsExcel = item("SaveAsExcel");
     // The pictures of the menu come from its picture list, which the start-up fills later.
     connect(PopupWP, &QMenu::aboutToShow, this, [this] {
-        const QVector<QPixmap>& pics = images_->ILWPPopUpPics.pictures();
+        const TImageList& pics = images_->ILWPPopUpPics;
         const std::pair<QAction*, int> icons[] = {{AddWP, 0}, {EditWP, 1}, {DeleteWP, 2}, {CopyClp, 3}, {CopyClpValues, 3}, {SaveAsExcel, 4}};
         for (const auto& [a, k] : icons)
-            if (k < pics.size()) a->setIcon(QIcon(pics[k]));
+            if (k < pics.count()) a->setIcon(pics.entry(k).icon());
     });
 }
 
@@ -235,9 +235,7 @@ void WaterParamsPage::PaintWPChart() {
     if (!s.GridsReady || !s.StartupDone || s.ChartPaintSuspended) return;
     ctx_.State.MeasureTickCount(QStringLiteral("PaintWPChart - Started"));
     Grid.PaintWPChart(ctx_.State, gridInputs());
-    const QVector<QPixmap>& arrows = images_->ILPngSortButtons.pictures();
-    const int arrow = Grid.newestFirst() ? 0 : 1;
-    SGridWP->gridHeader()->sortArrow = arrow < arrows.size() ? arrows[arrow] : QPixmap();
+    SGridWP->gridHeader()->sortArrow = images_->ILPngSortButtons.entry(Grid.newestFirst() ? 0 : 1);
     SGridWP->gridHeader()->viewport()->update();
     PaintDocuGUI();
     const std::vector<int> selected = SGridWP->selectedGridRows();

@@ -105,9 +105,9 @@ void SaltingPage::build(QWidget* page) {
     LSWSalDensTxt = Link(GBTank, "LSWSalDensTxt", 8, 122, 150, 18);
     SETanksActualSalDens = Editor(GBTank, "SETanksActualSalDens", 8, 142, 92, 2, 0.1);
     LActualSalUnit = Label(GBTank, "LActualSalUnit", 104, 146, 64, 18);
-    ImgTankSalinityWarning = Picture(GBTank, "ImgTankSalinityWarning", 176, 142, 24, 24, SaltArtwork::Warning(24));
+    ImgTankSalinityWarning = Picture(GBTank, "ImgTankSalinityWarning", 176, 142, 24, 24, [] { return SaltArtwork::Warning(24); });
     ImgTankSalinityWarning->hide();
-    ImgTankSalOK = Picture(GBTank, "ImgTankSalOK", 206, 142, 24, 24, SaltArtwork::GoodBand(24));
+    ImgTankSalOK = Picture(GBTank, "ImgTankSalOK", 206, 142, 24, 24, [] { return SaltArtwork::GoodBand(24); });
     LTankSal_dots = Label(GBTank, "LTankSal_dots", 206, 166, 24, 12, "color: #2e8b57; font-weight: bold;");
     LTankSal_dots->setText(QStringLiteral("•••"));
     LSWMTemp = Label(GBTank, "LSWMTemp", 8, 176, 24, 18);
@@ -130,22 +130,22 @@ void SaltingPage::build(QWidget* page) {
     SETanksTargetSalDens = Editor(GBSalt01, "SETanksTargetSalDens", 8, 42, 92, 2, 0.1);
     LTargetSalUnit = Label(GBSalt01, "LTargetSalUnit", 104, 40, 70, 16);
     LSaltUnityAtTemp = Label(GBSalt01, "LSaltUnityAtTemp", 104, 54, 70, 16, kSmall);
-    ImgTargetSalinityWarning = Picture(GBSalt01, "ImgTargetSalinityWarning", 176, 42, 24, 24, SaltArtwork::Warning(24));
+    ImgTargetSalinityWarning = Picture(GBSalt01, "ImgTargetSalinityWarning", 176, 42, 24, 24, [] { return SaltArtwork::Warning(24); });
     ImgTargetSalinityWarning->hide();
-    ImgTargetSalOK = Picture(GBSalt01, "ImgTargetSalOK", 206, 42, 24, 24, SaltArtwork::GoodBand(24));
+    ImgTargetSalOK = Picture(GBSalt01, "ImgTargetSalOK", 206, 42, 24, 24, [] { return SaltArtwork::GoodBand(24); });
     LTargetSal_dots = Label(GBSalt01, "LTargetSal_dots", 206, 66, 24, 12, "color: #2e8b57; font-weight: bold;");
     LTargetSal_dots->setText(QStringLiteral("•••"));
     LTargetSalinityTxt = Label(GBSalt01, "LTargetSalinityTxt", 6, 80, 116, 44, kForms);
     LTargetSalinityOtherUnits = Label(GBSalt01, "LTargetSalinityOtherUnits", 122, 80, 114, 44, kForms);
     for (QLabel* l : {LTargetSalinityTxt, LTargetSalinityOtherUnits}) l->setWordWrap(false);
-    ImgTargetSalinityLowHigh = Picture(GBSalt01, "ImgTargetSalinityLowHigh", 8, 130, 18, 18, SaltArtwork::Warning(18));
+    ImgTargetSalinityLowHigh = Picture(GBSalt01, "ImgTargetSalinityLowHigh", 8, 130, 18, 18, [] { return SaltArtwork::Warning(18); });
     ImgTargetSalinityLowHigh->setCursor(Qt::PointingHandCursor);
     LSalinityTarget = Link(GBSalt01, "LSalinityTarget", 30, 130, 202, 32);
     LSalinityDeltaAdaptation = Label(GBSalt01, "LSalinityDeltaAdaptation", 8, 168, 224, 34, "font-weight: bold; color: #1c4e80;");
-    ImgInfoNoSalChange = Picture(GBSalt01, "ImgInfoNoSalChange", 8, 206, 24, 24, SaltArtwork::GoodBand(24));
+    ImgInfoNoSalChange = Picture(GBSalt01, "ImgInfoNoSalChange", 8, 206, 24, 24, [] { return SaltArtwork::GoodBand(24); });
     ImgInfoNoSalChange->hide();
-    ImgInfoNoSalChange2 = Picture(GBSalt01, "ImgInfoNoSalChange2", 8, 206, 24, 24, SaltArtwork::GoodBand(24));
-    ImgSalinityHighAdaptationWarning = Picture(GBSalt01, "ImgSalinityHighAdaptationWarning", 8, 206, 24, 24, SaltArtwork::Warning(24));
+    ImgInfoNoSalChange2 = Picture(GBSalt01, "ImgInfoNoSalChange2", 8, 206, 24, 24, [] { return SaltArtwork::GoodBand(24); });
+    ImgSalinityHighAdaptationWarning = Picture(GBSalt01, "ImgSalinityHighAdaptationWarning", 8, 206, 24, 24, [] { return SaltArtwork::Warning(24); });
     LSalinityHighAdaptationWarning = Label(GBSalt01, "LSalinityHighAdaptationWarning", 36, 204, 198, 52, kWarn);
 
     // The salt product.
@@ -181,7 +181,7 @@ void SaltingPage::build(QWidget* page) {
     BorderSalChangeWCVol->setGeometry(4, 18, 210, 46);
     BorderSalChangeWCVol->setStyleSheet(QStringLiteral("#BorderSalChangeWCVol { border: 1px solid #9bb7d4; border-radius: 3px; }"));
     BorderSalChangeWCVol->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QPixmap treated = SaltArtwork::WaterJug(false, 20, 36), tap = SaltArtwork::WaterJug(true, 20, 36);
+    const TLazyPicture treated([] { return SaltArtwork::WaterJug(false, 20, 36); }, {20, 36}), tap([] { return SaltArtwork::WaterJug(true, 20, 36); }, {20, 36});
     Img_FreshwaterSalting01 = Picture(GBWC, "Img_FreshwaterSalting01", 214, 22, 20, 36, treated);
     Img_FreshwaterSalting02 = Picture(GBWC, "Img_FreshwaterSalting02", 214, 22, 20, 36, tap);
     Img_FreshwaterSaltingTank01 = Picture(GBTank, "Img_FreshwaterSaltingTank01", 214, 94, 20, 36, treated);
@@ -200,7 +200,7 @@ void SaltingPage::build(QWidget* page) {
     CBSaltAdaptCAM = named(new QCheckBox(cam), "CBSaltAdaptCAM");
     CBSaltAdaptCAM->setGeometry(8, 6, 20, 20);
     L_CBSaltAdaptCAM = Link(cam, "L_CBSaltAdaptCAM", 30, 8, 176, 18);
-    ImgCaAlkMkAdaptationImpossible = Picture(cam, "ImgCaAlkMkAdaptationImpossible", 210, 4, 22, 22, SaltArtwork::Warning(22));
+    ImgCaAlkMkAdaptationImpossible = Picture(cam, "ImgCaAlkMkAdaptationImpossible", 210, 4, 22, 22, [] { return SaltArtwork::Warning(22); });
     ImgCaAlkMkAdaptationImpossible->hide();
     PanActualTankdataCAM = named(new QFrame(cam), "PanActualTankdataCAM");
     PanActualTankdataCAM->setGeometry(4, 28, 232, 44);
@@ -519,14 +519,13 @@ void SaltingPage::registerSteps() {
 // --- Texts and pictures -------------------------------------------------------------------------
 
 void SaltingPage::paintPictures() {
-    const QVector<QPixmap>& modes = images_.ILSalting.pictures();
+    const TImageList& modes = images_.ILSalting;
     for (QPushButton* b : {BtnCalcSal_Tank, BtnCalcSal_TankWC, BtnCalcSal_WC, BtnCalcSal_NewTank}) {
         const int i = b->property("Picture").toInt();
-        static_cast<TWrapButton*>(b)->setPicture(i >= 0 && i < modes.size() ? modes[i] : SaltArtwork::Tank(40));
+        static_cast<TWrapButton*>(b)->setPicture(i >= 0 && i < modes.count() ? modes.entry(i) : TLazyPicture([] { return SaltArtwork::Tank(40); }, {40, 40}));
     }
-    const QVector<QPixmap>& formats = images_.ILSaltMeasurement.pictures();
     const int f = inputFormat();
-    if (f >= 0 && f < formats.size()) ImgSaltMeasurement->setPicture(formats[f]);
+    if (f >= 0 && f < images_.ILSaltMeasurement.count()) ImgSaltMeasurement->setPicture(images_.ILSaltMeasurement.entry(f));
     PaintSelectionMeasurementTools();
 }
 
@@ -719,8 +718,7 @@ void SaltingPage::ChangeInputFormatSalinity() {
     if (f == FormatRelDensity) paintRelDensityCaptions();
     PaintTextMeasurementTool();
     PaintSelectionMeasurementTools();
-    const QVector<QPixmap>& formats = images_.ILSaltMeasurement.pictures();
-    if (f < formats.size()) ImgSaltMeasurement->setPicture(formats[f]);
+    if (f < images_.ILSaltMeasurement.count()) ImgSaltMeasurement->setPicture(images_.ILSaltMeasurement.entry(f));
     LSaltAdapationSpecifiedIn->setText(name);
     if (const TTAnkRec* t = selectedTank()) {
         SetLinked(SETanksActualSalDens, StoredOrStandard(f, StoredActualReading(*t, f)));
@@ -739,8 +737,7 @@ void SaltingPage::PaintTextMeasurementTool() {
 void SaltingPage::PaintSelectionMeasurementTools() {
     ImgSalToolSelect->clear();
     const int i = ToolPictureIndex(SaltToolID);
-    const QVector<QPixmap>& tools = images_.ILSalinityTools.pictures();
-    if (i >= 0 && i < tools.size()) ImgSalToolSelect->setPicture(tools[i]);
+    if (i >= 0 && i < images_.ILSalinityTools.count()) ImgSalToolSelect->setPicture(images_.ILSalinityTools.entry(i));
 }
 
 // --- The display --------------------------------------------------------------------------------
@@ -765,7 +762,7 @@ void SaltingPage::PaintAssistantSaltBox() {
     // What this page's box shows (the name and the source in the language of its last paint).
     if (auto* l = other<QLabel>("LNameSaltMixtureWizard")) l->setText(LNameSaltMixture->text());
     if (auto* l = other<QLabel>("LSaltMeasuredByTxtWizard")) SetHint(l, Hint(LSaltMeasuredByTxt));
-    if (auto* p = other<TImage>("PicSalzTypWizard"); p && !PicSalzTyp->pixmap().isNull()) p->setPicture(PicSalzTyp->pixmap());
+    if (auto* p = other<TImage>("PicSalzTypWizard"); p && !PicSalzTyp->lazyPicture().isNull()) p->setPicture(PicSalzTyp->lazyPicture());
 }
 
 void SaltingPage::UpdateDisplaySalting() {
@@ -812,7 +809,7 @@ void SaltingPage::UpdateDisplaySalting() {
     if (!Choice.SaltManufacturerDataAvailable && RGSaltDataDB->ItemIndex() != 0) RGSaltDataDB->setItemIndex(0);
     RGSaltDataDBClick();
     const int picture = salt.MySalt ? kFirstOwnSaltRow : std::max(0, Choice.CurrentSaltNr);
-    if (picture < images_.ILSaltTypeRes.count()) PicSalzTyp->setPicture(images_.ILSaltTypeRes.picture(picture));
+    if (picture < images_.ILSaltTypeRes.count()) PicSalzTyp->setPicture(images_.ILSaltTypeRes.entry(picture));
     PaintAssistantSaltBox();
     const bool dry = !(salt.Comp1_ml_per_ppt_1L > 0);
     BtnCalcSal_TankWC->setVisible(dry);
@@ -879,7 +876,7 @@ void SaltingPage::PaintSalt_CAMAdaption_Elements() {
     // The recipe in use: its name and small picture.
     LCAM_recipe_salting->setText(Language >= 1 && Language <= 7 ? SaltingPageRecipeName(recipeInUse().name[static_cast<size_t>(Language)]) : QString());
     const int nr = ctx_.State.CurrentCamRecipeNr;
-    if (nr >= 0 && nr < images_.ILCamPicResSml.count()) ImgCAM_recipe_salting_sml->setPicture(images_.ILCamPicResSml.picture(nr));
+    if (nr >= 0 && nr < images_.ILCamPicResSml.count()) ImgCAM_recipe_salting_sml->setPicture(images_.ILCamPicResSml.entry(nr));
 }
 
 void SaltingPage::CBSaltAdaptCAMClick() {

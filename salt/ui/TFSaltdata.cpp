@@ -89,7 +89,7 @@ int TFSaltdata::Execute(const TSaltList& list, TOwnSalts own, int currentSaltNr,
 void TFSaltdata::fillGrid() {
     Model->removeRows(0, Model->rowCount());
     Model->setHorizontalHeaderLabels(SaltListHeaders(units_));
-    const QVector<QPixmap>& pictures = images_.ILSaltTypeResSml.pictures();
+    const TImageList& pictures = images_.ILSaltTypeResSml;
     // The cells' text follows the screen's density, the name in bold.
     QFont cell = SGSaltTable2->font();
     cell.setPointSize(GridFontPointSize(logicalDpiY()));
@@ -106,7 +106,7 @@ void TFSaltdata::fillGrid() {
             if (c == ColNumber) {
                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
                 const int picture = SaltRow(n, own_).MySalt ? kFirstOwnSaltRow : n;
-                if (picture >= 0 && picture < pictures.size()) item->setIcon(QIcon(pictures[picture]));
+                if (picture >= 0 && picture < pictures.count()) item->setIcon(pictures.entry(picture).icon());
             }
             items << item;
         }

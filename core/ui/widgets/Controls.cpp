@@ -301,29 +301,64 @@ TImage::TImage(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
 
 void TImage::setPicture(const QPixmap& picture) {
     image_ = QImage();
-    make_ = nullptr;
+    lazy_ = TLazyPicture();
+    pending_ = false;
     setPixmap(picture);
     if (size().isEmpty() || size() == QSize(100, 30)) resize(picture.size());
 }
 
-void TImage::setPicture(std::function<QPixmap()> make, QSize size) {
-    clear();
+void TImage::setPicture(const TLazyPicture& picture) {
+    if (!picture.isNull() && picture.sameAs(lazy_)) return;
+    if (picture.isMade()) {
+        setPicture(picture.pixmap());
+        lazy_ = picture;
+        return;
+    }
+    QLabel::clear();
     image_ = QImage();
-    make_ = std::move(make);
-    if (this->size().isEmpty() || this->size() == QSize(100, 30)) resize(size);
+    lazy_ = picture;
+    pending_ = !picture.isNull();
+    if (size().isEmpty() || size() == QSize(100, 30)) resize(picture.size());
+    updateGeometry();
     update();
 }
 
 void TImage::setPicture(const QImage& picture) {
     clear();
-    make_ = nullptr;
     image_ = picture;
     if (size().isEmpty() || size() == QSize(100, 30)) resize(picture.size());
     update();
 }
 
+void TImage::clear() {
+    lazy_ = TLazyPicture();
+    pending_ = false;
+    image_ = QImage();
+    QLabel::clear();
+    update();
+}
+
+QPixmap TImage::picture() const {
+    if (pending_) return lazy_.pixmap();
+    return image_.isNull() ? pixmap() : QPixmap::fromImage(image_);
+}
+
+// What the label's hints would be with the picture set: its size, the margins and the frame.
+QSize TImage::pendingHint() const {
+    const QMargins m = contentsMargins();
+    const QSize s = lazy_.size() + QSize(2 * margin() + m.left() + m.right(), 2 * margin() + m.top() + m.bottom());
+    return s.expandedTo(minimumSize());
+}
+
+QSize TImage::sizeHint() const { return pending_ ? pendingHint() : QLabel::sizeHint(); }
+
+QSize TImage::minimumSizeHint() const { return pending_ ? pendingHint() : QLabel::minimumSizeHint(); }
+
 void TImage::paintEvent(QPaintEvent* e) {
-    if (make_) setPixmap(std::exchange(make_, nullptr)());
+    if (pending_) {
+        pending_ = false;
+        setPixmap(lazy_.pixmap());
+    }
     if (image_.isNull()) {
         QLabel::paintEvent(e);
         return;

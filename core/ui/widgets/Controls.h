@@ -20,6 +20,8 @@
 #include <QStackedWidget>
 #include <functional>
 
+#include "core/ui/LazyPicture.h"
+
 class QButtonGroup;
 class QTimer;
 class QVBoxLayout;
@@ -160,9 +162,19 @@ public:
     // An image shown as it stands (a picture compiled into the program), painted as a pixmap
     // would be, without a copy of its pixels.
     void setPicture(const QImage& picture);
-    // A picture of the given size made when it is first painted: a control on a page not shown
-    // yet, or hidden, costs nothing at start.
-    void setPicture(std::function<QPixmap()> make, QSize size);
+    // A picture made when it is first painted (an image-list entry, a drawing): a control on a
+    // page not shown yet, or hidden, costs nothing at start. Until then the control lays out as
+    // it would with the picture set.
+    void setPicture(const TLazyPicture& picture);
+    void setPicture(std::function<QPixmap()> make, QSize size) { setPicture(TLazyPicture(std::move(make), size)); }
+    // No picture (nor one waiting for its first paint).
+    void clear();
+    // The picture shown (made if it was not yet); null if none was set.
+    QPixmap picture() const;
+    // The picture as it was handed over, to show it in another control as well.
+    const TLazyPicture& lazyPicture() const { return lazy_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 Q_SIGNALS:
     void clicked();
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -177,8 +189,10 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
+    QSize pendingHint() const;
     QImage image_;
-    std::function<QPixmap()> make_;
+    TLazyPicture lazy_;    // the picture handed over, if it came as one
+    bool pending_ = false; // the label is given lazy_ at the first paint
 };
 
 // Glass-style button of the main menu: caption silver, sky blue and bold while the mouse is over it.

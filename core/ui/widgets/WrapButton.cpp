@@ -7,7 +7,7 @@
 
 TWrapButton::TWrapButton(QWidget* parent) : QPushButton(parent) { setCursor(Qt::PointingHandCursor); }
 
-void TWrapButton::setPicture(const QPixmap& picture) {
+void TWrapButton::setPicture(const TLazyPicture& picture) {
     picture_ = picture;
     update();
 }
@@ -20,10 +20,10 @@ void TWrapButton::paintEvent(QPaintEvent*) {
     option.icon = QIcon();
     p.drawControl(QStyle::CE_PushButton, option);
     QRect r = rect().adjusted(8, 4, -8, -4);
-    if (!picture_.isNull()) {
+    if (const QPixmap& picture = picture_.pixmap(); !picture.isNull()) {
         const int side = std::min(r.height(), 48);
-        const QSize s = picture_.size().scaled(QSize(side, side), Qt::KeepAspectRatio);
-        p.drawPixmap(QRect(QPoint(r.left(), r.top() + (r.height() - s.height()) / 2), s), picture_);
+        const QSize s = picture.size().scaled(QSize(side, side), Qt::KeepAspectRatio);
+        p.drawPixmap(QRect(QPoint(r.left(), r.top() + (r.height() - s.height()) / 2), s), picture);
         r.setLeft(r.left() + s.width() + 8);
     }
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));

@@ -4,15 +4,21 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "core/ui/LazyPicture.h"
+
 class TWrapButton : public QPushButton {
     Q_OBJECT
 public:
     explicit TWrapButton(QWidget* parent = nullptr);
-    void setPicture(const QPixmap& picture);
+    // The picture is made when the button is first painted.
+    void setPicture(const TLazyPicture& picture);
+    void setPicture(const QPixmap& picture) { setPicture(TLazyPicture(picture)); }
+    // The picture shown (made if it was not yet).
+    QPixmap picture() const { return picture_.pixmap(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QPixmap picture_;
+    TLazyPicture picture_;
 };

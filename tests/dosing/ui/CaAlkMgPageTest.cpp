@@ -123,8 +123,8 @@ TEST_F(CaAlkMgStatus, TheRecipeShownBringsItsSmallPictureAndName) {
     for (const int row : {kStandardRecipe, 3, kStandardRecipe}) {
         SCOPED_TRACE(row);
         apply(row);
-        EXPECT_EQ(p().ImgBal1xAdaptatationChoosenRec->pixmap().toImage(), form->ImageLists.ILCamPicResSml.picture(row).toImage());
-        EXPECT_FALSE(p().ImgBal1xAdaptatationChoosenRec->pixmap().isNull());
+        EXPECT_EQ(p().ImgBal1xAdaptatationChoosenRec->picture().toImage(), form->ImageLists.ILCamPicResSml.picture(row).toImage());
+        EXPECT_FALSE(p().ImgBal1xAdaptatationChoosenRec->picture().isNull());
         EXPECT_EQ(p().LBalLiqRecipe1xAdaptation->text(), CamRecipeName(row));
     }
 }

@@ -77,7 +77,7 @@ TEST_F(RecipeTab, WhileCodeFillsLinkedControlsOnlyNamesAndPicturesChange) {
     apply(116);
     form->State.GuiUpdating = false;
     EXPECT_EQ(page().LCAMRecName->text(), CamRecipes[116].name[2]);
-    EXPECT_EQ(page().ImgCAMRecipe->pixmap().toImage(), form->ImageLists.ILCamPicRes.pictures()[116].toImage());
+    EXPECT_EQ(page().ImgCAMRecipe->picture().toImage(), form->ImageLists.ILCamPicRes.pictures()[116].toImage());
     EXPECT_EQ(shownRows, std::vector<int>{116});
     EXPECT_EQ(form->State.CurrentCamRecipeNr, 0);
     EXPECT_EQ(text(page().SEMsSatCa), before);
