@@ -82,12 +82,9 @@ UnitsShown Shown(TForm1& form) {
 class HeldRefreshesAtStart : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillBuiltInTables(); }
+    // No message box is expected; every case starts from its own settings file.
     void SetUp() override {
-        QDir(DataRoot()).removeRecursively();
-        SetDialogResponder([](const DialogRecord& d) {
-            ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
-            return static_cast<int>(mrOk);
-        });
+        SetDialogResponder([](const DialogRecord& d) { return ADD_FAILURE() << d.text.toStdString(), static_cast<int>(mrOk); });
     }
     void TearDown() override { QDir(DataRoot()).removeRecursively(); }
     static void Write(const QByteArray& bytes) {
