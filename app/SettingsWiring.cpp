@@ -69,7 +69,12 @@ void WireSettingsFile(TForm1& form) {
         file.Folders.DefaultDataFolder = folders.DefaultDataFolder;
         file.Folders.StartFolder = folders.StartFolder;
         form.LanguageWaitsForLoader = true;
-        const bool found = file.LoadIniFile();
+        bool found = false;
+        {
+            // The pages' refreshes that taking the file's values calls wait for its end and run once.
+            THeldRefreshes held(form.Handlers);
+            found = file.LoadIniFile();
+        }
         form.LanguageWaitsForLoader = false;
         // A request that no application of the loader served is served now.
         if (std::exchange(form.LanguageRequested, false)) form.Handlers.run(QStringLiteral("UpdateLanguage"));

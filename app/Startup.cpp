@@ -219,7 +219,11 @@ void TForm1::FormCreatePaintGUI() {
     State.SalinityEditLock = false;
     State.MainGuiReady = true;
     State.GridsReady = true;
-    Steps.PaintStage.run();
+    {
+        // The refreshes the pages' paint steps call run once, when the last step has run.
+        THeldRefreshes held(Handlers);
+        Steps.PaintStage.run();
+    }
     // The handlers of this stage mark the current tank as changed; that is no edit.
     SetStartupProgress(71);
     for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = TankChangedAtStart[i];

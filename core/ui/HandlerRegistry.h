@@ -4,9 +4,11 @@
 // registers its own when it is built. A name nobody registered does nothing; unless its page
 // stands on the list of pages not built yet, a debug build warns (core/ui/Names.h).
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/ui/Names.h"
@@ -25,6 +27,16 @@ public:
         makers_.insert(name);
     }
     bool isMaker(const QString& name) const { return makers_.count(name) > 0; }
+    // A refresh: a handler that only brings what the pages show up to date with the program's
+    // state, so that running it once after several calls shows what each call would have shown.
+    // While a THeldRefreshes lives (the start-up applying the settings file and painting the
+    // pages), a call of a refresh waits, once per name; when the outermost one ends the waiting
+    // refreshes run in the order of their last calls, so that the one called last has the last word.
+    void setRefresh(const QString& name, std::function<void()> handler) {
+        setHandler(name, std::move(handler));
+        refreshes_.insert(name);
+    }
+    bool isRefresh(const QString& name) const { return refreshes_.count(name) > 0; }
     bool hasHandler(const QString& name) const { return handlers_.count(name) > 0; }
     // Runs the named handler; false when none is registered.
     bool run(const QString& name) const {
@@ -32,6 +44,11 @@ public:
         if (it == handlers_.end() || !it->second) {
             NoteUnresolvedName(TNameKind::Handler, name);
             return false;
+        }
+        if (holds_ > 0 && refreshes_.count(name)) {
+            waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), name), waiting_.end());
+            waiting_.push_back(name);
+            return true;
         }
         // A copy runs: the handler may register another under its own name (a page it makes).
         const std::function<void()> handler = it->second;
@@ -57,6 +74,7 @@ public:
     std::vector<QString> textNames() const { return keys(texts_); }
 
 private:
+    friend class THeldRefreshes;
     template <typename M>
     static std::vector<QString> keys(const M& m) {
         std::vector<QString> out;
@@ -66,4 +84,24 @@ private:
     std::map<QString, std::function<void()>> handlers_;
     std::set<QString> makers_;
     std::map<QString, std::function<QString()>> texts_;
+    std::set<QString> refreshes_;
+    // Holds are counted: a run of the handlers may start another (a page made late).
+    mutable int holds_ = 0;
+    mutable std::vector<QString> waiting_;
+};
+
+// Holds the refreshes of a registry for its lifetime (THandlerRegistry::setRefresh).
+class THeldRefreshes {
+public:
+    explicit THeldRefreshes(const THandlerRegistry& registry) : registry_(registry) { ++registry_.holds_; }
+    ~THeldRefreshes() {
+        if (--registry_.holds_ > 0) return;
+        // A waiting refresh may call another: it runs at once, the hold being over.
+        for (const QString& name : std::exchange(registry_.waiting_, {})) registry_.run(name);
+    }
+    THeldRefreshes(const THeldRefreshes&) = delete;
+    THeldRefreshes& operator=(const THeldRefreshes&) = delete;
+
+private:
+    const THandlerRegistry& registry_;
 };

@@ -74,10 +74,12 @@ UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, QWidget* tab) : QObject(ta
 
     const std::pair<const char*, void (UnitSettingsPage::*)()> handlers[] = {
         {"CInputAlkalinityChange", &UnitSettingsPage::CInputAlkalinityChange},
-        {"UpdateUnits", &UnitSettingsPage::UpdateUnits},
         {"CBUnitySystemBalLiqChange", &UnitSettingsPage::CBUnitySystemBalLiqChange},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // Every unit change runs the unit pass by its name: while the start-up holds the refreshes,
+    // the changes of one step share one pass.
+    ctx_.Handlers.setRefresh(QStringLiteral("UpdateUnits"), [this] { UpdateUnits(); });
     // The settings loader's call while the file is read: the list shows the unit read first.
     ctx_.Handlers.setHandler(QStringLiteral("SettingsCInputAlkalinityChange"), [this] {
         const int item = ctx_.Settings.CInputAlkalinity;
@@ -149,7 +151,7 @@ void UnitSettingsPage::unitSystemClick(int system) {
     ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
     for (const char* n : {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"})
         ctx_.Handlers.run(QString::fromLatin1(n));
-    UpdateUnits();
+    ctx_.Handlers.run(QStringLiteral("UpdateUnits"));
     ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
     // The other button of the pair was unchecked by checking this one.
     ctx_.Handlers.run(QStringLiteral("BallingLiqClearCalc"));
@@ -158,7 +160,7 @@ void UnitSettingsPage::unitSystemClick(int system) {
 
 void UnitSettingsPage::CBUnitySystemBalLiqChange() {
     ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
-    UpdateUnits();
+    ctx_.Handlers.run(QStringLiteral("UpdateUnits"));
     // The recipe's amounts and the reduction page in the new dosing units.
     for (const char* n : {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"})
         ctx_.Handlers.run(QString::fromLatin1(n));
@@ -191,7 +193,7 @@ void UnitSettingsPage::CInputAlkalinityChange() {
         ApplyAlkalinityUnit(root, ctx_.State.Units.Alkalinity);
     }
     // The pages show their editors of the unit as they follow the units.
-    UpdateUnits();
+    ctx_.Handlers.run(QStringLiteral("UpdateUnits"));
     for (const char* n : {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "RePaint4ZoneDiagram", "FourZoneModell",
                           "PaintBallingAlkalinityControls"})
         ctx_.Handlers.run(QString::fromLatin1(n));
@@ -207,7 +209,7 @@ void UnitSettingsPage::paintTank(TTAnkRec& t) {
         RB_US_Units->setChecked(true);
     }
     // The dosing-unit choice is a program setting (the settings file keeps it), not the tank's.
-    UpdateUnits();
+    ctx_.Handlers.run(QStringLiteral("UpdateUnits"));
     const int alk = std::clamp(t.UsedMethodAlkMeasurement, 0, 2);
     CInputAlkalinity->setItemIndex(alk);
     // The editors and captions follow the list: a tank kept in another unit brings its unit.

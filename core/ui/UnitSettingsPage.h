@@ -32,7 +32,8 @@ public:
     void CBUnitySystemBalLiqChange();
     void CInputAlkalinityChange();
     // Applies the unit captions and fields of the current units to the window, reruns what
-    // depends on them and tells the pages (TPageEvents::unitsChanged).
+    // depends on them and tells the pages (TPageEvents::unitsChanged). A refresh of the handler
+    // registry, "UpdateUnits": the unit changes of a start-up step share one pass.
     void UpdateUnits();
 
 private:

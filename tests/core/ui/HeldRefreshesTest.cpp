@@ -1,0 +1,149 @@
+// The refreshes that the start-up holds: while the settings file is applied and while the paint
+// stage runs, a refresh called several times waits and runs once when the step ends, so that the
+// step's last word shows; a handler that is no refresh runs at once. After each step the pages show
+// what the deferred refreshes bring, before the next step runs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+#include "app/SettingsWiring.h"
+#include "app/TForm1.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/HandlerRegistry.h"
+#include "core/ui/PageKit.h"
+#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/widgets/Controls.h"
+#include "i18n/TextTable.h"
+#include "support/ProcessState.h"
+#include "support/SettingsFixture.h"
+
+namespace {
+
+TEST(HeldRefreshes, ARefreshCalledDuringAHoldRunsOnceAtItsEndInTheOrderOfTheLastCalls) {
+    THandlerRegistry r;
+    std::vector<std::string> ran;
+    r.setRefresh(QStringLiteral("A"), [&] { ran.push_back("A"); });
+    r.setRefresh(QStringLiteral("B"), [&] {
+        ran.push_back("B");
+        // A refresh that a waiting one calls runs at once: the hold is over.
+        r.run(QStringLiteral("C"));
+    });
+    r.setRefresh(QStringLiteral("C"), [&] { ran.push_back("C"); });
+    r.setHandler(QStringLiteral("plain"), [&] { ran.push_back("plain"); });
+    {
+        THeldRefreshes outer(r);
+        EXPECT_TRUE(r.run(QStringLiteral("A")));
+        EXPECT_TRUE(r.run(QStringLiteral("B")));
+        {
+            THeldRefreshes inner(r);
+            EXPECT_TRUE(r.run(QStringLiteral("A")));
+            EXPECT_TRUE(r.run(QStringLiteral("plain")));
+        }
+        // The inner hold's end is not the outermost: nothing of the refreshes ran yet.
+        EXPECT_EQ(ran, std::vector<std::string>{"plain"});
+        EXPECT_FALSE(r.run(QStringLiteral("nobody")));
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"plain", "B", "C", "A"}));
+    // Without a hold a refresh runs at each call.
+    ran.clear();
+    r.run(QStringLiteral("A"));
+    r.run(QStringLiteral("A"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "A"}));
+    EXPECT_TRUE(r.isRefresh(QStringLiteral("A")));
+    EXPECT_FALSE(r.isRefresh(QStringLiteral("plain")));
+}
+
+QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
+
+// What the unit pass shows: the temperature caption and which of the twin temperature editors and
+// of the Ca/Alk/Mg volumes is shown, and the tank in the main menu.
+struct UnitsShown {
+    QString temperatureCaption, tankMenu;
+    bool fahrenheitEditor = false;
+    bool operator==(const UnitsShown&) const = default;
+};
+void PrintTo(const UnitsShown& s, std::ostream* os) {
+    *os << "{" << s.temperatureCaption.toStdString() << ", " << s.tankMenu.toStdString() << ", "
+        << (s.fahrenheitEditor ? "°F editor" : "°C editor") << "}";
+}
+UnitsShown Shown(TForm1& form) {
+    const TNamedControls c(&form);
+    UnitsShown s;
+    if (auto* l = c.get<QLabel>(QStringLiteral("LSWTUnity"))) s.temperatureCaption = l->text();
+    if (auto* e = c.get<QWidget>(QStringLiteral("SERelDensTempF"))) s.fahrenheitEditor = !e->isHidden();
+    if (auto* l = c.get<QLabel>(QStringLiteral("LTanknameChoosen"))) s.tankMenu = l->text();
+    return s;
+}
+
+class HeldRefreshesAtStart : public ProcessStateTest {
+protected:
+    static void SetUpTestSuite() { FillBuiltInTables(); }
+    // No message box is expected; every case starts from its own settings file.
+    void SetUp() override {
+        SetDialogResponder([](const DialogRecord& d) { return ADD_FAILURE() << d.text.toStdString(), static_cast<int>(mrOk); });
+    }
+    void TearDown() override { QDir(DataRoot()).removeRecursively(); }
+    static void Write(const QByteArray& bytes) {
+        QDir().mkpath(DataRoot());
+        QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+};
+
+// Each way a setting reaches the unit pass, which the start holds: the settings file's unit system
+// (its radio button's handler while the file is applied) and the current tank's (the paint stage).
+// Right after the settings stage and right after the paint stage the pages show those units.
+TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
+    struct Case {
+        const char* what;
+        bool fileInUs;      // the file's unit system, kept by a close in US units
+        bool tankInUs;      // the unit system the current tank keeps
+    };
+    const Case cases[] = {
+        {"SI file, SI tank", false, false},
+        {"US file, US tank", true, true},
+        {"SI file, US tank", false, true},
+        {"US file, SI tank", true, false},
+    };
+    const UnitsShown si{UnitText(137, 1), QStringLiteral("Reef [400 l]"), false};
+    const UnitsShown us{UnitText(137, 2), QStringLiteral("Reef [106 gal]"), true};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(DataRoot()).removeRecursively();
+        Write(SettingsFileOfTanks(QDir::tempPath() + QStringLiteral("/orlo_held_fixture"),
+                                  {{QStringLiteral("Reef"), 400, 40, 35.2, [&c](TTAnkRec& t) { t.UsedUnitSystem = c.tankInUs ? 1 : 0; }}}, 35.2));
+        if (c.fileInUs) {
+            // The file's unit line as a close in US units writes it; the tank keeps its own.
+            TForm1 form;
+            WireSettingsFile(form);
+            form.FormCreate();
+            form.UnitSettings->RB_US_Units->click();
+            form.State.TankList[0].UsedUnitSystem = c.tankInUs ? 1 : 0;
+            form.FormClose();
+        }
+        TForm1 form;
+        WireSettingsFile(form);
+        UnitsShown afterSettings, afterPaint;
+        QObject::connect(&form.Events, &TPageEvents::settingsLoaded, &form, [&] { afterSettings = Shown(form); });
+        // The last stage's first call: the paint stage has ended, the language is not applied again yet.
+        form.Services.CheckForUpdate = [&] {
+            afterPaint = Shown(form);
+            return false;
+        };
+        form.FormCreate();
+        // The tank menu shows the tank once the paint stage made it current.
+        UnitsShown fromFile = c.fileInUs ? us : si;
+        fromFile.tankMenu = afterSettings.tankMenu;
+        EXPECT_EQ(afterSettings, fromFile);
+        EXPECT_EQ(afterPaint, c.tankInUs ? us : si);
+        EXPECT_EQ(Shown(form), c.tankInUs ? us : si);
+        EXPECT_EQ(form.UnitSettings->RB_US_Units->isChecked(), c.tankInUs);
+    }
+}
+
+} // namespace
