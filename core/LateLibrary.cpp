@@ -49,8 +49,8 @@ bool TLateLibrary::Load(QString* why) {
     if (!linked_.empty()) return true;
     if (!tried_) {
         tried_ = true;
-        // RTLD_GLOBAL: a module's own undefined names are those of the program and of the
-        // libraries loaded before it.
+        // RTLD_GLOBAL: the Qt library a module brings joins the program's own, as it would had
+        // the program linked it (Qt's plugins loaded afterwards find it).
         handle_ = ::dlopen(QFile::encodeName(FileName()).constData(), RTLD_NOW | RTLD_GLOBAL);
         if (!handle_) {
             const char* error = ::dlerror();
