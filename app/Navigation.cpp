@@ -21,8 +21,6 @@
 
 namespace {
 constexpr int kRowCreateTank = 1758;
-constexpr int kRowTanksSaved1 = 1936;
-constexpr int kRowTanksSaved2 = 1937;
 } // namespace
 
 void TForm1::ApplyLanguage() {
@@ -34,26 +32,6 @@ bool TForm1::CheckIfTanksAreAvailable(bool Ask2AddTank) {
     if (State.TankCount > 0) return true;
     if (Ask2AddTank && MessageDlg(UiText(kRowCreateTank), mtConfirmation, mbYes | mbNo) == mrYes) LMenuMore_MyTanksClick();
     return false;
-}
-
-void TForm1::PaintTankMenu() {
-    const int n = State.TankCount;
-    const int TI = State.CurrentTankIndex;
-    const bool shown = n > 0 && TI >= 0 && TI < n;
-    LTanknameChoosen->setVisible(shown);
-    LNoTankYet->setVisible(!shown);
-    if (shown) {
-        const TTAnkRec& t = State.TankList[static_cast<size_t>(TI)];
-        LTanknameChoosen->setText(State.Units.System == 2
-                                      ? t.name + QStringLiteral(" [") + FormatRealFixed(Liter2Gal(t.Vol), 0) + QStringLiteral(" gal]")
-                                      : t.name + QStringLiteral(" [") + FormatRealFixed(t.Vol, 0) + QStringLiteral(" l]"));
-    }
-    ImgTankOnly->setVisible(!shown || n < 2);
-    ImgTankChanger->setVisible(n >= 2);
-    SINrOfTanksMainpage->setVisible(n >= 2);
-    SINrOfTanksMainpage->setValue(n);
-    SetHint(SINrOfTanksMainpage, UiText(kRowTanksSaved1) + QString::number(n) + UiText(kRowTanksSaved2));
-    ImgTankOnly->setCursor(n >= 2 ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TForm1::ImgLanClick(int language) {

@@ -4,6 +4,7 @@
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "app/TankMenu.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/InfoPage.h"
 #include "core/ui/Dialogs.h"
@@ -460,21 +461,23 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
 }
 
 void TForm1::wireTankMenu() {
-    connect(&Events, &TPageEvents::tankListChanged, this, &TForm1::PaintTankMenu);
-    connect(&Events, &TPageEvents::unitsChanged, this, &TForm1::PaintTankMenu);
-    connect(LTanknameChoosen, &TLinkLabel::clicked, TankSheet, &TanksTab::LTanksNameClick);
-    connect(LNoTankYet, &TLinkLabel::clicked, this, [this] {
+    TTankMenu& m = *TankMenu;
+    const auto paint = [this] { TankMenu->Paint(State); };
+    connect(&Events, &TPageEvents::tankListChanged, this, paint);
+    connect(&Events, &TPageEvents::unitsChanged, this, paint);
+    connect(m.LTanknameChoosen, &TLinkLabel::clicked, TankSheet, &TanksTab::LTanksNameClick);
+    connect(m.LNoTankYet, &TLinkLabel::clicked, this, [this] {
         MenuCommand(Page::Settings, SettingsTab::Tanks, false);
         TankSheet->ImgTankAddClick();
     });
     const auto quickSelector = [this] {
         if (State.TankCount >= 2) ShowModal(TankSheet->TankQSelectorForm());
     };
-    connect(ImgTankChanger, &TImage::clicked, this, [this] { ShowModal(TankSheet->TankQSelectorForm()); });
-    connect(ImgTankOnly, &TImage::clicked, this, quickSelector);
-    connect(SINrOfTanksMainpage, &TBadge::clicked, this, quickSelector);
-    LNoTankYet->setText(UiText(1775));
-    PaintTankMenu();
+    connect(m.ImgTankChanger, &TImage::clicked, this, [this] { ShowModal(TankSheet->TankQSelectorForm()); });
+    connect(m.ImgTankOnly, &TImage::clicked, this, quickSelector);
+    connect(m.SINrOfTanksMainpage, &TBadge::clicked, this, quickSelector);
+    m.LNoTankYet->setText(UiText(1775));
+    paint();
 }
 
 void TForm1::wireSettings() {

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/TankMenu.h"
 #include "core/Files.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
@@ -93,7 +94,6 @@ constexpr int kMenuButtonWidth = 250;
 constexpr int kMenuButtonHeight = 30;
 constexpr int kShortcutWidth = 150;
 // The pictures of the controls that the main menu does not show are made when first painted.
-constexpr QSize kStatusSize(22, 22);
 constexpr QSize kBackControlSize(32, 32);
 
 } // namespace
@@ -209,38 +209,7 @@ void TForm1::buildMainMenu() {
         b->setGeometry(entry.right() + 1 + 4 + s.slot * (kShortcutWidth + 4), entry.top(), kShortcutWidth, kMenuButtonHeight);
         Shortcuts.push_back({b, s.page, s.captionRow, nullptr});
     }
-    // The tank chooser at the bottom left, the status pictures above it.
-    const int h = Artwork::kBackgroundHeight;
-    ImgTankChanger = named(new TImage(client), QStringLiteral("ImgTankChanger"));
-    ImgTankChanger->setPicture(Artwork::Tank(true));
-    ImgTankOnly = named(new TImage(client), QStringLiteral("ImgTankOnly"));
-    ImgTankOnly->setPicture(Artwork::Tank(false));
-    for (TImage* t : {ImgTankChanger, ImgTankOnly}) t->setGeometry(4, h - 44, 44, 44);
-    ImgTankChanger->hide();
-    LTanknameChoosen = named(new TLinkLabel({}, client), QStringLiteral("LTanknameChoosen"));
-    LNoTankYet = named(new TLinkLabel({}, client), QStringLiteral("LNoTankYet"));
-    for (QLabel* l : {static_cast<QLabel*>(LTanknameChoosen), static_cast<QLabel*>(LNoTankYet)}) {
-        l->setGeometry(54, h - 26, 330, 22);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        l->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
-    }
-    LTanknameChoosen->hide();
-    SINrOfTanksMainpage = named(new TBadge(client), QStringLiteral("SINrOfTanksMainpage"));
-    SINrOfTanksMainpage->move(34, h - 48);
-    ImgNimboOnline = named(new TImage(client), QStringLiteral("ImgNimboOnline"));
-    ImgNimboOnline->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOnline); }, kStatusSize);
-    ImgNimboOffline = named(new TImage(client), QStringLiteral("ImgNimboOffline"));
-    ImgNimboOffline->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOffline); }, kStatusSize);
-    for (TImage* t : {ImgNimboOnline, ImgNimboOffline}) t->setGeometry(4, h - 44 - 10 - 22, 22, 22);
-    ImgNimboOnline->hide();
-    ImgNoInternetConnection = named(new TImage(client), QStringLiteral("ImgNoInternetConnection"));
-    ImgNoInternetConnection->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NoConnection); }, kStatusSize);
-    ImgNoServer = named(new TImage(client), QStringLiteral("ImgNoServer"));
-    ImgNoServer->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NoConnection); }, kStatusSize);
-    ImgNoInternetConnection->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
-    ImgNoServer->setGeometry(4, h - 44 - 10 - 22 - 2 - 44, 22, 22);
-    ImgNoInternetConnection->hide();
-    ImgNoServer->hide();
+    TankMenu = new TTankMenu(client);
     // The indicator of due tasks ends at the calendar button's left edge.
     SICalendar = named(new TBadge(client), QStringLiteral("SICalendar"));
     const QRect calendar = MenuEntries[2].button->geometry();

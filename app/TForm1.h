@@ -34,6 +34,7 @@ class TGlassButton;
 class TImage;
 class TLinkLabel;
 class TPageControl;
+class TTankMenu;
 class TFormWPEdit;
 
 class TForm1 : public QMainWindow, public TPageHost, public TPageSet {
@@ -166,12 +167,8 @@ public:
     };
     std::vector<MoreEntry> MoreEntries;
 
-    // The tank controls of the main menu.
-    TImage* ImgTankChanger;
-    TImage* ImgTankOnly;
-    TLinkLabel* LTanknameChoosen;
-    TLinkLabel* LNoTankYet;
-    TBadge* SINrOfTanksMainpage;
+    // The tank corner of the main menu.
+    TTankMenu* TankMenu = nullptr;
     TBadge* SICalendar;
     TImage* ImgNimboOnline;
     TImage* ImgNimboOffline;
@@ -204,8 +201,6 @@ public:
     void HideMenuMore();
     // A language flag of the "more" panel: closes the panel and switches to the language.
     void ImgLanClick(int language);
-    // The tank controls of the main menu for the tank list and the current tank.
-    void PaintTankMenu();
 
     // Event handlers.
     void ImgBack2MainM_AppointmentsClick();

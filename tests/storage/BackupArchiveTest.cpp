@@ -412,13 +412,10 @@ TEST_F(BackupArchiveTest, ARestoreKilledAtAnyMomentLosesNothing) {
     ASSERT_NE(newData, oldData);
 
     int oldSeen = 0, newSeen = 0;
-    const int tries = 50;
-    for (int k = 0; k < tries; ++k) {
-        SCOPED_TRACE(k);
+    const auto killAfter = [&](std::chrono::steady_clock::duration delay) {
         reset();
         const pid_t pid = runChild();
-        // The last kills come after the time a whole restore took: a slower run is caught late too.
-        std::this_thread::sleep_for(duration * k / (tries - 10));
+        std::this_thread::sleep_for(delay);
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         RecoverInterruptedRestore(data); // the next start
@@ -427,6 +424,18 @@ TEST_F(BackupArchiveTest, ARestoreKilledAtAnyMomentLosesNothing) {
         oldSeen += now == oldData;
         newSeen += now == newData;
         EXPECT_EQ(QDir(tmp.path()).entryList({"OrloCalculator_*"}, QDir::AllEntries), QStringList{});
+    };
+    const int tries = 50;
+    for (int k = 0; k < tries; ++k) {
+        SCOPED_TRACE(k);
+        // The last kills come after the time a whole restore took: a slower run is caught late too.
+        killAfter(duration * k / (tries - 10));
+    }
+    // On a machine busier now than for the timed run, every kill may have come before the end:
+    // later kills then, until one comes after it.
+    for (int late = 2; newSeen == 0 && late <= 64; late *= 2) {
+        SCOPED_TRACE(late);
+        killAfter(duration * late);
     }
     EXPECT_GT(oldSeen, 0);
     EXPECT_GT(newSeen, 0);

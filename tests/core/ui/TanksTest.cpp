@@ -14,6 +14,7 @@
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
 #include "app/TForm1.h"
+#include "app/TankMenu.h"
 #include "support/TankSheetDriver.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
@@ -140,9 +141,9 @@ TEST_F(Tanks, AddEditAndDelete) {
     EXPECT_NE(slot(0).TankID, slot(1).TankID);
     EXPECT_EQ(slot(0).TankID.size(), 57 + (slot(0).TankID.size() == 58));
     EXPECT_EQ(form.TankSheet->SIMyTanks->value(), 3);
-    EXPECT_TRUE(form.ImgTankChanger->isVisibleTo(&form));
-    EXPECT_FALSE(form.ImgTankOnly->isVisibleTo(&form));
-    EXPECT_EQ(form.LTanknameChoosen->text(), QStringLiteral("Lagoon [900 l]"));
+    EXPECT_TRUE(form.TankMenu->ImgTankChanger->isVisibleTo(&form));
+    EXPECT_FALSE(form.TankMenu->ImgTankOnly->isVisibleTo(&form));
+    EXPECT_EQ(form.TankMenu->LTanknameChoosen->text(), QStringLiteral("Lagoon [900 l]"));
 
     // Edit the second tank's master data.
     select(1);
@@ -192,8 +193,8 @@ TEST_F(Tanks, AddEditAndDelete) {
     EXPECT_EQ(form.State.TankCount, 0);
     EXPECT_EQ(form.State.CurrentTankIndex, -1);
     EXPECT_EQ(form.TankSheet->SIMyTanks->text(), QStringLiteral("0")) << "the badge counts the tanks that are left";
-    EXPECT_TRUE(form.LNoTankYet->isVisibleTo(&form));
-    EXPECT_FALSE(form.LTanknameChoosen->isVisibleTo(&form));
+    EXPECT_TRUE(form.TankMenu->LNoTankYet->isVisibleTo(&form));
+    EXPECT_FALSE(form.TankMenu->LTanknameChoosen->isVisibleTo(&form));
     EXPECT_FALSE(form.TankSheet->PanTankdata->isVisibleTo(form.SettingsTabs[SettingsTab::Tanks]));
     answer = mrNo;
     EXPECT_FALSE(form.CheckIfTanksAreAvailable(true));
