@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
-#include <future>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,7 +19,6 @@
 #include "app/TForm1.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
-#include "online/HttpClient.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -149,10 +147,6 @@ int endProcess(int code) {
 int main(int argc, char** argv) {
     catchTerminationRequests();
     QApplication app(argc, argv);
-    // The network module and the TLS library behind it take milliseconds to load and seed: they
-    // load on a thread of their own while the window is built, and the start-up's check of TLS
-    // then finds them ready.
-    const auto tlsReady = std::async(std::launch::async, [] { return TlsAvailable(); });
     InitApplication(app);
     FillBuiltInTables();
     TProgressSplash splash(QPixmap::fromImage(Artwork::SplashImage()));

@@ -1,8 +1,10 @@
 #include "core/LateLibrary.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <dlfcn.h>
 #include <memory>
 
@@ -37,6 +39,51 @@ QString TLateLibrary::FileName() const {
     // as the kernel names it, on any thread and before the application object exists.
     static const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
     return folder + QStringLiteral("/lib%1.so").arg(moduleName_);
+}
+
+bool TLateLibrary::Present() const {
+    {
+        QMutexLocker guard(&lock());
+        if (handle_ || !linked_.empty()) return true;
+    }
+    if (!moduleName_.isEmpty()) return QFileInfo(FileName()).isFile();
+    for (const QString& folder : LoaderFolders())
+        if (QFileInfo(QDir(folder).filePath(fileName_)).isFile()) return true;
+    return false;
+}
+
+namespace {
+// The folders a loader configuration file names, with those of the files it includes ("include
+// PATTERN", a pattern relative to the file's own folder when it is not absolute), in order.
+void readLoaderConf(const QString& confFile, int depth, QStringList& folders) {
+    QFile file(confFile);
+    if (depth > 8 || !file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    static const QRegularExpression separators(QStringLiteral("[\\s:,]+"));
+    const QDir here = QFileInfo(confFile).absoluteDir();
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromLocal8Bit(raw).section(QLatin1Char('#'), 0, 0).trimmed();
+        if (line.startsWith(QLatin1String("include")) && line.size() > 7 && line.at(7).isSpace()) {
+            const QFileInfo pattern(here.filePath(line.mid(8).trimmed()));
+            const QDir folder = pattern.absoluteDir();
+            for (const QString& name : folder.entryList({pattern.fileName()}, QDir::Files | QDir::Readable, QDir::Name))
+                readLoaderConf(folder.filePath(name), depth + 1, folders);
+        } else if (!line.isEmpty() && !line.startsWith(QLatin1String("hwcap"))) {
+            folders << line.split(separators, Qt::SkipEmptyParts);
+        }
+    }
+}
+} // namespace
+
+QStringList LoaderFolders(const QString& libraryPath, const QString& confFile) {
+    QStringList folders = libraryPath.split(QRegularExpression(QStringLiteral("[:;]")), Qt::SkipEmptyParts);
+    readLoaderConf(confFile, 0, folders);
+    folders << QStringLiteral("/lib") << QStringLiteral("/usr/lib") << QStringLiteral("/lib64") << QStringLiteral("/usr/lib64");
+    folders.removeDuplicates();
+    return folders;
+}
+
+QStringList LoaderFolders() {
+    return LoaderFolders(QString::fromLocal8Bit(qgetenv("LD_LIBRARY_PATH")), QStringLiteral("/etc/ld.so.conf"));
 }
 
 void TLateLibrary::LinkIn(const char* symbol, void* address) {

@@ -6,6 +6,7 @@
 // only. A library is loaded once and stays loaded; a failed load is remembered with its reason.
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <string>
 
@@ -39,6 +40,9 @@ public:
 
     // The file loaded (a module: its absolute path in the program's folder).
     QString FileName() const;
+    // Whether the library's file lies where it would be loaded from, without loading it: a
+    // module beside the program (or linked in), a system library in one of LoaderFolders().
+    bool Present() const;
 
     TLateLibrary(const TLateLibrary&) = delete;
     TLateLibrary& operator=(const TLateLibrary&) = delete;
@@ -53,6 +57,13 @@ private:
     QString failure_;
     std::map<std::string, void*> linked_;
 };
+
+// The folders where the dynamic loader looks for a library named without a path, in its order:
+// those of LD_LIBRARY_PATH (libraryPath), those the loader's configuration names (confFile and
+// the files it includes), then the system's own.
+QStringList LoaderFolders(const QString& libraryPath, const QString& confFile);
+// The same for this process: its LD_LIBRARY_PATH and /etc/ld.so.conf.
+QStringList LoaderFolders();
 
 // The functions a part of the program uses of one system library, as a table of pointers
 // resolved all at once at the first use: an operation asks for the table before its work, so a

@@ -1,8 +1,11 @@
 #include "online/HttpClient.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 
 #include "core/BusyHook.h"
@@ -62,8 +65,15 @@ const THttpModule* netModule(QString* why) {
 } // namespace
 
 bool TlsAvailable() {
-    const THttpModule* module = netModule(nullptr);
-    return module && module->tlsAvailable();
+    // OpenSSL's libraries by the names Qt's backend loads them, and that backend's plugin.
+    constexpr int kOpenSslSoVersion = 3;
+    if (!TLateLibrary::Module("orlo_net").Present() || !TLateLibrary::System("ssl", kOpenSslSoVersion).Present() ||
+        !TLateLibrary::System("crypto", kOpenSslSoVersion).Present())
+        return false;
+    const QStringList folders = QCoreApplication::libraryPaths();
+    return std::any_of(folders.begin(), folders.end(), [](const QString& folder) {
+        return QFileInfo(QDir(folder).filePath(QStringLiteral("tls/libqopensslbackend.so"))).isFile();
+    });
 }
 
 HttpClient& HttpClient::Instance() {

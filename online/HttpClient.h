@@ -94,8 +94,8 @@ private:
     QString proxyPassword_;
 };
 
-// Whether TLS works in this process: Qt's answer, through the network module (loaded here when
-// it is not yet). Safe on any thread.
+// Whether the files TLS needs lie where they are loaded from: the network module, OpenSSL's two
+// libraries and Qt's TLS backend for them. Nothing is loaded to find out.
 bool TlsAvailable();
 
 // One exchange of the network module: a request sent once (redirects are the client's), its
@@ -126,7 +126,6 @@ struct THttpExchange {
 // The module's entry: extern "C" const THttpModule* orlo_net_module().
 struct THttpModule {
     void (*exchange)(THttpExchange& exchange);
-    bool (*tlsAvailable)();
 };
 extern "C" const THttpModule* orlo_net_module();
 

@@ -120,12 +120,10 @@ void exchange(THttpExchange& x) {
     delete reply;
 }
 
-bool tlsAvailable() { return QSslSocket::supportsSsl(); }
-
 } // namespace
 
 extern "C" const THttpModule* orlo_net_module() {
-    static const THttpModule module{&exchange, &tlsAvailable};
+    static const THttpModule module{&exchange};
     return &module;
 }
 

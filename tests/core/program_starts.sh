@@ -42,6 +42,6 @@ rc=$?
 [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 [ -e "$home/data/OrloCalculator/Korvi.ini" ] && fail "a first start closed in the wizard wrote a settings file"
 ls "$home"/loader.* >/dev/null 2>&1 || fail "the dynamic loader wrote no account of the files it opened"
-late="$(grep -ohE 'file=[^ ]*(libQt6Charts|libQt6PrintSupport|libqt6keychain|liborlo_charts|liborlo_print|liborlo_keychain)[^ ]*' "$home"/loader.* | sort -u)"
+late="$(grep -ohE 'file=[^ ]*(libQt6Charts|libQt6PrintSupport|libqt6keychain|libQt6Network|libssl|libcrypto|liborlo_charts|liborlo_print|liborlo_keychain|liborlo_net)[^ ]*' "$home"/loader.* | sort -u)"
 [ -z "$late" ] || fail "the start loaded libraries that only some work needs: $late"
 echo "started, showed the wizard and closed cleanly, loading none of the late libraries"
