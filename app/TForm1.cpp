@@ -21,6 +21,7 @@
 #include "dosing/ui/RecipeInUse.h"
 #include "i18n/TextTable.h"
 #include "journal/ui/TFormWPEdit.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     });
 
     LTitle = named(new QLabel(kAppCaption, client), QStringLiteral("LTitle"));
-    LTitle->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
+    SetTextStyle(LTitle, u"color: white; font-size: 26px; font-weight: bold;");
     LTitle->setGeometry(kMenuIconX + kMenuIconSize + 6, 8, 400, 40);
 
     // The model's notices reach the user through the one notice path (SyncServices); those of the
@@ -179,7 +180,7 @@ void TForm1::buildMainMenu() {
     const int buttonX = kMenuIconX + kMenuIconSize + 6;
     for (int g = 0; g < 3; ++g) {
         GroupCaptions[g] = named(new QLabel(client), QString::fromLatin1(groupNames[g]));
-        GroupCaptions[g]->setStyleSheet(QStringLiteral("color: #8fc6f0; font-weight: bold; letter-spacing: 1px;"));
+        SetTextStyle(GroupCaptions[g], u"color: #8fc6f0; font-weight: bold; letter-spacing: 1px;");
         GroupCaptions[g]->setGeometry(buttonX, groupTop[g], 420, 20);
     }
     int inGroup[3] = {0, 0, 0};

@@ -7,6 +7,7 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr QSize kStatusSize(22, 22);
@@ -28,7 +29,7 @@ TTankMenu::TTankMenu(QWidget* client) : QObject(client) {
     for (QLabel* l : {static_cast<QLabel*>(LTanknameChoosen), static_cast<QLabel*>(LNoTankYet)}) {
         l->setGeometry(54, h - 26, 330, 22);
         l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        l->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
+        SetTextStyle(l, u"color: white; font-size: 14px;");
     }
     LTanknameChoosen->hide();
     SINrOfTanksMainpage = named(new TBadge(client), QStringLiteral("SINrOfTanksMainpage"));

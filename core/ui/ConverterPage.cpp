@@ -18,6 +18,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ ConverterPage::ConverterPage(QWidget* page) : QObject(page) {
     Image84->setCursor(Qt::PointingHandCursor);
     connect(Image84, &TImage::clicked, this, &ConverterPage::headerIconClicked);
     LConversionsHeader = label(page, "LConversionsHeader", 80, 4, 400, 30);
-    LConversionsHeader->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(LConversionsHeader, u"font-size: 20px; font-weight: bold; color: #1c4e80;");
 
     // Left column: the volume, weight, temperature and alkalinity converters.
     const int pairX[2] = {10, 120}, tripleX[3] = {10, 88, 166};
@@ -240,14 +241,14 @@ TFloatSpinEdit* ConverterPage::field(QWidget* parent, const char* name, int deci
 QLabel* ConverterPage::label(QWidget* parent, const char* name, int x, int y, int w, int h) {
     auto* l = named(new QLabel(parent), name);
     l->setGeometry(x, y, w, h);
-    if (qobject_cast<QGroupBox*>(parent)) l->setStyleSheet(QStringLiteral("font-weight: normal; color: #202020;"));
+    if (qobject_cast<QGroupBox*>(parent)) SetTextStyle(l, u"font-weight: normal; color: #202020;");
     return l;
 }
 
 QPushButton* ConverterPage::calcButton(QWidget* parent, const char* name, int x, int y) {
     auto* b = named(new QPushButton(parent), name);
     b->setGeometry(x, y, 86, 26);
-    b->setStyleSheet(QStringLiteral("font-weight: normal;"));
+    SetTextStyle(b, u"font-weight: normal;");
     // The hand cursor while the mouse is over the button, the default one elsewhere.
     b->setCursor(Qt::PointingHandCursor);
     return b;

@@ -15,6 +15,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
+#include "core/ui/widgets/TextStyle.h"
 
 InfoPage::InfoPage(QWidget* page, AppState& state, TInfoForm* infoForm)
     : QObject(page), DefaultEmailClient(GetDefaultEmailClient), state_(state), infoForm_(infoForm) {
@@ -69,7 +70,7 @@ void InfoPage::build(QWidget* page) {
     header->setText(QStringLiteral("Info"));
     auto* contact = named(new QLabel(page), QStringLiteral("LContactHeader"));
     contact->setGeometry(44, 44, 300, 22);
-    contact->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(contact, u"font-weight: bold; color: #1c4e80;");
     contact->setText(QStringLiteral("Contact"));
 
     LContactNameAdress = named(new QLabel(page), QStringLiteral("LContactNameAdress"));
@@ -136,7 +137,7 @@ void InfoPage::build(QWidget* page) {
     LAppPath->setGeometry(44, 480, 680, 20);
     LResolution = named(new QLabel(page), QStringLiteral("LResolution"));
     LResolution->setGeometry(44, 502, 680, 20);
-    for (QLabel* l : {LAppPath, LResolution}) l->setStyleSheet(QStringLiteral("color: #607080; font-size: 11px;"));
+    for (QLabel* l : {LAppPath, LResolution}) SetTextStyle(l, u"color: #607080; font-size: 11px;");
 }
 
 QUrl InfoPage::ContactMailUrl() const {

@@ -6,6 +6,7 @@
 
 #include "core/ui/PageContext.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr char kShellControlProperty[] = "ShellControl";
@@ -54,7 +55,7 @@ void TNotBuiltNote::showWhileEmpty() {
         label_ = new QLabel(page_);
         label_->setObjectName(QStringLiteral("LPageNotBuiltYet"));
         label_->setGeometry(80, 60, 600, 28);
-        label_->setStyleSheet(QStringLiteral("color: #50606e; font-size: 15px;"));
+        SetTextStyle(label_, u"color: #50606e; font-size: 15px;");
         label_->setText(UiText(kRowPageNotBuilt));
     }
     label_->show();

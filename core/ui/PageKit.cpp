@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/Artwork.h"
+#include "core/ui/widgets/TextStyle.h"
 
 const char* const kHighlightBorderProperty = "HighlightBorder";
 const char* const kPageHeaderStyle = "font-size: 20px; font-weight: bold; color: #1c4e80;";
@@ -17,7 +18,7 @@ const char* const kPageHeaderStyle = "font-size: 20px; font-weight: bold; color:
 QLabel* PageHeader(QWidget* page, const char* name, int x, int width) {
     auto* header = named(new QLabel(page), name);
     header->setGeometry(x, 4, width, 30);
-    header->setStyleSheet(QString::fromLatin1(kPageHeaderStyle));
+    SetTextStyle(header, QString::fromLatin1(kPageHeaderStyle));
     return header;
 }
 
@@ -39,7 +40,7 @@ namespace {
 QLabel* columnLabel(QVBoxLayout* column, const char* name, const char* style) {
     auto* l = named(new QLabel, name);
     l->setWordWrap(true);
-    l->setStyleSheet(QString::fromLatin1(style));
+    SetTextStyle(l, QString::fromLatin1(style));
     column->addWidget(l);
     return l;
 }

@@ -6,6 +6,7 @@
 
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace PlacedControls {
 
@@ -14,7 +15,7 @@ QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, con
     l->setGeometry(x, y, w, h);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (style) l->setStyleSheet(QString::fromLatin1(style));
+    if (style) SetTextStyle(l, QString::fromLatin1(style));
     return l;
 }
 

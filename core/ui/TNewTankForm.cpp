@@ -26,6 +26,7 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowVolumeUnit = 138;  // "[l]" / "[gal]"
@@ -123,13 +124,13 @@ QWidget* TNewTankForm::buildDataPanel() {
         return l;
     };
     QLabel* header = label("LTankDataHeader", 782);
-    header->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(header, u"font-size: 16px; font-weight: bold; color: #1c4e80;");
     g->addWidget(header, 0, 0, 1, 3);
     g->addWidget(label("LMyTankName", 78), 1, 0, 1, 3);
     EMyTankName = named(new QLineEdit(panel), QStringLiteral("EMyTankName"));
     g->addWidget(EMyTankName, 2, 0, 1, 3);
     QLabel* used = label("LUsed4Calc", 397);
-    used->setStyleSheet(QStringLiteral("color: #607080; font-style: italic;"));
+    SetTextStyle(used, u"color: #607080; font-style: italic;");
     g->addWidget(used, 3, 0, 1, 3);
 
     auto volumeRow = [&](int row, const char* caption, int captionRow, TFloatSpinEdit*& litre, TFloatSpinEdit*& gallon,
@@ -144,7 +145,7 @@ QWidget* TNewTankForm::buildDataPanel() {
         g->addWidget(unit, row, 2);
         QLabel* ex = label(explanation, explanationRow);
         ex->setWordWrap(true);
-        ex->setStyleSheet(QStringLiteral("color: #607080; font-size: 11px;"));
+        SetTextStyle(ex, u"color: #607080; font-size: 11px;");
         g->addWidget(ex, row + 1, 0, 1, 3);
     };
     volumeRow(4, "LMyTankVol", 79, SEMytankVol, SEMytankVolFract, "SEMytankVol", "LMyTankvolU1", "LExplanationTotalVolume", 754);
@@ -189,7 +190,7 @@ QWidget* TNewTankForm::buildShapePage(int page) {
     if (page == TankShape::NonStandard) {
         auto* q = new QLabel(QStringLiteral("?"), w);
         q->setAlignment(Qt::AlignCenter);
-        q->setStyleSheet(QStringLiteral("font-size: 96px; font-weight: bold; color: #8fa8c0;"));
+        SetTextStyle(q, u"font-size: 96px; font-weight: bold; color: #8fa8c0;");
         h->addWidget(q);
         return w;
     }
@@ -211,7 +212,7 @@ QWidget* TNewTankForm::buildShapePage(int page) {
         r.unit = named(new QLabel(w), QStringLiteral("TUnit%1").arg(unitNr, 2, 10, QLatin1Char('0')));
         lengthUnitLabels_.push_back(r.unit);
         auto* letter = new QLabel(QString::fromLatin1(kDimLetters[d]), w);
-        letter->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        SetTextStyle(letter, u"font-weight: bold;");
         g->addWidget(letter, d, 0);
         g->addWidget(r.mm, d, 1);
         g->addWidget(r.inch, d, 1);
@@ -232,7 +233,7 @@ QWidget* TNewTankForm::buildEstimator() {
         return l;
     };
     QLabel* header = label(box, "LTankEstimatorHeader", 776);
-    header->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(header, u"font-size: 16px; font-weight: bold; color: #1c4e80;");
     v->addWidget(header);
     auto* buttons = new QHBoxLayout;
     BtnEstimatorTank = named(new QPushButton(box), QStringLiteral("BtnEstimatorTank"));
@@ -260,7 +261,7 @@ QWidget* TNewTankForm::buildEstimator() {
         LNettoVolume = label(PanTankEstimator, "LNettoVolume", 0);
         for (QLabel* l : {LBruttoVolume, LNettoVolume}) {
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+            SetTextStyle(l, u"font-weight: bold;");
         }
         g->addWidget(LBruttoVolume, 0, 1);
         g->addWidget(LNettoVolume, 1, 1);
@@ -282,7 +283,7 @@ QWidget* TNewTankForm::buildEstimator() {
     {
         auto* g = new QGridLayout(PanReefConst);
         QLabel* h = label(PanReefConst, "LReefConstHeader", 780);
-        h->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        SetTextStyle(h, u"font-weight: bold;");
         g->addWidget(h, 0, 0, 1, 3);
         QLabel* t = label(PanReefConst, "LReefConstTxt", 781);
         t->setWordWrap(true);
@@ -308,7 +309,7 @@ QWidget* TNewTankForm::buildEstimator() {
     {
         auto* g = new QGridLayout(PanPipeEstimator);
         QLabel* h = label(PanPipeEstimator, "LTubingHeader", 769);
-        h->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        SetTextStyle(h, u"font-weight: bold;");
         g->addWidget(h, 0, 0, 1, 3);
         QLabel* t = label(PanPipeEstimator, "LTubingTxt", 779);
         t->setWordWrap(true);
@@ -335,7 +336,7 @@ QWidget* TNewTankForm::buildEstimator() {
     {
         auto* g = new QGridLayout(PanTechTank);
         QLabel* h = label(PanTechTank, "LTechTankHeader", 777);
-        h->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        SetTextStyle(h, u"font-weight: bold;");
         g->addWidget(h, 0, 0, 1, 3);
         QLabel* t = label(PanTechTank, "LTechTankTxt", 778);
         t->setWordWrap(true);
@@ -362,7 +363,7 @@ QWidget* TNewTankForm::buildEstimator() {
     summary->setStyleSheet(QStringLiteral("#PanEstimatorSummary { background: #e6eef6; border-radius: 4px; }"));
     auto* sg = new QGridLayout(summary);
     QLabel* sh = label(summary, "LTEstimatorHeader", 788);
-    sh->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(sh, u"font-weight: bold;");
     sg->addWidget(sh, 0, 0, 1, 2);
     const char* const captions[5] = {"LTankEstimator1", "LTankEstimator2", "LTankEstimator3", "LTankEstimator4", "LTankEstimatorTotal"};
     const int rows[5] = {399, 774, 400, 775, 171};
@@ -377,7 +378,7 @@ QWidget* TNewTankForm::buildEstimator() {
         values[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sg->addWidget(values[i], 1 + i, 1);
     }
-    LTEstimatorTotal->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(LTEstimatorTotal, u"font-weight: bold;");
     v->addWidget(summary);
     return box;
 }

@@ -11,6 +11,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "tables/SaltTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowNoSaltFactor = 2004;
@@ -25,11 +26,11 @@ TPrepareTankForm::TPrepareTankForm(QWidget* parent)
     setStyleSheet(QStringLiteral("TPrepareTankForm { background: white; }"));
 
     LHeader01 = named(new QLabel(this), "LHeader01");
-    LHeader01->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(LHeader01, u"font-size: 18px; font-weight: bold; color: #1c4e80;");
     LHeader02 = named(new QLabel(this), "LHeader02");
-    LHeader02->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(LHeader02, u"font-weight: bold;");
     LInfo01 = named(new QLabel(this), "LInfo01");
-    LInfo01->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(LInfo01, u"font-weight: bold; color: #1c4e80;");
     LInfo02 = named(new QLabel(this), "LInfo02");
     for (QLabel* l : {LHeader01, LHeader02, LInfo02}) l->setWordWrap(true);
 
@@ -43,10 +44,10 @@ TPrepareTankForm::TPrepareTankForm(QWidget* parent)
     LResultsin = named(new QLabel(this), "LResultsin");
     LResultVolumeSaltwater = named(new QLabel(this), "LResultVolumeSaltwater");
     for (QLabel* l : {LResultSaltmixtureNeeded, LResultVolumeSaltwater})
-        l->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
+        SetTextStyle(l, u"font-weight: bold; color: #1c4e80;");
     LNoSaltFactor = named(new QLabel(this), "LNoSaltFactor");
     LNoSaltFactor->setWordWrap(true);
-    LNoSaltFactor->setStyleSheet(QStringLiteral("color: #b00020;"));
+    SetTextStyle(LNoSaltFactor, u"color: #b00020;");
     LNoSaltFactor->hide();
 
     auto* grid = new QGridLayout;

@@ -16,6 +16,7 @@
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 TTankQSelectorForm::TTankQSelectorForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Ctx(ctx), Sheet(sheet) {
@@ -30,7 +31,7 @@ TTankQSelectorForm::TTankQSelectorForm(TPageContext& ctx, TanksTab& sheet, QWidg
     top->addWidget(picture);
     LTankChangerHeadr = new QLabel(this);
     LTankChangerHeadr->setObjectName(QStringLiteral("LTankChangerHeadr"));
-    LTankChangerHeadr->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(LTankChangerHeadr, u"font-size: 15px; font-weight: bold; color: #1c4e80;");
     top->addWidget(LTankChangerHeadr, 1);
     v->addLayout(top);
     SGTankSelector = new QTableWidget(0, 3, this);

@@ -44,6 +44,7 @@
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "tables/CamRecipes.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void TanksTab::build(QWidget* tab) {
     PanTankdata->setCursor(Qt::PointingHandCursor);
     LTanksName = named(new TLinkLabel({}, PanTankdata), "LTanksName");
     LTanksName->setGeometry(12, 10, 330, 26);
-    LTanksName->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(LTanksName, u"font-size: 16px; font-weight: bold; color: #1c4e80;");
     LMyTankVol = named(new TLinkLabel({}, PanTankdata), "LMyTankVol");
     LMyTankVol->setGeometry(12, 46, 220, 22);
     LMyTankWWVol = named(new TLinkLabel({}, PanTankdata), "LMyTankWWVol");
@@ -95,7 +96,7 @@ void TanksTab::build(QWidget* tab) {
     LSettingsMytankWWVol->setGeometry(236, 72, 80, 22);
     for (QLabel* l : {LSettingsMytankVol, LSettingsMytankWWVol}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        SetTextStyle(l, u"font-weight: bold;");
     }
     LMyTankvolU1 = named(new QLabel(PanTankdata), "LMyTankvolU1");
     LMyTankvolU1->setGeometry(320, 46, 50, 22);
@@ -112,7 +113,7 @@ void TanksTab::build(QWidget* tab) {
     ImgEnTankPic = named(new TImage(PanTankdata), "ImgEnTankPic");
     ImgEnTankPic->setGeometry(384, 8, 204, 134);
     ImgEnTankPic->setAlignment(Qt::AlignCenter);
-    ImgEnTankPic->setStyleSheet(QStringLiteral("background: #eef3f8;"));
+    SetTextStyle(ImgEnTankPic, u"background: #eef3f8;");
     ImgTankImageDelete = named(new TImage(ImgEnTankPic), "ImgTankImageDelete");
     ImgTankImageDelete->setPicture([] { return symbol(QStringLiteral("\u00d7"), QColor(190, 50, 50), 22); }, QSize(22, 22));
     ImgTankImageDelete->setGeometry(178, 4, 22, 22);

@@ -15,6 +15,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ QGroupBox* group(QWidget* tab, const char* name, int x, int y, int w, int h) {
 QLabel* heading(QWidget* parent, const char* name) {
     QLabel* l = label(parent, name);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 11px;"));
+    SetTextStyle(l, u"color: #4a6a8a; font-size: 11px;");
     return l;
 }
 } // namespace
@@ -85,7 +86,7 @@ void TargetsTab::build(QWidget* tab) {
             g->addWidget(*row.max, 1, 3);
             QLabel* unit = label(panel, row.unit);
             unit->setMinimumHeight(16);
-            unit->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 11px;"));
+            SetTextStyle(unit, u"color: #4a6a8a; font-size: 11px;");
             g->addWidget(unit, 2, 1, 1, 3, Qt::AlignLeft | Qt::AlignTop);
             for (TFloatSpinEdit* e : {*row.std, *row.min, *row.max}) e->setMinimumHeight(26);
             for (const char* h : {row.heading, row.minHeading, row.maxHeading})

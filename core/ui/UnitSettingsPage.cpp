@@ -15,6 +15,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 // The step of the unit settings among the copies between a tank and the pages: after the tank
@@ -103,7 +104,7 @@ void UnitSettingsPage::build(QWidget* tab) {
         v->addWidget(RB_US_Units);
         auto* heading = named(new QLabel(GBUnitSystem), "LHeaderUnitSystemLiqDosage");
         heading->setWordWrap(true);
-        heading->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
+        SetTextStyle(heading, u"color: #4a6a8a;");
         v->addSpacing(6);
         v->addWidget(heading);
         CBUnitySystemBalLiq = named(new TComboBox(GBUnitSystem), "CBUnitySystemBalLiq");
@@ -125,7 +126,7 @@ void UnitSettingsPage::build(QWidget* tab) {
         v->addWidget(CInputAlkalinity);
         LAlkInputInfo = named(new QLabel(GBInputAlkalinity), "LAlkInputInfo");
         LAlkInputInfo->setWordWrap(true);
-        LAlkInputInfo->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 10px;"));
+        SetTextStyle(LAlkInputInfo, u"color: #4a6a8a; font-size: 10px;");
         v->addWidget(LAlkInputInfo, 1);
     }
 }

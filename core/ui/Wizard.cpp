@@ -28,6 +28,7 @@
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ QLabel* label(QWidget* parent, const char* name, const QRect& r, const QString& 
     l->setGeometry(r);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (!style.isEmpty()) l->setStyleSheet(style);
+    if (!style.isEmpty()) SetTextStyle(l, style);
     return l;
 }
 

@@ -36,6 +36,7 @@
 #include "i18n/UnitTexts.h"
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
+#include "core/ui/widgets/TextStyle.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -352,7 +353,7 @@ void CaAlkMgPage::buildCharts(QWidget* page) {
 
 void CaAlkMgPage::buildResults(QWidget* page) {
     BtnCalcBal1xAdaptation = Button(page, "BtnCalcBal1xAdaptation", 8, 292, 170, 36);
-    BtnCalcBal1xAdaptation->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(BtnCalcBal1xAdaptation, u"font-weight: bold;");
     ImgCAM_DosingSpeed = sign(page, "ImgCAM_DosingSpeed", Artwork::Sign::Info, 184, 298);
     ImgCAM_DosingSpeed->setCursor(Qt::PointingHandCursor);
     LIonicBalance = Link(page, "LIonicBalance", 212, 300, 110, 18);

@@ -15,6 +15,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kStepSettings = 720;
@@ -23,7 +24,7 @@ const TNameTable kCalls(TNameKind::Handler, "the calcium reactor page", {"Change
 
 QLabel* step(QWidget* parent, const char* name, int y) {
     QLabel* l = PlacedLabel(parent, name, {16, y, 706, 36}, true);
-    l->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(l, u"font-weight: bold; color: #1c4e80;");
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
@@ -55,9 +56,9 @@ void CaReactorPage::build(QWidget* page) {
     CaX_Measure_mins = PlacedEditor(page, "CaX_Measure_mins", 1, {418, 120, 80, 26});
     unitMin_ = PlacedLabel(page, "CaXMeasUnitMin", {502, 120, 60, 26});
     LCaXFlowrate = PlacedLabel(page, "LCaXFlowrate", {32, 150, 530, 22});
-    LCaXFlowrate->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    PlacedLabel(page, "LCaxx_Txt2Hint", {32, 174, 690, 20}, true)->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
-    PlacedLabel(page, "LCaXHintTxtMeasureVol", {32, 194, 690, 36}, true)->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
+    SetTextStyle(LCaXFlowrate, u"font-weight: bold;");
+    SetTextStyle(PlacedLabel(page, "LCaxx_Txt2Hint", {32, 174, 690, 20}, true), u"color: #4a6a8a;");
+    SetTextStyle(PlacedLabel(page, "LCaXHintTxtMeasureVol", {32, 194, 690, 36}, true), u"color: #4a6a8a;");
 
     // 3. The difference at the outlet and in the tank.
     step(page, "LCaXMeasureHeader3", 232);
@@ -86,13 +87,13 @@ void CaReactorPage::build(QWidget* page) {
     ImgCaX_CheckMeasurements->setGeometry(32, 372, 24, 24);
     ImgCaX_CheckMeasurements->setPicture(Artwork::SignPicture(Artwork::Sign::Warning, 22));
     LCaX_CheckMeasurements = PlacedLabel(page, "LCaX_CheckMeasurements", {62, 368, 660, 34}, true);
-    LCaX_CheckMeasurements->setStyleSheet(QStringLiteral("color: #b03000; font-weight: bold;"));
+    SetTextStyle(LCaX_CheckMeasurements, u"color: #b03000; font-weight: bold;");
 
     // The result.
     auto* box = named(new QFrame(page), "PanCaXResult");
     box->setGeometry(16, 410, 706, 120);
     box->setStyleSheet(QStringLiteral("#PanCaXResult { border: 1px solid #c8d4e0; border-radius: 4px; background: white; }"));
-    PlacedLabel(box, "LCaXResultHeader", {12, 8, 682, 40}, true)->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(PlacedLabel(box, "LCaXResultHeader", {12, 8, 682, 40}, true), u"font-weight: bold;");
     captionCa_ = PlacedLabel(box, "LCaXResultCaTxt", {28, 52, 160, 26});
     LCaXResultCa = PlacedLabel(box, "LCaXResultCa", {192, 52, 200, 26});
     captionAlk_ = PlacedLabel(box, "LCaXResultAlkTxt", {28, 82, 160, 26});
@@ -102,8 +103,8 @@ void CaReactorPage::build(QWidget* page) {
     LCaXTankvol = named(new TLinkLabel({}, box), "LCaXTankvol");
     LCaXTankvol->setGeometry(596, 52, 100, 26);
     LCaXTankvol->setHoverColors(QColor(0, 90, 170), QColor(0, 120, 215));
-    LCaXTankvol->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    for (QLabel* l : {LCaXResultCa, LCaXResultAlk}) l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px; color: #1c4e80;"));
+    SetTextStyle(LCaXTankvol, u"font-weight: bold;");
+    for (QLabel* l : {LCaXResultCa, LCaXResultAlk}) SetTextStyle(l, u"font-weight: bold; font-size: 15px; color: #1c4e80;");
 
     // The start values are the settings model's own, so that a first start saves the same whether
     // the page was made or not; the settings file brings the user's.

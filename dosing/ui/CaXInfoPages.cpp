@@ -7,6 +7,7 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/ReactorArtwork.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 using ReactorArtwork::KalkPart;
@@ -27,7 +28,7 @@ void drawing(QWidget* page, const char* name, const QPixmap& picture, QPoint at,
     const QSize size(static_cast<int>(ReactorArtwork::kWidth * scale), static_cast<int>(ReactorArtwork::kHeight * scale));
     img->setGeometry(QRect(at, size));
     img->setPicture(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    img->setStyleSheet(QStringLiteral("border: 1px solid #c8d4e0;"));
+    SetTextStyle(img, u"border: 1px solid #c8d4e0;");
     for (const Area& a : areas) {
         auto* l = named(new QLabel(page), a.name);
         const QRect r = a.rect;
@@ -44,7 +45,7 @@ void drawing(QWidget* page, const char* name, const QPixmap& picture, QPoint at,
 QLabel* text(QWidget* parent, QVBoxLayout* v, const char* name, const char* style = "color: #22313f;") {
     auto* l = named(new QLabel(parent), name);
     l->setWordWrap(true);
-    l->setStyleSheet(QString::fromLatin1(style));
+    SetTextStyle(l, QString::fromLatin1(style));
     v->addWidget(l);
     return l;
 }
@@ -65,7 +66,7 @@ QLabel* mouseNote(QWidget* page, const char* name, QRect at) {
     auto* l = named(new QLabel(page), name);
     l->setGeometry(at);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    l->setStyleSheet(QStringLiteral("color: #4a6a8a; font-style: italic;"));
+    SetTextStyle(l, u"color: #4a6a8a; font-style: italic;");
     return l;
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/ui/PlacedControls.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/WrapButton.h"
+#include "core/ui/widgets/TextStyle.h"
 
 using namespace PlacedControls;
 
@@ -146,7 +147,7 @@ void CamAssistantPages::buildAssistant(QWidget* page) {
     QWidget* kalk = LCaXX_KalkHeader->parentWidget();
     BtnKalkwasserDosage = button(kalk, "BtnKalkwasserDosage", 40);
     for (QPushButton* b : {BtnDoseCAM_CorrectValues, BtnDoseCAMSteadily, BtnCaXMeasure, BtnCaXAdjust, BtnKalkwasserDosage})
-        b->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        SetTextStyle(b, u"font-weight: bold;");
     LCAMValuesHigh = Link(page, "LCAMValuesHigh", 8, 492, 300, 20);
     LDosingShowFAQ = Link(page, "LDosingShowFAQ", 430, 492, 300, 20);
     LDosingShowFAQ->setAlignment(Qt::AlignRight | Qt::AlignTop);

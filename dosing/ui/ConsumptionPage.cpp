@@ -26,6 +26,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
+#include "core/ui/widgets/TextStyle.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -185,7 +186,7 @@ void ConsumptionPage::buildMeasuring(QWidget* p) {
     ImgIgnoreCaAlkBalanceLiq2 = Picture(p, "ImgIgnoreCaAlkBalanceLiq2", x0 + 428, 258, 20, 20, Artwork::SignPicture(Artwork::Sign::Warning, 20));
     ImgCaAlkBalancedLiq2 = Picture(p, "ImgCaAlkBalancedLiq2", x0 + 428, 258, 20, 20, Artwork::SignPicture(Artwork::Sign::Locked, 20));
     BtnCAMConsumptionMeasuring = Button(p, "BtnCAMConsumptionMeasuring", x0 + 262, 290, 200, 30);
-    BtnCAMConsumptionMeasuring->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(BtnCAMConsumptionMeasuring, u"font-weight: bold;");
 }
 
 void ConsumptionPage::buildDosage(QWidget* p) {
@@ -239,7 +240,7 @@ void ConsumptionPage::buildDosage(QWidget* p) {
         (*r.hidden)->hide();
     }
     BtnCAMConsumptionDosing = Button(p, "BtnCAMConsumptionDosing", 488, 356, 200, 30);
-    BtnCAMConsumptionDosing->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(BtnCAMConsumptionDosing, u"font-weight: bold;");
 }
 
 void ConsumptionPage::buildEstimation(QWidget* p) {
@@ -251,7 +252,7 @@ void ConsumptionPage::buildEstimation(QWidget* p) {
     RGCAMConsumptionEstimation->setItemIndex(1);
     LCAMConsumptionEstimated = Label(p, "LCAMConsumptionEstimated", 8, 244, 722, 20, "font-weight: bold;");
     BtnCAMConsumptionEstimation = Button(p, "BtnCAMConsumptionEstimation", 8, 276, 200, 30);
-    BtnCAMConsumptionEstimation->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(BtnCAMConsumptionEstimation, u"font-weight: bold;");
 }
 
 // --- Wiring ---------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "dosing/Reactor.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kStepSettings = 730;
@@ -21,7 +22,7 @@ constexpr int kPaintKalk = 240;
 
 QLabel* heading(QWidget* parent, const char* name, QRect at) {
     QLabel* l = PlacedLabel(parent, name, at, true);
-    l->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(l, u"font-weight: bold; color: #1c4e80;");
     return l;
 }
 
@@ -49,7 +50,7 @@ void KalkwasserPage::build(QWidget* page) {
     PlacedLabel(page, "LKalkTankVolTxt", {420, 8, 210, 22})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The volume shows; a click on it does nothing here.
     LKalkTankVol = PlacedLabel(page, "LKalkTankVol", {636, 8, 94, 22});
-    LKalkTankVol->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(LKalkTankVol, u"font-weight: bold;");
 
     // 1. Preparing the lime water: recipe, container, amounts, and how to mix.
     heading(page, "LKalkHeader1", {16, 40, 340, 22});
@@ -67,12 +68,12 @@ void KalkwasserPage::build(QWidget* page) {
     LKalkCaOH2Amount = PlacedLabel(page, "LKalkCaOH2Amount", {220, 140, 136, 26});
     PlacedLabel(page, "LKalkTxtSpoon", {16, 172, 200, 22})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LKalkSpoonAmount = PlacedLabel(page, "LKalkSpoonAmount", {220, 172, 150, 22});
-    for (QLabel* l : {LKalkCaOH2Amount, LKalkSpoonAmount}) l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    for (QLabel* l : {LKalkCaOH2Amount, LKalkSpoonAmount}) SetTextStyle(l, u"font-weight: bold;");
     PanKalkVinegar = named(new QFrame(page), "PanKalkVinegar");
     PanKalkVinegar->setGeometry(8, 210, 352, 28);
     PlacedLabel(PanKalkVinegar, "LKalkTxt1_3", {8, 2, 200, 22});
     LKalkVinegarAmount = PlacedLabel(PanKalkVinegar, "LKalkVinegarAmount", {212, 2, 136, 22});
-    LKalkVinegarAmount->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(LKalkVinegarAmount, u"font-weight: bold;");
 
     auto* mix = named(new QFrame(page), "PanKalkHowToMix");
     mix->setGeometry(372, 40, 350, 230);
@@ -81,7 +82,7 @@ void KalkwasserPage::build(QWidget* page) {
     const char* const steps[] = {"LKalkTxt2_1", "LKalkTxt2_2", "LKalkTxt2_3", "LKalkTxt2_4", "LKalkTxt2_5", "LKalkTxt2_6", "LKalkTxt2_7"};
     int y = 28;
     for (const char* n : steps) {
-        PlacedLabel(mix, n, {8, y, 334, 28}, true)->setStyleSheet(QStringLiteral("font-size: 11px;"));
+        SetTextStyle(PlacedLabel(mix, n, {8, y, 334, 28}, true), u"font-size: 11px;");
         y += 28;
     }
 
@@ -103,9 +104,9 @@ void KalkwasserPage::build(QWidget* page) {
     auto* result = named(new QFrame(page), "PanKalkResult");
     result->setGeometry(16, 376, 706, 44);
     result->setStyleSheet(QStringLiteral("#PanKalkResult { border: 1px solid #c8d4e0; border-radius: 4px; background: white; }"));
-    PlacedLabel(result, "LKalkReqAmountTxt", {12, 8, 440, 28}, true)->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(PlacedLabel(result, "LKalkReqAmountTxt", {12, 8, 440, 28}, true), u"font-weight: bold;");
     LKalkReqAmount = PlacedLabel(result, "LKalkReqAmount", {460, 8, 230, 28});
-    LKalkReqAmount->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px; color: #1c4e80;"));
+    SetTextStyle(LKalkReqAmount, u"font-weight: bold; font-size: 15px; color: #1c4e80;");
 
     // The notes of the recipe and the container.
     ImgWarnKalkMixingVesselSmall = sign(page, "ImgWarnKalkMixingVesselSmall", Artwork::Sign::Warning, {16, 428});
@@ -115,7 +116,7 @@ void KalkwasserPage::build(QWidget* page) {
     LWarnKalkpH2 = PlacedLabel(page, "LWarnKalkpH2", {44, 480, 678, 22}, true);
     ImgWarnKalkBacteriaFood = sign(page, "ImgWarnKalkBacteriaFood", Artwork::Sign::Info, {16, 460});
     LWarnKalkBacteriaFood = PlacedLabel(page, "LWarnKalkBacteriaFood", {44, 458, 678, 40}, true);
-    for (QLabel* l : {LWarnKalkMixingVesselSmall, LWarnKalkpH, LWarnKalkBacteriaFood}) l->setStyleSheet(QStringLiteral("color: #b03000; font-weight: bold;"));
+    for (QLabel* l : {LWarnKalkMixingVesselSmall, LWarnKalkpH, LWarnKalkBacteriaFood}) SetTextStyle(l, u"color: #b03000; font-weight: bold;");
 
     // The start values of a first start; the settings file brings the user's.
     SEKalkMixVol->setValue(5);

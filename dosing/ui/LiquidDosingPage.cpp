@@ -27,6 +27,7 @@
 #include "dosing/ui/DosingControls.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -218,7 +219,7 @@ void LiquidDosingPage::buildDosing(QWidget* page) {
     LMgRaiseInfo = Label(PanBalLiqDose[kContM], "LMgRaiseInfo", 34, 26, 320, 13, kTiny);
 
     BtnBalLiqCalculate = Button(g, "BtnBalLiqCalculate", 8, 214, 150, 42);
-    BtnBalLiqCalculate->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(BtnBalLiqCalculate, u"font-weight: bold;");
     BtnBSaveBalLiqDeficitAsComment = named(new TWrapButton(g), "BtnBSaveBalLiqDeficitAsComment");
     BtnBSaveBalLiqDeficitAsComment->setGeometry(164, 214, 194, 42);
 }

@@ -22,6 +22,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "tables/NoPoXRecipes.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowChooserCaption = 1338, kRowRecipe = 526, kRowManufacturer = 1339, kRowFilterHint = 937,
@@ -42,7 +43,7 @@ QLabel* label(QWidget* parent, const char* name, const QRect& r, const QString& 
     auto* l = named(new QLabel(parent), name);
     l->setGeometry(r);
     l->setWordWrap(true);
-    if (!style.isEmpty()) l->setStyleSheet(style);
+    if (!style.isEmpty()) SetTextStyle(l, style);
     return l;
 }
 
@@ -273,7 +274,6 @@ void NoPoXPage::build(QWidget* p) {
     LNoPoXRecipeName->setGeometry(16, 178, 256, 40);
     LNoPoXRecipeName->setWordWrap(true);
     LNoPoXRecipeName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LNoPoXRecipeName->setStyleSheet(kBold);
     LNoPoXRecipeName->setHoverColors(QColor(0, 90, 170), QColor(0, 120, 215));
     CBNoPOX = named(new TComboBox(p), "CBNoPOX");
     CBNoPOX->setGeometry(286, 68, 390, 26);
@@ -289,7 +289,7 @@ void NoPoXPage::build(QWidget* p) {
     ComboNoPoX_NLevel->setGeometry(16, 248, 330, 26);
     LNoPoXDoseByUnit = label(p, "LNoPoXDoseByUnit", {16, 276, 330, 34});
     LNoPoXDoseByUnit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LNoPoXDoseByUnit->setStyleSheet(QStringLiteral("color: #606060; font-size: 11px;"));
+    SetTextStyle(LNoPoXDoseByUnit, u"color: #606060; font-size: 11px;");
     LNoPoXTankSize = label(p, "LNoPoXTankSize", {16, 314, 150, 26}, kBold);
     SENoPoX_TanksizeInLiter = named(new TFloatSpinEdit(p, 0, 10), "SENoPoX_TanksizeInLiter");
     SENoPoX_TanksizeInGal = named(new TFloatSpinEdit(p, 1, 1), "SENoPoX_TanksizeInGal");
@@ -319,7 +319,7 @@ void NoPoXPage::build(QWidget* p) {
     LNoPoXStockNames = label(PanNoPoXStock02, "LNoPoXStockNames", {116, 6, 238, 66});
     LNoPoXStockNames->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LNoPOX_Info01 = label(PanNoPoXStock02, "LNoPOX_Info01", {8, 72, 346, 20});
-    LNoPOX_Info01->setStyleSheet(QStringLiteral("color: #606060; font-size: 11px;"));
+    SetTextStyle(LNoPOX_Info01, u"color: #606060; font-size: 11px;");
 
     // What to keep in mind, and the warning of the recipes that feed bacteria.
     for (int i = 0; i < 3; ++i) label(p, QStringLiteral("LNoPOX_Req0%1").arg(i + 1).toLatin1().constData(), {16, 396 + i * 22, 706, 22});

@@ -10,6 +10,7 @@
 #include "core/ui/PageNumbers.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/NutrientArtwork.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kPageNitrogen = 5, kPagePhosphorus = 6, kPageImproveCycling = 7, kPageCycling = 8;
@@ -73,7 +74,7 @@ QLabel* bottomText(QWidget* page, const char* name, int top, int height, const Q
     l->setGeometry(16, top, NutrientArtwork::kWidth, height);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (!style.isEmpty()) l->setStyleSheet(style);
+    if (!style.isEmpty()) SetTextStyle(l, style);
     return l;
 }
 } // namespace
@@ -101,7 +102,7 @@ NutrientAssistant::NutrientAssistant(TPageContext& ctx, const std::array<QWidget
     ColumnText(v, "LNRedTxt01");
     ColumnHeading(v, "LHeaderNRe02");
     ColumnText(v, "LNRedTxt02");
-    ColumnText(v, "LHeaderNRe03")->setStyleSheet(QStringLiteral("color: #22313f; font-style: italic; margin-top: 6px;"));
+    SetTextStyle(ColumnText(v, "LHeaderNRe03"), u"color: #22313f; font-style: italic; margin-top: 6px;");
     buttons(v, {BtnNutrientsRed = button("BtnNutrientsRed")});
     v->addStretch(1);
     // Raising nutrients.

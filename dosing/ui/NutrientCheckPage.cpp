@@ -13,6 +13,7 @@
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "storage/MeasurementFile.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 // The start-up paints the check after the tank's pages (the start values: nitrate 2.0 and
@@ -102,7 +103,7 @@ void NutrientCheckPage::build(QWidget* p) {
     for (const Editor& e : editors) {
         auto* l = named(new QLabel(p), e.label);
         l->setGeometry(16, y, 110, 26);
-        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        SetTextStyle(l, u"font-weight: bold;");
         auto* edit = named(new TFloatSpinEdit(p, e.decimals, e.step), e.name);
         edit->setDesignRange(0, 1000);
         edit->setGeometry(128, y, 96, 26);
@@ -121,14 +122,14 @@ void NutrientCheckPage::build(QWidget* p) {
     bad->setGeometry(470, 44, 120, 18);
     good->setGeometry(596, 44, 124, 18);
     good->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* l : {bad, good}) l->setStyleSheet(QStringLiteral("color: #606060; font-size: 11px;"));
+    for (QLabel* l : {bad, good}) SetTextStyle(l, u"color: #606060; font-size: 11px;");
     for (int i = 0; i < kNutrientScoreCount; ++i) {
         const int top = 64 + i * 34;
         auto* caption = named(new QLabel(p), QStringLiteral("LNutrientsCheckTxt%1").arg(i + 1));
         caption->setGeometry(300, top, 166, 30);
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption->setStyleSheet(QStringLiteral("font-size: 11px;"));
+        SetTextStyle(caption, u"font-size: 11px;");
         TPercentBar* b = named(new TPercentBar(p), QStringLiteral("PBNutrientScore%1").arg(i + 1));
         b->setGeometry(470, top + 6, 250, 18);
         PBNutrientScore[static_cast<size_t>(i)] = b;
@@ -136,7 +137,7 @@ void NutrientCheckPage::build(QWidget* p) {
 
     auto* gridHeader = named(new QLabel(p), "LNutrientCheckHeaderSG");
     gridHeader->setGeometry(16, kGridTop - 28, 700, 24);
-    gridHeader->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px; color: #1c4e80;"));
+    SetTextStyle(gridHeader, u"font-weight: bold; font-size: 14px; color: #1c4e80;");
     Model = new TNutrientCheckGridModel(this);
     SGNutrientCheck = named(new QTableView(p), "SGNutrientCheck");
     SGNutrientCheck->setModel(Model);
@@ -165,7 +166,7 @@ void NutrientCheckPage::build(QWidget* p) {
     LNO4IsZeroWarning = named(new QLabel(p), "LNO4IsZeroWarning");
     LNO4IsZeroWarning->setGeometry(56, warningTop - 4, 666, 44);
     LNO4IsZeroWarning->setWordWrap(true);
-    LNO4IsZeroWarning->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    SetTextStyle(LNO4IsZeroWarning, u"color: #c00000; font-weight: bold;");
 }
 
 void NutrientCheckPage::layoutColumns() {

@@ -11,6 +11,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "tables/RaisingSalts.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowWaterVolume = 1782;
@@ -22,7 +23,7 @@ QLabel* label(QWidget* parent, const QString& name, const QRect& r, const char* 
     auto* l = named(new QLabel(parent), name);
     l->setGeometry(r);
     l->setWordWrap(true);
-    if (style) l->setStyleSheet(QString::fromLatin1(style));
+    if (style) SetTextStyle(l, QString::fromLatin1(style));
     return l;
 }
 } // namespace

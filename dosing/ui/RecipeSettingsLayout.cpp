@@ -14,6 +14,7 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/DosingControls.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ QLabel* label(QWidget* parent, const char* name, const QRect& geometry, bool wra
 
 QLabel* note(QWidget* parent, const char* name, const QRect& geometry) {
     QLabel* l = label(parent, name, geometry, true);
-    l->setStyleSheet(QString::fromLatin1(kNoteStyle));
+    SetTextStyle(l, QString::fromLatin1(kNoteStyle));
     return l;
 }
 
@@ -107,7 +108,7 @@ QLabel* letter(QWidget* parent, const QString& name, const QRect& geometry, int 
 
 QLabel* heading(QWidget* parent, const char* name, const QRect& geometry) {
     QLabel* l = label(parent, name, geometry);
-    l->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(l, u"font-weight: bold; color: #1c4e80;");
     return l;
 }
 
@@ -150,13 +151,13 @@ void RecipeSettingsPage::buildSelection(QWidget* tab) {
     ImgCAMRecipe->setCursor(Qt::PointingHandCursor);
     LCAMRecName = named(new TLinkLabel(QString(), g), "LCAMRecName");
     LCAMRecName->setGeometry(274, 18, 420, 24);
-    LCAMRecName->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
+    SetTextStyle(LCAMRecName, u"font-weight: bold; font-size: 14px;");
     ImgChangeCAM_recipe = sign(g, "ImgChangeCAM_recipe", Artwork::Sign::Choose, QRect(700, 18, 22, 22));
     ImgChangeCAM_recipe->setCursor(Qt::PointingHandCursor);
     ImgBallingRatingInStars = named(new TImage(g), "ImgBallingRatingInStars");
     ImgBallingRatingInStars->setGeometry(274, 48, 118, 24);
     LNewCAMRecipe00 = label(g, "LNewCAMRecipe00", QRect(404, 50, 300, 20));
-    LNewCAMRecipe00->setStyleSheet(QStringLiteral("color: #d02020; font-weight: bold;"));
+    SetTextStyle(LNewCAMRecipe00, u"color: #d02020; font-weight: bold;");
     LUseManufacturersIFUTxt = note(g, "LUseManufacturersIFUTxt", QRect(274, 78, 448, 40));
     BtnResetAdjustableRecipe = named(new QPushButton(g), "BtnResetAdjustableRecipe");
     BtnResetAdjustableRecipe->setGeometry(274, 86, 300, 28);
@@ -220,7 +221,7 @@ T* rowControl(QWidget* row, const char* name) {
 QWidget* containerRow(QWidget* page, int c, int y, std::array<QLabel*, 5>& letters) {
     const RowNames& n = kRows[c];
     letters[c] = letter(page, nameWith("LContLetter1_", c), QRect(4, y, 28, 28), c);
-    label(page, n.element, QRect(4, y + 32, 110, 34), true)->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(label(page, n.element, QRect(4, y + 32, 110, 34), true), u"font-weight: bold;");
     note(page, n.noInfo, QRect(120, y + 8, 600, 60))->hide();
     QWidget* row = panel(page, kRowPanels[c], QRect(118, y, 606, 100));
     label(row, n.canSizeCaption, QRect(0, 0, 130, 16));
@@ -242,7 +243,7 @@ QWidget* containerRow(QWidget* page, int c, int y, std::array<QLabel*, 5>& lette
     saltLine(48, n.plus2, n.add2, n.unit2, n.text2);
     if (c < 4) {
         QWidget* cover = panel(row, kProductPanels[c], QRect(136, 0, 228, 100), true);
-        label(cover, nameWith("LProductName_", c).toLatin1().constData(), QRect(4, 2, 220, 20))->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        SetTextStyle(label(cover, nameWith("LProductName_", c).toLatin1().constData(), QRect(4, 2, 220, 20)), u"font-weight: bold;");
         note(cover, nameWith("LProductShort_", c).toLatin1().constData(), QRect(4, 24, 220, 34));
         fixed(cover, n.plusHidden, QRect(4, 66, 14, 20), QStringLiteral("+"));
         amount(cover, n.hidden, QRect(18, 64, 70, 24));
@@ -250,7 +251,7 @@ QWidget* containerRow(QWidget* page, int c, int y, std::array<QLabel*, 5>& lette
         cover->hide();
     }
     QWidget* mixing = panel(row, kMixingPanels[c], QRect(136, 0, 228, 100), true);
-    label(mixing, nameWith("LMixProduct_", c).toLatin1().constData(), QRect(4, 2, 220, 20))->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(label(mixing, nameWith("LMixProduct_", c).toLatin1().constData(), QRect(4, 2, 220, 20)), u"font-weight: bold;");
     note(mixing, nameWith("LMixIFU_", c).toLatin1().constData(), QRect(4, 22, 220, 76));
     label(mixing, nameWith("LMixAddText_", c).toLatin1().constData(), QRect(4, 42, 104, 20));
     fixed(mixing, n.arrow, QRect(110, 42, 16, 20), QString::fromUtf8("→"));
@@ -266,14 +267,14 @@ QWidget* containerRow(QWidget* page, int c, int y, std::array<QLabel*, 5>& lette
             fixed(real, (QByteArray(n.realUnit) + "2").constData(), QRect(78, 48, 34, 20), QStringLiteral("[g/l]"));
         }
         sign(real, n.satChanged, Artwork::Sign::Changed, QRect(96, 0, 18, 18))->hide();
-        label(row, n.totalSat, QRect(370, 70, 90, 14))->setStyleSheet(QStringLiteral("font-size: 10px;"));
+        SetTextStyle(label(row, n.totalSat, QRect(370, 70, 90, 14)), u"font-size: 10px;");
         bar(row, n.pageBar, QRect(370, 84, 94, 15), kBarColors[c]);
         sign(row, n.warn2, Artwork::Sign::Warning, QRect(468, 82, 18, 18))->hide();
         label(row, n.tracesTxt, QRect(492, 0, 114, 16));
         auto* memo = named(new QPlainTextEdit(row), n.memo);
         memo->setGeometry(492, 18, 114, 82);
         memo->setReadOnly(true);
-        memo->setStyleSheet(QStringLiteral("font-size: 10px;"));
+        SetTextStyle(memo, u"font-size: 10px;");
     }
     return row;
 }

@@ -15,6 +15,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "tables/RefSolutions.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowApplyValues = 1204;
@@ -113,7 +114,7 @@ void RefSolutionsTab::build(QWidget* tab) {
     const auto heading = [this](const char* name) {
         auto* l = named(new QLabel(GBRefSolutions), name);
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 11px;"));
+        SetTextStyle(l, u"color: #4a6a8a; font-size: 11px;");
         return l;
     };
     LReferenceSol01 = heading("LReferenceSol01");
@@ -147,7 +148,7 @@ void RefSolutionsTab::build(QWidget* tab) {
         ImgRefDeviationWarn[k]->setPicture(warn);
         ImgRefDeviationWarn[k]->setFixedSize(18, 18);
         LRefDeviationWarn[k] = named(new QLabel(GBRefSolutions), QStringLiteral("LRefDeviationWarn%1").arg(i + 1));
-        LRefDeviationWarn[k]->setStyleSheet(QStringLiteral("color: rgb(200, 40, 30);"));
+        SetTextStyle(LRefDeviationWarn[k], u"color: rgb(200, 40, 30);");
         g->addWidget(CBCalibrate[k], row, 0);
         g->addWidget(SERefTarget[k], row, 1, Qt::AlignCenter);
         g->addWidget(SERefMeasured[k], row, 2, Qt::AlignCenter);
@@ -180,17 +181,17 @@ void RefSolutionsTab::build(QWidget* tab) {
     BtnShowInfoRefSolutions->setCursor(Qt::PointingHandCursor);
     LRefSolParams = named(new QLabel(GBRefSolutionStd), "LRefSolParams");
     LRefSolParams->setGeometry(10, 56, GBRefSolutionStd->width() - 20, 22);
-    LRefSolParams->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(LRefSolParams, u"font-weight: bold;");
     LRefSolNote = named(new QLabel(GBRefSolutionStd), "LRefSolNote");
     LRefSolNote->setGeometry(10, 78, GBRefSolutionStd->width() - 20, 22);
-    LRefSolNote->setStyleSheet(QStringLiteral("color: rgb(200, 40, 30);"));
+    SetTextStyle(LRefSolNote, u"color: rgb(200, 40, 30);");
     MFaq_WW09_direct = named(new TLinkLabel(QString(), GBRefSolutionStd), "MFaq_WW09_direct");
     MFaq_WW09_direct->setGeometry(10, 106, GBRefSolutionStd->width() - 20, 22);
     MFaq_WW09_direct->setHoverColors(QColor(30, 90, 150), QColor(0, 120, 215));
 
     LRefSolutionInfoTanks = named(new QLabel(tab), "LRefSolutionInfoTanks");
     LRefSolutionInfoTanks->setGeometry(12, 512, W - 24, 22);
-    LRefSolutionInfoTanks->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
+    SetTextStyle(LRefSolutionInfoTanks, u"color: #4a6a8a;");
     BtnTimer = named(new QPushButton(tab), "BtnTimer");
     BtnTimer->setGeometry(W - 128, 512, 120, 30);
     BtnTimer->setText(UiText(kRowTimer));

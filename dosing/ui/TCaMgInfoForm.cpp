@@ -7,6 +7,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageKit.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 QPlainTextEdit* Memo(QWidget* parent, const char* name, int height) {
@@ -31,7 +32,7 @@ TCaMgInfoForm::TCaMgInfoForm(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     auto heading = [&](const char* name) {
         auto* l = named(new QLabel(this), name);
-        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        SetTextStyle(l, u"font-weight: bold;");
         l->setWordWrap(true);
         layout->addWidget(l);
         return l;

@@ -6,6 +6,7 @@
 
 #include "core/ui/PageKit.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 TFormBalAsk::TFormBalAsk(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormBalAsk"));
@@ -32,7 +33,7 @@ TFormBalAsk::TFormBalAsk(QWidget* parent) : QDialog(parent) {
             accept();
         });
     }
-    BtnIgnoreLimitation->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(BtnIgnoreLimitation, u"font-weight: bold;");
     FormShow();
 }
 

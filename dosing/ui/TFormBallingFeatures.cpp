@@ -7,6 +7,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowCaption = 1104, kRowFirstFeature = 1105, kRowContainers = 1110;
@@ -25,7 +26,7 @@ TFormBallingFeatures::TFormBallingFeatures(RecipeSettingsPage& page, const TImag
     }
     LContainerCount = named(new QLabel(this), "LContainerCount");
     LContainerCount->setGeometry(12, 160, 536, 24);
-    LContainerCount->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(LContainerCount, u"font-weight: bold;");
 }
 
 void TFormBallingFeatures::showEvent(QShowEvent* e) {

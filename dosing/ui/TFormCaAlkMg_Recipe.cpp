@@ -19,6 +19,7 @@
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowCaption = 1115, kRowNotIncluded = 1117, kRowNotIncludedText = 1629, kRowHideOutdated = 1793;
@@ -36,7 +37,7 @@ TFormCaAlkMg_Recipe::TFormCaAlkMg_Recipe(TPageContext& ctx, RecipeSettingsPage& 
     resize(900, 640);
     LCaption = named(new QLabel(this), "LCaption");
     LCaption->setGeometry(12, 8, 876, 24);
-    LCaption->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px; color: #1c4e80;"));
+    SetTextStyle(LCaption, u"font-weight: bold; font-size: 14px; color: #1c4e80;");
     ESGFilter = named(new QLineEdit(this), "ESGFilter");
     ESGFilter->setGeometry(12, 40, 260, 26);
     ImgDelFilter = named(new TImage(this), "ImgDelFilter");

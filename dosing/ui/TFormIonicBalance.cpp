@@ -14,6 +14,7 @@
 #include "core/ui/PageKit.h"
 #include "dosing/ui/TLineMeter.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 const char* const kHeaderStyle = "font-weight: bold; font-size: 13px;";
@@ -58,7 +59,7 @@ QFrame* TFormIonicBalance::valuesPanel(const char* name, const char* suffix, QLa
     row->addLayout(grid);
     auto* texts = new QVBoxLayout;
     fit = Text(panel, QStringLiteral("LNaturalSWFit_") + QLatin1String(suffix));
-    fit->setStyleSheet(QStringLiteral("font-style: italic;"));
+    SetTextStyle(fit, u"font-style: italic;");
     texts->addWidget(fit);
     instr = Text(panel, QStringLiteral("LIonBal") + QLatin1String(suffix) + QStringLiteral("Instr"));
     texts->addWidget(instr);
@@ -118,7 +119,7 @@ TFormIonicBalance::TFormIonicBalance(QWidget* parent) : QDialog(parent) {
     recRow->addWidget(ImgCaAlkBalance, 0, Qt::AlignTop);
     auto* recs = new QVBoxLayout;
     LRecommendation_02a = Text(PanIonBal02, QStringLiteral("LRecommendation_02a"));
-    LRecommendation_02a->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(LRecommendation_02a, u"font-weight: bold;");
     recs->addWidget(LRecommendation_02a);
     LRecommendation_02b = Text(PanIonBal02, QStringLiteral("LRecommendation_02b"));
     recs->addWidget(LRecommendation_02b);

@@ -19,6 +19,7 @@
 #include "i18n/ui/FaqLangSel.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ FaqPage::FaqPage(QWidget* page, AppState& state, TInfoForm* infoForm)
 
     auto header = [&](QLabel* l, int x, int y, int w, int h, const char* style) {
         l->setGeometry(x, y, w, h);
-        l->setStyleSheet(QString::fromLatin1(style));
+        SetTextStyle(l, QString::fromLatin1(style));
     };
 
     // The mini FAQ, left.

@@ -38,6 +38,7 @@
 #include "salt/Salinity.h"
 #include "storage/MeasurementFile.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowCaptionNew = 656, kRowCaptionEdit = 248, kRowButtonAdd = 548, kRowButtonSave = 199;
@@ -235,7 +236,7 @@ QWidget* TFormWPEdit::buildSlotPage(int category) {
         grid->addWidget(label_[i], row, col + 3);
         if (slot == kSlotSalinity) {
             LSalDisplay = named(new QLabel(page), "LSalDisplay");
-            LSalDisplay->setStyleSheet(QStringLiteral("color: #1e5a96;"));
+            SetTextStyle(LSalDisplay, u"color: #1e5a96;");
             grid->addWidget(LSalDisplay, row, col + 3);
         }
         if (category == 1) {
@@ -331,7 +332,7 @@ void TFormWPEdit::build(const TImageLists& images) {
     ImgWPCorrectionWarn = named(new TImage(this), "ImgWPCorrectionWarn");
     ImgWPCorrectionWarn->setPicture(Artwork::SignPicture(Artwork::Sign::Warning, 18));
     LWPCorrection02 = named(new QLabel(this), "LWPCorrection02");
-    LWPCorrection02->setStyleSheet(QStringLiteral("font-weight: bold; color: #1e5a96;"));
+    SetTextStyle(LWPCorrection02, u"font-weight: bold; color: #1e5a96;");
     corList->addWidget(ImgWPCorrectionWarn);
     corList->addWidget(LWPCorrection02, 1);
     correction->addLayout(corList);
@@ -365,12 +366,12 @@ void TFormWPEdit::build(const TImageLists& images) {
     BtnSaveWPs = named(new QPushButton(this), "BtnSaveWPs");
     BtnSaveWPs->setMinimumSize(130, 40);
     BtnSaveWPs->setDefault(true);
-    BtnSaveWPs->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(BtnSaveWPs, u"font-weight: bold;");
     actions->addWidget(BtnSaveWPs);
     bottom->addLayout(actions, 0, 3, 2, 1);
 
     LWPAnnotation = named(new QLabel(this), "LWPAnnotation");
-    LWPAnnotation->setStyleSheet(QStringLiteral("color: rgb(220, 0, 0);"));
+    SetTextStyle(LWPAnnotation, u"color: rgb(220, 0, 0);");
     root->addWidget(LWPAnnotation);
 }
 

@@ -30,6 +30,7 @@
 #include "journal/ui/WPGridView.h"
 #include "storage/MeasurementFile.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowNoMeasurements = 150;
@@ -172,7 +173,7 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     ImgWPGridDelFilter->hide();
     LWBGridFilterIsActive = named(new QLabel(PanWPGridFilter), "LWBGridFilterIsActive");
     LWBGridFilterIsActive->setGeometry(320, 1, 240, 26);
-    LWBGridFilterIsActive->setStyleSheet(QStringLiteral("color: rgb(200, 70, 60); font-weight: bold;"));
+    SetTextStyle(LWBGridFilterIsActive, u"color: rgb(200, 70, 60); font-weight: bold;");
     LWBGridFilterIsActive->hide();
     SIWaterparameters = named(new TBadge(PanWPGridFilter), "SIWaterparameters");
     SIWaterparameters->move(PanWPGridFilter->width() - SIWaterparameters->width() - 2, 2);
@@ -184,7 +185,7 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
 
     LWPChartMenueInfo = named(new QLabel(page), "LWPChartMenueInfo");
     LWPChartMenueInfo->setGeometry(8, Artwork::kBackgroundHeight - 24, W - 16, 20);
-    LWPChartMenueInfo->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
+    SetTextStyle(LWPChartMenueInfo, u"color: #4a6a8a;");
 
     ImgEnterWPsHere = named(new TImage(page), "ImgEnterWPsHere");
     ImgEnterWPsHere->setPicture([] { return Artwork::Menu(Artwork::MenuIcon::Documentation, 96); }, QSize(96, 96));
@@ -195,7 +196,7 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     LEnterWPsHere->setGeometry(60, 280, W - 120, 60);
     LEnterWPsHere->setAlignment(Qt::AlignCenter);
     LEnterWPsHere->setWordWrap(true);
-    LEnterWPsHere->setStyleSheet(QStringLiteral("color: #1e5a96; font-size: 16px;"));
+    SetTextStyle(LEnterWPsHere, u"color: #1e5a96; font-size: 16px;");
 
     PopupWP = named(new QMenu(page), "PopupWP");
     const auto item = [&](const char* name) {

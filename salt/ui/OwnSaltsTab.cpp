@@ -18,6 +18,7 @@
 #include "salt/SaltProducts.h"
 #include "salt/ui/SaltArtwork.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kStepOwnSalts = 460;
@@ -68,7 +69,7 @@ void OwnSaltsTab::build(QWidget* tab) {
     LMySaltMixesInfo = named(new QLabel(tab), "LMySaltMixesInfo");
     LMySaltMixesInfo->setGeometry(80, 40, 640, 48);
     LMySaltMixesInfo->setWordWrap(true);
-    LMySaltMixesInfo->setStyleSheet(QStringLiteral("color: #33475b;"));
+    SetTextStyle(LMySaltMixesInfo, u"color: #33475b;");
 
     GBMySalts = named(new QGroupBox(tab), "GBMySalts");
     GBMySalts->setGeometry(8, 96, 356, 110);
@@ -82,7 +83,7 @@ void OwnSaltsTab::build(QWidget* tab) {
     LMaxNrofSelfDefSalts = named(new QLabel(GBMySalts), "LMaxNrofSelfDefSalts");
     LMaxNrofSelfDefSalts->setGeometry(12, 64, 332, 36);
     LMaxNrofSelfDefSalts->setWordWrap(true);
-    LMaxNrofSelfDefSalts->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    SetTextStyle(LMaxNrofSelfDefSalts, u"color: #c0392b;");
 
     GBMySaltsSalt = named(new QGroupBox(tab), "GBMySaltsSalt");
     GBMySaltsSalt->setGeometry(8, 214, 520, 250);
@@ -106,7 +107,7 @@ void OwnSaltsTab::build(QWidget* tab) {
     ImgOwnSaltWarningEfficiency = named(new TImage(GBMySaltsSalt), "ImgOwnSaltWarningEfficiency");
     ImgOwnSaltWarningEfficiency->setPicture(SaltArtwork::Warning(22));
     LOwnSaltWarningEfficiency = named(new QLabel(GBMySaltsSalt), "LOwnSaltWarningEfficiency");
-    LOwnSaltWarningEfficiency->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    SetTextStyle(LOwnSaltWarningEfficiency, u"color: #c0392b;");
     warn->addWidget(ImgOwnSaltWarningEfficiency);
     warn->addWidget(LOwnSaltWarningEfficiency, 1);
     g->addLayout(warn, 6, 0, 1, 4);

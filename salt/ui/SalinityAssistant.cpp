@@ -14,6 +14,7 @@
 #include "core/ui/PageNumbers.h"
 #include "core/ui/widgets/Controls.h"
 #include "salt/ui/SaltArtwork.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kPicture = 200;
@@ -112,7 +113,7 @@ void SalinityAssistant::build(const std::array<QWidget*, 7>& pages) {
             switch (item.kind) {
             case K::Heading: heading(v, item.name); break;
             case K::Text: text(v, item.name); break;
-            case K::Bold: text(v, item.name)->setStyleSheet(QStringLiteral("font-weight: bold; color: #22313f;")); break;
+            case K::Bold: SetTextStyle(text(v, item.name), u"font-weight: bold; color: #22313f;"); break;
             case K::Link: {
                 TLinkLabel* l = named(new TLinkLabel, item.name);
                 l->setHoverColors(QColor(0, 90, 170), QColor(0, 120, 215));
@@ -126,7 +127,7 @@ void SalinityAssistant::build(const std::array<QWidget*, 7>& pages) {
                 auto* c = named(new QLabel, item.name);
                 c->setMinimumWidth(200);
                 auto* val = named(new QLabel, item.value);
-                val->setStyleSheet(QStringLiteral("font-weight: bold;"));
+                SetTextStyle(val, u"font-weight: bold;");
                 row->addSpacing(16);
                 row->addWidget(c);
                 row->addWidget(val, 1);
@@ -178,7 +179,6 @@ void SalinityAssistant::buildSaltBox(QWidget* p) {
     LNameSaltMixtureWizard->setGeometry(8, 88, kPicture - 16, 60);
     LNameSaltMixtureWizard->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LNameSaltMixtureWizard->setWordWrap(true);
-    LNameSaltMixtureWizard->setStyleSheet(QStringLiteral("font-weight: bold;"));
     LSaltMeasuredByTxtWizard = named(new TLinkLabel({}, box), "LSaltMeasuredByTxtWizard");
     LSaltMeasuredByTxtWizard->setGeometry(8, 160, kPicture - 16, 20);
     LSaltMeasuredByTxtWizard->setAlignment(Qt::AlignHCenter);

@@ -33,6 +33,7 @@
 #include "salt/ui/TSaltDataForm.h"
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 // The longest note a measurement record holds.
@@ -153,7 +154,7 @@ void SaltingPage::build(QWidget* page) {
     PicSalzTyp = Picture(GBSyntSaltMixture, "PicSalzTyp", 8, 22, 94, 74);
     PicSalzTyp->setCursor(Qt::PointingHandCursor);
     LNameSaltMixture = Link(GBSyntSaltMixture, "LNameSaltMixture", 108, 22, 120, 56);
-    LNameSaltMixture->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextStyle(LNameSaltMixture, u"font-weight: bold;");
     LNewSaltMixtureAvailable = Label(GBSyntSaltMixture, "LNewSaltMixtureAvailable", 108, 78, 120, 22, "color: #c0392b; font-size: 10px;");
     LNewSaltMixtureAvailable->setText(QStringLiteral("Neuere Rezeptur verfügbar!"));
     LNewSaltMixtureAvailable->hide();
@@ -222,11 +223,11 @@ void SaltingPage::build(QWidget* page) {
     }
     LSalChangeCAMTargetHeader = Link(cam, "LSalChangeCAMTargetHeader", 8, 78, 50, 16);
     LSalChangeCAMTarget = Link(cam, "LSalChangeCAMTarget", 58, 78, 178, 16);
-    LSalChangeCAMTarget->setStyleSheet(QStringLiteral("font-size: 10px;"));
+    SetTextStyle(LSalChangeCAMTarget, u"font-size: 10px;");
     ImgCAM_recipe_salting_sml = Picture(cam, "ImgCAM_recipe_salting_sml", 8, 100, 54, 23);
     ImgCAM_recipe_salting_sml->setCursor(Qt::PointingHandCursor);
     LCAM_recipe_salting = Link(cam, "LCAM_recipe_salting", 66, 98, 170, 30);
-    LCAM_recipe_salting->setStyleSheet(QStringLiteral("font-size: 11px;"));
+    SetTextStyle(LCAM_recipe_salting, u"font-size: 11px;");
 
     // The calculator buttons.
     const struct { QPushButton** button; const char* name; int x, w, picture; } buttons[] = {
@@ -236,7 +237,7 @@ void SaltingPage::build(QWidget* page) {
     for (const auto& b : buttons) {
         auto* button = named(new TWrapButton(page), b.name);
         button->setGeometry(b.x, 442, b.w, 80);
-        button->setStyleSheet(QStringLiteral("font-size: 12px;"));
+        SetTextStyle(button, u"font-size: 12px;");
         button->setProperty("Picture", b.picture);
         *b.button = button;
     }
@@ -267,7 +268,7 @@ void SaltingPage::buildTankSheetPart(QWidget* tab) {
     LChoosenMeasurementTool->setWordWrap(false);
     ImgSalToolSelect = Picture(p, "ImgSalToolSelect", 6, 108, 80, 20);
     BtnSaltMeasurementWizard = Button(p, "BtnSaltMeasurementWizard", 90, 106, 122, 22);
-    BtnSaltMeasurementWizard->setStyleSheet(QStringLiteral("font-size: 10px;"));
+    SetTextStyle(BtnSaltMeasurementWizard, u"font-size: 10px;");
 }
 
 void SaltingPage::buildTargetsSheetPart() {

@@ -13,6 +13,7 @@
 #include "core/ui/Printing.h"
 #include "i18n/TextTable.h"
 #include "salt/ui/SaltingPage.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 using F = TInfoSaltingForm::Field;
@@ -133,7 +134,7 @@ void TInfoSaltingForm::buildPage(int page) {
     int number = 1;
     for (const Step& s : pageSteps(page)) {
         auto* n = new QLabel(QString::number(number++) + QLatin1Char('.'), sheet);
-        n->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px; color: #1c4e80;"));
+        SetTextStyle(n, u"font-weight: bold; font-size: 16px; color: #1c4e80;");
         n->setAlignment(Qt::AlignRight | Qt::AlignTop);
         grid->addWidget(n, row, 0);
         auto* memo = named(new QLabel(sheet), s.memo);
@@ -149,7 +150,7 @@ void TInfoSaltingForm::buildPage(int page) {
             if (e.header) {
                 auto* hl = named(new QLabel(values), e.header);
                 hl->setProperty("CaptionRow", e.headerRow);
-                hl->setStyleSheet(QStringLiteral("color: #4a6a8a; font-size: 11px;"));
+                SetTextStyle(hl, u"color: #4a6a8a; font-size: 11px;");
                 headers_.push_back(hl);
                 vv->addWidget(hl);
                 continue;
@@ -165,7 +166,7 @@ void TInfoSaltingForm::buildPage(int page) {
                 dose->setParent(pair);
                 ph->addWidget(dose);
                 l = named(new QLabel(pair), QStringLiteral("LInfoSalting%1_%2").arg(page).arg(static_cast<int>(e.field)));
-                l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+                SetTextStyle(l, u"font-weight: bold;");
                 ph->addWidget(l, 1);
                 vv->addWidget(pair);
                 l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -174,7 +175,7 @@ void TInfoSaltingForm::buildPage(int page) {
             }
             if (e.field == F::BulkDensityNote) {
                 l = named(new QLabel(values), bulkDensityMemoName(page));
-                l->setStyleSheet(QStringLiteral("color: #607080; font-size: 11px;"));
+                SetTextStyle(l, u"color: #607080; font-size: 11px;");
                 memos_.push_back({l, kRowBulkDensity});
             } else {
                 l = named(new QLabel(values), QStringLiteral("LInfoSalting%1_%2").arg(page).arg(static_cast<int>(e.field)));

@@ -26,6 +26,7 @@
 #include "storage/TankFolder.h"
 #include "storage/ui/DirListBox.h"
 #include "storage/ui/TBackupSaveForm.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void TBackupTab::buildTab() {
     QWidget* tab = ctx_.Host.settingsTab(SettingsTab::Backup);
     LBackupHeader = named(new QLabel(tab), "LBackupHeader");
     LBackupHeader->setGeometry(44, 4, 330, 30);
-    LBackupHeader->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(LBackupHeader, u"font-size: 20px; font-weight: bold; color: #1c4e80;");
     LBackupInfo = named(new QLabel(tab), "LBackupInfo");
     LBackupInfo->setGeometry(20, 44, 340, 56);
     BtnSaveBackup = named(new QPushButton(tab), "BtnSaveBackup");
@@ -113,7 +114,7 @@ void TBackupTab::buildTab() {
     }
     LBackupSizeHeader = named(new QLabel(tab), "LBackupSizeHeader");
     LBackupSizeHeader->setGeometry(20, 320, 340, 20);
-    LBackupSizeHeader->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(LBackupSizeHeader, u"font-weight: bold; color: #1c4e80;");
     LBackupSize1a = named(new QLabel(tab), "LBackupSize1a");
     LBackupSize1a->setGeometry(20, 344, 120, 20);
     LBackupSize1b = named(new QLabel(tab), "LBackupSize1b");
@@ -139,7 +140,7 @@ void TBackupTab::buildTab() {
     BtnChangeDataPath->hide();
     BtnDeleteLocalDatabase = named(new QPushButton(tab), "BtnDeleteLocalDatabase");
     BtnDeleteLocalDatabase->setGeometry(380, 470, 340, 30);
-    BtnDeleteLocalDatabase->setStyleSheet(QStringLiteral("color: #a01010;"));
+    SetTextStyle(BtnDeleteLocalDatabase, u"color: #a01010;");
 
     connect(BtnSaveBackup, &QPushButton::clicked, this, &TBackupTab::BtnBackupSaveClick);
     connect(BtnRestoreFromBackup, &QPushButton::clicked, this, &TBackupTab::BtnBackupRestoreClick);

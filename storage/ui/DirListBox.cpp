@@ -11,12 +11,13 @@
 #include <QVBoxLayout>
 
 #include "storage/DataFolder.h"
+#include "core/ui/widgets/TextStyle.h"
 
 TDirListBox::TDirListBox(QWidget* parent)
     : QWidget(parent), DriveComboBox(new QComboBox(this)), LDirectory(new QLabel(this)), FolderTree(new QTreeView(this)) {
     DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
     LDirectory->setObjectName(QStringLiteral("LDirectory"));
-    LDirectory->setStyleSheet(QStringLiteral("color: #1c4e80;"));
+    SetTextStyle(LDirectory, u"color: #1c4e80;");
     FolderTree->setObjectName(QStringLiteral("FolderTree"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "i18n/TextTable.h"
 #include "storage/PictureReduction.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kStepSettings = 20;
@@ -52,7 +53,7 @@ void GeneralSettingsTab::build(QWidget* tab) {
     LImageMaxResolutionHint->setGeometry(380, 56, 342, 84);
     LImageMaxResolutionHint->setWordWrap(true);
     LImageMaxResolutionHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LImageMaxResolutionHint->setStyleSheet(QStringLiteral("color: #4a6a8a;"));
+    SetTextStyle(LImageMaxResolutionHint, u"color: #4a6a8a;");
     BtnReduceImageSizes = named(new QPushButton(tab), "BtnReduceImageSizes");
     BtnReduceImageSizes->setGeometry(380, 150, 342, 32);
 

@@ -16,6 +16,7 @@
 #include "storage/BackupArchive.h"
 #include "storage/DataFolder.h"
 #include "storage/ui/DirListBox.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kRowHeader = 1074, kRowButton = 1071, kRowOverwrite = 1075, kRowFailed = 1076, kRowSaved = 1077,
@@ -28,7 +29,7 @@ TBackupSaveForm::TBackupSaveForm(QWidget* parent)
     LBackupHeader->setObjectName(QStringLiteral("LBackupHeader"));
     DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
     BtnSaveBackup->setObjectName(QStringLiteral("BtnSaveBackup"));
-    LBackupHeader->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #1c4e80;"));
+    SetTextStyle(LBackupHeader, u"font-size: 15px; font-weight: bold; color: #1c4e80;");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LBackupHeader);
     layout->addWidget(DirectoryListBox, 1);

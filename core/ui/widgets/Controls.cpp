@@ -17,6 +17,7 @@
 
 #include "core/Numbers.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr char kTagProperty[] = "Tag";
@@ -271,11 +272,14 @@ void TLinkLabel::setHoverColors(const QColor& normalText, const QColor& hoverTex
 
 void TLinkLabel::applyColors(bool hover) {
     if (!colored_) return;
-    const QColor text = hover ? hover_ : normal_;
-    QString css = QStringLiteral("color: %1;").arg(text.name());
-    if (hover && hoverBack_.isValid()) css += QStringLiteral(" background-color: %1;").arg(hoverBack_.name());
-    else css += QStringLiteral(" background: transparent;");
-    setStyleSheet(css);
+    SetTextColor(this, hover ? hover_ : normal_);
+    const bool filled = hover && hoverBack_.isValid();
+    if (filled) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, hoverBack_);
+        setPalette(p);
+    }
+    setAutoFillBackground(filled);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* e) {
