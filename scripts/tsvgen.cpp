@@ -99,11 +99,14 @@ std::string decimal(size_t n) {
     return std::string(buf, res.ptr);
 }
 
-std::string cLiteral(const std::string& s) {
-    std::string out = "\"";
+// A literal of code units (bytes of UTF-8 or units of UTF-16): printable ASCII stays as it is,
+// everything else becomes a hex escape of hexWidth digits, and a literal break keeps a hex digit
+// that follows an escape out of it.
+std::string escapedLiteral(const char* prefix, const std::vector<unsigned>& units, int hexWidth) {
+    std::string out = std::string(prefix) + "\"";
     bool lastHex = false;
-    for (unsigned char c : s) {
-        const bool hexDigit = std::isxdigit(c) != 0;
+    for (unsigned c : units) {
+        const bool hexDigit = c < 0x80 && std::isxdigit(static_cast<int>(c)) != 0;
         if (lastHex && hexDigit) out += "\"\"";
         lastHex = false;
         if (c == '"') out += "\\\"";
@@ -115,12 +118,35 @@ std::string cLiteral(const std::string& s) {
         else if (c < 0x20 || c >= 0x7f) {
             static const char hex[] = "0123456789ABCDEF";
             out += "\\x";
-            out += hex[(c >> 4) & 0xF];
-            out += hex[c & 0xF];
+            for (int shift = 4 * (hexWidth - 1); shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
             lastHex = true;
         } else out += static_cast<char>(c);
     }
     return out + "\"";
+}
+
+std::string cLiteral(const std::string& s) {
+    std::vector<unsigned> bytes;
+    for (unsigned char c : s) bytes.push_back(c);
+    return escapedLiteral("", bytes, 2);
+}
+
+// The UTF-16 code units of valid UTF-8 text.
+std::vector<unsigned> utf16Units(const std::string& s) {
+    std::vector<unsigned> units;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
+        unsigned cp = n == 0 ? c : n == 1 ? c & 0x1Fu : n == 2 ? c & 0x0Fu : c & 0x07u;
+        for (int k = 1; k <= n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+        i += n + 1;
+        if (cp < 0x10000) units.push_back(cp);
+        else {
+            units.push_back(0xD800 + ((cp - 0x10000) >> 10));
+            units.push_back(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return units;
 }
 
 } // namespace
@@ -184,7 +210,9 @@ int main(int argc, char** argv) {
             if (fields[c].kind != Kind::Text && !parseNumber(text, fields[c].kind, number))
                 fail(name, lineNo, "field \"" + fields[c].name + "\": \"" + text + "\" is not " +
                                        (fields[c].kind == Kind::Int ? "an integer" : "a number"));
-            cells << "    {" << cLiteral(text) << ", " << cNumber(number) << "},\n";
+            const std::vector<unsigned> units = utf16Units(text);
+            cells << "    {" << cLiteral(text) << ", " << cNumber(number) << ", " << escapedLiteral("u", units, 4) << ", "
+                  << decimal(units.size()) << "},\n";
         }
         ++rows;
     }

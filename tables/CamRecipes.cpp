@@ -1,18 +1,10 @@
 #include "tables/CamRecipes.h"
 
-#include "core/TsvTable.h"
+#include "core/TsvText.h"
 #include "i18n/TextTable.h"
+#include "tables/CamData.h"
 
 #include <cstring>
-#include <string>
-
-extern const TsvTable kTsv_cam_names;
-extern const TsvTable kTsv_cam_flags;
-extern const TsvTable kTsv_cam_chemistry;
-extern const TsvTable kTsv_cam_containers;
-extern const TsvTable kTsv_cam_mixing;
-extern const TsvTable kTsv_cam_texts;
-extern const TsvTable kTsv_cam_traces;
 
 namespace {
 std::array<TCAM_Recipe, kCamRecipeCount> recipes; // written by FillCamRecipes only
@@ -22,132 +14,94 @@ const std::array<TCAM_Recipe, kCamRecipeCount>& CamRecipes = recipes;
 
 namespace {
 
-// Reads one data file row by row. Every file starts with the column "row" and holds the rows
-// 0..140 in order; the tests check both, so the fill itself never meets a bad file.
-class Reader {
-public:
-    explicit Reader(const TsvTable& t) : t_(t) {}
-    int rows() const { return t_.rows; }
-    int recipeRow(int line) const { return static_cast<int>(t_.at(line, 0).number); }
-    QString text(int line, const char* col) const { return QString::fromUtf8(cell(line, col).text); }
-    double real(int line, const char* col) const { return cell(line, col).number; }
-    int integer(int line, const char* col) const { return static_cast<int>(cell(line, col).number); }
-    bool flag(int line, const char* col) const { return cell(line, col).number != 0; }
-    void text7(int line, int firstCol, CamText7& out) const {
-        for (int k = 1; k <= kLanguageCount; ++k)
-            out[k] = QString::fromUtf8(t_.at(line, firstCol + k - 1).text);
-    }
-    int column(const char* col) const { return t_.column(col); }
-
-private:
-    const TsvCell& cell(int line, const char* col) const {
-        static const TsvCell empty{"", 0};
-        const int c = t_.column(col);
-        return c < 0 ? empty : t_.at(line, c);
-    }
-    const TsvTable& t_;
-};
-
 bool validRow(int row) { return row >= 0 && row < kCamRecipeCount; }
 
+// A cell of a column the file does not have: empty, 0.
+const TsvCell kNoCell{"", 0, u"", 0};
+
+void set(double& v, const TsvCell& c) { v = c.number; }
+void set(int& v, const TsvCell& c) { v = static_cast<int>(c.number); }
+void set(bool& v, const TsvCell& c) { v = c.number != 0; }
+void set(QString& v, const TsvCell& c) { v = TsvText(c); }
+template <auto Member>
+void write(TCAM_Recipe& x, const TsvCell& c) { set(x.*Member, c); }
+template <auto Member, int Slot>
+void writeSlot(TCAM_Recipe& x, const TsvCell& c) { set((x.*Member)[Slot], c); }
+
+// A column of a data file and the recipe field it fills; every column is named as its field.
+struct Field {
+    const char* column;
+    void (*write)(TCAM_Recipe&, const TsvCell&);
+};
+#define CAM_FIELD(name) Field{#name, &write<&TCAM_Recipe::name>}
+// The four trace slots of a field, columns "<name>1" .. "<name>4".
+#define CAM_SLOTS(name) Field{#name "1", &writeSlot<&TCAM_Recipe::name, 1>}, Field{#name "2", &writeSlot<&TCAM_Recipe::name, 2>}, \
+                        Field{#name "3", &writeSlot<&TCAM_Recipe::name, 3>}, Field{#name "4", &writeSlot<&TCAM_Recipe::name, 4>}
+
+constexpr Field kFlags[] = {
+    CAM_FIELD(OutdatedRecipe), CAM_FIELD(AllowEdit), CAM_FIELD(AllowConcentrationMode), CAM_FIELD(ShowDefinitions),
+    CAM_FIELD(AllowDryDosage), CAM_FIELD(MixInstructionMode),
+};
+constexpr Field kChemistry[] = {
+    CAM_FIELD(Def_CaCl2_Watercontent), CAM_FIELD(Def_MgCl2_Watercontent), CAM_FIELD(Def_MgSO4_Watercontent),
+    CAM_FIELD(Ca_Purity_LiqSol), CAM_FIELD(Alk_Purity_LiqSol), CAM_FIELD(Mg_Purity_LiqSol),
+    CAM_FIELD(Ca_Purity_DrySalt), CAM_FIELD(Alk_Purity_DrySalt), CAM_FIELD(Mg_Purity_DrySalt),
+    CAM_FIELD(Def_Ca_Alk_Mode), CAM_FIELD(Ca_Alk_BalanceRatio), CAM_FIELD(Def_NaHCO3_Ratio), CAM_FIELD(Def_MGCl2_Ratio),
+    CAM_FIELD(NaCl_free_salt), CAM_FIELD(Ca), CAM_FIELD(Alk), CAM_FIELD(MG), CAM_FIELD(Salt), CAM_FIELD(DefAlkCalcModell),
+    CAM_FIELD(MaxDosageDayCa), CAM_FIELD(MaxDosageDayAlk), CAM_FIELD(MaxDosageDayMg),
+};
+constexpr Field kContainers[] = {
+    CAM_FIELD(ContLetter_Ca), CAM_FIELD(ContLetter_Alk), CAM_FIELD(ContLetter_Mg), CAM_FIELD(ContLetter_Salt),
+    CAM_FIELD(ContLetter_SepTrace), CAM_FIELD(Prod_Txt_Ca), CAM_FIELD(Prod_Txt_Alk), CAM_FIELD(Prod_Txt_Mg),
+    CAM_FIELD(Prod_Txt_Salt), CAM_FIELD(Prod_Txt_SepTrace), CAM_FIELD(Prod_TxtShort_Ca), CAM_FIELD(Prod_TxtShort_Alk),
+    CAM_FIELD(Prod_TxtShort_Mg), CAM_FIELD(Prod_TxtShort_Salt), CAM_FIELD(Prod_TxtShort_SepTrace),
+    CAM_FIELD(ExactContSizeOnly_Ca), CAM_FIELD(ExactContSizeOnly_Alk), CAM_FIELD(ExactContSizeOnly_Mg),
+};
+constexpr Field kMixing[] = {
+    CAM_FIELD(MixingIFU_AddXX_Ca), CAM_FIELD(MixingIFU_AddXX_Alk), CAM_FIELD(MixingIFU_AddXX_Mg),
+    CAM_FIELD(MixingIFU_AddXX_Salt), CAM_FIELD(MixingIFU_AddXX_SepTrace), CAM_FIELD(MixingIFU_Add_Text_Ca),
+    CAM_FIELD(MixingIFU_Add_Text_Alk), CAM_FIELD(MixingIFU_Add_Text_Mg), CAM_FIELD(MixingIFU_Add_Text_Salt),
+    CAM_FIELD(MixingIFU_Add_Text_SepTrace),
+};
+constexpr Field kTraces[] = {
+    CAM_SLOTS(AddTrace), CAM_SLOTS(TraceText), CAM_SLOTS(AddToContainerNr), CAM_SLOTS(Amount_per1L), CAM_SLOTS(TraceRecType),
+    CAM_FIELD(SepTraceMode), CAM_FIELD(SepTraceLiqDry), CAM_FIELD(SepTraceRecConcentration),
+    CAM_FIELD(SepTraceAmount_per100L), CAM_FIELD(SepTraceAmountPercent), CAM_FIELD(RezSepTraceAdditionalTxt),
+    CAM_FIELD(WaterchangeRecType), CAM_FIELD(WaterchangeRecTxt), CAM_FIELD(WaterchangeRecNrWeeks),
+    CAM_FIELD(IntegratedTracesOverride),
+};
+#undef CAM_SLOTS
+#undef CAM_FIELD
+
+// Every data file starts with the column "row" and holds the rows 0..140 in order; the tests
+// check both, so the fill itself never meets a bad file.
+int recipeRow(const TsvTable& t, int line) { return static_cast<int>(t.at(line, 0).number); }
+
+// Fills the fields from one data file; each column is looked up once.
+template <size_t N>
+void fillFields(const TsvTable& t, const Field (&fields)[N]) {
+    std::array<int, N> cols{};
+    for (size_t f = 0; f < N; ++f) cols[f] = t.column(fields[f].column);
+    for (int i = 0; i < t.rows; ++i) {
+        const int r = recipeRow(t, i);
+        if (!validRow(r)) continue;
+        TCAM_Recipe& x = recipes[static_cast<size_t>(r)];
+        for (size_t f = 0; f < N; ++f) fields[f].write(x, cols[f] < 0 ? kNoCell : t.at(i, cols[f]));
+    }
+}
+
+// The seven texts of a line, from the column of German on.
+void text7(const TsvTable& t, int line, int de, CamText7& out) {
+    for (int k = 1; k <= kLanguageCount; ++k) out[static_cast<size_t>(k)] = TsvText(t.at(line, de + k - 1));
+}
+
 void fillNames() {
-    const Reader in(kTsv_cam_names);
-    const int de = in.column("de");
-    for (int i = 0; i < in.rows(); ++i) {
-        const int r = in.recipeRow(i);
-        if (validRow(r) && de >= 0) in.text7(i, de, recipes[r].name);
-    }
-}
-
-void fillFlags() {
-    const Reader in(kTsv_cam_flags);
-    for (int i = 0; i < in.rows(); ++i) {
-        const int r = in.recipeRow(i);
-        if (!validRow(r)) continue;
-        TCAM_Recipe& x = recipes[r];
-        x.OutdatedRecipe = in.flag(i, "OutdatedRecipe");
-        x.AllowEdit = in.flag(i, "AllowEdit");
-        x.AllowConcentrationMode = in.flag(i, "AllowConcentrationMode");
-        x.ShowDefinitions = in.flag(i, "ShowDefinitions");
-        x.AllowDryDosage = in.flag(i, "AllowDryDosage");
-        x.MixInstructionMode = in.integer(i, "MixInstructionMode");
-    }
-}
-
-void fillChemistry() {
-    const Reader in(kTsv_cam_chemistry);
-    for (int i = 0; i < in.rows(); ++i) {
-        const int r = in.recipeRow(i);
-        if (!validRow(r)) continue;
-        TCAM_Recipe& x = recipes[r];
-        x.Def_CaCl2_Watercontent = in.real(i, "Def_CaCl2_Watercontent");
-        x.Def_MgCl2_Watercontent = in.real(i, "Def_MgCl2_Watercontent");
-        x.Def_MgSO4_Watercontent = in.real(i, "Def_MgSO4_Watercontent");
-        x.Ca_Purity_LiqSol = in.real(i, "Ca_Purity_LiqSol");
-        x.Alk_Purity_LiqSol = in.real(i, "Alk_Purity_LiqSol");
-        x.Mg_Purity_LiqSol = in.real(i, "Mg_Purity_LiqSol");
-        x.Ca_Purity_DrySalt = in.real(i, "Ca_Purity_DrySalt");
-        x.Alk_Purity_DrySalt = in.real(i, "Alk_Purity_DrySalt");
-        x.Mg_Purity_DrySalt = in.real(i, "Mg_Purity_DrySalt");
-        x.Def_Ca_Alk_Mode = in.integer(i, "Def_Ca_Alk_Mode");
-        x.Ca_Alk_BalanceRatio = in.real(i, "Ca_Alk_BalanceRatio");
-        x.Def_NaHCO3_Ratio = in.real(i, "Def_NaHCO3_Ratio");
-        x.Def_MGCl2_Ratio = in.real(i, "Def_MGCl2_Ratio");
-        x.NaCl_free_salt = in.flag(i, "NaCl_free_salt");
-        x.Ca = in.real(i, "Ca");
-        x.Alk = in.real(i, "Alk");
-        x.MG = in.real(i, "MG");
-        x.Salt = in.real(i, "Salt");
-        x.DefAlkCalcModell = in.integer(i, "DefAlkCalcModell");
-        x.MaxDosageDayCa = in.real(i, "MaxDosageDayCa");
-        x.MaxDosageDayAlk = in.real(i, "MaxDosageDayAlk");
-        x.MaxDosageDayMg = in.real(i, "MaxDosageDayMg");
-    }
-}
-
-void fillContainers() {
-    const Reader in(kTsv_cam_containers);
-    for (int i = 0; i < in.rows(); ++i) {
-        const int r = in.recipeRow(i);
-        if (!validRow(r)) continue;
-        TCAM_Recipe& x = recipes[r];
-        x.ContLetter_Ca = in.text(i, "ContLetter_Ca");
-        x.ContLetter_Alk = in.text(i, "ContLetter_Alk");
-        x.ContLetter_Mg = in.text(i, "ContLetter_Mg");
-        x.ContLetter_Salt = in.text(i, "ContLetter_Salt");
-        x.ContLetter_SepTrace = in.text(i, "ContLetter_SepTrace");
-        x.Prod_Txt_Ca = in.text(i, "Prod_Txt_Ca");
-        x.Prod_Txt_Alk = in.text(i, "Prod_Txt_Alk");
-        x.Prod_Txt_Mg = in.text(i, "Prod_Txt_Mg");
-        x.Prod_Txt_Salt = in.text(i, "Prod_Txt_Salt");
-        x.Prod_Txt_SepTrace = in.text(i, "Prod_Txt_SepTrace");
-        x.Prod_TxtShort_Ca = in.text(i, "Prod_TxtShort_Ca");
-        x.Prod_TxtShort_Alk = in.text(i, "Prod_TxtShort_Alk");
-        x.Prod_TxtShort_Mg = in.text(i, "Prod_TxtShort_Mg");
-        x.Prod_TxtShort_Salt = in.text(i, "Prod_TxtShort_Salt");
-        x.Prod_TxtShort_SepTrace = in.text(i, "Prod_TxtShort_SepTrace");
-        x.ExactContSizeOnly_Ca = in.integer(i, "ExactContSizeOnly_Ca");
-        x.ExactContSizeOnly_Alk = in.integer(i, "ExactContSizeOnly_Alk");
-        x.ExactContSizeOnly_Mg = in.integer(i, "ExactContSizeOnly_Mg");
-    }
-}
-
-void fillMixing() {
-    const Reader in(kTsv_cam_mixing);
-    for (int i = 0; i < in.rows(); ++i) {
-        const int r = in.recipeRow(i);
-        if (!validRow(r)) continue;
-        TCAM_Recipe& x = recipes[r];
-        x.MixingIFU_AddXX_Ca = in.real(i, "MixingIFU_AddXX_Ca");
-        x.MixingIFU_AddXX_Alk = in.real(i, "MixingIFU_AddXX_Alk");
-        x.MixingIFU_AddXX_Mg = in.real(i, "MixingIFU_AddXX_Mg");
-        x.MixingIFU_AddXX_Salt = in.real(i, "MixingIFU_AddXX_Salt");
-        x.MixingIFU_AddXX_SepTrace = in.real(i, "MixingIFU_AddXX_SepTrace");
-        x.MixingIFU_Add_Text_Ca = in.text(i, "MixingIFU_Add_Text_Ca");
-        x.MixingIFU_Add_Text_Alk = in.text(i, "MixingIFU_Add_Text_Alk");
-        x.MixingIFU_Add_Text_Mg = in.text(i, "MixingIFU_Add_Text_Mg");
-        x.MixingIFU_Add_Text_Salt = in.text(i, "MixingIFU_Add_Text_Salt");
-        x.MixingIFU_Add_Text_SepTrace = in.text(i, "MixingIFU_Add_Text_SepTrace");
+    const TsvTable& t = kTsv_cam_names;
+    const int de = t.column("de");
+    if (de < 0) return;
+    for (int i = 0; i < t.rows; ++i) {
+        const int r = recipeRow(t, i);
+        if (validRow(r)) text7(t, i, de, recipes[static_cast<size_t>(r)].name);
     }
 }
 
@@ -175,43 +129,15 @@ constexpr Text7Field kText7Fields[] = {
 // row does not list stays empty in every language.
 void fillTexts() {
     const TsvTable& t = kTsv_cam_texts;
-    const Reader in(t);
-    const int fieldCol = in.column("field");
-    const int de = in.column("de");
+    const int fieldCol = t.column("field");
+    const int de = t.column("de");
     if (fieldCol < 0 || de < 0) return;
-    for (int i = 0; i < in.rows(); ++i) {
-        const int r = in.recipeRow(i);
+    for (int i = 0; i < t.rows; ++i) {
+        const int r = recipeRow(t, i);
         if (!validRow(r)) continue;
         const char* field = t.at(i, fieldCol).text;
         for (const Text7Field& f : kText7Fields)
-            if (std::strcmp(f.name, field) == 0) in.text7(i, de, recipes[r].*(f.member));
-    }
-}
-
-void fillTraces() {
-    const Reader in(kTsv_cam_traces);
-    for (int i = 0; i < in.rows(); ++i) {
-        const int r = in.recipeRow(i);
-        if (!validRow(r)) continue;
-        TCAM_Recipe& x = recipes[r];
-        for (int k = 1; k <= 4; ++k) {
-            const std::string n(1, static_cast<char>('0' + k));
-            x.AddTrace[k] = in.flag(i, ("AddTrace" + n).c_str());
-            x.TraceText[k] = in.text(i, ("TraceText" + n).c_str());
-            x.AddToContainerNr[k] = in.integer(i, ("AddToContainerNr" + n).c_str());
-            x.Amount_per1L[k] = in.real(i, ("Amount_per1L" + n).c_str());
-            x.TraceRecType[k] = in.integer(i, ("TraceRecType" + n).c_str());
-        }
-        x.SepTraceMode = in.integer(i, "SepTraceMode");
-        x.SepTraceLiqDry = in.integer(i, "SepTraceLiqDry");
-        x.SepTraceRecConcentration = in.real(i, "SepTraceRecConcentration");
-        x.SepTraceAmount_per100L = in.real(i, "SepTraceAmount_per100L");
-        x.SepTraceAmountPercent = in.real(i, "SepTraceAmountPercent");
-        x.RezSepTraceAdditionalTxt = in.text(i, "RezSepTraceAdditionalTxt");
-        x.WaterchangeRecType = in.integer(i, "WaterchangeRecType");
-        x.WaterchangeRecTxt = in.text(i, "WaterchangeRecTxt");
-        x.WaterchangeRecNrWeeks = in.integer(i, "WaterchangeRecNrWeeks");
-        x.IntegratedTracesOverride = in.integer(i, "IntegratedTracesOverride");
+            if (std::strcmp(f.name, field) == 0) text7(t, i, de, recipes[static_cast<size_t>(r)].*(f.member));
     }
 }
 
@@ -224,12 +150,12 @@ void FillCamRecipes() {
         for (TCAM_Recipe& x : recipes) x = TCAM_Recipe{};
     filledBefore = true;
     fillNames();
-    fillFlags();
-    fillChemistry();
-    fillContainers();
-    fillMixing();
+    fillFields(kTsv_cam_flags, kFlags);
+    fillFields(kTsv_cam_chemistry, kChemistry);
+    fillFields(kTsv_cam_containers, kContainers);
+    fillFields(kTsv_cam_mixing, kMixing);
     fillTexts();
-    fillTraces();
+    fillFields(kTsv_cam_traces, kTraces);
 }
 
 void ResetAdjustableRecipe(TCAM_Recipe& x) {

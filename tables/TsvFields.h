@@ -4,7 +4,7 @@
 // fill cannot fail (the table tests check that every column exists).
 #include <QString>
 
-#include "core/TsvTable.h"
+#include "core/TsvText.h"
 
 struct TsvFields {
     const TsvTable& table;
@@ -12,7 +12,7 @@ struct TsvFields {
     int col(const char* name) const { return table.column(name); }
     int col(const QString& name) const { return table.column(name.toUtf8().constData()); }
     QString text(int row, int c) const {
-        return c < 0 ? QString() : QString::fromUtf8(table.at(row, c).text);
+        return c < 0 ? QString() : TsvText(table.at(row, c));
     }
     double real(int row, int c) const { return c < 0 ? 0.0 : table.at(row, c).number; }
     int integer(int row, int c) const { return static_cast<int>(real(row, c)); }

@@ -1,6 +1,8 @@
 #include "core/ui/ImageLists.h"
 
 #include <QResource>
+#include <QSet>
+#include <QStringList>
 #include <functional>
 
 #include "core/ui/Artwork.h"
@@ -39,8 +41,31 @@ void TImageList::clear() {
 
 namespace {
 
+// The names of a resource folder's entries, read once: one listing costs less than a lookup of
+// each name. (QResource lists a folder to its subclasses only.)
+class ResourceFolder : private QResource {
+public:
+    explicit ResourceFolder(const QString& folder) : QResource(folder), folder_(folder) {}
+    QString path(const QString& name) const { return folder_ + name; }
+    bool has(const QString& name) {
+        if (!listed_) {
+            const QStringList entries = children();
+            names_ = QSet<QString>(entries.begin(), entries.end());
+            listed_ = true;
+        }
+        return names_.contains(name);
+    }
+
+private:
+    QString folder_;
+    QSet<QString> names_;
+    bool listed_ = false;
+};
+
 struct Loader {
     QString errors;
+    // The tables' pictures and the pages' own, in the order they are looked in.
+    ResourceFolder folders[2] = {ResourceFolder(QStringLiteral(":/tables/")), ResourceFolder(QStringLiteral(":/ui/"))};
     // Names resource name in list (scaled to its size), and in small when given.
     void add(const QString& name, TImageList& list, TImageList* small = nullptr) {
         const QString path = pathOf(name);
@@ -52,13 +77,14 @@ struct Loader {
         if (small) small->add([path] { return DecodeResourcePicture(path); });
     }
     // The resource of that name among the tables' pictures or the pages' own; empty if neither.
-    static QString pathOf(const QString& name) {
-        for (const QString& folder : {QStringLiteral(":/tables/"), QStringLiteral(":/ui/")})
-            if (QResource(folder + name).isValid()) return folder + name;
+    QString pathOf(const QString& name) {
+        for (ResourceFolder& folder : folders)
+            if (folder.has(name)) return folder.path(name);
         return QString();
     }
+    // Names prefix + i for i = from..to, i written with at least width digits (leading zeros).
     void numbered(const QString& prefix, int from, int to, int width, TImageList& list, TImageList* small = nullptr) {
-        for (int i = from; i <= to; ++i) add(prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')), list, small);
+        for (int i = from; i <= to; ++i) add(prefix + QString::number(i).rightJustified(width, QLatin1Char('0')), list, small);
     }
 };
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QStringList>
+#include <functional>
 #include <map>
+#include <string>
 
 #include "i18n/LanguageBindings.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
+#include "support/TsvSource.h"
 
 namespace {
 class Bindings : public ProcessStateTest {
@@ -122,4 +126,94 @@ TEST_F(Bindings, Templates) {
         return true;
     }, out));
     EXPECT_EQ(out, UiText(936) + "B\"");
+}
+
+namespace {
+
+// The expansion as a regular expression states it: each "{n}", "{U:n}" or "{T:name}" in turn.
+bool ExpandByPattern(const QString& source, int unitSystem, const std::function<bool(const QString&, QString&)>& textOf, QString& out) {
+    static const QRegularExpression placeholder(QStringLiteral(R"(\{(?:(\d+)|U:(\d+)|T:(\w+))\})"));
+    QString result;
+    qsizetype last = 0;
+    for (auto it = placeholder.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        result += source.mid(last, m.capturedStart() - last);
+        if (m.capturedLength(1)) result += UiText(m.captured(1).toInt());
+        else if (m.capturedLength(2)) result += UnitText(m.captured(2).toInt(), unitSystem);
+        else {
+            QString named;
+            if (!textOf || !textOf(m.captured(3), named)) return false;
+            result += named;
+        }
+        last = m.capturedEnd();
+    }
+    out = result + source.mid(last);
+    return true;
+}
+
+// Names the texts "X" and "Name_2" and no other.
+bool TwoNamedTexts(const QString& name, QString& text) {
+    if (name != QLatin1String("X") && name != QLatin1String("Name_2")) return false;
+    text = QLatin1Char('<') + name + QLatin1Char('>');
+    return true;
+}
+
+} // namespace
+
+// The expansion reads a template as the pattern of its placeholders does: every source of the
+// table (as the applier passes it: a bare row number as "{n}") and the edge cases of the pattern,
+// in every language and both unit systems.
+TEST_F(Bindings, TemplatesExpandAsThePatternOfTheirPlaceholders) {
+    QStringList sources = {
+        QString(), QStringLiteral(""), QStringLiteral("no placeholder"), QStringLiteral("{5}"), QStringLiteral("{5}{6}"),
+        QStringLiteral("a{5}b{U:142}c{T:X}d"), QStringLiteral("{{5}}"), QStringLiteral("{5"), QStringLiteral("5}"),
+        QStringLiteral("{}"), QStringLiteral("{U:}"), QStringLiteral("{T:}"), QStringLiteral("{U:x}"), QStringLiteral("{U:12"),
+        QStringLiteral("{T:X"), QStringLiteral("{T:Name_2}"), QStringLiteral("{T:Y}"), QStringLiteral("{T:X-1}"),
+        QStringLiteral("{u:142}"), QStringLiteral("{ 5}"), QStringLiteral("{5 }"), QStringLiteral("{U:142}}{"),
+        QStringLiteral("{0005}"), QStringLiteral("{99999}"), QStringLiteral("{T:{5}}"), QStringLiteral("{\u00e4}{T:\u00e4x}"),
+        QStringLiteral("{\u0663}"), QStringLiteral("\r\n{261}\t|{"),
+    };
+    for (const TLanguageBinding& b : table)
+        if (IsTextTarget(b.target) && !b.source.startsWith(QLatin1Char('@')))
+            sources << (b.source.contains(QLatin1Char('{')) ? b.source : QStringLiteral("{%1}").arg(b.source));
+    for (int language = 1; language <= kLanguageCount; ++language) {
+        Language = language;
+        for (int unitSystem : {1, 2})
+            for (const QString& source : sources) {
+                QString expected = QStringLiteral("unchanged"), out = expected;
+                const bool expectedOk = ExpandByPattern(source, unitSystem, TwoNamedTexts, expected);
+                EXPECT_EQ(ExpandBindingTemplate(source, unitSystem, TwoNamedTexts, out), expectedOk) << source.toStdString();
+                EXPECT_EQ(out, expected) << source.toStdString() << " language " << language << " units " << unitSystem;
+                EXPECT_EQ(out.isNull(), expected.isNull()) << source.toStdString();
+            }
+    }
+}
+
+// The table holds the data file's lines as they are, field by field, in the file's order.
+TEST_F(Bindings, TheTableIsTheDataFileLineByLine) {
+    const TsvSource file = ReadTsvSource(QStringLiteral("i18n/texts/language_bindings.tsv"));
+    ASSERT_EQ(file.header.join(QLatin1Char(' ')), QStringLiteral("order step page control target index source"));
+    ASSERT_EQ(table.size(), file.rows.size());
+    const std::map<QString, BindingTarget> targets = {
+        {"caption", BindingTarget::Caption}, {"hint", BindingTarget::Hint}, {"label", BindingTarget::Label},
+        {"prompt", BindingTarget::Prompt}, {"item", BindingTarget::Item}, {"list", BindingTarget::List},
+        {"header", BindingTarget::Header}, {"tab", BindingTarget::Tab}, {"popup", BindingTarget::Popup},
+        {"visible", BindingTarget::Visible}, {"left", BindingTarget::Left}, {"top", BindingTarget::Top},
+        {"run", BindingTarget::Run}, {"run-after-start", BindingTarget::RunAfterStart}, {"guard", BindingTarget::Guard},
+    };
+    for (size_t i = 0; i < table.size(); ++i) {
+        const QStringList& cells = file.rows[i];
+        SCOPED_TRACE("line " + std::to_string(i + 2));
+        ASSERT_EQ(cells.size(), 7);
+        const TLanguageBinding& b = table[i];
+        EXPECT_EQ(b.order, cells[0].toInt());
+        EXPECT_EQ(b.step, cells[1].toInt());
+        EXPECT_EQ(b.page, cells[2]);
+        EXPECT_EQ(b.control, cells[3]);
+        ASSERT_TRUE(targets.count(cells[4])) << cells[4].toStdString();
+        EXPECT_EQ(b.target, targets.at(cells[4]));
+        EXPECT_EQ(b.index, cells[5].toInt());
+        EXPECT_EQ(b.source, cells[6]);
+        EXPECT_FALSE(b.page.isNull() || b.control.isNull() || b.source.isNull());
+    }
 }

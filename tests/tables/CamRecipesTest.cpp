@@ -2,8 +2,8 @@
 // user's own recipe.
 #include "tables/CamRecipes.h"
 
-#include "core/TsvTable.h"
 #include "i18n/TextTable.h"
+#include "tables/CamData.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,7 @@
 #include <set>
 #include <vector>
 #include "support/ProcessState.h"
-
-extern const TsvTable kTsv_cam_names;
-extern const TsvTable kTsv_cam_flags;
-extern const TsvTable kTsv_cam_chemistry;
-extern const TsvTable kTsv_cam_containers;
-extern const TsvTable kTsv_cam_mixing;
-extern const TsvTable kTsv_cam_texts;
-extern const TsvTable kTsv_cam_traces;
+#include "support/TsvSource.h"
 
 namespace {
 
@@ -639,6 +632,104 @@ TEST_F(CamRecipesTest, Row0HoldsExactlyTheResetValues) {
     // The table's own row keeps its reset values.
     EXPECT_EQ(row(0).ContLetter_Ca, filled.ContLetter_Ca);
     EXPECT_EQ(row(0).Ca, 800);
+}
+
+// Every field of a recipe as text, under the name of its column in the data files ("<field>/<de|en
+// ...>" for a text in seven languages; "name/<language>" for the name).
+std::map<QString, QString> FieldsOf(const TCAM_Recipe& x) {
+    static const char* const languages[] = {"de", "en", "sv", "fr", "nl", "es", "it"};
+    std::map<QString, QString> f;
+    const auto number = [&f](const QString& column, double v) { f[column] = QString::number(v, 'g', 17); };
+    const auto text = [&f](const QString& column, const QString& v) { f[column] = v; };
+    const auto text7 = [&f](const QString& field, const CamText7& v) {
+        for (int k = 1; k <= 7; ++k) f[field + QLatin1Char('/') + QLatin1String(languages[k - 1])] = v[k];
+    };
+    text7("name", x.name);
+    number("OutdatedRecipe", x.OutdatedRecipe); number("AllowEdit", x.AllowEdit);
+    number("AllowConcentrationMode", x.AllowConcentrationMode); number("ShowDefinitions", x.ShowDefinitions);
+    number("AllowDryDosage", x.AllowDryDosage); number("MixInstructionMode", x.MixInstructionMode);
+    number("Def_CaCl2_Watercontent", x.Def_CaCl2_Watercontent); number("Def_MgCl2_Watercontent", x.Def_MgCl2_Watercontent);
+    number("Def_MgSO4_Watercontent", x.Def_MgSO4_Watercontent); number("Ca_Purity_LiqSol", x.Ca_Purity_LiqSol);
+    number("Alk_Purity_LiqSol", x.Alk_Purity_LiqSol); number("Mg_Purity_LiqSol", x.Mg_Purity_LiqSol);
+    number("Ca_Purity_DrySalt", x.Ca_Purity_DrySalt); number("Alk_Purity_DrySalt", x.Alk_Purity_DrySalt);
+    number("Mg_Purity_DrySalt", x.Mg_Purity_DrySalt); number("Def_Ca_Alk_Mode", x.Def_Ca_Alk_Mode);
+    number("Ca_Alk_BalanceRatio", x.Ca_Alk_BalanceRatio); number("Def_NaHCO3_Ratio", x.Def_NaHCO3_Ratio);
+    number("Def_MGCl2_Ratio", x.Def_MGCl2_Ratio); number("NaCl_free_salt", x.NaCl_free_salt);
+    number("Ca", x.Ca); number("Alk", x.Alk); number("MG", x.MG); number("Salt", x.Salt);
+    number("DefAlkCalcModell", x.DefAlkCalcModell); number("MaxDosageDayCa", x.MaxDosageDayCa);
+    number("MaxDosageDayAlk", x.MaxDosageDayAlk); number("MaxDosageDayMg", x.MaxDosageDayMg);
+    text("ContLetter_Ca", x.ContLetter_Ca); text("ContLetter_Alk", x.ContLetter_Alk); text("ContLetter_Mg", x.ContLetter_Mg);
+    text("ContLetter_Salt", x.ContLetter_Salt); text("ContLetter_SepTrace", x.ContLetter_SepTrace);
+    text("Prod_Txt_Ca", x.Prod_Txt_Ca); text("Prod_Txt_Alk", x.Prod_Txt_Alk); text("Prod_Txt_Mg", x.Prod_Txt_Mg);
+    text("Prod_Txt_Salt", x.Prod_Txt_Salt); text("Prod_Txt_SepTrace", x.Prod_Txt_SepTrace);
+    text("Prod_TxtShort_Ca", x.Prod_TxtShort_Ca); text("Prod_TxtShort_Alk", x.Prod_TxtShort_Alk);
+    text("Prod_TxtShort_Mg", x.Prod_TxtShort_Mg); text("Prod_TxtShort_Salt", x.Prod_TxtShort_Salt);
+    text("Prod_TxtShort_SepTrace", x.Prod_TxtShort_SepTrace);
+    number("ExactContSizeOnly_Ca", x.ExactContSizeOnly_Ca); number("ExactContSizeOnly_Alk", x.ExactContSizeOnly_Alk);
+    number("ExactContSizeOnly_Mg", x.ExactContSizeOnly_Mg);
+    number("MixingIFU_AddXX_Ca", x.MixingIFU_AddXX_Ca); number("MixingIFU_AddXX_Alk", x.MixingIFU_AddXX_Alk);
+    number("MixingIFU_AddXX_Mg", x.MixingIFU_AddXX_Mg); number("MixingIFU_AddXX_Salt", x.MixingIFU_AddXX_Salt);
+    number("MixingIFU_AddXX_SepTrace", x.MixingIFU_AddXX_SepTrace);
+    text("MixingIFU_Add_Text_Ca", x.MixingIFU_Add_Text_Ca); text("MixingIFU_Add_Text_Alk", x.MixingIFU_Add_Text_Alk);
+    text("MixingIFU_Add_Text_Mg", x.MixingIFU_Add_Text_Mg); text("MixingIFU_Add_Text_Salt", x.MixingIFU_Add_Text_Salt);
+    text("MixingIFU_Add_Text_SepTrace", x.MixingIFU_Add_Text_SepTrace);
+    text7("MixedProdName_Ca", x.MixedProdName_Ca); text7("MixedProdName_Alk", x.MixedProdName_Alk);
+    text7("MixedProdName_Mg", x.MixedProdName_Mg); text7("MixedProdName_Salt", x.MixedProdName_Salt);
+    text7("MixedProdName_SepTrace", x.MixedProdName_SepTrace); text7("MixingIFU_Ca", x.MixingIFU_Ca);
+    text7("MixingIFU_Alk", x.MixingIFU_Alk); text7("MixingIFU_Mg", x.MixingIFU_Mg); text7("MixingIFU_Salt", x.MixingIFU_Salt);
+    text7("MixingIFU_SepTrace", x.MixingIFU_SepTrace); text7("ExactContSize_Ca_Txt", x.ExactContSize_Ca_Txt);
+    text7("ExactContSize_Alk_Txt", x.ExactContSize_Alk_Txt); text7("ExactContSize_Mg_Txt", x.ExactContSize_Mg_Txt);
+    for (int k = 1; k <= 4; ++k) {
+        const QString n = QString::number(k);
+        number("AddTrace" + n, x.AddTrace[k]);
+        text("TraceText" + n, x.TraceText[k]);
+        number("AddToContainerNr" + n, x.AddToContainerNr[k]);
+        number("Amount_per1L" + n, x.Amount_per1L[k]);
+        number("TraceRecType" + n, x.TraceRecType[k]);
+    }
+    number("SepTraceMode", x.SepTraceMode); number("SepTraceLiqDry", x.SepTraceLiqDry);
+    number("SepTraceRecConcentration", x.SepTraceRecConcentration); number("SepTraceAmount_per100L", x.SepTraceAmount_per100L);
+    number("SepTraceAmountPercent", x.SepTraceAmountPercent); text("RezSepTraceAdditionalTxt", x.RezSepTraceAdditionalTxt);
+    number("WaterchangeRecType", x.WaterchangeRecType); text("WaterchangeRecTxt", x.WaterchangeRecTxt);
+    number("WaterchangeRecNrWeeks", x.WaterchangeRecNrWeeks); number("IntegratedTracesOverride", x.IntegratedTracesOverride);
+    return f;
+}
+
+// Every field of every row is what the data files say, read from their text: each column of each
+// file names a field, and every field but the seven-language texts comes from a column (those of
+// cam_texts are empty in the rows that it does not list).
+TEST_F(CamRecipesTest, EveryFieldOfEveryRowIsTheDataFilesCell) {
+    const std::map<QString, QString> unset = FieldsOf(TCAM_Recipe{});
+    std::vector<std::map<QString, QString>> expected(kCamRecipeCount, unset);
+    std::set<QString> fromFiles;
+    for (const char* name : {"names", "flags", "chemistry", "containers", "mixing", "texts", "traces"}) {
+        const TsvSource file = ReadTsvSource(QStringLiteral("tables/data/cam_%1.tsv").arg(QLatin1String(name)));
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(file.header.isEmpty());
+        const bool names = file.header.contains(QStringLiteral("de")) && !file.header.contains(QStringLiteral("field"));
+        const int field = file.column(QStringLiteral("field"));
+        for (const QStringList& cells : file.rows) {
+            const int r = cells[0].toInt();
+            ASSERT_TRUE(r >= 0 && r < kCamRecipeCount);
+            for (int c = 1; c < file.header.size(); ++c) {
+                if (c == field) continue;
+                const QString key = names ? "name/" + file.header[c]
+                                    : field >= 0 ? cells[field] + QLatin1Char('/') + file.header[c] : file.header[c];
+                ASSERT_TRUE(unset.count(key)) << key.toStdString() << ": a column that names no field";
+                expected[r][key] = file.numeric[c] ? QString::number(cells[c].toDouble(), 'g', 17) : cells[c];
+                fromFiles.insert(key);
+            }
+        }
+    }
+    for (const auto& [key, value] : unset) {
+        if (!key.contains(QLatin1Char('/')) || key.startsWith(QLatin1String("name/")))
+            EXPECT_TRUE(fromFiles.count(key)) << key.toStdString() << ": no column fills it";
+    }
+    for (int r = 0; r < kCamRecipeCount; ++r) {
+        const std::map<QString, QString> filled = FieldsOf(row(r));
+        for (const auto& [key, value] : expected[r])
+            EXPECT_EQ(filled.at(key), value) << "row " << r << " " << key.toStdString();
+    }
 }
 
 TEST_F(CamRecipesTest, HidingOutdatedRecipesLeaves121) {
