@@ -332,10 +332,12 @@ TEST_F(UpdateLanguageTest, ASwitchIsNoEditAndAnUnknownLanguageIsBounded) {
     switchTo(3);
     EXPECT_FALSE(form.State.TankList[0].HasChanged);
     EXPECT_TRUE(form.State.TankList[1].HasChanged);
-    // A language number from outside that is none of the seven gives the system's (C: English).
+    // A language number from outside that is none of the seven gives the system's (C: English,
+    // de_DE: German).
     switchTo(9);
-    EXPECT_EQ(Language, 2);
-    EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, 2));
+    const int system = LanguageFromLocale(QLocale::system());
+    EXPECT_EQ(Language, system);
+    EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, system));
 }
 
 TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
