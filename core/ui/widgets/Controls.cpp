@@ -66,7 +66,9 @@ void SetHint(QWidget* control, const QString& hint) {
 // ---------------------------------------------------------------------------------------------
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step)
-    : QDoubleSpinBox(parent), refusedTimer_(new QTimer(this)) {
+    : QDoubleSpinBox(parent) {
+    // The decimals first: the text is formatted there, and the wide range after it is rounded
+    // once, to these decimals.
     setDecimals(decimals);
     setSingleStep(step);
     setRange(-kUnlimited, kUnlimited);
@@ -78,9 +80,6 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step)
     connect(lineEdit(), &QLineEdit::textEdited, this, &TFloatSpinEdit::textEdited);
     connect(lineEdit(), &QLineEdit::textChanged, this, &TFloatSpinEdit::textInterpreted);
     connect(this, &QAbstractSpinBox::editingFinished, this, &TFloatSpinEdit::editingEnded);
-    refusedTimer_->setSingleShot(true);
-    refusedTimer_->setInterval(kRefusedFrameMs);
-    connect(refusedTimer_, &QTimer::timeout, this, [this] { showRefused(false); });
 }
 
 void TFloatSpinEdit::setDesignRange(double minimum, double maximum) {
@@ -130,7 +129,7 @@ void TFloatSpinEdit::textEdited(const QString& text) {
         editing_ = true;
         valueBeforeEdit_ = value();
     }
-    refusedTimer_->stop();
+    refusedTimer_.stop();
     const bool refused = refuses(text);
     if (refused && (!refused_ || starting))
         QToolTip::showText(mapToGlobal(QPoint(0, height())), UiText(kTextNotANumber), this);
@@ -153,7 +152,16 @@ void TFloatSpinEdit::textInterpreted() {
 
 void TFloatSpinEdit::editingEnded() {
     editing_ = false;
-    if (refused_) refusedTimer_->start();
+    if (refused_) refusedTimer_.start(kRefusedFrameMs, this);
+}
+
+void TFloatSpinEdit::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != refusedTimer_.timerId()) {
+        QDoubleSpinBox::timerEvent(e);
+        return;
+    }
+    refusedTimer_.stop();
+    showRefused(false);
 }
 
 void TFloatSpinEdit::stepBy(int steps) {

@@ -8,6 +8,7 @@
 //  - Radio groups, check boxes, radio buttons: a state set in code runs the click handler when
 //    the state changes.
 //  - Tag: an integer on any control; hints of the form "short|long" show a title and a body.
+#include <QBasicTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -82,6 +83,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
 
 private:
     bool refuses(const QString& text) const;
@@ -93,7 +95,7 @@ private:
     bool editing_ = false;      // the user has typed since the last edit ended
     double valueBeforeEdit_ = 0;
     bool refused_ = false;      // the red frame is shown
-    QTimer* refusedTimer_;
+    QBasicTimer refusedTimer_;  // ends the red frame; nothing to allocate for each editor
     Linked linked_;
 };
 
