@@ -306,10 +306,9 @@ void TForm1::buildMenuMore() {
     ImgMenuMore->setPicture(Artwork::MenuMoreButton());
     ImgMenuMore->setGeometry(2, 2, 32, 32);
     ImgMenuMore->setCursor(Qt::PointingHandCursor);
-    PaintBoxMenuMore = named(new QWidget(client), QStringLiteral("PaintBoxMenuMore"));
+    PaintBoxMenuMore = named(new TBorderFrame({QColor(90, 138, 197), 2, 0, {}}, client), QStringLiteral("PaintBoxMenuMore"));
     PaintBoxMenuMore->setGeometry(ImgMenuMore->geometry());
     PaintBoxMenuMore->setAttribute(Qt::WA_TransparentForMouseEvents);
-    PaintBoxMenuMore->setStyleSheet(QStringLiteral("#PaintBoxMenuMore { border: 2px solid rgb(90,138,197); }"));
     PaintBoxMenuMore->hide();
     ImgMenuMore->raise();
     connect(ImgMenuMore, &TImage::clicked, this, &TForm1::ShowMenuMore);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/Artwork.h"
+#include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/TextStyle.h"
 
 const char* const kHighlightBorderProperty = "HighlightBorder";
@@ -53,9 +54,7 @@ QLabel* ColumnHeading(QVBoxLayout* column, const char* name) {
 QLabel* ColumnText(QVBoxLayout* column, const char* name) { return columnLabel(column, name, "color: #22313f;"); }
 
 QFrame* HighlightBorder(QWidget* parent, const char* name) {
-    auto* f = named(new QFrame(parent), name);
-    f->setFrameShape(QFrame::Box);
-    f->setStyleSheet(QStringLiteral("QFrame { border: 3px solid #ff8c00; border-radius: 4px; background: transparent; }"));
+    auto* f = named(new TBorderFrame({QColor(0xff, 0x8c, 0x00), 3, 4, {}}, parent), name);
     f->setAttribute(Qt::WA_TransparentForMouseEvents);
     f->setProperty(kHighlightBorderProperty, true);
     f->hide();

@@ -79,9 +79,8 @@ void TanksTab::build(QWidget* tab) {
     ImgTankAdd->setGeometry(446, 46, 28, 28);
     ImgTankAdd->setCursor(Qt::PointingHandCursor);
 
-    PanTankdata = named(new QFrame(tab), "PanTankdata");
+    PanTankdata = named(new TBorderFrame({QColor(0xc8, 0xd4, 0xe0), 1, 4, Qt::white}, tab), "PanTankdata");
     PanTankdata->setGeometry(80, 82, 600, 150);
-    PanTankdata->setStyleSheet(QStringLiteral("#PanTankdata { background: white; border: 1px solid #c8d4e0; border-radius: 4px; }"));
     PanTankdata->setCursor(Qt::PointingHandCursor);
     LTanksName = named(new TLinkLabel({}, PanTankdata), "LTanksName");
     LTanksName->setGeometry(12, 10, 330, 26);

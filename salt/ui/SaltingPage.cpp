@@ -178,9 +178,8 @@ void SaltingPage::build(QWidget* page) {
     LFW_HeaderInfoTotal = Label(GBWC, "LFW_HeaderInfoTotal", 8, 42, 130, 18);
     LFWMixed_Header = Link(GBWC, "LFWMixed_Header", 140, 42, 70, 18);
     LFWMixed_Header->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    BorderSalChangeWCVol = named(new QFrame(GBWC), "BorderSalChangeWCVol");
+    BorderSalChangeWCVol = named(new TBorderFrame({QColor(0x9b, 0xb7, 0xd4), 1, 3, {}}, GBWC), "BorderSalChangeWCVol");
     BorderSalChangeWCVol->setGeometry(4, 18, 210, 46);
-    BorderSalChangeWCVol->setStyleSheet(QStringLiteral("#BorderSalChangeWCVol { border: 1px solid #9bb7d4; border-radius: 3px; }"));
     BorderSalChangeWCVol->setAttribute(Qt::WA_TransparentForMouseEvents);
     const TLazyPicture treated([] { return SaltArtwork::WaterJug(false, 20, 36); }, {20, 36}), tap([] { return SaltArtwork::WaterJug(true, 20, 36); }, {20, 36});
     Img_FreshwaterSalting01 = Picture(GBWC, "Img_FreshwaterSalting01", 214, 22, 20, 36, treated);
@@ -193,9 +192,8 @@ void SaltingPage::build(QWidget* page) {
     LTapwaterInfoTxt2 = Label(GBWC, "LTapwaterInfoTxt2", 8, 108, 226, 16, kSmall);
 
     // Ca, Alk and Mg with the salinity.
-    VrBorder_CAM4salting = named(new QFrame(page), "VrBorder_CAM4salting");
+    VrBorder_CAM4salting = named(new TBorderFrame({QColor(0x9b, 0xb7, 0xd4), 1, 4, {}}, page), "VrBorder_CAM4salting");
     VrBorder_CAM4salting->setGeometry(252, 304, 240, 130);
-    VrBorder_CAM4salting->setStyleSheet(QStringLiteral("#VrBorder_CAM4salting { border: 1px solid #9bb7d4; border-radius: 4px; }"));
     QWidget* cam = named(new QWidget(page), "PanSaltAdaptCAM");
     cam->setGeometry(252, 304, 240, 130);
     CBSaltAdaptCAM = named(new QCheckBox(cam), "CBSaltAdaptCAM");
@@ -250,6 +248,8 @@ void SaltingPage::buildTankSheetPart(QWidget* tab) {
     // The measuring method: the input format and the tool, beside the top-off water.
     PanSalinityMeasurement = named(new QFrame(tab), "PanSalinityMeasurement");
     PanSalinityMeasurement->setGeometry(514, 244, 216, 130);
+    // A style sheet, not a painted border: the radio group inside takes its margins from the
+    // style it was made under, and its items would move without the sheet.
     PanSalinityMeasurement->setStyleSheet(QStringLiteral("#PanSalinityMeasurement { border: 1px solid #c8d4e0; border-radius: 4px; }"));
     QWidget* p = PanSalinityMeasurement;
     constexpr const char* kTiny = "font-size: 10px; color: #4a6a8a;";

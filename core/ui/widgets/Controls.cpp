@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
 #include <utility>
 #include <QTimer>
 #include <QToolButton>
@@ -65,7 +67,9 @@ void SetHint(QWidget* control, const QString& hint) {
 // ---------------------------------------------------------------------------------------------
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step)
-    : QDoubleSpinBox(parent), refusedTimer_(new QTimer(this)) {
+    : QDoubleSpinBox(parent) {
+    // The decimals first: the text is formatted there, and the wide range after it is rounded
+    // once, to these decimals.
     setDecimals(decimals);
     setSingleStep(step);
     setRange(-kUnlimited, kUnlimited);
@@ -77,9 +81,6 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step)
     connect(lineEdit(), &QLineEdit::textEdited, this, &TFloatSpinEdit::textEdited);
     connect(lineEdit(), &QLineEdit::textChanged, this, &TFloatSpinEdit::textInterpreted);
     connect(this, &QAbstractSpinBox::editingFinished, this, &TFloatSpinEdit::editingEnded);
-    refusedTimer_->setSingleShot(true);
-    refusedTimer_->setInterval(kRefusedFrameMs);
-    connect(refusedTimer_, &QTimer::timeout, this, [this] { showRefused(false); });
 }
 
 void TFloatSpinEdit::setDesignRange(double minimum, double maximum) {
@@ -129,7 +130,7 @@ void TFloatSpinEdit::textEdited(const QString& text) {
         editing_ = true;
         valueBeforeEdit_ = value();
     }
-    refusedTimer_->stop();
+    refusedTimer_.stop();
     const bool refused = refuses(text);
     if (refused && (!refused_ || starting))
         QToolTip::showText(mapToGlobal(QPoint(0, height())), UiText(kTextNotANumber), this);
@@ -152,7 +153,16 @@ void TFloatSpinEdit::textInterpreted() {
 
 void TFloatSpinEdit::editingEnded() {
     editing_ = false;
-    if (refused_) refusedTimer_->start();
+    if (refused_) refusedTimer_.start(kRefusedFrameMs, this);
+}
+
+void TFloatSpinEdit::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != refusedTimer_.timerId()) {
+        QDoubleSpinBox::timerEvent(e);
+        return;
+    }
+    refusedTimer_.stop();
+    showRefused(false);
 }
 
 void TFloatSpinEdit::stepBy(int steps) {
@@ -396,21 +406,44 @@ void TImage::leaveEvent(QEvent* e) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// The glass of the main menu's buttons: light above the middle, dark below it.
+QBrush glassBrush() {
+    QLinearGradient glass(0, 0, 0, 1);
+    glass.setCoordinateMode(QGradient::ObjectBoundingMode);
+    glass.setStops({{0, QColor(255, 255, 255, 60)}, {0.5, QColor(255, 255, 255, 18)},
+                    {0.51, QColor(0, 0, 0, 40)}, {1, QColor(0, 0, 0, 10)}});
+    return glass;
+}
+} // namespace
+
 TGlassButton::TGlassButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
-    setHover(false);
 }
 
 void TGlassButton::setHover(bool hover) {
-    // Caption silver (192, 192, 192), and sky blue (166, 202, 240) in bold while hovered.
-    setStyleSheet(QStringLiteral(
-                      "QPushButton { color: %1; font-weight: %2; text-align: left; padding: 2px 10px;"
-                      " border: 1px solid rgba(255,255,255,70); border-radius: 6px;"
-                      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(255,255,255,60),"
-                      " stop:0.5 rgba(255,255,255,18), stop:0.51 rgba(0,0,0,40), stop:1 rgba(0,0,0,10)); }")
-                      .arg(hover ? QStringLiteral("#a6caf0") : QStringLiteral("#c0c0c0"),
-                           hover ? QStringLiteral("bold") : QStringLiteral("normal")));
+    hover_ = hover;
+    update();
+}
+
+void TGlassButton::paintEvent(QPaintEvent* /*e*/) {
+    static const BorderLook glass{QColor(255, 255, 255, 70), 1, 6, glassBrush()};
+    QPainter p(this);
+    PaintBorder(p, rect(), glass);
+    // The caption left-aligned inside the border and a padding of 2 by 10 pixels: silver
+    // (192, 192, 192), and sky blue (166, 202, 240) in bold while hovered.
+    QRect text = rect().adjusted(11, 3, -11, -3);
+    if (isDown() || isChecked())
+        text.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, nullptr, this),
+                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical, nullptr, this));
+    QFont f = font();
+    f.setBold(hover_);
+    p.setFont(f);
+    p.setPen(hover_ ? QColor(166, 202, 240) : QColor(192, 192, 192));
+    int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this)) flags |= Qt::TextHideMnemonic;
+    p.drawText(text, flags, this->text());
 }
 
 void TGlassButton::enterEvent(QEnterEvent* e) {
@@ -423,6 +456,62 @@ void TGlassButton::leaveEvent(QEvent* e) {
     QPushButton::leaveEvent(e);
     setHover(false);
     Q_EMIT mouseLeft();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// The style sheet's drawing: the background fills the path through the middle of the border;
+// each edge is a rectangle between its corners, and each corner two 45 degree arcs, one of
+// each edge it joins.
+void PaintBorder(QPainter& p, const QRect& rect, const BorderLook& look) {
+    const qreal x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
+    const int bw = look.width;
+    // Corners that do not fit are square, as in a style sheet.
+    const int r = 2 * look.radius > std::min(rect.width(), rect.height()) ? 0 : look.radius;
+    const qreal half = bw / 2.0;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (look.background.style() != Qt::NoBrush) {
+        if (r > 0) {
+            QPainterPath inside;
+            inside.addRoundedRect(QRectF(rect).adjusted(half, half, -half, -half), r - half, r - half);
+            p.fillPath(inside, look.background);
+        } else {
+            p.fillRect(rect, look.background);
+        }
+    }
+    if (bw > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(look.color);
+        p.drawRect(QRectF(x + r, y + h - bw, w - 2 * r, bw));
+        p.drawRect(QRectF(x + w - bw, y + r, bw, h - 2 * r));
+        p.drawRect(QRectF(x, y + r, bw, h - 2 * r));
+        p.drawRect(QRectF(x + r, y, w - 2 * r, bw));
+    }
+    if (bw > 0 && r > 0) {
+        p.setPen(QPen(look.color, bw, Qt::SolidLine, Qt::SquareCap));
+        p.setBrush(Qt::NoBrush);
+        const qreal d = 2 * r - bw;
+        const QRectF topLeft(x + half, y + half, d, d), topRight(x + w - 2 * r + half, y + half, d, d),
+            bottomLeft(x + half, y + h - 2 * r + half, d, d), bottomRight(x + w - 2 * r + half, y + h - 2 * r + half, d, d);
+        constexpr int deg = 16;
+        p.drawArc(bottomLeft, -90 * deg, -45 * deg);
+        p.drawArc(bottomRight, -90 * deg, 45 * deg);
+        p.drawArc(topRight, 45 * deg, -45 * deg);
+        p.drawArc(bottomRight, 315 * deg, 45 * deg);
+        p.drawArc(topLeft, 135 * deg, 45 * deg);
+        p.drawArc(bottomLeft, 180 * deg, 45 * deg);
+        p.drawArc(topLeft, 135 * deg, -45 * deg);
+        p.drawArc(topRight, 45 * deg, 45 * deg);
+    }
+    p.restore();
+}
+
+TBorderFrame::TBorderFrame(const BorderLook& look, QWidget* parent) : QFrame(parent), look_(look) {}
+
+void TBorderFrame::paintEvent(QPaintEvent* /*e*/) {
+    QPainter p(this);
+    PaintBorder(p, rect(), look_);
 }
 
 // ---------------------------------------------------------------------------------------------

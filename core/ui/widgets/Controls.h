@@ -8,6 +8,7 @@
 //  - Radio groups, check boxes, radio buttons: a state set in code runs the click handler when
 //    the state changes.
 //  - Tag: an integer on any control; hints of the form "short|long" show a title and a body.
+#include <QBasicTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -23,6 +24,7 @@
 #include "core/ui/LazyPicture.h"
 
 class QButtonGroup;
+class QPainter;
 class QTimer;
 class QVBoxLayout;
 class QToolButton;
@@ -81,6 +83,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
 
 private:
     bool refuses(const QString& text) const;
@@ -92,7 +95,7 @@ private:
     bool editing_ = false;      // the user has typed since the last edit ended
     double valueBeforeEdit_ = 0;
     bool refused_ = false;      // the red frame is shown
-    QTimer* refusedTimer_;
+    QBasicTimer refusedTimer_;  // ends the red frame; nothing to allocate for each editor
     Linked linked_;
 };
 
@@ -207,9 +210,38 @@ Q_SIGNALS:
 protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void setHover(bool hover);
+    bool hover_ = false;
+};
+
+// A solid border: its colour, width and corner radius, and what fills the inside (nothing with
+// an empty brush).
+struct BorderLook {
+    QColor color;
+    int width = 1;
+    int radius = 0;
+    QBrush background;
+};
+// Paints a border into rect the way a style sheet's "border: Wpx solid C; border-radius: Rpx;
+// background: B" paints it, pixel for pixel.
+void PaintBorder(QPainter& p, const QRect& rect, const BorderLook& look);
+
+// A frame that paints its border (and background) itself. A style sheet on a container would
+// do the same, but it also makes the style-sheet style polish, size and paint every control
+// inside; under this frame they keep the plain style.
+class TBorderFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit TBorderFrame(const BorderLook& look, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    BorderLook look_;
 };
 
 // An expander panel: a caption bar with an expand button over a content area.

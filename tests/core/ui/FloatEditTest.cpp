@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
@@ -101,6 +103,27 @@ TEST_P(FloatEdit, ATextThatIsNoNumberIsRefusedVisiblyAndTheValueStays) {
     EXPECT_EQ(edit->Value(), 2.25);
     EXPECT_FALSE(framedRed());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+// The red frame stays a moment after a refused edit ended, then goes by itself; the spin box's
+// own timers (the arrow held down) still step the value.
+TEST_P(FloatEdit, TheRedFrameGoesAMomentAfterARefusedEditEndedAndAHeldArrowStillSteps) {
+    type(QStringLiteral("abc"));
+    pressEnter();
+    EXPECT_TRUE(framedRed());
+    QTest::qWait(TFloatSpinEdit::kRefusedFrameMs / 3);
+    EXPECT_TRUE(framedRed()) << "the frame went before its time";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !framedRed(); }, TFloatSpinEdit::kRefusedFrameMs + 2000));
+
+    edit->setValue(1.0);
+    QStyleOptionSpinBox option;
+    option.initFrom(edit);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QPoint up = edit->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, edit).center();
+    QTest::mousePress(edit, Qt::LeftButton, {}, up);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return edit->Value() > 1.25; }, 3000)) << edit->Value();
+    QTest::mouseRelease(edit, Qt::LeftButton, {}, up);
 }
 
 // An editor of whole numbers does not take a decimal separator: "450." would show as typed and
