@@ -1,5 +1,6 @@
 #include "core/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -11,7 +12,7 @@ namespace {
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Keeps the rightmost separator and deletes the others.
-QString keepLastSeparator(const QString& s, bool blankIsSeparator) {
+QString keepLastSeparator(QStringView s, bool blankIsSeparator) {
     QString out;
     out.reserve(s.size());
     bool seen = false;
@@ -28,7 +29,7 @@ QString keepLastSeparator(const QString& s, bool blankIsSeparator) {
 }
 
 // An optional leading "-", digits, at most one ".", no exponent; at least one digit.
-bool readPlainDecimal(const QString& s, double& value) {
+bool readPlainDecimal(QStringView s, double& value) {
     std::string text;
     text.reserve(s.size());
     int points = 0, digits = 0;
@@ -62,8 +63,8 @@ QString withSeparator(std::string text, QChar separator) {
 
 } // namespace
 
-double ParseFloatLenient(const QString& text) {
-    const QString t = text.trimmed();
+double ParseFloatLenient(QStringView text) {
+    const QStringView t = text.trimmed();
     if (t.isEmpty() || t.contains(QChar(0))) return 0;
     double v = 0;
     // Nearly every text the files hold is already a plain decimal, which the steps below keep.
@@ -125,14 +126,27 @@ double RoundFloat(double aDouble, int Digits) {
 double PositiveOnly(double AValue) { return AValue < 0 ? 0 : AValue; }
 double ZeroIfNegative(double AValue) { return AValue < 0 ? 0 : AValue; }
 
-QString FormatRealFixed(double value, int decimals, QChar separator) {
+void AppendRealFixed(QString& out, double value, int decimals, QChar separator) {
     if (!std::isfinite(value)) value = 0;
     if (decimals < 0) decimals = 0;
     char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    std::string text(buf, res.ptr);
-    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1); // "-0.00"
-    return withSeparator(text, separator);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    const char* text = buf;
+    // A negative value that rounds to zero ("-0.00") is written without its sign.
+    if (*text == '-' && std::all_of(text + 1, static_cast<const char*>(res.ptr), [](char c) { return c == '0' || c == '.'; })) ++text;
+    const qsizetype n = res.ptr - text;
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    QChar* d = out.data() + at;
+    for (qsizetype k = 0; k < n; ++k) d[k] = text[k] == '.' ? separator : QChar(QLatin1Char(text[k]));
+}
+
+void AppendRealFixed(QString& out, double value, int decimals) { AppendRealFixed(out, value, decimals, LocaleDecimalSeparator); }
+
+QString FormatRealFixed(double value, int decimals, QChar separator) {
+    QString out;
+    AppendRealFixed(out, value, decimals, separator);
+    return out;
 }
 
 QString FormatRealGeneral(double value, QChar separator) {

@@ -144,7 +144,43 @@ bool ReadIniInt64(const QString& text, qint64& value) {
     return ok;
 }
 
+namespace {
+
+// The number of `count` digits at text[at], -1 when one of them is no digit.
+int digitsAt(QStringView text, qsizetype at, int count) {
+    int v = 0;
+    for (qsizetype k = at; k < at + count; ++k) {
+        const char16_t c = text[k].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The two forms the file is written in, "DD/MM/YYYY" and "DD/MM/YYYY hh:nn:ss", are read here
+// directly, to the same parts as the pattern of ReadIniDateTime gives them; false for any other
+// text, which is left to the pattern.
+bool readWrittenDateTime(QStringView text, TDateTimeParts& p) {
+    if (text.size() != 10 && text.size() != 19) return false;
+    if (text[2] != QLatin1Char('/') || text[5] != QLatin1Char('/')) return false;
+    p.day = digitsAt(text, 0, 2);
+    p.month = digitsAt(text, 3, 2);
+    p.year = digitsAt(text, 6, 4);
+    p.hour = p.minute = p.second = 0;
+    if (text.size() == 19) {
+        if (text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') || text[16] != QLatin1Char(':')) return false;
+        p.hour = digitsAt(text, 11, 2);
+        p.minute = digitsAt(text, 14, 2);
+        p.second = digitsAt(text, 17, 2);
+    }
+    return p.day >= 0 && p.month >= 0 && p.year >= 0 && p.hour >= 0 && p.minute >= 0 && p.second >= 0;
+}
+
+} // namespace
+
 bool ReadIniDateTime(const QString& text, TDateTime& value) {
+    TDateTimeParts written;
+    if (readWrittenDateTime(text, written)) return TryEncodeDateTime(written, value);
     static const QRegularExpression re(QStringLiteral(
         "^\\s*([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})(?:\\s+([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?)?\\s*$"));
     const QRegularExpressionMatch m = re.match(text);

@@ -6,8 +6,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "core/Numbers.h"
 
@@ -132,12 +134,14 @@ QByteArray EncodeCp1252(const QString& text, qsizetype maxBytes) {
 }
 
 QString DecodeCp1252(const QByteArray& bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
+    // Every byte outside 0x80..0x9F is the character of the same number: the whole text is
+    // converted at once, then those bytes are put right.
+    QString out = QString::fromLatin1(bytes);
+    for (QChar& c : out)
+        if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0) c = QChar(kCp1252High[u - 0x80]);
+    // An escape is ASCII, so the bytes show whether the text holds one.
+    if (std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())).find(kEscapeOpen.data(), 0, kEscapeOpen.size()) == std::string_view::npos)
+        return out;
     return unescapeCodePoints(out);
 }
 
@@ -159,12 +163,13 @@ QString DecodeTextFileBytes(const QByteArray& bytes) {
 QStringList SplitTextLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
+    const QChar* const chars = text.constData();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        const char16_t c = chars[i].unicode();
+        if (c > u'\r' || (c != u'\r' && c != u'\n')) continue;
+        lines.append(QString(chars + start, i - start));
+        if (c == u'\r' && i + 1 < n && chars[i + 1] == QLatin1Char('\n')) ++i;
         start = i + 1;
     }
     if (start < n) lines.append(text.mid(start));
@@ -220,9 +225,19 @@ bool WriteTextFileLines(const QString& path, const QStringList& lines, QString* 
     return WriteWholeFile(path, EncodeTextFileLines(lines), error);
 }
 
-QString IntToField(int value) { return QString::number(value); }
+QString IntToField(int value) {
+    QString out;
+    AppendIntField(out, value);
+    return out;
+}
 
-bool FieldToInt(const QString& text, int& value) {
+void AppendIntField(QString& out, int value) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(QLatin1StringView(buf, res.ptr - buf));
+}
+
+bool FieldToInt(QStringView text, int& value) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
@@ -251,8 +266,15 @@ QString RealToFieldGeneral(double value) { return FormatRealGeneral(value); }
 QString BoolToStr(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 QString BoolToIniStr(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 
-bool ReadBoolRelaxed(const QString& text) { return text.trimmed().toUpper() == QLatin1String("TRUE"); }
-bool ReadBoolExact(const QString& text) { return text == QLatin1String("TRUE"); }
+bool ReadBoolRelaxed(QStringView text) {
+    const QStringView t = text.trimmed();
+    // Upper-casing keeps an ASCII text's length and changes only its letters a..z; beyond ASCII it
+    // may do more (the sharp s becomes "SS").
+    const bool ascii = std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) return t.toString().toUpper() == QLatin1String("TRUE");
+    return t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+bool ReadBoolExact(QStringView text) { return text == QLatin1String("TRUE"); }
 
 bool ReadBoolStrict(const QString& text, bool& value) {
     const QString t = text.trimmed();
@@ -265,14 +287,55 @@ bool ReadBoolStrict(const QString& text, bool& value) {
     return true;
 }
 
+namespace {
+
+// value as `width` digits with leading zeros, written at d.
+void putDigits(QChar* d, int value, int width) {
+    for (int k = width - 1; k >= 0; --k, value /= 10) d[k] = QLatin1Char(static_cast<char>('0' + value % 10));
+}
+
+// The file's one date form is laid out here directly from the decoded parts. A year beyond four
+// digits (or before year 0) takes the general formatter, which writes it as it stands.
+void appendDateTimeField(QString& out, TDateTime value, bool withTime) {
+    const TDateTimeParts p = DecodeDateTime(value);
+    if (withTime && p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0) withTime = false;
+    if (p.year < 0 || p.year > 9999) {
+        out += FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), value, FileFormatSettings);
+        if (withTime) out += FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), value, FileFormatSettings);
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + (withTime ? 19 : 10));
+    QChar* d = out.data() + at;
+    putDigits(d, p.day, 2);
+    d[2] = QLatin1Char('/');
+    putDigits(d + 3, p.month, 2);
+    d[5] = QLatin1Char('/');
+    putDigits(d + 6, p.year, 4);
+    if (!withTime) return;
+    d[10] = QLatin1Char(' ');
+    putDigits(d + 11, p.hour, 2);
+    d[13] = QLatin1Char(':');
+    putDigits(d + 14, p.minute, 2);
+    d[16] = QLatin1Char(':');
+    putDigits(d + 17, p.second, 2);
+}
+
+} // namespace
+
+void AppendDateField(QString& out, TDateTime value) { appendDateTimeField(out, value, false); }
+void AppendDateTimeField(QString& out, TDateTime value) { appendDateTimeField(out, value, true); }
+
 QString DateToField(TDateTime value) {
-    return FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), value, FileFormatSettings);
+    QString out;
+    AppendDateField(out, value);
+    return out;
 }
 
 QString DateTimeToField(TDateTime value) {
-    const TDateTimeParts p = DecodeDateTime(value);
-    if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0) return DateToField(value);
-    return DateToField(value) + FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), value, FileFormatSettings);
+    QString out;
+    AppendDateTimeField(out, value);
+    return out;
 }
 
 TDateTime FieldToDateTime(const QString& text) { return SecureStrToDateTime(text); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "InLocale.h"
 #include "core/Numbers.h"
@@ -52,8 +53,13 @@ TEST_P(NumbersInEveryLocale, FixedWriter) {
         {1e-7, 3, ',', "0,000"}, {-0.0001, 2, '.', "0.00"}, {-2.5, 0, '.', "-2"}, {0.125, 2, '.', "0.12"},
         {1.02319, 5, ',', "1,02319"}, {std::nan(""), 2, '.', "0.00"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(FormatRealFixed(c.v, c.decimals, QLatin1Char(c.sep)).toStdString(), c.text) << c.v;
+        // Appended to a line that already holds text, the same text follows it.
+        QString line = QStringLiteral("<|-");
+        AppendRealFixed(line, c.v, c.decimals, QLatin1Char(c.sep));
+        EXPECT_EQ(line.toStdString(), std::string("<|-") + c.text) << c.v;
+    }
 }
 
 TEST_P(NumbersInEveryLocale, GeneralWriter) {
