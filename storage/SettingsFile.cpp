@@ -47,7 +47,7 @@ double RoundedWhole(double v) { return std::nearbyint(v); }
 
 // The first value of a blank-separated group: the text before the first blank, which the rest
 // of the line then loses. false (and nothing taken) when there is no blank.
-bool TakePiece(QString& rest, QString& piece) {
+bool TakePiece(QStringView& rest, QStringView& piece) {
     const qsizetype blank = rest.indexOf(QLatin1Char(' '));
     if (blank < 0) return false;
     piece = rest.left(blank);
@@ -58,7 +58,7 @@ bool TakePiece(QString& rest, QString& piece) {
 // Three values on one line: first, second, and the rest of the line as the third.
 template <class T>
 bool ReadThree(const QString& text, T& a, T& b, T& c) {
-    auto readOne = [](const QString& t, T& out) -> bool {
+    auto readOne = [](QStringView t, T& out) -> bool {
         if constexpr (std::is_same_v<T, int>) {
             return ReadIniInt(t, out);
         } else {
@@ -66,7 +66,7 @@ bool ReadThree(const QString& text, T& a, T& b, T& c) {
             return true;
         }
     };
-    QString rest = text, piece;
+    QStringView rest = text, piece;
     if (TakePiece(rest, piece) && !readOne(piece, a)) return false;
     if (TakePiece(rest, piece) && !readOne(piece, b)) return false;
     return readOne(rest, c);
@@ -133,7 +133,7 @@ bool DecodeOldBase64Password(const QString& text, QString& password) {
 
 bool ReadIniBool(const QString& text) { return text.trimmed() == QLatin1String("TRUE"); }
 
-bool ReadIniInt(const QString& text, int& value) { return FieldToInt(text, value); }
+bool ReadIniInt(QStringView text, int& value) { return FieldToInt(text, value); }
 
 bool ReadIniInt64(const QString& text, qint64& value) {
     static const QRegularExpression re(QStringLiteral("^ *[-+]?[0-9]+$"));
@@ -328,12 +328,11 @@ void TSettingsFile::buildTable() {
         TTAnkRec& tank = state_.TankList[t];
         set(30 + t, {[&tank] { return Real(tank.Vol) + QLatin1Char(' ') + Real(tank.WWvol) + QLatin1Char(' ') + EncodeRecordText(tank.name); },
                      [&tank, &m](const QString& line) {
-                         QString rest = line, piece;
+                         QStringView rest = line, piece;
                          if (TakePiece(rest, piece)) tank.Vol = ParseFloatLenient(piece);
                          if (TakePiece(rest, piece)) tank.WWvol = ParseFloatLenient(piece);
-                         rest = DecodeRecordText(rest);
-                         tank.name = rest;
-                         if (!rest.isEmpty()) m.TankChooser.append(rest);
+                         tank.name = DecodeRecordText(rest.toString());
+                         if (!tank.name.isEmpty()) m.TankChooser.append(tank.name);
                          return true;
                      }});
     }

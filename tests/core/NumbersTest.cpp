@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "InLocale.h"
@@ -69,6 +70,10 @@ TEST_P(NumbersInEveryLocale, GeneralWriter) {
         {-1234.5678, ',', "-1234,5678"}, {0.1 + 0.2, '.', "0.3"}, {123456789012345678.0, '.', "123456789012346000"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatRealGeneral(c.v, QLatin1Char(c.sep)).toStdString(), c.text) << c.v;
+    // The longest texts: the smallest and the largest double.
+    EXPECT_EQ(FormatRealGeneral(-std::numeric_limits<double>::denorm_min(), QLatin1Char(',')).toStdString(),
+              "-0," + std::string(323, '0') + "494065645841247");
+    EXPECT_EQ(FormatRealGeneral(std::numeric_limits<double>::max(), QLatin1Char('.')).toStdString(), "179769313486232" + std::string(294, '0'));
 }
 
 TEST_P(NumbersInEveryLocale, WrittenRealsReadBack) {
