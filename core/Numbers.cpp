@@ -32,7 +32,8 @@ QString keepLastSeparator(QStringView s, bool blankIsSeparator) {
 // An optional leading "-", digits, at most one ".", no exponent; at least one digit.
 bool readPlainDecimal(QStringView s, double& value) {
     QVarLengthArray<char, 64> text(s.size()); // the number in the C form; on the stack for any usual one
-    int points = 0, digits = 0;
+    int points = 0, digits = 0, decimals = 0;
+    quint64 whole = 0; // the digits as one integer, while there are at most 15
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('-')) {
@@ -40,7 +41,8 @@ bool readPlainDecimal(QStringView s, double& value) {
         } else if (c == QLatin1Char('.')) {
             if (++points > 1) return false;
         } else if (isDigit(c)) {
-            ++digits;
+            if (++digits <= 15) whole = whole * 10 + (c.unicode() - u'0');
+            if (points) ++decimals;
         } else {
             return false;
         }
@@ -48,10 +50,17 @@ bool readPlainDecimal(QStringView s, double& value) {
     }
     if (digits == 0) return false;
     const bool negative = text[0] == '-';
-    const char* const end = text.data() + text.size();
     double v = 0;
-    const auto [ptr, ec] = std::from_chars(text.data() + (negative ? 1 : 0), end, v, std::chars_format::fixed);
-    if (ec != std::errc() || ptr != end) return false;
+    if (digits <= 15) {
+        // A double holds such an integer and the power of ten exactly, so their quotient is the
+        // correctly rounded value of the text, the same that from_chars gives.
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        v = static_cast<double>(whole) / kPowersOfTen[decimals];
+    } else {
+        const char* const end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data() + (negative ? 1 : 0), end, v, std::chars_format::fixed);
+        if (ec != std::errc() || ptr != end) return false;
+    }
     value = negative ? -v : v;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -133,12 +134,35 @@ QByteArray EncodeCp1252(const QString& text, qsizetype maxBytes) {
     return out;
 }
 
+namespace {
+
+// True when a byte of 0x80..0x9F occurs, looked for eight bytes at a time: a byte of the block
+// becomes a zero byte in x, and (x - 0x01..) & ~x & 0x80.. is not zero exactly when x has one.
+bool hasCp1252HighBytes(const QByteArray& bytes) {
+    constexpr quint64 kTop3 = 0xE0E0E0E0E0E0E0E0ull, k80 = 0x8080808080808080ull, k01 = 0x0101010101010101ull;
+    const char* const data = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, data + i, 8);
+        const quint64 x = (word & kTop3) ^ k80;
+        if ((x - k01) & ~x & k80) return true;
+    }
+    for (; i < n; ++i)
+        if ((static_cast<unsigned char>(data[i]) & 0xE0) == 0x80) return true;
+    return false;
+}
+
+} // namespace
+
 QString DecodeCp1252(const QByteArray& bytes) {
     // Every byte outside 0x80..0x9F is the character of the same number: the whole text is
-    // converted at once, then those bytes are put right.
+    // converted at once, then those bytes, when there are any, are put right.
     QString out = QString::fromLatin1(bytes);
-    for (QChar& c : out)
-        if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0) c = QChar(kCp1252High[u - 0x80]);
+    if (hasCp1252HighBytes(bytes))
+        for (QChar& c : out)
+            if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0) c = QChar(kCp1252High[u - 0x80]);
     // An escape is ASCII, so the bytes show whether the text holds one.
     if (std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())).find(kEscapeOpen.data(), 0, kEscapeOpen.size()) == std::string_view::npos)
         return out;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <utility>
 
 #include "StorageTestSupport.h"
 #include "core/FormatSettings.h"
@@ -48,6 +49,16 @@ TEST(TextFile, Cp1252BothWays) {
     QByteArray all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
     EXPECT_EQ(EncodeCp1252(DecodeCp1252(all)), all);
+    // A byte of the 0x80..0x9F block reads as its character at any place of a text.
+    for (int at = 0; at < 19; ++at) {
+        for (const auto& [byte, c] : {std::pair{'\x80', u'\u20ac'}, std::pair{'\x9f', u'\u0178'}}) {
+            QByteArray bytes(19, 'a');
+            bytes[at] = byte;
+            QString want(19, QLatin1Char('a'));
+            want[at] = QChar(c);
+            EXPECT_EQ(DecodeCp1252(bytes), want) << "at " << at;
+        }
+    }
 }
 
 TEST(TextFile, ReadsEncodingsAndLineEnds) {
