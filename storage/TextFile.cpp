@@ -164,8 +164,8 @@ QString DecodeCp1252(const QByteArray& bytes) {
         for (QChar& c : out)
             if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0) c = QChar(kCp1252High[u - 0x80]);
     // An escape is ASCII, so the bytes show whether the text holds one.
-    if (std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())).find(kEscapeOpen.data(), 0, kEscapeOpen.size()) == std::string_view::npos)
-        return out;
+    const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (raw.find(std::string_view(kEscapeOpen.data(), static_cast<size_t>(kEscapeOpen.size()))) == std::string_view::npos) return out;
     return unescapeCodePoints(out);
 }
 

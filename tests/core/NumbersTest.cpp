@@ -109,7 +109,8 @@ TEST_P(NumbersInEveryLocale, GeneralWriter) {
     // The longest texts: the smallest and the largest double.
     EXPECT_EQ(FormatRealGeneral(-std::numeric_limits<double>::denorm_min(), QLatin1Char(',')).toStdString(),
               "-0," + std::string(323, '0') + "494065645841247");
-    EXPECT_EQ(FormatRealGeneral(std::numeric_limits<double>::max(), QLatin1Char('.')).toStdString(), "179769313486232" + std::string(294, '0'));
+    EXPECT_EQ(FormatRealGeneral(std::numeric_limits<double>::max(), QLatin1Char('.')).toStdString(),
+              "179769313486232" + std::string(294, '0'));
 }
 
 TEST_P(NumbersInEveryLocale, WrittenRealsReadBack) {
