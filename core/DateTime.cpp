@@ -38,10 +38,8 @@ TDateTimeParts DecodeDateTime(TDateTime value) {
         ms = 0;
         days += value >= 0 ? 1 : -1;
     }
-    const QDate d = kEpoch.addDays(static_cast<qint64>(days));
-    p.year = d.year();
-    p.month = d.month();
-    p.day = d.day();
+    // One conversion of the day number for all three parts.
+    kEpoch.addDays(static_cast<qint64>(days)).getDate(&p.year, &p.month, &p.day);
     p.hour = static_cast<int>(ms / 3600000);
     p.minute = static_cast<int>(ms / 60000 % 60);
     p.second = static_cast<int>(ms / 1000 % 60);

@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -11,7 +13,7 @@ namespace {
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Keeps the rightmost separator and deletes the others.
-QString keepLastSeparator(const QString& s, bool blankIsSeparator) {
+QString keepLastSeparator(QStringView s, bool blankIsSeparator) {
     QString out;
     out.reserve(s.size());
     bool seen = false;
@@ -28,10 +30,10 @@ QString keepLastSeparator(const QString& s, bool blankIsSeparator) {
 }
 
 // An optional leading "-", digits, at most one ".", no exponent; at least one digit.
-bool readPlainDecimal(const QString& s, double& value) {
-    std::string text;
-    text.reserve(s.size());
-    int points = 0, digits = 0;
+bool readPlainDecimal(QStringView s, double& value) {
+    QVarLengthArray<char, 64> text(s.size()); // the number in the C form; on the stack for any usual one
+    int points = 0, digits = 0, decimals = 0;
+    quint64 whole = 0; // the digits as one integer, while there are at most 15
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('-')) {
@@ -39,31 +41,34 @@ bool readPlainDecimal(const QString& s, double& value) {
         } else if (c == QLatin1Char('.')) {
             if (++points > 1) return false;
         } else if (isDigit(c)) {
-            ++digits;
+            if (++digits <= 15) whole = whole * 10 + (c.unicode() - u'0');
+            if (points) ++decimals;
         } else {
             return false;
         }
-        text += static_cast<char>(c.unicode());
+        text[i] = static_cast<char>(c.unicode());
     }
     if (digits == 0) return false;
-    if (text[0] == '-') text.erase(0, 1);
+    const bool negative = text[0] == '-';
     double v = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return false;
-    value = s.startsWith(QLatin1Char('-')) ? -v : v;
+    if (digits <= 15) {
+        // A double holds such an integer and the power of ten exactly, so their quotient is the
+        // correctly rounded value of the text, the same that from_chars gives.
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        v = static_cast<double>(whole) / kPowersOfTen[decimals];
+    } else {
+        const char* const end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data() + (negative ? 1 : 0), end, v, std::chars_format::fixed);
+        if (ec != std::errc() || ptr != end) return false;
+    }
+    value = negative ? -v : v;
     return true;
-}
-
-QString withSeparator(std::string text, QChar separator) {
-    QString out = QString::fromLatin1(text.c_str());
-    out.replace(QLatin1Char('.'), separator);
-    return out;
 }
 
 } // namespace
 
-double ParseFloatLenient(const QString& text) {
-    const QString t = text.trimmed();
+double ParseFloatLenient(QStringView text) {
+    const QStringView t = text.trimmed();
     if (t.isEmpty() || t.contains(QChar(0))) return 0;
     double v = 0;
     // Nearly every text the files hold is already a plain decimal, which the steps below keep.
@@ -125,42 +130,74 @@ double RoundFloat(double aDouble, int Digits) {
 double PositiveOnly(double AValue) { return AValue < 0 ? 0 : AValue; }
 double ZeroIfNegative(double AValue) { return AValue < 0 ? 0 : AValue; }
 
-QString FormatRealFixed(double value, int decimals, QChar separator) {
+void AppendRealFixed(QString& out, double value, int decimals, QChar separator) {
     if (!std::isfinite(value)) value = 0;
     if (decimals < 0) decimals = 0;
     char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    std::string text(buf, res.ptr);
-    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1); // "-0.00"
-    return withSeparator(text, separator);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    const char* text = buf;
+    // A negative value that rounds to zero ("-0.00") is written without its sign.
+    if (*text == '-' && std::all_of(text + 1, static_cast<const char*>(res.ptr), [](char c) { return c == '0' || c == '.'; })) ++text;
+    const qsizetype n = res.ptr - text;
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    QChar* d = out.data() + at;
+    for (qsizetype k = 0; k < n; ++k) d[k] = text[k] == '.' ? separator : QChar(QLatin1Char(text[k]));
+}
+
+void AppendRealFixed(QString& out, double value, int decimals) { AppendRealFixed(out, value, decimals, LocaleDecimalSeparator); }
+
+QString FormatRealFixed(double value, int decimals, QChar separator) {
+    QString out;
+    AppendRealFixed(out, value, decimals, separator);
+    return out;
 }
 
 QString FormatRealGeneral(double value, QChar separator) {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
     // 15 significant digits as d.dddddddddddddde±x, then laid out without the exponent.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const std::string sci(buf, res.ptr);
+    char sci[64];
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
     const bool negative = sci[0] == '-';
-    const size_t e = sci.find('e');
-    std::string mantissa;
-    for (size_t i = negative ? 1 : 0; i < e; ++i)
-        if (sci[i] != '.') mantissa += sci[i];
+    const char* const e = std::find(sci, res.ptr, 'e');
+    char mantissa[20];
+    int digits = 0;
+    for (const char* c = sci + (negative ? 1 : 0); c < e; ++c)
+        if (*c != '.') mantissa[digits++] = *c;
     int exponent = 0;
-    const char* exponentText = sci.data() + e + 1;
+    const char* exponentText = e + 1;
     if (*exponentText == '+') ++exponentText; // from_chars reads "-" only
-    std::from_chars(exponentText, sci.data() + sci.size(), exponent);
-    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-    std::string text;
+    std::from_chars(exponentText, res.ptr, exponent);
+    while (digits > 1 && mantissa[digits - 1] == '0') --digits;
+    // At most a sign, "0.", 323 zeros and the digits (the smallest double), or 309 digits.
+    char text[400];
+    int n = 0;
+    const auto put = [&](const char* from, int count) {
+        std::copy(from, from + count, text + n);
+        n += count;
+    };
+    const auto zeros = [&](int count) {
+        std::fill(text + n, text + n + count, '0');
+        n += count;
+    };
+    if (negative) text[n++] = '-';
     const int pointAt = exponent + 1; // digits before the decimal point
     if (pointAt <= 0) {
-        text = "0." + std::string(static_cast<size_t>(-pointAt), '0') + mantissa;
-    } else if (static_cast<size_t>(pointAt) >= mantissa.size()) {
-        text = mantissa + std::string(pointAt - mantissa.size(), '0');
+        put("0.", 2);
+        zeros(-pointAt);
+        put(mantissa, digits);
+    } else if (pointAt >= digits) {
+        put(mantissa, digits);
+        zeros(pointAt - digits);
     } else {
-        text = mantissa.substr(0, pointAt) + "." + mantissa.substr(pointAt);
+        put(mantissa, pointAt);
+        put(".", 1);
+        put(mantissa + pointAt, digits - pointAt);
     }
-    return withSeparator(negative ? "-" + text : text, separator);
+    QString out(n, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (int k = 0; k < n; ++k) d[k] = text[k] == '.' ? separator : QChar(QLatin1Char(text[k]));
+    return out;
 }
 
 QString FormatRealFixed(double value, int decimals) { return FormatRealFixed(value, decimals, LocaleDecimalSeparator); }

@@ -3,11 +3,12 @@
 // writer below never uses exponents or a "+" sign, which the lenient readers cannot read back.
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 // A real written with any decimal separator: the last of ".", "," and blank is the decimal
 // point and earlier ones are dropped; every other character other than a digit or "-" turns
 // into a decimal point. 0 when the text cannot be read.
-double ParseFloatLenient(const QString& text);
+double ParseFloatLenient(QStringView text);
 // The twin used for four salinity values of the settings file: not trimmed, only "." and ","
 // are separators, "-" turns into a decimal point too; an empty or unreadable text gives the
 // default, a text holding NUL gives 0.
@@ -44,3 +45,6 @@ QString FormatRealGeneral(double value, QChar separator);
 // The same with the user's decimal separator (LocaleDecimalSeparator).
 QString FormatRealFixed(double value, int decimals);
 QString FormatRealGeneral(double value);
+// The fixed form appended to a text being built (a whole record line in one buffer).
+void AppendRealFixed(QString& out, double value, int decimals, QChar separator);
+void AppendRealFixed(QString& out, double value, int decimals);

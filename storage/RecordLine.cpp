@@ -4,8 +4,6 @@
 
 namespace {
 const QString kCrToken = QStringLiteral("<@CR@>");
-const QString kOpen = QStringLiteral("<|");
-const QString kClose = QStringLiteral("|>");
 
 // The tokens of free texts and what each stands for. "<@CR@>" (CR LF), "<@CLOSE@>" ("|>") and
 // "<@GT@>" (a ">" at the very start) are those older files hold; the others keep what those
@@ -44,6 +42,11 @@ QString DecodeLineBreaks(const QString& text) {
 QString EncodeRecordText(const QString& text) {
     QString out;
     out.reserve(text.size());
+    AppendRecordText(out, text);
+    return out;
+}
+
+void AppendRecordText(QString& out, const QString& text) {
     const QStringView in(text);
     for (qsizetype i = 0; i < in.size(); ++i) {
         const QChar c = in[i];
@@ -61,7 +64,6 @@ QString EncodeRecordText(const QString& text) {
         out += tokenOf(piece);
         i += piece.size() - 1;
     }
-    return out;
 }
 
 QString DecodeRecordText(const QString& text) {
@@ -95,60 +97,87 @@ QString FrameField(const QString& value) {
 }
 
 void AppendFramedField(QString& line, const QString& value) {
-    line.append(kOpen).append(value).append(kClose);
+    line.append(kFieldOpen).append(value).append(kFieldClose);
 }
 
-std::optional<QStringList> SplitRecordLine(const QString& line) {
-    if (line.size() < 20) return std::nullopt;
-    QStringList fields;
+namespace {
+// The position of the first two characters `first` `second` in text; -1 when there are none.
+// The marks lie a few characters apart, closer than a library search pays off.
+qsizetype indexOfPair(QStringView text, QChar first, QChar second) {
+    const QChar* const chars = text.data();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (chars[i] == first && chars[i + 1] == second) return i;
+    return -1;
+}
+} // namespace
+
+bool SplitRecordFields(QStringView line, RecordFieldTexts& fields) {
+    fields.clear();
+    if (line.size() < 20) return false;
     QStringView rest(line);
     bool closeFound = true;
     while (rest.size() >= 5 && closeFound) {
-        const qsizetype a = rest.indexOf(kOpen) + 1;  // 1-based, 0 when missing
-        const qsizetype c = rest.indexOf(kClose) + 1; // 1-based, 0 when missing
+        const qsizetype a = indexOfPair(rest, kFieldOpen[0], kFieldOpen[1]) + 1;   // 1-based, 0 when missing
+        const qsizetype c = indexOfPair(rest, kFieldClose[0], kFieldClose[1]) + 1; // 1-based, 0 when missing
         const qsizetype len = c - a - 2;
-        fields.append(len > 0 ? rest.mid(a + 1, len).toString() : QString());
+        fields.append(len > 0 ? rest.mid(a + 1, len) : QStringView());
         rest = rest.mid(std::min(c + 1, rest.size()));
         closeFound = c >= 1;
     }
+    return true;
+}
+
+std::optional<QStringList> SplitRecordLine(const QString& line) {
+    RecordFieldTexts texts;
+    if (!SplitRecordFields(line, texts)) return std::nullopt;
+    QStringList fields;
+    fields.reserve(texts.size());
+    for (QStringView t : texts) fields.append(t.isEmpty() ? QString() : t.toString());
     return fields;
 }
 
-QString EncodeFieldValue(FieldForm form, int decimals, BoolSpelling spelling, const std::variant<int, double, bool, QString>& value) {
+void AppendFieldValue(QString& line, FieldForm, int, BoolSpelling, int value) { AppendIntField(line, value); }
+
+void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling, double value) {
     switch (form) {
-    case FieldForm::Integer: return IntToField(std::get<int>(value));
-    case FieldForm::Real: return RealToField(std::get<double>(value), decimals);
-    case FieldForm::RealGeneral: return RealToFieldGeneral(std::get<double>(value));
-    case FieldForm::Date: return DateToField(std::get<double>(value));
-    case FieldForm::DateTime: return DateTimeToField(std::get<double>(value));
-    case FieldForm::FreeText: return EncodeRecordText(std::get<QString>(value));
-    case FieldForm::LineText: return EncodeLineBreaks(std::get<QString>(value));
-    case FieldForm::PlainText: return std::get<QString>(value);
-    case FieldForm::Boolean: {
-        const bool b = std::get<bool>(value);
-        return spelling == BoolSpelling::Upper ? BoolToIniStr(b) : BoolToStr(b);
+    case FieldForm::Date: AppendDateField(line, value); break;
+    case FieldForm::DateTime: AppendDateTimeField(line, value); break;
+    case FieldForm::RealGeneral: line += RealToFieldGeneral(value); break;
+    default: AppendRealFixed(line, value, decimals); break;
     }
+}
+
+void AppendFieldValue(QString& line, FieldForm, int, BoolSpelling spelling, bool value) {
+    line += spelling == BoolSpelling::Upper ? BoolToIniStr(value) : BoolToStr(value);
+}
+
+void AppendFieldValue(QString& line, FieldForm form, int, BoolSpelling, const QString& value) {
+    switch (form) {
+    case FieldForm::FreeText: AppendRecordText(line, value); break;
+    case FieldForm::LineText: line += EncodeLineBreaks(value); break;
+    default: line += value; break;
     }
-    return {};
 }
 
 namespace recordline_detail {
 
-bool readInt(const QString& text, int& out) { return FieldToInt(text, out); }
+bool readInt(QStringView text, int& out) { return FieldToInt(text, out); }
 
-double readReal(const QString& text) { return ParseFloatLenient(text); }
+double readReal(QStringView text) { return ParseFloatLenient(text); }
 
-bool readBool(const QString& text, BoolRule rule, bool& out) {
+TDateTime readDateTime(QStringView text, bool trimmed) { return FieldToDateTime((trimmed ? text.trimmed() : text).toString()); }
+
+bool readBool(QStringView text, BoolRule rule, bool& out) {
     switch (rule) {
     case BoolRule::Relaxed: out = ReadBoolRelaxed(text); return true;
     case BoolRule::Exact: out = ReadBoolExact(text); return true;
-    case BoolRule::Strict: return ReadBoolStrict(text, out);
+    case BoolRule::Strict: return ReadBoolStrict(text.toString(), out);
     }
     return false;
 }
 
-QString readText(const QString& text, FieldForm form, bool trimmed) {
-    const QString t = trimmed ? text.trimmed() : text;
+QString readText(QStringView text, FieldForm form, bool trimmed) {
+    const QString t = (trimmed ? text.trimmed() : text).toString();
     switch (form) {
     case FieldForm::FreeText: return DecodeRecordText(t);
     case FieldForm::LineText: return DecodeLineBreaks(t);

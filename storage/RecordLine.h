@@ -6,6 +6,8 @@
 // table drives its writer and its reader, so the two cannot drift apart.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 #include <functional>
 #include <optional>
 #include <span>
@@ -26,6 +28,12 @@ QString DecodeLineBreaks(const QString& text);
 // is written unchanged, as older files hold it.
 QString EncodeRecordText(const QString& text);
 QString DecodeRecordText(const QString& text);
+// EncodeRecordText appended to out.
+void AppendRecordText(QString& out, const QString& text);
+
+// The marks around every field.
+inline constexpr QLatin1StringView kFieldOpen("<|", 2);
+inline constexpr QLatin1StringView kFieldClose("|>", 2);
 
 // "<|" + value + "|>", and the same appended to line.
 QString FrameField(const QString& value);
@@ -37,6 +45,10 @@ void AppendFramedField(QString& line, const QString& value);
 // rest (empty when they do not enclose anything), and the rest loses everything up to and
 // including that "|>" (only its first character when there is none).
 std::optional<QStringList> SplitRecordLine(const QString& line);
+// The same fields as views into the line (valid while the line lives), without a text of their
+// own; false for a line under 20 characters.
+using RecordFieldTexts = QVarLengthArray<QStringView, 160>;
+bool SplitRecordFields(QStringView line, RecordFieldTexts& fields);
 
 // ---- Field tables ----
 
@@ -75,9 +87,11 @@ struct RecordField {
     static RecordField boolean(bool Rec::*m, BoolSpelling s, BoolRule r) { return {FieldForm::Boolean, m, 0, s, r}; }
 };
 
-// The written form of one value, and the reading of one field text into the record. The reading
-// returns false on a conversion failure (the record is then unchanged at that field).
-QString EncodeFieldValue(FieldForm form, int decimals, BoolSpelling spelling, const std::variant<int, double, bool, QString>& value);
+// The written form of one value in its field's form, appended to the line being built.
+void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, int value);
+void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, double value);
+void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, bool value);
+void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, const QString& value);
 
 enum class RecordLineStatus { Read, TooShort, ConversionFailed };
 struct RecordLineResult {
@@ -86,23 +100,30 @@ struct RecordLineResult {
     bool ok() const { return status == RecordLineStatus::Read; }
 };
 
+// The reading of one field text into the record; false on a conversion failure (the record is
+// then unchanged at that field).
 namespace recordline_detail {
-bool readInt(const QString& text, int& out);
-double readReal(const QString& text);
-bool readBool(const QString& text, BoolRule rule, bool& out);
-QString readText(const QString& text, FieldForm form, bool trimmed);
+bool readInt(QStringView text, int& out);
+double readReal(QStringView text);
+TDateTime readDateTime(QStringView text, bool trimmed);
+bool readBool(QStringView text, BoolRule rule, bool& out);
+QString readText(QStringView text, FieldForm form, bool trimmed);
 } // namespace recordline_detail
 
 // The whole line of a record: every field of the table in order, framed, and with one blank
 // after each field when blankAfterField is set (the tank line).
 template <class Rec>
 QString EncodeRecordLine(const Rec& rec, std::span<const RecordField<Rec>> fields, bool blankAfterField = false) {
+    // Between two values, the closing mark, the blank and the next opening mark go in at once.
+    const QLatin1StringView between = blankAfterField ? QLatin1StringView("|> <|") : QLatin1StringView("|><|");
     QString line;
     line.reserve(static_cast<qsizetype>(fields.size()) * 16);
     for (const RecordField<Rec>& f : fields) {
-        std::variant<int, double, bool, QString> v;
-        std::visit([&](auto m) { v = rec.*m; }, f.member);
-        AppendFramedField(line, EncodeFieldValue(f.form, f.decimals, f.spelling, v));
+        line += &f == fields.data() ? kFieldOpen : between;
+        std::visit([&](auto m) { AppendFieldValue(line, f.form, f.decimals, f.spelling, rec.*m); }, f.member);
+    }
+    if (!fields.empty()) {
+        line += kFieldClose;
         if (blankAfterField) line += QLatin1Char(' ');
     }
     return line;
@@ -113,13 +134,13 @@ QString EncodeRecordLine(const Rec& rec, std::span<const RecordField<Rec>> field
 // conversion failure ends the reading at that field. afterField(k, rec) runs after field k
 // (1-based) is stored.
 template <class Rec>
-RecordLineResult DecodeRecordFields(const QStringList& texts, Rec& rec, std::span<const RecordField<Rec>> fields,
+RecordLineResult DecodeRecordFields(std::span<const QStringView> texts, Rec& rec, std::span<const RecordField<Rec>> fields,
                                     const std::function<void(int, Rec&)>& afterField = {}) {
     namespace d = recordline_detail;
     const int n = static_cast<int>(std::min<qsizetype>(texts.size(), static_cast<qsizetype>(fields.size())));
     for (int k = 0; k < n; ++k) {
         const RecordField<Rec>& f = fields[k];
-        const QString& t = texts[k];
+        const QStringView t = texts[k];
         bool ok = true;
         std::visit(
             [&](auto m) {
@@ -127,8 +148,7 @@ RecordLineResult DecodeRecordFields(const QStringList& texts, Rec& rec, std::spa
                 if constexpr (std::is_same_v<T, int>) {
                     ok = d::readInt(t, rec.*m);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    rec.*m = (f.form == FieldForm::Date || f.form == FieldForm::DateTime) ? FieldToDateTime(f.trimmed ? t.trimmed() : t)
-                                                                                        : d::readReal(t);
+                    rec.*m = (f.form == FieldForm::Date || f.form == FieldForm::DateTime) ? d::readDateTime(t, f.trimmed) : d::readReal(t);
                 } else if constexpr (std::is_same_v<T, bool>) {
                     ok = d::readBool(t, f.rule, rec.*m);
                 } else {
@@ -146,7 +166,7 @@ RecordLineResult DecodeRecordFields(const QStringList& texts, Rec& rec, std::spa
 template <class Rec>
 RecordLineResult DecodeRecordLine(const QString& line, Rec& rec, std::span<const RecordField<Rec>> fields,
                                   const std::function<void(int, Rec&)>& afterField = {}) {
-    const std::optional<QStringList> texts = SplitRecordLine(line);
-    if (!texts) return {RecordLineStatus::TooShort, 0};
-    return DecodeRecordFields(*texts, rec, fields, afterField);
+    RecordFieldTexts texts;
+    if (!SplitRecordFields(line, texts)) return {RecordLineStatus::TooShort, 0};
+    return DecodeRecordFields<Rec>(std::span<const QStringView>(texts.data(), static_cast<size_t>(texts.size())), rec, fields, afterField);
 }

@@ -47,7 +47,7 @@ double RoundedWhole(double v) { return std::nearbyint(v); }
 
 // The first value of a blank-separated group: the text before the first blank, which the rest
 // of the line then loses. false (and nothing taken) when there is no blank.
-bool TakePiece(QString& rest, QString& piece) {
+bool TakePiece(QStringView& rest, QStringView& piece) {
     const qsizetype blank = rest.indexOf(QLatin1Char(' '));
     if (blank < 0) return false;
     piece = rest.left(blank);
@@ -58,7 +58,7 @@ bool TakePiece(QString& rest, QString& piece) {
 // Three values on one line: first, second, and the rest of the line as the third.
 template <class T>
 bool ReadThree(const QString& text, T& a, T& b, T& c) {
-    auto readOne = [](const QString& t, T& out) -> bool {
+    auto readOne = [](QStringView t, T& out) -> bool {
         if constexpr (std::is_same_v<T, int>) {
             return ReadIniInt(t, out);
         } else {
@@ -66,7 +66,7 @@ bool ReadThree(const QString& text, T& a, T& b, T& c) {
             return true;
         }
     };
-    QString rest = text, piece;
+    QStringView rest = text, piece;
     if (TakePiece(rest, piece) && !readOne(piece, a)) return false;
     if (TakePiece(rest, piece) && !readOne(piece, b)) return false;
     return readOne(rest, c);
@@ -133,7 +133,7 @@ bool DecodeOldBase64Password(const QString& text, QString& password) {
 
 bool ReadIniBool(const QString& text) { return text.trimmed() == QLatin1String("TRUE"); }
 
-bool ReadIniInt(const QString& text, int& value) { return FieldToInt(text, value); }
+bool ReadIniInt(QStringView text, int& value) { return FieldToInt(text, value); }
 
 bool ReadIniInt64(const QString& text, qint64& value) {
     static const QRegularExpression re(QStringLiteral("^ *[-+]?[0-9]+$"));
@@ -144,7 +144,43 @@ bool ReadIniInt64(const QString& text, qint64& value) {
     return ok;
 }
 
+namespace {
+
+// The number of `count` digits at text[at], -1 when one of them is no digit.
+int digitsAt(QStringView text, qsizetype at, int count) {
+    int v = 0;
+    for (qsizetype k = at; k < at + count; ++k) {
+        const char16_t c = text[k].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The two forms the file is written in, "DD/MM/YYYY" and "DD/MM/YYYY hh:nn:ss", are read here
+// directly, to the same parts as the pattern of ReadIniDateTime gives them; false for any other
+// text, which is left to the pattern.
+bool readWrittenDateTime(QStringView text, TDateTimeParts& p) {
+    if (text.size() != 10 && text.size() != 19) return false;
+    if (text[2] != QLatin1Char('/') || text[5] != QLatin1Char('/')) return false;
+    p.day = digitsAt(text, 0, 2);
+    p.month = digitsAt(text, 3, 2);
+    p.year = digitsAt(text, 6, 4);
+    p.hour = p.minute = p.second = 0;
+    if (text.size() == 19) {
+        if (text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') || text[16] != QLatin1Char(':')) return false;
+        p.hour = digitsAt(text, 11, 2);
+        p.minute = digitsAt(text, 14, 2);
+        p.second = digitsAt(text, 17, 2);
+    }
+    return p.day >= 0 && p.month >= 0 && p.year >= 0 && p.hour >= 0 && p.minute >= 0 && p.second >= 0;
+}
+
+} // namespace
+
 bool ReadIniDateTime(const QString& text, TDateTime& value) {
+    TDateTimeParts written;
+    if (readWrittenDateTime(text, written)) return TryEncodeDateTime(written, value);
     static const QRegularExpression re(QStringLiteral(
         "^\\s*([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})(?:\\s+([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?)?\\s*$"));
     const QRegularExpressionMatch m = re.match(text);
@@ -292,12 +328,11 @@ void TSettingsFile::buildTable() {
         TTAnkRec& tank = state_.TankList[t];
         set(30 + t, {[&tank] { return Real(tank.Vol) + QLatin1Char(' ') + Real(tank.WWvol) + QLatin1Char(' ') + EncodeRecordText(tank.name); },
                      [&tank, &m](const QString& line) {
-                         QString rest = line, piece;
+                         QStringView rest = line, piece;
                          if (TakePiece(rest, piece)) tank.Vol = ParseFloatLenient(piece);
                          if (TakePiece(rest, piece)) tank.WWvol = ParseFloatLenient(piece);
-                         rest = DecodeRecordText(rest);
-                         tank.name = rest;
-                         if (!rest.isEmpty()) m.TankChooser.append(rest);
+                         tank.name = DecodeRecordText(rest.toString());
+                         if (!tank.name.isEmpty()) m.TankChooser.append(tank.name);
                          return true;
                      }});
     }

@@ -83,7 +83,7 @@ private:
 // Booleans: true when the text with its outer blanks removed is "TRUE".
 bool ReadIniBool(const QString& text);
 // Integers: decimal digits with an optional sign; false for anything else.
-bool ReadIniInt(const QString& text, int& value);
+bool ReadIniInt(QStringView text, int& value);
 bool ReadIniInt64(const QString& text, qint64& value);
 // Date-times: "DD/MM/YYYY", optionally followed by a blank and "hh:nn" or "hh:nn:ss"; false
 // for anything else.

@@ -6,8 +6,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "core/Numbers.h"
 
@@ -131,13 +134,38 @@ QByteArray EncodeCp1252(const QString& text, qsizetype maxBytes) {
     return out;
 }
 
-QString DecodeCp1252(const QByteArray& bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+namespace {
+
+// True when a byte of 0x80..0x9F occurs, looked for eight bytes at a time: a byte of the block
+// becomes a zero byte in x, and (x - 0x01..) & ~x & 0x80.. is not zero exactly when x has one.
+bool hasCp1252HighBytes(const QByteArray& bytes) {
+    constexpr quint64 kTop3 = 0xE0E0E0E0E0E0E0E0ull, k80 = 0x8080808080808080ull, k01 = 0x0101010101010101ull;
+    const char* const data = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, data + i, 8);
+        const quint64 x = (word & kTop3) ^ k80;
+        if ((x - k01) & ~x & k80) return true;
     }
+    for (; i < n; ++i)
+        if ((static_cast<unsigned char>(data[i]) & 0xE0) == 0x80) return true;
+    return false;
+}
+
+} // namespace
+
+QString DecodeCp1252(const QByteArray& bytes) {
+    // Every byte outside 0x80..0x9F is the character of the same number: the whole text is
+    // converted at once, then those bytes, when there are any, are put right.
+    QString out = QString::fromLatin1(bytes);
+    if (hasCp1252HighBytes(bytes))
+        for (QChar& c : out)
+            if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0) c = QChar(kCp1252High[u - 0x80]);
+    // An escape is ASCII, so the bytes show whether the text holds one.
+    const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (raw.find(std::string_view(kEscapeOpen.data(), static_cast<size_t>(kEscapeOpen.size()))) == std::string_view::npos) return out;
     return unescapeCodePoints(out);
 }
 
@@ -159,12 +187,13 @@ QString DecodeTextFileBytes(const QByteArray& bytes) {
 QStringList SplitTextLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
+    const QChar* const chars = text.constData();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        const char16_t c = chars[i].unicode();
+        if (c > u'\r' || (c != u'\r' && c != u'\n')) continue;
+        lines.append(QString(chars + start, i - start));
+        if (c == u'\r' && i + 1 < n && chars[i + 1] == QLatin1Char('\n')) ++i;
         start = i + 1;
     }
     if (start < n) lines.append(text.mid(start));
@@ -220,9 +249,19 @@ bool WriteTextFileLines(const QString& path, const QStringList& lines, QString* 
     return WriteWholeFile(path, EncodeTextFileLines(lines), error);
 }
 
-QString IntToField(int value) { return QString::number(value); }
+QString IntToField(int value) {
+    QString out;
+    AppendIntField(out, value);
+    return out;
+}
 
-bool FieldToInt(const QString& text, int& value) {
+void AppendIntField(QString& out, int value) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(QLatin1StringView(buf, res.ptr - buf));
+}
+
+bool FieldToInt(QStringView text, int& value) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
@@ -251,8 +290,15 @@ QString RealToFieldGeneral(double value) { return FormatRealGeneral(value); }
 QString BoolToStr(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 QString BoolToIniStr(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 
-bool ReadBoolRelaxed(const QString& text) { return text.trimmed().toUpper() == QLatin1String("TRUE"); }
-bool ReadBoolExact(const QString& text) { return text == QLatin1String("TRUE"); }
+bool ReadBoolRelaxed(QStringView text) {
+    const QStringView t = text.trimmed();
+    // Upper-casing keeps an ASCII text's length and changes only its letters a..z; beyond ASCII it
+    // may do more (the sharp s becomes "SS").
+    const bool ascii = std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) return t.toString().toUpper() == QLatin1String("TRUE");
+    return t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+bool ReadBoolExact(QStringView text) { return text == QLatin1String("TRUE"); }
 
 bool ReadBoolStrict(const QString& text, bool& value) {
     const QString t = text.trimmed();
@@ -265,14 +311,55 @@ bool ReadBoolStrict(const QString& text, bool& value) {
     return true;
 }
 
+namespace {
+
+// value as `width` digits with leading zeros, written at d.
+void putDigits(QChar* d, int value, int width) {
+    for (int k = width - 1; k >= 0; --k, value /= 10) d[k] = QLatin1Char(static_cast<char>('0' + value % 10));
+}
+
+// The file's one date form is laid out here directly from the decoded parts. A year beyond four
+// digits (or before year 0) takes the general formatter, which writes it as it stands.
+void appendDateTimeField(QString& out, TDateTime value, bool withTime) {
+    const TDateTimeParts p = DecodeDateTime(value);
+    if (withTime && p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0) withTime = false;
+    if (p.year < 0 || p.year > 9999) {
+        out += FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), value, FileFormatSettings);
+        if (withTime) out += FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), value, FileFormatSettings);
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + (withTime ? 19 : 10));
+    QChar* d = out.data() + at;
+    putDigits(d, p.day, 2);
+    d[2] = QLatin1Char('/');
+    putDigits(d + 3, p.month, 2);
+    d[5] = QLatin1Char('/');
+    putDigits(d + 6, p.year, 4);
+    if (!withTime) return;
+    d[10] = QLatin1Char(' ');
+    putDigits(d + 11, p.hour, 2);
+    d[13] = QLatin1Char(':');
+    putDigits(d + 14, p.minute, 2);
+    d[16] = QLatin1Char(':');
+    putDigits(d + 17, p.second, 2);
+}
+
+} // namespace
+
+void AppendDateField(QString& out, TDateTime value) { appendDateTimeField(out, value, false); }
+void AppendDateTimeField(QString& out, TDateTime value) { appendDateTimeField(out, value, true); }
+
 QString DateToField(TDateTime value) {
-    return FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), value, FileFormatSettings);
+    QString out;
+    AppendDateField(out, value);
+    return out;
 }
 
 QString DateTimeToField(TDateTime value) {
-    const TDateTimeParts p = DecodeDateTime(value);
-    if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0) return DateToField(value);
-    return DateToField(value) + FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), value, FileFormatSettings);
+    QString out;
+    AppendDateTimeField(out, value);
+    return out;
 }
 
 TDateTime FieldToDateTime(const QString& text) { return SecureStrToDateTime(text); }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include "core/DateTime.h"
 
@@ -41,7 +42,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error
 QString IntToField(int value);
 // The integer reader of record lines: optional leading blanks, an optional sign, decimal digits
 // and nothing else, within 32 bits. False (a conversion failure) for anything else.
-bool FieldToInt(const QString& text, int& value);
+bool FieldToInt(QStringView text, int& value);
 
 // Reals in fixed notation with the user's decimal separator ("34,80" or "34.80"), and the
 // general form of up to 15 significant digits ("34,8"); never in exponent form. Both are read
@@ -54,9 +55,9 @@ QString BoolToStr(bool value);
 QString BoolToIniStr(bool value);
 // The three readings of a boolean field.
 // Relaxed: true when the value, trimmed and upper-cased, is "TRUE".
-bool ReadBoolRelaxed(const QString& text);
+bool ReadBoolRelaxed(QStringView text);
 // Exact: true only for "TRUE" as it stands.
-bool ReadBoolExact(const QString& text);
+bool ReadBoolExact(QStringView text);
 // Strict: a number (true when not zero) or "True"/"False" in any letter case; false is returned
 // (a conversion failure) for anything else.
 bool ReadBoolStrict(const QString& text, bool& value);
@@ -66,3 +67,8 @@ bool ReadBoolStrict(const QString& text, bool& value);
 QString DateToField(TDateTime value);
 QString DateTimeToField(TDateTime value);
 TDateTime FieldToDateTime(const QString& text);
+
+// The same written forms appended to a text being built (a whole record line in one buffer).
+void AppendIntField(QString& out, int value);
+void AppendDateField(QString& out, TDateTime value);
+void AppendDateTimeField(QString& out, TDateTime value);

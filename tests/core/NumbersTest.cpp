@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "InLocale.h"
 #include "core/Numbers.h"
@@ -18,6 +23,39 @@ TEST_P(NumbersInEveryLocale, ParseFloatLenient) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseFloatLenient(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
     EXPECT_EQ(ParseFloatLenient(QStringLiteral("1") + QChar(0) + QStringLiteral("5")), 0);
+}
+
+// A plain decimal of up to 15 digits is read without from_chars: to the same value, to the last
+// bit, as from_chars gives for it, on either side of that length and with any number of decimals.
+TEST_P(NumbersInEveryLocale, PlainDecimalsReadAsFromCharsReadsThem) {
+    const auto reference = [](const std::string& text) {
+        const bool negative = text[0] == '-';
+        double v = 0;
+        std::from_chars(text.data() + (negative ? 1 : 0), text.data() + text.size(), v, std::chars_format::fixed);
+        return negative ? -v : v;
+    };
+    const auto check = [&](const std::string& text) {
+        const double got = ParseFloatLenient(QString::fromStdString(text));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(reference(text))) << text;
+    };
+    for (const char* text : {"0.1", "0.3", "-0.00", "5.", ".5", "123456789012345", "12345678901234.5", "0.000000000000001",
+                             "999999999999999", "9007199254740993", "1234567890123456.7", "0.30000000000000004"})
+        check(text);
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 33;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const int digits = 1 + static_cast<int>(next() % 18);
+        const int decimals = static_cast<int>(next() % (digits + 1));
+        std::string text = n % 2 ? "-" : "";
+        for (int k = 0; k < digits; ++k) {
+            if (k == digits - decimals) text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        check(text);
+    }
 }
 
 TEST_P(NumbersInEveryLocale, ParseFloatLenientDef) {
@@ -52,8 +90,13 @@ TEST_P(NumbersInEveryLocale, FixedWriter) {
         {1e-7, 3, ',', "0,000"}, {-0.0001, 2, '.', "0.00"}, {-2.5, 0, '.', "-2"}, {0.125, 2, '.', "0.12"},
         {1.02319, 5, ',', "1,02319"}, {std::nan(""), 2, '.', "0.00"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(FormatRealFixed(c.v, c.decimals, QLatin1Char(c.sep)).toStdString(), c.text) << c.v;
+        // Appended to a line that already holds text, the same text follows it.
+        QString line = QStringLiteral("<|-");
+        AppendRealFixed(line, c.v, c.decimals, QLatin1Char(c.sep));
+        EXPECT_EQ(line.toStdString(), std::string("<|-") + c.text) << c.v;
+    }
 }
 
 TEST_P(NumbersInEveryLocale, GeneralWriter) {
@@ -63,6 +106,11 @@ TEST_P(NumbersInEveryLocale, GeneralWriter) {
         {-1234.5678, ',', "-1234,5678"}, {0.1 + 0.2, '.', "0.3"}, {123456789012345678.0, '.', "123456789012346000"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatRealGeneral(c.v, QLatin1Char(c.sep)).toStdString(), c.text) << c.v;
+    // The longest texts: the smallest and the largest double.
+    EXPECT_EQ(FormatRealGeneral(-std::numeric_limits<double>::denorm_min(), QLatin1Char(',')).toStdString(),
+              "-0," + std::string(323, '0') + "494065645841247");
+    EXPECT_EQ(FormatRealGeneral(std::numeric_limits<double>::max(), QLatin1Char('.')).toStdString(),
+              "179769313486232" + std::string(294, '0'));
 }
 
 TEST_P(NumbersInEveryLocale, WrittenRealsReadBack) {

@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "StorageTestSupport.h"
+#include "core/InLocale.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsFile.h"
@@ -202,6 +204,34 @@ TEST_F(SettingsFileTest, WriteReadWriteIsByteIdenticalUnderBothSeparators) {
         for (int n = 0; n < kSettingsLineCount; ++n) EXPECT_EQ(again[n], lines[n]) << "line " << n + 1;
         EXPECT_EQ(ReadBytes(b->userIni()), first);
     }
+}
+
+// A user's file of two tanks (a name with an umlaut, a note over two lines) reads and writes
+// back byte for byte.
+TEST_F(SettingsFileTest, TwoTankFileWritesBackByteIdentical) {
+    DecimalSeparatorScope point(QLatin1Char('.'));
+    auto a = make();
+    a->model.OwnVersionText = QStringLiteral("1.0.0.0"); // the running program's version, line 1188
+    QList<QByteArray> lines = ReadBytes(QStringLiteral(ORLO_SOURCE_DIR "/tests/storage/data/two_tanks.ini")).split('\n');
+    ASSERT_EQ(lines.size(), kSettingsLineCount + 1);
+    lines[160] = a->model.DataFolder.toUtf8() + '\r'; // a data folder is only taken when it exists
+    const QByteArray original = lines.join('\n');
+    QFile out(a->userIni());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(original);
+    out.close();
+    ASSERT_TRUE(a->file->LoadIniFile());
+    EXPECT_TRUE(a->messages.isEmpty()) << a->messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(a->model.TankChooser, QStringList({QStringLiteral("Reef"), QStringLiteral("Becken K\u00fcche")}));
+    EXPECT_EQ(a->state.TankList[1].note, QStringLiteral("two\r\nlines"));
+    EXPECT_EQ(a->state.TankList[1].rezTraceTyp1, QStringLiteral("Jod \u00fc"));
+    EXPECT_DOUBLE_EQ(a->state.TankList[0].salTarget, 35.2);
+    EXPECT_DOUBLE_EQ(a->state.TankList[1].lastChanged, EncodeDateTime(2026, 12, 15, 21, 18, 10));
+    ASSERT_TRUE(a->file->SaveIniFile());
+    const QByteArray written = ReadBytes(a->userIni());
+    const QList<QByteArray> want = original.split('\n'), got = written.split('\n');
+    for (qsizetype n = 0; n < std::min(want.size(), got.size()); ++n) EXPECT_EQ(got[n], want[n]) << "line " << n + 1;
+    EXPECT_EQ(written, original);
 }
 
 TEST_F(SettingsFileTest, OldGermanFileLoadsWithoutReport) {
@@ -629,6 +659,50 @@ TEST_F(SettingsFileTest, StrictValueForms) {
     EXPECT_TRUE(ReadIniInt64(QStringLiteral("123456789012"), big));
     EXPECT_EQ(big, 123456789012);
     EXPECT_FALSE(ReadIniInt64(QStringLiteral("12x"), big));
+}
+
+// The two forms the file is written in are read directly, every other through the pattern of
+// the date lines. A text with blanks around it takes the pattern, which allows them: both
+// readings agree on every text, in every locale.
+using IniDatesInEveryLocale = InLocale;
+ORLO_IN_EVERY_LOCALE(IniDatesInEveryLocale);
+
+TEST_P(IniDatesInEveryLocale, WrittenFormsReadAsThePatternReadsThem) {
+    struct Case { const char* text; bool ok; TDateTime value; };
+    const Case cases[] = {
+        {"05/03/2024 06:07:08", true, EncodeDateTime(2024, 3, 5, 6, 7, 8)},
+        {"05/03/2024", true, EncodeDateTime(2024, 3, 5)},
+        {"29/02/2024 23:59:59", true, EncodeDateTime(2024, 2, 29, 23, 59, 59)},
+        {"29/02/2023 12:00:00", false, 0},
+        {"31/12/1980 12:00:00", true, EncodeDateTime(1980, 12, 31, 12, 0, 0)},
+        {"30/12/1899", true, 0},
+        {"01/01/0001 00:00:00", true, EncodeDateTime(1, 1, 1)},
+        {"31/12/9999 23:59:59", true, EncodeDateTime(9999, 12, 31, 23, 59, 59)},
+        {"00/01/2024", false, 0},
+        {"01/13/2024 00:00:00", false, 0},
+        {"01/01/2024 24:00:00", false, 0},
+        {"01/01/2024 23:60:00", false, 0},
+        {"01/01/2024 23:59:60", false, 0},
+        {"01-01-2024 10:00:00", false, 0},
+        {"01/01/2024T10:00:00", false, 0},
+        {"01/01/2024 10.00.00", false, 0},
+        {"0a/01/2024", false, 0},
+        {"01/01/202x 10:00:00", false, 0},
+        {"01/01/2024 1x:00:00", false, 0},
+        {"01/01/20241", false, 0},
+        {"1/1/2024 1:02:03", true, EncodeDateTime(2024, 1, 1, 1, 2, 3)},
+        {"01/01/2024 10:00", true, EncodeDateTime(2024, 1, 1, 10, 0, 0)},
+        {"\u0661\u0662/01/2024", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        TDateTime direct = -7, general = -7;
+        EXPECT_EQ(ReadIniDateTime(text, direct), c.ok);
+        EXPECT_EQ(ReadIniDateTime(QStringLiteral(" ") + text + QStringLiteral(" "), general), c.ok);
+        EXPECT_EQ(direct, c.ok ? c.value : -7); // a text that is refused leaves the value
+        EXPECT_EQ(general, direct);
+    }
 }
 
 } // namespace

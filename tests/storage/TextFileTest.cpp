@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
+#include <utility>
 
 #include "StorageTestSupport.h"
+#include "core/FormatSettings.h"
+#include "core/InLocale.h"
 #include "storage/TextFile.h"
 
 namespace {
@@ -45,6 +49,16 @@ TEST(TextFile, Cp1252BothWays) {
     QByteArray all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
     EXPECT_EQ(EncodeCp1252(DecodeCp1252(all)), all);
+    // A byte of the 0x80..0x9F block reads as its character at any place of a text.
+    for (int at = 0; at < 19; ++at) {
+        for (const auto& [byte, c] : {std::pair{'\x80', u'\u20ac'}, std::pair{'\x9f', u'\u0178'}}) {
+            QByteArray bytes(19, 'a');
+            bytes[at] = byte;
+            QString want(19, QLatin1Char('a'));
+            want[at] = QChar(c);
+            EXPECT_EQ(DecodeCp1252(bytes), want) << "at " << at;
+        }
+    }
 }
 
 TEST(TextFile, ReadsEncodingsAndLineEnds) {
@@ -116,6 +130,8 @@ TEST(TextFile, BooleanReadingRules) {
         {" true ", true, false, true, true}, {"False", false, false, true, false}, {"FALSE", false, false, true, false},
         {"0", false, false, true, false},    {"1", false, false, true, true},     {"-1", false, false, true, true},
         {"yes", false, false, false, false}, {"", false, false, false, false},
+        {"tRuE", true, false, true, true},   {"\ttrue\r", true, false, true, true}, {"truee", false, false, false, false},
+        {"tr\u00fce", false, false, false, false}, {"\u00dftrue", false, false, false, false},
     };
     for (const auto& c : cases) {
         const QString t = QString::fromUtf8(c.text);
@@ -146,6 +162,51 @@ TEST(TextFile, DateAndDateTimeForms) {
     // A date without a time reads back as that day at 00:01:00.
     EXPECT_DOUBLE_EQ(FieldToDateTime(QStringLiteral("07/03/2024")), EncodeDateTime(2024, 3, 7, 0, 1, 0));
     EXPECT_DOUBLE_EQ(FieldToDateTime(QStringLiteral("07/03/2024 13:14:15")), EncodeDateTime(2024, 3, 7, 13, 14, 15));
+}
+
+// The date fields are laid out directly rather than through the general formatter; both give
+// the same text for every value, whatever the user's locale.
+using DateFieldsInEveryLocale = InLocale;
+ORLO_IN_EVERY_LOCALE(DateFieldsInEveryLocale);
+
+TEST_P(DateFieldsInEveryLocale, DirectFormMatchesTheGeneralFormatter) {
+    InitFormatSettings();
+    const auto general = [](TDateTime v, bool withTime) {
+        QString text = FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), v, FileFormatSettings);
+        const TDateTimeParts p = DecodeDateTime(v);
+        if (withTime && (p.hour != 0 || p.minute != 0 || p.second != 0 || p.msec != 0))
+            text += FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), v, FileFormatSettings);
+        return text;
+    };
+    const struct { const char* what; TDateTime value; const char* dateTime; } cases[] = {
+        {"the epoch", 0, "30/12/1899"},
+        {"null date", NullDate, "31/12/1980"},
+        {"null date-time", NullDateTime, "31/12/1980 12:00:00"},
+        {"leap day", EncodeDateTime(2024, 2, 29, 23, 59, 59), "29/02/2024 23:59:59"},
+        {"leap day of a century", EncodeDateTime(2000, 2, 29, 0, 0, 1), "29/02/2000 00:00:01"},
+        {"milliseconds only", EncodeDateTime(2024, 3, 7, 0, 0, 0, 1), "07/03/2024 00:00:00"},
+        {"fraction below a second", EncodeDateTime(2024, 3, 7, 8, 9, 10, 999), "07/03/2024 08:09:10"},
+        {"half a millisecond before midnight", EncodeDateTime(2024, 12, 31) + 1 - 0.4 / 86400000, "01/01/2025"},
+        {"before the epoch", -1.25, "29/12/1899 06:00:00"},
+        {"first year", EncodeDateTime(1, 1, 1, 1, 2, 3), "01/01/0001 01:02:03"},
+        {"two-digit year", EncodeDateTime(99, 5, 6), "06/05/0099"},
+        {"last four-digit year", EncodeDateTime(9999, 12, 31, 23, 59, 59), "31/12/9999 23:59:59"},
+        {"five-digit year", EncodeDateTime(9999, 12, 31, 12, 0, 0) + 1, "01/01/10000 12:00:00"},
+        {"before the first year", EncodeDateTime(1, 1, 1) - 1, nullptr},
+        {"not a number", std::nan(""), "30/12/1899"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DateToField(c.value), general(c.value, false));
+        EXPECT_EQ(DateTimeToField(c.value), general(c.value, true));
+        if (c.dateTime) {
+            EXPECT_EQ(DateTimeToField(c.value), QString::fromLatin1(c.dateTime));
+        }
+        // Appended to a line that already holds text, the same text follows it.
+        QString line = QStringLiteral("<|");
+        AppendDateTimeField(line, c.value);
+        EXPECT_EQ(line, QStringLiteral("<|") + general(c.value, true));
+    }
 }
 
 TEST(TextFile, RealsFollowTheUserSeparatorAndNeverUseExponents) {
