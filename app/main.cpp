@@ -17,6 +17,7 @@
 #include "app/ProgressSplash.h"
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "core/HeapPages.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
 #include "tables/BuiltInTables.h"
@@ -145,6 +146,7 @@ int endProcess(int code) {
 } // namespace
 
 int main(int argc, char** argv) {
+    GrowTheHeapInLargePages();
     catchTerminationRequests();
     QApplication app(argc, argv);
     InitApplication(app);
