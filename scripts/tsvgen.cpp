@@ -13,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <map>
 #include <vector>
 
 namespace {
@@ -195,7 +196,10 @@ int main(int argc, char** argv) {
         fields.push_back(f);
     }
 
-    std::ostringstream cells;
+    // The texts go into two blocks, each text once; the cells hold their places.
+    std::ostringstream cells, texts, texts16;
+    std::map<std::string, std::pair<size_t, size_t>> placed;
+    size_t end8 = 0, end16 = 0;
     int rows = 0;
     for (size_t li = 1; li < lines.size(); ++li) {
         const int lineNo = static_cast<int>(li) + 1;
@@ -211,7 +215,14 @@ int main(int argc, char** argv) {
                 fail(name, lineNo, "field \"" + fields[c].name + "\": \"" + text + "\" is not " +
                                        (fields[c].kind == Kind::Int ? "an integer" : "a number"));
             const std::vector<unsigned> units = utf16Units(text);
-            cells << "    {" << cLiteral(text) << ", " << cNumber(number) << ", " << escapedLiteral("u", units, 4) << ", "
+            auto [at, fresh] = placed.try_emplace(text, end8, end16);
+            if (fresh) {
+                texts << "    " << cLiteral(text) << " \"\\0\"\n";
+                texts16 << "    " << escapedLiteral("u", units, 4) << " u\"\\0\"\n";
+                end8 += text.size() + 1;
+                end16 += units.size() + 1;
+            }
+            cells << "    {" << decimal(at->second.first) << ", " << cNumber(number) << ", " << decimal(at->second.second) << ", "
                   << decimal(units.size()) << "},\n";
         }
         ++rows;
@@ -222,11 +233,13 @@ int main(int argc, char** argv) {
         << "#include \"core/TsvTable.h\"\n\nnamespace {\nconst char* const kHeader[] = {";
     for (const Field& f : fields) out << cLiteral(f.name) << ", ";
     out << "};\n";
-    if (rows > 0) out << "const TsvCell kCells[] = {\n" << cells.str() << "};\n";
-    else out << "const TsvCell* const kCells = nullptr;\n";
+    if (rows > 0) out << "const TsvStoredCell kCells[] = {\n" << cells.str() << "};\n";
+    else out << "const TsvStoredCell* const kCells = nullptr;\n";
+    out << "const char kTexts[] =\n" << texts.str() << "    \"\";\n";
+    out << "const char16_t kTexts16[] =\n" << texts16.str() << "    u\"\";\n";
     out << "} // namespace\n\nextern const TsvTable " << symbol << ";\n"
         << "const TsvTable " << symbol << " = {" << cLiteral(name) << ", " << rows << ", "
-        << fields.size() << ", kHeader, kCells};\n";
+        << fields.size() << ", kHeader, kCells, kTexts, kTexts16};\n";
 
     const std::string tmp = outPath + ".tmp";
     {
