@@ -212,10 +212,10 @@ void TForm1::buildMainMenu() {
     }
     TankMenu = new TTankMenu(client);
     // The indicator of due tasks ends at the calendar button's left edge.
-    SICalendar = named(new TBadge(client), QStringLiteral("SICalendar"));
+    auto* dueTasks = named(new TBadge(client), QStringLiteral("SICalendar"));
     const QRect calendar = MenuEntries[2].button->geometry();
-    SICalendar->move(calendar.left() - SICalendar->width(), calendar.top() + (calendar.height() - SICalendar->height()) / 2);
-    SICalendar->hide();
+    dueTasks->move(calendar.left() - dueTasks->width(), calendar.top() + (calendar.height() - dueTasks->height()) / 2);
+    dueTasks->hide();
 }
 
 void TForm1::buildPageControls() {

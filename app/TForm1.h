@@ -28,7 +28,6 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class TProgressSplash;
-class TBadge;
 class TExpanderPanel;
 class TGlassButton;
 class TImage;
@@ -169,11 +168,6 @@ public:
 
     // The tank corner of the main menu.
     TTankMenu* TankMenu = nullptr;
-    TBadge* SICalendar;
-    TImage* ImgNimboOnline;
-    TImage* ImgNimboOffline;
-    TImage* ImgNoInternetConnection;
-    TImage* ImgNoServer;
 
     // Back controls, by object name.
     std::vector<TImage*> BackToMenuPictures;
