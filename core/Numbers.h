@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <limits>
 
 // A real written with any decimal separator: the last of ".", "," and blank is the decimal
 // point and earlier ones are dropped; every other character other than a digit or "-" turns
@@ -30,6 +31,21 @@ struct EditedRealText {
     bool separator = false; // the text holds a decimal separator
 };
 EditedRealText ReadEditedReal(const QString& text);
+
+// The one conversion of a real to a whole number: v (already rounded, cut or raised to a whole
+// value by the caller) held within the range of Int, NaN giving nanValue. A plain cast of a
+// value outside that range is undefined and in practice gives the type's lowest value.
+template <class Int = int>
+constexpr Int ClampedInt(double v, Int nanValue = 0) {
+    static_assert(std::numeric_limits<Int>::is_integer, "a whole-number type");
+    if (v != v) return nanValue;
+    // The bounds as reals: 2^(digits) is exact, the type's highest value need not be.
+    constexpr double above = 2.0 * static_cast<double>(Int(1) << (std::numeric_limits<Int>::digits - 1));
+    constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::lowest());
+    if (v >= above) return std::numeric_limits<Int>::max();
+    if (v <= lowest) return std::numeric_limits<Int>::lowest();
+    return static_cast<Int>(v);
+}
 
 // Rounded to Digits decimals, exact halves to the even neighbour.
 double RoundFloat(double aDouble, int Digits);

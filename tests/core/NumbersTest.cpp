@@ -75,6 +75,22 @@ TEST(Numbers, RoundFloatHalvesToEven) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundFloat(c.in, c.digits), c.out) << c.in;
 }
 
+TEST(Numbers, ClampedIntHoldsEveryRealWithinTheType) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct { double in; int out; } cases[] = {
+        {0, 0}, {-0.0, 0}, {41, 41}, {-41, -41}, {2147483647.0, 2147483647}, {2147483648.0, 2147483647},
+        {-2147483648.0, -2147483647 - 1}, {-2147483649.0, -2147483647 - 1}, {3e9, 2147483647},
+        {1e308, 2147483647}, {inf, 2147483647}, {-inf, -2147483647 - 1}, {4.6e20, 2147483647},
+        {std::nan(""), -7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClampedInt(c.in, -7), c.out) << c.in;
+    EXPECT_EQ(ClampedInt<long long>(9223372036854775807.0), std::numeric_limits<long long>::max());
+    EXPECT_EQ(ClampedInt<long long>(-9223372036854775808.0), std::numeric_limits<long long>::lowest());
+    EXPECT_EQ(ClampedInt<long long>(-1e300), std::numeric_limits<long long>::lowest());
+    EXPECT_EQ(ClampedInt<long long>(9007199254740993.0), 9007199254740992LL);
+    EXPECT_EQ(ClampedInt<long long>(std::nan("")), 0);
+}
+
 TEST(Numbers, PositiveOnly) {
     for (auto f : {PositiveOnly, ZeroIfNegative}) {
         EXPECT_EQ(f(-0.001), 0);
