@@ -5,10 +5,33 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <vector>
 
 #include "core/ui/AppInit.h"
 #include "core/ui/Dialogs.h"
 #include "tables/BuiltInTables.h"
+
+// What the benchmarks made on first use and that holds widgets: destroyed once the benchmarks
+// ran, while the QApplication still exists (a function-static window would outlive it).
+inline std::vector<std::function<void()>>& WidgetBenchCleanups() {
+    static std::vector<std::function<void()>> cleanups;
+    return cleanups;
+}
+
+// One T for all benchmarks of the program, made at its first use.
+template <class T>
+T& WidgetBenchFixture() {
+    static T* fixture = nullptr;
+    if (!fixture) {
+        fixture = new T;
+        WidgetBenchCleanups().push_back([] {
+            delete fixture;
+            fixture = nullptr;
+        });
+    }
+    return *fixture;
+}
 
 inline int RunWidgetBenchmarks(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -20,5 +43,7 @@ inline int RunWidgetBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto it = WidgetBenchCleanups().rbegin(); it != WidgetBenchCleanups().rend(); ++it) (*it)();
+    WidgetBenchCleanups().clear();
     return 0;
 }

@@ -29,7 +29,7 @@ struct Window {
 };
 
 void BM_OpenTheEntryFormForANewEntry(benchmark::State& st) {
-    static Window w;
+    Window& w = WidgetBenchFixture<Window>();
     TFormWPEdit& f = *w.form->WPEditForm;
     SetFormResponder([&](QDialog&) {
         f.grab();

@@ -56,10 +56,7 @@ struct Journal {
     }
 };
 
-Journal& journal() {
-    static Journal j;
-    return j;
-}
+Journal& journal() { return WidgetBenchFixture<Journal>(); }
 } // namespace
 
 static void BM_PlainReadOfTheMeasurementFile(benchmark::State& state) {

@@ -37,7 +37,7 @@ EditedRealText ReadEditedReal(const QString& text);
 // value outside that range is undefined and in practice gives the type's lowest value.
 template <class Int = int>
 constexpr Int ClampedInt(double v, Int nanValue = 0) {
-    static_assert(std::numeric_limits<Int>::is_integer, "a whole-number type");
+    static_assert(std::numeric_limits<Int>::is_integer);
     if (v != v) return nanValue;
     // The bounds as reals: 2^(digits) is exact, the type's highest value need not be.
     constexpr double above = 2.0 * static_cast<double>(Int(1) << (std::numeric_limits<Int>::digits - 1));
