@@ -100,29 +100,38 @@ void AppendFramedField(QString& line, const QString& value) {
     line.append(kFieldOpen).append(value).append(kFieldClose);
 }
 
-namespace {
-// The position of the first two characters `first` `second` in text; -1 when there are none.
-// The marks lie a few characters apart, closer than a library search pays off.
-qsizetype indexOfPair(QStringView text, QChar first, QChar second) {
-    const QChar* const chars = text.data();
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        if (chars[i] == first && chars[i + 1] == second) return i;
-    return -1;
+qsizetype RecordFieldWalker::next(qsizetype& found, QChar first, QChar second) const {
+    // A place found for an earlier rest still holds while it lies in this one; none found then
+    // means none now. Otherwise the search goes on from the rest, past everything looked at.
+    if (found == -1 || found >= rest_) return found;
+    const QChar* const chars = line_.data();
+    const qsizetype n = line_.size();
+    for (qsizetype i = rest_; i + 1 < n; ++i)
+        if (chars[i] == first && chars[i + 1] == second) return found = i;
+    return found = -1;
 }
-} // namespace
+
+bool RecordFieldWalker::step(QStringView& field) {
+    // 1-based positions in the rest, 0 when missing, as the loop is described.
+    const qsizetype o = next(open_, kFieldOpen[0], kFieldOpen[1]);
+    const qsizetype c0 = next(close_, kFieldClose[0], kFieldClose[1]);
+    const qsizetype a = o < 0 ? 0 : o - rest_ + 1;
+    const qsizetype c = c0 < 0 ? 0 : c0 - rest_ + 1;
+    const qsizetype len = c - a - 2;
+    field = len > 0 ? line_.mid(rest_ + a + 1, len) : QStringView();
+    rest_ += std::min(c + 1, restSize());
+    return c >= 1;
+}
 
 bool SplitRecordFields(QStringView line, RecordFieldTexts& fields) {
     fields.clear();
     if (line.size() < 20) return false;
-    QStringView rest(line);
+    RecordFieldWalker walker(line);
     bool closeFound = true;
-    while (rest.size() >= 5 && closeFound) {
-        const qsizetype a = indexOfPair(rest, kFieldOpen[0], kFieldOpen[1]) + 1;   // 1-based, 0 when missing
-        const qsizetype c = indexOfPair(rest, kFieldClose[0], kFieldClose[1]) + 1; // 1-based, 0 when missing
-        const qsizetype len = c - a - 2;
-        fields.append(len > 0 ? rest.mid(a + 1, len) : QStringView());
-        rest = rest.mid(std::min(c + 1, rest.size()));
-        closeFound = c >= 1;
+    while (walker.restSize() >= 5 && closeFound) {
+        QStringView field;
+        closeFound = walker.step(field);
+        fields.append(field);
     }
     return true;
 }
@@ -153,8 +162,8 @@ void AppendFieldValue(QString& line, FieldForm, int, BoolSpelling spelling, bool
 
 void AppendFieldValue(QString& line, FieldForm form, int, BoolSpelling, const QString& value) {
     switch (form) {
-    case FieldForm::FreeText: AppendRecordText(line, value); break;
-    case FieldForm::LineText: line += EncodeLineBreaks(value); break;
+    case FieldForm::FreeText:
+    case FieldForm::Identifier: AppendRecordText(line, value); break;
     default: line += value; break;
     }
 }
@@ -179,8 +188,8 @@ bool readBool(QStringView text, BoolRule rule, bool& out) {
 QString readText(QStringView text, FieldForm form, bool trimmed) {
     const QString t = (trimmed ? text.trimmed() : text).toString();
     switch (form) {
-    case FieldForm::FreeText: return DecodeRecordText(t);
-    case FieldForm::LineText: return DecodeLineBreaks(t);
+    case FieldForm::FreeText:
+    case FieldForm::Identifier: return DecodeRecordText(t);
     default: return t;
     }
 }

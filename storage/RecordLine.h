@@ -39,6 +39,28 @@ inline constexpr QLatin1StringView kFieldClose("|>", 2);
 QString FrameField(const QString& value);
 void AppendFramedField(QString& line, const QString& value);
 
+// One step after another through the fields of a line: each step takes the text between the
+// first "<|" and the first "|>" of the rest of the line and drops the rest up to and including
+// that "|>" (only its first character when there is none). The rest only moves forward, so the
+// walker keeps the marks it found ahead and looks at every character once: a whole line costs
+// time in proportion to its length, whatever marks it holds.
+class RecordFieldWalker {
+public:
+    explicit RecordFieldWalker(QStringView line) : line_(line) {}
+    // The characters of the rest.
+    qsizetype restSize() const { return line_.size() - rest_; }
+    // One step: the field's text (empty when the marks do not enclose anything); false when the
+    // rest held no closing mark.
+    bool step(QStringView& field);
+
+private:
+    // The first place at or after rest_ of the pair first, second; -1 when there is none.
+    qsizetype next(qsizetype& found, QChar first, QChar second) const;
+    QStringView line_;
+    qsizetype rest_ = 0;
+    qsizetype open_ = -2, close_ = -2; // found ahead (-2: not looked for yet, -1: none)
+};
+
 // The reader loop shared by most record lines. A line under 20 characters is not read (no
 // value). Otherwise, while the rest of the line has 5 characters or more and the previous step
 // found a closing mark: the field is the text between the first "<|" and the first "|>" of the
@@ -59,8 +81,8 @@ enum class FieldForm {
     Date,        // "DD/MM/YYYY"
     DateTime,    // "DD/MM/YYYY hh:nn:ss", the date alone at exactly midnight
     FreeText,    // EncodeRecordText / DecodeRecordText
-    LineText,    // EncodeLineBreaks / DecodeLineBreaks only (identifiers of the tank line)
-    PlainText,   // as it stands (identifiers)
+    Identifier,  // the same escapes, which leave a GUID as it stands: what would end its field or
+                 // its line (an identifier from the service, say) is escaped, so it reads back
     Boolean,     // spelling and reading rule below
 };
 enum class BoolSpelling { TrueFalse, Upper }; // "True"/"False" or "TRUE"/"FALSE"
@@ -82,8 +104,7 @@ struct RecordField {
     static RecordField date(double Rec::*m, bool trim = false) { return {FieldForm::Date, m, 0, {}, {}, trim}; }
     static RecordField dateTime(double Rec::*m, bool trim = false) { return {FieldForm::DateTime, m, 0, {}, {}, trim}; }
     static RecordField freeText(QString Rec::*m, bool trim = false) { return {FieldForm::FreeText, m, 0, {}, {}, trim}; }
-    static RecordField lineText(QString Rec::*m) { return {FieldForm::LineText, m}; }
-    static RecordField plainText(QString Rec::*m, bool trim = false) { return {FieldForm::PlainText, m, 0, {}, {}, trim}; }
+    static RecordField identifier(QString Rec::*m, bool trim = false) { return {FieldForm::Identifier, m, 0, {}, {}, trim}; }
     static RecordField boolean(bool Rec::*m, BoolSpelling s, BoolRule r) { return {FieldForm::Boolean, m, 0, s, r}; }
 };
 
