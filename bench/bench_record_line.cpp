@@ -1,13 +1,14 @@
 // The reader of record lines over lines of 10 KB to 1 MB: the time per byte stays the same
 // whatever the line's length ("per_byte", in seconds). Lines of closing marks only (each step
-// finds no opening mark), of ordinary fields, and of escape openings without a close.
+// finds no opening mark), of ordinary fields, and of escape openings without a close; every
+// field of the line is taken.
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include "storage/DocuPicFile.h"
 #include "storage/RecordLine.h"
-#include "storage/TankLine.h"
 #include "storage/TextFile.h"
 
 namespace {
@@ -51,22 +52,20 @@ void BM_PictureLineLoop_ClosingMarks(benchmark::State& st) {
 }
 BENCHMARK(BM_PictureLineLoop_ClosingMarks)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-// Whole lines through the decoders of the picture list and of the tank line.
-void BM_DecDocuPic_ClosingMarks(benchmark::State& st) {
-    readLine(st, kMarks, [](const QString& line) {
+// A picture list file of one such line, read and decoded (the decoder stops after its twelve
+// fields; reading the file and its text is what grows with the line).
+void BM_PictureListFile_ClosingMarks(benchmark::State& st) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(DocuPicFileName);
+    WriteTextFileLines(path, {kMarks.repeated(static_cast<qsizetype>(st.range(0) / 2))});
+    readLine(st, kMarks, [&path](const QString&) {
+        QStringList lines;
+        ReadTextFileLines(path, lines);
         TDocuPicRec pic;
-        return DecDocuPic(line, pic);
+        return DecDocuPic(lines.value(0), pic);
     });
 }
-BENCHMARK(BM_DecDocuPic_ClosingMarks)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-
-void BM_DecTankData2_ClosingMarks(benchmark::State& st) {
-    readLine(st, kMarks, [](const QString& line) {
-        TTAnkRec tank;
-        return DecTankData2(line, tank).ok();
-    });
-}
-BENCHMARK(BM_DecTankData2_ClosingMarks)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureListFile_ClosingMarks)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 // The file's text: escape openings without a close.
 void BM_DecodeCp1252_EscapeOpenings(benchmark::State& st) {

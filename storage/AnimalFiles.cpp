@@ -33,7 +33,7 @@ QString EncAnimalIDs(const TAnimalRec& a, const QString& tankID) {
 }
 
 bool DecAnimalIDs(const QString& line, TAnimalRec& a, const QString& tankID) {
-    const auto fields = SplitRecordLine(line);
+    const auto fields = SplitRecordLine(line, 5);
     if (!fields) return false;
     a.LocallyDeletedAni = false;
     for (int k = 1; k <= fields->size(); ++k) {
@@ -53,7 +53,7 @@ bool DecAnimalIDs(const QString& line, TAnimalRec& a, const QString& tankID) {
 QString EncAnimalDates(const TAnimalRec& a) { return FrameField(DateTimeToField(a.created)) + FrameField(DateTimeToField(a.lastChanged)); }
 
 bool DecAnimalDates(const QString& line, TAnimalRec& a) {
-    const auto fields = SplitRecordLine(line);
+    const auto fields = SplitRecordLine(line, 2);
     if (!fields) return false;
     if (fields->size() >= 1) a.created = SecureStrToDateTime(fields->at(0).trimmed());
     if (fields->size() >= 2) a.lastChanged = SecureStrToDateTime(fields->at(1).trimmed());
@@ -79,11 +79,12 @@ QStringList EncAnimalFile(const TAnimalRec& a, const QString& tankID) {
 
 namespace {
 
-// The picture line's own loop: fields while a closing mark is found, no minimum length.
+// The picture line's own loop: fields while a closing mark is found, no minimum length; those
+// past the tenth are not read.
 QStringList pictureFields(const QString& line) {
     QStringList out;
     RecordFieldWalker walker(line);
-    for (QStringView field; walker.step(field);) out << field.toString();
+    for (QStringView field; out.size() < 10 && walker.step(field);) out << field.toString();
     return out;
 }
 

@@ -123,12 +123,12 @@ bool RecordFieldWalker::step(QStringView& field) {
     return c >= 1;
 }
 
-bool SplitRecordFields(QStringView line, RecordFieldTexts& fields) {
+bool SplitRecordFields(QStringView line, RecordFieldTexts& fields, qsizetype maxFields) {
     fields.clear();
     if (line.size() < 20) return false;
     RecordFieldWalker walker(line);
     bool closeFound = true;
-    while (walker.restSize() >= 5 && closeFound) {
+    while (walker.restSize() >= 5 && closeFound && fields.size() != maxFields) {
         QStringView field;
         closeFound = walker.step(field);
         fields.append(field);
@@ -136,9 +136,9 @@ bool SplitRecordFields(QStringView line, RecordFieldTexts& fields) {
     return true;
 }
 
-std::optional<QStringList> SplitRecordLine(const QString& line) {
+std::optional<QStringList> SplitRecordLine(const QString& line, qsizetype maxFields) {
     RecordFieldTexts texts;
-    if (!SplitRecordFields(line, texts)) return std::nullopt;
+    if (!SplitRecordFields(line, texts, maxFields)) return std::nullopt;
     QStringList fields;
     fields.reserve(texts.size());
     for (QStringView t : texts) fields.append(t.isEmpty() ? QString() : t.toString());

@@ -65,12 +65,15 @@ private:
 // value). Otherwise, while the rest of the line has 5 characters or more and the previous step
 // found a closing mark: the field is the text between the first "<|" and the first "|>" of the
 // rest (empty when they do not enclose anything), and the rest loses everything up to and
-// including that "|>" (only its first character when there is none).
-std::optional<QStringList> SplitRecordLine(const QString& line);
+// including that "|>" (only its first character when there is none). With maxFields the loop
+// ends after that many fields: a reader that ignores the fields past its last one need not walk
+// the rest of a long line.
+inline constexpr qsizetype kAllFields = -1;
+std::optional<QStringList> SplitRecordLine(const QString& line, qsizetype maxFields = kAllFields);
 // The same fields as views into the line (valid while the line lives), without a text of their
 // own; false for a line under 20 characters.
 using RecordFieldTexts = QVarLengthArray<QStringView, 160>;
-bool SplitRecordFields(QStringView line, RecordFieldTexts& fields);
+bool SplitRecordFields(QStringView line, RecordFieldTexts& fields, qsizetype maxFields = kAllFields);
 
 // ---- Field tables ----
 
@@ -188,6 +191,6 @@ template <class Rec>
 RecordLineResult DecodeRecordLine(const QString& line, Rec& rec, std::span<const RecordField<Rec>> fields,
                                   const std::function<void(int, Rec&)>& afterField = {}) {
     RecordFieldTexts texts;
-    if (!SplitRecordFields(line, texts)) return {RecordLineStatus::TooShort, 0};
+    if (!SplitRecordFields(line, texts, static_cast<qsizetype>(fields.size()))) return {RecordLineStatus::TooShort, 0};
     return DecodeRecordFields<Rec>(std::span<const QStringView>(texts.data(), static_cast<size_t>(texts.size())), rec, fields, afterField);
 }

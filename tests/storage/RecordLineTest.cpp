@@ -175,7 +175,11 @@ TEST(RecordLine, ReaderGivesTheFieldsOfTheLoopThatSearchesEveryStep) {
     TestRandom random(20241216u);
     for (int round = 0; round < 20000; ++round) {
         const QString line = random.text(alphabet, 64);
-        ASSERT_EQ(SplitRecordLine(line), searchEveryStep(line)) << line.toStdString();
+        const auto all = searchEveryStep(line);
+        ASSERT_EQ(SplitRecordLine(line), all) << line.toStdString();
         ASSERT_EQ(pictureLoop(line), pictureLoopEveryStep(line)) << line.toStdString();
+        // A reader that stops after its last field has the first fields of the whole line.
+        const qsizetype k = round % 6;
+        ASSERT_EQ(SplitRecordLine(line, k), all ? std::optional(all->mid(0, k)) : std::nullopt) << line.toStdString();
     }
 }
