@@ -24,12 +24,14 @@ QString AnimalFileName(int position) { return QStringLiteral("Animal_%1.Txt").ar
 
 namespace {
 // An identifier in its field: as it stands (a GUID always), escaped where it holds what would end
-// the field or the line; DecodeRecordText reads it back.
-QString idField(const QString& id) { return FrameField(EncodeRecordText(id)); }
+// the field or the line, or what a trimming reader would drop; DecodeRecordText reads it back.
+QString idField(const QString& id, bool trimmedReader = false) { return FrameField(EncodeRecordText(id, trimmedReader)); }
 } // namespace
 
 QString EncAnimalIDs(const TAnimalRec& a, const QString& tankID) {
-    return idField(a.ID) + idField(tankID) + idField(a.UserID) + idField(a.typeid_) + FrameField(BoolToIniStr(a.LocallyDeletedAni));
+    // The reader trims every field of this line.
+    return idField(a.ID, true) + idField(tankID, true) + idField(a.UserID, true) + idField(a.typeid_, true) +
+           FrameField(BoolToIniStr(a.LocallyDeletedAni));
 }
 
 bool DecAnimalIDs(const QString& line, TAnimalRec& a, const QString& tankID) {

@@ -39,17 +39,54 @@ QString DecodeLineBreaks(const QString& text) {
     return out;
 }
 
-QString EncodeRecordText(const QString& text) {
+QString EncodeRecordText(const QString& text, bool trimmedReader) {
     QString out;
     out.reserve(text.size());
-    AppendRecordText(out, text);
+    AppendRecordText(out, text, trimmedReader);
     return out;
 }
 
-void AppendRecordText(QString& out, const QString& text) {
+namespace {
+const QLatin1StringView kSpaceOpen("<@SP+");
+
+// The white space at the ends of a text, which a trimming reader would drop: [0, lead) and
+// [trail, size). Line breaks there take their own tokens.
+bool keptAsSpace(QChar c, qsizetype i, qsizetype lead, qsizetype trail) {
+    return (i < lead || i >= trail) && c.isSpace() && c != QLatin1Char('\r') && c != QLatin1Char('\n');
+}
+
+// The white space character of the token "<@SP+XXXX@>" at the start of text, or 0.
+char16_t spaceToken(QStringView text, qsizetype& length) {
+    if (!text.startsWith(kSpaceOpen)) return 0;
+    const qsizetype close = text.mid(0, kSpaceOpen.size() + 6).indexOf(QLatin1String("@>"));
+    if (close <= kSpaceOpen.size()) return 0;
+    uint code = 0;
+    for (QChar d : text.mid(kSpaceOpen.size(), close - kSpaceOpen.size())) {
+        const int v = (d >= u'0' && d <= u'9') ? d.unicode() - u'0' : (d >= u'A' && d <= u'F') ? d.unicode() - u'A' + 10 : -1;
+        if (v < 0) return 0;
+        code = code * 16 + static_cast<uint>(v);
+    }
+    if (code > 0xFFFF || !QChar(static_cast<char16_t>(code)).isSpace()) return 0;
+    length = close + 2;
+    return static_cast<char16_t>(code);
+}
+} // namespace
+
+void AppendRecordText(QString& out, const QString& text, bool trimmedReader) {
     const QStringView in(text);
+    qsizetype lead = 0, trail = in.size();
+    if (trimmedReader) {
+        while (lead < in.size() && in[lead].isSpace()) ++lead;
+        while (trail > lead && in[trail - 1].isSpace()) --trail;
+    }
     for (qsizetype i = 0; i < in.size(); ++i) {
         const QChar c = in[i];
+        if (keptAsSpace(c, i, lead, trail)) {
+            out += kSpaceOpen;
+            out += QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            out += QLatin1String("@>");
+            continue;
+        }
         const QChar next = i + 1 < in.size() ? in[i + 1] : QChar();
         QStringView piece;
         if ((c == QLatin1Char('\r') && next == QLatin1Char('\n')) || (c == QLatin1Char('<') && next == QLatin1Char('@')) ||
@@ -79,6 +116,12 @@ QString DecodeRecordText(const QString& text) {
                     found = &t;
                     break;
                 }
+        qsizetype length = 0;
+        if (const char16_t space = found || in[i] != QLatin1Char('<') ? 0 : spaceToken(in.mid(i), length)) {
+            out += QChar(space);
+            i += length - 1;
+            continue;
+        }
         if (!found) {
             out += in[i];
             continue;
@@ -160,10 +203,10 @@ void AppendFieldValue(QString& line, FieldForm, int, BoolSpelling spelling, bool
     line += spelling == BoolSpelling::Upper ? BoolToIniStr(value) : BoolToStr(value);
 }
 
-void AppendFieldValue(QString& line, FieldForm form, int, BoolSpelling, const QString& value) {
+void AppendFieldValue(QString& line, FieldForm form, const QString& value, bool trimmedReader) {
     switch (form) {
     case FieldForm::FreeText:
-    case FieldForm::Identifier: AppendRecordText(line, value); break;
+    case FieldForm::Identifier: AppendRecordText(line, value, trimmedReader); break;
     default: line += value; break;
     }
 }

@@ -24,12 +24,14 @@ QString DecodeLineBreaks(const QString& text);
 // field early and shift every later field of the line, and a line break would end the line:
 // "|>" is written "<@CLOSE@>", a ">" at the very start (which would join the opening mark into a
 // closing one) "<@GT@>", CR LF "<@CR@>", a lone LF "<@LF@>", a lone CR "<@RET@>", NUL "<@NUL@>"
-// and "<@" itself "<@@>". Any text reads back as it was written, and a text without any of these
-// is written unchanged, as older files hold it.
-QString EncodeRecordText(const QString& text);
+// and "<@" itself "<@@>". For a field whose reader trims it (trimmedReader), a blank or other
+// white space at either end is written "<@SP+" + its code in hexadecimal + "@>" ("<@SP+0020@>").
+// Any text reads back as it was written, and a text without any of these is written unchanged,
+// as older files hold it.
+QString EncodeRecordText(const QString& text, bool trimmedReader = false);
 QString DecodeRecordText(const QString& text);
 // EncodeRecordText appended to out.
-void AppendRecordText(QString& out, const QString& text);
+void AppendRecordText(QString& out, const QString& text, bool trimmedReader = false);
 
 // The marks around every field.
 inline constexpr QLatin1StringView kFieldOpen("<|", 2);
@@ -115,7 +117,8 @@ struct RecordField {
 void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, int value);
 void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, double value);
 void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, bool value);
-void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, const QString& value);
+// Texts: trimmedReader as in EncodeRecordText.
+void AppendFieldValue(QString& line, FieldForm form, const QString& value, bool trimmedReader);
 
 enum class RecordLineStatus { Read, TooShort, ConversionFailed };
 struct RecordLineResult {
@@ -144,7 +147,14 @@ QString EncodeRecordLine(const Rec& rec, std::span<const RecordField<Rec>> field
     line.reserve(static_cast<qsizetype>(fields.size()) * 16);
     for (const RecordField<Rec>& f : fields) {
         line += &f == fields.data() ? kFieldOpen : between;
-        std::visit([&](auto m) { AppendFieldValue(line, f.form, f.decimals, f.spelling, rec.*m); }, f.member);
+        std::visit(
+            [&](auto m) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(rec.*m)>, QString>)
+                    AppendFieldValue(line, f.form, rec.*m, f.trimmed);
+                else
+                    AppendFieldValue(line, f.form, f.decimals, f.spelling, rec.*m);
+            },
+            f.member);
     }
     if (!fields.empty()) {
         line += kFieldClose;

@@ -53,6 +53,32 @@ TEST(RecordLine, FreeTextsWithFieldMarksReadBackUnchanged) {
     EXPECT_EQ(DecodeRecordText(ordinary), ordinary);
 }
 
+// White space at the ends of a field whose reader trims it is kept by a token of its own; the
+// same text for a reader that does not trim, and white space inside, are written as they stand.
+TEST(RecordLine, SpaceAtTheEndsOfATrimmedFieldIsKept) {
+    const struct {
+        QString text;
+        bool trimmedReader;
+        QString written;
+    } cases[] = {
+        {QStringLiteral(" a "), true, QStringLiteral("<@SP+0020@>a<@SP+0020@>")},
+        {QStringLiteral(" a "), false, QStringLiteral(" a ")},
+        {QStringLiteral("a b"), true, QStringLiteral("a b")},
+        {QStringLiteral("\u00a0x\t"), true, QStringLiteral("<@SP+00A0@>x<@SP+0009@>")},
+        {QStringLiteral("\r\n x"), true, QStringLiteral("<@CR@><@SP+0020@>x")},
+        {QStringLiteral(" >x"), true, QStringLiteral("<@SP+0020@>>x")},
+        {QStringLiteral("  "), true, QStringLiteral("<@SP+0020@><@SP+0020@>")},
+        {QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"), true, QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeRecordText(c.text, c.trimmedReader), c.written) << c.text.toStdString();
+        EXPECT_EQ(DecodeRecordText(c.trimmedReader ? c.written.trimmed() : c.written), c.text) << c.text.toStdString();
+    }
+    // What only looks like the token stays as it stands.
+    for (const char* t : {"<@SP+0041@>", "<@SP+@>", "<@SP+00g0@>", "<@SP+1234567@>", "<@SP+0020"})
+        EXPECT_EQ(DecodeRecordText(QString::fromLatin1(t)), QString::fromLatin1(t)) << t;
+}
+
 namespace {
 struct Sample {
     int n = 0;

@@ -44,11 +44,19 @@ const QString kTexts[] = {
     QStringLiteral("<@CR@><@CLOSE@><@GT@>"),
     QStringLiteral("ends with |"),
     QStringLiteral("Becken K\u00fcche \u20ac \u0141\u00f3d\u017a"),
+    // Blanks at the ends, which the readers of some fields trim.
+    QStringLiteral(" leading blank"),
+    QStringLiteral("trailing blank "),
+    QStringLiteral("\t tab and no-break space\u00a0"),
+    QStringLiteral(" "),
+    QStringLiteral("  >J-1"),
+    QStringLiteral(" <@SP+0020@> "),
+    QStringLiteral("\r\n \r\n"),
 };
 
 // An identifier made of the text: long enough to count as an identifier of this version (more
 // than 20 characters), and naming a file.
-QString identifierOf(const QString& text) { return text + QStringLiteral("-0F1E2D3C-4B5A-6978"); }
+QString identifierOf(const QString& text) { return text + QStringLiteral("-0F1E2D3C-4B5A-6978-8796"); }
 
 class TextsReadBack : public TankFolderFixture {
 protected:
