@@ -24,6 +24,7 @@
 #include "i18n/TextTable.h"
 #include "journal/WaterParams.h"
 #include "storage/BackupArchive.h"
+#include "storage/DataFolder.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -175,6 +176,10 @@ void TForm1::FormCreateIniFile() {
         }
     }
     IniFileStageDone = true;
+    // What saves cut short by a kill left beside the files goes; no backup takes it in either.
+    QStringList tankIDs;
+    for (const TTAnkRec& t : State.TankList) tankIDs << t.TankID;
+    RemoveSaveLeftoversAtStart(State.Folders.SettingsFolder, State.DataFolder, tankIDs);
     State.Phase = TStartupPhase::SettingsRead;
     MeasureTickCount(QStringLiteral("FormCreateIniFile - Ended"));
     // Without a settings file the chain stops here: the first-start wizard takes over.

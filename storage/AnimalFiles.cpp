@@ -22,21 +22,29 @@ constexpr int kRowFolderNotCreated = 2015, kRowAnimalsNotComplete = 2019, kRowAn
 
 QString AnimalFileName(int position) { return QStringLiteral("Animal_%1.Txt").arg(position, 4, 10, QLatin1Char('0')); }
 
+namespace {
+// An identifier in its field: as it stands (a GUID always), escaped where it holds what would end
+// the field or the line, or what a trimming reader would drop; DecodeRecordText reads it back.
+QString idField(const QString& id, bool trimmedReader = false) { return FrameField(EncodeRecordText(id, trimmedReader)); }
+} // namespace
+
 QString EncAnimalIDs(const TAnimalRec& a, const QString& tankID) {
-    return FrameField(a.ID) + FrameField(tankID) + FrameField(a.UserID) + FrameField(a.typeid_) + FrameField(BoolToIniStr(a.LocallyDeletedAni));
+    // The reader trims every field of this line.
+    return idField(a.ID, true) + idField(tankID, true) + idField(a.UserID, true) + idField(a.typeid_, true) +
+           FrameField(BoolToIniStr(a.LocallyDeletedAni));
 }
 
 bool DecAnimalIDs(const QString& line, TAnimalRec& a, const QString& tankID) {
-    const auto fields = SplitRecordLine(line);
+    const auto fields = SplitRecordLine(line, 5);
     if (!fields) return false;
     a.LocallyDeletedAni = false;
     for (int k = 1; k <= fields->size(); ++k) {
         const QString t = fields->at(k - 1).trimmed();
         switch (k) {
-        case 1: a.ID = t; break;
+        case 1: a.ID = DecodeRecordText(t); break;
         case 2: a.TankID = tankID.trimmed(); break;
-        case 3: a.UserID = t; break;
-        case 4: a.typeid_ = t; break;
+        case 3: a.UserID = DecodeRecordText(t); break;
+        case 4: a.typeid_ = DecodeRecordText(t); break;
         case 5: a.LocallyDeletedAni = ReadBoolRelaxed(t); break;
         default: break;
         }
@@ -47,7 +55,7 @@ bool DecAnimalIDs(const QString& line, TAnimalRec& a, const QString& tankID) {
 QString EncAnimalDates(const TAnimalRec& a) { return FrameField(DateTimeToField(a.created)) + FrameField(DateTimeToField(a.lastChanged)); }
 
 bool DecAnimalDates(const QString& line, TAnimalRec& a) {
-    const auto fields = SplitRecordLine(line);
+    const auto fields = SplitRecordLine(line, 2);
     if (!fields) return false;
     if (fields->size() >= 1) a.created = SecureStrToDateTime(fields->at(0).trimmed());
     if (fields->size() >= 2) a.lastChanged = SecureStrToDateTime(fields->at(1).trimmed());
@@ -56,9 +64,9 @@ bool DecAnimalDates(const QString& line, TAnimalRec& a) {
 
 QString EncAnimalPicture(const TAnimalRec& a, int j) {
     const auto i = static_cast<size_t>(j);
-    return FrameField(a.PicID[i]) + FrameField(EncodeRecordText(a.PicNote[i])) + FrameField(a.PicJournalID[i]) + FrameField(a.PicUserID[i]) +
+    return idField(a.PicID[i]) + FrameField(EncodeRecordText(a.PicNote[i])) + idField(a.PicJournalID[i]) + idField(a.PicUserID[i]) +
            FrameField(DateTimeToField(a.PicFileDate[i])) + FrameField(DateTimeToField(a.PicFileLastChanged[i])) +
-           FrameField(DateTimeToField(a.PicFileCreated[i])) + FrameField(a.PicThumbID[i]) + FrameField(IntToField(a.PicLikeCount[i])) +
+           FrameField(DateTimeToField(a.PicFileCreated[i])) + idField(a.PicThumbID[i]) + FrameField(IntToField(a.PicLikeCount[i])) +
            FrameField(BoolToStr(a.PicFileToBeUploaded[i]));
 }
 
@@ -73,18 +81,12 @@ QStringList EncAnimalFile(const TAnimalRec& a, const QString& tankID) {
 
 namespace {
 
-// The picture line's own loop: fields while a closing mark is found, no minimum length.
+// The picture line's own loop: fields while a closing mark is found, no minimum length; those
+// past the tenth are not read.
 QStringList pictureFields(const QString& line) {
     QStringList out;
-    QStringView rest(line);
-    for (;;) {
-        const qsizetype a = rest.indexOf(QLatin1String("<|")) + 1;
-        const qsizetype c = rest.indexOf(QLatin1String("|>")) + 1;
-        if (c < 1) break;
-        const qsizetype len = c - a - 2;
-        out << (len > 0 ? rest.mid(a + 1, len).toString() : QString());
-        rest = rest.mid(c + 1);
-    }
+    RecordFieldWalker walker(line);
+    for (QStringView field; out.size() < 10 && walker.step(field);) out << field.toString();
     return out;
 }
 
@@ -93,7 +95,7 @@ QStringList pictureFields(const QString& line) {
 // short name is queued for renaming to its new identifier.
 bool readPicture(const QString& line, TAnimalRec& a, const QString& tankFolder, QList<TAnimalPictureRename>& renames) {
     const QStringList f = pictureFields(line);
-    QString name = f.value(0);
+    QString name = DecodeRecordText(f.value(0));
     name.remove(QStringLiteral(".jpg"), Qt::CaseInsensitive);
     // Windows file names ignore letter case; a camera's "IMG_0001.JPG" counts as "IMG_0001.jpg".
     QString jpeg;
@@ -129,12 +131,12 @@ bool readPicture(const QString& line, TAnimalRec& a, const QString& tankFolder, 
         if (k <= 9 && t.isEmpty()) continue;
         switch (k) {
         case 2: a.PicNote[i] = DecodeRecordText(t); break;
-        case 3: a.PicJournalID[i] = t; break;
-        case 4: a.PicUserID[i] = t; break;
+        case 3: a.PicJournalID[i] = DecodeRecordText(t); break;
+        case 4: a.PicUserID[i] = DecodeRecordText(t); break;
         case 5: a.PicFileDate[i] = SecureStrToDateTime(t); break;
         case 6: a.PicFileLastChanged[i] = SecureStrToDateTime(t); break;
         case 7: a.PicFileCreated[i] = SecureStrToDateTime(t); break;
-        case 8: a.PicThumbID[i] = t; break;
+        case 8: a.PicThumbID[i] = DecodeRecordText(t); break;
         case 9:
             if (!FieldToInt(t, a.PicLikeCount[i])) return false;
             break;

@@ -115,6 +115,8 @@ struct ArchiveWriter {
             }
             if (!e.isFile()) { result.skipped << e.filePath(); continue; }
             if (IsBackupFile(e.fileName()) || Canonical(e.filePath()) == skipPath) continue;
+            // What a save cut short left is no data of the program's.
+            if (IsSaveLeftover(e.fileName(), prefix.isEmpty() ? SavedFilesOf::TopFolder : SavedFilesOf::TankFolder)) continue;
             if (prefix.isEmpty() && e.fileName().compare(SettingsFileName, Qt::CaseInsensitive) == 0 && !settingsInData.isEmpty())
                 continue;
             if (!addFile(e.filePath(), entry)) return false;
@@ -268,6 +270,8 @@ BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& s
     if (!zip) return result;
     const QFileInfo final(archivePath);
     const QString working = final.dir().filePath(final.completeBaseName() + kWorkingSuffix);
+    // The working files of backups cut short in this folder go first.
+    RemoveSaveLeftovers(final.absolutePath(), SavedFilesOf::BackupFolder);
     if (QFileInfo(working).isSymLink() || (QFileInfo::exists(working) && !QFile::remove(working))) {
         result.error = UiText(kRowFileInTheWay).arg(working);
         return result;

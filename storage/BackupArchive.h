@@ -3,7 +3,9 @@
 // with relative paths and "/" separators, and the restore from one.
 //
 // Writing: every file and folder below the data folder, except earlier archives ("*.KVzip"), the
-// archive being written and half-written ones ("*_Korvi-Backup.zip"), and links. When the
+// archive being written and half-written ones ("*_Korvi-Backup.zip"), what saves cut short left
+// (IsSaveLeftover), and links. The working files of backups cut short in the archive's folder
+// are removed first. When the
 // settings file is not in the data folder, it is added at the top as "Korvi.ini", so that an
 // archive always holds the data and the settings. The archive is written under its working name
 // (".zip") and renamed to its final name only when complete.

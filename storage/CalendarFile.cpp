@@ -25,17 +25,14 @@ QString EncCal(const TCalRec& task) {
 
 int DecCal(const QString& line, TCalRec& task) {
     // The calendar line's own loop: no minimum length, fields taken while a closing mark is found.
-    QStringView rest(line);
+    RecordFieldWalker walker(line);
     int k = 0;
     bool reachedText = false;
     bool closeFound = true;
     do {
-        const qsizetype a = rest.indexOf(QLatin1String("<|")) + 1;
-        const qsizetype c = rest.indexOf(QLatin1String("|>")) + 1;
-        closeFound = c >= 1;
-        const qsizetype len = c - a - 2;
-        const QString text = len > 0 ? rest.mid(a + 1, len).toString() : QString();
-        rest = rest.mid(std::min(c + 1, rest.size()));
+        QStringView field;
+        closeFound = walker.step(field);
+        const QString text = field.toString();
         ++k;
         switch (k) {
         case 1: task.date = SecureStrToDateTime(text); break;
@@ -46,7 +43,7 @@ int DecCal(const QString& line, TCalRec& task) {
             break;
         case 5: task.SaveAsComment = ReadBoolExact(text); break;
         }
-    } while (closeFound && k < 5 && !rest.isEmpty());
+    } while (closeFound && k < 5 && walker.restSize() > 0);
     if (k < 4) task.NextDateInXDays = 0;
     if (k < 5) task.SaveAsComment = false;
     return reachedText ? 1 : 0;

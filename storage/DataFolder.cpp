@@ -1,11 +1,13 @@
 #include "storage/DataFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <algorithm>
 
 #include "core/Numbers.h"
 #include "core/SafePath.h"
@@ -218,3 +220,76 @@ void AddFolderSizeKB(const QString& folder, qint64& total) {
 }
 
 QString FormatSizeMb(qint64 kilobytes) { return FormatRealFixed(kilobytes / 1024.0, 1) + QStringLiteral(" [Mb]"); }
+
+namespace {
+
+// What QSaveFile and the archive writer add to the name of the file they write.
+bool hasTemporarySuffix(const QString& name, qsizetype& baseLength) {
+    static const QRegularExpression suffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch m = suffix.match(name);
+    if (!m.hasMatch()) return false;
+    baseLength = m.capturedStart();
+    return baseLength > 0;
+}
+
+bool isBackupWorkingName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{2}_Korvi-Backup\\.zip$"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
+bool isSavedInTankFolder(const QString& name) {
+    static const QRegularExpression animal(QStringLiteral("^Animal_[0-9]{4,}\\.Txt$"), QRegularExpression::CaseInsensitiveOption);
+    if (animal.match(name).hasMatch() || name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) return true;
+    // The older measurement file is only ever read.
+    return name.compare(LegacyMeasurementFileName, Qt::CaseInsensitive) != 0 &&
+           std::any_of(TankFolderFileNames().begin(), TankFolderFileNames().end(),
+                       [&name](const QString& fixed) { return name.compare(fixed, Qt::CaseInsensitive) == 0; });
+}
+
+bool isSavedInTopFolder(const QString& name) {
+    for (const QString& fixed : {SettingsFileName, TanksToDeleteFileName, VersionNoteFileName})
+        if (name.compare(fixed, Qt::CaseInsensitive) == 0) return true;
+    return isBackupWorkingName(name);
+}
+
+constexpr qint64 kLeftoverQuietSeconds = 10 * 60;
+
+} // namespace
+
+bool IsSaveLeftover(const QString& name, SavedFilesOf where) {
+    qsizetype baseLength = 0;
+    if (!hasTemporarySuffix(name, baseLength)) return false;
+    const QString saved = name.left(baseLength);
+    switch (where) {
+    case SavedFilesOf::TopFolder: return isSavedInTopFolder(saved);
+    case SavedFilesOf::TankFolder: return isSavedInTankFolder(saved);
+    case SavedFilesOf::BackupFolder: return isBackupWorkingName(saved);
+    }
+    return false;
+}
+
+QStringList RemoveSaveLeftovers(const QString& folder, SavedFilesOf where) {
+    QStringList removed;
+    if (folder.isEmpty()) return removed;
+    const QDateTime quietSince = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverQuietSeconds);
+    // Only names with a suffix of six characters are looked at closer: a tank folder may hold
+    // thousands of pictures.
+    const QFileInfoList candidates =
+        QDir(folder).entryInfoList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& e : candidates) {
+        if (!IsSaveLeftover(e.fileName(), where) || e.lastModified().toUTC() > quietSince) continue;
+        if (QFile::remove(e.filePath())) removed << e.filePath();
+    }
+    return removed;
+}
+
+QStringList RemoveSaveLeftoversAtStart(const QString& settingsFolder, const QString& dataFolder, const QStringList& tankIDs) {
+    QStringList removed = RemoveSaveLeftovers(settingsFolder, SavedFilesOf::TopFolder);
+    if (!dataFolder.isEmpty() && Canonical(dataFolder) != Canonical(settingsFolder))
+        removed << RemoveSaveLeftovers(dataFolder, SavedFilesOf::TopFolder);
+    for (const QString& id : tankIDs) {
+        const QString tankFolder = id.isEmpty() ? QString() : SafeChildPath(dataFolder, id);
+        if (!tankFolder.isEmpty() && QFileInfo(tankFolder).isDir()) removed << RemoveSaveLeftovers(tankFolder, SavedFilesOf::TankFolder);
+    }
+    return removed;
+}

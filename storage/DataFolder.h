@@ -80,3 +80,23 @@ qint64 MyGetFileSize(const QString& file);
 void AddFolderSizeKB(const QString& folder, qint64& total);
 // Kilobytes as the size labels show them: megabytes with one decimal and " [Mb]", "12,3 [Mb]".
 QString FormatSizeMb(qint64 kilobytes);
+
+// ---- Leftovers of saves cut short ----
+
+// Every file is saved through a temporary file beside it, its name followed by "." and six
+// letters or digits, which takes the file's place once complete (the backup archive through its
+// working ".zip" in the same way); a save that is killed leaves that file behind. Only files of
+// the names the program saves count, each where it saves them.
+enum class SavedFilesOf {
+    TopFolder,    // the settings or data folder: the settings file, the tanks to delete, the
+                  // version note, and backup archives saved there
+    TankFolder,   // a tank's folder: its fixed files, the animal files, the pictures
+    BackupFolder, // the folder a backup archive is saved in: the archive's working file
+};
+bool IsSaveLeftover(const QString& name, SavedFilesOf where);
+// Removes the leftovers of one folder and returns their paths. A leftover written to within the
+// last ten minutes stays: it may be the save of a program running beside this one.
+QStringList RemoveSaveLeftovers(const QString& folder, SavedFilesOf where);
+// The same at start, before anything reads the folders: the settings folder, the data folder and
+// the folders of the tanks the program knows.
+QStringList RemoveSaveLeftoversAtStart(const QString& settingsFolder, const QString& dataFolder, const QStringList& tankIDs);

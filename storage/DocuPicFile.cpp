@@ -23,10 +23,10 @@ using R = TDocuPicRec;
 
 const std::array<F, 12> kFields = {
     F::freeText(&R::note, true),
-    F::plainText(&R::ID, true),
-    F::plainText(&R::journalID, true),
-    F::plainText(&R::UserID, true),
-    F::plainText(&R::thumbID, true),
+    F::identifier(&R::ID, true),
+    F::identifier(&R::journalID, true),
+    F::identifier(&R::UserID, true),
+    F::identifier(&R::thumbID, true),
     F::boolean(&R::LocallyDeleted, BoolSpelling::TrueFalse, BoolRule::Strict),
     F::boolean(&R::RequiresNimboUpload, BoolSpelling::TrueFalse, BoolRule::Strict),
     F::integer(&R::HasChanged),

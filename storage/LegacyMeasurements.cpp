@@ -92,7 +92,8 @@ bool storeField(int k, const QString& raw, TMeasurementRec& rec) {
 } // namespace
 
 int DecWP(const QString& line, TMeasurementRec& rec) {
-    const auto fields = SplitRecordLine(line);
+    constexpr int kFields = 107; // those past it are ignored
+    const auto fields = SplitRecordLine(line, kFields);
     if (!fields) return 0;
     rec.LocallyDeleted = false;
     for (int k = 1; k <= fields->size(); ++k)

@@ -24,12 +24,14 @@ QString DecodeLineBreaks(const QString& text);
 // field early and shift every later field of the line, and a line break would end the line:
 // "|>" is written "<@CLOSE@>", a ">" at the very start (which would join the opening mark into a
 // closing one) "<@GT@>", CR LF "<@CR@>", a lone LF "<@LF@>", a lone CR "<@RET@>", NUL "<@NUL@>"
-// and "<@" itself "<@@>". Any text reads back as it was written, and a text without any of these
-// is written unchanged, as older files hold it.
-QString EncodeRecordText(const QString& text);
+// and "<@" itself "<@@>". For a field whose reader trims it (trimmedReader), a blank or other
+// white space at either end is written "<@SP+" + its code in hexadecimal + "@>" ("<@SP+0020@>").
+// Any text reads back as it was written, and a text without any of these is written unchanged,
+// as older files hold it.
+QString EncodeRecordText(const QString& text, bool trimmedReader = false);
 QString DecodeRecordText(const QString& text);
 // EncodeRecordText appended to out.
-void AppendRecordText(QString& out, const QString& text);
+void AppendRecordText(QString& out, const QString& text, bool trimmedReader = false);
 
 // The marks around every field.
 inline constexpr QLatin1StringView kFieldOpen("<|", 2);
@@ -39,16 +41,41 @@ inline constexpr QLatin1StringView kFieldClose("|>", 2);
 QString FrameField(const QString& value);
 void AppendFramedField(QString& line, const QString& value);
 
+// One step after another through the fields of a line: each step takes the text between the
+// first "<|" and the first "|>" of the rest of the line and drops the rest up to and including
+// that "|>" (only its first character when there is none). The rest only moves forward, so the
+// walker keeps the marks it found ahead and looks at every character once: a whole line costs
+// time in proportion to its length, whatever marks it holds.
+class RecordFieldWalker {
+public:
+    explicit RecordFieldWalker(QStringView line) : line_(line) {}
+    // The characters of the rest.
+    qsizetype restSize() const { return line_.size() - rest_; }
+    // One step: the field's text (empty when the marks do not enclose anything); false when the
+    // rest held no closing mark.
+    bool step(QStringView& field);
+
+private:
+    // The first place at or after rest_ of the pair first, second; -1 when there is none.
+    qsizetype next(qsizetype& found, QChar first, QChar second) const;
+    QStringView line_;
+    qsizetype rest_ = 0;
+    qsizetype open_ = -2, close_ = -2; // found ahead (-2: not looked for yet, -1: none)
+};
+
 // The reader loop shared by most record lines. A line under 20 characters is not read (no
 // value). Otherwise, while the rest of the line has 5 characters or more and the previous step
 // found a closing mark: the field is the text between the first "<|" and the first "|>" of the
 // rest (empty when they do not enclose anything), and the rest loses everything up to and
-// including that "|>" (only its first character when there is none).
-std::optional<QStringList> SplitRecordLine(const QString& line);
+// including that "|>" (only its first character when there is none). With maxFields the loop
+// ends after that many fields: a reader that ignores the fields past its last one need not walk
+// the rest of a long line.
+inline constexpr qsizetype kAllFields = -1;
+std::optional<QStringList> SplitRecordLine(const QString& line, qsizetype maxFields = kAllFields);
 // The same fields as views into the line (valid while the line lives), without a text of their
 // own; false for a line under 20 characters.
 using RecordFieldTexts = QVarLengthArray<QStringView, 160>;
-bool SplitRecordFields(QStringView line, RecordFieldTexts& fields);
+bool SplitRecordFields(QStringView line, RecordFieldTexts& fields, qsizetype maxFields = kAllFields);
 
 // ---- Field tables ----
 
@@ -59,8 +86,8 @@ enum class FieldForm {
     Date,        // "DD/MM/YYYY"
     DateTime,    // "DD/MM/YYYY hh:nn:ss", the date alone at exactly midnight
     FreeText,    // EncodeRecordText / DecodeRecordText
-    LineText,    // EncodeLineBreaks / DecodeLineBreaks only (identifiers of the tank line)
-    PlainText,   // as it stands (identifiers)
+    Identifier,  // the same escapes, which leave a GUID as it stands: what would end its field or
+                 // its line (an identifier from the service, say) is escaped, so it reads back
     Boolean,     // spelling and reading rule below
 };
 enum class BoolSpelling { TrueFalse, Upper }; // "True"/"False" or "TRUE"/"FALSE"
@@ -82,8 +109,7 @@ struct RecordField {
     static RecordField date(double Rec::*m, bool trim = false) { return {FieldForm::Date, m, 0, {}, {}, trim}; }
     static RecordField dateTime(double Rec::*m, bool trim = false) { return {FieldForm::DateTime, m, 0, {}, {}, trim}; }
     static RecordField freeText(QString Rec::*m, bool trim = false) { return {FieldForm::FreeText, m, 0, {}, {}, trim}; }
-    static RecordField lineText(QString Rec::*m) { return {FieldForm::LineText, m}; }
-    static RecordField plainText(QString Rec::*m, bool trim = false) { return {FieldForm::PlainText, m, 0, {}, {}, trim}; }
+    static RecordField identifier(QString Rec::*m, bool trim = false) { return {FieldForm::Identifier, m, 0, {}, {}, trim}; }
     static RecordField boolean(bool Rec::*m, BoolSpelling s, BoolRule r) { return {FieldForm::Boolean, m, 0, s, r}; }
 };
 
@@ -91,7 +117,8 @@ struct RecordField {
 void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, int value);
 void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, double value);
 void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, bool value);
-void AppendFieldValue(QString& line, FieldForm form, int decimals, BoolSpelling spelling, const QString& value);
+// Texts: trimmedReader as in EncodeRecordText.
+void AppendFieldValue(QString& line, FieldForm form, const QString& value, bool trimmedReader);
 
 enum class RecordLineStatus { Read, TooShort, ConversionFailed };
 struct RecordLineResult {
@@ -120,7 +147,14 @@ QString EncodeRecordLine(const Rec& rec, std::span<const RecordField<Rec>> field
     line.reserve(static_cast<qsizetype>(fields.size()) * 16);
     for (const RecordField<Rec>& f : fields) {
         line += &f == fields.data() ? kFieldOpen : between;
-        std::visit([&](auto m) { AppendFieldValue(line, f.form, f.decimals, f.spelling, rec.*m); }, f.member);
+        std::visit(
+            [&](auto m) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(rec.*m)>, QString>)
+                    AppendFieldValue(line, f.form, rec.*m, f.trimmed);
+                else
+                    AppendFieldValue(line, f.form, f.decimals, f.spelling, rec.*m);
+            },
+            f.member);
     }
     if (!fields.empty()) {
         line += kFieldClose;
@@ -167,6 +201,6 @@ template <class Rec>
 RecordLineResult DecodeRecordLine(const QString& line, Rec& rec, std::span<const RecordField<Rec>> fields,
                                   const std::function<void(int, Rec&)>& afterField = {}) {
     RecordFieldTexts texts;
-    if (!SplitRecordFields(line, texts)) return {RecordLineStatus::TooShort, 0};
+    if (!SplitRecordFields(line, texts, static_cast<qsizetype>(fields.size()))) return {RecordLineStatus::TooShort, 0};
     return DecodeRecordFields<Rec>(std::span<const QStringView>(texts.data(), static_cast<size_t>(texts.size())), rec, fields, afterField);
 }

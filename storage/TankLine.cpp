@@ -11,7 +11,7 @@ F i(int R::*m) { return F::integer(m); }
 F r(double R::*m, int decimals) { return F::real(m, decimals); }
 F b(bool R::*m) { return F::boolean(m, BoolSpelling::TrueFalse, BoolRule::Relaxed); }
 F t(QString R::*m) { return F::freeText(m); }
-F id(QString R::*m) { return F::lineText(m); }
+F id(QString R::*m) { return F::identifier(m); }
 
 const std::array<F, 133> kFields = {
     /*   1 */ i(&R::tankShape), i(&R::waterlevel), i(&R::GlassDicke), i(&R::laenge), i(&R::laenge2),

@@ -47,10 +47,13 @@ QByteArray codePointEscape(char32_t codePoint) {
 
 // The code point of the escape that starts at `at` (its length in length), or -1 when the text
 // there is no escape.
-long escapedCodePoint(const QString& text, qsizetype at, qsizetype& length) {
+long escapedCodePoint(QStringView text, qsizetype at, qsizetype& length) {
     const qsizetype digits = at + kEscapeOpen.size();
-    const qsizetype close = text.indexOf(kEscapeClose, digits);
-    if (close <= digits || close - digits > 6) return -1;
+    // The close follows at most six digits: only that far is looked at, so that a long text of
+    // openings without a close is read in one pass.
+    const qsizetype found = text.mid(std::min(digits, text.size()), 6 + kEscapeClose.size()).indexOf(kEscapeClose);
+    const qsizetype close = found < 0 ? -1 : digits + found;
+    if (close <= digits) return -1;
     long cp = 0;
     for (qsizetype k = digits; k < close; ++k) {
         const char16_t c = text.at(k).unicode();
@@ -89,6 +92,15 @@ QString unescapeCodePoints(const QString& text) {
 
 namespace {
 
+// True when the text at `at` would read back as an escape: its "<" is then written as an escape
+// of its own, "<@U+003C@>", so that the text reads back as typed. A text without such a place is
+// written as it always was.
+bool readsAsEscape(const QString& text, qsizetype at) {
+    if (text.at(at) != QLatin1Char('<') || !QStringView(text).mid(at).startsWith(kEscapeOpen)) return false;
+    qsizetype length = 0;
+    return escapedCodePoint(text, at, length) >= 0;
+}
+
 // Appends text in Windows-1252 to out, at most maxBytes of it (-1: all). The characters below 128,
 // nearly all of every file, are copied in runs.
 void appendCp1252(QByteArray& out, const QString& text, qsizetype maxBytes) {
@@ -98,21 +110,22 @@ void appendCp1252(QByteArray& out, const QString& text, qsizetype maxBytes) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         qsizetype run = 0;
-        while (i + run < n && chars[i + run].unicode() < 0x80) ++run;
-        if (limit >= 0) run = std::min(run, limit - out.size());
-        if (run > 0) {
+        while (i + run < n && chars[i + run].unicode() < 0x80 && !readsAsEscape(text, i + run)) ++run;
+        const qsizetype room = limit < 0 ? run : std::min(run, limit - out.size());
+        if (room > 0) {
             const qsizetype at = out.size();
-            out.resize(at + run);
+            out.resize(at + room);
             char* d = out.data() + at;
-            for (qsizetype k = 0; k < run; ++k) d[k] = static_cast<char>(chars[i + k].unicode());
-            i += run;
+            for (qsizetype k = 0; k < room; ++k) d[k] = static_cast<char>(chars[i + k].unicode());
+            i += room;
             continue;
         }
-        if (i >= n || chars[i].unicode() < 0x80) break; // the limit is reached
+        if (run > 0) break; // the limit is reached
+        // A character beyond ASCII, or the "<" of a text that would read as an escape.
         const QChar c = chars[i];
         char byte = 0;
         const bool pair = c.isHighSurrogate() && i + 1 < n && chars[i + 1].isLowSurrogate();
-        if (!pair && encodeCp1252Char(c.unicode(), byte)) {
+        if (!pair && c != QLatin1Char('<') && encodeCp1252Char(c.unicode(), byte)) {
             if (!fits(1)) break;
             out += byte;
             ++i;

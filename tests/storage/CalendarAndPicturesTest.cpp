@@ -5,35 +5,12 @@
 #include <QTemporaryDir>
 
 #include "StorageTestSupport.h"
+#include "TankFolderFixture.h"
 #include "storage/CalendarFile.h"
 #include "storage/DocuPicFile.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
 
-namespace {
-
-
-class TankFolderFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        InitFormatSettings();
-        state.DataFolder = dir.path();
-        state.TankCount = 2;
-        state.CurrentTankIndex = 1;
-        state.MainGuiReady = true;
-        state.LocalUserID = QStringLiteral("USER-1");
-        state.TankList[1].TankID = QStringLiteral("TANK-0002");
-        state.TankList[1].name = QStringLiteral("Riff");
-        folder = dir.filePath(QStringLiteral("TANK-0002"));
-        QDir().mkpath(folder);
-    }
-    QTemporaryDir dir;
-    AppState state;
-    QString folder;
-};
-
-} // namespace
 
 using CalendarFile = TankFolderFixture;
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdint>
+#include <span>
 #include <gtest/gtest.h>
 
 #include "core/FormatSettings.h"
@@ -35,3 +37,25 @@ inline QByteArray readFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
+
+// Random texts that are the same on every run (a xorshift generator).
+class TestRandom {
+public:
+    explicit TestRandom(std::uint32_t seed) : x_(seed) {}
+    std::uint32_t operator()() {
+        x_ ^= x_ << 13;
+        x_ ^= x_ >> 17;
+        x_ ^= x_ << 5;
+        return x_;
+    }
+    // A text of fewer than maxLength characters of the alphabet.
+    QString text(std::span<const QChar> alphabet, int maxLength) {
+        QString t;
+        const auto length = (*this)() % static_cast<std::uint32_t>(maxLength);
+        for (std::uint32_t i = 0; i < length; ++i) t += alphabet[(*this)() % alphabet.size()];
+        return t;
+    }
+
+private:
+    std::uint32_t x_;
+};

@@ -308,15 +308,9 @@ TEST(TankLine, HostileTextsReadBackWithEveryLaterFieldIntact) {
 // Random texts of the characters that matter to the framing, between two fields.
 TEST(RecordLineFuzz, AnyTextReadsBackAndKeepsTheNextField) {
     const QChar alphabet[] = {u'<', u'|', u'>', u'@', u'\r', u'\n', QChar(0), u'C', u'R', u'U', u'+', u'0', u' ', u'x', QChar(0x141)};
-    std::uint32_t x = 20240305u;
-    const auto next = [&x] {
-        x ^= x << 13; x ^= x >> 17; x ^= x << 5;
-        return x;
-    };
+    TestRandom random(20240305u);
     for (int round = 0; round < 5000; ++round) {
-        QString text;
-        const int length = static_cast<int>(next() % 12);
-        for (int i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
+        const QString text = random.text(alphabet, 12);
         const QString line = FrameField(EncodeRecordText(text)) + FrameField(QStringLiteral("the next field"));
         const QString stored = DecodeTextFileBytes(EncodeTextFileLines({line}));
         const QStringList lines = SplitTextLines(stored);

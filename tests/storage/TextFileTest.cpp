@@ -61,6 +61,46 @@ TEST(TextFile, Cp1252BothWays) {
     }
 }
 
+// A text that holds what reads as an escape is written with the "<" of it escaped, "<@U+003C@>",
+// and reads back as typed; a text without one is written as before.
+TEST(TextFile, TextThatLooksLikeAnEscapeReadsBackAsTyped) {
+    const struct {
+        QString text;
+        QByteArray written;
+    } cases[] = {
+        {QStringLiteral("<@U+263A@> text"), "<@U+003C@>@U+263A@> text"},
+        {QStringLiteral("<<@U+263A@>"), "<<@U+003C@>@U+263A@>"},
+        {QStringLiteral("a<@U+1F41F@>b"), "a<@U+003C@>@U+1F41F@>b"},
+        {QStringLiteral("<@U+003C@>"), "<@U+003C@>@U+003C@>"},
+        {QStringLiteral("\u263a<@U+263A@>"), "<@U+263A@><@U+003C@>@U+263A@>"},
+        // These do not read as escapes: they stay as they are.
+        {QStringLiteral("<@U+0041"), "<@U+0041"},
+        {QStringLiteral("<@U+00g1@>"), "<@U+00g1@>"},
+        {QStringLiteral("<@U+263a@>"), "<@U+263a@>"},
+        {QStringLiteral("<@U+1234567@>"), "<@U+1234567@>"},
+        {QStringLiteral("<@U+@>"), "<@U+@>"},
+        {QStringLiteral("<@@>U+263A@>"), "<@@>U+263A@>"},
+        {QStringLiteral("a < b @ c"), "a < b @ c"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeCp1252(c.text), c.written) << c.text.toStdString();
+        EXPECT_EQ(DecodeCp1252(c.written), c.text) << c.text.toStdString();
+    }
+    // Cut to a byte count, the escaped "<" goes in whole or not at all.
+    EXPECT_EQ(EncodeCp1252(QStringLiteral("ab<@U+263A@>"), 11), QByteArray("ab"));
+    EXPECT_EQ(EncodeCp1252(QStringLiteral("ab<@U+263A@>"), 12), QByteArray("ab<@U+003C@>"));
+    // Random texts of the escape's characters read back as they were.
+    const QChar alphabet[] = {u'<', u'@', u'U', u'+', u'2', u'6', u'3', u'A', u'>', QChar(0x263A), u'x'};
+    TestRandom random(20241216u);
+    for (int round = 0; round < 20000; ++round) {
+        const QString text = random.text(alphabet, 24);
+        ASSERT_EQ(DecodeCp1252(EncodeCp1252(text)), text) << round;
+    }
+    // A megabyte of openings without a close is read in one pass.
+    const QByteArray openings = QByteArray("<@U+").repeated(1 << 18);
+    EXPECT_EQ(DecodeCp1252(openings), QString::fromLatin1(openings));
+}
+
 TEST(TextFile, ReadsEncodingsAndLineEnds) {
     const struct {
         const char* what;
