@@ -153,7 +153,7 @@ void TForm1::FormCreateFilePostLoading() {
     SetStartupProgress(27);
     MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Started"));
     if (Services.CheckConnectionStatus) Services.CheckConnectionStatus(true, false, false);
-    // The files TLS needs are the system's and the network module; nothing is ever downloaded.
+    // TLS as Qt answers it; nothing is ever downloaded.
     if (!TlsAvailable()) MessageDlg(UiText(kRowLimitedUse), mtWarning, mbOK);
     SetStartupProgress(28);
     MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Ended"));

@@ -17,7 +17,6 @@
 #include "app/ProgressSplash.h"
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
-#include "core/HeapPages.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
 #include "tables/BuiltInTables.h"
@@ -146,7 +145,6 @@ int endProcess(int code) {
 } // namespace
 
 int main(int argc, char** argv) {
-    GrowTheHeapInLargePages();
     catchTerminationRequests();
     QApplication app(argc, argv);
     InitApplication(app);

@@ -11,11 +11,11 @@
 #include <clocale>
 #include <locale.h>
 #include <sys/stat.h>
+#include <xlsxwriter.h>
 
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 #include "journal/WPGrid.h"
-#include "journal/XlsxLibrary.h"
 
 namespace {
 constexpr int kFirstGridSheetRow = 4; // sheet row 5, counted from 0
@@ -46,29 +46,26 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
         if (error) *error = why;
         return false;
     };
-    QString why;
-    const TXlsxLibrary* xlsx = XlsxLibrary().Get(&why);
-    if (!xlsx) return fail(UiText(kRowWorkbookNotMade) + QStringLiteral(": ") + why);
     // The temporary file lies beside the target, so that the rename stays on one file system.
     QTemporaryFile temp(QDir(QFileInfo(target).absolutePath()).filePath(QStringLiteral(".WaterParameter-XXXXXX.xlsx")));
     if (!temp.open()) return fail(temp.errorString());
     const QString tempPath = temp.fileName();
     temp.close();
 
-    lxw_workbook* wb = xlsx->workbook_new(QFile::encodeName(tempPath).constData());
+    lxw_workbook* wb = workbook_new(QFile::encodeName(tempPath).constData());
     if (!wb) return fail(UiText(kRowWorkbookNotMade));
-    lxw_worksheet* ws = xlsx->workbook_add_worksheet(wb, nullptr);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     std::map<int, lxw_format*> formats;
     const auto formatOf = [&](int decimals) {
         lxw_format*& f = formats[decimals];
         if (!f) {
-            f = xlsx->workbook_add_format(wb);
-            xlsx->format_set_num_format(f, numberFormat(decimals).constData());
+            f = workbook_add_format(wb);
+            format_set_num_format(f, numberFormat(decimals).constData());
         }
         return f;
     };
     const auto text = [&](int row, int col, const QString& s) {
-        if (!s.isEmpty()) xlsx->worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), utf8(s).constData(), nullptr);
+        if (!s.isEmpty()) worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), utf8(s).constData(), nullptr);
     };
     text(0, 0, head.title);
     text(1, 0, head.dateLabel);
@@ -80,7 +77,7 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
         for (int c = 0; c <= WPGridNoteColumn; ++c) {
             const TWPGridModel::TNumberCell n = grid.cellNumber(r, c);
             if (n.isNumber)
-                xlsx->worksheet_write_number(ws, static_cast<lxw_row_t>(sheetRow), static_cast<lxw_col_t>(c), n.value, formatOf(n.decimals));
+                worksheet_write_number(ws, static_cast<lxw_row_t>(sheetRow), static_cast<lxw_col_t>(c), n.value, formatOf(n.decimals));
             else
                 text(sheetRow, c, grid.cellText(r, c));
         }
@@ -89,14 +86,14 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
     // process's locale: the sheet's XML must hold a decimal point whatever the user's locale.
     const locale_t pointLocale = ::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     const locale_t previous = pointLocale ? ::uselocale(pointLocale) : static_cast<locale_t>(nullptr);
-    const lxw_error closed = xlsx->workbook_close(wb);
+    const lxw_error closed = workbook_close(wb);
     if (pointLocale) {
         ::uselocale(previous);
         ::freelocale(pointLocale);
     }
     if (closed != LXW_NO_ERROR) {
         QFile::remove(tempPath);
-        return fail(QString::fromUtf8(xlsx->lxw_strerror(closed)));
+        return fail(QString::fromUtf8(lxw_strerror(closed)));
     }
     // The new file takes the permissions of the one it replaces, or those of a new file.
     if (QFileInfo::exists(target)) {

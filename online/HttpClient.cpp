@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSslSocket>
 
 #include <algorithm>
 #include <optional>
 
 #include "core/BusyHook.h"
-#include "core/LateLibrary.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 
@@ -36,7 +36,7 @@ namespace {
 // Rows of the text table: the accounts of the failures.
 constexpr int kRowCannotBeWritten = 2072, kRowNoApplication = 2073, kRowPlaceholder = 2074, kRowNoAnswer = 2075,
               kRowDownloadNotWritten = 2076, kRowTlsRefused = 2077, kRowInsecureRedirect = 2078, kRowRedirects = 2079,
-              kRowHttpStatus = 2080, kRowNotHttp = 2068, kRowNetworkMissing = 2927;
+              kRowHttpStatus = 2080, kRowNotHttp = 2068;
 
 HttpReply Failed(HttpReply r, HttpFailure failure, const QString& text) {
     r.ok = false;
@@ -51,30 +51,9 @@ bool SameOrigin(const QUrl& a, const QUrl& b) {
            a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-// The network module, or nullptr with the account of its failure in why.
-const THttpModule* netModule(QString* why) {
-    TLateLibrary& library = TLateLibrary::Module("orlo_net");
-    QString reason;
-    using Entry = const THttpModule*();
-    if (Entry* entry = library.Function<Entry>("orlo_net_module", &reason))
-        if (const THttpModule* module = entry()) return module;
-    if (why) *why = UiText(kRowNetworkMissing).arg(library.FileName(), reason);
-    return nullptr;
-}
-
 } // namespace
 
-bool TlsAvailable() {
-    // OpenSSL's libraries by the names Qt's backend loads them, and that backend's plugin.
-    constexpr int kOpenSslSoVersion = 3;
-    if (!TLateLibrary::Module("orlo_net").Present() || !TLateLibrary::System("ssl", kOpenSslSoVersion).Present() ||
-        !TLateLibrary::System("crypto", kOpenSslSoVersion).Present())
-        return false;
-    const QStringList folders = QCoreApplication::libraryPaths();
-    return std::any_of(folders.begin(), folders.end(), [](const QString& folder) {
-        return QFileInfo(QDir(folder).filePath(QStringLiteral("tls/libqopensslbackend.so"))).isFile();
-    });
-}
+bool TlsAvailable() { return QSslSocket::supportsSsl(); }
 
 HttpClient& HttpClient::Instance() {
     static HttpClient client;
@@ -136,9 +115,6 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
     HttpReply out;
     out.finalUrl = request.url;
     if (QCoreApplication::instance() == nullptr) return Failed(out, HttpFailure::Network, UiText(kRowNoApplication));
-    QString missing;
-    const THttpModule* module = netModule(&missing);
-    if (!module) return Failed(out, HttpFailure::Network, missing);
     std::optional<BusyHookScope> busy;
     if (request.busyCursor) busy.emplace();
 
@@ -183,7 +159,7 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         x.proxyUser = proxyUser_;
         x.proxyPassword = proxyPassword_;
         x.proxyAnswers = proxyAnswers;
-        module->exchange(x);
+        HttpExchange(x);
         proxyAnswers = x.proxyAnswers;
         out.status = x.status;
         out.body = x.replyBody;

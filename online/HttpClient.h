@@ -12,8 +12,6 @@
 //   There is no way to turn verification off.
 // - Addresses on the reserved "invalid" domain fail at once, without any lookup.
 // - Cookies are kept for the life of the process.
-// Qt Network is the program's module orlo_net (online/late/HttpExchangeQt.cpp), loaded at the
-// first request (or the check of TLS at start); without it every request fails and says why.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -94,12 +92,11 @@ private:
     QString proxyPassword_;
 };
 
-// Whether the files TLS needs lie where they are loaded from: the network module, OpenSSL's two
-// libraries and Qt's TLS backend for them. Nothing is loaded to find out.
+// Whether TLS works: Qt's own answer (its TLS backend and OpenSSL load).
 bool TlsAvailable();
 
-// One exchange of the network module: a request sent once (redirects are the client's), its
-// answer taken in.
+// One exchange on Qt Network: a request sent once (redirects are the client's), its answer
+// taken in.
 struct THttpExchange {
     // The request.
     QByteArray method;
@@ -123,11 +120,7 @@ struct THttpExchange {
     QString errorText;      // its account (the certificate's errors for a TLS failure)
 };
 
-// The module's entry: extern "C" const THttpModule* orlo_net_module().
-struct THttpModule {
-    void (*exchange)(THttpExchange& exchange);
-};
-extern "C" const THttpModule* orlo_net_module();
+void HttpExchange(THttpExchange& exchange);
 
 // Downloads Source into the file Dest with the busy cursor; true when it succeeded.
 bool DownloadFile(const QString& Source, const QString& Dest);

@@ -9,13 +9,11 @@
 #     tools and package folders of CMakeCache.txt, the pkg-config files of the modules the build
 #     asks for (and of the modules they require), and every library the linker read;
 #   - every system header the compiler read (the dependency files of the build);
-#   - every shared library the built programs load (ldd), and every system library the program
-#     loads at its first use (scripts/late-libraries.sh), with the libraries it loads in turn;
+#   - every shared library the built programs load (ldd);
 #   - every command the shell scripts run, the programs the C++ and Python code starts, the Python
 #     modules they import, the /usr files they name, the time zones, Qt platform plugins and fonts
 #     they ask for, and the locales they use (which must also be "locale" lines of the list).
-# It also checks that every find_package, pkg_check_modules and find_path name and every library
-# loaded at first use (a "late" line) is listed.
+# It also checks that every find_package, pkg_check_modules and find_path name is listed.
 #   scripts/check-deps.sh [BUILD_DIR [PROGRAM]]     (defaults: build/ and build/OrloCalculator)
 set -euo pipefail
 export LC_ALL=C
@@ -65,12 +63,6 @@ done
 for hdr in $(grep -ho 'find_path([A-Z_]* NAMES [^ )]*' "${cmake_files[@]}" | awk '{print $3}' | sort -u); do
   listed header "$hdr" || problem "not listed: header $hdr"
 done
-# The libraries the program loads at their first use: no link names them, so the list must.
-"$root/scripts/late-libraries.sh" "$root" > "$tmp/late" 2> "$tmp/late.err" || true
-while read -r line; do problem "$line"; done < "$tmp/late.err"
-while IFS=$'\t' read -r soname where; do
-  listed late "$soname" || problem "not listed: late $soname (loaded at its first use, $where)"
-done < "$tmp/late"
 
 # --- The packages: what is installed, what the list names. ---
 dpkg-query -W -f='${Package}\t${db:Status-Abbrev}\t${Essential}\t${Priority}\t${Provides}\t${Pre-Depends}\t${Depends}\n' > "$tmp/status"
@@ -133,13 +125,8 @@ fi
 [ -s "$tmp/headers" ] || problem "no compiler dependency files in $build: build the project before this check"
 need_all "a header the build includes" < "$tmp/headers"
 
-# --- The shared libraries of the built programs (the program, its modules, the tests, the
-# benchmarks). The modules (lib*.so beside the program) are loaded at their first use, so the
-# program's own ldd does not name what they need. ---
-modules_dir="$(dirname "$program")"
-mapfile -t modules < <(find "$modules_dir" -maxdepth 1 -type f -name 'lib*.so' | sort)
-[ "${#modules[@]}" -gt 0 ] || problem "no module (lib*.so) beside the program in $modules_dir: build the program first"
-{ echo "$program"; printf '%s\n' "${modules[@]}"; find "$build" -path "$build/CMakeFiles" -prune -o -type f -perm -u+x -print; } \
+# --- The shared libraries of the built programs (the program, the tests, the benchmarks). ---
+{ echo "$program"; find "$build" -path "$build/CMakeFiles" -prune -o -type f -perm -u+x -print; } \
   | sed '/^$/d' | sort -u > "$tmp/executables"
 # ldd of the program names its dynamic loader; asked directly, the loader lists the libraries of the
 # other programs many times faster than ldd does.
@@ -156,33 +143,11 @@ while read -r exe; do
     { printf '%s\n' "${exe#"$build"/}"; ldd "$exe" 2>&1 || true; } > "$tmp/ldd/$i"
   fi
 done < "$tmp/executables"
-# The libraries loaded at first use, where the dynamic loader finds them (the cache entry of the
-# program's own kind: that of its libc), and the libraries they load in turn.
-libc="$(awk '$1 == "libc.so.6" && $2 == "=>" {print $3; exit}' "$tmp/ldd/0")"
-/sbin/ldconfig -p > "$tmp/ldcache"
-libc_kind="$(awk -v c="$(realpath -m "${libc:-/nonexistent}")" '$1 == "libc.so.6" && $2 ~ /^\(/ {
-  cmd = "realpath -m \"" $NF "\""; cmd | getline p; close(cmd); if (p == c) {print $2; exit}}' "$tmp/ldcache")"
-[ -n "$libc_kind" ] || problem "the dynamic loader's cache (ldconfig -p) has no entry for the libc of $program ($libc)"
-n=0
-while IFS=$'\t' read -r soname where; do
-  n=$((n + 1))
-  path="$(awk -v s="$soname" -v k="$libc_kind" '$1 == s && $2 == k {print $NF; exit}' "$tmp/ldcache")"
-  if [ -z "$path" ]; then
-    problem "library $soname (loaded at its first use, $where) is not found on this machine"
-    continue
-  fi
-  need "$path" "loaded at its first use ($where)"
-  { printf '%s\n' "$soname (loaded at its first use, $where)"
-    if [ -n "$loader" ]; then "$loader" --list "$path" 2>&1 || true; else ldd "$path" 2>&1 || true; fi; } > "$tmp/ldd/late$n"
-done < "$tmp/late"
 awk 'FNR == 1 { exe = $0; next }
   / => not found/ { print "missing\t" $1 "\t" exe; next }
   / => \// { print "lib\t" $3 "\t" exe; next }
   /^\t\// { print "lib\t" $1 "\t" exe }' "$tmp/ldd"/* > "$tmp/libs"
 grep -q "	${program#"$build"/}\$" "$tmp/libs" || problem "ldd printed no libraries of $program"
-for m in "${modules[@]}"; do
-  grep -q "	${m#"$build"/}\$" "$tmp/libs" || problem "ldd printed no libraries of the module $m"
-done
 awk -F'\t' '$1 == "missing" {print "library " $2 " of " $3 " is not found on this machine"}' "$tmp/libs" \
   | while read -r line; do problem "$line"; done
 awk -F'\t' '$1 == "lib" {print $2 "\tlinked by " $3}' "$tmp/libs" >> "$tmp/needs"

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <limits>
@@ -21,7 +22,6 @@
 #include "i18n/TextTable.h"
 #include "storage/DataFolder.h"
 #include "storage/TextFile.h"
-#include "storage/ZipLibrary.h"
 
 namespace fs = std::filesystem;
 
@@ -54,14 +54,14 @@ QString Canonical(const QString& path) {
     return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
 }
 
-QString ZipError(const TZipLibrary& zip, zip_t* za) { return QString::fromLocal8Bit(zip.strerror(za)); }
+QString ZipError(zip_t* za) { return QString::fromLocal8Bit(zip_strerror(za)); }
 
 // What libzip says of the error code of a failed open.
-QString ZipOpenError(const TZipLibrary& zip, int code) {
+QString ZipOpenError(int code) {
     zip_error_t ze;
-    zip.error_init_with_code(&ze, code);
-    const QString why = QString::fromLocal8Bit(zip.error_strerror(&ze));
-    zip.error_fini(&ze);
+    zip_error_init_with_code(&ze, code);
+    const QString why = QString::fromLocal8Bit(zip_error_strerror(&ze));
+    zip_error_fini(&ze);
     return why;
 }
 
@@ -79,22 +79,21 @@ bool IsCompressedAlready(const QString& name) {
 }
 
 struct ArchiveWriter {
-    const TZipLibrary& zip;
     zip_t* za = nullptr;
     QString skipPath;        // the archive being written (canonical), when it lies inside the data folder
     QString settingsInData;  // the data folder's own top-level settings file to leave out, if any
     BackupWriteResult& result;
 
     bool addFile(const QString& path, const QString& entry) {
-        zip_source_t* src = zip.source_file(za, QFile::encodeName(path).constData(), 0, -1);
-        if (!src) { result.error = QStringLiteral("%1: %2").arg(path, ZipError(zip, za)); return false; }
-        const zip_int64_t index = zip.file_add(za, entry.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        zip_source_t* src = zip_source_file(za, QFile::encodeName(path).constData(), 0, -1);
+        if (!src) { result.error = QStringLiteral("%1: %2").arg(path, ZipError(za)); return false; }
+        const zip_int64_t index = zip_file_add(za, entry.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
-            zip.source_free(src);
-            result.error = QStringLiteral("%1: %2").arg(path, ZipError(zip, za));
+            zip_source_free(src);
+            result.error = QStringLiteral("%1: %2").arg(path, ZipError(za));
             return false;
         }
-        if (IsCompressedAlready(entry)) zip.set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        if (IsCompressedAlready(entry)) zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         ++result.files;
         return true;
     }
@@ -106,8 +105,8 @@ struct ArchiveWriter {
             const QString entry = prefix + e.fileName();
             if (e.isSymLink()) { result.skipped << e.filePath(); continue; }
             if (e.isDir()) {
-                if (zip.dir_add(za, entry.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0) {
-                    result.error = QStringLiteral("%1: %2").arg(e.filePath(), ZipError(zip, za));
+                if (zip_dir_add(za, entry.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0) {
+                    result.error = QStringLiteral("%1: %2").arg(e.filePath(), ZipError(za));
                     return false;
                 }
                 if (!addFolder(e.filePath(), entry + QLatin1Char('/'))) return false;
@@ -135,8 +134,7 @@ struct EntryPlan {
 };
 
 struct ZipCloser {
-    decltype(&zip_discard) discard;
-    void operator()(zip_t* za) const { discard(za); }
+    void operator()(zip_t* za) const { zip_discard(za); }
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
@@ -148,16 +146,16 @@ ArchiveExtractResult Fail(ArchiveError error, const QString& detail) {
 }
 
 // Checks every entry of the archive; the plan holds them in archive order.
-ArchiveExtractResult PlanEntries(const TZipLibrary& zip, zip_t* za, std::vector<EntryPlan>& plan, zip_uint64_t& total) {
+ArchiveExtractResult PlanEntries(zip_t* za, std::vector<EntryPlan>& plan, zip_uint64_t& total) {
     ArchiveExtractResult r;
     total = 0;
-    const zip_int64_t count = zip.get_num_entries(za, 0);
+    const zip_int64_t count = zip_get_num_entries(za, 0);
     QSet<QString> taken, parents;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t st;
-        zip.stat_init(&st);
-        if (zip.stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-            return Fail(ArchiveError::ReadFailed, UiText(kRowEntry).arg(i).arg(ZipError(zip, za)));
+        zip_stat_init(&st);
+        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
+            return Fail(ArchiveError::ReadFailed, UiText(kRowEntry).arg(i).arg(ZipError(za)));
         const QString raw = QString::fromUtf8(st.name);
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return Fail(ArchiveError::RefusedEntry, Why(raw, kRowEncrypted));
@@ -166,7 +164,7 @@ ArchiveExtractResult PlanEntries(const TZipLibrary& zip, zip_t* za, std::vector<
         if (path.isEmpty()) return Fail(ArchiveError::RefusedEntry, Why(raw, kRowNotPlainName));
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip.file_get_external_attributes(za, i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
+        if (zip_file_get_external_attributes(za, i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
             const zip_uint32_t type = (attributes >> 16) & S_IFMT;
             if (type == S_IFDIR) folder = true;
             else if (type != 0 && type != S_IFREG)
@@ -194,28 +192,28 @@ ArchiveExtractResult PlanEntries(const TZipLibrary& zip, zip_t* za, std::vector<
     return r;
 }
 
-bool UnpackFile(const TZipLibrary& zip, zip_t* za, const EntryPlan& e, const QString& target, QString& why) {
+bool UnpackFile(zip_t* za, const EntryPlan& e, const QString& target, QString& why) {
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) { why = out.errorString(); return false; }
-    zip_file_t* zf = zip.fopen_index(za, e.index, 0);
-    if (!zf) { why = ZipError(zip, za); out.remove(); return false; }
+    zip_file_t* zf = zip_fopen_index(za, e.index, 0);
+    if (!zf) { why = ZipError(za); out.remove(); return false; }
     std::vector<char> buffer(1 << 20);
     zip_uint64_t left = e.size;
     bool ok = true;
     while (ok && left > 0) {
         const zip_uint64_t want = std::min<zip_uint64_t>(left, buffer.size());
-        const zip_int64_t n = zip.fread(zf, buffer.data(), want);
-        if (n <= 0) { why = n < 0 ? QString::fromLocal8Bit(zip.file_strerror(zf)) : UiText(kRowShorter); ok = false; break; }
+        const zip_int64_t n = zip_fread(zf, buffer.data(), want);
+        if (n <= 0) { why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : UiText(kRowShorter); ok = false; break; }
         if (out.write(buffer.data(), n) != n) { why = out.errorString(); ok = false; break; }
         left -= static_cast<zip_uint64_t>(n);
     }
     if (ok) {
         // The entry ends at its declared size: more data, or a damaged end, refuses it.
         char extra;
-        const zip_int64_t n = zip.fread(zf, &extra, 1);
-        if (n != 0) { why = n > 0 ? UiText(kRowLonger) : QString::fromLocal8Bit(zip.file_strerror(zf)); ok = false; }
+        const zip_int64_t n = zip_fread(zf, &extra, 1);
+        if (n != 0) { why = n > 0 ? UiText(kRowLonger) : QString::fromLocal8Bit(zip_file_strerror(zf)); ok = false; }
     }
-    zip.fclose(zf);
+    zip_fclose(zf);
     if (ok && !out.flush()) { why = out.errorString(); ok = false; }
     out.close();
     if (!ok) { out.remove(); return false; }
@@ -228,7 +226,7 @@ bool UnpackFile(const TZipLibrary& zip, zip_t* za, const EntryPlan& e, const QSt
 }
 
 // Unpacks the checked entries into folder.
-ArchiveExtractResult UnpackEntries(const TZipLibrary& zip, zip_t* za, const std::vector<EntryPlan>& plan, const QString& folder, ArchiveExtractResult r) {
+ArchiveExtractResult UnpackEntries(zip_t* za, const std::vector<EntryPlan>& plan, const QString& folder, ArchiveExtractResult r) {
     for (const EntryPlan& e : plan) {
         // The folder is fresh and nothing in it is a link, so each path stays inside; the check
         // holds that even so.
@@ -238,7 +236,7 @@ ArchiveExtractResult UnpackEntries(const TZipLibrary& zip, zip_t* za, const std:
         if (!QDir().mkpath(parent)) return Fail(ArchiveError::WriteFailed, Why(parent, kRowCannotBeCreated));
         if (e.folder) continue;
         QString why;
-        if (!UnpackFile(zip, za, e, target, why)) return Fail(ArchiveError::ReadFailed, e.path + QStringLiteral(": ") + why);
+        if (!UnpackFile(za, e, target, why)) return Fail(ArchiveError::ReadFailed, e.path + QStringLiteral(": ") + why);
         ++r.files;
     }
     return r;
@@ -266,8 +264,6 @@ bool HasBackupExtension(const QString& file) { return file.toUpper().endsWith(kF
 BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& settingsFile, const QString& archivePath) {
     BackupWriteResult result;
     if (!QFileInfo(dataFolder).isDir()) { result.error = UiText(kRowNoDataFolder).arg(dataFolder); return result; }
-    const TZipLibrary* zip = ZipLibrary().Get(&result.error);
-    if (!zip) return result;
     const QFileInfo final(archivePath);
     const QString working = final.dir().filePath(final.completeBaseName() + kWorkingSuffix);
     // The working files of backups cut short in this folder go first.
@@ -277,12 +273,12 @@ BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& s
         return result;
     }
     int err = 0;
-    ZipPtr za(zip->open(QFile::encodeName(working).constData(), ZIP_CREATE | ZIP_EXCL, &err), ZipCloser{zip->discard});
+    ZipPtr za(zip_open(QFile::encodeName(working).constData(), ZIP_CREATE | ZIP_EXCL, &err));
     if (!za) {
-        result.error = working + QStringLiteral(": ") + ZipOpenError(*zip, err);
+        result.error = working + QStringLiteral(": ") + ZipOpenError(err);
         return result;
     }
-    ArchiveWriter writer{*zip, za.get(), Canonical(working), {}, result};
+    ArchiveWriter writer{za.get(), Canonical(working), {}, result};
     // The settings file goes in once, from where the program keeps it.
     const QString dataSettings = QDir(dataFolder).filePath(SettingsFileName);
     const bool separateSettings = !settingsFile.isEmpty() && QFileInfo(settingsFile).isFile() &&
@@ -290,13 +286,13 @@ BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& s
     if (separateSettings) writer.settingsInData = dataSettings;
     bool ok = writer.addFolder(dataFolder, QString());
     if (ok && separateSettings) ok = writer.addFile(settingsFile, SettingsFileName);
-    if (ok && zip->get_num_entries(za.get(), 0) == 0) {
+    if (ok && zip_get_num_entries(za.get(), 0) == 0) {
         result.error = UiText(kRowNothingToSave);
         ok = false;
     }
     if (!ok) return result; // discarded: nothing was written
-    if (zip->close(za.get()) != 0) {
-        result.error = working + QStringLiteral(": ") + ZipError(*zip, za.get());
+    if (zip_close(za.get()) != 0) {
+        result.error = working + QStringLiteral(": ") + ZipError(za.get());
         QFile::remove(working);
         return result;
     }
@@ -336,15 +332,12 @@ QString ArchiveEntryPath(const QString& rawName, bool* isFolder) {
 
 ArchiveExtractResult ExtractBackupArchive(const QString& archive, const QString& folder, bool requireSettingsFile,
                                           const RestoreEnvironment& env) {
-    QString why;
-    const TZipLibrary* zip = ZipLibrary().Get(&why);
-    if (!zip) return Fail(ArchiveError::OpenFailed, archive + QStringLiteral(": ") + why);
     int err = 0;
-    ZipPtr za(zip->open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err), ZipCloser{zip->discard});
-    if (!za) return Fail(ArchiveError::OpenFailed, archive + QStringLiteral(": ") + ZipOpenError(*zip, err));
+    ZipPtr za(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!za) return Fail(ArchiveError::OpenFailed, archive + QStringLiteral(": ") + ZipOpenError(err));
     std::vector<EntryPlan> plan;
     zip_uint64_t total = 0;
-    ArchiveExtractResult r = PlanEntries(*zip, za.get(), plan, total);
+    ArchiveExtractResult r = PlanEntries(za.get(), plan, total);
     if (!r.ok()) return r;
     if (requireSettingsFile && !r.hasSettingsFile)
         return Fail(ArchiveError::NoSettingsFile, Why(archive, UiText(kRowMissing).arg(SettingsFileName)));
@@ -360,7 +353,7 @@ ArchiveExtractResult ExtractBackupArchive(const QString& archive, const QString&
     if (!QDir().mkpath(folder)) return Fail(ArchiveError::WriteFailed, Why(folder, kRowCannotBeCreated));
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         return Fail(ArchiveError::WriteFailed, Why(folder, kRowNotEmpty));
-    r = UnpackEntries(*zip, za.get(), plan, folder, r);
+    r = UnpackEntries(za.get(), plan, folder, r);
     if (!r.ok()) {
         // What was unpacked before the failure goes again: the folder is as it was.
         for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))

@@ -1,30 +1,72 @@
 #include "storage/SecretStore.h"
 
-#include "core/LateLibrary.h"
+#include <QEventLoop>
+#include <QTimer>
+#include <memory>
+#include <qt6keychain/keychain.h>
 
 namespace {
-const TKeychainModule* keychain() {
-    using Entry = const TKeychainModule*();
-    Entry* entry = TLateLibrary::Module("orlo_keychain").Function<Entry>("orlo_keychain_module");
-    return entry ? entry() : nullptr;
+// Runs a job and waits for it, at most timeLimitMs. A job that does not finish in time is left
+// to finish on its own (it deletes itself) and counts as Unavailable.
+SecretStore::Status runJob(QKeychain::Job* job, int timeLimitMs) {
+    job->setAutoDelete(true);
+    auto finished = std::make_shared<bool>(false);
+    auto error = std::make_shared<QKeychain::Error>(QKeychain::NoError);
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [finished, error, &loop](QKeychain::Job* j) {
+        *finished = true;
+        *error = j->error();
+        loop.quit();
+    });
+    QTimer::singleShot(timeLimitMs, &loop, &QEventLoop::quit);
+    job->start();
+    if (!*finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!*finished) return SecretStore::Status::Unavailable;
+    switch (*error) {
+    case QKeychain::NoError: return SecretStore::Status::Ok;
+    case QKeychain::EntryNotFound: return SecretStore::Status::NotFound;
+    default: return SecretStore::Status::Unavailable;
+    }
+}
+
+SecretStore::Status readSecret(const QString& service, const QString& key, QString& secret, int timeLimitMs) {
+    auto* job = new QKeychain::ReadPasswordJob(service);
+    job->setKey(key);
+    auto text = std::make_shared<QString>();
+    QObject::connect(job, &QKeychain::Job::finished, job, [text](QKeychain::Job* j) {
+        *text = static_cast<QKeychain::ReadPasswordJob*>(j)->textData();
+    });
+    const SecretStore::Status s = runJob(job, timeLimitMs);
+    if (s == SecretStore::Status::Ok) secret = *text;
+    return s;
+}
+
+SecretStore::Status writeSecret(const QString& service, const QString& key, const QString& secret, int timeLimitMs) {
+    auto* job = new QKeychain::WritePasswordJob(service);
+    job->setKey(key);
+    job->setTextData(secret);
+    return runJob(job, timeLimitMs);
+}
+
+SecretStore::Status removeSecret(const QString& service, const QString& key, int timeLimitMs) {
+    auto* job = new QKeychain::DeletePasswordJob(service);
+    job->setKey(key);
+    return runJob(job, timeLimitMs);
 }
 } // namespace
 
 KeychainSecretStore::KeychainSecretStore(int timeLimitMs, QString service) : timeLimitMs_(timeLimitMs), service_(std::move(service)) {}
 
 SecretStore::Status KeychainSecretStore::read(const QString& key, QString& secret) {
-    const TKeychainModule* k = keychain();
-    return k ? k->read(service_, key, secret, timeLimitMs_) : Status::Unavailable;
+    return readSecret(service_, key, secret, timeLimitMs_);
 }
 
 SecretStore::Status KeychainSecretStore::write(const QString& key, const QString& secret) {
-    const TKeychainModule* k = keychain();
-    return k ? k->write(service_, key, secret, timeLimitMs_) : Status::Unavailable;
+    return writeSecret(service_, key, secret, timeLimitMs_);
 }
 
 SecretStore::Status KeychainSecretStore::remove(const QString& key) {
-    const TKeychainModule* k = keychain();
-    return k ? k->remove(service_, key, timeLimitMs_) : Status::Unavailable;
+    return removeSecret(service_, key, timeLimitMs_);
 }
 
 SecretStore::Status MemorySecretStore::read(const QString& key, QString& secret) {

@@ -19,8 +19,7 @@ public:
 };
 
 // The desktop's secret service. Entries are kept under the service name "OrloCalculator".
-// QtKeychain is the program's module orlo_keychain (storage/late/KeychainQt.cpp), loaded at the
-// first call; without it every call answers Unavailable.
+// Each call waits at most timeLimitMs for the secret service, else answers Unavailable.
 class KeychainSecretStore : public SecretStore {
 public:
     explicit KeychainSecretStore(int timeLimitMs = 3000, QString service = QStringLiteral("OrloCalculator"));
@@ -45,12 +44,3 @@ public:
     Status write(const QString& key, const QString& secret) override;
     Status remove(const QString& key) override;
 };
-
-// The module's entry: extern "C" const TKeychainModule* orlo_keychain_module(). Each call waits
-// at most timeLimitMs for the secret service.
-struct TKeychainModule {
-    SecretStore::Status (*read)(const QString& service, const QString& key, QString& secret, int timeLimitMs);
-    SecretStore::Status (*write)(const QString& service, const QString& key, const QString& secret, int timeLimitMs);
-    SecretStore::Status (*remove)(const QString& service, const QString& key, int timeLimitMs);
-};
-extern "C" const TKeychainModule* orlo_keychain_module();

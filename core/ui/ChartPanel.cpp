@@ -1,94 +1,198 @@
-#include "core/ui/ChartPanel.h"
-
-#include <QLabel>
+// The program's charts on Qt Charts.
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
 #include <vector>
 
-#include "core/LateLibrary.h"
-#include "core/ui/Dialogs.h"
-#include "i18n/TextTable.h"
+#include "core/ui/ChartPanel.h"
 
 namespace {
-constexpr int kRowChartsMissing = 2925; // the charts cannot be shown: the module %1 did not load (%2)
 
-// A chart without the charts module: the note in its place, the axes' and series' values kept.
-class TMissingChart final : public QLabel, public TChartPanel {
+class TQtChartPanel final : public QChartView, public TChartPanel {
 public:
-    TMissingChart(QWidget* parent, const QString& name, const QString& note) : QLabel(note, parent) {
+    TQtChartPanel(QWidget* parent, const QString& name, const TChartOptions& options)
+        : QChartView(new QChart, parent), zoomAndScroll_(options.zoomAndScroll) {
         setObjectName(name);
-        setWordWrap(true);
-        setAlignment(Qt::AlignCenter);
+        QChart* c = chart();
+        c->legend()->hide();
+        c->setMargins(options.margins);
+        c->setLocalizeNumbers(options.localizeNumbers);
+        if (options.squareCorners) c->setBackgroundRoundness(0);
+        if (zoomAndScroll_) setRubberBand(QChartView::HorizontalRubberBand);
+        setRenderHint(QPainter::Antialiasing);
     }
+
     QWidget* Widget() override { return this; }
-    QWidget* Viewport() override { return this; }
-    void SetTitle(const QString& title) override { title_ = title; }
-    QString Title() const override { return title_; }
-    Axis AddValueAxis(Qt::Alignment, const TAxisStyle&) override { return addAxis(); }
-    Axis AddTimeAxis(Qt::Alignment, const TAxisStyle&) override { return addAxis(); }
+    QWidget* Viewport() override { return viewport(); }
+
+    void SetTitle(const QString& title) override { chart()->setTitle(title); }
+    QString Title() const override { return chart()->title(); }
+
+    Axis AddValueAxis(Qt::Alignment side, const TAxisStyle& style) override { return addAxis(new QValueAxis, side, style); }
+    Axis AddTimeAxis(Qt::Alignment side, const TAxisStyle& style) override { return addAxis(new QDateTimeAxis, side, style); }
     void SetAxisTitle(Axis axis, const QString& title) override {
-        if (AxisValues* a = axisAt(axis)) a->title = title;
+        if (QAbstractAxis* a = axisAt(axis)) a->setTitleText(title);
     }
-    QString AxisTitle(Axis axis) const override { return axisAt(axis) ? axisAt(axis)->title : QString(); }
+    QString AxisTitle(Axis axis) const override { return axisAt(axis) ? axisAt(axis)->titleText() : QString(); }
     void SetAxisRange(Axis axis, double min, double max) override {
-        if (AxisValues* a = axisAt(axis)) *a = {a->title, min, max};
+        if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) v->setRange(min, max);
     }
-    double AxisMin(Axis axis) const override { return axisAt(axis) ? axisAt(axis)->min : 0; }
-    double AxisMax(Axis axis) const override { return axisAt(axis) ? axisAt(axis)->max : 0; }
-    void SetTimeRange(Axis axis, const QDateTime& from, const QDateTime& to, const QString&) override {
-        SetAxisRange(axis, double(from.toMSecsSinceEpoch()), double(to.toMSecsSinceEpoch()));
+    double AxisMin(Axis axis) const override {
+        if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) return v->min();
+        if (auto* t = qobject_cast<QDateTimeAxis*>(axisAt(axis))) return double(t->min().toMSecsSinceEpoch());
+        return 0;
     }
-    void ApplyNiceNumbers(Axis) override {}
-    void SetDynamicTicks(Axis, double, double, int) override {}
-    Series AddSeries(const QString& name, const TSeriesStyle&, Axis, Axis) override { return addSeries(name, {}); }
-    Series AddBand(const QString& name, const QList<QPointF>& top, const QColor&, Axis, Axis) override { return addSeries(name, top); }
+    double AxisMax(Axis axis) const override {
+        if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) return v->max();
+        if (auto* t = qobject_cast<QDateTimeAxis*>(axisAt(axis))) return double(t->max().toMSecsSinceEpoch());
+        return 0;
+    }
+    void SetTimeRange(Axis axis, const QDateTime& from, const QDateTime& to, const QString& format) override {
+        if (auto* t = qobject_cast<QDateTimeAxis*>(axisAt(axis))) {
+            t->setRange(from, to);
+            t->setFormat(format);
+        }
+    }
+    void ApplyNiceNumbers(Axis axis) override {
+        if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) v->applyNiceNumbers();
+    }
+    void SetDynamicTicks(Axis axis, double anchor, double interval, int minorCount) override {
+        if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) {
+            v->setTickType(QValueAxis::TicksDynamic);
+            v->setTickAnchor(anchor);
+            v->setTickInterval(interval);
+            v->setMinorTickCount(minorCount);
+        }
+    }
+
+    Series AddSeries(const QString& name, const TSeriesStyle& style, Axis x, Axis y) override {
+        QXYSeries* s = nullptr;
+        if (style.kind == TSeriesStyle::Points) {
+            auto* points = new QScatterSeries;
+            points->setColor(style.colour);
+            points->setBorderColor(style.colour.darker(130));
+            points->setMarkerSize(style.markerSize);
+            s = points;
+        } else {
+            s = new QLineSeries;
+            s->setPen(style.pen);
+            if (style.markerSize > 0) {
+                s->setPointsVisible(true);
+                s->setMarkerSize(style.markerSize);
+            }
+        }
+        return addSeries(s, s, name, x, y);
+    }
+    Series AddBand(const QString& name, const QList<QPointF>& top, const QColor& fill, Axis x, Axis y) override {
+        auto* upper = new QLineSeries(chart());
+        upper->append(top);
+        auto* band = new QAreaSeries(upper);
+        band->setBrush(fill);
+        band->setPen(Qt::NoPen);
+        return addSeries(band, upper, name, x, y);
+    }
     void SetPoints(Series series, const QList<QPointF>& points) override {
-        if (series >= 0 && series < int(series_.size())) series_[size_t(series)].points = points;
+        if (QXYSeries* s = pointsOf(series)) s->replace(points);
     }
     QList<QPointF> Points(Series series) const override {
-        return series >= 0 && series < int(series_.size()) ? series_[size_t(series)].points : QList<QPointF>();
+        const QXYSeries* s = pointsOf(series);
+        return s ? s->points() : QList<QPointF>();
     }
     QString SeriesName(Series series) const override {
-        return series >= 0 && series < int(series_.size()) ? series_[size_t(series)].name : QString();
+        return series >= 0 && series < int(series_.size()) ? series_[size_t(series)].shown->objectName() : QString();
     }
-    QRectF PlotArea() override { return QRectF(rect()); }
-    void OnPlotAreaChanged(std::function<void()>) override {}
-    void ZoomReset() override {}
+
+    QRectF PlotArea() override {
+        if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
+        return chart()->plotArea();
+    }
+    void OnPlotAreaChanged(std::function<void()> handler) override {
+        connect(chart(), &QChart::plotAreaChanged, this, [handler] { handler(); });
+    }
+    void ZoomReset() override { chart()->zoomReset(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (zoomAndScroll_ && e->button() == Qt::RightButton) {
+            scrolling_ = true;
+            last_ = e->position();
+            e->accept();
+            return;
+        }
+        QChartView::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (scrolling_) {
+            const QPointF p = e->position();
+            chart()->scroll(last_.x() - p.x(), 0); // horizontally only
+            last_ = p;
+            e->accept();
+            return;
+        }
+        QChartView::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (zoomAndScroll_ && e->button() == Qt::RightButton) {
+            scrolling_ = false;
+            e->accept(); // no zoom-out on the right button
+            return;
+        }
+        QChartView::mouseReleaseEvent(e);
+    }
 
 private:
-    struct AxisValues {
-        QString title;
-        double min = 0, max = 1;
+    struct SeriesEntry {
+        QAbstractSeries* shown; // what the chart draws
+        QXYSeries* points;      // the points it draws (a band's upper line)
     };
-    struct SeriesValues {
-        QString name;
-        QList<QPointF> points;
-    };
-    Axis addAxis() {
-        axes_.push_back({});
+
+    Axis addAxis(QAbstractAxis* a, Qt::Alignment side, const TAxisStyle& style) {
+        if (auto* v = qobject_cast<QValueAxis*>(a)) {
+            if (!style.labelFormat.isEmpty()) v->setLabelFormat(style.labelFormat);
+            if (style.tickCount > 0) v->setTickCount(style.tickCount);
+        }
+        if (style.fontPointSize > 0) {
+            QFont f = a->labelsFont();
+            f.setPointSize(style.fontPointSize);
+            a->setLabelsFont(f);
+            if (style.titleFontToo) a->setTitleFont(f);
+        }
+        if (style.labelsAngle != 0) a->setLabelsAngle(style.labelsAngle);
+        if (!style.visible) a->setVisible(false);
+        chart()->addAxis(a, side);
+        axes_.push_back(a);
         return Axis(axes_.size() - 1);
     }
-    Series addSeries(const QString& name, const QList<QPointF>& points) {
-        series_.push_back({name, points});
+    Series addSeries(QAbstractSeries* shown, QXYSeries* points, const QString& name, Axis x, Axis y) {
+        shown->setObjectName(name);
+        chart()->addSeries(shown);
+        for (Axis a : {x, y})
+            if (QAbstractAxis* axis = axisAt(a)) shown->attachAxis(axis);
+        series_.push_back({shown, points});
         return Series(series_.size() - 1);
     }
-    AxisValues* axisAt(Axis axis) { return axis >= 0 && axis < int(axes_.size()) ? &axes_[size_t(axis)] : nullptr; }
-    const AxisValues* axisAt(Axis axis) const { return axis >= 0 && axis < int(axes_.size()) ? &axes_[size_t(axis)] : nullptr; }
-    QString title_;
-    std::vector<AxisValues> axes_;
-    std::vector<SeriesValues> series_;
+    QAbstractAxis* axisAt(Axis axis) const { return axis >= 0 && axis < int(axes_.size()) ? axes_[size_t(axis)] : nullptr; }
+    QXYSeries* pointsOf(Series series) const {
+        return series >= 0 && series < int(series_.size()) ? series_[size_t(series)].points : nullptr;
+    }
+
+    std::vector<QAbstractAxis*> axes_;
+    std::vector<SeriesEntry> series_;
+    bool zoomAndScroll_ = false;
+    bool scrolling_ = false;
+    QPointF last_;
 };
+
 } // namespace
 
 TChartPanel* MakeChart(QWidget* parent, const QString& name, const TChartOptions& options) {
-    TLateLibrary& library = TLateLibrary::Module("orlo_charts");
-    QString why;
-    using Entry = const TChartModule*();
-    if (Entry* entry = library.Function<Entry>("orlo_charts_module", &why))
-        if (const TChartModule* module = entry(); module && module->make) return module->make(parent, name, options);
-    const QString note = UiText(kRowChartsMissing).arg(library.FileName(), why);
-    static bool told = false;
-    if (!told) {
-        told = true;
-        MessageDlg(note, mtError, mbOK);
-    }
-    return new TMissingChart(parent, name, note);
+    return new TQtChartPanel(parent, name, options);
 }

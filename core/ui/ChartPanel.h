@@ -1,9 +1,6 @@
 #pragma once
 // A chart on a page or form: a chart view with its axes and series, each reached by its number.
-// The charts library is the program's module orlo_charts (core/ui/late/ChartPanelQt.cpp),
-// loaded at the first chart made; nothing here names a type of that library. When the module
-// cannot be loaded, each chart is a note in the chart's place, the user is told once, and every
-// call still works on the points it keeps.
+// Nothing here names a type of the charts library.
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -80,12 +77,5 @@ public:
     virtual void ZoomReset() = 0;
 };
 
-// Makes a chart in parent, its view named name. Never null: without the charts module the chart
-// is the note that says so.
+// Makes a chart in parent, its view named name.
 TChartPanel* MakeChart(QWidget* parent, const QString& name, const TChartOptions& options = {});
-
-// The module's entry: extern "C" const TChartModule* orlo_charts_module().
-struct TChartModule {
-    TChartPanel* (*make)(QWidget* parent, const QString& name, const TChartOptions& options);
-};
-extern "C" const TChartModule* orlo_charts_module();

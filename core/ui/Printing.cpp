@@ -1,18 +1,15 @@
 #include "core/ui/Printing.h"
 
+#include <QDialog>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
 
-#include "core/LateLibrary.h"
 #include "core/ui/Dialogs.h"
-#include "i18n/TextTable.h"
-
-namespace {
-constexpr int kRowPrintingMissing = 2926; // printing is not possible: the module %1 did not load (%2)
-} // namespace
 
 void RenderWidgetToFit(QPainter& painter, const QRect& page, QWidget& content) {
     if (content.width() <= 0 || content.height() <= 0 || page.isEmpty()) return;
@@ -25,13 +22,16 @@ void RenderWidgetToFit(QPainter& painter, const QRect& page, QWidget& content) {
 }
 
 bool PrintOnePage(QWidget* dialogParent, const QString& docName, const TPagePainter& paint) {
-    TLateLibrary& library = TLateLibrary::Module("orlo_print");
-    QString why;
-    using Entry = const TPrintModule*();
-    if (Entry* entry = library.Function<Entry>("orlo_print_module", &why))
-        if (const TPrintModule* module = entry()) return module->printOnePage(dialogParent, &ShowModal, docName, paint);
-    MessageDlg(UiText(kRowPrintingMissing).arg(library.FileName(), why), mtError, mbOK);
-    return false;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!docName.isEmpty()) printer.setDocName(docName);
+    QPrintDialog dialog(&printer, dialogParent);
+    if (ShowModal(dialog) != QDialog::Accepted) return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // The painter's origin is the printable area's corner.
+    const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    const bool drawn = paint(painter, printer.resolution(), page);
+    return painter.end() && drawn;
 }
 
 bool PrintWidgetToFit(QWidget& content, QWidget* dialogParent) {

@@ -3,8 +3,6 @@
 # ends cleanly (exit code 0) when the session asks it to; a wizard left half way saves nothing;
 # the start loads no image plugin.
 # Every wait is for a condition (the window shown and idle, the process ended) with a time limit.
-# The libraries that only some work needs are not loaded by the start: the dynamic loader's
-# account of the files it opens (LD_DEBUG=files) names none of them.
 set -u
 program="$1"
 limit_s=60
@@ -14,7 +12,7 @@ chmod 700 "$home/runtime"
 export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime"
 export ORLO_IDLE_FILE="$home/idle"
 # The time limit: a program still running then is killed (timeout passes SIGTERM on to it).
-timeout -s KILL "$limit_s" env LD_DEBUG=files LD_DEBUG_OUTPUT="$home/loader" "$program" >"$home/output.txt" 2>&1 &
+timeout -s KILL "$limit_s" "$program" >"$home/output.txt" 2>&1 &
 pid=$!
 trap 'kill -KILL "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 
@@ -41,7 +39,4 @@ rc=$?
 [ "$rc" -eq 137 ] && fail "the program did not end within $limit_s s"
 [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 [ -e "$home/data/OrloCalculator/Korvi.ini" ] && fail "a first start closed in the wizard wrote a settings file"
-ls "$home"/loader.* >/dev/null 2>&1 || fail "the dynamic loader wrote no account of the files it opened"
-late="$(grep -ohE 'file=[^ ]*(libQt6Charts|libQt6PrintSupport|libqt6keychain|libQt6Network|libssl|libcrypto|liborlo_charts|liborlo_print|liborlo_keychain|liborlo_net)[^ ]*' "$home"/loader.* | sort -u)"
-[ -z "$late" ] || fail "the start loaded libraries that only some work needs: $late"
-echo "started, showed the wizard and closed cleanly, loading none of the late libraries"
+echo "started, showed the wizard and closed cleanly"

@@ -317,20 +317,8 @@ TEST_F(HttpClientTest, PlaceholderAddressesAreNeverContacted) {
 
 } // namespace
 
-// The start-up's check looks for the files without loading them; on this machine, where Qt's
-// TLS works, it must find every one of them (a file name that is not the one Qt loads fails).
-TEST(TlsCheck, FindsTheFilesWhereQtsTlsWorks) {
+// On this machine, where the tests' own TLS servers answer, the start-up's check finds TLS.
+TEST(TlsCheck, FindsTlsWhereItWorks) {
     ASSERT_TRUE(QSslSocket::supportsSsl()) << "the tests need Qt's TLS backend";
-    EXPECT_TRUE(TlsAvailable());
-}
-
-TEST(TlsCheck, MissesQtsTlsBackendWhereNoPluginFolderHoldsIt) {
-    const QStringList folders = QCoreApplication::libraryPaths();
-    QTemporaryDir empty;
-    ASSERT_TRUE(empty.isValid());
-    QCoreApplication::setLibraryPaths({empty.path()});
-    const bool found = TlsAvailable();
-    QCoreApplication::setLibraryPaths(folders);
-    EXPECT_FALSE(found);
     EXPECT_TRUE(TlsAvailable());
 }

@@ -1,6 +1,5 @@
-// The module orlo_net: one HTTP exchange of the program's client on Qt Network, and Qt's answer
-// whether TLS works. Loaded at the first request or the check of TLS at start; it holds only
-// this file (the client's rules, texts and redirects are the program's, online/HttpClient.cpp).
+// One HTTP exchange of the program's client on Qt Network (the client's rules, texts and
+// redirects are online/HttpClient.cpp's).
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -15,7 +14,6 @@
 #include <QSslSocket>
 #include <QTimer>
 
-#include "core/LateLibrary.h"
 #include "online/HttpClient.h"
 
 namespace {
@@ -68,7 +66,9 @@ TNetwork& network() {
     return *n;
 }
 
-void exchange(THttpExchange& x) {
+} // namespace
+
+void HttpExchange(THttpExchange& x) {
     TNetwork& net = network();
     net.useProxy(x);
     QNetworkRequest req(x.url);
@@ -119,15 +119,3 @@ void exchange(THttpExchange& x) {
     x.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     delete reply;
 }
-
-} // namespace
-
-extern "C" const THttpModule* orlo_net_module() {
-    static const THttpModule module{&exchange};
-    return &module;
-}
-
-#ifdef ORLO_MODULE_LINKED_IN
-// Linked into a program of its own (a test): the entry is answered there, no file is loaded.
-static const bool kLinkedIn = (TLateLibrary::Module("orlo_net").LinkIn("orlo_net_module", reinterpret_cast<void*>(&orlo_net_module)), true);
-#endif
