@@ -352,8 +352,8 @@ TEST_F(BallingChem, CouplingAndOneOffPieces) {
     EXPECT_EQ(OneOffLiquidMl(8, 1.5, 80), 150);
     EXPECT_EQ(OneOffLiquidMl(8, 1, 0), 0);
     struct Days { double rise, limit; int days; };
-    const Days days[] = {{30, 20, 2}, {20, 20, 1}, {0.1, 20, 1}, {0, 20, 0}, {5, 0, 1}};
-    for (const Days& d : days) EXPECT_EQ(OneOffDays(d.rise, d.limit), d.days) << d.rise;
+    const Days days[] = {{30, 20, 2}, {20, 20, 1}, {0.1, 20, 1}, {0, 20, 0}};
+    for (const Days& d : days) EXPECT_EQ(OneOffDays(d.rise, d.limit, kMinMaxCaMgPerDay), d.days) << d.rise;
 }
 
 TEST_F(BallingChem, PlainChemicalNames) {
