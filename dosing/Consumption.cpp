@@ -15,7 +15,7 @@ int alkUnitRow(int unit) { return unit == 2 ? 148 : unit == 3 ? 848 : 143; }
 QString withUnit(const QString& number, const QString& unit) { return number + QLatin1Char(' ') + unit; }
 } // namespace
 
-int ConsumptionBarPosition(double value) { return static_cast<int>(std::nearbyint(value * 100)); }
+int ConsumptionBarPosition(double value) { return ClampedInt(std::nearbyint(value * 100)); }
 
 QString ConsumptionMirrorText(double value, QChar separator) { return FormatRealGeneral(value, separator); }
 
@@ -67,15 +67,15 @@ QString DosageAlkText(double perDayDkh, int alkalinityUnit, QChar separator) {
                     UiText(alkUnitRow(alkalinityUnit)));
 }
 
-bool ConsumptionBalanced(double caPerDay, double alkPerDayDkh, double ratio) {
-    const double e = caPerDay * ratio;
+bool ConsumptionBalanced(double caPerDay, double alkPerDayDkh) {
+    const double e = caPerDay * kStandardCaAlkBalanceRatio;
     return e >= 0.98 * alkPerDayDkh && e <= 1.02 * alkPerDayDkh;
 }
 
-TDailyConsumption BalanceChoiceConsumption(TBalanceChoice choice, const TDailyConsumption& d, double ratio) {
+TDailyConsumption BalanceChoiceConsumption(TBalanceChoice choice, const TDailyConsumption& d) {
     TDailyConsumption c = d;
-    if (choice == TBalanceChoice::FollowAlk) c.Ca = CoupledCaPerDay(d.Alk, ratio);
-    if (choice == TBalanceChoice::FollowCa) c.Alk = CoupledAlkPerDay(d.Ca, ratio);
+    if (choice == TBalanceChoice::FollowAlk) c.Ca = CoupledCaPerDay(d.Alk, kStandardCaAlkBalanceRatio);
+    if (choice == TBalanceChoice::FollowCa) c.Alk = CoupledAlkPerDay(d.Ca, kStandardCaAlkBalanceRatio);
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "core/Numbers.h"
 #include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/widgets/Controls.h"
@@ -119,7 +120,7 @@ void SetLinkedOf(QWidget* root, const char* name, double value) {
     if (auto* e = FindNamed<TFloatSpinEdit>(root, QString::fromLatin1(name))) SetLinked(e, value);
 }
 
-int RoundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundToInt(double value) { return ClampedInt(std::nearbyint(value)); }
 
 double LinkedValue(const TFloatSpinEdit* editor) {
     const TFloatSpinEdit::Linked& l = editor->linked();

@@ -606,13 +606,12 @@ void ConsumptionPage::BtnCAMConsumptionDosingClick() {
     t.Consumption = {LinkedValue(SECAMCalcCa), LinkedValue(SECAMCalcAlk), LinkedValue(SECAMCalcMg)};
     const bool ignored = dosing_.BalanceIgnored && dosing_.BalanceIgnored();
     const bool balancedMode = dosing_.CaAlkAdaptation && dosing_.CaAlkAdaptation() == 1;
-    // The recipe's own ratio decides whether the dosage was balanced.
-    const double ratio = ctx_.State.CaAlkBalanceRatio;
-    if (balancedMode && !ignored && !ConsumptionBalanced(t.Consumption.Ca, t.Consumption.Alk, ratio)) {
+    // The stoichiometric ratio decides whether the dosage was balanced, whatever the recipe's.
+    if (balancedMode && !ignored && !ConsumptionBalanced(t.Consumption.Ca, t.Consumption.Alk)) {
         FormBalAsk->FormShow();
         if (ShowModal(*FormBalAsk) != QDialog::Accepted) return;
         t.IgnoreBalance = true;
-        t.Consumption = BalanceChoiceConsumption(FormBalAsk->Choice(), t.Consumption, ratio);
+        t.Consumption = BalanceChoiceConsumption(FormBalAsk->Choice(), t.Consumption);
     }
     dosing_.TakeOverConsumption(t);
 }
