@@ -103,6 +103,8 @@ TBalLiqResult CalcBalLiq(const TBalLiqInput& in, QChar separator) {
 
 double CompensationSalinityFor(double tankPsu) { return (tankPsu > 25 && tankPsu < 45) ? tankPsu : 34.8; }
 
+double CompensationTankPsu(const TSalinityReadings& r) { return r.InputFormat == 0 ? r.ActualPsu : r.TargetPsu; }
+
 QString ConsumptionCommentText(const TConsumptionComment& c, QChar separator) {
     const QString mgl = UnitText(142, c.UnitSystem);
     QString alk;

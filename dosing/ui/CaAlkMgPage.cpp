@@ -922,7 +922,8 @@ void CaAlkMgPage::showCorrection(const TOneOffResult& r) {
 void CaAlkMgPage::BtnBal1xAdaptationSaltAdaptationClick() {
     CalculateBalling1xAdaptation();
     TBalLiqHandOver& h = dosing_.HandOver;
-    h.CompensationSalinity = CompensationSalinityFor(dosing_.ActualSalinityPsu ? dosing_.ActualSalinityPsu() : 34.8);
+    h.CompensationSalinity =
+        CompensationSalinityFor(CompensationTankPsu(dosing_.SalinityReadings ? dosing_.SalinityReadings() : TSalinityReadings{}));
     h.CompensationDays = kCompensationDaysOneOff;
     h.CompensationNaCl = last_.NaCl.NaClFormed;
     h.CompensationFreeSalt = last_.NaCl.NaClFreeSaltAmount;
