@@ -19,9 +19,11 @@ int ConsumptionBarPosition(double value) { return ClampedInt(std::nearbyint(valu
 
 QString ConsumptionMirrorText(double value, QChar separator) { return FormatRealGeneral(value, separator); }
 
+int CountedDays(int days) { return days <= 0 ? 1 : days; }
+
 TMeasuredConsumption ConsumptionByMeasurement(double start, double end, int days) {
     TMeasuredConsumption c;
-    c.Days = days <= 0 ? 1 : days;
+    c.Days = CountedDays(days);
     c.Drop = std::max(0.0, start - end);
     c.PerDay = c.Drop / c.Days;
     return c;
@@ -29,7 +31,7 @@ TMeasuredConsumption ConsumptionByMeasurement(double start, double end, int days
 
 TMeasuredConsumption AlkConsumptionByMeasurement(double start, double end, int days, int alkalinityUnit) {
     TMeasuredConsumption c;
-    c.Days = days <= 0 ? 1 : days;
+    c.Days = CountedDays(days);
     c.Drop = std::max(0.0, AlkalinityToDkh(start - end, alkalinityUnit));
     c.PerDay = c.Drop / c.Days;
     return c;

@@ -13,6 +13,8 @@ int ConsumptionBarPosition(double value);
 QString ConsumptionMirrorText(double value, QChar separator);
 
 // --- By measurement ------------------------------------------------------------------------------
+// The days between two measurements as counted: 0 or less counts as 1.
+int CountedDays(int days);
 struct TMeasuredConsumption {
     int Days = 1;      // 0 or less counts as 1
     double Drop = 0;   // start - end, 0 for a rise

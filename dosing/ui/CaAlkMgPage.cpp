@@ -977,11 +977,12 @@ void CaAlkMgPage::ImgBalDry_DosingInfoClick() {
 }
 
 void CaAlkMgPage::LIonicBalanceClick() {
-    // The correction runs without its information form; the choice is put back as found.
+    // The correction runs without its information form; the choice is put back as found. A
+    // correction that computes nothing (nothing ticked, nothing to raise) leaves the previous
+    // results, and the form shows them.
     AppState& s = ctx_.State;
     const bool showWarnings = s.ShowWarnings;
     s.ShowWarnings = false;
-    last_ = {};
     CalculateBalling1xAdaptation();
     s.ShowWarnings = showWarnings;
     TIonicBalanceValues v = last_.IonicBalance;

@@ -340,10 +340,11 @@ void ConsumptionPage::registerSteps() {
         if (TI < 0 || TI >= ctx_.State.TankCount) return;
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         Updating u(ctx_.State);
-        SetLinked(SECANrOfDays, t.caAlkMgConsumptionCaTage);
+        // The days as the computation counts them: a new tank's 0 shows as 1.
+        SetLinked(SECANrOfDays, CountedDays(t.caAlkMgConsumptionCaTage));
         SetLinked(SECaDefStart, t.caAlkMgConsumptionCaAusg);
         SetLinked(SECaDefEnd, t.caAlkMgConsumptionCaEndwert);
-        SetLinked(SEMgNrOfDays, t.caAlkMgConsumptionMgTage);
+        SetLinked(SEMgNrOfDays, CountedDays(t.caAlkMgConsumptionMgTage));
         SetLinked(SEMgDefStart, t.caAlkMgConsumptionMgAusg);
         SetLinked(SEMgDefEnd, t.caAlkMgConsumptionMgEndwert);
         SetLinked(SEBalConsumptionVolInLiter, t.Vol);
@@ -354,7 +355,7 @@ void ConsumptionPage::registerSteps() {
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         {
             Updating u(ctx_.State);
-            SetLinked(SEAlkNrOfDays, t.caAlkMgConsumptionAlkTage);
+            SetLinked(SEAlkNrOfDays, CountedDays(t.caAlkMgConsumptionAlkTage));
             const std::pair<double, std::array<TFloatSpinEdit*, 3>> sets[] = {
                 {t.caAlkMgConsumptionAlkAusg, {SEAlkDefStart, SEAlkDefStartMeq, SEAlkDefStartPPM}},
                 {t.caAlkMgConsumptionAlkEndwert, {SEAlkDefEnd, SEAlkDefEndMeq, SEAlkDefEndPPM}}};

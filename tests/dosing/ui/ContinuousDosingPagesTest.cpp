@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/FormatSettings.h"
@@ -108,6 +110,20 @@ TEST_F(ContinuousDosing, MeasuredConsumptionIsTakenOverAndComputedSilently) {
     liquid().SECaPerDay->setValue(6);
     EXPECT_TRUE(liquid().EDoseBalLiqCa->text().isEmpty());
     EXPECT_FALSE(liquid().BtnBSaveBalLiqDeficitAsComment->isVisibleTo(form.get()));
+}
+
+TEST_F(ContinuousDosing, ANewTanksDayEditorsShowTheOneDayTheyCount) {
+    // The tanks hold 0 days (a new tank): the editors show 1, and 420 -> 400 in that one day is
+    // 20 mg/l a day.
+    ConsumptionPage& c = consumption();
+    for (int i : {0, 1}) {
+        SelectTankAsUser(*form, i);
+        ASSERT_EQ(form->State.TankList[static_cast<size_t>(i)].caAlkMgConsumptionCaTage, 0);
+        for (TFloatSpinEdit* days : {c.SECANrOfDays, c.SEAlkNrOfDays, c.SEMgNrOfDays}) EXPECT_EQ(days->value(), 1) << i;
+    }
+    c.SECaDefEnd->setValue(400);
+    c.SECaDefStart->setValue(420);
+    EXPECT_EQ(c.ECaDefTotal->text(), fixed(20, 2));
 }
 
 TEST_F(ContinuousDosing, MeasurementShowsTheDropBesideTheRecommendedDelta) {
@@ -327,6 +343,26 @@ TEST_F(ContinuousDosing, ConsumptionNoteAsksBeforeTheSameNoteToday) {
     Dialogs ok(mrOk);
     liquid().BtnBSaveBalLiqDeficitAsCommentClick();
     EXPECT_EQ(notes.size(), 2u);
+}
+
+TEST_F(ContinuousDosing, AConsumptionNoteThatCannotBeSavedIsNoSuccess) {
+    // The data folder is a file: the tank's folder cannot be made. The user reads why, and not
+    // that the consumption has been recorded.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    form->State.DataFolder = blocked;
+    std::vector<QString> notices;
+    form->Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
+    if (form->Notices.Held()) form->Notices.Release();
+    notices.clear();
+    liquid().BtnBSaveBalLiqDeficitAsCommentClick();
+    ASSERT_FALSE(notices.empty());
+    for (const QString& n : notices) EXPECT_NE(n, UiText(654));
+    EXPECT_TRUE(notices.front().contains(UiText(2053))) << notices.front().toStdString();
 }
 
 TEST_F(ContinuousDosing, InvalidContainerAsksOnlyWhenNotSilent) {
