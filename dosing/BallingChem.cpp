@@ -276,7 +276,11 @@ double TraceFactorF(const TBallingContainers& c, double MsSalt, const TConcentra
 }
 
 namespace {
+// No amount to weigh is negative: a container or concentration below 0 gives "---".
+const QString kNoAmount = QStringLiteral("---");
+
 QString saltText(double grams, int unit, QChar separator) {
+    if (!(grams >= 0)) return kNoAmount;
     return unit == 2 ? FormatRealFixed(Gram2Ounces(grams), 1, separator) : FormatRealFixed(grams, 0, separator);
 }
 } // namespace
@@ -288,7 +292,9 @@ TAdditiveAmount MixingAdditive(double ContainerMl, double AddXX, int DosingVolum
     const double amount = ContainerMl / 1000 * std::fabs(AddXX);
     const bool liquid = AddXX < 0;
     out.UnitRow = liquid ? 435 : 139;
-    if (DosingVolumeUnit == 2)
+    if (!(amount >= 0))
+        out.Amount = kNoAmount;
+    else if (DosingVolumeUnit == 2)
         out.Amount = liquid ? FormatRealFixed(MilliLiter2Fl_oz(amount), 1, separator) : FormatRealFixed(Gram2Ounces(amount), 2, separator);
     else
         out.Amount = FormatRealFixed(amount, liquid ? 0 : 1, separator);
@@ -311,7 +317,9 @@ TContainerMixing CalcAddChemSepTrace(double ContainerMl, double Concentration, b
     TContainerMixing out = CalcAddChem(ContainerMl, Concentration, 0, AddXX, DosingVolumeUnit, separator);
     if (!Dry) {
         const double ml = ContainerMl / 1000 * Concentration;
-        out.Salt1 = out.Hidden = DosingVolumeUnit == 2 ? FormatRealFixed(MilliLiter2Fl_oz(ml), 1, separator) : FormatRealFixed(ml, 0, separator);
+        out.Salt1 = out.Hidden = !(ml >= 0)                ? kNoAmount
+                                 : DosingVolumeUnit == 2 ? FormatRealFixed(MilliLiter2Fl_oz(ml), 1, separator)
+                                                         : FormatRealFixed(ml, 0, separator);
     }
     return out;
 }

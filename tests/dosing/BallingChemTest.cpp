@@ -290,6 +290,10 @@ TEST_F(BallingChem, MixingAmountsByDosingUnit) {
         {2000, 0, 0, -500, 2, "0.0", "0.0", "33.8", 435},
         {2000, 0, 0, 12.5, 1, "0", "0", "25.0", 139},
         {2000, 0, 0, 12.5, 2, "0.0", "0.0", "0.88", 139},
+        // Nothing to weigh is negative: a Ca concentration of -100 g/l, a container of -2000 ml.
+        {2000, -100, 0, 0, 1, "---", "---", "", 0},
+        {2000, 50, -100, 0, 2, "3.5", "---", "", 0},
+        {-2000, 50, 30, -1000, 1, "---", "---", "---", 435},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.real1 << " " << c.addXX << " unit " << c.unit);
@@ -305,6 +309,7 @@ TEST_F(BallingChem, MixingAmountsByDosingUnit) {
     EXPECT_EQ(CalcAddChemSepTrace(2000, 24, false, 0, 1, '.').Salt1, "48");
     EXPECT_EQ(CalcAddChemSepTrace(2000, 24, false, 0, 2, '.').Salt1, "1.6") << "48 ml in fluid ounces";
     EXPECT_EQ(CalcAddChemSepTrace(2000, 24, true, 0, 2, '.').Salt1, "1.7") << "48 g in ounces";
+    EXPECT_EQ(CalcAddChemSepTrace(2000, -24, false, 0, 1, '.').Salt1, "---");
     // Large amounts stay in fixed notation, in the user's separator.
     EXPECT_EQ(CalcAddChem(100000, 986, 0, 0, 1, ',').Salt1, "98600");
     EXPECT_EQ(CalcAddChem(100000, 986.5, 0, -1000, 2, ',').Additive.Amount, "3381,4");
