@@ -93,7 +93,8 @@ double BallingLiqCalcCont_F(double NaClFree_Salt, const TBallingContainers& c) {
 double BallingLiqCalcCont_T(double WaterVolume, int SepTraceMode, double AmountPer100L, double AmountPercent, double CoupledDailyMl) {
     if (WaterVolume <= 0 || SepTraceMode <= 0) return 0;
     if (SepTraceMode == 1) return WaterVolume * std::max(0.0, AmountPer100L) / 100;
-    if (SepTraceMode <= 4) return AmountPercent / 100 * CoupledDailyMl;
+    // A share or a coupled volume below 0 pours nothing, as an amount per 100 l below 0 does.
+    if (SepTraceMode <= 4) return std::max(0.0, AmountPercent) / 100 * std::max(0.0, CoupledDailyMl);
     return 0;
 }
 

@@ -137,6 +137,7 @@ TEST_F(BallingChem, SeparateTraceContainer) {
     const Case cases[] = {
         {200, 1, 0.74, 0, 0, 1.48}, {300, 3, 0, 10, 40, 4}, {0, 1, 2, 0, 0, 0},
         {100, 0, 2, 50, 40, 0}, {100, 1, -2, 0, 0, 0}, {100, 5, 2, 50, 40, 0},
+        {100, 2, 0, -10, 40, 0}, {100, 4, 0, 10, -40, 0}, // nothing to pour below 0
     };
     for (const Case& c : cases)
         EXPECT_NEAR(BallingLiqCalcCont_T(c.volume, c.mode, c.per100L, c.percent, c.coupled), c.ml, 1e-12) << c.mode;
