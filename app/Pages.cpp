@@ -395,7 +395,10 @@ void TForm1::wireDosing() {
     d.ShowBalLiqInfo = [this](int page) { BalLiqInfoForm->ShowPage(page); };
     d.CaAlkAdaptation = [this] { return RecipeInUse->CaAlkAdaptation(); };
     d.DoseDaily = [this] { RecipeSettings->DoseDaily(); };
-    d.ActualSalinityPsu = [this] { return Salting->Values.ActualSalinityPsu; };
+    d.SalinityReadings = [this] {
+        return TSalinityReadings{Salting->RGInputFormatSalinity->ItemIndex(), Salting->Values.ActualSalinityPsu,
+                                 Salting->Values.TargetSalinityPsu};
+    };
     d.ChosenSalt = [this] {
         const int nr = State.CurrentSaltNr;
         const TSaltRec& salt = Salting->CurrentSalt();

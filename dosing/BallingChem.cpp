@@ -93,7 +93,8 @@ double BallingLiqCalcCont_F(double NaClFree_Salt, const TBallingContainers& c) {
 double BallingLiqCalcCont_T(double WaterVolume, int SepTraceMode, double AmountPer100L, double AmountPercent, double CoupledDailyMl) {
     if (WaterVolume <= 0 || SepTraceMode <= 0) return 0;
     if (SepTraceMode == 1) return WaterVolume * std::max(0.0, AmountPer100L) / 100;
-    if (SepTraceMode <= 4) return AmountPercent / 100 * CoupledDailyMl;
+    // A share or a coupled volume below 0 pours nothing, as an amount per 100 l below 0 does.
+    if (SepTraceMode <= 4) return std::max(0.0, AmountPercent) / 100 * std::max(0.0, CoupledDailyMl);
     return 0;
 }
 
@@ -276,7 +277,11 @@ double TraceFactorF(const TBallingContainers& c, double MsSalt, const TConcentra
 }
 
 namespace {
+// No amount to weigh is negative: a container or concentration below 0 gives "---".
+const QString kNoAmount = QStringLiteral("---");
+
 QString saltText(double grams, int unit, QChar separator) {
+    if (!(grams >= 0)) return kNoAmount;
     return unit == 2 ? FormatRealFixed(Gram2Ounces(grams), 1, separator) : FormatRealFixed(grams, 0, separator);
 }
 } // namespace
@@ -288,7 +293,9 @@ TAdditiveAmount MixingAdditive(double ContainerMl, double AddXX, int DosingVolum
     const double amount = ContainerMl / 1000 * std::fabs(AddXX);
     const bool liquid = AddXX < 0;
     out.UnitRow = liquid ? 435 : 139;
-    if (DosingVolumeUnit == 2)
+    if (!(amount >= 0))
+        out.Amount = kNoAmount;
+    else if (DosingVolumeUnit == 2)
         out.Amount = liquid ? FormatRealFixed(MilliLiter2Fl_oz(amount), 1, separator) : FormatRealFixed(Gram2Ounces(amount), 2, separator);
     else
         out.Amount = FormatRealFixed(amount, liquid ? 0 : 1, separator);
@@ -311,7 +318,9 @@ TContainerMixing CalcAddChemSepTrace(double ContainerMl, double Concentration, b
     TContainerMixing out = CalcAddChem(ContainerMl, Concentration, 0, AddXX, DosingVolumeUnit, separator);
     if (!Dry) {
         const double ml = ContainerMl / 1000 * Concentration;
-        out.Salt1 = out.Hidden = DosingVolumeUnit == 2 ? FormatRealFixed(MilliLiter2Fl_oz(ml), 1, separator) : FormatRealFixed(ml, 0, separator);
+        out.Salt1 = out.Hidden = !(ml >= 0)                ? kNoAmount
+                                 : DosingVolumeUnit == 2 ? FormatRealFixed(MilliLiter2Fl_oz(ml), 1, separator)
+                                                         : FormatRealFixed(ml, 0, separator);
     }
     return out;
 }

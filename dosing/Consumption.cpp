@@ -15,13 +15,15 @@ int alkUnitRow(int unit) { return unit == 2 ? 148 : unit == 3 ? 848 : 143; }
 QString withUnit(const QString& number, const QString& unit) { return number + QLatin1Char(' ') + unit; }
 } // namespace
 
-int ConsumptionBarPosition(double value) { return static_cast<int>(std::nearbyint(value * 100)); }
+int ConsumptionBarPosition(double value) { return ClampedInt(std::nearbyint(value * 100)); }
 
 QString ConsumptionMirrorText(double value, QChar separator) { return FormatRealGeneral(value, separator); }
 
+int CountedDays(int days) { return days <= 0 ? 1 : days; }
+
 TMeasuredConsumption ConsumptionByMeasurement(double start, double end, int days) {
     TMeasuredConsumption c;
-    c.Days = days <= 0 ? 1 : days;
+    c.Days = CountedDays(days);
     c.Drop = std::max(0.0, start - end);
     c.PerDay = c.Drop / c.Days;
     return c;
@@ -29,7 +31,7 @@ TMeasuredConsumption ConsumptionByMeasurement(double start, double end, int days
 
 TMeasuredConsumption AlkConsumptionByMeasurement(double start, double end, int days, int alkalinityUnit) {
     TMeasuredConsumption c;
-    c.Days = days <= 0 ? 1 : days;
+    c.Days = CountedDays(days);
     c.Drop = std::max(0.0, AlkalinityToDkh(start - end, alkalinityUnit));
     c.PerDay = c.Drop / c.Days;
     return c;
@@ -67,15 +69,15 @@ QString DosageAlkText(double perDayDkh, int alkalinityUnit, QChar separator) {
                     UiText(alkUnitRow(alkalinityUnit)));
 }
 
-bool ConsumptionBalanced(double caPerDay, double alkPerDayDkh, double ratio) {
-    const double e = caPerDay * ratio;
+bool ConsumptionBalanced(double caPerDay, double alkPerDayDkh) {
+    const double e = caPerDay * kStandardCaAlkBalanceRatio;
     return e >= 0.98 * alkPerDayDkh && e <= 1.02 * alkPerDayDkh;
 }
 
-TDailyConsumption BalanceChoiceConsumption(TBalanceChoice choice, const TDailyConsumption& d, double ratio) {
+TDailyConsumption BalanceChoiceConsumption(TBalanceChoice choice, const TDailyConsumption& d) {
     TDailyConsumption c = d;
-    if (choice == TBalanceChoice::FollowAlk) c.Ca = CoupledCaPerDay(d.Alk, ratio);
-    if (choice == TBalanceChoice::FollowCa) c.Alk = CoupledAlkPerDay(d.Ca, ratio);
+    if (choice == TBalanceChoice::FollowAlk) c.Ca = CoupledCaPerDay(d.Alk, kStandardCaAlkBalanceRatio);
+    if (choice == TBalanceChoice::FollowCa) c.Alk = CoupledAlkPerDay(d.Ca, kStandardCaAlkBalanceRatio);
     return c;
 }
 

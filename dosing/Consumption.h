@@ -13,6 +13,8 @@ int ConsumptionBarPosition(double value);
 QString ConsumptionMirrorText(double value, QChar separator);
 
 // --- By measurement ------------------------------------------------------------------------------
+// The days between two measurements as counted: 0 or less counts as 1.
+int CountedDays(int days);
 struct TMeasuredConsumption {
     int Days = 1;      // 0 or less counts as 1
     double Drop = 0;   // start - end, 0 for a rise
@@ -52,12 +54,14 @@ struct TDailyConsumption {
 // the dosing unit; alkalinity in its unit (dKH 2, meq/l 2, ppm 1 decimal).
 QString DosageCaMgText(double perDay, int dosingVolumeUnit, QChar separator);
 QString DosageAlkText(double perDayDkh, int alkalinityUnit, QChar separator);
-// The balance test of a consumption by dosage: the dKH that the calcium matches lies within
-// 98 % .. 102 % of the alkalinity (bounds included).
-bool ConsumptionBalanced(double caPerDay, double alkPerDayDkh, double ratio);
-// The three ways on from an unbalanced consumption by dosage.
+// The balance test of a consumption by dosage: the dKH that the calcium matches in the
+// stoichiometric ratio (0.14017666 dKH per mg/l, whatever ratio the recipe balances with) lies
+// within 98 % .. 102 % of the alkalinity (bounds included).
+bool ConsumptionBalanced(double caPerDay, double alkPerDayDkh);
+// The three ways on from an unbalanced consumption by dosage; the followed element gives the
+// other in the stoichiometric ratio.
 enum class TBalanceChoice { IgnoreLimitation, FollowAlk, FollowCa };
-TDailyConsumption BalanceChoiceConsumption(TBalanceChoice choice, const TDailyConsumption& byDosage, double ratio);
+TDailyConsumption BalanceChoiceConsumption(TBalanceChoice choice, const TDailyConsumption& byDosage);
 
 // --- By estimate -----------------------------------------------------------------------------------
 // The consumption of the four kinds of tank (items 0..3); another item keeps previous.

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Numbers.h"
 #include "i18n/TextTable.h"
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Round(double v) { return ClampedInt(std::nearbyint(v)); }
 
 double Percent2Opt(double v, double optimum) {
     if (v <= 0) return 0;

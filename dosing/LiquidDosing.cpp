@@ -14,14 +14,14 @@ QString DailyVolumeText(double dailyMl, int dosingVolumeUnit, QChar separator) {
 
 long long ContainerReachDays(int containerMl, double dailyMl) {
     if (dailyMl <= 0) return 0;
-    return static_cast<long long>(std::trunc(containerMl / dailyMl));
+    return ClampedInt<long long>(std::trunc(containerMl / dailyMl));
 }
 
 TFixedContainerSize FixedContainerSize(int containerMl, int unitMl) {
     TFixedContainerSize s;
     if (unitMl <= 0) return s;
     s.PanelShown = true;
-    s.Units = static_cast<long long>(std::nearbyint(static_cast<double>(containerMl) / unitMl));
+    s.Units = ClampedInt<long long>(std::nearbyint(static_cast<double>(containerMl) / unitMl));
     s.Invalid = std::llabs(static_cast<long long>(unitMl) * s.Units - containerMl) > 10;
     return s;
 }
@@ -45,7 +45,7 @@ QString TraceListLine(double containerMl, double amountPer1L, double concFactor,
 
 TSaturationBars SaturationBars(double percent) {
     TSaturationBars b;
-    b.PageBar = static_cast<int>(std::trunc(percent));
+    b.PageBar = ClampedInt(std::trunc(percent));
     b.RecipeBar = std::min(b.PageBar, 100);
     b.Warning = percent > 100;
     return b;
@@ -54,7 +54,7 @@ TSaturationBars SaturationBars(double percent) {
 QString SaturationCellText(double percent) {
     if (percent <= 0) return QStringLiteral("-");
     if (percent > 100) return QString::fromUtf8("≥100%");
-    return QString::number(static_cast<long long>(std::nearbyint(percent))) + QLatin1Char('%');
+    return QString::number(ClampedInt<long long>(std::nearbyint(percent))) + QLatin1Char('%');
 }
 
 TBalLiqInput BalLiqInputOf(const TBallingEditors& e, double tankVolume, double caPerDay, double alkPerDay, double mgPerDay,
@@ -102,6 +102,8 @@ TBalLiqResult CalcBalLiq(const TBalLiqInput& in, QChar separator) {
 }
 
 double CompensationSalinityFor(double tankPsu) { return (tankPsu > 25 && tankPsu < 45) ? tankPsu : 34.8; }
+
+double CompensationTankPsu(const TSalinityReadings& r) { return r.InputFormat == 0 ? r.ActualPsu : r.TargetPsu; }
 
 QString ConsumptionCommentText(const TConsumptionComment& c, QChar separator) {
     const QString mgl = UnitText(142, c.UnitSystem);

@@ -89,6 +89,17 @@ constexpr int kCompensationDaysOneOff = 1;
 // The salinity the compensation computes with: the tank's within 25..45 psu (bounds excluded),
 // else the standard 34.8.
 double CompensationSalinityFor(double tankPsu);
+// The salinity pages' readings in psu, with the input format they are typed in (0 psu,
+// 1 density, 2 conductivity, 3 relative density).
+struct TSalinityReadings {
+    int InputFormat = 0;
+    double ActualPsu = 34.8; // the actual reading at its own temperature
+    double TargetPsu = 34.8; // the target reading, given at 25 °C (a relative density through the
+                             // pure water's density at its reference temperature)
+};
+// The tank's salinity that the compensation takes: the actual reading when salinity is typed in
+// psu, else the target reading at 25 °C.
+double CompensationTankPsu(const TSalinityReadings& readings);
 
 // --- The consumption as a note in the log ------------------------------------------------------
 struct TConsumptionComment {

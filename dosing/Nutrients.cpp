@@ -41,7 +41,7 @@ TSuitability ulnsSuitability(double NO3, double PO4) {
 // A term of a score: whole, halves to the even neighbour, never below 0.
 double term(double v) { return std::max(0.0, std::nearbyint(v)); }
 
-int bar(double a, double b) { return static_cast<int>(std::clamp(std::min(term(a), term(b)), 0.0, 100.0)); }
+int bar(double a, double b) { return std::clamp(ClampedInt(std::min(term(a), term(b))), 0, 100); }
 
 // The growth term around a recommendation: the slope below it and the slope above it.
 double around(double value, double recommended, double below, double above) {

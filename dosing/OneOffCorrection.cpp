@@ -1,5 +1,6 @@
 #include "dosing/OneOffCorrection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Numbers.h"
@@ -68,11 +69,20 @@ void Captions(const TOneOffInput& in, TOneOffResult& r) {
     }
 }
 
-// Places n equal portions of amount from row first on, at most seven and up to day F.
+// Places n equal portions of amount from row first on, at most seven and up to day F, never
+// past the table's last row.
 void Spread(QVector<std::array<double, kOneOffDoseColumns>>& dose, int column, double amount, int n, int first, int F) {
-    if (n <= 0) return; // nothing to spread: a day count of 0 divides nothing
-    for (int i = 1; i <= n && i <= kOneOffDays && i <= F; ++i) dose[i + first - 1][column] = amount / n;
+    if (n <= 0 || first < 1) return; // nothing to spread: a day count of 0 divides nothing
+    for (int i = 1; i <= n && i <= kOneOffDays && i <= F; ++i) {
+        const qsizetype row = static_cast<qsizetype>(first) + i - 1;
+        if (row >= dose.size()) return;
+        dose[row][column] = amount / n;
+    }
 }
+
+// A deficit that a correction raises: above 0 and a number (an actual value that is not one
+// raises nothing).
+bool Raises(double deficit) { return deficit > 0 && std::isfinite(deficit); }
 
 // The stock-solution cells of one dose-table row d into liquid row row.
 void LiquidCell(const TOneOffInput& in, TOneOffResult& r, int d, int row, double ml) {
@@ -239,45 +249,57 @@ TOneOffResult CalculateBalling1xAdaptation(const TOneOffInput& in) {
 
     // Magnesium.
     r.IonicBalance.MgStart = in.ActualMg;
+    // The salt weights of a deficit for a volume; an element whose weight for the tank is no
+    // number (a deficit beyond any real value) is not adjusted.
+    const auto weightMg = [&](double litres) {
+        return Calculate_Balling_WeightInGramm_M(litres, r.dMg, e.PurityMgDry, c.MgRatio1, c.MgRatio2, c.WaterMgCl2, c.WaterMgSO4);
+    };
+    const auto weightCa = [&](double litres) { return Calculate_Balling_WeightInGramm_C(litres, r.dCa, e.PurityCaDry, c.WaterCaCl2); };
+    const int model = in.Recipe.DefAlkCalcModell;
+    const auto weightAlk = [&](double litres) {
+        return Calculate_Balling_WeightInGramm_A(litres, r.dAlk, e.PurityAlkDry, c.RealAlk1, c.RealAlk2, model);
+    };
+    const auto weighable = [&](double deficit, const auto& weight) {
+        return Raises(deficit) && std::isfinite(weight(1)) && std::isfinite(weight(V));
+    };
     r.dMg = in.TargetMg - in.ActualMg;
-    if (!in.CBMg || r.dMg <= 0 || e.MsMg <= 0) {
+    if (!in.CBMg || !weighable(r.dMg, weightMg) || !(e.MsMg > 0)) {
         r.dMg = 0;
         r.Summary += QStringLiteral("  ") + UiText(194) + kBreak;
     } else {
         r.Summary += QStringLiteral("  ") + UiText(193) + Fixed(in.ActualMg, 0) + QStringLiteral(" -> ") + Fixed(in.TargetMg, 0) +
                      QLatin1Char(' ') + unitMg + kBreak;
-        const double g1 = Calculate_Balling_WeightInGramm_M(1, r.dMg, e.PurityMgDry, c.MgRatio1, c.MgRatio2, c.WaterMgCl2, c.WaterMgSO4);
+        const double g1 = weightMg(1);
         r.gMgCl2_1 = c.MgRatio1 * g1 / 100;
         r.gMgSO4_1 = c.MgRatio2 * g1 / 100;
-        r.gMgV = Calculate_Balling_WeightInGramm_M(V, r.dMg, e.PurityMgDry, c.MgRatio1, c.MgRatio2, c.WaterMgCl2, c.WaterMgSO4);
+        r.gMgV = weightMg(V);
     }
     // Calcium.
     r.IonicBalance.CaStart = in.ActualCa;
     r.IonicBalance.CaTarget = in.TargetCa;
     r.dCa = in.TargetCa - in.ActualCa;
-    if (!in.CBCa || r.dCa <= 0 || e.MsCa <= 0) {
+    if (!in.CBCa || !weighable(r.dCa, weightCa) || !(e.MsCa > 0)) {
         r.dCa = 0;
         r.Summary += QStringLiteral("  ") + UiText(192) + kBreak;
     } else {
         r.Summary += QStringLiteral("  ") + UiText(191) + Fixed(in.ActualCa, 0) + QStringLiteral(" -> ") + Fixed(in.TargetCa, 0) +
                      QLatin1Char(' ') + unitMg + kBreak;
-        r.gCa1 = Calculate_Balling_WeightInGramm_C(1, r.dCa, e.PurityCaDry, c.WaterCaCl2);
-        r.gCaV = Calculate_Balling_WeightInGramm_C(V, r.dCa, e.PurityCaDry, c.WaterCaCl2);
+        r.gCa1 = weightCa(1);
+        r.gCaV = weightCa(V);
     }
     // Alkalinity.
     r.IonicBalance.AlkStart = in.ActualAlkdKH;
     r.IonicBalance.AlkTarget = in.TargetAlkdKH;
     r.dAlk = ZeroIfNegative(in.TargetAlkdKH - in.ActualAlkdKH);
-    if (!in.CBAlk || r.dAlk <= 0 || e.MsAlk <= 0) {
+    if (!in.CBAlk || !weighable(r.dAlk, weightAlk) || !(e.MsAlk > 0)) {
         r.dAlk = 0;
         r.Summary += QStringLiteral("  ") + UiText(in.CBAlk ? 203 : 330) + kBreak;
     } else {
         if (separateAlk) r.Summary += QStringLiteral("  ") + UiText(202) + Fixed(r.dAlk, 1) + QStringLiteral(" [°dH]") + kBreak;
-        const int model = in.Recipe.DefAlkCalcModell;
-        const double g1 = Calculate_Balling_WeightInGramm_A(1, r.dAlk, e.PurityAlkDry, c.RealAlk1, c.RealAlk2, model);
+        const double g1 = weightAlk(1);
         r.gNaHCO3_1 = c.AlkRatio1 * g1 / 100;
         r.gNa2CO3_1 = c.AlkRatio2 * g1 / 100;
-        r.gAlkV = Calculate_Balling_WeightInGramm_A(V, r.dAlk, e.PurityAlkDry, c.RealAlk1, c.RealAlk2, model);
+        r.gAlkV = weightAlk(V);
     }
     if (r.dCa <= 0 && r.dAlk <= 0 && r.dMg <= 0 && in.CBMg) {
         r.Outcome = TOneOffOutcome::NothingToRaise;
@@ -285,16 +307,19 @@ TOneOffResult CalculateBalling1xAdaptation(const TOneOffInput& in) {
         return r;
     }
 
-    // Magnesium first: the other salts wait w days when Mg is low.
-    r.w = static_cast<int>(std::nearbyint((1200 - in.ActualMg) / 20));
+    // Magnesium first: the other salts wait w days when Mg is low. However low the actual value,
+    // the wait ends within the dose table: from kOneOffMaxDelay days on nothing of the other salts
+    // falls into the week shown.
+    r.w = ClampedInt(std::nearbyint((1200 - in.ActualMg) / 20));
     if (r.w < 1 || !in.CBMg || !in.MgTargetPanelVisible || in.DoseSpeed != 0) r.w = 0;
+    r.w = std::min(r.w, kOneOffMaxDelay);
 
-    r.nCa = OneOffDays(r.dCa, in.MaxCaPerDay);
-    r.nMg = OneOffDays(r.dMg, in.MaxMgPerDay);
-    r.nAlk = separateAlk ? OneOffDays(r.dAlk, in.MaxdKHPerDay) : r.nCa;
-    // Alkalinity follows the calcium days in the balanced mode; with no calcium to raise it is
-    // spread by its own maximum instead of not being dosed at all.
-    if (r.nAlk == 0 && r.dAlk > 0) r.nAlk = OneOffDays(r.dAlk, in.MaxdKHPerDay);
+    // The maxima per day are held at the lowest the maximum editors accept.
+    r.nCa = OneOffDays(r.dCa, in.MaxCaPerDay, kMinMaxCaMgPerDay);
+    r.nMg = OneOffDays(r.dMg, in.MaxMgPerDay, kMinMaxCaMgPerDay);
+    // Alkalinity follows the calcium days in the balanced mode: with no calcium to raise it gets
+    // no portions, and the attainment check says that its target is not met.
+    r.nAlk = separateAlk ? OneOffDays(r.dAlk, in.MaxdKHPerDay, kMinMaxdKHPerDay) : r.nCa;
     r.F = 7;
     if (in.DoseSpeed == 1) {
         r.F = 1;

@@ -22,6 +22,8 @@
 constexpr int kOneOffDays = 7;          // days shown and counted
 constexpr int kOneOffDoseRows = 201;    // dose table rows: 0 the totals, 1..200 the days
 constexpr int kOneOffDoseColumns = 7;   // 1..6 below; 0 is not used
+// The longest Mg-first delay: its portions still lie within the dose table.
+constexpr int kOneOffMaxDelay = kOneOffDoseRows - 1 - kOneOffDays;
 // Columns of the dose table and rows 1..6 of the dry grids.
 enum TOneOffSalt {
     kOneOffCaCl2 = 1,    // calcium chloride dihydrate, or the Ca product

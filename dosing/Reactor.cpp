@@ -1,5 +1,7 @@
 #include "dosing/Reactor.h"
 
+#include <cmath>
+
 #include "core/Numbers.h"
 #include "i18n/TextTable.h"
 #include "tables/CamRecipes.h"
@@ -20,6 +22,8 @@ constexpr int kRowReactorFlow = 1548, kRowLitresPerDay = 1546, kRowGallonsPerDay
 constexpr int kRowGrams = 139, kRowMillilitres = 435, kRowTeaspoons = 1573;
 
 QString blank() { return QStringLiteral(" "); }
+// An amount that cannot be given.
+const QString kNoAmount = QStringLiteral("---");
 } // namespace
 
 int ClampCaXMl(int ml) { return ml <= 0 ? 1 : ml; }
@@ -92,9 +96,11 @@ TKalkRaise KalkRaiseFromAlk(double value, int alkalinityUnit) {
 }
 
 double KalkLitresPerDay(int recipe, double tankLitres, double caRise) {
-    if (recipe == kKalkSaturated) return tankLitres * caRise * kSaturatedDose / 100;
-    if (recipe == kKalkWithVinegar) return tankLitres * caRise * kWithVinegarDose / 100;
-    return -1;
+    if (!(tankLitres >= 0) || !(caRise >= 0)) return -1;
+    double litres = -1;
+    if (recipe == kKalkSaturated) litres = tankLitres * caRise * kSaturatedDose / 100;
+    if (recipe == kKalkWithVinegar) litres = tankLitres * caRise * kWithVinegarDose / 100;
+    return std::isfinite(litres) ? litres : -1;
 }
 
 double KalkCaPerLitreIn100(int recipe) {
@@ -126,6 +132,10 @@ bool KalkContainerTooSmall(double containerLitres, double litresPerDay) { return
 
 TKalkMix KalkMix(int recipe, double containerLitres) {
     TKalkMix m;
+    if (!(containerLitres >= 0) || !std::isfinite(containerLitres)) {
+        m.valid = false;
+        return m;
+    }
     if (recipe == kKalkSaturated) {
         m.grams = containerLitres * kSaturatedGramsPerLitre;
     } else if (recipe == kKalkWithVinegar) {
@@ -137,13 +147,18 @@ TKalkMix KalkMix(int recipe, double containerLitres) {
 }
 
 QString KalkGramsText(const TKalkMix& mix, int unitSystem) {
+    if (!mix.valid) return kNoAmount;
     const double amount = unitSystem == 2 ? Gram2Ounces(mix.grams) : mix.grams;
     return FormatRealFixed(amount, 1) + blank() + UnitText(kRowGrams, unitSystem);
 }
 
-QString KalkTeaspoonsText(const TKalkMix& mix) { return FormatRealFixed(mix.teaspoons, 1) + blank() + UiText(kRowTeaspoons); }
+QString KalkTeaspoonsText(const TKalkMix& mix) {
+    if (!mix.valid) return kNoAmount;
+    return FormatRealFixed(mix.teaspoons, 1) + blank() + UiText(kRowTeaspoons);
+}
 
 QString KalkVinegarText(const TKalkMix& mix, int unitSystem) {
+    if (!mix.valid) return kNoAmount;
     if (unitSystem == 2) return FormatRealFixed(MilliLiter2Fl_oz(mix.vinegarMl), 1) + blank() + UnitText(kRowMillilitres, 2);
     return FormatRealFixed(mix.vinegarMl, 0) + blank() + UnitText(kRowMillilitres, 1);
 }

@@ -64,8 +64,9 @@ TKalkRaise KalkRaiseFromCa(double ca);
 // 1 decimal, ppm too when meq/l or ppm was edited.
 TKalkRaise KalkRaiseFromAlk(double value, int alkalinityUnit);
 
-// Litres of lime water a day for a tank of litres and a calcium rise in mg/l a day; -1 for a
-// recipe that is neither.
+// Litres of lime water a day for a tank of litres and a calcium rise in mg/l a day; -1 (no
+// amount, the page shows "---") for a recipe that is neither, and for a tank volume or rise below
+// 0 or not a number: no amount to pour is ever negative.
 double KalkLitresPerDay(int recipe, double tankLitres, double caRise);
 // What one litre gives 100 litres of water, in mg/l calcium (the recipe's own figure; 0 for an
 // unknown recipe).
@@ -82,10 +83,11 @@ struct TKalkMix {
     double grams = 0;      // calcium hydroxide
     double vinegarMl = 0;
     double teaspoons = 0;  // coated teaspoons of calcium hydroxide
+    bool valid = true;     // the container volume is 0 or more: else there is nothing to weigh
 };
 TKalkMix KalkMix(int recipe, double containerLitres);
 // "35.6 [g]" (ounces with US units), "3.2 coated teaspoons", "48 [ml]" (fluid ounces with 1
-// decimal with US units).
+// decimal with US units); "---" for each of a container volume below 0.
 QString KalkGramsText(const TKalkMix& mix, int unitSystem);
 QString KalkTeaspoonsText(const TKalkMix& mix);
 QString KalkVinegarText(const TKalkMix& mix, int unitSystem);

@@ -9,7 +9,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kRowStandard = 360;
 constexpr int kRowBalanceDiffers = 1520;
 constexpr int kRowThisRecipe = 1984;
 constexpr double kBalanceTolerance = 0.001;
@@ -69,7 +68,8 @@ double CaPerDkh(double ratio) { return ratio <= 0 ? 0 : 1 / ratio; }
 QString BalanceNoteHint(double ratio, QChar separator) {
     // "+1,0" is written the same in every number format.
     const QString perDkh = QStringLiteral(": +1,0°kh Alk -> ");
-    return UiText(kRowBalanceDiffers) + QStringLiteral("\r\n") + UiText(kRowStandard) + perDkh +
+    // The standard's line begins with "Standard" in every language.
+    return UiText(kRowBalanceDiffers) + QStringLiteral("\r\n") + QStringLiteral("Standard") + perDkh +
            FormatRealFixed(CaPerDkh(kStandardCaAlkBalanceRatio), 2, separator) + QStringLiteral(" mg/l Ca\r\n") +
            UiText(kRowThisRecipe) + perDkh + FormatRealFixed(CaPerDkh(ratio), 2, separator) + QStringLiteral(" mg/l Ca");
 }

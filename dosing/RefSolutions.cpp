@@ -80,8 +80,8 @@ void StoreRefCalibration(const TRefCalibration& c, TTAnkRec& tank) {
         const TRefCalPair& p = c.pairs[i];
         tank.*f.on = p.on;
         if (f.targetInt) {
-            tank.*f.targetInt = static_cast<int>(std::nearbyint(p.target));
-            tank.*f.measuredInt = static_cast<int>(std::nearbyint(p.measured));
+            tank.*f.targetInt = ClampedInt(std::nearbyint(p.target));
+            tank.*f.measuredInt = ClampedInt(std::nearbyint(p.measured));
         } else {
             tank.*f.target = p.target;
             tank.*f.measured = p.measured;

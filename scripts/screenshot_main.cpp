@@ -4,6 +4,7 @@
 // controls is brought forward first. Settings prepare what is shown, in their order:
 //   tank               a tank of 500 l with 50 l water changes is made current
 //   us                 US units
+//   dosingunit=N       the dosing-unit choice N (0 as the unit system, 1 ml, 2 fl oz)
 //   alk=N              alkalinity unit N (0 dKH, 1 meq/l, 2 ppm)
 //   camvalues=C,A,M    actual Ca, dKH and Mg of the Ca/Alk/Mg status page, all three ticked
 //   format=N           salinity input format N (0 psu, 1 density, 2 conductivity, 3 rel. density)
@@ -153,6 +154,10 @@ int main(int argc, char** argv) {
             form.TankSheet->FillTankChooser(0);
             form.TankSheet->ChangeTanks();
         } else if (key == QLatin1String("us")) form.UnitSettings->RB_US_Units->setChecked(true);
+        else if (key == QLatin1String("dosingunit")) {
+            form.UnitSettings->CBUnitySystemBalLiq->setItemIndex(value.toInt());
+            form.UnitSettings->CBUnitySystemBalLiqChange();
+        }
         else if (key == QLatin1String("camvalues")) {
             // The Ca/Alk/Mg status page's actual values, all three ticked for the correction.
             const QStringList v = value.split(QLatin1Char(','));

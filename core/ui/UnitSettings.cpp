@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "core/Numbers.h"
 #include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/widgets/Controls.h"
@@ -23,12 +24,13 @@ struct CaptionRow {
     bool dosingUnit; // read with the dosing unit, else with the unit system
     std::initializer_list<const char*> labels;
 };
-// The tank-volume fields of the consumption, reduction and raising pages and their captions
-// both follow the unit system, like every other tank volume.
+// The tank-volume fields of the consumption, reduction and raising pages are shown, mirrored
+// and captioned by the dosing unit, like the dosing volumes they go with: the field shown is the
+// one that acts, and its caption names its unit.
 const CaptionRow kCaptions[] = {
     {137, false, {"LSWTUnity", "LSalTempUnit1", "LMyWPTempUnit", "LRelDensitySetUnity"}},
-    {138, false, {"LBalVolUnity", "LTanksizeUnitBalLiq", "LMyTankvolU1", "LMyTankvolU2", "LNP_RedVolUnit", "LTanksizeUnitNRaise",
-                  "LCAMConsumptionByDosingVolUnity", "LKalkVolUnit"}},
+    {138, false, {"LBalVolUnity", "LTanksizeUnitBalLiq", "LMyTankvolU1", "LMyTankvolU2", "LKalkVolUnit"}},
+    {138, true, {"LNP_RedVolUnit", "LTanksizeUnitNRaise", "LCAMConsumptionByDosingVolUnity"}},
     {142, false, {"LBMgL1", "LBCaL1", "LTankwaterUnity_C", "LTankwaterUnity_M", "LBAlLiqCaUnTxt2", "LBAlLiqMgUnTxt2",
                   "LCAMConsCaUnit", "LCAMConsMgUnit", "LMyCaUnit", "LMyMgUnit", "LTapwaterCaUnit", "LTapwaterMgUnit"}},
     {435, true, {"LUDoseCa", "LUDoseAlk", "LUDoseMg", "LUDoseSalt", "LUDoseSepTrace", "LUCanCa", "LUCanAlk", "LUCanMg", "LUCanSalt",
@@ -41,17 +43,16 @@ struct TwinFields {
     std::initializer_list<const char*> first, second; // unit 1, unit 2
 };
 const TwinFields kUnitSystemFields = {
-    {"SESWTemp", "SERelDensTemp", "SETemp", "SEKalkMixVol", "MyStdTemp", "LSWLiterBal", "LSWLiterBalLiq",
-     "SEBalConsumptionVolInLiter", "SENoPoX_TanksizeInLiter", "SENRaiseInLiter"},
-    {"SESWTempF", "SERelDensTempF", "SETempF", "SEKalkMixVolGal", "MyStdTempF", "LSWGalBal", "LSWGalBalLiq",
-     "SEBalConsumptionVolInGal", "SENoPoX_TanksizeInGal", "SENRaiseInGal"},
+    {"SESWTemp", "SERelDensTemp", "SETemp", "SEKalkMixVol", "MyStdTemp", "LSWLiterBal", "LSWLiterBalLiq"},
+    {"SESWTempF", "SERelDensTempF", "SETempF", "SEKalkMixVolGal", "MyStdTempF", "LSWGalBal", "LSWGalBalLiq"},
 };
 const TwinFields kDosingUnitFields = {
     {"SECanSizeCa", "SECanSizeAlk", "SECanSizeMg", "SECanSizeSalt", "SECanSizeSepTrace", "SE_Trace1", "SE_Trace2", "SE_Trace3",
-     "SE_Trace4", "SESeparateTraceConcentration", "SESeparateTraceAmount", "SEDosageInMlCa", "SEDosageInMlAlk", "SEDosageInMlMg"},
+     "SE_Trace4", "SESeparateTraceConcentration", "SESeparateTraceAmount", "SEDosageInMlCa", "SEDosageInMlAlk", "SEDosageInMlMg",
+     "SEBalConsumptionVolInLiter", "SENoPoX_TanksizeInLiter", "SENRaiseInLiter"},
     {"SECanSizeCaFract", "SECanSizeAlkFract", "SECanSizeMgFract", "SECanSizeSaltFract", "SECanSizeSepTraceFract", "SE_TraceFract1",
      "SE_TraceFract2", "SE_TraceFract3", "SE_TraceFract4", "SESeparateTraceConcentrationFract", "SESeparateTraceAmountFract", "SEDosageInMlCaFract",
-     "SEDosageInMlAlkFract", "SEDosageInMlMgFract"},
+     "SEDosageInMlAlkFract", "SEDosageInMlMgFract", "SEBalConsumptionVolInGal", "SENoPoX_TanksizeInGal", "SENRaiseInGal"},
 };
 
 // Every alkalinity quantity with editors in dKH, meq/l and ppm.
@@ -119,7 +120,7 @@ void SetLinkedOf(QWidget* root, const char* name, double value) {
     if (auto* e = FindNamed<TFloatSpinEdit>(root, QString::fromLatin1(name))) SetLinked(e, value);
 }
 
-int RoundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundToInt(double value) { return ClampedInt(std::nearbyint(value)); }
 
 double LinkedValue(const TFloatSpinEdit* editor) {
     const TFloatSpinEdit::Linked& l = editor->linked();

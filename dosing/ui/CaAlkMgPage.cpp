@@ -922,7 +922,8 @@ void CaAlkMgPage::showCorrection(const TOneOffResult& r) {
 void CaAlkMgPage::BtnBal1xAdaptationSaltAdaptationClick() {
     CalculateBalling1xAdaptation();
     TBalLiqHandOver& h = dosing_.HandOver;
-    h.CompensationSalinity = CompensationSalinityFor(dosing_.ActualSalinityPsu ? dosing_.ActualSalinityPsu() : 34.8);
+    h.CompensationSalinity =
+        CompensationSalinityFor(CompensationTankPsu(dosing_.SalinityReadings ? dosing_.SalinityReadings() : TSalinityReadings{}));
     h.CompensationDays = kCompensationDaysOneOff;
     h.CompensationNaCl = last_.NaCl.NaClFormed;
     h.CompensationFreeSalt = last_.NaCl.NaClFreeSaltAmount;
@@ -976,11 +977,12 @@ void CaAlkMgPage::ImgBalDry_DosingInfoClick() {
 }
 
 void CaAlkMgPage::LIonicBalanceClick() {
-    // The correction runs without its information form; the choice is put back as found.
+    // The correction runs without its information form; the choice is put back as found. A
+    // correction that computes nothing (nothing ticked, nothing to raise) leaves the previous
+    // results, and the form shows them.
     AppState& s = ctx_.State;
     const bool showWarnings = s.ShowWarnings;
     s.ShowWarnings = false;
-    last_ = {};
     CalculateBalling1xAdaptation();
     s.ShowWarnings = showWarnings;
     TIonicBalanceValues v = last_.IonicBalance;

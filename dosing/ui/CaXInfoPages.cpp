@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cmath>
 #include <vector>
 
+#include "core/Numbers.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/ReactorArtwork.h"
@@ -32,8 +34,8 @@ void drawing(QWidget* page, const char* name, const QPixmap& picture, QPoint at,
     for (const Area& a : areas) {
         auto* l = named(new QLabel(page), a.name);
         const QRect r = a.rect;
-        l->setGeometry(at.x() + static_cast<int>(r.x() * scale), at.y() + static_cast<int>(r.y() * scale),
-                       static_cast<int>(r.width() * scale), static_cast<int>(r.height() * scale));
+        l->setGeometry(at.x() + ClampedInt(std::trunc(r.x() * scale)), at.y() + ClampedInt(std::trunc(r.y() * scale)),
+                       ClampedInt(std::trunc(r.width() * scale)), ClampedInt(std::trunc(r.height() * scale)));
         l->setAttribute(Qt::WA_Hover);
         l->setStyleSheet(QStringLiteral("QLabel { border: 2px dashed transparent; border-radius: 4px; }"
                                         "QLabel:hover { border: 2px dashed #ff8c00; }"));

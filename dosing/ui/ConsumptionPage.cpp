@@ -340,10 +340,11 @@ void ConsumptionPage::registerSteps() {
         if (TI < 0 || TI >= ctx_.State.TankCount) return;
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         Updating u(ctx_.State);
-        SetLinked(SECANrOfDays, t.caAlkMgConsumptionCaTage);
+        // The days as the computation counts them: a new tank's 0 shows as 1.
+        SetLinked(SECANrOfDays, CountedDays(t.caAlkMgConsumptionCaTage));
         SetLinked(SECaDefStart, t.caAlkMgConsumptionCaAusg);
         SetLinked(SECaDefEnd, t.caAlkMgConsumptionCaEndwert);
-        SetLinked(SEMgNrOfDays, t.caAlkMgConsumptionMgTage);
+        SetLinked(SEMgNrOfDays, CountedDays(t.caAlkMgConsumptionMgTage));
         SetLinked(SEMgDefStart, t.caAlkMgConsumptionMgAusg);
         SetLinked(SEMgDefEnd, t.caAlkMgConsumptionMgEndwert);
         SetLinked(SEBalConsumptionVolInLiter, t.Vol);
@@ -354,7 +355,7 @@ void ConsumptionPage::registerSteps() {
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         {
             Updating u(ctx_.State);
-            SetLinked(SEAlkNrOfDays, t.caAlkMgConsumptionAlkTage);
+            SetLinked(SEAlkNrOfDays, CountedDays(t.caAlkMgConsumptionAlkTage));
             const std::pair<double, std::array<TFloatSpinEdit*, 3>> sets[] = {
                 {t.caAlkMgConsumptionAlkAusg, {SEAlkDefStart, SEAlkDefStartMeq, SEAlkDefStartPPM}},
                 {t.caAlkMgConsumptionAlkEndwert, {SEAlkDefEnd, SEAlkDefEndMeq, SEAlkDefEndPPM}}};
@@ -606,13 +607,12 @@ void ConsumptionPage::BtnCAMConsumptionDosingClick() {
     t.Consumption = {LinkedValue(SECAMCalcCa), LinkedValue(SECAMCalcAlk), LinkedValue(SECAMCalcMg)};
     const bool ignored = dosing_.BalanceIgnored && dosing_.BalanceIgnored();
     const bool balancedMode = dosing_.CaAlkAdaptation && dosing_.CaAlkAdaptation() == 1;
-    // The recipe's own ratio decides whether the dosage was balanced.
-    const double ratio = ctx_.State.CaAlkBalanceRatio;
-    if (balancedMode && !ignored && !ConsumptionBalanced(t.Consumption.Ca, t.Consumption.Alk, ratio)) {
+    // The stoichiometric ratio decides whether the dosage was balanced, whatever the recipe's.
+    if (balancedMode && !ignored && !ConsumptionBalanced(t.Consumption.Ca, t.Consumption.Alk)) {
         FormBalAsk->FormShow();
         if (ShowModal(*FormBalAsk) != QDialog::Accepted) return;
         t.IgnoreBalance = true;
-        t.Consumption = BalanceChoiceConsumption(FormBalAsk->Choice(), t.Consumption, ratio);
+        t.Consumption = BalanceChoiceConsumption(FormBalAsk->Choice(), t.Consumption);
     }
     dosing_.TakeOverConsumption(t);
 }

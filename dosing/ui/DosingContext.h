@@ -10,6 +10,7 @@
 
 #include "dosing/BallingChem.h"
 #include "dosing/Consumption.h"
+#include "dosing/LiquidDosing.h"
 #include "dosing/SalinityCompensation.h"
 
 // The information form's values, written by the dosing calculation that ran last: continuous
@@ -43,8 +44,11 @@ struct TDosingContext {
     // made later names, and renames in another language.
     int ShownRecipe = -1;
     TBalLiqHandOver HandOver;
-    // The information form on one of its pages, shown without waiting.
+    // The information form on one of its pages, shown without waiting; and its reach labels of
+    // containers C, A, M and F put to "---" when the daily doses are cleared (set by the form
+    // once it exists).
     std::function<void(int page)> ShowBalLiqInfo;
+    std::function<void()> ClearBalLiqReach;
     // The liquid-dosing page: the consumption taken over (the page opens and computes
     // silently), the consumption it holds, and whether alkalinity follows calcium there.
     std::function<void(const TConsumptionTakeOver&)> TakeOverConsumption;
@@ -57,9 +61,9 @@ struct TDosingContext {
     std::function<int()> CaAlkAdaptation;
     // The dose speed as specified, with the standard maxima per day (the recipe settings' reset).
     std::function<void()> DoseDaily;
-    // The salinity pages: the tank's actual salinity in psu (its reading at its own temperature),
-    // the salt chosen for salting, and the product list to choose another.
-    std::function<double()> ActualSalinityPsu;
+    // The salinity pages: the tank's salinity readings in psu with their input format, the salt
+    // chosen for salting, and the product list to choose another.
+    std::function<TSalinityReadings()> SalinityReadings;
     std::function<TChosenSalt()> ChosenSalt;
     std::function<void()> ChangeSalt;
     // The maker's web site, on the container labels.

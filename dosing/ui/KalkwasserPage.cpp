@@ -8,6 +8,7 @@
 #include "core/Units.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/UnitSettings.h"
 #include "dosing/ui/CalculatorKit.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/Reactor.h"
@@ -33,9 +34,11 @@ TImage* sign(QWidget* parent, const char* name, Artwork::Sign kind, QPoint at) {
     return i;
 }
 
+// The editor shows the value with its decimals and stands for the value itself: the dosage is
+// computed from the calcium that the alkalinity gives, not from its rounded display.
 void setShown(TFloatSpinEdit* e, double value, int decimals) {
     if (decimals >= 0) e->setDecimals(decimals);
-    e->setValue(value);
+    SetLinked(e, value);
 }
 } // namespace
 
@@ -190,7 +193,7 @@ void KalkwasserPage::Kalkwasser_ShowDosage() {
     if (ctx_.Settings.SettingsLoading) return;
     const int recipe = CKalkTypeSelect->ItemIndex();
     const TTAnkRec* tank = ctx_.State.currentTank();
-    const double litres = tank ? KalkLitresPerDay(recipe, tank->Vol, SEKalkCaRaise->value()) : -1;
+    const double litres = tank ? KalkLitresPerDay(recipe, tank->Vol, LinkedValue(SEKalkCaRaise)) : -1;
     if (litres < 0) {
         LKalkReqAmount->setText(QStringLiteral("---"));
         for (QWidget* w : {static_cast<QWidget*>(ImgWarnKalkMixingVesselSmall), static_cast<QWidget*>(LWarnKalkMixingVesselSmall)}) w->hide();
@@ -259,7 +262,7 @@ void KalkwasserPage::showRaise(const TKalkRaise& r) {
 void KalkwasserPage::SEKalkCaRaiseChange() {
     if (coupling_) return;
     coupling_ = true;
-    showRaise(KalkRaiseFromCa(SEKalkCaRaise->value()));
+    showRaise(KalkRaiseFromCa(LinkedValue(SEKalkCaRaise)));
     coupling_ = false;
     Kalkwasser_ShowDosage();
 }
@@ -267,7 +270,7 @@ void KalkwasserPage::SEKalkCaRaiseChange() {
 void KalkwasserPage::alkRaiseChange(int unit, TFloatSpinEdit* edited) {
     if (coupling_ || ctx_.State.Units.Alkalinity != unit) return;
     coupling_ = true;
-    showRaise(KalkRaiseFromAlk(edited->value(), unit));
+    showRaise(KalkRaiseFromAlk(LinkedValue(edited), unit));
     coupling_ = false;
     Kalkwasser_ShowDosage();
 }

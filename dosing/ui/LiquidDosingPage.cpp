@@ -618,7 +618,9 @@ void LiquidDosingPage::TakeOverConsumption(const TConsumptionTakeOver& t) {
 
 // --- The calculation ------------------------------------------------------------------------
 
-double LiquidDosingPage::tankPsu() const { return dosing_.ActualSalinityPsu ? dosing_.ActualSalinityPsu() : 34.8; }
+double LiquidDosingPage::tankPsu() const {
+    return CompensationTankPsu(dosing_.SalinityReadings ? dosing_.SalinityReadings() : TSalinityReadings{});
+}
 
 void LiquidDosingPage::CalcBalLiq(bool SkipErrorMsg) {
     AppState& s = ctx_.State;
@@ -670,6 +672,7 @@ void LiquidDosingPage::BallingLiqClearCalc() {
                                                       ImgInfoBalLiq_Dosing, ImgInfoBalLiq_AdaptAgain})
         w->hide();
     dosing_.HandOver.ContainerReachDays = {};
+    if (dosing_.ClearBalLiqReach) dosing_.ClearBalLiqReach();
 }
 
 void LiquidDosingPage::BallingLiqPaintContainerGUI() {

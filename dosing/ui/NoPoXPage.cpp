@@ -384,12 +384,12 @@ void NoPoXPage::SENoPoX_Amount_StocksolutionChange() {
 }
 
 void NoPoXPage::SENoPoX_TanksizeInLiterChange() {
-    if (ctx_.State.Units.System != 2) MirrorLinked(SENoPoX_TanksizeInGal, Liter2Gal(LinkedValue(SENoPoX_TanksizeInLiter)));
+    if (ctx_.State.Units.DosingVolume != 2) MirrorLinked(SENoPoX_TanksizeInGal, Liter2Gal(LinkedValue(SENoPoX_TanksizeInLiter)));
     ComboNoPoX_NLevelChange();
 }
 
 void NoPoXPage::SENoPoX_TanksizeInGalChange() {
-    if (ctx_.State.Units.System == 2) MirrorLinked(SENoPoX_TanksizeInLiter, Gal2Liter(LinkedValue(SENoPoX_TanksizeInGal)));
+    if (ctx_.State.Units.DosingVolume == 2) MirrorLinked(SENoPoX_TanksizeInLiter, Gal2Liter(LinkedValue(SENoPoX_TanksizeInGal)));
 }
 
 void NoPoXPage::BtnChangeNoPoXRecipeClick() { ShowModal(*FormNoPoX_Recipe); }

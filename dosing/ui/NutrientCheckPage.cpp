@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTableView>
 
+#include "core/Numbers.h"
 #include "core/AppState.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/PageKit.h"
@@ -175,7 +176,7 @@ void NutrientCheckPage::layoutColumns() {
     const int width = SGNutrientCheck->width() - 2 * SGNutrientCheck->frameWidth();
     int used = 0;
     for (int c = 0; c < kNutrientCheckColumns - 1; ++c) {
-        const int w = static_cast<int>(std::nearbyint(width * kNutrientColumnPercent[static_cast<size_t>(c)] / 100.0));
+        const int w = ClampedInt(std::nearbyint(width * kNutrientColumnPercent[static_cast<size_t>(c)] / 100.0));
         SGNutrientCheck->setColumnWidth(c, w);
         used += w;
     }

@@ -137,11 +137,11 @@ void NutrientRaisePage::SERaisePo4Change() {
 }
 
 void NutrientRaisePage::SENRaiseInLiterChange() {
-    if (ctx_.State.Units.System != 2) MirrorLinked(SENRaiseInGal, Liter2Gal(LinkedValue(SENRaiseInLiter)));
+    if (ctx_.State.Units.DosingVolume != 2) MirrorLinked(SENRaiseInGal, Liter2Gal(LinkedValue(SENRaiseInLiter)));
     SERaiseNO3Change();
     SERaisePo4Change();
 }
 
 void NutrientRaisePage::SENRaiseInGalChange() {
-    if (ctx_.State.Units.System == 2) MirrorLinked(SENRaiseInLiter, Gal2Liter(LinkedValue(SENRaiseInGal)));
+    if (ctx_.State.Units.DosingVolume == 2) MirrorLinked(SENRaiseInLiter, Gal2Liter(LinkedValue(SENRaiseInGal)));
 }

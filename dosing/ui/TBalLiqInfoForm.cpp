@@ -5,9 +5,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <cmath>
 
 #include "core/AppState.h"
 #include "core/FormatSettings.h"
@@ -101,6 +103,9 @@ TBalLiqInfoForm::TBalLiqInfoForm(TPageContext& ctx, TDosingContext& dosing, QWid
     setObjectName(QStringLiteral("BalLiqInfoForm"));
     setWindowTitle(QStringLiteral("Information"));
     build();
+    dosing_.ClearBalLiqReach = [form = QPointer<TBalLiqInfoForm>(this)] {
+        if (form) form->ClearReach();
+    };
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
         if (isVisible()) FormShow();
     });
@@ -481,6 +486,10 @@ void TBalLiqInfoForm::paintReach() {
     PanContReach->resize(PanContReach->width(), std::max(y, 1));
 }
 
+void TBalLiqInfoForm::ClearReach() {
+    for (size_t i = kContC; i <= kContF; ++i) LContX[i]->setText(QStringLiteral("---"));
+}
+
 void TBalLiqInfoForm::PaintSGBalLiqSalinityCompensation() {
     const TBalLiqHandOver& h = dosing_.HandOver;
     QTableWidget* t = SGBalLiqSalinityCompensation;
@@ -488,7 +497,7 @@ void TBalLiqInfoForm::PaintSGBalLiqSalinityCompensation() {
     const std::vector<int> percents = CompensationColumnPercents(choice);
     const int width = t->viewport()->width();
     for (int c = 0; c < 7; ++c) {
-        t->setColumnWidth(c, static_cast<int>(std::nearbyint(width * percents[static_cast<size_t>(c)] / 100.0)));
+        t->setColumnWidth(c, ClampedInt(std::nearbyint(width * percents[static_cast<size_t>(c)] / 100.0)));
         t->setColumnHidden(c, percents[static_cast<size_t>(c)] == 0);
     }
     // The header with its comments.

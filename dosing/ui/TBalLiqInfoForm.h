@@ -61,6 +61,8 @@ public:
     // Shows the form on a page without waiting.
     void ShowPage(int page);
     void FormShow();
+    // The daily doses were cleared: the reach of containers C, A, M and F reads "---".
+    void ClearReach();
     void PaintSGBalLiqSalinityCompensation();
     void RGCompensateSalRaiseTypeClick();
     void PContrInfoChange();

@@ -470,9 +470,10 @@ void WaterParamsPage::BtnFullScreenClick() {
 bool WaterParamsPage::AppendCommentMeasurement(const QString& text, bool correctDateTime) {
     AppState& s = ctx_.State;
     if (!s.currentTank() || AppendCommentOnlyMeasurement(s, text, correctDateTime).isEmpty()) return false;
-    SaveMeasurementsAndSynchronizeWithNimbo(s, *ctx_.Sync);
+    // The note stays in the log; a save that failed has said why and is no success.
+    const bool saved = SaveMeasurementsAndSynchronizeWithNimbo(s, *ctx_.Sync);
     PaintWPChart();
     ColFilterWPChart(-1, {});
     PaintDocuGUI();
-    return true;
+    return saved;
 }

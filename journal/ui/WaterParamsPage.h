@@ -109,7 +109,7 @@ public:
     void BtnWPShowDiagrammClick();
     void BtnFullScreenClick();
     // Appends a note of another page as a comment-only measurement, saves, uploads and repaints;
-    // false when the list is full.
+    // false when the list is full or the save failed (its notice has said why).
     bool AppendCommentMeasurement(const QString& text, bool correctDateTime);
 
     TWPGraphicForm* chartForm();

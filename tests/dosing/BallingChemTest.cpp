@@ -137,6 +137,7 @@ TEST_F(BallingChem, SeparateTraceContainer) {
     const Case cases[] = {
         {200, 1, 0.74, 0, 0, 1.48}, {300, 3, 0, 10, 40, 4}, {0, 1, 2, 0, 0, 0},
         {100, 0, 2, 50, 40, 0}, {100, 1, -2, 0, 0, 0}, {100, 5, 2, 50, 40, 0},
+        {100, 2, 0, -10, 40, 0}, {100, 4, 0, 10, -40, 0}, // nothing to pour below 0
     };
     for (const Case& c : cases)
         EXPECT_NEAR(BallingLiqCalcCont_T(c.volume, c.mode, c.per100L, c.percent, c.coupled), c.ml, 1e-12) << c.mode;
@@ -290,6 +291,10 @@ TEST_F(BallingChem, MixingAmountsByDosingUnit) {
         {2000, 0, 0, -500, 2, "0.0", "0.0", "33.8", 435},
         {2000, 0, 0, 12.5, 1, "0", "0", "25.0", 139},
         {2000, 0, 0, 12.5, 2, "0.0", "0.0", "0.88", 139},
+        // Nothing to weigh is negative: a Ca concentration of -100 g/l, a container of -2000 ml.
+        {2000, -100, 0, 0, 1, "---", "---", "", 0},
+        {2000, 50, -100, 0, 2, "3.5", "---", "", 0},
+        {-2000, 50, 30, -1000, 1, "---", "---", "---", 435},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.real1 << " " << c.addXX << " unit " << c.unit);
@@ -305,6 +310,7 @@ TEST_F(BallingChem, MixingAmountsByDosingUnit) {
     EXPECT_EQ(CalcAddChemSepTrace(2000, 24, false, 0, 1, '.').Salt1, "48");
     EXPECT_EQ(CalcAddChemSepTrace(2000, 24, false, 0, 2, '.').Salt1, "1.6") << "48 ml in fluid ounces";
     EXPECT_EQ(CalcAddChemSepTrace(2000, 24, true, 0, 2, '.').Salt1, "1.7") << "48 g in ounces";
+    EXPECT_EQ(CalcAddChemSepTrace(2000, -24, false, 0, 1, '.').Salt1, "---");
     // Large amounts stay in fixed notation, in the user's separator.
     EXPECT_EQ(CalcAddChem(100000, 986, 0, 0, 1, ',').Salt1, "98600");
     EXPECT_EQ(CalcAddChem(100000, 986.5, 0, -1000, 2, ',').Additive.Amount, "3381,4");
@@ -352,8 +358,8 @@ TEST_F(BallingChem, CouplingAndOneOffPieces) {
     EXPECT_EQ(OneOffLiquidMl(8, 1.5, 80), 150);
     EXPECT_EQ(OneOffLiquidMl(8, 1, 0), 0);
     struct Days { double rise, limit; int days; };
-    const Days days[] = {{30, 20, 2}, {20, 20, 1}, {0.1, 20, 1}, {0, 20, 0}, {5, 0, 1}};
-    for (const Days& d : days) EXPECT_EQ(OneOffDays(d.rise, d.limit), d.days) << d.rise;
+    const Days days[] = {{30, 20, 2}, {20, 20, 1}, {0.1, 20, 1}, {0, 20, 0}};
+    for (const Days& d : days) EXPECT_EQ(OneOffDays(d.rise, d.limit, kMinMaxCaMgPerDay), d.days) << d.rise;
 }
 
 TEST_F(BallingChem, PlainChemicalNames) {

@@ -170,22 +170,33 @@ TEST(Consumption, OneElementFollowsTheOther) {
 }
 
 TEST(Consumption, BalanceTestAndChoices) {
-    EXPECT_TRUE(ConsumptionBalanced(10, 1.40, kRatio)) << "1.4018 within 1.372 .. 1.428";
-    EXPECT_FALSE(ConsumptionBalanced(10, 1.5, kRatio));
-    EXPECT_TRUE(ConsumptionBalanced(49, 25, 0.5)) << "24.5 is 98 % of 25: included";
-    EXPECT_FALSE(ConsumptionBalanced(48.9, 25, 0.5));
-    EXPECT_TRUE(ConsumptionBalanced(10, 1.4, 0.1403)) << "a recipe's own ratio";
-    EXPECT_FALSE(ConsumptionBalanced(10, 1.4, 0.1)) << "a recipe's own ratio";
+    // e := Ca x 0.14017666 (the stoichiometric dKH of the calcium) lies within 0.98 x Alk ..
+    // 1.02 x Alk: the recipe's own ratio plays no part (recipe 8 balances with 0.144557, whose
+    // e = 10.98 x 0.144557 = 1.58724 would lie above 1.02 x 1.5376 = 1.56835).
+    struct Balance { const char* what; double ca, alk; bool balanced; };
+    const Balance balances[] = {
+        {"10 x 0.14017666 = 1.40177 within 1.372 .. 1.428", 10, 1.40, true},
+        {"1.40177 below 0.98 x 1.5 = 1.47", 10, 1.5, false},
+        {"recipe 8's case: 10.98 x 0.14017666 = 1.53914 within 1.50685 .. 1.56835", 10.98, 1.5376, true},
+        {"just inside the upper bound: 1.53914 <= 1.02 x 1.5090 = 1.53918", 10.98, 1.5090, true},
+        {"just outside it: 1.53914 > 1.02 x 1.5089 = 1.53908", 10.98, 1.5089, false},
+        {"just inside the lower bound: 1.53914 >= 0.98 x 1.5705 = 1.53909", 10.98, 1.5705, true},
+        {"just outside it: 1.53914 < 0.98 x 1.5706 = 1.53919", 10.98, 1.5706, false},
+    };
+    for (const Balance& b : balances) EXPECT_EQ(ConsumptionBalanced(b.ca, b.alk), b.balanced) << b.what;
 
-    const TDailyConsumption dosed{10, 1.5, 3};
-    struct Case { TBalanceChoice choice; double ca, alk; };
-    const Case cases[] = {{TBalanceChoice::IgnoreLimitation, 10, 1.5},
-                          {TBalanceChoice::FollowAlk, 1.5 / kRatio, 1.5},
-                          {TBalanceChoice::FollowCa, 10, 10 * kRatio}};
+    // Following one element gives the other in the stoichiometric ratio: Ca := Alk / 0.14017666,
+    // Alk := Ca x 0.14017666 (recipe 8's own ratio would give Ca 6.907 and Alk 1.5874).
+    struct Case { const char* what; TBalanceChoice choice; TDailyConsumption dosed; double ca, alk; };
+    const Case cases[] = {
+        {"ignore", TBalanceChoice::IgnoreLimitation, {10, 1.5, 3}, 10, 1.5},
+        {"follow Alk: 0.99849 / 0.14017666 = 7.12308", TBalanceChoice::FollowAlk, {10, 0.99849, 3}, 7.12308, 0.99849},
+        {"follow Ca: 10.981 x 0.14017666 = 1.53928", TBalanceChoice::FollowCa, {10.981, 1.5874, 3}, 10.981, 1.53928},
+    };
     for (const Case& c : cases) {
-        const TDailyConsumption r = BalanceChoiceConsumption(c.choice, dosed, kRatio);
-        EXPECT_NEAR(r.Ca, c.ca, 1e-12);
-        EXPECT_NEAR(r.Alk, c.alk, 1e-12);
+        const TDailyConsumption r = BalanceChoiceConsumption(c.choice, c.dosed);
+        EXPECT_NEAR(r.Ca, c.ca, 5e-6) << c.what;
+        EXPECT_NEAR(r.Alk, c.alk, 5e-6) << c.what;
         EXPECT_EQ(r.Mg, 3) << "magnesium as dosed";
     }
 }

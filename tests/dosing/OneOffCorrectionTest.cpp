@@ -4,11 +4,13 @@
 
 #include "core/Numbers.h"
 #include "core/Units.h"
+#include "dosing/OneOffDose.h"
 #include "i18n/TextTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -174,19 +176,164 @@ TEST_F(OneOffCorrection, TheBalancedRatioLetsAlkalinityFollowTheCalciumDays) {
     EXPECT_TRUE(r.Summary.contains(Local("  Alk-Adjustment: 1.0 [°dH]\n")));
 }
 
-TEST_F(OneOffCorrection, WithoutCalciumToRaiseTheBalancedAlkalinityIsSpreadByItsOwnMaximum) {
+TEST_F(OneOffCorrection, WithoutCalciumToRaiseTheBalancedAlkalinityGetsNoPortions) {
+    // Balanced mode: nAlk := nCa, which is 0 with calcium at its target. Nothing of the alkalinity
+    // is dosed, its value stays at 7 and its target is reported as not met.
     TOneOffInput in = Tank();
     in.CBCa = true; // already at target
-    in.CBAlk = true, in.ActualAlkdKH = 6, in.TargetAlkdKH = 8;
+    in.CBAlk = true, in.ActualAlkdKH = 7, in.TargetAlkdKH = 8;
+    in.MaxdKHPerDay = 0.5;
     in.CaAlkAdaptation = 1;
-    const TOneOffResult r = CalculateBalling1xAdaptation(in);
+    TOneOffResult r = CalculateBalling1xAdaptation(in);
     ASSERT_EQ(r.Outcome, TOneOffOutcome::Computed);
     EXPECT_EQ(r.nCa, 0);
+    EXPECT_EQ(r.nAlk, 0);
+    EXPECT_TRUE(DaysOf(r, kOneOffNaHCO3).empty());
+    EXPECT_EQ(r.Dose[0][kOneOffNaHCO3], 0);
+    EXPECT_EQ(r.Dose[0][kOneOffNaClFree], 0);
+    EXPECT_EQ(r.GridDosageTotal.cell(0, 2), QString());
+    EXPECT_DOUBLE_EQ(r.AlkLevel[7], 7);
+    EXPECT_EQ(r.Summary, QStringLiteral("  No adjustment of Mg\n  No adjustment of Ca\n"));
+    EXPECT_EQ(r.Attainment, QStringLiteral("Alkalinity: Target value not matched !\n"));
+    EXPECT_TRUE(r.TargetMissed);
+    EXPECT_TRUE(r.ShowInfoForm);
+    // With the balance ignored alkalinity is spread by its own maximum: 1 / 0.5 = 2 days.
+    in.CBBallingIgnoreBalancedDosing = true;
+    r = CalculateBalling1xAdaptation(in);
     EXPECT_EQ(r.nAlk, 2);
     EXPECT_EQ(DaysOf(r, kOneOffNaHCO3), (std::vector<int>{1, 2}));
-    EXPECT_NEAR(r.Dose[0][kOneOffNaHCO3], r.gAlkV, 1e-9);
     EXPECT_DOUBLE_EQ(r.AlkLevel[7], 8);
-    for (int d = 0; d <= 7; ++d) EXPECT_TRUE(std::isfinite(r.Dose[d][kOneOffNaClFree])) << d;
+    EXPECT_EQ(r.Attainment, QStringLiteral("Alkalinity: ok\n"));
+}
+
+TEST_F(OneOffCorrection, ADeficitThatIsAnExactMultipleOfTheMaximumTakesThatManyDays) {
+    // n := ceil(deficit / maximum per day), on the numbers as they stand: 8.30 - 7.30 is 1.0 dKH
+    // and takes one day at 1.0 dKH a day, although its binary quotient is 1.0000000000000009.
+    // NaHCO3 for 100 l and 1 dKH, container A of bicarbonate only (c1 = 80 g/l):
+    // V x dAlk x c1 x 100 / purity / (c1 / 84.0069 x 1000 x 2.809) = 100 x 84.0069 / 2809 = 2.99063 g.
+    constexpr double kGramsPerDkh = 100 * 84.0069 / 2809;
+    struct Case { const char* what; double actual, target, maximum; int days; double after; };
+    const Case cases[] = {
+        {"7.30 -> 8.30 at 1.0: one day", 7.30, 8.30, 1.0, 1, 8.30},
+        {"7.10 -> 8.10 at 1.0: one day", 7.10, 8.10, 1.0, 1, 8.10},
+        {"7.0 -> 7.7 at 0.1: seven days, all placed", 7.0, 7.7, 0.1, 7, 7.70},
+        {"7.0 -> 7.8 at 0.1: eight days, seven placed (7 x 0.1 = 0.7)", 7.0, 7.8, 0.1, 8, 7.70},
+        // Each day's value is rounded to 2 decimals: 7.09375 -> 7.09, 7.18375 -> 7.18, ... 7.63.
+        {"7.0 -> 7.75 at 0.1: 7.5 rounds up to eight", 7.0, 7.75, 0.1, 8, 7.63},
+        {"7.30 -> 8.40 at 1.0: 1.1 takes a second day", 7.30, 8.40, 1.0, 2, 8.40},
+    };
+    for (const Case& c : cases) {
+        TOneOffInput in = Tank();
+        in.CBAlk = true, in.ActualAlkdKH = c.actual, in.TargetAlkdKH = c.target;
+        in.MaxdKHPerDay = c.maximum;
+        const TOneOffResult r = CalculateBalling1xAdaptation(in);
+        EXPECT_EQ(r.nAlk, c.days) << c.what;
+        EXPECT_NEAR(r.Dose[1][kOneOffNaHCO3], (c.target - c.actual) * kGramsPerDkh / c.days, 1e-9) << c.what;
+        EXPECT_NEAR(r.AlkLevel[7], c.after, 1e-9) << c.what;
+    }
+    // The page's numbers: one day of 2.99063 g (shown "3.0 g"), 2.99063 / 80 x 1000 = 37.4 ml.
+    TOneOffInput in = Tank();
+    in.CBAlk = true, in.ActualAlkdKH = 7.30, in.TargetAlkdKH = 8.30;
+    const TOneOffResult r = CalculateBalling1xAdaptation(in);
+    EXPECT_EQ(r.GridDosage.cell(2, 2), Local("3.0 g"));
+    EXPECT_EQ(r.GridDosage.cell(3, 2), QString());
+    EXPECT_EQ(r.GridDosageLiq.cell(1, 2), Local("37.4 [ml]"));
+    EXPECT_EQ(r.Attainment, QStringLiteral("Alkalinity: ok\n"));
+    // Calcium and magnesium count their days the same way: 40 / 10 = 4, 30.00 / 10 = 3, 40 / 20 = 2.
+    EXPECT_EQ(CalculateBalling1xAdaptation(Calcium(400, 440)).nCa, 4);
+    EXPECT_EQ(CalculateBalling1xAdaptation(Calcium(410.3, 440.3)).nCa, 3);
+    TOneOffInput mg = Tank();
+    mg.CBMg = true, mg.ActualMg = 1260;
+    EXPECT_EQ(CalculateBalling1xAdaptation(mg).nMg, 2);
+}
+
+TEST_F(OneOffCorrection, DayCountsHoldEveryRiseAndLimit) {
+    struct Case { const char* what; double rise, limit, lowest; int days; };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"3e9 at 1 a day: more days than an int holds", 3e9, 1, kMinMaxCaMgPerDay, std::numeric_limits<int>::max()},
+        {"2e9 at 1 a day", 2e9, 1, kMinMaxCaMgPerDay, 2000000000},
+        {"an endless rise", inf, 1, kMinMaxCaMgPerDay, std::numeric_limits<int>::max()},
+        {"a rise that is no number", nan, 1, kMinMaxCaMgPerDay, 0},
+        {"no rise", 0, 1, kMinMaxCaMgPerDay, 0},
+        {"a fall", -5, 1, kMinMaxCaMgPerDay, 0},
+        {"limit 0 counts as 1 mg/l: 30 days", 30, 0, kMinMaxCaMgPerDay, 30},
+        {"limit -5 counts as 1 mg/l", 30, -5, kMinMaxCaMgPerDay, 30},
+        {"limit 0.5 counts as 1 mg/l", 30, 0.5, kMinMaxCaMgPerDay, 30},
+        {"limit NaN counts as 1 mg/l", 30, nan, kMinMaxCaMgPerDay, 30},
+        {"limit 0 counts as 0.1 dKH: 1 / 0.1 = 10 days", 1, 0, kMinMaxdKHPerDay, 10},
+        {"an endless limit: one day", 30, inf, kMinMaxCaMgPerDay, 1},
+        {"a recipe's 60 mg/l a day is kept", 100, 60, kMinMaxCaMgPerDay, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OneOffDays(c.rise, c.limit, c.lowest), c.days) << c.what;
+}
+
+TEST_F(OneOffCorrection, AnyActualMagnesiumOrLimitEndsWithAResultOrARefusal) {
+    // Ca 380 -> 440, Alk 7 -> 8, Mg to 1300, all ticked. The Mg-first delay round((1200 - Mg) / 20)
+    // of Mg -100000 is 5060 days; it ends within the dose table, where nothing of the other salts
+    // falls into the week shown.
+    struct Case { const char* what; double mg; int w; bool caShown; };
+    const Case cases[] = {
+        {"Mg -100000", -100000, kOneOffMaxDelay, false},
+        {"Mg -3000: w = 210", -3000, kOneOffMaxDelay, false},
+        {"Mg 0: w = 60", 0, 60, false},
+        {"Mg 1100: w = 5", 1100, 5, true},
+        {"Mg 1e9: above its target, no delay", 1e9, 0, true},
+        {"Mg -1e308: a deficit no salt weight holds, Mg not adjusted", -1e308, kOneOffMaxDelay, false},
+        {"Mg not a number", std::numeric_limits<double>::quiet_NaN(), 0, true},
+    };
+    for (const Case& c : cases) {
+        TOneOffInput in = Calcium(380, 440);
+        in.CBAlk = true, in.ActualAlkdKH = 7, in.TargetAlkdKH = 8;
+        in.CBMg = true, in.ActualMg = c.mg;
+        const TOneOffResult r = CalculateBalling1xAdaptation(in);
+        ASSERT_EQ(r.Outcome, TOneOffOutcome::Computed) << c.what;
+        EXPECT_EQ(r.w, c.w) << c.what;
+        EXPECT_EQ(!DaysOf(r, kOneOffCaCl2).empty(), c.caShown) << c.what;
+        for (int d = 0; d <= kOneOffDays; ++d)
+            for (int col = 1; col < kOneOffDoseColumns; ++col) EXPECT_TRUE(std::isfinite(r.Dose[d][col])) << c.what;
+    }
+    EXPECT_EQ(kOneOffMaxDelay + kOneOffDays, kOneOffDoseRows - 1) << "the last portion lands on the table's last row";
+
+    // Limits of 0 or less count as the lowest the editors accept: 1 mg/l Ca and Mg, 0.1 dKH.
+    // Ca 380 -> 440: 60 days; Alk 7 -> 8: 10 days; each day one portion, nothing at once.
+    for (double limit : {0.0, -5.0}) {
+        TOneOffInput in = Calcium(380, 440);
+        in.CBAlk = true, in.ActualAlkdKH = 7, in.TargetAlkdKH = 8;
+        in.MaxCaPerDay = in.MaxdKHPerDay = in.MaxMgPerDay = limit;
+        const TOneOffResult r = CalculateBalling1xAdaptation(in);
+        ASSERT_EQ(r.Outcome, TOneOffOutcome::Computed) << limit;
+        EXPECT_EQ(r.nCa, 60) << limit;
+        EXPECT_EQ(r.nAlk, 10) << limit;
+        EXPECT_NEAR(r.Dose[1][kOneOffCaCl2], r.gCaV / 60, 1e-12) << limit;
+        EXPECT_EQ(DaysOf(r, kOneOffCaCl2).size(), 7u) << limit;
+        EXPECT_DOUBLE_EQ(r.CaLevel[7], 387) << "7 of 60 portions of 60 mg/l";
+    }
+}
+
+TEST_F(OneOffCorrection, TheSmallestVolumesArePouredFromTheContainersAsMixed) {
+    // In the smallest-volume mode the containers are mixed at their highest concentration
+    // (container C at 986 g/l, the mixing amounts say so), so the millilitres that hold the grams
+    // follow that concentration. Ca 400 -> 440 in 100 l: 100 x 40 x 147.0139 / 40078 = 14.6728 g
+    // of the dihydrate; 14.6728 / 986 x 1000 = 14.9 ml. Dividing by the recipe's 800 g/l instead
+    // (ml := PF_Ca x g / SEMsSatCa x 1000) gives 18.3 ml, 986 / 800 = 1.23 times the calcium.
+    TOneOffInput in = Calcium(400, 440);
+    in.ConcentrationMode = 2;
+    in.Editors.Containers.RealCa = 986;
+    // Mg 1250 -> 1300 (MgCl2 only, 1700 g/l as mixed): 100 x 50 x 203.3020 / 24.305 / 1000 = 41.823 g;
+    // 41.823 / 1700 x 1000 = 24.6 ml, where the recipe's 836 g/l would give 50.0 ml.
+    in.CBMg = true, in.ActualMg = 1250;
+    in.MgTargetPanelVisible = false; // no Mg-first delay
+    in.Editors.Containers.MgRatio1 = 100, in.Editors.Containers.MgRatio2 = 0;
+    in.Editors.Containers.RealMg1 = 1700, in.Editors.Containers.RealMg2 = 0;
+    const TOneOffResult r = CalculateBalling1xAdaptation(in);
+    EXPECT_EQ(r.GridDosageLiqTotal.cell(0, 1), Local("14.9 [ml]")) << "the recipe's concentration: 18.3 [ml]";
+    EXPECT_EQ(r.GridDosageLiqTotal.cell(0, 3), Local("24.6 [ml]")) << "the recipe's concentration: 50.0 [ml]";
+    in.ConcentrationMode = 0;
+    in.Editors.Containers.RealCa = 800, in.Editors.Containers.RealMg1 = 836;
+    const TOneOffResult standard = CalculateBalling1xAdaptation(in);
+    EXPECT_EQ(standard.GridDosageLiqTotal.cell(0, 1), Local("18.3 [ml]"));
+    EXPECT_EQ(standard.GridDosageLiqTotal.cell(0, 3), Local("50.0 [ml]"));
 }
 
 TEST_F(OneOffCorrection, NothingToComputeLeavesTheResultsToThePage) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 namespace {
 // A figure written with "." as the user's decimal separator shows it.
 QString shown(const char* text) {
@@ -103,6 +106,11 @@ TEST(Kalkwasser, DailyLimeWaterAndItsNotes) {
     EXPECT_NEAR(KalkLitresPerDay(kKalkSaturated, 400, 2), 0.9824, 1e-12);
     EXPECT_NEAR(KalkLitresPerDay(kKalkWithVinegar, 400, 2), 0.39296, 1e-12);
     EXPECT_LT(KalkLitresPerDay(2, 400, 2), 0);
+    // Nothing to pour is ever negative: a volume or rise below 0 gives no amount ("---").
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [litres, rise] : {std::pair{-400.0, 2.0}, {400.0, -2.0}, {nan, 2.0}, {400.0, nan}, {1e308, 1e308}})
+        EXPECT_EQ(KalkLitresPerDay(kKalkSaturated, litres, rise), -1) << litres << " " << rise;
+    EXPECT_EQ(KalkLitresPerDay(kKalkSaturated, 0, 2), 0);
     EXPECT_EQ(KalkLitresText(0.9824, 1), shown("0.98 [L]"));
     EXPECT_EQ(KalkLitresText(0.9824, 2), shown("0.26 [gal]"));
     EXPECT_FALSE(KalkContainerTooSmall(1, 0.9824));
@@ -134,5 +142,13 @@ TEST(Kalkwasser, MixingTheContainer) {
         EXPECT_EQ(KalkTeaspoonsText(m), shown(c.spoons) + UiText(1573));
         EXPECT_EQ(KalkVinegarText(m, c.units), shown(c.vinegar));
     }
+    // A container of -4 l holds nothing to weigh: "---", never "-35.6 [g]" or "-3.2" teaspoons.
+    for (double litres : {-4.0, std::numeric_limits<double>::quiet_NaN()}) {
+        const TKalkMix m = KalkMix(kKalkWithVinegar, litres);
+        EXPECT_EQ(KalkGramsText(m, 1), "---") << litres;
+        EXPECT_EQ(KalkTeaspoonsText(m), "---") << litres;
+        EXPECT_EQ(KalkVinegarText(m, 1), "---") << litres;
+    }
+    EXPECT_EQ(KalkGramsText(KalkMix(kKalkWithVinegar, 0), 1), shown("0.0 [g]"));
 }
 } // namespace

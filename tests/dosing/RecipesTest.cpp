@@ -121,6 +121,15 @@ TEST_F(Recipes, BalanceNoteByTheDistanceFromTheStandard) {
         EXPECT_TRUE(hint.contains("Standard: +1,0°kh Alk -> 7" + dot + "13 mg/l Ca\r\n")) << hint.toStdString();
         EXPECT_TRUE(hint.endsWith("This recipe: +1,0°kh Alk -> 7" + dot + "69 mg/l Ca")) << hint.toStdString();
     }
+    // "Standard: +1,0°kh Alk -> " is one fixed text; only the recipe's line is translated
+    // (Dutch row 360 reads "Standaard").
+    for (int language = 1; language <= 7; ++language) {
+        Language = language;
+        const QString hint = BalanceNoteHint(0.13, ',');
+        EXPECT_TRUE(hint.contains("\r\nStandard: +1,0°kh Alk -> 7,13 mg/l Ca\r\n" + UiText(1984) + ": +1,0°kh Alk -> 7,69 mg/l Ca"))
+            << language << hint.toStdString();
+    }
+    Language = 2;
     // The coupling never divides by a ratio of 0: a recipe without one couples by the standard.
     TCAM_Recipe none = row(0);
     none.Def_Ca_Alk_Mode = 1;

@@ -328,6 +328,38 @@ TEST_F(CaAlkMgStatus, TheIonicBalanceLeavesTheWarningsChoiceAsFound) {
     }
 }
 
+TEST_F(CaAlkMgStatus, TheIonicBalanceAfterACorrectionThatComputedNothingShowsThePreviousValues) {
+    // Ca 400 -> 440, Alk 7 -> 8, Mg 1250 -> 1300 corrected; then nothing ticked: row 1791, the
+    // previous results stay and the form shows them.
+    targets(440, 8);
+    TIonicBalanceValues shown;
+    int forms = 0;
+    p().ShowIonicBalance = [&](const TIonicBalanceValues& v) {
+        shown = v;
+        ++forms;
+    };
+    p().LIonicBalance->clicked();
+    ASSERT_EQ(forms, 1);
+    const TIonicBalanceValues before = shown;
+    EXPECT_DOUBLE_EQ(before.CaStart, 400);
+    EXPECT_DOUBLE_EQ(before.CaTarget, 440);
+    EXPECT_DOUBLE_EQ(before.AlkStart, 7);
+    EXPECT_DOUBLE_EQ(before.MgStart, 1250);
+    for (QCheckBox* b : {p().CBCa, p().CBAlk, p().CBMg}) b->setChecked(false);
+    {
+        Answers ok(mrOk);
+        p().LIonicBalance->clicked();
+        EXPECT_EQ(ok.texts, std::vector<QString>{UiText(1791)});
+    }
+    ASSERT_EQ(forms, 2);
+    EXPECT_DOUBLE_EQ(shown.CaStart, 400);
+    EXPECT_DOUBLE_EQ(shown.CaEnd, before.CaEnd);
+    EXPECT_DOUBLE_EQ(shown.AlkEnd, before.AlkEnd);
+    EXPECT_DOUBLE_EQ(shown.MgEnd, before.MgEnd);
+    EXPECT_DOUBLE_EQ(shown.CaDosed, before.CaDosed);
+    EXPECT_GT(shown.CaDosed, 0);
+}
+
 TEST_F(CaAlkMgStatus, CorrectAgainTakesTheConsumptionsEndValuesAndComputes) {
     ConsumptionPage& c = *form->Consumption;
     SetLinked(c.SECaDefEnd, 380);

@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/FormatSettings.h"
@@ -18,10 +21,13 @@
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/Consumption.h"
+#include "dosing/LiquidDosing.h"
+#include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/CamAssistantPages.h"
 #include "dosing/ui/ConsumptionPage.h"
 #include "dosing/ui/DosingContext.h"
@@ -104,6 +110,20 @@ TEST_F(ContinuousDosing, MeasuredConsumptionIsTakenOverAndComputedSilently) {
     liquid().SECaPerDay->setValue(6);
     EXPECT_TRUE(liquid().EDoseBalLiqCa->text().isEmpty());
     EXPECT_FALSE(liquid().BtnBSaveBalLiqDeficitAsComment->isVisibleTo(form.get()));
+}
+
+TEST_F(ContinuousDosing, ANewTanksDayEditorsShowTheOneDayTheyCount) {
+    // The tanks hold 0 days (a new tank): the editors show 1, and 420 -> 400 in that one day is
+    // 20 mg/l a day.
+    ConsumptionPage& c = consumption();
+    for (int i : {0, 1}) {
+        SelectTankAsUser(*form, i);
+        ASSERT_EQ(form->State.TankList[static_cast<size_t>(i)].caAlkMgConsumptionCaTage, 0);
+        for (TFloatSpinEdit* days : {c.SECANrOfDays, c.SEAlkNrOfDays, c.SEMgNrOfDays}) EXPECT_EQ(days->value(), 1) << i;
+    }
+    c.SECaDefEnd->setValue(400);
+    c.SECaDefStart->setValue(420);
+    EXPECT_EQ(c.ECaDefTotal->text(), fixed(20, 2));
 }
 
 TEST_F(ContinuousDosing, MeasurementShowsTheDropBesideTheRecommendedDelta) {
@@ -325,6 +345,26 @@ TEST_F(ContinuousDosing, ConsumptionNoteAsksBeforeTheSameNoteToday) {
     EXPECT_EQ(notes.size(), 2u);
 }
 
+TEST_F(ContinuousDosing, AConsumptionNoteThatCannotBeSavedIsNoSuccess) {
+    // The data folder is a file: the tank's folder cannot be made. The user reads why, and not
+    // that the consumption has been recorded.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    form->State.DataFolder = blocked;
+    std::vector<QString> notices;
+    form->Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
+    if (form->Notices.Held()) form->Notices.Release();
+    notices.clear();
+    liquid().BtnBSaveBalLiqDeficitAsCommentClick();
+    ASSERT_FALSE(notices.empty());
+    for (const QString& n : notices) EXPECT_NE(n, UiText(654));
+    EXPECT_TRUE(notices.front().contains(UiText(2053))) << notices.front().toStdString();
+}
+
 TEST_F(ContinuousDosing, InvalidContainerAsksOnlyWhenNotSilent) {
     form->Dosing->Balling.ContainersValid = false;
     liquid().CalcBalLiq(true); // silent: stops without a word
@@ -398,6 +438,101 @@ TEST_F(ContinuousDosing, InformationFormShowsReachCompensationAndLabels) {
     EXPECT_EQ(f.LRes_C3->text(), UiText(2506) + QStringLiteral("100") + UiText(2507));
     EXPECT_FALSE(f.PanSepTraceA->isVisibleTo(&f) || f.PanSepTraceB->isVisibleTo(&f));
     EXPECT_EQ(f.width(), f.PanAlk->x() + f.PanAlk->width() + 10) << "sized to the second column of cards";
+}
+
+TEST_F(ContinuousDosing, SalinityCompensationTakesTheTargetReadingAt25DegreesByTheInputFormat) {
+    // The tank salinity of the compensation, by the salinity input format: the actual reading in
+    // psu, else the target reading at 25 °C; a relative density through the pure water's density
+    // at its reference temperature (0.9971 g/cm3 at 25 °C in the pure-water table). The actual
+    // readings below (1.0250 at 20 °C: 35.36 psu; 50 mS/cm: 36.72 psu) are not taken.
+    SaltingPage& salt = *form->Salting;
+    SetLinked(form->TankSheet->SERelDensTemp, 25);
+    struct Case { const char* what; int format; double actual, target; double psu; };
+    const Case cases[] = {
+        {"psu: the actual reading", 0, 35.5, 34.0, 35.50},
+        {"density 1.0264 at 25 °C: 39.09 psu", 1, 1.0250, 1.0264, 39.09},
+        {"conductivity 53 mS/cm at 25 °C: 34.95 psu", 2, 50, 53, 34.95},
+        {"relative density 1.029385 x 0.9971 = 1.02640 g/cm3 at 25 °C: 39.09 psu", 3, 1.0250, 1.029385, 39.09},
+        {"density 1.0400 at 25 °C: 54 psu, outside 25..45, gives 34.8", 1, 1.0250, 1.0400, 34.80},
+    };
+    Dialogs none;
+    for (const Case& c : cases) {
+        salt.RGInputFormatSalinity->setItemIndex(c.format);
+        SetLinked(salt.SESWTemp, 20);
+        SetLinked(salt.SETanksActualSalDens, c.actual);
+        salt.SETanksActualSalDensChange();
+        SetLinked(salt.SETanksTargetSalDens, c.target);
+        salt.SETanksTargetSalDensChange();
+        liquid().BtnAdjustBalLiqSalinityRaise->click();
+        EXPECT_EQ(form->BalLiqInfoForm->SETanksActualSalinity->text(), fixed(c.psu, 2)) << c.what;
+        EXPECT_NEAR(form->Dosing->HandOver.CompensationSalinity, c.psu, 0.005) << c.what;
+    }
+    // The one-off correction takes the same reading (density 1.0264 at 25 °C).
+    salt.RGInputFormatSalinity->setItemIndex(1);
+    SetLinked(salt.SETanksTargetSalDens, 1.0264);
+    salt.SETanksTargetSalDensChange();
+    CaAlkMgPage& oneOff = *form->CaAlkMg;
+    oneOff.CBCa->setChecked(true);
+    SetLinked(oneOff.SEActualCa, 400);
+    SetLinked(oneOff.SETargetCa, 440);
+    oneOff.BtnBal1xAdaptationSaltAdaptationClick();
+    EXPECT_EQ(form->Dosing->HandOver.CompensationDays, 1);
+    EXPECT_EQ(form->BalLiqInfoForm->SETanksActualSalinity->text(), fixed(39.09, 2));
+}
+
+TEST_F(ContinuousDosing, ClearedDosesLeaveNoReachOnTheInformationForm) {
+    liquid().BtnBalLiqCalculate->click();
+    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
+    form->Dosing->ShowBalLiqInfo(2);
+    const auto& days = form->Dosing->HandOver.ContainerReachDays;
+    ASSERT_GT(days[0], 0);
+    EXPECT_EQ(f.LContX[0]->text(), QString::number(days[0]) + QLatin1Char(' ') + UiText(304));
+    // The consumption changes while the form is open: the doses are emptied and so is the reach.
+    SetLinked(liquid().SECaPerDay, 9);
+    liquid().SECaPerDayChange();
+    EXPECT_TRUE(liquid().EDoseBalLiqCa->text().isEmpty());
+    for (size_t i = kContC; i <= kContF; ++i) EXPECT_EQ(f.LContX[i]->text(), QStringLiteral("---")) << i;
+    // A new calculation fills them again.
+    liquid().BtnBalLiqCalculate->click();
+    form->Dosing->ShowBalLiqInfo(2);
+    EXPECT_EQ(f.LContX[0]->text(), QString::number(days[0]) + QLatin1Char(' ') + UiText(304));
+}
+
+TEST_F(ContinuousDosing, TheTankVolumeOfTheDosageMethodIsShownAndActsByTheDosingUnit) {
+    // US units with the dosing volume in millilitres: the litre editor shows and acts, captioned
+    // in litres; in fluid ounces the gallon editor does. 52.8 gal = 52.8 x 3.78541 = 199.87 l,
+    // twice the 100 l: the same dose raises the tank half as much.
+    UnitSettingsPage& units = *form->UnitSettings;
+    units.RB_US_Units->click();
+    units.CBUnitySystemBalLiq->setItemIndex(1); // millilitres
+    units.CBUnitySystemBalLiqChange();
+    ASSERT_EQ(form->State.Units.System, 2);
+    ASSERT_EQ(form->State.Units.DosingVolume, 1);
+    ConsumptionPage& c = consumption();
+    form->showPage(Page::CamConsumption);
+    c.BtnCAMConsumptionByDosageClick();
+    EXPECT_TRUE(c.SEBalConsumptionVolInLiter->isVisibleTo(form.get()));
+    EXPECT_FALSE(c.SEBalConsumptionVolInGal->isVisibleTo(form.get()));
+    EXPECT_EQ(c.LCAMConsumptionByDosingVolUnity->text(), UnitText(138, 1));
+    SetLinked(c.SEBalConsumptionVolInLiter, 100);
+    SetLinked(c.SEDosageInMlCa, 10);
+    const double at100 = LinkedValue(c.SECAMCalcCa);
+    ASSERT_GT(at100, 0);
+    SetLinked(c.SEBalConsumptionVolInLiter, 199.87);
+    EXPECT_NEAR(LinkedValue(c.SECAMCalcCa), at100 * 100 / 199.87, 1e-9);
+    EXPECT_NEAR(LinkedValue(c.SEBalConsumptionVolInGal), 199.87 / 3.78541, 1e-9) << "the hidden twin follows";
+
+    units.CBUnitySystemBalLiq->setItemIndex(2); // fluid ounces
+    units.CBUnitySystemBalLiqChange();
+    EXPECT_FALSE(c.SEBalConsumptionVolInLiter->isVisibleTo(form.get()));
+    EXPECT_TRUE(c.SEBalConsumptionVolInGal->isVisibleTo(form.get()));
+    EXPECT_EQ(c.LCAMConsumptionByDosingVolUnity->text(), UnitText(138, 2));
+    SetLinked(c.SEBalConsumptionVolInLiter, 100);
+    SetLinked(c.SEDosageInMlCaFract, MilliLiter2Fl_oz(10));
+    ASSERT_NEAR(LinkedValue(c.SECAMCalcCa), at100, 1e-9);
+    SetLinked(c.SEBalConsumptionVolInGal, 52.8);
+    EXPECT_NEAR(LinkedValue(c.SEBalConsumptionVolInLiter), 52.8 * 3.78541, 1e-9);
+    EXPECT_NEAR(LinkedValue(c.SECAMCalcCa), at100 * 100 / (52.8 * 3.78541), 1e-9);
 }
 
 TEST_F(ContinuousDosing, InformationFormIsSizedToThePageShown) {

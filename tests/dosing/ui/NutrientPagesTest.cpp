@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -272,6 +273,37 @@ TEST_F(NutrientPages, TheChooserSortsFiltersAndKeepsTheCurrentRecipeInView) {
     QTest::keyClick(chooser.ESGFilter, Qt::Key_Escape);
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_TRUE(chooser.ESGFilter->text().isEmpty()) << "closing empties the filter";
+}
+
+TEST_F(NutrientPages, TankVolumesAreShownAndMirroredByTheDosingUnit) {
+    // US units with the dosing volume in millilitres: the litre editors show and act; in fluid
+    // ounces the gallon editors do (60 gal = 60 x 3.78541 = 227.12 l).
+    giveTanks(1);
+    UnitSettingsPage& units = *form->UnitSettings;
+    units.RB_US_Units->click();
+    struct Twin { const char* what; TFloatSpinEdit* litres; TFloatSpinEdit* gallons; QLabel* caption; };
+    const Twin twins[] = {
+        {"reduction", reduce().SENoPoX_TanksizeInLiter, reduce().SENoPoX_TanksizeInGal,
+         form->findChild<QLabel*>(QStringLiteral("LNP_RedVolUnit"))},
+        {"raising", raise().SENRaiseInLiter, raise().SENRaiseInGal, form->findChild<QLabel*>(QStringLiteral("LTanksizeUnitNRaise"))},
+    };
+    for (int unit : {1, 2}) {
+        units.CBUnitySystemBalLiq->setItemIndex(unit);
+        units.CBUnitySystemBalLiqChange();
+        for (const Twin& t : twins) {
+            ASSERT_TRUE(t.caption) << t.what;
+            EXPECT_EQ(t.litres->isVisibleTo(t.litres->parentWidget()), unit == 1) << t.what << unit;
+            EXPECT_EQ(t.gallons->isVisibleTo(t.gallons->parentWidget()), unit == 2) << t.what << unit;
+            EXPECT_EQ(t.caption->text(), UnitText(138, unit)) << t.what << unit;
+            if (unit == 1) {
+                SetLinked(t.litres, 150);
+                EXPECT_NEAR(LinkedValue(t.gallons), 150 / 3.78541, 1e-9) << t.what;
+            } else {
+                SetLinked(t.gallons, 60);
+                EXPECT_NEAR(LinkedValue(t.litres), 60 * 3.78541, 1e-9) << t.what;
+            }
+        }
+    }
 }
 
 TEST_F(NutrientPages, RaisingFollowsTheTankVolume) {

@@ -232,6 +232,23 @@ TEST_F(ReactorPages, KalkwasserAlkalinityInPpmCouplesTheCalcium) {
     EXPECT_EQ(p.SEKalkCaRaise->value(), RoundFloat(1 / 0.14017666, 1));
 }
 
+TEST_F(ReactorPages, KalkwasserDosesTheCalciumThatTheAlkalinityGives) {
+    // 0.5 meq/l = 0.5 x 2.809 = 1.4045 dKH; Ca = 1.4045 / 0.14017666 = 10.0195 mg/l, shown 10.0.
+    // 160 l x 10.0195 x 0.1228 / 100 = 1.9686 l a day ("1.97"); the rounded 10.0 would give 1.96.
+    giveTank(160);
+    alkalinityUnit(2);
+    KalkwasserPage& p = kalk();
+    p.CKalkTypeSelect->setItemIndex(0);
+    p.CKalkTypeSelectChange();
+    type(p.SEKalkAlkRaiseMeq, 0.5);
+    EXPECT_EQ(p.SEKalkCaRaise->text(), shown("10.0"));
+    EXPECT_EQ(p.LKalkReqAmount->text(), shown("1.97 [L]"));
+    // Typed in mg/l the calcium is taken as typed: 160 x 12 x 0.1228 / 100 = 2.3578.
+    type(p.SEKalkCaRaise, 12);
+    EXPECT_EQ(p.LKalkReqAmount->text(), shown("2.36 [L]"));
+    EXPECT_EQ(p.SEKalkAlkRaiseMeq->text(), shown("0.60")) << "12 x 0.14017666 / 2.809 = 0.5988";
+}
+
 TEST_F(ReactorPages, NothingIsComputedWhileTheSettingsAreRead) {
     giveTank(400);
     KalkwasserPage& k = kalk();
