@@ -90,13 +90,21 @@ void typeInto(TFloatSpinEdit* e, const QString& text) {
     QApplication::sendEvent(e, &enter);
 }
 
-// The window as grabbed, with a tooltip shown over it (a window of its own) drawn in.
+// The window as grabbed, with a tooltip shown over it (a window of its own) drawn in; the
+// picture grows where the tooltip reaches beyond the window.
 QPixmap grabWithTooltip(QWidget* window) {
-    QPixmap shot = window->grab();
-    QPainter p(&shot);
+    const QPixmap shot = window->grab();
+    QWidget* tip = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits("QTipLabel")) p.drawPixmap(window->mapFromGlobal(top->pos()), top->grab());
-    return shot;
+        if (top->isVisible() && top->inherits("QTipLabel")) tip = top;
+    if (!tip) return shot;
+    const QRect tipRect(window->mapFromGlobal(tip->pos()), tip->size());
+    QPixmap out(QRect(QPoint(0, 0), shot.deviceIndependentSize().toSize()).united(tipRect).size());
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawPixmap(0, 0, shot);
+    p.drawPixmap(tipRect.topLeft(), tip->grab());
+    return out;
 }
 
 void bringForward(QWidget* w) {
