@@ -236,6 +236,14 @@ void TFloatSpinEdit::focusOutEvent(QFocusEvent* e) {
     QDoubleSpinBox::focusOutEvent(e);
 }
 
+void CommitFocusedEditor() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* e = qobject_cast<TFloatSpinEdit*>(w)) {
+            e->commitEdit();
+            return;
+        }
+}
+
 void TFloatSpinEdit::editingEnded() {
     editing_ = false;
     if (refused_) refusedTimer_.start(kRefusedFrameMs, this);
@@ -391,7 +399,9 @@ void TLinkLabel::applyColors(bool hover) {
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
+    CommitFocusedEditor();
+    Q_EMIT clicked();
 }
 
 void TLinkLabel::enterEvent(QEnterEvent* e) {
@@ -488,7 +498,9 @@ void TImage::mousePressEvent(QMouseEvent* e) {
 
 void TImage::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
+    CommitFocusedEditor();
+    Q_EMIT clicked();
 }
 
 void TImage::enterEvent(QEnterEvent* e) {

@@ -154,6 +154,11 @@ private:
     Linked linked_;
 };
 
+// Commits the edit of the number editor that holds the focus, if any: a clickable picture or
+// link takes no focus, so before it tells its click (a page's calculate picture reading the
+// editors) it commits as leaving the editor would.
+void CommitFocusedEditor();
+
 // Combo box whose Change runs on user actions only.
 class TComboBox : public QComboBox {
     Q_OBJECT

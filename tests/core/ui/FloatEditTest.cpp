@@ -293,6 +293,27 @@ TEST_P(FloatEdit, AValueOutsideTheRangeIsRefusedAtTheCommitNamingTheRange) {
     for (double v : seen) EXPECT_TRUE(v >= 0.7 && v <= 0.999) << v << " was taken";
 }
 
+// A calculate picture takes no focus: its click commits the editor being typed in before the
+// page reads it, as a button that takes the focus does.
+TEST_P(FloatEdit, AClickOnAPictureCommitsTheEditFirst) {
+    edit->setDecimals(0);
+    edit->setDesignRange(1, 1e15);
+    edit->setBelowBecomes(1);
+    edit->setValue(50);
+    auto* calculate = new TImage(window.get());
+    calculate->setGeometry(120, 10, 40, 24);
+    calculate->show();
+    double read = -1;
+    QObject::connect(calculate, &TImage::clicked, calculate, [&] { read = edit->Value(); });
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("-10"));
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(edit->text(), QStringLiteral("1"));
+}
+
 // A value set in code is taken as it is, inside the range or not; the arrows then step no
 // further out of the range.
 TEST_P(FloatEdit, AValueSetInCodeIsKeptAndTheArrowsStepNoFurtherOut) {
