@@ -5,6 +5,7 @@
 
 struct PrepareTankResult {
     bool saltFactorKnown = false; // false: the salt has no usable salt factor, saltGrams is 0
+    bool volumeUsable = true;     // false: a volume or salinity below 0 (or not a number), nothing to mix
     double saltGrams = 0;         // salt mix for the fresh water
     double saltWaterLitres = 0;   // salt water obtained
 };
@@ -15,7 +16,7 @@ PrepareTankResult CalcPrepareTank(double freshWaterLitres, double targetSalinity
 
 struct PrepareTankTexts {
     QString saltMixture; // "17800.5 [g]" or "627.9 [oz]"; "---" without a salt factor
-    QString saltWater;   // "510.7 [L] salt water" or "134.9 [gal] salt water"
+    QString saltWater;   // "510.7 [L] salt water" or "134.9 [gal] salt water"; both "---" without a usable volume
 };
 // The result texts in the unit system (1 metric, 2 US) with the user's decimal separator;
 // saltWaterWord is the words after the volume ("salt water" in the user's language).

@@ -16,7 +16,7 @@
 // in the current language whenever the language is applied.
 #include <QString>
 
-constexpr int kTextRowCount = 2999;
+constexpr int kTextRowCount = 3999; // rows after 2000 are the program's own
 constexpr int kLanguageCount = 7;
 
 // The current language, 1..7.

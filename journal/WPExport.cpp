@@ -64,8 +64,14 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
         }
         return f;
     };
+    // The first cell the library would not take ends the export as a failure.
+    lxw_error written = LXW_NO_ERROR;
+    const auto note = [&](lxw_error e) {
+        if (written == LXW_NO_ERROR) written = e;
+    };
     const auto text = [&](int row, int col, const QString& s) {
-        if (!s.isEmpty()) worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), utf8(s).constData(), nullptr);
+        if (!s.isEmpty())
+            note(worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), utf8(s).constData(), nullptr));
     };
     text(0, 0, head.title);
     text(1, 0, head.dateLabel);
@@ -75,10 +81,12 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
     for (int r = 0; r < grid.rowCount(); ++r) {
         const int sheetRow = kFirstGridSheetRow + r;
         for (int c = 0; c <= WPGridNoteColumn; ++c) {
+            // A cell without a number to show (NaN, or infinite in its unit) stays empty: the
+            // sheet's XML holds no number it cannot read.
             const TWPGridModel::TNumberCell n = grid.cellNumber(r, c);
-            if (n.isNumber)
-                worksheet_write_number(ws, static_cast<lxw_row_t>(sheetRow), static_cast<lxw_col_t>(c), n.value, formatOf(n.decimals));
-            else
+            if (n.isNumber && std::isfinite(n.value))
+                note(worksheet_write_number(ws, static_cast<lxw_row_t>(sheetRow), static_cast<lxw_col_t>(c), n.value, formatOf(n.decimals)));
+            else if (!n.noValue)
                 text(sheetRow, c, grid.cellText(r, c));
         }
     }
@@ -91,9 +99,9 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
         ::uselocale(previous);
         ::freelocale(pointLocale);
     }
-    if (closed != LXW_NO_ERROR) {
+    if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         QFile::remove(tempPath);
-        return fail(QString::fromUtf8(lxw_strerror(closed)));
+        return fail(QString::fromUtf8(lxw_strerror(written != LXW_NO_ERROR ? written : closed)));
     }
     // The new file takes the permissions of the one it replaces, or those of a new file.
     if (QFileInfo::exists(target)) {

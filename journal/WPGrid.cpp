@@ -159,6 +159,14 @@ int TWPGridModel::rowOfId(const QString& id) const {
     return -1;
 }
 
+namespace {
+// A shown value: a non-finite one is no number.
+TWPGridModel::TNumberCell shownNumber(double value, int decimals) {
+    if (!std::isfinite(value)) return {false, 0, 0, true};
+    return {true, value, decimals};
+}
+} // namespace
+
 TWPGridModel::TNumberCell TWPGridModel::valueNumber(const TMeasurementRec& r, int column) const {
     const int slot = SlotOfGridColumn(column);
     if (slot == 0) return {};
@@ -168,18 +176,19 @@ TWPGridModel::TNumberCell TWPGridModel::valueNumber(const TMeasurementRec& r, in
         if (slot == 12) {
             const double psu = r.SalinityToolState == 0 ? r.RawSalinity : r.SalinityPsu;
             if (r.SalinityToolState != 0 && psu <= 0) return {}; // the conversion failed
-            return {true, psu, WPDefs()[12].Decimals};
+            return shownNumber(psu, WPDefs()[12].Decimals);
         }
         if (column != reading) return {};
-        return {true, RawSalinityReading(r), readingDecimals(r.SalinityToolState)};
+        return shownNumber(RawSalinityReading(r), readingDecimals(r.SalinityToolState));
     }
     if (!r.Measured[slot]) return {};
-    return {true, WPDisplayValue(slot, r.Values[slot], inputs_.Units), WPDefs()[slot].Decimals};
+    return shownNumber(WPDisplayValue(slot, r.Values[slot], inputs_.Units), WPDefs()[slot].Decimals);
 }
 
 QString TWPGridModel::valueText(const TMeasurementRec& r, const Row& row, int column) const {
     const TNumberCell n = valueNumber(r, column);
     if (n.isNumber) return FormatRealFixed(n.value, n.decimals);
+    if (n.noValue) return {};
     const int slot = SlotOfGridColumn(column);
     if (slot == 0) return {};
     if (slot == 12 && r.Measured[12] && row.salinityCommentRow != 0) return QStringLiteral("---");

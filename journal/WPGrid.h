@@ -70,6 +70,9 @@ public:
         bool isNumber = false;
         double value = 0;
         int decimals = 0;
+        // Measured, but the value is no number to show (NaN, or infinite once in its display
+        // unit): the cell stays empty.
+        bool noValue = false;
     };
     TNumberCell cellNumber(int row, int column) const;
     // Some data row holds a value other than "-" or empty in the column.

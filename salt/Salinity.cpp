@@ -176,7 +176,7 @@ TSalinityBands ClassifySalinity(double St, double Sa, double minSal, double maxS
 
     const double d = St - Sa;
     const double n = std::nearbyint(d * 100);
-    b.changeHundredths = static_cast<int>(n);
+    b.changeHundredths = ClampedInt(n);
     if (n < 0) {
         b.changeText = UiText(kRowReduction) + QStringLiteral("  ") + FormatRealFixed(d, 2) + QStringLiteral(" [psu]");
         b.changeWarning = n < -200;

@@ -29,7 +29,9 @@ constexpr double kListedGrams = 0.1;
 // The concentrate's loop adds one millilitre per pass; beyond this the inputs are not sensible.
 constexpr int kMaxConcentratePasses = 10'000'000;
 
-int round0(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Rounded to a whole number, halves to even; a value beyond the range of int is held at its end,
+// so a huge volume keeps its sign.
+int round0(double v) { return ClampedInt(std::nearbyint(v)); }
 
 struct Deficits {
     double Ca = 0, KH = 0, Mg = 0;
@@ -320,9 +322,10 @@ void Calculator::mode2() {
     if (in_.saltType != 1) return endWith(TSaltCalcOutcome::Silent);
     if (!concentrateComponentsUsable()) return endWith(TSaltCalcOutcome::Notice, UiText(kRowNoCalculation));
     const double ml1 = t_ * St_ * c1_, ml2 = t_ * St_ * c2_;
-    if (round0(ml1 + ml2) == 0) return endWith(TSaltCalcOutcome::Notice, UiText(kRowNoCalculation));
-    components(ml1, ml2, 1, false);
     const double fresh = (t_ * 1000 - (ml1 + ml2)) / 1000;
+    // No water to mix, or components that would need more than the water itself: nothing to pour.
+    if (round0(ml1 + ml2) <= 0 || fresh < 0) return endWith(TSaltCalcOutcome::Notice, UiText(kRowNoCalculation));
+    components(ml1, ml2, 1, false);
     const QString u = us_ ? QStringLiteral(" [gal]") : QStringLiteral(" [L]");
     const QString total = FormatRealFixed(us_ ? Liter2Gal(t_) : t_, 1);
     r_.concFreshWater = FormatRealFixed(us_ ? Liter2Gal(fresh) : fresh, 1) + u;

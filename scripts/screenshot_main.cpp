@@ -22,6 +22,8 @@
 //   info=N             the Balling information form on its page N ("BalLiqInfoForm")
 //   recipe=N           applies dosing recipe N at this place of the settings
 //   perday=C:A:M       the daily consumption of the liquid-dosing page (mg/l Ca, dKH, mg/l Mg)
+//   typein=E:text      types text into the number editor named E key by key and presses Enter
+//                      (a refused value shows its red frame and its tooltip, drawn into the image)
 //   oneoff=info|ionic  a one-off correction of the recipe in use (500 l, Ca 360 -> 440, 7 -> 8 dKH,
 //                      Mg 1100 -> 1300) in its information form or its ionic balance form; <name>
 //                      is then ignored
@@ -34,6 +36,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -71,6 +75,39 @@
 #include "tables/BuiltInTables.h"
 
 namespace {
+void bringForward(QWidget* w);
+
+// The user types into a number editor and presses Enter.
+void typeInto(TFloatSpinEdit* e, const QString& text) {
+    bringForward(e);
+    e->window()->activateWindow();
+    e->setFocus();
+    e->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(e, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(e, &enter);
+}
+
+// The window as grabbed, with a tooltip shown over it (a window of its own) drawn in; the
+// picture grows where the tooltip reaches beyond the window.
+QPixmap grabWithTooltip(QWidget* window) {
+    const QPixmap shot = window->grab();
+    QWidget* tip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QTipLabel")) tip = top;
+    if (!tip) return shot;
+    const QRect tipRect(window->mapFromGlobal(tip->pos()), tip->size());
+    QPixmap out(QRect(QPoint(0, 0), shot.deviceIndependentSize().toSize()).united(tipRect).size());
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawPixmap(0, 0, shot);
+    p.drawPixmap(tipRect.topLeft(), tip->grab());
+    return out;
+}
+
 void bringForward(QWidget* w) {
     for (QWidget* child = w, *parent = w->parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
         if (auto* stack = qobject_cast<QStackedWidget*>(parent)) {
@@ -135,6 +172,7 @@ int main(int argc, char** argv) {
         journal.fullScreenForm()->takeLayout(*journal.SGridWP);
     }
     QString modalHandler, entry, oneOff;
+    QStringList typeIns;
     int calcMode = -1, wpPage = 0;
     bool red = false;
     for (int i = 3; i < argc; ++i) {
@@ -200,6 +238,7 @@ int main(int argc, char** argv) {
             form.LiquidDosing->SEAlkPerDay->setValue(v.value(1).toDouble());
             form.LiquidDosing->SEMgPerDay->setValue(v.value(2).toDouble());
         }
+        else if (key == QLatin1String("typein")) typeIns << value;
         else if (key == QLatin1String("oneoff")) oneOff = value;
         else if (key == QLatin1String("entry")) entry = value;
         else if (key == QLatin1String("wppage")) wpPage = value.toInt();
@@ -308,7 +347,17 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     QTimer::singleShot(200, [&] {
-        if (!target->grab().save(out)) {
+        for (const QString& t : typeIns) {
+            auto* e = form.findChild<TFloatSpinEdit*>(t.section(QLatin1Char(':'), 0, 0));
+            if (!e) {
+                std::fprintf(stderr, "orlo_screenshot: no number editor named %s\n", qPrintable(t.section(QLatin1Char(':'), 0, 0)));
+                rc = 1;
+                continue;
+            }
+            typeInto(e, t.section(QLatin1Char(':'), 1));
+            QApplication::processEvents();
+        }
+        if (!grabWithTooltip(target).save(out)) {
             std::fprintf(stderr, "orlo_screenshot: cannot write %s\n", argv[2]);
             rc = 1;
         }

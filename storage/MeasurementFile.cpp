@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/Identifiers.h"
@@ -58,6 +59,8 @@ double getDouble(const char* p) {
 void putInt(char* p, int v) { qToLittleEndian(static_cast<qint32>(v), p); }
 int getInt(const char* p) { return qFromLittleEndian<qint32>(p); }
 void putFlag(char* p, bool v) { *p = v ? 1 : 0; }
+// A salinity reading that is no number counts as none (0: the conversion found nothing).
+double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
 bool getFlag(const char* p) { return *p == 1; }
 
 void putShortString(char* p, const QString& s) {
@@ -96,16 +99,19 @@ QByteArray EncodeMeasurementRecord(const TMeasurementRec& rec) {
     putInt(d + oColor, rec.color);
     putInt(d + oICPVendor, rec.ICPVendor);
     putShortString(d + oICPAnalysisID, rec.ICPAnalysisID);
+    // A value that is no number (NaN, infinite) is written as no value: 0, not measured.
     for (int s = 1; s <= MeasurementSlots; ++s) {
-        putDouble(d + oValues + 8 * (s - 1), rec.Values[static_cast<size_t>(s)]);
-        putFlag(d + oMeasured + (s - 1), rec.Measured[static_cast<size_t>(s)]);
+        const double v = rec.Values[static_cast<size_t>(s)];
+        const bool number = std::isfinite(v);
+        putDouble(d + oValues + 8 * (s - 1), number ? v : 0);
+        putFlag(d + oMeasured + (s - 1), number && rec.Measured[static_cast<size_t>(s)]);
     }
     putInt(d + oToolState, rec.SalinityToolState);
-    putDouble(d + oRawSalinity, rec.RawSalinity);
-    putDouble(d + oRawDensity, rec.RawDensity);
-    putDouble(d + oRawRelDensity, rec.RawRelDensity);
-    putDouble(d + oRawConductivity, rec.RawConductivity);
-    putDouble(d + oSalinityPsu, rec.SalinityPsu);
+    putDouble(d + oRawSalinity, finiteOr0(rec.RawSalinity));
+    putDouble(d + oRawDensity, finiteOr0(rec.RawDensity));
+    putDouble(d + oRawRelDensity, finiteOr0(rec.RawRelDensity));
+    putDouble(d + oRawConductivity, finiteOr0(rec.RawConductivity));
+    putDouble(d + oSalinityPsu, finiteOr0(rec.SalinityPsu));
     return out;
 }
 
@@ -125,16 +131,20 @@ TMeasurementRec DecodeMeasurementRecord(const char* d) {
     rec.color = getInt(d + oColor);
     rec.ICPVendor = getInt(d + oICPVendor);
     rec.ICPAnalysisID = getShortString(d + oICPAnalysisID);
+    // A value field may hold any eight bytes: one that is no number (NaN, infinite) is read as
+    // no value, and the record's other fields stay as they are.
     for (int s = 1; s <= MeasurementSlots; ++s) {
-        rec.Values[static_cast<size_t>(s)] = getDouble(d + oValues + 8 * (s - 1));
-        rec.Measured[static_cast<size_t>(s)] = getFlag(d + oMeasured + (s - 1));
+        const double v = getDouble(d + oValues + 8 * (s - 1));
+        const bool number = std::isfinite(v);
+        rec.Values[static_cast<size_t>(s)] = number ? v : 0;
+        rec.Measured[static_cast<size_t>(s)] = number && getFlag(d + oMeasured + (s - 1));
     }
     rec.SalinityToolState = getInt(d + oToolState);
-    rec.RawSalinity = getDouble(d + oRawSalinity);
-    rec.RawDensity = getDouble(d + oRawDensity);
-    rec.RawRelDensity = getDouble(d + oRawRelDensity);
-    rec.RawConductivity = getDouble(d + oRawConductivity);
-    rec.SalinityPsu = getDouble(d + oSalinityPsu);
+    rec.RawSalinity = finiteOr0(getDouble(d + oRawSalinity));
+    rec.RawDensity = finiteOr0(getDouble(d + oRawDensity));
+    rec.RawRelDensity = finiteOr0(getDouble(d + oRawRelDensity));
+    rec.RawConductivity = finiteOr0(getDouble(d + oRawConductivity));
+    rec.SalinityPsu = finiteOr0(getDouble(d + oSalinityPsu));
     bool anySet = false;
     for (const Range& r : kReserved)
         for (int i = 0; i < r.size && !anySet; ++i) anySet = d[r.offset + i] != 0;

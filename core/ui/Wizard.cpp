@@ -347,9 +347,12 @@ void TFirstStartWizard::buildUnitsPage(QWidget* page) {
     GBSartup04_2 = group(page, "GBSartup04_2", QRect(30, 284, 680, 192));
     g = GBSartup04_2;
     LStartup4_Txt02_a = label(g, "LStartup4_Txt02_a", QRect(14, 26, 600, 20), kNoteStyle);
-    auto volume = [&](const char* name, const char* unitName, int y, double start) {
+    // Whole litres or gallons; a typed value of 0 or less becomes 10 (volume) or 1 (water
+    // change), any larger one is taken, also above the 600 the layout was made for.
+    auto volume = [&](const char* name, const char* unitName, int y, double start, double becomes) {
         auto* s = named(new TFloatSpinEdit(g, 0, 10), name);
-        s->setDesignRange(0, 600);
+        s->setDesignRange(1, s->designMaximum());
+        s->setBelowBecomes(becomes);
         s->setGeometry(250, y, 110, 28);
         s->setValue(start);
         s->installEventFilter(this);
@@ -358,8 +361,8 @@ void TFirstStartWizard::buildUnitsPage(QWidget* page) {
         unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return std::pair{s, unit};
     };
-    std::tie(SEStartUp04TankVol, LStartUp04TankVolUnit) = volume("SEStartUp04TankVol", "LStartUp04TankVolUnit", 54, 100);
-    std::tie(SEStartUp04WWVol, LStartUp04WWVolUnit) = volume("SEStartUp04WWVol", "LStartUp04WWVolUnit", 88, 10);
+    std::tie(SEStartUp04TankVol, LStartUp04TankVolUnit) = volume("SEStartUp04TankVol", "LStartUp04TankVolUnit", 54, 100, 10);
+    std::tie(SEStartUp04WWVol, LStartUp04WWVolUnit) = volume("SEStartUp04WWVol", "LStartUp04WWVolUnit", 88, 10, 1);
     EStartup04_TankName = edit(g, "EStartup04_TankName", QRect(250, 122, 330, 28), false);
     buddyLabel(g, EStartup04_TankName, QRect(14, 122, 230, 28));
     LStartup4_Txt02_b = label(g, "LStartup4_Txt02_b", QRect(250, 154, 400, 20), kNoteStyle);

@@ -29,7 +29,8 @@ QLabel* step(QWidget* parent, const char* name, int y) {
     return l;
 }
 
-// The value the editor shows, put back only when it differs (a clamp).
+// The value the editor shows, put back only when it differs (a clamp of a value set in code: a
+// typed one is held in range by the editor itself).
 bool clampTo(TFloatSpinEdit* e, double clamped) {
     if (e->value() == clamped) return false;
     e->setValue(clamped);
@@ -188,6 +189,17 @@ void CaReactorPage::join() {
         (m.CaX_MeasureByCa ? RBCaX_Measure_Ca : RBCaX_Measure_Alk)->setChecked(true);
         CalcCaXFlowrate();
     });
+
+    // What a typed value below its range becomes, at the commit (Enter, leaving the editor):
+    // the handlers below bound a value set in code the same way.
+    const std::pair<TFloatSpinEdit*, double> lowest[] = {
+        {CaX_Measure_ml, 1}, {CaX_Measure_mins, 0.1}, {SECaX_Measure_ReactorCa, 1}, {SECaX_Measure_TankCa, 1},
+        {SECaX_Measure_ReactorAlk, 1}, {SECaX_Measure_TankAlk, 1}, {SECaX_Measure_ReactorAlkMeq, 0}, {SECaX_Measure_TankAlkMeq, 0},
+        {SECaX_Measure_ReactorAlkPPM, 0}, {SECaX_Measure_TankAlkPPM, 0}};
+    for (const auto& [e, minimum] : lowest) {
+        e->setDesignRange(minimum, e->designMaximum());
+        e->setBelowBecomes(minimum);
+    }
 
     paintUnits();
     RBCaX_Measure_CaClick();

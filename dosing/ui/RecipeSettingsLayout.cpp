@@ -499,10 +499,11 @@ void RecipeSettingsPage::buildMiscTab(QWidget* page) {
     RGCAMAlkDoseSpeed->setItemIndex(0);
     PicEditingMaxCAMDoseNotAllowed = sign(page, "PicEditingMaxCAMDoseNotAllowed", Artwork::Sign::Locked, QRect(312, 30, 24, 24));
     PicEditingMaxCAMDoseNotAllowed->hide();
+    // Ca and Mg accept 1 to 50 mg/l, dKH 0.1 to 50.
     const auto maxRow = [page](int y, const char* caption, const char* editor, int decimals, const char* unity, QLabel*& l,
                                QLabel*& u) {
         l = label(page, caption, QRect(350, y + 2, 170, 20));
-        TFloatSpinEdit* e = spin(page, editor, QRect(524, y, 70, 24), decimals, decimals == 0 ? 1 : 0.1, 0.1, 50);
+        TFloatSpinEdit* e = spin(page, editor, QRect(524, y, 70, 24), decimals, decimals == 0 ? 1 : 0.1, decimals == 0 ? 1 : 0.1, 50);
         u = label(page, unity, QRect(598, y + 2, 124, 20));
         return e;
     };

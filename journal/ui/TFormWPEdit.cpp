@@ -219,6 +219,15 @@ QWidget* TFormWPEdit::buildSlotPage(int category) {
             EWP60Fract->setFixedWidth(76);
             cell->addWidget(EWP60Fract);
         }
+        // No amount measured is below 0 and a pH lies within 0..14; a temperature and a redox
+        // potential may be negative. The salinity's range follows its input format.
+        const bool amount = WPDefs()[i].UnitKind != 0 || slot == kSlotAlkalinity || slot == kSlotEvaporated || slot == 61;
+        for (TFloatSpinEdit* e : {edit_[i], slot == kSlotAlkalinity ? EWp6Alk : nullptr, slot == kSlotAlkalinity ? EWp6PPM : nullptr,
+                                  slot == kSlotEvaporated ? EWP60Fract : nullptr}) {
+            if (!e) continue;
+            if (amount) e->setDesignRange(0, e->designMaximum());
+            else if (slot == 8) e->setDesignRange(0, 14);
+        }
         grid->addLayout(cell, row, col + 1);
         auto* unitCell = new QHBoxLayout;
         unitCell->setSpacing(2);

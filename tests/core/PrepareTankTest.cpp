@@ -33,6 +33,11 @@ TEST_F(PrepareTank, SaltMixAndSaltWaterInBothUnitSystems) {
         {"no salt factor", 500, 34.8, 0, 1, "---", "510.7 [L] salt water"},
         {"a concentrate's marker", 500, 34.8, -1, 2, "---", "134.9 [gal] salt water"},
         {"a salt factor that is not a number", 500, 34.8, std::nan(""), 1, "---", "510.7 [L] salt water"},
+        // Nothing to weigh or mix is shown negative.
+        {"a negative volume", -100, 34.8, 0.9775, 1, "---", "---"},
+        {"a negative salinity", 500, -5, 0.9775, 2, "---", "---"},
+        {"a volume that is not a number", std::nan(""), 34.8, 0.9775, 1, "---", "---"},
+        {"an infinite volume", HUGE_VAL, 34.8, 0.9775, 1, "---", "---"},
     };
     for (const auto& c : cases) {
         const PrepareTankResult r = CalcPrepareTank(c.litres, c.target, c.salFact);

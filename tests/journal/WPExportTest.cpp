@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "JournalTestSupport.h"
+#include "WorkbookCheck.h"
 #include "i18n/TextTable.h"
 #include "journal/WPExport.h"
 #include "journal/WPGrid.h"
+#include "journal/WaterParams.h"
 #include "storage/StorageTestSupport.h"
 
 namespace {
@@ -42,6 +45,33 @@ TEST(WPExport, AnExistingWorkbookIsReplacedWholeOrNotAtAll) {
     EXPECT_FALSE(SaveWPWorkbook(dir.filePath("missing/log.xlsx"), grid, {}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/log.xlsx")));
+}
+
+// Records holding NaN, infinities and 1e308 (infinite once x 1000 in ug/l) export as a workbook
+// that openpyxl opens with every cell readable: such cells are empty, the others as always.
+TEST(WPExport, NonFiniteValuesExportAsEmptyCellsThatOpenpyxlReads) {
+    FillUiTextTable();
+    Language = 2;
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    AppState s;
+    // Cu (slot 25) is kept in mg/l and shown in ug/l; NO3 (2) and Mg (3) in mg/l.
+    s.LocalMeasurements.append(Measurement("A", EncodeDateTime(2024, 1, 10, 8, 0), {{2, nan}, {3, 1e308}, {25, 1e308}, {4, 420}}));
+    s.LocalMeasurements.append(Measurement("B", EncodeDateTime(2024, 1, 11, 8, 0), {{2, inf}, {3, -inf}, {25, 0.0123}}));
+    TWPGridModel grid;
+    grid.PaintWPChart(s, {});
+    QTemporaryDir dir;
+    const QString target = dir.filePath("log.xlsx");
+    QString error;
+    ASSERT_TRUE(SaveWPWorkbook(target, grid, {}, &error)) << error.toStdString();
+    // Grid row 2 (B, newest) is sheet row 7, grid row 3 (A) sheet row 8; column c is sheet column c + 1.
+    const auto col = [](int slot) { return WPDefs()[slot].GridColumn + 1; };
+    const QJsonArray cells{
+        sheetEmpty(7, col(2)), sheetEmpty(7, col(3)), sheetNumber(7, col(25), 12.3, "0.0"),
+        sheetEmpty(8, col(2)), sheetNumber(8, col(3), 1e308, "0"), sheetEmpty(8, col(25)), sheetNumber(8, col(4), 420, "0"),
+        sheetText(8, col(6), QStringLiteral("-")),
+    };
+    const QString problems = checkWorkbook(target, {{"cells", cells}, {"maxColumn", WPGridNoteColumn + 1}, {"maxRow", 8}});
+    EXPECT_TRUE(problems.isEmpty()) << problems.toStdString();
 }
 
 } // namespace

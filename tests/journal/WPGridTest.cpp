@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "JournalTestSupport.h"
 #include "core/Numbers.h"
 #include "core/Seawater.h"
@@ -43,6 +45,28 @@ protected:
     AppState state;
     TWPGridModel grid;
 };
+
+// A value that is no number, or becomes infinite in its display unit (1e308 mg/l x 1000 in
+// ug/l), leaves its cell empty; never "0", "inf" or "nan". A large finite one is written out.
+TEST_F(WPGrid, NonFiniteValuesLeaveTheirCellsEmpty) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    TMeasurementRec f = Measurement("F", EncodeDateTime(2024, 1, 15, 8, 0), {{2, nan}, {4, inf}, {5, -inf}, {25, 1e308}, {3, 1e300}, {41, 0.0123}});
+    f.RawSalinity = nan;
+    f.Measured[12] = true;
+    state.LocalMeasurements.append(f);
+    paint();
+    const int row = rowOf("F");
+    for (int slot : {2, 4, 5, 25}) {
+        EXPECT_EQ(cell("F", WPDefs()[slot].GridColumn), QString()) << slot;
+        const TWPGridModel::TNumberCell n = grid.cellNumber(row, WPDefs()[slot].GridColumn);
+        EXPECT_FALSE(n.isNumber) << slot;
+        EXPECT_TRUE(n.noValue) << slot;
+    }
+    EXPECT_EQ(cell("F", WPDefs()[12].GridColumn), QString());
+    EXPECT_EQ(cell("F", WPDefs()[3].GridColumn), FormatRealFixed(1e300, 0));
+    EXPECT_EQ(cell("F", WPDefs()[41].GridColumn), QStringLiteral("12.3")) << "0.0123 mg/l x 1000 in ug/l";
+    EXPECT_EQ(cell("F", WPDefs()[6].GridColumn), QStringLiteral("-")) << "not measured";
+}
 
 TEST_F(WPGrid, RowsAreTheRecordsNotDeletedNewestFirstOrOldestFirst) {
     paint();

@@ -157,6 +157,34 @@ TEST_F(SaltCalc, GuardedInputsGiveNoResult) {
     EXPECT_DOUBLE_EQ(Calculate_PSU_SaltConcentrate(10, 10), 50);
 }
 
+// Inputs far outside any real tank still reach the page their numbers call for, and no amount to
+// weigh or pour is shown negative.
+TEST_F(SaltCalc, HugeAndNegativeInputsGiveNoWrongPage) {
+    // Mode 0, 1e11 l from 36 to 35 psu: E = V x (1 - 35/36) = 2.78e9 l to exchange for fresh
+    // water, page 2 (a rounding to int that overflowed once took it for a raise: "0 [g]", page 0).
+    TSaltCalcInput huge = input(0, 36, 35);
+    huge.V = 1e11;
+    TSaltCalcResult r = run(huge);
+    EXPECT_EQ(r.page, 2);
+    EXPECT_DOUBLE_EQ(r.exchangeLitres, 1e11 * (1 - 35.0 / 36));
+    // The other way: 34 -> 35 psu needs S = V x dS / SF = 1e11 x 1 / 0.87 g of salt, page 0.
+    huge.actualPsu = 34;
+    r = run(huge);
+    EXPECT_EQ(r.page, 0);
+    EXPECT_DOUBLE_EQ(r.saltGrams, 1e11 / 0.87);
+    // A negative water change to mix from a concentrate: nothing to pour.
+    TSaltCalcInput negative = concentrate(2, 34, 35);
+    negative.W = -50;
+    r = run(negative);
+    EXPECT_EQ(r.outcome, TSaltCalcOutcome::Notice);
+    EXPECT_EQ(r.message, UiText(1460));
+    EXPECT_EQ(r.page, -1);
+    // A dry mix for a negative water change shows nothing.
+    TSaltCalcInput dry = input(2, 34, 35);
+    dry.W = -50;
+    EXPECT_EQ(run(dry).page, -1);
+}
+
 // Every page the calculator reaches, by mode, salt type and switch, with its numbers, the values
 // after, the copy flags and the documentation text.
 TEST_F(SaltCalc, EachResultPage) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "StorageTestSupport.h"
@@ -180,6 +181,47 @@ TEST_F(MeasurementFileTest, ReservedBytesSurviveLoadChangeAndSave) {
     // A new record has zeros in every reserved byte.
     const QByteArray fresh = EncodeMeasurementRecord(rec("ID-N", 45000.5));
     for (int off : reservedOffsets) EXPECT_EQ(fresh[off], '\0') << off;
+}
+
+// A value field may hold any eight bytes: NaN and the infinities read as no value (0, not
+// measured) and leave the record's other fields as they are; 1e308 is a number and stays one.
+// Nothing non-finite is written back.
+TEST_F(MeasurementFileTest, NonFiniteValueFieldsReadAsNoValue) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    RawRecord a;
+    a.str(0, "ID-A").dbl(784, 45000.5).i32(1048, 3); // identifier, date, smell
+    // Slots 2, 3, 4 and 5 (offset 1320 + 8 x (slot - 1)), all flagged measured (2120 + slot - 1).
+    const struct { int slot; double value; bool measured; double read; } fields[] = {
+        {2, nan, false, 0}, {3, inf, false, 0}, {4, -inf, false, 0}, {5, 1e308, true, 1e308}, {6, 8.5, true, 8.5},
+    };
+    for (const auto& f : fields) a.dbl(1320 + 8 * (f.slot - 1), f.value).byte(2120 + f.slot - 1, 1);
+    a.dbl(4912, nan); // the raw salinity
+    const TMeasurementRec r = DecodeMeasurementRecord(a.b.constData());
+    for (const auto& f : fields) {
+        EXPECT_EQ(r.Measured[static_cast<size_t>(f.slot)], f.measured) << f.slot;
+        EXPECT_EQ(r.Values[static_cast<size_t>(f.slot)], f.read) << f.slot;
+    }
+    EXPECT_EQ(r.RawSalinity, 0);
+    EXPECT_EQ(r.ID, QStringLiteral("ID-A"));
+    EXPECT_EQ(r.smell, 3);
+    EXPECT_EQ(r.date, 45000.5);
+
+    TMeasurementRec w = rec("ID-W", 45000.5);
+    w.Values[2] = nan;
+    w.Measured[2] = true;
+    w.Values[3] = 7;
+    w.Measured[3] = true;
+    w.RawDensity = -inf;
+    const QByteArray bytes = EncodeMeasurementRecord(w);
+    const TMeasurementRec back = DecodeMeasurementRecord(bytes.constData());
+    EXPECT_FALSE(back.Measured[2]);
+    EXPECT_EQ(back.Values[2], 0);
+    EXPECT_TRUE(back.Measured[3]);
+    EXPECT_EQ(back.Values[3], 7);
+    EXPECT_EQ(back.RawDensity, 0);
+    double stored = 1;
+    std::memcpy(&stored, bytes.constData() + 1320 + 8, 8);
+    EXPECT_EQ(stored, 0) << "no NaN in the file";
 }
 
 TEST_F(MeasurementFileTest, SavesOnlyWhenSomethingChangedOrForced) {

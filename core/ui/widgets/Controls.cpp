@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/Numbers.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr char kTagProperty[] = "Tag";
 constexpr double kUnlimited = 1e15;
 constexpr int kTextNotANumber = 1993;
+constexpr int kTextNotWhole = 3000;
+constexpr int kTextOutOfRange = 3001;
 const QColor kRefusedColor(0xD0, 0x1C, 0x1C);
 
 // A hint's text in the tooltip's markup. Most hints hold none of the characters markup escapes:
@@ -66,6 +69,35 @@ void SetHint(QWidget* control, const QString& hint) {
 
 // ---------------------------------------------------------------------------------------------
 
+CommittedNumber CommitTypedNumber(const QString& typed, const EditorRange& range, int decimals) {
+    const EditedRealText r = ReadEditedReal(typed);
+    if (r.state == EditedReal::Incomplete) return {CommitOutcome::Unchanged, 0};
+    if (r.state != EditedReal::Number) return {CommitOutcome::NotANumber, 0};
+    double v = r.value;
+    if (decimals <= 0 && r.separator) {
+        if (!range.roundsToWhole) return {CommitOutcome::NotWhole, 0};
+        v = std::nearbyint(v);
+    } else if (r.decimals > decimals) {
+        v = RoundFloat(v, std::max(decimals, 0));
+    }
+    if (!std::isfinite(v) || v > range.maximum) return {CommitOutcome::OutOfRange, 0};
+    if (v < range.minimum)
+        return range.belowBecomes ? CommittedNumber{CommitOutcome::Became, range.becomes} : CommittedNumber{CommitOutcome::OutOfRange, 0};
+    return {CommitOutcome::Taken, v == 0 ? 0.0 : v}; // no "-0"
+}
+
+QString RefusalText(const CommittedNumber& c, const EditorRange& range, QChar separator) {
+    switch (c.outcome) {
+    case CommitOutcome::NotANumber: return UiText(kTextNotANumber);
+    case CommitOutcome::NotWhole: return UiText(kTextNotWhole);
+    case CommitOutcome::OutOfRange:
+        return UiText(kTextOutOfRange).arg(FormatRealGeneral(range.minimum, separator), FormatRealGeneral(range.maximum, separator));
+    default: return {};
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step)
     : QDoubleSpinBox(parent) {
     // The decimals first: the text is formatted there, and the wide range after it is rounded
@@ -84,9 +116,16 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent, int decimals, double step)
 }
 
 void TFloatSpinEdit::setDesignRange(double minimum, double maximum) {
-    designMin_ = minimum;
-    designMax_ = maximum;
+    range_.minimum = std::max(minimum, -kUnlimited);
+    range_.maximum = std::min(maximum, kUnlimited);
 }
+
+void TFloatSpinEdit::setBelowBecomes(double v) {
+    range_.belowBecomes = true;
+    range_.becomes = v;
+}
+
+void TFloatSpinEdit::setRoundsToWhole(bool rounds) { range_.roundsToWhole = rounds; }
 
 void TFloatSpinEdit::setValue(double v) {
     QDoubleSpinBox::setValue(v);
@@ -101,12 +140,14 @@ QString withoutAffixes(QString text, const QString& prefix, const QString& suffi
 }
 } // namespace
 
+// Only a number inside the design range is taken while the user types; anything else stays as
+// typed (Intermediate) until the edit is committed.
 QValidator::State TFloatSpinEdit::validate(QString& input, int& /*pos*/) const {
     const EditedRealText r = ReadEditedReal(withoutAffixes(input, prefix(), suffix()));
-    if (r.separator && decimals() == 0) return QValidator::Invalid;     // a whole number has no decimal separator
-    if (r.state != EditedReal::Number) return QValidator::Intermediate; // shown as typed; refused if not a number
-    if (r.decimals > decimals()) return QValidator::Invalid;            // the key is not taken, as always
-    return r.value < minimum() || r.value > maximum() ? QValidator::Intermediate : QValidator::Acceptable;
+    if (r.separator && decimals() == 0) return QValidator::Intermediate; // refused, or rounded at the commit
+    if (r.state != EditedReal::Number) return QValidator::Intermediate;  // shown as typed; refused if not a number
+    if (r.decimals > decimals()) return QValidator::Invalid;             // the key is not taken, as always
+    return r.value < range_.minimum || r.value > range_.maximum ? QValidator::Intermediate : QValidator::Acceptable;
 }
 
 double TFloatSpinEdit::valueFromText(const QString& text) const {
@@ -118,10 +159,12 @@ double TFloatSpinEdit::valueFromText(const QString& text) const {
 // a number.
 void TFloatSpinEdit::fixup(QString& /*input*/) const {}
 
+// Refused as soon as it is typed: a text that cannot become a number, and a decimal separator
+// in an editor of whole numbers that does not round. A number outside the range is told only
+// when the edit is committed.
 bool TFloatSpinEdit::refuses(const QString& text) const {
     const EditedRealText r = ReadEditedReal(withoutAffixes(text, prefix(), suffix()));
-    return r.state == EditedReal::Refused ||
-           (r.state == EditedReal::Number && (r.value < minimum() || r.value > maximum()));
+    return r.state == EditedReal::Refused || (r.separator && decimals() == 0 && !range_.roundsToWhole);
 }
 
 void TFloatSpinEdit::textEdited(const QString& text) {
@@ -132,10 +175,12 @@ void TFloatSpinEdit::textEdited(const QString& text) {
     }
     refusedTimer_.stop();
     const bool refused = refuses(text);
-    if (refused && (!refused_ || starting))
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), UiText(kTextNotANumber), this);
-    else if (!refused && refused_)
+    if (refused && (!refused_ || starting)) {
+        const bool notANumber = ReadEditedReal(withoutAffixes(text, prefix(), suffix())).state == EditedReal::Refused;
+        tellRefusal(UiText(notANumber ? kTextNotANumber : kTextNotWhole));
+    } else if (!refused && refused_) {
         QToolTip::hideText();
+    }
     showRefused(refused);
 }
 
@@ -149,6 +194,54 @@ void TFloatSpinEdit::textInterpreted() {
     const QSignalBlocker block(edit);
     edit->setText(typed);
     edit->setCursorPosition(cursor);
+}
+
+// The commit of a typed text, before the spin box interprets it: a value taken or become is
+// set (the text then reads as it), a refusal brings back the value from before the edit and
+// says why. The spin box then finds an acceptable text and keeps it.
+void TFloatSpinEdit::commitEdit() {
+    if (!editing_) return;
+    const CommittedNumber c = CommitTypedNumber(withoutAffixes(lineEdit()->text(), prefix(), suffix()), range_, decimals());
+    switch (c.outcome) {
+    case CommitOutcome::Taken:
+    case CommitOutcome::Became:
+        showRefused(false);
+        QDoubleSpinBox::setValue(c.value);
+        break;
+    case CommitOutcome::Unchanged:
+        QDoubleSpinBox::setValue(valueBeforeEdit_);
+        break;
+    default:
+        QDoubleSpinBox::setValue(valueBeforeEdit_);
+        showRefused(true);
+        tellRefusal(RefusalText(c, range_, locale().decimalPoint().front()));
+        break;
+    }
+    valueBeforeEdit_ = value();
+    editing_ = false;
+    if (refused_) refusedTimer_.start(kRefusedFrameMs, this);
+}
+
+void TFloatSpinEdit::tellRefusal(const QString& reason) {
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
+}
+
+void TFloatSpinEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) commitEdit();
+    QDoubleSpinBox::keyPressEvent(e);
+}
+
+void TFloatSpinEdit::focusOutEvent(QFocusEvent* e) {
+    commitEdit();
+    QDoubleSpinBox::focusOutEvent(e);
+}
+
+void CommitFocusedEditor() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* e = qobject_cast<TFloatSpinEdit*>(w)) {
+            e->commitEdit();
+            return;
+        }
 }
 
 void TFloatSpinEdit::editingEnded() {
@@ -165,9 +258,21 @@ void TFloatSpinEdit::timerEvent(QTimerEvent* e) {
     showRefused(false);
 }
 
+// A step goes no further out of the design range than the value already is: it stops at the
+// range's end, and a value set in code outside the range stays put when stepped outwards.
 void TFloatSpinEdit::stepBy(int steps) {
     showRefused(false);
-    QDoubleSpinBox::stepBy(steps);
+    const double from = value();
+    const double to = from + steps * singleStep();
+    double held = to;
+    if (steps > 0 && to > range_.maximum) held = std::max(from, range_.maximum);
+    if (steps < 0 && to < range_.minimum) held = std::min(from, range_.minimum);
+    if (held == to) {
+        QDoubleSpinBox::stepBy(steps);
+        return;
+    }
+    QDoubleSpinBox::setValue(held);
+    selectAll();
 }
 
 void TFloatSpinEdit::showRefused(bool refused) {
@@ -294,7 +399,9 @@ void TLinkLabel::applyColors(bool hover) {
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
+    CommitFocusedEditor();
+    Q_EMIT clicked();
 }
 
 void TLinkLabel::enterEvent(QEnterEvent* e) {
@@ -391,7 +498,9 @@ void TImage::mousePressEvent(QMouseEvent* e) {
 
 void TImage::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
+    CommitFocusedEditor();
+    Q_EMIT clicked();
 }
 
 void TImage::enterEvent(QEnterEvent* e) {

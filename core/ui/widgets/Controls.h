@@ -1,9 +1,10 @@
 #pragma once
 // The control layer: the behaviour every page relies on, in one place.
-//  - Spin edits show a fixed number of decimals, step by a fixed increment and enforce no
-//    minimum or maximum; the value read back is the shown, rounded value; a value set in code
-//    runs the change handler when the shown value changes. They read the decimal comma and the
-//    decimal point alike and refuse, visibly, a text that is not a number.
+//  - Spin edits show a fixed number of decimals and step by a fixed increment; the value read
+//    back is the shown, rounded value; a value set in code runs the change handler when the
+//    shown value changes. They read the decimal comma and the decimal point alike and refuse,
+//    visibly, a text that is not a number. Their design range holds for what the user types
+//    and is checked when the edit is committed, never per keystroke (CommitTypedNumber).
 //  - Combo boxes: a selection set in code runs no handler; Change fires on user actions only.
 //  - Radio groups, check boxes, radio buttons: a state set in code runs the click handler when
 //    the state changes.
@@ -41,22 +42,73 @@ QString Hint(const QWidget* control);
 QString ShortHint(const QString& hint);
 QString LongHint(const QString& hint);
 
+// What an editor of a number takes when the user commits an edit (Enter, leaving the editor, a
+// button pressed that takes the focus). Ranges are inclusive; an editor without a range of its
+// own still takes no value beyond +-1e15, so no typed number is ever infinite.
+struct EditorRange {
+    double minimum = -1e15;
+    double maximum = 1e15;
+    // A value below the minimum becomes this one instead of being refused ("0 or less becomes 1"
+    // on an editor of whole numbers is a minimum of 1 that becomes 1).
+    bool belowBecomes = false;
+    double becomes = 0;
+    // An editor of whole numbers (no decimals) that rounds a typed real, halves to even, instead
+    // of refusing its decimal separator.
+    bool roundsToWhole = false;
+};
+enum class CommitOutcome {
+    Taken,      // the typed number, rounded to the editor's decimals
+    Became,     // below the range: the range's "becomes" value
+    Unchanged,  // nothing typed yet ("", "-", ","): the editor shows its value again
+    NotANumber, // refused: not a number
+    NotWhole,   // refused: a decimal separator in an editor of whole numbers
+    OutOfRange, // refused: a number outside the range
+};
+struct CommittedNumber {
+    CommitOutcome outcome = CommitOutcome::Unchanged;
+    double value = 0; // for Taken and Became: the value the editor takes
+};
+// The one rule for a committed edit: the typed text read by ReadEditedReal, rounded to the
+// editor's decimals (halves to even), then held against the range.
+CommittedNumber CommitTypedNumber(const QString& typed, const EditorRange& range, int decimals);
+// The reason for a refusal in the current language, the range written with the decimal
+// separator the editor shows; empty for an outcome that is not a refusal.
+QString RefusalText(const CommittedNumber& c, const EditorRange& range, QChar separator);
+
 // Floating-point spin edit. It reads a typed real with ReadEditedReal (core/Numbers.h): the
 // decimal comma and the decimal point alike, whatever the locale, never a group separator; it
 // shows its value with the user's decimal separator. A typed text that is not a number is
 // refused: the editor keeps the value it had before the edit, frames itself in red and says so
 // in a tooltip; leaving the editor brings back the text of that value, and the red frame goes
 // a moment later.
+// The design range holds for what the user types. While the user types, a number outside it is
+// not taken (the value stays, the text stays as typed, nothing is framed: "0" on the way to
+// "0.5" is no error); when the edit is committed, CommitTypedNumber decides: a value below the
+// range becomes the range's "becomes" value where it has one, and the editor shows it; any
+// other refusal keeps the value from before the edit and is shown like a text that is not a
+// number, the tooltip naming the range. An editor of whole numbers refuses a decimal separator
+// at once (or, with roundsToWhole, rounds at the commit): it never joins the digits around it.
+// A value set in code (setValue: a settings file, a tank's record, another model) is taken as
+// it is, inside the range or not: a stored value is never changed nor lost by being shown, and
+// the models bound their own inputs. The spin buttons and arrow keys step no further out of
+// the range than the value already is.
 class TFloatSpinEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
     explicit TFloatSpinEdit(QWidget* parent = nullptr, int decimals = 2, double step = 1);
-    // The design range: kept for the record, never enforced.
+    // The design range, which holds for typed values (see above).
     void setDesignRange(double minimum, double maximum);
-    double designMinimum() const { return designMin_; }
-    double designMaximum() const { return designMax_; }
+    // Below the design range a typed value becomes v.
+    void setBelowBecomes(double v);
+    void setRoundsToWhole(bool rounds);
+    const EditorRange& designRange() const { return range_; }
+    double designMinimum() const { return range_.minimum; }
+    double designMaximum() const { return range_.maximum; }
     double Value() const { return value(); }
     void setValue(double v);
+    // Commits a pending edit as Enter would (a page's button that takes no focus calls it
+    // before it reads the editor); nothing when the user is not editing.
+    void commitEdit();
 
     QValidator::State validate(QString& input, int& pos) const override;
     double valueFromText(const QString& text) const override;
@@ -82,6 +134,8 @@ Q_SIGNALS:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
 
@@ -91,13 +145,19 @@ private:
     void textInterpreted();
     void editingEnded();
     void showRefused(bool refused);
-    double designMin_ = 0, designMax_ = 0;
+    void tellRefusal(const QString& reason);
+    EditorRange range_;
     bool editing_ = false;      // the user has typed since the last edit ended
     double valueBeforeEdit_ = 0;
     bool refused_ = false;      // the red frame is shown
     QBasicTimer refusedTimer_;  // ends the red frame; nothing to allocate for each editor
     Linked linked_;
 };
+
+// Commits the edit of the number editor that holds the focus, if any: a clickable picture or
+// link takes no focus, so before it tells its click (a page's calculate picture reading the
+// editors) it commits as leaving the editor would.
+void CommitFocusedEditor();
 
 // Combo box whose Change runs on user actions only.
 class TComboBox : public QComboBox {

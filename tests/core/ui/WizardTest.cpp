@@ -31,6 +31,7 @@
 #include "i18n/TermsOfUse.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
+#include "support/TypedKeys.h"
 #include "storage/TextFile.h"
 
 namespace {
@@ -487,11 +488,38 @@ TEST_F(Wizard, VolumesOfZeroOrLessAreReplacedAndLargerOnesKept) {
     EXPECT_EQ(wizard->SEStartUp04WWVol->Value(), 1);
     wizard->SEStartUp04TankVol->setValue(1500);
     EXPECT_EQ(wizard->SEStartUp04TankVol->Value(), 1500);
-    // The volumes are whole litres or gallons: a decimal separator is not taken.
-    wizard->SEStartUp04TankVol->selectAll();
-    QTest::keyClicks(wizard->SEStartUp04TankVol, QStringLiteral("450."));
-    EXPECT_EQ(wizard->SEStartUp04TankVol->text(), QStringLiteral("450"));
-    EXPECT_EQ(wizard->SEStartUp04TankVol->Value(), 450);
+}
+
+// Typed key by key: the gallons are whole numbers, "80.5" is refused (never read as 805), what is
+// 0 or less becomes 10 or 1 when the edit is committed, and a large volume is taken.
+TEST_F(Wizard, VolumesTypedKeyByKey) {
+    toUnits();
+    QWidget* window = wizard->SEStartUp04TankVol->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TFloatSpinEdit* tank = wizard->SEStartUp04TankVol;
+    TFloatSpinEdit* wc = wizard->SEStartUp04WWVol;
+    // Enter in the volume moves on to the water change, which commits the volume.
+    TypeAndEnter(tank, "1500");
+    EXPECT_EQ(tank->Value(), 1500);
+    EXPECT_TRUE(wc->hasFocus());
+    const char* const notWhole[] = {"80.5", "80,5", "450."};
+    for (const char* t : notWhole) {
+        TypeAndEnter(tank, t);
+        EXPECT_EQ(tank->Value(), 1500) << t;
+        EXPECT_EQ(tank->text(), QStringLiteral("1500")) << t;
+    }
+    TypeAndEnter(tank, "80");
+    EXPECT_EQ(tank->Value(), 80);
+    TypeAndEnter(tank, "0");
+    EXPECT_EQ(tank->Value(), 10);
+    TypeAndEnter(tank, "05");
+    EXPECT_EQ(tank->Value(), 5);
+    TypeAndEnter(wc, "-5");
+    EXPECT_EQ(wc->Value(), 1);
+    TypeAndEnter(wc, "601");
+    EXPECT_EQ(wc->Value(), 601);
 }
 
 TEST(TermsOfUse, EveryLanguageHasItsOwnTextOfSimilarLength) {

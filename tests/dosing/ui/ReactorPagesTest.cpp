@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/TForm1.h"
 #include "core/FormatSettings.h"
@@ -23,6 +24,7 @@
 #include "storage/SettingsModel.h"
 #include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
+#include "support/TypedKeys.h"
 #include "support/TankSheetDriver.h"
 
 namespace {
@@ -82,6 +84,31 @@ TEST_F(ReactorPages, TheFlowFollowsMillilitresAndMinutes) {
 
 // The twins show the start values' water in meq/l and ppm from the first start on, and the
 // result's captions follow the language like the rest of the page.
+// Typed key by key and committed with Enter: every valid value can be typed, "0 or less"
+// becomes 1 and "below 0.1" becomes 0.1 only at the commit, and the whole millilitres refuse a
+// decimal separator. 50 ml in 0.5 minutes: 50 x 1440 / 0.5 = 144000 ml = 144.0 litres a day.
+TEST_F(ReactorPages, MinutesAndMillilitresTypedKeyByKey) {
+    giveTank(400);
+    CaReactorPage& p = reactor();
+    TypeAndEnter(p.CaX_Measure_ml, "50");
+    const struct { const char* typed; double minutes; const char* litresPerDay; } minutes[] = {
+        {"0.5", 0.5, "144.0"}, {"0,5", 0.5, "144.0"}, {"05", 5, "14.4"}, {"0", 0.1, "720.0"}, {"0.05", 0.1, "720.0"}, {"30", 30, "2.4"},
+    };
+    for (const auto& c : minutes) {
+        TypeAndEnter(p.CaX_Measure_mins, c.typed);
+        EXPECT_EQ(p.CaX_Measure_mins->value(), c.minutes) << c.typed;
+        EXPECT_EQ(p.LCaXFlowrate->text(), UiText(1548) + QStringLiteral(" ") + shown(c.litresPerDay) + QStringLiteral(" ") + UiText(1546))
+            << c.typed;
+    }
+    const struct { const char* typed; double ml; } millilitres[] = {{"-10", 1}, {"0", 1}, {"05", 5}, {"12.5", 5}, {"120", 120}};
+    for (const auto& c : millilitres) {
+        TypeAndEnter(p.CaX_Measure_ml, c.typed);
+        EXPECT_EQ(p.CaX_Measure_ml->value(), c.ml) << c.typed;
+    }
+    TypeAndEnter(p.SECaX_Measure_TankCa, "-50");
+    EXPECT_EQ(p.SECaX_Measure_TankCa->value(), 1);
+}
+
 TEST_F(ReactorPages, TheTwinsAndCaptionsFollowFromTheStart) {
     giveTank(400);
     CaReactorPage& p = reactor();

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <vector>
 
 #include "app/TForm1.h"
 #include "core/Numbers.h"
@@ -35,6 +36,7 @@
 #include "journal/ui/WaterParamsPage.h"
 #include "salt/ui/SaltingPage.h"
 #include "support/ProcessState.h"
+#include "support/TypedKeys.h"
 #include "support/TankSheetDriver.h"
 
 namespace {
@@ -187,6 +189,35 @@ TEST_F(EntryForm, ACalibratedNewEntryIsStoredCorrectedAndItsEditAsEntered) {
         f.BtnSaveWPs->click();
     });
     EXPECT_DOUBLE_EQ(form->State.LocalMeasurements[1].Values[4], 410);
+}
+
+// Typed key by key and committed with Enter: the whole-number calcium refuses "431,5" (never
+// 4315), a negative alkalinity and a salinity above 40 psu are refused, and what is saved is
+// what the editors kept.
+TEST_F(EntryForm, ValuesTypedKeyByKeyAreHeldToTheirRanges) {
+    // Per slot: the value taken first, then texts refused one after the other (the value stays).
+    const struct { int slot; const char* taken; double value; std::vector<const char*> refused; } cases[] = {
+        {4, "431", 431, {"431,5", "431.5", "-50"}}, // Ca, whole mg/l
+        {6, "7,5", 7.5, {"-5"}},                    // KH in dKH
+        {12, "35,2", 35.2, {"55", "-5"}},           // salinity 0..40 psu
+    };
+    newEntry([&](TFormWPEdit& f) {
+        for (const auto& c : cases) {
+            TFloatSpinEdit* e = f.EditOfSlot(c.slot);
+            TypeAndEnter(e, c.taken);
+            EXPECT_EQ(e->Value(), c.value) << c.slot;
+            for (const char* t : c.refused) {
+                TypeAndEnter(e, t);
+                EXPECT_EQ(e->Value(), c.value) << c.slot << ": " << t;
+            }
+        }
+        f.BtnSaveWPs->click();
+    });
+    ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
+    const TMeasurementRec& r = form->State.LocalMeasurements[1];
+    EXPECT_EQ(r.Values[4], 431);
+    EXPECT_EQ(r.Values[6], 7.5);
+    EXPECT_DOUBLE_EQ(r.RawSalinity, 35.2);
 }
 
 TEST_F(EntryForm, ADoubleClickOnARowOfTheGridEditsItsRecord) {

@@ -25,6 +25,7 @@
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
 #include "journal/JournalTestSupport.h"
+#include "journal/WorkbookCheck.h"
 #include "journal/Measurements.h"
 #include "journal/ui/WPGridView.h"
 #include "journal/ui/WaterParamsPage.h"
@@ -255,28 +256,6 @@ TEST_F(JournalPage, AnotherPagesNoteIsSavedAndShown) {
 
 // --- The workbook -----------------------------------------------------------------------------
 
-// The workbook read back by openpyxl (tests/journal/check_workbook.py), cell by cell.
-QString checkWorkbook(const QString& file, const QJsonObject& expected) {
-    QTemporaryDir dir;
-    QFile spec(dir.filePath("expected.json"));
-    if (!spec.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write the expectations");
-    spec.write(QJsonDocument(expected).toJson());
-    spec.close();
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORLO_SOURCE_DIR "/tests/journal/check_workbook.py"), file, spec.fileName()});
-    if (!p.waitForFinished(60000)) return QStringLiteral("python3 did not run (install python3 and python3-openpyxl)");
-    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitCode() == 0 ? QString() : out;
-}
-
-QJsonObject cell(int row, int col, const QString& text) {
-    return {{"row", row}, {"col", col}, {"type", "s"}, {"value", text}};
-}
-QJsonObject number(int row, int col, double v, const char* format) {
-    return {{"row", row}, {"col", col}, {"type", "n"}, {"value", v}, {"format", format}};
-}
-QJsonObject none(int row, int col) { return {{"row", row}, {"col", col}, {"type", "none"}}; }
-
 TEST_F(JournalPage, WorkbookExportReadBackCellByCell) {
     DecimalSeparatorScope comma(QLatin1Char(','));
     form->State.Units.Alkalinity = 2;
@@ -306,14 +285,14 @@ TEST_F(JournalPage, WorkbookExportReadBackCellByCell) {
     const QDateTime localA = QDateTime(QDate(2024, 1, 10), QTime(8, 0), Qt::UTC).toLocalTime();
     const QString dateA = localA.toString("dd.MM.yyyy") + "   " + localA.toString("hh:mm:ss");
     QJsonArray cells{
-        cell(1, 1, UiText(91, 2)), cell(2, 1, UiText(62, 2)), cell(2, 2, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)),
-        cell(3, 1, UiText(78, 2)), cell(3, 2, "[Reef 1 / 300l]  "), none(4, 1),
-        cell(5, 1, UiText(62, 2)), cell(5, 2, "Sal."), cell(5, 18, "Alk"), cell(5, 70, UiText(106, 2)),
-        cell(6, 2, "[psu]"), cell(6, 18, "[mEq/l]"), cell(6, 64, QString::fromUtf8("[µg/l]")),
+        sheetText(1, 1, UiText(91, 2)), sheetText(2, 1, UiText(62, 2)), sheetText(2, 2, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)),
+        sheetText(3, 1, UiText(78, 2)), sheetText(3, 2, "[Reef 1 / 300l]  "), sheetEmpty(4, 1),
+        sheetText(5, 1, UiText(62, 2)), sheetText(5, 2, "Sal."), sheetText(5, 18, "Alk"), sheetText(5, 70, UiText(106, 2)),
+        sheetText(6, 2, "[psu]"), sheetText(6, 18, "[mEq/l]"), sheetText(6, 64, QString::fromUtf8("[µg/l]")),
         // Grid row 2 (B, newest) at sheet row 7, grid row 3 (A) at sheet row 8.
-        number(7, 2, 35, "0.00"), number(7, 18, 2.9, "0.0"), cell(7, 13, "-"), none(7, 70),
-        cell(8, 1, dateA), number(8, 13, 5.123, "0.00"), number(8, 64, 12.3, "0.0"), cell(8, 2, "-"),
-        cell(8, 70, QString::fromUtf8("Wasserwechsel äöü")), none(8, 71), none(9, 1),
+        sheetNumber(7, 2, 35, "0.00"), sheetNumber(7, 18, 2.9, "0.0"), sheetText(7, 13, "-"), sheetEmpty(7, 70),
+        sheetText(8, 1, dateA), sheetNumber(8, 13, 5.123, "0.00"), sheetNumber(8, 64, 12.3, "0.0"), sheetText(8, 2, "-"),
+        sheetText(8, 70, QString::fromUtf8("Wasserwechsel äöü")), sheetEmpty(8, 71), sheetEmpty(9, 1),
     };
     const QString problems = checkWorkbook(target, {{"cells", cells}, {"maxColumn", 70}, {"maxRow", 8}});
     EXPECT_TRUE(problems.isEmpty()) << problems.toStdString();

@@ -122,12 +122,19 @@ TEST_F(SaltingPageTest, TheTargetsTabShowsTheSalinityTargetsOfTheFormatInUse) {
 
 TEST_F(SaltingPageTest, TheWarningsBlinkOutsideTwentyFiveToFortyFivePsu) {
     addTank();
+    // 45 and 45.01 psu lie above the editor's range (0 to 40 psu): typed, they are refused; the
+    // tank's stored target, set in code, still shows them.
+    type(page().SETanksTargetSalDens, QStringLiteral("35"));
+    type(page().SETanksTargetSalDens, QStringLiteral("45.01"));
+    EXPECT_EQ(page().SETanksTargetSalDens->Value(), 35);
     const struct {
         const char* target;
         bool blinks;
-    } cases[] = {{"25", false}, {"24.99", true}, {"45", false}, {"45.01", true}};
+        double stored; // set in code instead of typed
+    } cases[] = {{"25", false, 0}, {"24.99", true, 0}, {"45", false, 45}, {"45.01", true, 45.01}};
     for (const auto& c : cases) {
-        type(page().SETanksTargetSalDens, QString::fromLatin1(c.target));
+        if (c.stored > 0) page().SETanksTargetSalDens->setValue(c.stored);
+        else type(page().SETanksTargetSalDens, QString::fromLatin1(c.target));
         EXPECT_EQ(Tag(page().ImgTargetSalinityWarning), c.blinks ? 1 : 0) << c.target;
         EXPECT_EQ(page().TimerTargetSaltingWarning->isActive(), c.blinks) << c.target;
         if (c.blinks) {
