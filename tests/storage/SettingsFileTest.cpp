@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -398,6 +400,63 @@ TEST_F(SettingsFileTest, FileLengths) {
         // Without line 1473 the stamps start again; a full file holds FALSE.
         EXPECT_EQ(a->model.NimboTankStamp, c.count >= 1473 ? 0 : EncodeDateTime(2000, 1, 1, 12, 0, 0));
     }
+}
+
+// A real that is not a number is written as no number at all (an empty text), and a line or a
+// piece of a line without a number keeps the value its store had before reading: the start value
+// (lines 4 to 7 take their default, as for any empty text). Finite values, however large, are
+// written in full and read back; the largest real is written as the largest 15-digit value
+// within the range (1.79769313486231e308), not as one that rounds beyond it and reads as 0.
+TEST_F(SettingsFileTest, RealsThatAreNoNumbersAreWrittenAsNoValue) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    auto a = make(QStringLiteral("a"));
+    TSettingsModel& m = a->model;
+    m.SaltTargetPsu = nan;      // line 6: default 34.8
+    m.SaltActualDensity = inf;  // line 5: default 1.02319
+    m.EntryPsu = inf;           // line 86: start value 34.8
+    m.EntryDensity = -inf;      // line 85: start value 1.023
+    m.MyStdMg = nan;            // line 27: start value 0
+    m.SEActualMG = 1e308;       // line 16
+    m.SEActualCa = std::numeric_limits<double>::max(); // line 18
+    m.MinSal = -1e-300;         // line 88: 300 zeros after the point, then the digit
+    TTAnkRec& k = a->state.TankList[0];
+    k.Vol = nan, k.WWvol = 20, k.name = QStringLiteral("Riff");
+    k.salTarget = nan, k.SalMin = 34, k.SalMax = inf;
+    const QStringList lines = a->file->BuildLines();
+    for (int n : {5, 6, 27, 85, 86}) EXPECT_EQ(lines[n - 1], QString()) << "line " << n;
+    EXPECT_EQ(lines[15], QStringLiteral("1") + QString(308, QLatin1Char('0')));
+    EXPECT_EQ(lines[17], QStringLiteral("179769313486231") + QString(294, QLatin1Char('0')));
+    EXPECT_EQ(lines[29], QStringLiteral(" 20 Riff"));
+    EXPECT_EQ(lines[270], QStringLiteral(" 34 "));
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(QLatin1String("nan"), Qt::CaseInsensitive)) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1String("inf"), Qt::CaseInsensitive)) << line.toStdString();
+    }
+
+    auto b = make(QStringLiteral("b"));
+    b->state.TankList[0].Vol = 300; // as prepared before reading
+    b->state.TankList[0].salTarget = 35.5;
+    b->state.TankList[0].SalMax = 36;
+    // Up to the tank record lines, whose fields would overwrite the slot's.
+    ASSERT_TRUE(WriteTextFileLines(b->userIni(), lines.mid(0, 1005)));
+    ASSERT_TRUE(b->file->LoadIniFile());
+    EXPECT_FALSE(b->model.SettingsReadErrors);
+    const TSettingsModel& r = b->model;
+    EXPECT_EQ(r.SaltTargetPsu, 34.8);
+    EXPECT_EQ(r.SaltActualDensity, 1.02319);
+    EXPECT_EQ(r.EntryPsu, 34.8);
+    EXPECT_EQ(r.EntryDensity, 1.023);
+    EXPECT_EQ(r.MyStdMg, 0);
+    EXPECT_EQ(r.SEActualMG, 1e308);
+    EXPECT_EQ(r.SEActualCa, 1.79769313486231e308);
+    EXPECT_EQ(r.MinSal, -1e-300);
+    const TTAnkRec& t = b->state.TankList[0];
+    EXPECT_EQ(t.Vol, 300);
+    EXPECT_EQ(t.WWvol, 20);
+    EXPECT_EQ(t.name, QStringLiteral("Riff"));
+    EXPECT_EQ(t.salTarget, 35.5);
+    EXPECT_EQ(t.SalMin, 34);
+    EXPECT_EQ(t.SalMax, 36);
 }
 
 TEST_F(SettingsFileTest, ErrorReportListsTheLinesAndKeepsTheFile) {
