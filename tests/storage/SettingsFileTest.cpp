@@ -307,6 +307,18 @@ TEST_F(SettingsFileTest, LineReadingRules) {
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 0);
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDayPPM, 0);
          }},
+        {"salting lines with decimal commas", {{4, "1,0245"}, {5, "1,0238"}, {6, "35,6"}, {7, "34,6"}, {8, "25,5"}}, [](auto& a) {
+             EXPECT_EQ(a.model.SaltTargetDensity, 1.0245);
+             EXPECT_EQ(a.model.SaltActualDensity, 1.0238);
+             EXPECT_EQ(a.model.SaltTargetPsu, 35.6);
+             EXPECT_EQ(a.model.SaltActualPsu, 34.6);
+             EXPECT_EQ(a.model.SESWTemp, 25.5);
+             EXPECT_DOUBLE_EQ(a.model.SESWTempF, 77.9); // 25.5 * 9 / 5 + 32
+         }},
+        {"an empty real line holds no value", {{16, ""}, {18, "  "}}, [](auto& a) {
+             EXPECT_EQ(a.model.SEActualMG, 1280);
+             EXPECT_EQ(a.model.SEActualCa, 415);
+         }},
         {"trace text with breaks", {{236, "Iod<@CR@>KI"}}, [](auto& a) { EXPECT_EQ(a.model.OwnRecipe.TraceText[1], QStringLiteral("Iod\r\nKI")); }},
         {"fourth trace text", {{1184, "a<@CR@>b"}}, [](auto& a) { EXPECT_EQ(a.model.OwnRecipe.TraceText[4], QStringLiteral("a\r\nb")); }},
         {"boolean with blanks", {{129, " TRUE "}}, [](auto& a) { EXPECT_TRUE(a.model.CBCa); }},
@@ -371,6 +383,8 @@ TEST_F(SettingsFileTest, LineReadingRules) {
         for (const auto& [n, t] : lines) text[n - 1] = t;
         auto inst = make();
         inst->model.LastTankID = QStringLiteral("BEFORE");
+        inst->model.SEActualMG = 1280; // the pages' values before reading
+        inst->model.SEActualCa = 415;
         ASSERT_TRUE(WriteTextFileLines(inst->userIni(), text));
         ASSERT_TRUE(inst->file->LoadIniFile());
         c.check(*inst);
@@ -399,6 +413,35 @@ TEST_F(SettingsFileTest, FileLengths) {
         EXPECT_DOUBLE_EQ(a->model.SEActualMG, c.count > 16 ? 777 : 0);
         // Without line 1473 the stamps start again; a full file holds FALSE.
         EXPECT_EQ(a->model.NimboTankStamp, c.count >= 1473 ? 0 : EncodeDateTime(2000, 1, 1, 12, 0, 0));
+    }
+}
+
+// Every tank slot takes the pages' values once per reading: right after line 270, or at the end
+// of a file that ends before it, with the values of the lines read and the start values of those
+// it lacks; the blocks after line 270 then give each slot its own.
+TEST_F(SettingsFileTest, EveryTankTakesThePagesValuesOnceWhereverTheFileEnds) {
+    for (int count : {0, 29, 124, 269, 270, 271, 1000}) {
+        SCOPED_TRACE(count);
+        QStringList lines = defaultLines();
+        lines[268] = QStringLiteral("380");          // line 269, MinK
+        lines[270] = QStringLiteral("35,1 34,5 35,5"); // line 271, slot 0's salinity targets
+        lines = lines.mid(0, count);
+        auto a = make();
+        a->model.MinK = 7;
+        std::vector<double> copied(MaxTanks, -1);
+        int copies = 0;
+        a->file->Hooks.GUI2TankDataLocal = [&](int slot) {
+            ++copies;
+            copied[slot] = a->model.MinK;
+            a->state.TankList[slot].salTarget = 33; // as the targets page gives it
+        };
+        ASSERT_TRUE(WriteTextFileLines(a->userIni(), lines));
+        ASSERT_TRUE(a->file->LoadIniFile());
+        EXPECT_EQ(copies, MaxTanks);
+        EXPECT_EQ(copied, std::vector<double>(MaxTanks, count >= 269 ? 380 : 7));
+        EXPECT_EQ(a->state.TankList[0].salTarget, count >= 271 ? 35.1 : 33);
+        EXPECT_EQ(a->state.TankList[1].salTarget, count >= 272 ? 0 : 33);
+        EXPECT_FALSE(a->state.TankList[0].HasChanged);
     }
 }
 
