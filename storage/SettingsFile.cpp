@@ -451,10 +451,12 @@ void TSettingsFile::buildTable() {
     set(195, {[&m] { return Real(m.SEAlkPerDay); }, [this, &m](const QString& t) {
                   double v = 0;
                   if (!ReadReal(t, v)) return true;
+                  // The editor of another unit gives the dKH editor its value back, as its change
+                  // handler does: the line is written from that, whether or not the page was made.
                   switch (state_.Units.Alkalinity) {
                   case 1: m.SEAlkPerDay = v; break;
-                  case 2: m.SEAlkPerDayMeq = dKH2Alkalinity(v); break;
-                  case 3: m.SEAlkPerDayPPM = dKH2AlkPPM(v); break;
+                  case 2: m.SEAlkPerDayMeq = dKH2Alkalinity(v), m.SEAlkPerDay = v; break;
+                  case 3: m.SEAlkPerDayPPM = dKH2AlkPPM(v), m.SEAlkPerDay = v; break;
                   default: break;
                   }
                   return true;

@@ -302,10 +302,17 @@ TEST_F(SettingsFileTest, LineReadingRules) {
              EXPECT_NEAR(a.model.MinAlk, 2.49, 0.005);
              EXPECT_DOUBLE_EQ(a.model.MinAlkPPM, 124.95);
          }},
+        // 1.2 dKH is 1.2 / 2.809 = 0.4272 meq/l and 1.2 * 17.85 = 21.42 ppm; the dKH editor, which
+        // the line is written from, takes the value back as the meq/l editor's handler gives it.
         {"alkalinity per day in meq/l", {{124, "1"}, {195, "1.2"}}, [](auto& a) {
-             EXPECT_NEAR(a.model.SEAlkPerDayMeq, 0.427, 0.001);
-             EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 0);
+             EXPECT_NEAR(a.model.SEAlkPerDayMeq, 0.4272, 0.0001);
+             EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 1.2);
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDayPPM, 0);
+         }},
+        {"alkalinity per day in ppm", {{124, "2"}, {195, "1.2"}}, [](auto& a) {
+             EXPECT_NEAR(a.model.SEAlkPerDayPPM, 21.42, 0.01);
+             EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 1.2);
+             EXPECT_DOUBLE_EQ(a.model.SEAlkPerDayMeq, 0);
          }},
         {"salting lines with decimal commas", {{4, "1,0245"}, {5, "1,0238"}, {6, "35,6"}, {7, "34,6"}, {8, "25,5"}}, [](auto& a) {
              EXPECT_EQ(a.model.SaltTargetDensity, 1.0245);
