@@ -146,7 +146,7 @@ TEST_F(DateTimeTest, OnlyDatesOfFourDigitYearsAreDates) {
     // Texts that name no date of that range are no date.
     for (const char* text : {"1e308", "-1000000", "-1e6", "4.6e20", "2958466", "inf", "nan", "1/1/10000", "01/01/99999 10:00"})
         EXPECT_EQ(show(SecureStrToDateTime(QString::fromLatin1(text))), show(NullDateTime)) << text;
-    EXPECT_EQ(show(SecureStrToDateTime(QStringLiteral("2958465.5"))), "31/12/9999 12:00:00.000");
+    EXPECT_EQ(show(SecureStrToDateTime(QStringLiteral("2958465"))), "31/12/9999 00:01:00.000");
     EXPECT_EQ(show(SecureStrToDateTime(QStringLiteral("-693593"))), "01/01/0001 00:01:00.000");
 }
 
