@@ -4,15 +4,27 @@
 #include <QTimeZone>
 #include <cmath>
 
+#include "core/Numbers.h"
 #include "core/Texts.h"
 
 namespace {
 constexpr double kMsecPerDay = 86400000.0;
+constexpr long long kLastMsecOfDay = 86399999;
 const QDate kEpoch(1899, 12, 30);
+constexpr int kFirstYear = 1, kLastYear = 9999;
+// The day numbers of 1 January 0001 and 31 December 9999.
+constexpr double kFirstDay = -693593, kLastDay = 2958465;
 } // namespace
 
+// Before the epoch the time of day counts away from the date part, so the first day's last
+// moment lies below its number, and the last day's last moment above.
+const TDateTime MinDateTime = kFirstDay;
+const TDateTime MaxDateTime = kLastDay + kLastMsecOfDay / kMsecPerDay;
+
+bool IsDateTimeInRange(TDateTime value) { return value > kFirstDay - 1 && value < kLastDay + 1; }
+
 bool TryEncodeDateTime(const TDateTimeParts& p, TDateTime& out) {
-    if (!QDate::isValid(p.year, p.month, p.day)) return false;
+    if (p.year < kFirstYear || p.year > kLastYear || !QDate::isValid(p.year, p.month, p.day)) return false;
     if (p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 || p.second < 0 || p.second > 59 ||
         p.msec < 0 || p.msec > 999)
         return false;
@@ -29,17 +41,26 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
     return v;
 }
 
+namespace {
+TDateTimeParts NullDateTimeParts() { return {1980, 12, 31, 12, 0, 0, 1}; }
+} // namespace
+
 TDateTimeParts DecodeDateTime(TDateTime value) {
     TDateTimeParts p;
-    if (!std::isfinite(value)) return p;
+    if (!IsDateTimeInRange(value)) return NullDateTimeParts();
     double days = std::trunc(value);
-    long long ms = std::llround(std::fabs(value - days) * kMsecPerDay);
-    if (ms >= static_cast<long long>(kMsecPerDay)) { // rounded up to the next midnight
-        ms = 0;
-        days += value >= 0 ? 1 : -1;
+    long long ms = ClampedInt<long long>(std::round(std::fabs(value - days) * kMsecPerDay));
+    if (ms > kLastMsecOfDay) { // rounded up to the next midnight, unless that lies beyond the range
+        const double next = days + (value >= 0 ? 1 : -1);
+        if (next >= kFirstDay && next <= kLastDay) {
+            ms = 0;
+            days = next;
+        } else {
+            ms = kLastMsecOfDay;
+        }
     }
     // One conversion of the day number for all three parts.
-    kEpoch.addDays(static_cast<qint64>(days)).getDate(&p.year, &p.month, &p.day);
+    kEpoch.addDays(ClampedInt<qint64>(days)).getDate(&p.year, &p.month, &p.day);
     p.hour = static_cast<int>(ms / 3600000);
     p.minute = static_cast<int>(ms / 60000 % 60);
     p.second = static_cast<int>(ms / 1000 % 60);
@@ -160,12 +181,17 @@ bool readDateTime(const QString& text, QChar dateSep, DateOrder order, TDateTime
 bool readWithLocale(const QString& text, TDateTime& out) {
     const QLocale loc = QLocale::system();
     const QDateTime dt = loc.toDateTime(text, QLocale::ShortFormat);
-    if (dt.isValid()) { out = QDateTimeToTDateTime(dt); return true; }
+    if (dt.isValid()) {
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        if (TryEncodeDateTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()}, out)) return true;
+    }
     const QDate d = loc.toDate(text, QLocale::ShortFormat);
-    if (d.isValid()) { out = EncodeDateTime(d.year(), d.month(), d.day()); return true; }
+    if (d.isValid() && TryEncodeDateTime({d.year(), d.month(), d.day()}, out)) return true;
+    // A day number: only one of a date the files can hold.
     bool ok = false;
     const double v = loc.toDouble(text, &ok);
-    if (ok && std::isfinite(v)) { out = v; return true; }
+    if (ok && IsDateTimeInRange(v)) { out = v; return true; }
     return false;
 }
 
@@ -224,7 +250,7 @@ QString FormatTDateTime(const QString& format, TDateTime value, const TFormatSet
     return out;
 }
 
-bool IsNullDate(TDateTime value) { return value == 0 || std::floor(value) == NullDate; }
+bool IsNullDate(TDateTime value) { return value == 0 || std::floor(value) == NullDate || !IsDateTimeInRange(value); }
 
 QString FormatShownDateTime(const QString& format, TDateTime value, const TFormatSettings& settings) {
     return IsNullDate(value) ? QString() : FormatTDateTime(format, value, settings);

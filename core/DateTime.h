@@ -19,9 +19,19 @@ struct TDateTimeParts {
     int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0, msec = 0;
 };
 
-// False when a part is out of range (month 1..12, a real day of that month, hour 0..23, ...).
+// The dates the files can hold, whose year has four digits: 1 January 0001 00:00 to
+// 31 December 9999 23:59:59.999. A value outside (or not a number at all) is no date.
+extern const TDateTime MinDateTime;
+extern const TDateTime MaxDateTime;
+bool IsDateTimeInRange(TDateTime value);
+
+// False when a part is out of range (year 1..9999, month 1..12, a real day of that month,
+// hour 0..23, ...).
 bool TryEncodeDateTime(const TDateTimeParts& parts, TDateTime& out);
+// 0 when a part is out of range.
 TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
+// The parts of a date-time; a value that is no date (IsDateTimeInRange false) gives the parts of
+// NullDateTime, the stored value for a missing date.
 TDateTimeParts DecodeDateTime(TDateTime value);
 
 // The same wall-clock date and time as a QDateTime of the given kind, and back.
@@ -47,8 +57,8 @@ TDateTime SecureStrToDateTime(const QString& DateStr);
 // quotes is copied as it stands.
 QString FormatTDateTime(const QString& format, TDateTime value, const TFormatSettings& settings);
 
-// True for a date that was never set: 0 (30 December 1899) or the stored null date (any time of
-// 31 December 1980).
+// True for a date that was never set: 0 (30 December 1899), the stored null date (any time of
+// 31 December 1980), or a value that is no date.
 bool IsNullDate(TDateTime value);
 // A date-time as the user sees it (the display settings by default): the empty text for a date never
 // set. Every date the program shows goes through here.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@ constexpr int kDefaultSaltNr = 48;
 constexpr int kDefaultRecipeNr = 116;
 constexpr int kLastRecipeNr = 140;
 constexpr int kSettingsTabCount = 10;
+constexpr int kLineCopiedIntoTanks = 270; // the last line of the pages' values that every tank slot takes
 constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -41,7 +43,23 @@ constexpr int kRowSecretsUnavailable = 2040, kRowDamagedFileKept = 2041, kRowSet
 // and its password.
 bool IsMaskedLine(int line) { return line == 674 || line == 675 || line == 749 || line == 750; }
 
-QString Real(double v) { return FormatRealGeneral(v); }
+// A real line: a value that is not a number (NaN, an infinity) is written as no number at all,
+// an empty text, which reads as "no value" and leaves the line's store as it was. A finite value
+// is written in full; one so large that its 15 digits would round beyond the range of a real is
+// written as the largest that does not.
+QString Real(double v) {
+    if (!std::isfinite(v)) return {};
+    constexpr double kLargestWritten = 1.79769313486231e308;
+    return FormatRealGeneral(std::clamp(v, -kLargestWritten, kLargestWritten));
+}
+
+// The real a line or a piece of one holds; false for an empty text (or blanks only), which holds
+// no value. Any other text reads as ParseFloatLenient reads it, 0 when it cannot be read.
+bool ReadReal(QStringView text, double& v) {
+    if (text.trimmed().isEmpty()) return false;
+    v = ParseFloatLenient(text);
+    return true;
+}
 
 double RoundedWhole(double v) { return std::nearbyint(v); }
 
@@ -62,7 +80,7 @@ bool ReadThree(const QString& text, T& a, T& b, T& c) {
         if constexpr (std::is_same_v<T, int>) {
             return ReadIniInt(t, out);
         } else {
-            out = ParseFloatLenient(t);
+            ReadReal(t, out);
             return true;
         }
     };
@@ -213,7 +231,7 @@ void TSettingsFile::buildTable() {
     auto spare = [&](int line, const QString& text) { set(line, {[text] { return text; }, {}}); };
     auto real = [&](int line, double& v, std::function<void()> after = {}) {
         set(line, {[&v] { return Real(v); }, [&v, after](const QString& t) {
-                       v = ParseFloatLenient(t);
+                       ReadReal(t, v);
                        if (after) after();
                        return true;
                    }});
@@ -329,8 +347,8 @@ void TSettingsFile::buildTable() {
         set(30 + t, {[&tank] { return Real(tank.Vol) + QLatin1Char(' ') + Real(tank.WWvol) + QLatin1Char(' ') + EncodeRecordText(tank.name); },
                      [&tank, &m](const QString& line) {
                          QStringView rest = line, piece;
-                         if (TakePiece(rest, piece)) tank.Vol = ParseFloatLenient(piece);
-                         if (TakePiece(rest, piece)) tank.WWvol = ParseFloatLenient(piece);
+                         if (TakePiece(rest, piece)) ReadReal(piece, tank.Vol);
+                         if (TakePiece(rest, piece)) ReadReal(piece, tank.WWvol);
                          tank.name = DecodeRecordText(rest.toString());
                          if (!tank.name.isEmpty()) m.TankChooser.append(tank.name);
                          return true;
@@ -431,11 +449,14 @@ void TSettingsFile::buildTable() {
     real(194, m.SECaPerDay);
     // Alkalinity per day, in dKH: into the control of the alkalinity unit in use.
     set(195, {[&m] { return Real(m.SEAlkPerDay); }, [this, &m](const QString& t) {
-                  const double v = ParseFloatLenient(t);
+                  double v = 0;
+                  if (!ReadReal(t, v)) return true;
+                  // The editor of another unit gives the dKH editor its value back, as its change
+                  // handler does: the line is written from that, whether or not the page was made.
                   switch (state_.Units.Alkalinity) {
                   case 1: m.SEAlkPerDay = v; break;
-                  case 2: m.SEAlkPerDayMeq = dKH2Alkalinity(v); break;
-                  case 3: m.SEAlkPerDayPPM = dKH2AlkPPM(v); break;
+                  case 2: m.SEAlkPerDayMeq = dKH2Alkalinity(v), m.SEAlkPerDay = v; break;
+                  case 3: m.SEAlkPerDayPPM = dKH2AlkPPM(v), m.SEAlkPerDay = v; break;
                   default: break;
                   }
                   return true;
@@ -510,7 +531,7 @@ void TSettingsFile::buildTable() {
     index(267, m.RGChangeDPISettings, 4, false);
     real(268, m.MyK);
     real(269, m.MinK);
-    real(270, m.MaxK, [this] { stepAfterLine270(); });
+    real(kLineCopiedIntoTanks, m.MaxK, [this] { stepAfterLine270(); });
 
     // Lines 271-670 and 1108-1157: three values per slot.
     for (int t = 0; t < MaxTanks; ++t) {
@@ -858,6 +879,9 @@ bool TSettingsFile::LoadIniFile() {
             m.SettingsReadErrors = true;
         }
     }
+    // A file of an older version that ends before line 270 still gives every slot the pages'
+    // values, those it held and the start values of the lines it lacks.
+    if (count < kLineCopiedIntoTanks) stepAfterLine270();
     m.SettingsLoading = false;
     checkCurrentSaltNr();
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
@@ -497,13 +498,26 @@ void SaltingPage::registerSteps() {
         m.SaveSaltingDocu = SaltingSaveAsDocu;
     });
     s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+        SetLinked(SESWTemp, m.SESWTemp);
+        SetLinked(SESWTempF, m.SESWTempF);
+        if (InputFormatSpec(m.RGInputFormatSalinity)) RGInputFormatSalinity->setItemIndex(m.RGInputFormatSalinity);
+        // The readings in the format read, which the tank slots take from the editors (a file
+        // without tank blocks gives every tank these); the values themselves come after the
+        // format's handler, which derives them from the editors, so that they are the file's.
+        {
+            const bool wasLocked = std::exchange(ctx_.State.SalinityEditLock, true);
+            const double target[4] = {m.SaltTargetPsu, m.SaltTargetDensity, m.SaltTargetCond, m.SaltTargetRelDensity};
+            const double actual[4] = {m.SaltActualPsu, m.SaltActualDensity, m.SaltActualCond, m.SaltActualRelDensity};
+            if (const int f = inputFormat(); InputFormatSpec(f)) {
+                SetLinked(SETanksTargetSalDens, StoredOrStandard(f, target[f]));
+                SetLinked(SETanksActualSalDens, StoredOrStandard(f, actual[f]));
+            }
+            ctx_.State.SalinityEditLock = wasLocked;
+        }
         Values.TargetDensity = m.SaltTargetDensity, Values.ActualDensity = m.SaltActualDensity;
         Values.TargetSalinityPsu = m.SaltTargetPsu, Values.ActualSalinityPsu = m.SaltActualPsu;
         Values.TargetConductivity = m.SaltTargetCond, Values.ActualConductivity = m.SaltActualCond;
         Values.TargetRelDensity = m.SaltTargetRelDensity, Values.ActualRelDensity = m.SaltActualRelDensity;
-        SetLinked(SESWTemp, m.SESWTemp);
-        SetLinked(SESWTempF, m.SESWTempF);
-        if (InputFormatSpec(m.RGInputFormatSalinity)) RGInputFormatSalinity->setItemIndex(m.RGInputFormatSalinity);
         Choice.CurrentSaltNr = m.CurrentSaltNr;
         // The salt list with the own salts read; its item is applied after the last line.
         PaintSaltCombobox();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "core/DateTime.h"
 
@@ -101,6 +103,51 @@ TEST_F(DateTimeTest, ADateNeverSetIsShownEmpty) {
         {EncodeDateTime(2024, 3, 5, 14, 30), "05.03.2024 14:30"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatShownDateTime(format, c.value).toStdString(), c.shown) << c.value;
+}
+
+// The files hold dates of four-digit years: 1 January 0001 (day -693593, the days from it to
+// 30 December 1899 counted by hand: 1898 years of 365 days, 460 leap days, 363 days of 1899) to
+// 31 December 9999 (day 2958465). A value outside, or no number, is no date: it decodes as the
+// stored null date, is written as that, is shown as nothing, and a text naming one is not read
+// as a date.
+TEST_F(DateTimeTest, OnlyDatesOfFourDigitYearsAreDates) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { const char* what; TDateTime value; bool date; const char* written; } cases[] = {
+        {"the first day", -693593, true, "01/01/0001 00:00:00.000"},
+        {"the first day's last moment", -693593 - 86399999 / 86400000.0, true, "01/01/0001 23:59:59.999"},
+        {"the day before it", -693594, false, "31/12/1980 12:00:00.001"},
+        {"the last day's last moment", 2958465 + 86399999 / 86400000.0, true, "31/12/9999 23:59:59.999"},
+        {"a moment that rounds up beyond the last day", 2958466 - 0.1 / 86400000.0, true, "31/12/9999 23:59:59.999"},
+        {"the day after the last", 2958466, false, "31/12/1980 12:00:00.001"},
+        {"a million days before the epoch", -1e6, false, "31/12/1980 12:00:00.001"},
+        {"1e308 days", 1e308, false, "31/12/1980 12:00:00.001"},
+        {"4.6e20 days", 4.6e20, false, "31/12/1980 12:00:00.001"},
+        {"minus 4.6e20 days", -4.6e20, false, "31/12/1980 12:00:00.001"},
+        {"an infinity", inf, false, "31/12/1980 12:00:00.001"},
+        {"not a number", std::nan(""), false, "31/12/1980 12:00:00.001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsDateTimeInRange(c.value), c.date);
+        EXPECT_EQ(show(c.value), c.written);
+        if (!c.date) {
+            EXPECT_TRUE(IsNullDate(c.value));
+            EXPECT_EQ(FormatShownDateTime(QStringLiteral("dd.mm.yyyy"), c.value), QString());
+        }
+    }
+    EXPECT_EQ(MinDateTime, -693593.0);
+    EXPECT_EQ(show(MaxDateTime), "31/12/9999 23:59:59.999");
+    // Years outside 1 to 9999 are refused when encoded.
+    TDateTime out = 7;
+    EXPECT_FALSE(TryEncodeDateTime({10000, 1, 1}, out));
+    EXPECT_FALSE(TryEncodeDateTime({0, 1, 1}, out));
+    EXPECT_FALSE(TryEncodeDateTime({-839, 2, 2}, out));
+    EXPECT_EQ(out, 7);
+    // Texts that name no date of that range are no date.
+    for (const char* text : {"1e308", "-1000000", "-1e6", "4.6e20", "2958466", "inf", "nan", "1/1/10000", "01/01/99999 10:00"})
+        EXPECT_EQ(show(SecureStrToDateTime(QString::fromLatin1(text))), show(NullDateTime)) << text;
+    EXPECT_EQ(show(SecureStrToDateTime(QStringLiteral("2958465"))), "31/12/9999 00:01:00.000");
+    EXPECT_EQ(show(SecureStrToDateTime(QStringLiteral("-693593"))), "01/01/0001 00:01:00.000");
 }
 
 // The tests run with TZ=Europe/Berlin (CET/CEST, the rules of the date concerned).

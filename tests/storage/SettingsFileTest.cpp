@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,10 +302,29 @@ TEST_F(SettingsFileTest, LineReadingRules) {
              EXPECT_NEAR(a.model.MinAlk, 2.49, 0.005);
              EXPECT_DOUBLE_EQ(a.model.MinAlkPPM, 124.95);
          }},
+        // 1.2 dKH is 1.2 / 2.809 = 0.4272 meq/l and 1.2 * 17.85 = 21.42 ppm; the dKH editor, which
+        // the line is written from, takes the value back as the meq/l editor's handler gives it.
         {"alkalinity per day in meq/l", {{124, "1"}, {195, "1.2"}}, [](auto& a) {
-             EXPECT_NEAR(a.model.SEAlkPerDayMeq, 0.427, 0.001);
-             EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 0);
+             EXPECT_NEAR(a.model.SEAlkPerDayMeq, 0.4272, 0.0001);
+             EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 1.2);
              EXPECT_DOUBLE_EQ(a.model.SEAlkPerDayPPM, 0);
+         }},
+        {"alkalinity per day in ppm", {{124, "2"}, {195, "1.2"}}, [](auto& a) {
+             EXPECT_NEAR(a.model.SEAlkPerDayPPM, 21.42, 0.01);
+             EXPECT_DOUBLE_EQ(a.model.SEAlkPerDay, 1.2);
+             EXPECT_DOUBLE_EQ(a.model.SEAlkPerDayMeq, 0);
+         }},
+        {"salting lines with decimal commas", {{4, "1,0245"}, {5, "1,0238"}, {6, "35,6"}, {7, "34,6"}, {8, "25,5"}}, [](auto& a) {
+             EXPECT_EQ(a.model.SaltTargetDensity, 1.0245);
+             EXPECT_EQ(a.model.SaltActualDensity, 1.0238);
+             EXPECT_EQ(a.model.SaltTargetPsu, 35.6);
+             EXPECT_EQ(a.model.SaltActualPsu, 34.6);
+             EXPECT_EQ(a.model.SESWTemp, 25.5);
+             EXPECT_DOUBLE_EQ(a.model.SESWTempF, 77.9); // 25.5 * 9 / 5 + 32
+         }},
+        {"an empty real line holds no value", {{16, ""}, {18, "  "}}, [](auto& a) {
+             EXPECT_EQ(a.model.SEActualMG, 1280);
+             EXPECT_EQ(a.model.SEActualCa, 415);
          }},
         {"trace text with breaks", {{236, "Iod<@CR@>KI"}}, [](auto& a) { EXPECT_EQ(a.model.OwnRecipe.TraceText[1], QStringLiteral("Iod\r\nKI")); }},
         {"fourth trace text", {{1184, "a<@CR@>b"}}, [](auto& a) { EXPECT_EQ(a.model.OwnRecipe.TraceText[4], QStringLiteral("a\r\nb")); }},
@@ -369,6 +390,8 @@ TEST_F(SettingsFileTest, LineReadingRules) {
         for (const auto& [n, t] : lines) text[n - 1] = t;
         auto inst = make();
         inst->model.LastTankID = QStringLiteral("BEFORE");
+        inst->model.SEActualMG = 1280; // the pages' values before reading
+        inst->model.SEActualCa = 415;
         ASSERT_TRUE(WriteTextFileLines(inst->userIni(), text));
         ASSERT_TRUE(inst->file->LoadIniFile());
         c.check(*inst);
@@ -398,6 +421,92 @@ TEST_F(SettingsFileTest, FileLengths) {
         // Without line 1473 the stamps start again; a full file holds FALSE.
         EXPECT_EQ(a->model.NimboTankStamp, c.count >= 1473 ? 0 : EncodeDateTime(2000, 1, 1, 12, 0, 0));
     }
+}
+
+// Every tank slot takes the pages' values once per reading: right after line 270, or at the end
+// of a file that ends before it, with the values of the lines read and the start values of those
+// it lacks; the blocks after line 270 then give each slot its own.
+TEST_F(SettingsFileTest, EveryTankTakesThePagesValuesOnceWhereverTheFileEnds) {
+    for (int count : {0, 29, 124, 269, 270, 271, 1000}) {
+        SCOPED_TRACE(count);
+        QStringList lines = defaultLines();
+        lines[268] = QStringLiteral("380");          // line 269, MinK
+        lines[270] = QStringLiteral("35,1 34,5 35,5"); // line 271, slot 0's salinity targets
+        lines = lines.mid(0, count);
+        auto a = make();
+        a->model.MinK = 7;
+        std::vector<double> copied(MaxTanks, -1);
+        int copies = 0;
+        a->file->Hooks.GUI2TankDataLocal = [&](int slot) {
+            ++copies;
+            copied[slot] = a->model.MinK;
+            a->state.TankList[slot].salTarget = 33; // as the targets page gives it
+        };
+        ASSERT_TRUE(WriteTextFileLines(a->userIni(), lines));
+        ASSERT_TRUE(a->file->LoadIniFile());
+        EXPECT_EQ(copies, MaxTanks);
+        EXPECT_EQ(copied, std::vector<double>(MaxTanks, count >= 269 ? 380 : 7));
+        EXPECT_EQ(a->state.TankList[0].salTarget, count >= 271 ? 35.1 : 33);
+        EXPECT_EQ(a->state.TankList[1].salTarget, count >= 272 ? 0 : 33);
+        EXPECT_FALSE(a->state.TankList[0].HasChanged);
+    }
+}
+
+// A real that is not a number is written as no number at all (an empty text), and a line or a
+// piece of a line without a number keeps the value its store had before reading: the start value
+// (lines 4 to 7 take their default, as for any empty text). Finite values, however large, are
+// written in full and read back; the largest real is written as the largest 15-digit value
+// within the range (1.79769313486231e308), not as one that rounds beyond it and reads as 0.
+TEST_F(SettingsFileTest, RealsThatAreNoNumbersAreWrittenAsNoValue) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    auto a = make(QStringLiteral("a"));
+    TSettingsModel& m = a->model;
+    m.SaltTargetPsu = nan;      // line 6: default 34.8
+    m.SaltActualDensity = inf;  // line 5: default 1.02319
+    m.EntryPsu = inf;           // line 86: start value 34.8
+    m.EntryDensity = -inf;      // line 85: start value 1.023
+    m.MyStdMg = nan;            // line 27: start value 0
+    m.SEActualMG = 1e308;       // line 16
+    m.SEActualCa = std::numeric_limits<double>::max(); // line 18
+    m.MinSal = -1e-300;         // line 88: 300 zeros after the point, then the digit
+    TTAnkRec& k = a->state.TankList[0];
+    k.Vol = nan, k.WWvol = 20, k.name = QStringLiteral("Riff");
+    k.salTarget = nan, k.SalMin = 34, k.SalMax = inf;
+    const QStringList lines = a->file->BuildLines();
+    for (int n : {5, 6, 27, 85, 86}) EXPECT_EQ(lines[n - 1], QString()) << "line " << n;
+    EXPECT_EQ(lines[15], QStringLiteral("1") + QString(308, QLatin1Char('0')));
+    EXPECT_EQ(lines[17], QStringLiteral("179769313486231") + QString(294, QLatin1Char('0')));
+    EXPECT_EQ(lines[29], QStringLiteral(" 20 Riff"));
+    EXPECT_EQ(lines[270], QStringLiteral(" 34 "));
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(QLatin1String("nan"), Qt::CaseInsensitive)) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1String("inf"), Qt::CaseInsensitive)) << line.toStdString();
+    }
+
+    auto b = make(QStringLiteral("b"));
+    b->state.TankList[0].Vol = 300; // as prepared before reading
+    b->state.TankList[0].salTarget = 35.5;
+    b->state.TankList[0].SalMax = 36;
+    // Up to the tank record lines, whose fields would overwrite the slot's.
+    ASSERT_TRUE(WriteTextFileLines(b->userIni(), lines.mid(0, 1005)));
+    ASSERT_TRUE(b->file->LoadIniFile());
+    EXPECT_FALSE(b->model.SettingsReadErrors);
+    const TSettingsModel& r = b->model;
+    EXPECT_EQ(r.SaltTargetPsu, 34.8);
+    EXPECT_EQ(r.SaltActualDensity, 1.02319);
+    EXPECT_EQ(r.EntryPsu, 34.8);
+    EXPECT_EQ(r.EntryDensity, 1.023);
+    EXPECT_EQ(r.MyStdMg, 0);
+    EXPECT_EQ(r.SEActualMG, 1e308);
+    EXPECT_EQ(r.SEActualCa, 1.79769313486231e308);
+    EXPECT_EQ(r.MinSal, -1e-300);
+    const TTAnkRec& t = b->state.TankList[0];
+    EXPECT_EQ(t.Vol, 300);
+    EXPECT_EQ(t.WWvol, 20);
+    EXPECT_EQ(t.name, QStringLiteral("Riff"));
+    EXPECT_EQ(t.salTarget, 35.5);
+    EXPECT_EQ(t.SalMin, 34);
+    EXPECT_EQ(t.SalMax, 36);
 }
 
 TEST_F(SettingsFileTest, ErrorReportListsTheLinesAndKeepsTheFile) {

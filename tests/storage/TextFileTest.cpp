@@ -231,9 +231,9 @@ TEST_P(DateFieldsInEveryLocale, DirectFormMatchesTheGeneralFormatter) {
         {"first year", EncodeDateTime(1, 1, 1, 1, 2, 3), "01/01/0001 01:02:03"},
         {"two-digit year", EncodeDateTime(99, 5, 6), "06/05/0099"},
         {"last four-digit year", EncodeDateTime(9999, 12, 31, 23, 59, 59), "31/12/9999 23:59:59"},
-        {"five-digit year", EncodeDateTime(9999, 12, 31, 12, 0, 0) + 1, "01/01/10000 12:00:00"},
-        {"before the first year", EncodeDateTime(1, 1, 1) - 1, nullptr},
-        {"not a number", std::nan(""), "30/12/1899"},
+        {"beyond the last four-digit year: the null date", EncodeDateTime(9999, 12, 31, 12, 0, 0) + 1, "31/12/1980 12:00:00"},
+        {"before the first year: the null date", EncodeDateTime(1, 1, 1) - 1, "31/12/1980 12:00:00"},
+        {"not a number: the null date", std::nan(""), "31/12/1980 12:00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -15,16 +16,19 @@
 #include "app/TForm1.h"
 #include "core/FormatSettings.h"
 #include "core/Identifiers.h"
+#include "core/Numbers.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "salt/ui/SaltingPage.h"
 #include "storage/AnimalFiles.h"
 #include "storage/CalendarFile.h"
 #include "storage/DocuPicFile.h"
 #include "storage/MeasurementFile.h"
 #include "storage/RecordLine.h"
+#include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
 #include "support/ProcessState.h"
 #include "support/ReadOnlyFolder.h"
@@ -256,6 +260,147 @@ TEST_F(DataSurvival, AWindowsSettingsFileOfAnOlderVersionKeepsEveryValue) {
         // The tank record lines give both tanks the recipe.
         for (int tank : {0, 1}) EXPECT_EQ(SplitRecordLine(lines[1006 - 1 + tank])->at(44), QStringLiteral("57")) << tank;
         EXPECT_TRUE(boxes.empty()) << Texts().join('\n').toStdString();
+    }
+}
+
+namespace {
+
+// The lines of the older file, typed by hand as a German Windows machine wrote them: cp1252 (the
+// "ü" of the second tank's name is byte 0xFC, the "Ö" of a timer's name 0xD6), decimal commas, two
+// tanks with the second selected, and values far from the start values. A line not listed holds
+// "0" (a spare line or a zero), the empty tank slots "0 0 ". The salinity input format (line 12)
+// and the salting page's psu values (lines 6 and 7) are those of each case (below).
+const std::map<int, const char*> kOlderLines = {
+    {1, "35,1"}, {2, "24,5"}, {3, "1,0235"}, {4, "1,0245"}, {5, "1,0238"}, {8, "25,5"}, {14, "12"}, {16, "1280"}, {18, "415"}, {21, "53,1"}, {22, "52,6"}, {23, "1"},
+    {24, "35,6"}, {25, "1,0245"}, {26, "53,4"}, {27, "1320"}, {28, "430"}, {29, "25,5"},
+    {30, "450 45 Riff Wohnzimmer"}, {31, "120,5 12 Becken K\xfc" "che"},
+    {80, "1"}, {82, "2"}, {83, "1"}, {84, "1"}, {85, "1,0241"}, {86, "34,9"}, {87, "52,9"},
+    {88, "34,5"}, {89, "35,5"}, {90, "1,024"}, {91, "1,026"}, {92, "52"}, {93, "54"}, {94, "1250"}, {95, "1450"},
+    {96, "400"}, {97, "460"}, {98, "0,05"}, {100, "0,2"}, {101, "5"}, {102, "1"}, {103, "15"}, {104, "0,05"},
+    {105, "0,02"}, {106, "0,1"}, {107, "8,5"}, {108, "7"}, {109, "9,5"}, {110, "0,05"}, {112, "0,1"}, {113, "8,2"},
+    {114, "7,9"}, {115, "8,4"}, {116, "0,06"}, {118, "0,2"}, {119, "8"}, {120, "6"}, {121, "10"}, {122, "1"}, {124, "1"},
+    {125, "7,8"}, {129, "TRUE"}, {130, "TRUE"}, {134, "TRUE"}, {136, "TRUE"}, {140, "12,5"}, {141, "30"}, {142, "1,5"},
+    {143, "40"}, {144, "30"}, {145, "TRUE"}, {146, "20"}, {147, "1,0262"}, {148, "1,0262"}, {149, "1,0255"},
+    {150, "1,0258"}, {151, "1,0262"}, {152, "1,025"}, {153, "1,027"}, {157, "TRUE"}, {162, "1"}, {172, "3"},
+    {177, "420"}, {178, "7,5"}, {179, "1300"}, {181, "14"}, {182, "TRUE"}, {183, "7"}, {184, "1"}, {186, "5"},
+    {187, "10"}, {188, "20"}, {189, "1"}, {190, "2"}, {191, "3"}, {193, "7"}, {194, "3,5"}, {195, "0,8"}, {196, "1,5"},
+    {199, "75"},
+    {203, "50"}, {206, "5000"}, {207, "5000"}, {208, "5000"}, {209, "2000"}, {210, "Kalium-Test"}, {211, "\xd6lwechsel"},
+    {215, "7"}, {216, "8"}, {217, "4"}, {218, "5"}, {219, "TRUE"}, {220, "TRUE"}, {226, "57"}, {245, "5"},
+    {246, "6"}, {262, "1"}, {263, "60"}, {264, "10"}, {265, "8,5"}, {266, "TRUE"}, {267, "1"}, {268, "400"}, {269, "380"},
+    {270, "420"},
+};
+
+// Start values of lines that a shorter file lacks, as the program has them before any file is
+// read (the stores that are not controls): the salting page's readings, the last readings of the
+// measurement entry form, the timers, the calendar form, the chart window and the flags.
+const std::map<int, const char*> kStartValues = {
+    {80, "-1"}, {82, "0"}, {83, "0"}, {84, "0"}, {85, "1.023"}, {86, "34.8"}, {87, "52.8"}, {136, "FALSE"},
+    {148, "1.026"}, {149, "1.025"}, {150, "1.026"}, {181, "50"}, {182, "FALSE"},
+    {183, "0"}, {186, "3"}, {187, "3"}, {188, "3"}, {189, "0"}, {190, "0"}, {191, "0"}, {215, "3"}, {216, "3"},
+    {217, "0"}, {218, "0"}, {219, "FALSE"}, {220, "FALSE"}, {224, "FALSE"}, {231, "0"}, {704, "TRUE"}, {705, "TRUE"},
+    {744, "0"}, {747, "0"}, {748, "FALSE"}, {1158, "TRUE"}, {1191, "FALSE"}, {1213, "TRUE"}, {1473, "FALSE"},
+    {1475, "TRUE"}, {1476, "TRUE"},
+};
+
+// The salting page in each input format. In psu its readings are the psu values themselves: the
+// target the standard target salinity (line 24), the actual reading 34.6 psu. In density they are
+// the densities (the target the standard target density of line 25, the actual reading line 5)
+// and the psu values are theirs by the seawater equation (1.0245 at 25 °C about 36.583 psu,
+// 1.0238 at 25.5 °C, line 8, about 35.860 psu), which the page works out again from the readings
+// as it takes them: they are compared to 0.001 psu.
+struct Format {
+    const char* line12;
+    const char* line6;
+    const char* line7;
+    double tolerance; // of lines 6 and 7
+};
+const Format kPsu{"0", "35,6", "34,6", 0}, kDensity{"1", "36,583", "35,860", 0.001};
+
+std::map<int, const char*> OlderLines(const Format& f) {
+    std::map<int, const char*> lines = kOlderLines;
+    lines[12] = f.line12;
+    lines[6] = f.line6;
+    lines[7] = f.line7;
+    return lines;
+}
+
+QByteArray OlderFile(const std::map<int, const char*>& lines, int lastLine, char separator) {
+    QByteArray file;
+    for (int n = 1; n <= lastLine; ++n) {
+        const auto it = lines.find(n);
+        QByteArray line = it != lines.end() ? QByteArray(it->second) : (n >= 32 && n <= 79 ? QByteArray("0 0 ") : QByteArray("0"));
+        line.replace(',', separator); // no text of the file holds a comma
+        file += line + "\r\n";
+    }
+    return file;
+}
+
+// Two texts that hold the same values: blank-separated pieces, those that are numbers compared as
+// numbers ("8,5" and "8.5", "1,024" and "1,0240" are the same), the others as texts.
+::testing::AssertionResult SameValues(const QString& expected, const QString& written, double tolerance = 0) {
+    const QStringList a = expected.split(QLatin1Char(' ')), b = written.split(QLatin1Char(' '));
+    bool same = a.size() == b.size();
+    for (qsizetype i = 0; same && i < a.size(); ++i) {
+        const EditedRealText x = ReadEditedReal(a[i]), y = ReadEditedReal(b[i]);
+        if (x.state == EditedReal::Number && y.state == EditedReal::Number)
+            same = std::fabs(x.value - y.value) <= tolerance;
+        else
+            same = a[i] == b[i];
+    }
+    if (same) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected [" << expected.toStdString() << "], written [" << written.toStdString() << "]";
+}
+
+} // namespace
+
+// A settings file of an older version, shorter than the one written now (ending after line 29,
+// 124, 200 or 270): every value it holds survives a start and a normal close, in the pages and in
+// the file written back, and every line it lacks is written with the start value it had.
+TEST_F(DataSurvival, AnOlderSettingsFileOfFewerLinesKeepsEveryValueItHolds) {
+    struct Case {
+        int lastLine;
+        char separator;
+        const Format& format;
+    };
+    const Case cases[] = {{29, ',', kDensity}, {124, ',', kDensity}, {124, '.', kPsu}, {200, '.', kDensity},
+                          {200, ',', kPsu},     {270, ',', kDensity}, {270, '.', kPsu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("a file that ends after line %1, decimal '%2', salinity input format %3")
+                         .arg(c.lastLine).arg(QLatin1Char(c.separator)).arg(QLatin1String(c.format.line12)).toStdString());
+        const std::map<int, const char*> older = OlderLines(c.format);
+        QDir(DataRoot()).removeRecursively();
+        QDir().mkpath(DataRoot());
+        const QString ini = QDir(DataRoot()).filePath(kSettingsFileName);
+        ASSERT_TRUE(WriteWholeFile(ini, OlderFile(older, c.lastLine, c.separator)));
+        {
+            TForm1 form;
+            Start(form);
+            if (c.lastLine >= 80) {
+                EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
+                EXPECT_EQ(form.State.CurrentTankIndex, 1);
+            }
+            // The salting page shows the file's readings of the tank on show.
+            const bool density = &c.format == &kDensity;
+            EXPECT_EQ(form.Salting->SETanksActualSalDens->Value(), density ? 1.0238 : 34.6);
+            EXPECT_EQ(form.Salting->SESWTemp->Value(), 25.5);
+            EXPECT_EQ(form.TargetSheet->MyStdSal->Value(), 35.6);
+            EXPECT_EQ(form.TargetSheet->MyStdDens->Value(), 1.0245);
+            form.FormClose();
+        }
+        QStringList lines;
+        ASSERT_TRUE(ReadTextFileLines(ini, lines));
+        ASSERT_EQ(lines.size(), kSettingsLineCount);
+        for (const auto& [n, text] : older) {
+            if (n > c.lastLine) continue;
+            EXPECT_TRUE(SameValues(DecodeCp1252(text), lines[n - 1], n == 6 || n == 7 ? c.format.tolerance : 0)) << "line " << n;
+        }
+        for (const auto& [n, text] : kStartValues) {
+            if (n <= c.lastLine) continue;
+            EXPECT_TRUE(SameValues(QString::fromLatin1(text), lines[n - 1])) << "line " << n << ", missing";
+        }
+        EXPECT_TRUE(boxes.empty()) << Texts().join('\n').toStdString();
+        boxes.clear();
     }
 }
 
