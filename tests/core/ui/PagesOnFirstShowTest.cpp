@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
@@ -173,8 +174,8 @@ protected:
             c.pairs[CalCa] = {true, 422, 380};
             StoreRefCalibration(c, t);
         };
-        const QByteArray bytes = SettingsFileOfTanks(QDir::tempPath() + QStringLiteral("/orlo_pages_fixture"),
-                                                     {{QStringLiteral("Reef"), 400, 40, 35.2, calibrated}}, 35.2);
+        const QTemporaryDir scratch; // a folder of its own: test programs run side by side
+        const QByteArray bytes = SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2, calibrated}}, 35.2);
         ASSERT_FALSE(bytes.isEmpty());
         QDir().mkpath(DataRoot());
         QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
@@ -493,8 +494,8 @@ TEST_F(PagesOnFirstShow, TheDosingPagesComputeWithTheRecipeInUseWithoutItsTab) {
         {"the own recipe after the others", 0, 2},
     };
     for (const Case& c : cases) ASSERT_GE(c.recipe, 0) << c.what;
-    const QByteArray bytes = SettingsFileOfTanks(QDir::tempPath() + QStringLiteral("/orlo_pages_fixture"),
-                                                 {{QStringLiteral("Reef"), 400, 40, 35.2}, {QStringLiteral("Nano"), 60, 6, 35}}, 35.2);
+    const QTemporaryDir scratch;
+    const QByteArray bytes = SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2}, {QStringLiteral("Nano"), 60, 6, 35}}, 35.2);
     ASSERT_FALSE(bytes.isEmpty());
     QDir().mkpath(DataRoot());
     QFile file(DataRoot() + QStringLiteral("/Korvi.ini"));

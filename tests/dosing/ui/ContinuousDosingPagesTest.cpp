@@ -18,6 +18,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/Numbers.h"
+#include "core/Seawater.h"
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
@@ -467,6 +468,10 @@ TEST_F(ContinuousDosing, SalinityCompensationTakesTheTargetReadingAt25DegreesByT
         EXPECT_EQ(form->BalLiqInfoForm->SETanksActualSalinity->text(), fixed(c.psu, 2)) << c.what;
         EXPECT_NEAR(form->Dosing->HandOver.CompensationSalinity, c.psu, 0.005) << c.what;
     }
+    // Written to the letter, the relative density would be the conversion page's field (start
+    // value 1.02617), whatever the tank holds: 1.02617 x 0.9971 = 1.02319 g/cm3 at 25 °C, 34.86 psu
+    // instead of the tank's 39.09 above.
+    EXPECT_NEAR(Density2Salinity(25, 1.02617 * DensityH2O(25)), 34.86, 0.005);
     // The one-off correction takes the same reading (density 1.0264 at 25 °C).
     salt.RGInputFormatSalinity->setItemIndex(1);
     SetLinked(salt.SETanksTargetSalDens, 1.0264);
