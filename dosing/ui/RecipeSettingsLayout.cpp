@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -526,9 +525,9 @@ void RecipeSettingsPage::buildMiscTab(QWidget* page) {
     LRecomemendation4Waterchange = label(PanRecomemendation4Waterchange, "LRecomemendation4Waterchange", QRect(6, 4, 318, 20));
     ERecommendation4Waterchange = named(new QLineEdit(PanRecomemendation4Waterchange), "ERecommendation4Waterchange");
     ERecommendation4Waterchange->setGeometry(6, 28, 100, 24);
-    ERecommendetInterval4Waterchange = named(new QLineEdit(PanRecomemendation4Waterchange), "ERecommendetInterval4Waterchange");
-    ERecommendetInterval4Waterchange->setGeometry(114, 28, 60, 24);
-    ERecommendetInterval4Waterchange->setValidator(new QIntValidator(0, 520, ERecommendetInterval4Waterchange));
+    // Whole weeks, in the editor of whole numbers (a decimal separator is refused, never dropped).
+    ERecommendetInterval4Waterchange = spin(PanRecomemendation4Waterchange, "ERecommendetInterval4Waterchange", QRect(114, 28, 60, 24), 0, 1, 0, 520);
+    ERecommendetInterval4Waterchange->setButtonSymbols(QAbstractSpinBox::NoButtons);
     label(PanRecomemendation4Waterchange, "LWeeks4Waterchange", QRect(180, 30, 140, 20));
     PanRecomemendation4Waterchange->hide();
     PicEditingNotAllowed6 = sign(page, "PicEditingNotAllowed6", Artwork::Sign::Locked, QRect(700, 160, 22, 22));

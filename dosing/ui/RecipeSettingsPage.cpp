@@ -327,7 +327,7 @@ void RecipeSettingsPage::connectHandlers() {
     connect(SESeparateTraceAmountFract, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::SESeparateTraceAmountFractChange);
     connect(SESeparateTraceAmountPercent, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::SESeparateTraceAmountPercentChange);
     connect(ERecommendation4Waterchange, &QLineEdit::textChanged, this, &RecipeSettingsPage::PaintRecomemendation4Waterchange);
-    connect(ERecommendetInterval4Waterchange, &QLineEdit::textChanged, this, &RecipeSettingsPage::PaintRecomemendation4Waterchange);
+    connect(ERecommendetInterval4Waterchange, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::PaintRecomemendation4Waterchange);
     // The whole handler of the mode, with the Ca/Alk status page's part, runs by its name.
     connect(RG_Ca_Alk_Adaptation, &TRadioGroup::Click, this, [this] { ctx_.Handlers.run(CaAlkAdaptationClick); });
     connect(CB_NaCl_freeSalt_YN, &QCheckBox::toggled, this, &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick);
@@ -554,7 +554,7 @@ void RecipeSettingsPage::publish() {
     e.MaxMgPerDay = LinkedValue(MaxMgPerDay);
     e.WaterchangeMode = RGBalLiqRecommendedWaterchangeMode->ItemIndex();
     e.WaterchangeText = ERecommendation4Waterchange->text();
-    e.WaterchangeWeeks = ERecommendetInterval4Waterchange->text().toInt();
+    e.WaterchangeWeeks = ClampedInt(ERecommendetInterval4Waterchange->Value());
     Q_EMIT ctx_.Events.recipeChanged();
 }
 
@@ -593,7 +593,7 @@ TRecipeEditors RecipeSettingsPage::ReadEditors() const {
     e.SepTraceAmountPercent = LinkedValue(SESeparateTraceAmountPercent);
     e.WaterchangeMode = RGBalLiqRecommendedWaterchangeMode->ItemIndex();
     e.WaterchangeText = ERecommendation4Waterchange->text();
-    e.WaterchangeWeeks = ERecommendetInterval4Waterchange->text().toInt();
+    e.WaterchangeWeeks = ClampedInt(ERecommendetInterval4Waterchange->Value());
     return e;
 }
 
@@ -636,7 +636,7 @@ void RecipeSettingsPage::PaintEditors(const TRecipeEditors& e) {
     SetLinked(SESeparateTraceAmountPercent, e.SepTraceAmountPercent);
     if (e.WaterchangeMode >= 0 && e.WaterchangeMode <= 2) RGBalLiqRecommendedWaterchangeMode->setItemIndex(e.WaterchangeMode);
     ERecommendation4Waterchange->setText(e.WaterchangeText);
-    ERecommendetInterval4Waterchange->setText(QString::number(e.WaterchangeWeeks));
+    ERecommendetInterval4Waterchange->setValue(e.WaterchangeWeeks);
 }
 
 // --- Applying a recipe ------------------------------------------------------------------------
@@ -830,7 +830,7 @@ void RecipeSettingsPage::PaintRecomemendation4Waterchange() {
     // a built-in recipe was chosen in between.
     if (TCAM_Recipe* own = ownInUse(); own && !ctx_.State.GuiUpdating) {
         own->WaterchangeRecTxt = ERecommendation4Waterchange->text();
-        own->WaterchangeRecNrWeeks = ERecommendetInterval4Waterchange->text().toInt();
+        own->WaterchangeRecNrWeeks = ClampedInt(ERecommendetInterval4Waterchange->Value());
     }
     publish();
 }

@@ -154,7 +154,8 @@ public:
     TRadioGroup* RGBalLiqRecommendedWaterchangeMode;
     QWidget* PanRecomemendation4Waterchange;
     QLabel* LRecomemendation4Waterchange;
-    QLineEdit *ERecommendation4Waterchange, *ERecommendetInterval4Waterchange;
+    QLineEdit* ERecommendation4Waterchange;
+    TFloatSpinEdit* ERecommendetInterval4Waterchange;
 
     // The pictures of a recipe that hides its definitions and of one that cannot be edited.
     TImage *PicViewingNotAllowed, *PicViewingNotAllowedB, *PicViewingNotAllowedC, *PicViewingNotAllowedD;

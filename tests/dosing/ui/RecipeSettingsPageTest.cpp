@@ -27,6 +27,7 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "dosing/ui/RecipeWindow.h"
+#include "support/TypedKeys.h"
 #include "support/TankSheetDriver.h"
 
 namespace {
@@ -189,6 +190,24 @@ TEST_F(RecipeTab, OwnRecipeEditorsKeepTheirRules) {
     EXPECT_EQ(text(page().SEMsSatCa), fixed(800, 2));
     EXPECT_EQ(form->Settings.OwnRecipe.Ca, 800);
     EXPECT_FALSE(page().CBTrace[2]->isChecked());
+}
+
+// The recommended interval is in whole weeks: a typed decimal separator is refused, never
+// dropped ("2.5" would otherwise become 25 weeks).
+TEST_F(RecipeTab, TheWaterChangeIntervalTakesWholeWeeksOnly) {
+    apply(0);
+    page().RGBalLiqRecommendedWaterchangeMode->setItemIndex(1);
+    TFloatSpinEdit* weeks = page().ERecommendetInterval4Waterchange;
+    ASSERT_TRUE(shown(weeks));
+    TypeAndEnter(weeks, "3");
+    EXPECT_EQ(form->Settings.OwnRecipe.WaterchangeRecNrWeeks, 3);
+    for (const char* typed : {"2.5", "2,5"}) {
+        TypeAndEnter(weeks, typed);
+        EXPECT_EQ(weeks->value(), 3) << typed;
+        EXPECT_EQ(form->Settings.OwnRecipe.WaterchangeRecNrWeeks, 3) << typed;
+    }
+    TypeAndEnter(weeks, "12");
+    EXPECT_EQ(form->Settings.OwnRecipe.WaterchangeRecNrWeeks, 12);
 }
 
 TEST_F(RecipeTab, ATraceAmountUnderABuiltInRecipeMarksTheTankAndLeavesTheOwnRecipe) {
