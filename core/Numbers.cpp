@@ -153,6 +153,10 @@ QString FormatRealFixed(double value, int decimals, QChar separator) {
     return out;
 }
 
+QString FormatAmountFixed(double value, int decimals, QChar separator) {
+    return value >= 0 && std::isfinite(value) ? FormatRealFixed(value, decimals, separator) : QStringLiteral("---");
+}
+
 QString FormatRealGeneral(double value, QChar separator) {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
     // 15 significant digits as d.dddddddddddddde±x, then laid out without the exponent.

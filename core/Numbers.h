@@ -58,6 +58,9 @@ double ZeroIfNegative(double AValue);
 QString FormatRealFixed(double value, int decimals, QChar separator);
 // Up to 15 significant digits, trailing zeros dropped (settings lines): "34,8".
 QString FormatRealGeneral(double value, QChar separator);
+// An amount to weigh or pour in the fixed form: "---" for one below 0 or that is no number (NaN
+// or infinite), which no scale or measuring cup shows.
+QString FormatAmountFixed(double value, int decimals, QChar separator);
 // The same with the user's decimal separator (LocaleDecimalSeparator).
 QString FormatRealFixed(double value, int decimals);
 QString FormatRealGeneral(double value);

@@ -281,8 +281,7 @@ namespace {
 const QString kNoAmount = QStringLiteral("---");
 
 QString saltText(double grams, int unit, QChar separator) {
-    if (!(grams >= 0)) return kNoAmount;
-    return unit == 2 ? FormatRealFixed(Gram2Ounces(grams), 1, separator) : FormatRealFixed(grams, 0, separator);
+    return unit == 2 ? FormatAmountFixed(Gram2Ounces(grams), 1, separator) : FormatAmountFixed(grams, 0, separator);
 }
 } // namespace
 

@@ -34,10 +34,10 @@ QString TraceListLine(double containerMl, double amountPer1L, double concFactor,
     QString amount, unit;
     if (dosingVolumeUnit == 2) {
         const double a = dry ? Gram2Ounces(amountPer1L) : MilliLiter2Fl_oz(amountPer1L);
-        amount = FormatRealFixed(containerMl * concFactor * a / 1000, 2, separator);
+        amount = FormatAmountFixed(containerMl * concFactor * a / 1000, 2, separator);
         unit = dry ? QStringLiteral(" [oz] ") : QStringLiteral(" [fl oz ] ");
     } else {
-        amount = FormatRealFixed(containerMl * concFactor * amountPer1L / 1000, 1, separator);
+        amount = FormatAmountFixed(containerMl * concFactor * amountPer1L / 1000, 1, separator);
         unit = dry ? QStringLiteral(" [g] ") : QStringLiteral(" [ml] ");
     }
     return amount + unit + productName + QStringLiteral("\r\n");

@@ -332,6 +332,9 @@ TEST_F(BallingChem, LiquidDosingPieces) {
     EXPECT_EQ(TraceListLine(2000, 5, 1, 0, 1, "Iodine", '.'), "10.0 [ml] Iodine\r\n");
     EXPECT_EQ(TraceListLine(2000, 5, 0.5, 1, 1, "Iodine", ','), "5,0 [g] Iodine\r\n");
     EXPECT_EQ(TraceListLine(1000, 5, 1, 0, 2, "x", '.'), "0.17 [fl oz ] x\r\n");
+    // A trace amount below 0 (or a container without a number) pours nothing to show.
+    EXPECT_EQ(TraceListLine(2000, -5, 1, 0, 1, "Iodine", '.'), "--- [ml] Iodine\r\n");
+    EXPECT_EQ(TraceListLine(std::nan(""), 5, 1, 1, 2, "Iodine", '.'), "--- [oz] Iodine\r\n");
     struct Bar { double percent; int recipe, page; bool warning; };
     const Bar bars[] = {{120.7, 100, 120, true}, {100, 100, 100, false}, {49.9, 49, 49, false}};
     for (const Bar& b : bars) {

@@ -1,3 +1,5 @@
+#include <limits>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -180,6 +182,19 @@ TEST_F(NoPoXRecipesTest, StockSolution) {
     EXPECT_EQ(s.names, "");
     ProcessStateGuard german(1);
     EXPECT_EQ(NoPoXStockSolution(16, 1, 1).names, "Osmosewasser\r\nActive-BAK");
+}
+
+// No amount to pour below 0 or without a number, whatever reaches the model: row 9 mixes
+// 1000 ml of vodka per litre of stock and doses 0.0075 ml per litre of tank at its second level.
+TEST_F(NoPoXRecipesTest, NoAmountToPourIsNegativeOrNoNumber) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double litres : {-1.0, -0.001, std::nan(""), inf}) {
+        EXPECT_EQ(NoPoXStockSolution(9, litres, 1).amounts, "--- [ml]") << litres;
+        EXPECT_EQ(NoPoXStockSolution(9, litres, 2).amounts, "--- [fl oz]") << litres;
+        EXPECT_EQ(NoPoXDailyDose(9, 1, litres, 1).text, "--- [ml]") << litres;
+    }
+    EXPECT_EQ(NoPoXStockSolution(9, 0, 1).amounts, "0.0 [ml]");
+    EXPECT_EQ(NoPoXDailyDose(9, 1, 0, 1).text, "0.000 [ml]");
 }
 
 TEST_F(NoPoXRecipesTest, DailyDoseDecimalsFollowTheRoundedDose) {
