@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FormatSettings.h"
 #include "core/Numbers.h"
 #include "i18n/TextTable.h"
 #include "tables/TsvFields.h"
@@ -33,7 +34,7 @@ int rowOfEntry(int entryIndex, int count) {
 }
 
 TRaisingDose dose(double ml, int decimals) {
-    return {true, ml, FormatRealFixed(ml, decimals) + QStringLiteral(" [ml]")};
+    return {true, ml, FormatAmountFixed(ml, decimals, LocaleDecimalSeparator) + QStringLiteral(" [ml]")};
 }
 } // namespace
 

@@ -85,6 +85,9 @@ TEST_F(RaisingSaltsTest, Doses) {
     }
     EXPECT_FALSE(Po4RaisingDose(-1, 0.1, 200).computed) << "no phosphate entry selected";
     EXPECT_FALSE(Po4RaisingDose(8, 0.1, 200).computed);
+    // A fall or a tank below 0 is no amount to pour (0.1 mg/l in 200 l was 2.00 ml above).
+    EXPECT_EQ(Po4RaisingDose(0, -0.1, 200).text, "--- [ml]");
+    EXPECT_EQ(No3RaisingDose(0, 1, -200).text, "--- [ml]");
     DecimalSeparatorGuard comma(',');
     EXPECT_EQ(Po4RaisingDose(0, 0.1, 200).text, "2,00 [ml]");
 }
