@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "core/FormatSettings.h"
+#include "storage/TankLine.h"
+#include "storage/TextFile.h"
 
 // Sets the user's decimal separator for the life of the object.
 class DecimalSeparatorScope {
@@ -36,6 +38,17 @@ inline QByteArray readFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+// A tank's line written into the text file at path and read back from it: the record read, or
+// a failure that says where the way back broke.
+inline ::testing::AssertionResult TankLineThroughAFile(const QString& path, const TTAnkRec& tank, TTAnkRec& back) {
+    if (!WriteTextFileLines(path, {EncTAnkData2(tank)})) return ::testing::AssertionFailure() << "not written";
+    QStringList lines;
+    if (!ReadTextFileLines(path, lines)) return ::testing::AssertionFailure() << "not read";
+    if (lines.size() != 1) return ::testing::AssertionFailure() << lines.size() << " lines instead of one";
+    if (!DecTankData2(lines[0], back).ok()) return ::testing::AssertionFailure() << "the line does not decode";
+    return ::testing::AssertionSuccess();
 }
 
 // Random texts that are the same on every run (a xorshift generator).

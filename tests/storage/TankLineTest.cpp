@@ -294,12 +294,8 @@ TEST(TankLine, HostileTextsReadBackWithEveryLaterFieldIntact) {
         tank.note = text;
         tank.RezSepTraceProdTxt = text + QStringLiteral("|");
         const QString path = dir.filePath(QStringLiteral("line.txt"));
-        ASSERT_TRUE(WriteTextFileLines(path, {EncTAnkData2(tank)}));
-        QStringList lines;
-        ASSERT_TRUE(ReadTextFileLines(path, lines));
-        ASSERT_EQ(lines.size(), 1);
         TTAnkRec back;
-        ASSERT_TRUE(DecTankData2(lines[0], back).ok());
+        ASSERT_TRUE(TankLineThroughAFile(path, tank, back));
         EXPECT_EQ(differingFields(back, tank), std::vector<int>{});
         EXPECT_EQ(back.ContainerSizeT, 500);
     }

@@ -181,12 +181,8 @@ TEST_F(TextsReadBack, TankLineTextsAndIdentifiers) {
         tank.pictureID = tank.thumbID = tank.ballingID = text;
         tank.UsedToolSaltMeasurement = 2; // the field after the last identifier
         tank.LocallyDeleted = true;       // the last field
-        ASSERT_TRUE(WriteTextFileLines(path, {EncTAnkData2(tank)}));
-        QStringList lines;
-        ASSERT_TRUE(ReadTextFileLines(path, lines));
-        ASSERT_EQ(lines.size(), 1);
         TTAnkRec back;
-        ASSERT_TRUE(DecTankData2(lines[0], back).ok());
+        ASSERT_TRUE(TankLineThroughAFile(path, tank, back));
         EXPECT_EQ(back.note, text);
         EXPECT_EQ(back.RezSepTraceProdTxt, text);
         EXPECT_EQ(back.pictureID, text);
