@@ -58,8 +58,7 @@ void TLatePages::keepingTankMarks(const std::function<void()>& call) {
     for (size_t i = 0; i < changed.size(); ++i) ctx_.State.TankList[i].HasChanged = changed[i];
 }
 
-void TLatePages::madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers,
-                             std::initializer_list<const char*> texts) {
+void TLatePages::madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers) {
     // Each forwarder runs at most once: the page replaces it with its own when it is made. One
     // that is called again names a handler the page does not have, which is reported.
     for (const char* h : handlers) {
@@ -71,19 +70,6 @@ void TLatePages::madeByNames(const std::function<void()>& make, std::initializer
             }
             make();
             ctx_.Handlers.run(name);
-        });
-    }
-    for (const char* t : texts) {
-        const QString name = QString::fromLatin1(t);
-        ctx_.Handlers.setText(name, [this, make, name, called = std::make_shared<bool>(false)] {
-            QString text;
-            if (std::exchange(*called, true)) {
-                ReportUnresolvedName(TNameKind::Text, name);
-                return text;
-            }
-            make();
-            ctx_.Handlers.text(name, text);
-            return text;
         });
     }
 }

@@ -47,9 +47,8 @@ public:
         };
     }
     // The names such a page registers, which other code runs before it exists: the first call
-    // makes the page (make), whose own handler or text then answers.
-    void madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers,
-                     std::initializer_list<const char*> texts = {});
+    // makes the page (make), whose own handler then answers.
+    void madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers);
     // Names whose calls only bring what the page shows up to date (the settings loader's, the
     // language application's, the tank sheet's reruns): until the page exists a call waits, once
     // per name, and runs when the page is made, after it took its values. The waiting calls run

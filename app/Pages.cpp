@@ -78,6 +78,12 @@ TWPChartTargets chartTargetsOf(const TargetsTab& t) {
     r.Cond = range(t.MinCond, t.MaxCond);
     return r;
 }
+// The journal's log as the current tank's measurements are now: chart, filter and pictures.
+void repaintLog(WaterParamsPage& page) {
+    page.PaintWPChart();
+    page.ColFilterWPChart(-1, {});
+    page.PaintDocuGUI();
+}
 } // namespace
 
 void TForm1::buildPages() {
@@ -86,20 +92,13 @@ void TForm1::buildPages() {
     UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
     TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
     BackupTab.setMaker([this] { return new TBackupTab(Ctx); }, [this](TBackupTab&) { Late.finishTab(SettingsTab::Backup); });
-    // Until the tab is made (it shows the data folder then), the settings loader's call shows nothing.
-    Handlers.setHandler(QStringLiteral("MyDirListBoxChange"), [this] {
-        if (TBackupTab* tab = BackupTab.ifBuilt()) tab->ShowDataFolder();
-    });
     // The "more" panel's entry opens the tab (its first connection); the sizes follow.
     for (const MoreEntry& e : MoreEntries)
         if (e.tab == SettingsTab::Backup) connect(e.label, &TLinkLabel::clicked, this, [this] { BackupTab->PaintBackupSizes(); });
 
     Converter.setMaker([this] { return new ConverterPage(Pages[Page::Convert]); }, [this](ConverterPage& c) {
         connect(&c, &ConverterPage::headerIconClicked, this, [this] { MenuCommand(Page::Convert, -1, false); });
-        connect(&Events, &TPageEvents::unitsChanged, &c, &ConverterPage::UpdateUnits);
-        // Its own texts (the unit captions of its converters, the °F field's hint) follow the
-        // language with the bound ones.
-        connect(&Events, &TPageEvents::languageChanged, &c, &ConverterPage::ApplyLanguage);
+        PageList.add(c, c);
         // The converter reads the unit system, the pressure, the reference temperature and the
         // standard values where they live.
         c.Inputs.UnitSystem = [this] { return State.Units.System; };
@@ -118,12 +117,12 @@ void TForm1::buildPages() {
         wireHiddenReset(Pages[Page::Faq]);
         Late.finishPages({Page::Faq});
     });
-    Late.runWhenBuilt(Faq, {"SetFaqLanguage"});
-    Late.madeByNames([this] { Faq.get(); }, {}, {"CompendiumUrl1", "CompendiumUrl2", "CompendiumUrl3", "CompendiumUrl4", "CompendiumUrl5"});
+    // The language of the mini FAQ follows the program's whenever the language is applied.
+    Handlers.setHandler(QStringLiteral("SetFaqLanguage"), [] { SetFaqLanguage(Language); });
     Info.setMaker([this] { return new InfoPage(Pages[Page::Info], State, InfoForm.get()); }, [this](InfoPage& i) {
         // The info page opens the terms of use of the first-start wizard as well.
         connect(&i, &InfoPage::disclaimerRequested, this, [this] { Wizard->ImgShowDisclaimerClick(); });
-        connect(&Events, &TPageEvents::languageChanged, &i, &InfoPage::HideEmptyParts);
+        PageList.add(i, i);
         wireHiddenReset(Pages[Page::Info]);
         Late.finishPages({Page::Info});
         i.HideEmptyParts();
@@ -141,10 +140,6 @@ void TForm1::buildPages() {
                                // The salt box shows the salt the salting page shows.
                                Salting->PaintAssistantSaltBox();
                            });
-    // The assistant opens on its first method when it is made; until then there is nothing to show.
-    Handlers.setHandler(QStringLiteral("BtnSaltMeasuringTool1Click"), [this] {
-        if (SalinityAssistant* a = SaltAssistant.ifBuilt()) a->BtnSaltMeasuringTool1Click();
-    });
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
@@ -163,8 +158,6 @@ void TForm1::buildPages() {
                      {"ImgBalLiqChangeRecipeClick", "ImgCAMRecipeDosingCalcClick", "ImgCAM_settings02Click", "ImgCAM_settings03Click"});
     CamAssistant.setMaker([this] { return new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]); },
                           [this](CamAssistantPages&) { Late.finishPages({Page::CamAssistant, 15}); });
-    Late.madeByNames([this] { CamAssistant.get(); },
-                {"LCAMValuesHighClick", "LCAM_LearnDosingClick", "LDosingShowFAQClick", "BtnDoseCAMSteadilyClick", "BtnDoseCAM_CorrectValuesClick"});
     // The tank sheet writes the tank's volume into these pages; one made late takes it when made.
     const auto withTankVolumes = [this](auto* page) {
         TankSheet->TankVolChange();
@@ -252,11 +245,7 @@ void TForm1::buildPages() {
                          [this](WaterParamsPage& page) {
                              Late.finishPages({Page::WaterParams});
                              // What the last tank switch painted (the journal's part of it).
-                             if (Late.tankOnShow() >= 0) {
-                                 page.PaintWPChart();
-                                 page.ColFilterWPChart(-1, {});
-                                 page.PaintDocuGUI();
-                             }
+                             if (Late.tankOnShow() >= 0) repaintLog(page);
                          });
     Late.runWhenBuilt(WaterParams, {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "UpdateWPGridUnits", "PaintWPGridHeader",
                                     "CBoxDocuGridDisplayChange"});
@@ -272,7 +261,6 @@ void TForm1::buildPages() {
     NutrientReduction.setMaker(Late.madeLate<NoPoXPage>([this, withTankVolumes] { return withTankVolumes(new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists)); }),
                                [this](NoPoXPage&) { Late.finishPages({Page::NutrientReduceRecipe}); });
     Late.runWhenBuilt(NutrientReduction, {"CBNoPOXChange", "ComboNoPoX_NLevelChange", "SENoPoX_Amount_StocksolutionChange"});
-    Late.madeByNames([this] { NutrientReduction.get(); }, {}, {"NoPoXRecipeInfo"});
     NutrientRaising.setMaker(Late.madeLate<NutrientRaisePage>([this, withTankVolumes] { return withTankVolumes(new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts])); }),
                              [this](NutrientRaisePage&) { Late.finishPages({Page::NutrientRaiseSalts}); });
     Late.runWhenBuilt(NutrientRaising, {"ComboRaiseNO3Change", "ComboRaisePO4Change", "SERaiseNO3Change", "SERaisePo4Change"});
@@ -287,8 +275,6 @@ void TForm1::buildPages() {
     Late.runWhenBuilt(Kalkwasser, {"CKalkTypeSelectChange", "SEKalkMixVolChange", "SEKalkCaRaiseChange"});
     CaXInfo.setMaker([this] { return new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]}); },
                      [this](CaXInfoPages&) { Late.finishPages({19, 21, 22, 23, 25}); });
-    Late.madeByNames([this] { CaXInfo.get(); },
-                {"LLearnCaXClick", "BtnCaXMeasureClick", "BtnCaXAdjustClick", "LLearnKalkClick", "BtnKalkwasserDosageClick", "LCCRequirementsLearnClick"});
     // The entry form keeps settings of its own: made late, it takes what the settings file gave.
     WPEditForm.setMaker(Late.madeLate<TFormWPEdit>([this] {
                             WPEditFormOwner = std::make_unique<TFormWPEdit>(Ctx, ImageLists);
@@ -315,6 +301,8 @@ void TForm1::buildPages() {
 
     wireTankMenu();
     wireSettings();
+    // The pages of the contract are told after the pages made with the window.
+    PageList.follow(Events);
     for (int n = 1; n <= 7; ++n) BindLanguageFlag(ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
 
     // The start values of the pages: the targets sheet, and no start values of a new measurement.
@@ -325,6 +313,10 @@ void TForm1::buildPages() {
     TankSheet->RGFreshwaterClick();
     TankSheet->TankVolChange();
 }
+
+ISaltingPage& TForm1::saltingPage() { return *Salting; }
+
+IFaqPage& TForm1::faqPage() { return *Faq; }
 
 void TForm1::BuildPage(int page) {
     switch (page) {
@@ -404,7 +396,7 @@ void TForm1::wireDosing() {
         const TSaltRec& salt = Salting->CurrentSalt();
         return TChosenSalt{salt.name, salt.SalFact, pictureOf(ImageLists.ILSaltTypeRes, nr)};
     };
-    d.ChangeSalt = [this] { Handlers.run(QStringLiteral("PicSalzTypClick")); };
+    d.ChangeSalt = [this] { Salting->PicSalzTypClick(); };
     d.MakerSite = [] { return Endpoints().MakerSiteRoot; };
     // The liquid-dosing page takes a consumption over, holds the daily consumption and the ignore
     // box of the balanced ratio, which the consumption page's twin ticks: asked, it is made.
@@ -417,7 +409,6 @@ void TForm1::wireDosing() {
         if (ConsumptionPage* c = Consumption.ifBuilt()) c->SetIgnoreBalance(on);
     };
     Handlers.setHandler(QStringLiteral("ImgTankAddClick"), [this] { TankSheet->ImgTankAddClick(); });
-    Handlers.setHandler(QStringLiteral("ImgBallingFAQClick"), [this] { Faq->ImgBallingFAQClick(); });
 }
 
 void TForm1::wireJournal(WaterParamsPage& page) {
@@ -460,6 +451,10 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
     };
     in.StartRecord = [this] { return WaterParams->StartRecordOfNewEntry(); };
     in.ShownMeasurementCount = [this] { return WaterParams->ShownMeasurementCount(); };
+    // A journal not made yet paints the log when it is made.
+    in.RepaintJournal = [this] {
+        if (WaterParamsPage* page = WaterParams.ifBuilt()) repaintLog(*page);
+    };
     in.CopyToCaAlkMg = [this](double ca, double dkh, double mg) { CaAlkMg->TakeActualValues(ca, dkh, mg); };
 }
 

@@ -1,7 +1,10 @@
 #include "app/SettingsWiring.h"
 
 #include <QObject>
+#include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
@@ -10,6 +13,7 @@
 #include "storage/SettingsFile.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
+#include "core/ui/UnitSettingsPage.h"
 
 namespace {
 // Owns the secret store and the file for the life of the window; the model is the window's.
@@ -26,12 +30,21 @@ SettingsHolder* holderOf(TForm1& form) {
     return form.findChild<SettingsHolder*>(QStringLiteral("SettingsFileHolder"), Qt::FindDirectChildrenOnly);
 }
 
-// The settings loader's handlers, each run by its name: the pages register what they own.
+// The settings loader's handlers, each run by its name (the pages register what they own), but
+// for those the window answers with a typed call (below).
+const char* const kTypedHooks[] = {"CInputAlkalinityChange", "UpdateLanguage", "MyDirListBoxChange"};
+std::vector<QString> hooksRunByName() {
 #define ORLO_SETTINGS_HOOK_NAME(name) #name,
-const TNameTable kSettingsHooks(TNameKind::Handler, "the settings loader",
-                                {ORLO_SETTINGS_APPLY_HANDLERS(ORLO_SETTINGS_HOOK_NAME)
-                                     ORLO_SETTINGS_OTHER_HANDLERS(ORLO_SETTINGS_HOOK_NAME)});
+    const char* const all[] = {ORLO_SETTINGS_APPLY_HANDLERS(ORLO_SETTINGS_HOOK_NAME) ORLO_SETTINGS_OTHER_HANDLERS(ORLO_SETTINGS_HOOK_NAME)};
 #undef ORLO_SETTINGS_HOOK_NAME
+    std::vector<QString> names;
+    for (const char* n : all)
+        if (std::find_if(std::begin(kTypedHooks), std::end(kTypedHooks), [n](const char* t) { return qstrcmp(n, t) == 0; }) ==
+            std::end(kTypedHooks))
+            names.push_back(QString::fromLatin1(n));
+    return names;
+}
+const TNameTable kSettingsHooks(TNameKind::Handler, "the settings loader", hooksRunByName());
 } // namespace
 
 void WireSettingsFile(TForm1& form) {
@@ -46,13 +59,17 @@ void WireSettingsFile(TForm1& form) {
     ORLO_SETTINGS_OTHER_HANDLERS(ORLO_SETTINGS_HOOK_BY_NAME)
 #undef ORLO_SETTINGS_HOOK_BY_NAME
     // Run while the file is read, before the pages take the values: the list shows the unit read.
-    h.CInputAlkalinityChange = [&ctx] { ctx.Handlers.run(QStringLiteral("SettingsCInputAlkalinityChange")); };
+    h.CInputAlkalinityChange = [&form] { form.UnitSettings->SettingsCInputAlkalinityChange(); };
     // The loader's own language application: the requests of the pages that took the file's
     // values waited for it.
     h.UpdateLanguage = [&form] {
         form.LanguageWaitsForLoader = false;
         form.LanguageRequested = false;
-        form.Handlers.run(QStringLiteral("UpdateLanguage"));
+        form.ApplyLanguage();
+    };
+    // The backup tab shows the data folder when it is made; made, it shows it again.
+    h.MyDirListBoxChange = [&form] {
+        if (TBackupTab* tab = form.BackupTab.ifBuilt()) tab->ShowDataFolder();
     };
     h.CollectFromPages = [&ctx](TSettingsModel& m) { ctx.Steps.CollectSettings.run(m); };
     h.ApplyToPages = [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); };
@@ -77,7 +94,7 @@ void WireSettingsFile(TForm1& form) {
         }
         form.LanguageWaitsForLoader = false;
         // A request that no application of the loader served is served now.
-        if (std::exchange(form.LanguageRequested, false)) form.Handlers.run(QStringLiteral("UpdateLanguage"));
+        if (std::exchange(form.LanguageRequested, false)) form.ApplyLanguage();
         folders.SettingsFolder = file.Folders.SettingsFolder;
         if (found) Q_EMIT form.Events.settingsLoaded();
         return found;

@@ -73,7 +73,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     // The language of the system. The settings loader applies the language to the window, the
     // file's or this one at a first start, and nothing before it shows the window's texts: without
     // a loader it is applied here, while nothing counts as an edit.
-    Language = LanguageFromLocale(QLocale::system());
+    SetCurrentLanguage(LanguageFromLocale(QLocale::system()));
     IsFirstStart = true;
     if (!Services.LoadIniFile) ApplyLanguage();
     IsFirstStart = false;

@@ -382,3 +382,10 @@ void TForm1::showPage(int page, int tab) {
     PageControlMainView->setTabIndex(page);
     if (page == Page::Settings && tab >= 0) PageControl2->setTabIndex(tab);
 }
+
+void TForm1::showPageWithWayBack(int page) {
+    if (page >= 0 && page < Page::Count)
+        for (TImage* picture : PreviousPagePictures)
+            if (picture->parentWidget() == Pages[static_cast<size_t>(page)]) picture->show();
+    showPage(page);
+}

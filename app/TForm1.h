@@ -18,6 +18,7 @@
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/ImageLists.h"
+#include "core/ui/Page.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
@@ -67,12 +68,18 @@ public:
     QWidget* page(int page) override;
     QWidget* settingsTab(int tab) override;
     void showPage(int page, int tab = -1) override;
+    void showPageWithWayBack(int page) override;
     void menuCommand(int page, int tab, bool needsTank) override { MenuCommand(page, tab, needsTank); }
     void jumpToSettings(int tab, std::initializer_list<QFrame*> borders) override { JumpToSettings(tab, borders); }
     void switchToPages() override { Switch2PageControls(); }
     void runSettingsStage() override;
     void runPaintStage() override { FormCreatePaintGUI(); }
     void applyLanguage() override { ApplyLanguage(); }
+    void addPage(TPage& page, QObject& lifetime) override { PageList.add(page, lifetime); }
+    ISaltingPage& saltingPage() override;
+    IFaqPage& faqPage() override;
+    // The pages that follow the window's events through their contract, in the order they were made.
+    TPageList PageList;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.

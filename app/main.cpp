@@ -19,6 +19,7 @@
 #include "app/TForm1.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
+#include "storage/ui/GeneralSettingsTab.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
     form.ChildFormsCreated = true;
     form.SetStartupProgress(98);
     // The display-size setting read: its handler keeps the desktop's own scaling.
-    if (const int dpi = form.Settings.RGChangeDPISettings; dpi == 0 || dpi == 2 || dpi == 3) form.Handlers.run(QStringLiteral("ChangeDPI"));
+    if (const int dpi = form.Settings.RGChangeDPISettings; dpi == 0 || dpi == 2 || dpi == 3) form.GeneralSettings->ChangeDPI();
     form.MeasureTickCount(QStringLiteral("...start application "));
     form.Splash = nullptr;
     if (!form.TerminateRequested && form.State.SettingsFileLoaded &&

@@ -34,14 +34,14 @@ TOneOffInput Correction() {
 } // namespace
 
 static void BM_OneOffCorrection(benchmark::State& state) {
-    Language = 2;
+    SetCurrentLanguage(2);
     const TOneOffInput in = Correction();
     for (auto _ : state) benchmark::DoNotOptimize(CalculateBalling1xAdaptation(in));
 }
 BENCHMARK(BM_OneOffCorrection)->Unit(benchmark::kMicrosecond);
 
 static void BM_CaMgInfoFormFill(benchmark::State& state) {
-    Language = 2;
+    SetCurrentLanguage(2);
     const TOneOffResult r = CalculateBalling1xAdaptation(Correction());
     TCaMgInfoForm form;
     form.show();
@@ -53,7 +53,7 @@ static void BM_CaMgInfoFormFill(benchmark::State& state) {
 BENCHMARK(BM_CaMgInfoFormFill)->Unit(benchmark::kMicrosecond);
 
 static void BM_IonicBalanceFormShow(benchmark::State& state) {
-    Language = 2;
+    SetCurrentLanguage(2);
     const TOneOffResult r = CalculateBalling1xAdaptation(Correction());
     TFormIonicBalance form;
     form.Values = r.IonicBalance;

@@ -198,7 +198,7 @@ bool readWithLocale(const QString& text, TDateTime& out) {
 TDateTime readDate(const QString& text) {
     if (text.isEmpty()) return NullDateTime;
     TDateTime v = 0;
-    if (readDateTime(text, FileFormatSettings.DateSeparator, DateOrder::DMY, v)) return v;
+    if (readDateTime(text, FileFormatSettings().DateSeparator, DateOrder::DMY, v)) return v;
     if (readWithLocale(text, v)) return v;
     if (text.size() < 3) return NullDateTime;
     QChar sep;

@@ -62,4 +62,4 @@ QString FormatTDateTime(const QString& format, TDateTime value, const TFormatSet
 bool IsNullDate(TDateTime value);
 // A date-time as the user sees it (the display settings by default): the empty text for a date never
 // set. Every date the program shows goes through here.
-QString FormatShownDateTime(const QString& format, TDateTime value, const TFormatSettings& settings = DisplayFormatSettings);
+QString FormatShownDateTime(const QString& format, TDateTime value, const TFormatSettings& settings = DisplayFormatSettings());

@@ -2,11 +2,6 @@
 
 #include <QLocale>
 
-TFormatSettings FileFormatSettings;
-TFormatSettings NimboNumberFormatSettings;
-TFormatSettings DisplayFormatSettings;
-QChar LocaleDecimalSeparator = QLatin1Char('.');
-
 namespace {
 TFormatSettings fixedRecord(QChar dateSep, const QString& shortDate) {
     TFormatSettings f;
@@ -18,11 +13,30 @@ TFormatSettings fixedRecord(QChar dateSep, const QString& shortDate) {
     f.DecimalSeparator = QLatin1Char('.');
     return f;
 }
+
+// The formats of the process; only InitFormatSettings writes them.
+struct TFormats {
+    TFormatSettings File;
+    TFormatSettings Nimbo;
+    TFormatSettings Display;
+    QChar LocaleDecimal = QLatin1Char('.');
+};
+
+TFormats& formats() {
+    static TFormats f;
+    return f;
+}
 } // namespace
 
-void InitFormatSettings() {
-    FileFormatSettings = fixedRecord(QLatin1Char('/'), QStringLiteral("DD/MM/YYYY"));
-    NimboNumberFormatSettings = fixedRecord(QLatin1Char('.'), QStringLiteral("D/M/Y"));
+const TFormatSettings& FileFormatSettings() { return formats().File; }
+const TFormatSettings& NimboNumberFormatSettings() { return formats().Nimbo; }
+const TFormatSettings& DisplayFormatSettings() { return formats().Display; }
+QChar LocaleDecimalSeparator() { return formats().LocaleDecimal; }
+
+void InitFormatSettings(QChar localeDecimalSeparator) {
+    TFormats& f = formats();
+    f.File = fixedRecord(QLatin1Char('/'), QStringLiteral("DD/MM/YYYY"));
+    f.Nimbo = fixedRecord(QLatin1Char('.'), QStringLiteral("D/M/Y"));
 
     TFormatSettings d;
     d.TwoDigitYearCenturyWindow = 1;
@@ -32,9 +46,12 @@ void InitFormatSettings() {
     d.LongTimeFormat = QStringLiteral("hh:nn:ss");
     d.ShortDateFormat = QStringLiteral("dd.mm.yy");
     d.LongDateFormat = QStringLiteral("dd.mm.yyyy");
-    DisplayFormatSettings = d;
+    f.Display = d;
+    f.LocaleDecimal = localeDecimalSeparator;
+}
 
+void InitFormatSettings() {
     // The second character of the value 1 written with two decimals ("1,00" or "1.00").
     const QString one = QLocale::system().toString(1.0, 'f', 2);
-    LocaleDecimalSeparator = one.size() > 1 ? one.at(1) : QLatin1Char('.');
+    InitFormatSettings(one.size() > 1 ? one.at(1) : QLatin1Char('.'));
 }

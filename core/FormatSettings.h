@@ -1,6 +1,6 @@
 #pragma once
-// The process-wide number and date formats, set once at start by InitFormatSettings() and read by
-// the file readers and writers and by the displays.
+// The process-wide number and date formats: one object, set at start by InitFormatSettings() and
+// read through the functions below by the file readers and writers and by the displays.
 #include <QChar>
 #include <QString>
 
@@ -20,13 +20,16 @@ struct TFormatSettings {
 };
 
 // Texts in files: "DD/MM/YYYY", "hh:nn:ss", decimal point ".", no thousands separator.
-extern TFormatSettings FileFormatSettings;
+const TFormatSettings& FileFormatSettings();
 // Numbers and dates in the requests of the sync service: "D/M/Y" with ".", "hh:nn:ss", ".".
-extern TFormatSettings NimboNumberFormatSettings;
+const TFormatSettings& NimboNumberFormatSettings();
 // Dates and times shown to the user: "dd.mm.yy", "dd.mm.yyyy", "hh:nn", "hh:nn:ss".
-extern TFormatSettings DisplayFormatSettings;
-// The decimal separator of the user's regional number format.
-extern QChar LocaleDecimalSeparator;
+const TFormatSettings& DisplayFormatSettings();
+// The decimal separator of the user's regional number format ("." until the formats are set).
+QChar LocaleDecimalSeparator();
 
-// Fills the records above; LocaleDecimalSeparator from the system locale.
+// The one setter of the formats: fills the three records and takes the user's decimal separator
+// from the system locale.
 void InitFormatSettings();
+// The same with a given decimal separator (a test that writes numbers as another user would).
+void InitFormatSettings(QChar localeDecimalSeparator);

@@ -145,7 +145,7 @@ void AppendRealFixed(QString& out, double value, int decimals, QChar separator) 
     for (qsizetype k = 0; k < n; ++k) d[k] = text[k] == '.' ? separator : QChar(QLatin1Char(text[k]));
 }
 
-void AppendRealFixed(QString& out, double value, int decimals) { AppendRealFixed(out, value, decimals, LocaleDecimalSeparator); }
+void AppendRealFixed(QString& out, double value, int decimals) { AppendRealFixed(out, value, decimals, LocaleDecimalSeparator()); }
 
 QString FormatRealFixed(double value, int decimals, QChar separator) {
     QString out;
@@ -204,5 +204,5 @@ QString FormatRealGeneral(double value, QChar separator) {
     return out;
 }
 
-QString FormatRealFixed(double value, int decimals) { return FormatRealFixed(value, decimals, LocaleDecimalSeparator); }
-QString FormatRealGeneral(double value) { return FormatRealGeneral(value, LocaleDecimalSeparator); }
+QString FormatRealFixed(double value, int decimals) { return FormatRealFixed(value, decimals, LocaleDecimalSeparator()); }
+QString FormatRealGeneral(double value) { return FormatRealGeneral(value, LocaleDecimalSeparator()); }

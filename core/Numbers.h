@@ -61,7 +61,7 @@ QString FormatRealGeneral(double value, QChar separator);
 // An amount to weigh or pour in the fixed form: "---" for one below 0 or that is no number (NaN
 // or infinite), which no scale or measuring cup shows.
 QString FormatAmountFixed(double value, int decimals, QChar separator);
-// The same with the user's decimal separator (LocaleDecimalSeparator).
+// The same with the user's decimal separator (LocaleDecimalSeparator()).
 QString FormatRealFixed(double value, int decimals);
 QString FormatRealGeneral(double value);
 // The fixed form appended to a text being built (a whole record line in one buffer).

@@ -6,10 +6,27 @@
 
 #include "core/Texts.h"
 #include "core/TsvTable.h"
+#include "i18n/Language.h"
 
 extern const TsvTable kTsv_ui_texts;
 
-int Language = 1; // German until the main window takes the system language
+namespace {
+int currentLanguage = 1; // German until the main window takes the system language
+} // namespace
+const int& Language = currentLanguage;
+
+TLanguageNotifier& LanguageNotifier() {
+    static TLanguageNotifier notifier;
+    return notifier;
+}
+
+void SetCurrentLanguage(int language) {
+    // Every text read needs a language 1..7: a number from outside that is none gives the system's.
+    language = BoundLanguage(language, LanguageFromLocale(QLocale::system()));
+    if (language == currentLanguage) return;
+    currentLanguage = language;
+    Q_EMIT LanguageNotifier().languageSet(language);
+}
 
 namespace {
 

@@ -14,13 +14,27 @@
 //
 // Rows 251, 252 and 253 are the data-source texts of the built-in salt table, which copies them
 // in the current language whenever the language is applied.
+#include <QObject>
 #include <QString>
 
 constexpr int kTextRowCount = 3999; // rows after 2000 are the program's own
 constexpr int kLanguageCount = 7;
 
-// The current language, 1..7.
-extern int Language;
+// The current language, 1..7. Read-only: SetCurrentLanguage is the one way it changes.
+extern const int& Language;
+
+// Tells of a change of the current language (the value only: the window applies its texts
+// afterwards and then emits the pages' languageChanged).
+class TLanguageNotifier : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void languageSet(int language);
+};
+TLanguageNotifier& LanguageNotifier();
+
+// The one setter of the current language: a number outside 1..7 gives the language of the
+// system (LanguageFromLocale). Emits languageSet when the language really changed.
+void SetCurrentLanguage(int language);
 
 // Fills every cell of the table from the built-in data; reads no file and cannot fail. Composes
 // row 1291 of every column; leaves row 837 empty until CompleteQuestionMailRow(). (A column is

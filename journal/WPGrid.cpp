@@ -208,8 +208,8 @@ QString TWPGridModel::cellText(int row, int column) const {
     if (!r) return {};
     if (column == 0) {
         const TDateTime local = UTCToLocalTime(r->date);
-        return FormatTDateTime(QStringLiteral("DD/MM/YYYY"), local, DisplayFormatSettings) + QStringLiteral("   ") +
-               FormatTDateTime(QStringLiteral("hh:nn:ss"), local, DisplayFormatSettings);
+        return FormatTDateTime(QStringLiteral("DD/MM/YYYY"), local, DisplayFormatSettings()) + QStringLiteral("   ") +
+               FormatTDateTime(QStringLiteral("hh:nn:ss"), local, DisplayFormatSettings());
     }
     if (isValueColumn(column)) return valueText(*r, rows_[static_cast<size_t>(row - kWPHeaderRows)], column);
     switch (column) {

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitApplication(app);
     FillBuiltInTables();
-    Language = LanguageFromLocale(QLocale::system());
+    SetCurrentLanguage(LanguageFromLocale(QLocale::system()));
     if (argc < 3) {
         std::fprintf(stderr, "usage: orlo_screenshot <main|object name> <out.png> [WxH]\n");
         return 2;

@@ -33,8 +33,8 @@ int intOrZero(const QString& t) {
 bool storeField(int k, const QString& raw, TMeasurementRec& rec) {
     QString t = raw;
     if (k != 1 && k != 17 && k != 20) {
-        t.replace(QLatin1Char('.'), LocaleDecimalSeparator);
-        t.replace(QLatin1Char(','), LocaleDecimalSeparator);
+        t.replace(QLatin1Char('.'), LocaleDecimalSeparator());
+        t.replace(QLatin1Char(','), LocaleDecimalSeparator());
     }
     if (k == 1) {
         rec.date = CorrectTDateTime(SecureStrToDateTime(t.trimmed()));

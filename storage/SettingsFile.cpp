@@ -331,7 +331,7 @@ void TSettingsFile::buildTable() {
     set(23, {[] { return Real(Language); }, [](const QString& t) {
                  int v = 0;
                  if (!ReadIniInt(t, v)) return false;
-                 if (v >= 1 && v <= kLanguageCount) Language = v;
+                 if (v >= 1 && v <= kLanguageCount) SetCurrentLanguage(v);
                  return true;
              }});
     real(24, m.MyStdSal);

@@ -337,8 +337,8 @@ void appendDateTimeField(QString& out, TDateTime value, bool withTime) {
     const TDateTimeParts p = DecodeDateTime(value);
     if (withTime && p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0) withTime = false;
     if (p.year < 0 || p.year > 9999) {
-        out += FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), value, FileFormatSettings);
-        if (withTime) out += FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), value, FileFormatSettings);
+        out += FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), value, FileFormatSettings());
+        if (withTime) out += FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), value, FileFormatSettings());
         return;
     }
     const qsizetype at = out.size();

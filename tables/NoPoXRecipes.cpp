@@ -134,8 +134,8 @@ TNoPoXStockLines NoPoXStockSolution(int row, double stockLitres, int dosingVolum
         if (!x.HasComponent(c)) continue;
         const double ml = x.RecipeAmount[c - 1];
         amounts << (dosingVolumeUnit == 2
-                        ? FormatAmountFixed(MilliLiter2Fl_oz(ml) * stockLitres, 1, LocaleDecimalSeparator) + QStringLiteral(" [fl oz]")
-                        : FormatAmountFixed(stockLitres * ml, 1, LocaleDecimalSeparator) + QStringLiteral(" [ml]"));
+                        ? FormatAmountFixed(MilliLiter2Fl_oz(ml) * stockLitres, 1, LocaleDecimalSeparator()) + QStringLiteral(" [fl oz]")
+                        : FormatAmountFixed(stockLitres * ml, 1, LocaleDecimalSeparator()) + QStringLiteral(" [ml]"));
         names << x.Component(c, Language);
     }
     return {amounts.join(kLineBreak), names.join(kLineBreak)};
@@ -149,17 +149,17 @@ TNoPoXDose NoPoXDailyDose(int row, int levelIndex, double tankLitres, int dosing
     d.computed = true;
     if (x.DosageUnit == 1) {
         d.value = std::ceil(dose);
-        d.text = FormatAmountFixed(d.value, 0, LocaleDecimalSeparator) + QLatin1Char(' ') + UiText(kDropsRow);
+        d.text = FormatAmountFixed(d.value, 0, LocaleDecimalSeparator()) + QLatin1Char(' ') + UiText(kDropsRow);
         return d;
     }
     const double whole = std::nearbyint(dose);
     const int decimals = whole < 2 ? 3 : whole <= 10 ? 2 : 1;
     if (dosingVolumeUnit == 2) {
         d.value = MilliLiter2Fl_oz(dose);
-        d.text = FormatAmountFixed(d.value, decimals, LocaleDecimalSeparator) + QStringLiteral(" [fl oz]");
+        d.text = FormatAmountFixed(d.value, decimals, LocaleDecimalSeparator()) + QStringLiteral(" [fl oz]");
     } else {
         d.value = dose;
-        d.text = FormatAmountFixed(d.value, decimals, LocaleDecimalSeparator) + QStringLiteral(" [ml]");
+        d.text = FormatAmountFixed(d.value, decimals, LocaleDecimalSeparator()) + QStringLiteral(" [ml]");
     }
     return d;
 }

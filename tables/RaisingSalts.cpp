@@ -34,7 +34,7 @@ int rowOfEntry(int entryIndex, int count) {
 }
 
 TRaisingDose dose(double ml, int decimals) {
-    return {true, ml, FormatAmountFixed(ml, decimals, LocaleDecimalSeparator) + QStringLiteral(" [ml]")};
+    return {true, ml, FormatAmountFixed(ml, decimals, LocaleDecimalSeparator()) + QStringLiteral(" [ml]")};
 }
 } // namespace
 

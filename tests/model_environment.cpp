@@ -10,7 +10,7 @@ class TextTableEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         FillUiTextTable();
-        Language = 2;
+        SetCurrentLanguage(2);
     }
 };
 const ::testing::Environment* const kTextTable = ::testing::AddGlobalTestEnvironment(new TextTableEnvironment);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/Converter.h"
+#include "core/ui/Page.h"
 
 class QGroupBox;
 class QLabel;
@@ -32,7 +33,7 @@ struct TConverterInputs {
     std::function<double()> StdTemperature = [] { return 25.0; };  // °C
 };
 
-class ConverterPage : public QObject {
+class ConverterPage : public QObject, public TPage {
     Q_OBJECT
 public:
     // Builds the controls inside page (the page widget of the main page control).
@@ -44,6 +45,10 @@ public:
     void ApplyLanguage();
     // Unit captions and the shown temperature field by the unit system; no value is converted.
     void UpdateUnits();
+    // TPage: its own texts (the unit captions of its converters, the °F field's hint) follow the
+    // language with the bound ones, its captions the units.
+    void retranslate() override { ApplyLanguage(); }
+    void unitsChanged() override { UpdateUnits(); }
     // The relative density's two unit captions, copies of the settings page's holder labels.
     void SetRelDensityUnitTexts(const QString& unit, const QString& unitAt25);
     // The salinity converter's fields that the settings file keeps: into the settings model

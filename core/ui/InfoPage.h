@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+#include "core/ui/Page.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QWidget;
@@ -15,7 +17,7 @@ class TInfoForm;
 class TLinkLabel;
 struct AppState;
 
-class InfoPage : public QObject {
+class InfoPage : public QObject, public TPage {
     Q_OBJECT
 public:
     InfoPage(QWidget* page, AppState& state, TInfoForm* infoForm);
@@ -44,6 +46,7 @@ public:
     // Hides what has nothing to show: a credits memo without text, the forum's logo while the
     // forum has no address. Run after the language has chosen the memo of the language.
     void HideEmptyParts();
+    void retranslate() override { HideEmptyParts(); }
     // The "mailto:" address of the mail link: the contact address, the subject with the running
     // version and an empty body, encoded as an address must be.
     QUrl ContactMailUrl() const;

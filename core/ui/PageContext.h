@@ -19,6 +19,9 @@ class QWidget;
 struct AppState;
 struct TSettingsModel;
 class TankSyncServices;
+class TPage;
+class IFaqPage;
+class ISaltingPage;
 
 // What pages react to. Every signal is emitted after the change it names has been made.
 class TPageEvents : public QObject {
@@ -93,12 +96,21 @@ struct TStartupServices {
 class TPageHost {
 public:
     virtual ~TPageHost() = default;
+    // The window tells page (which lives as long as lifetime) of the tank shown, the language
+    // and the units from now on (core/ui/Page.h).
+    virtual void addPage(TPage& page, QObject& lifetime) = 0;
+    // What one page asks of another (core/ui/*Calls.h); a page not made yet is made first.
+    virtual ISaltingPage& saltingPage() = 0;
+    virtual IFaqPage& faqPage() = 0;
     // The root of every lookup by object name.
     virtual QWidget* window() = 0;
     virtual QWidget* page(int page) = 0;
     virtual QWidget* settingsTab(int tab) = 0;
     // Brings a page forward (and a settings tab), without the slide from the main menu.
     virtual void showPage(int page, int tab = -1) = 0;
+    // The same with the page's way back to the page it was reached from (its previous-page
+    // picture) shown.
+    virtual void showPageWithWayBack(int page) = 0;
     // A command of the main menu: the page (and settings tab) slides in; needsTank asks for a
     // tank first when there is none.
     virtual void menuCommand(int page, int tab, bool needsTank) = 0;

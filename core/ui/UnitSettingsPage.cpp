@@ -81,12 +81,12 @@ UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, QWidget* tab) : QObject(ta
     // Every unit change runs the unit pass by its name: while the start-up holds the refreshes,
     // the changes of one step share one pass.
     ctx_.Handlers.setRefresh(QStringLiteral("UpdateUnits"), [this] { UpdateUnits(); });
-    // The settings loader's call while the file is read: the list shows the unit read first.
-    ctx_.Handlers.setHandler(QStringLiteral("SettingsCInputAlkalinityChange"), [this] {
-        const int item = ctx_.Settings.CInputAlkalinity;
-        if (item >= 0 && item <= 2) CInputAlkalinity->setItemIndex(item);
-        CInputAlkalinityChange();
-    });
+}
+
+void UnitSettingsPage::SettingsCInputAlkalinityChange() {
+    const int item = ctx_.Settings.CInputAlkalinity;
+    if (item >= 0 && item <= 2) CInputAlkalinity->setItemIndex(item);
+    CInputAlkalinityChange();
 }
 
 void UnitSettingsPage::build(QWidget* tab) {

@@ -31,6 +31,8 @@ public:
     void RB_US_UnitsClick();
     void CBUnitySystemBalLiqChange();
     void CInputAlkalinityChange();
+    // The settings loader's call while the file is read: the list shows the unit read first.
+    void SettingsCInputAlkalinityChange();
     // Applies the unit captions and fields of the current units to the window, reruns what
     // depends on them and tells the pages (TPageEvents::unitsChanged). A refresh of the handler
     // registry, "UpdateUnits": the unit changes of a start-up step share one pass.

@@ -461,7 +461,7 @@ void TFirstStartWizard::applyLanguage() {
 
 void TFirstStartWizard::ImgFlagClick(int language) {
     if (language < 1 || language > 7) return;
-    Language = language;
+    SetCurrentLanguage(language);
     applyLanguage();
 }
 

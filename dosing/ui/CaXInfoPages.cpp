@@ -15,10 +15,6 @@ namespace {
 using ReactorArtwork::KalkPart;
 using ReactorArtwork::ReactorPart;
 
-// The page of each navigation of the assistant.
-constexpr int kPageReactorInfo = 19, kPageReactor = 20, kPageReactorAdjust = 21, kPageKalkInfo = 23, kPageKalkwasser = 24,
-              kPageRequirements = 25;
-
 struct Area {
     const char* name;
     QRect rect; // in the drawing's pixels
@@ -76,15 +72,6 @@ QLabel* mouseNote(QWidget* page, const char* name, QRect at) {
 CaXInfoPages::CaXInfoPages(TPageContext& ctx, const std::array<QWidget*, 5>& pages) : QObject(pages[0]), ctx_(ctx) {
     setObjectName(QStringLiteral("CaXInfoPages"));
     build(pages);
-    const std::pair<const char*, void (CaXInfoPages::*)()> handlers[] = {
-        {"LLearnCaXClick", &CaXInfoPages::LLearnCaXClick},
-        {"BtnCaXMeasureClick", &CaXInfoPages::BtnCaXMeasureClick},
-        {"BtnCaXAdjustClick", &CaXInfoPages::BtnCaXAdjustClick},
-        {"LLearnKalkClick", &CaXInfoPages::LLearnKalkClick},
-        {"BtnKalkwasserDosageClick", &CaXInfoPages::BtnKalkwasserDosageClick},
-        {"LCCRequirementsLearnClick", &CaXInfoPages::LCCRequirementsLearnClick},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
 }
 
 void CaXInfoPages::build(const std::array<QWidget*, 5>& pages) {
@@ -162,9 +149,3 @@ void CaXInfoPages::build(const std::array<QWidget*, 5>& pages) {
     }
 }
 
-void CaXInfoPages::LLearnCaXClick() { ctx_.Host.showPage(kPageReactorInfo); }
-void CaXInfoPages::BtnCaXMeasureClick() { ctx_.Host.showPage(kPageReactor); }
-void CaXInfoPages::BtnCaXAdjustClick() { ctx_.Host.showPage(kPageReactorAdjust); }
-void CaXInfoPages::LLearnKalkClick() { ctx_.Host.showPage(kPageKalkInfo); }
-void CaXInfoPages::BtnKalkwasserDosageClick() { ctx_.Host.showPage(kPageKalkwasser); }
-void CaXInfoPages::LCCRequirementsLearnClick() { ctx_.Host.showPage(kPageRequirements); }

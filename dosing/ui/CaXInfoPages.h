@@ -18,13 +18,6 @@ public:
     // pages: the main page control's pages 19, 21, 22, 23 and 25.
     CaXInfoPages(TPageContext& ctx, const std::array<QWidget*, 5>& pages);
 
-    void LLearnCaXClick();
-    void BtnCaXMeasureClick();
-    void BtnCaXAdjustClick();
-    void LLearnKalkClick();
-    void BtnKalkwasserDosageClick();
-    void LCCRequirementsLearnClick();
-
 private:
     void build(const std::array<QWidget*, 5>& pages);
     TPageContext& ctx_;

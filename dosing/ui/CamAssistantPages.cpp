@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "core/ui/FaqCalls.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/PlacedControls.h"
@@ -16,14 +17,10 @@
 using namespace PlacedControls;
 
 namespace {
-// The pages of the calcium reactor and kalkwasser are joined by their own handlers.
-const TNameTable kHandlers(TNameKind::Handler, "the Ca/Alk/Mg assistant",
-                           {"LLearnCaXClick", "BtnCaXMeasureClick", "BtnCaXAdjustClick", "LLearnKalkClick",
-                            "BtnKalkwasserDosageClick", "LCCRequirementsLearnClick", "ImgBallingFAQClick"});
-const TNameTable kBackPictures(TNameKind::Control, "the Ca/Alk/Mg assistant",
-                               {"ImgBack2Last_CAMLearn", "ImgBack2Last_CAMAdapt", "ImgBack2Last_CAMliq", "ImgBack2Last_CAMValues2High"});
-
 constexpr int kPageValuesHigh = 22, kPageLearn = 15;
+// The pages of the calcium reactor and kalkwasser that the assistant leads to.
+constexpr int kPageReactorInfo = 19, kPageReactor = 20, kPageReactorAdjust = 21, kPageKalkInfo = 23, kPageKalkwasser = 24,
+              kPageRequirements = 25;
 
 // The four pictures of how dosing works, drawn here: separate containers, stock solutions mixed
 // from purified water and salts, dosing pumps, and the slow rise of salinity with its correction.
@@ -167,25 +164,15 @@ void CamAssistantPages::buildAssistant(QWidget* page) {
     connect(LDosingShowFAQ, &TLinkLabel::clicked, this, &CamAssistantPages::LDosingShowFAQClick);
     connect(BtnDoseCAMSteadily, &QPushButton::clicked, this, &CamAssistantPages::BtnDoseCAMSteadilyClick);
     connect(BtnDoseCAM_CorrectValues, &QPushButton::clicked, this, &CamAssistantPages::BtnDoseCAM_CorrectValuesClick);
-    // The calcium reactor and kalkwasser pages run their own handlers.
-    const std::pair<QObject*, const char*> others[] = {
-        {LLearnCaX, "LLearnCaXClick"}, {BtnCaXMeasure, "BtnCaXMeasureClick"}, {BtnCaXAdjust, "BtnCaXAdjustClick"},
-        {LLearnKalk, "LLearnKalkClick"}, {BtnKalkwasserDosage, "BtnKalkwasserDosageClick"}, {LCCRequirementsLearn, "LCCRequirementsLearnClick"}};
-    for (const auto& [control, name] : others) {
-        const QString handler = QString::fromLatin1(name);
-        if (auto* b = qobject_cast<QPushButton*>(control))
-            connect(b, &QPushButton::clicked, this, [this, handler] { ctx_.Handlers.run(handler); });
-        else if (auto* l = qobject_cast<TLinkLabel*>(control))
-            connect(l, &TLinkLabel::clicked, this, [this, handler] { ctx_.Handlers.run(handler); });
+    // The calcium reactor's and kalkwasser's pages (each made on its first show).
+    const std::pair<QObject*, int> others[] = {{LLearnCaX, kPageReactorInfo},   {BtnCaXMeasure, kPageReactor},
+                                               {BtnCaXAdjust, kPageReactorAdjust}, {LLearnKalk, kPageKalkInfo},
+                                               {BtnKalkwasserDosage, kPageKalkwasser}, {LCCRequirementsLearn, kPageRequirements}};
+    for (const auto& [control, page] : others) {
+        const auto show = [this, page = page] { ctx_.Host.showPage(page); };
+        if (auto* b = qobject_cast<QPushButton*>(control)) connect(b, &QPushButton::clicked, this, show);
+        else if (auto* l = qobject_cast<TLinkLabel*>(control)) connect(l, &TLinkLabel::clicked, this, show);
     }
-    const std::pair<const char*, void (CamAssistantPages::*)()> handlers[] = {
-        {"LCAMValuesHighClick", &CamAssistantPages::LCAMValuesHighClick},
-        {"LCAM_LearnDosingClick", &CamAssistantPages::LCAM_LearnDosingClick},
-        {"LDosingShowFAQClick", &CamAssistantPages::LDosingShowFAQClick},
-        {"BtnDoseCAMSteadilyClick", &CamAssistantPages::BtnDoseCAMSteadilyClick},
-        {"BtnDoseCAM_CorrectValuesClick", &CamAssistantPages::BtnDoseCAM_CorrectValuesClick},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
 }
 
 void CamAssistantPages::buildLearn(QWidget* page) {
@@ -205,13 +192,10 @@ void CamAssistantPages::buildLearn(QWidget* page) {
     }
 }
 
-void CamAssistantPages::open(int page, const char* backPicture) {
-    SetVisibleOf(ctx_.Host.window(), QString::fromLatin1(backPicture), true);
-    ctx_.Host.showPage(page);
-}
+void CamAssistantPages::open(int page) { ctx_.Host.showPageWithWayBack(page); }
 
-void CamAssistantPages::LCAMValuesHighClick() { open(kPageValuesHigh, "ImgBack2Last_CAMValues2High"); }
-void CamAssistantPages::LCAM_LearnDosingClick() { open(kPageLearn, "ImgBack2Last_CAMLearn"); }
-void CamAssistantPages::LDosingShowFAQClick() { ctx_.Handlers.run(QStringLiteral("ImgBallingFAQClick")); }
-void CamAssistantPages::BtnDoseCAMSteadilyClick() { open(Page::CamContinuous, "ImgBack2Last_CAMliq"); }
-void CamAssistantPages::BtnDoseCAM_CorrectValuesClick() { open(Page::CamCorrect, "ImgBack2Last_CAMAdapt"); }
+void CamAssistantPages::LCAMValuesHighClick() { open(kPageValuesHigh); }
+void CamAssistantPages::LCAM_LearnDosingClick() { open(kPageLearn); }
+void CamAssistantPages::LDosingShowFAQClick() { ctx_.Host.faqPage().ImgBallingFAQClick(); }
+void CamAssistantPages::BtnDoseCAMSteadilyClick() { open(Page::CamContinuous); }
+void CamAssistantPages::BtnDoseCAM_CorrectValuesClick() { open(Page::CamCorrect); }

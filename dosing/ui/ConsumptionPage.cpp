@@ -508,8 +508,8 @@ void ConsumptionPage::displayAlk(bool deriveCa) {
     const TFloatSpinEdit* end[3] = {SEAlkDefEnd, SEAlkDefEndMeq, SEAlkDefEndPPM};
     const TMeasuredConsumption c = AlkConsumptionByMeasurement(LinkedValue(start[unit - 1]), LinkedValue(end[unit - 1]),
                                                                RoundToInt(SEAlkNrOfDays->Value()), unit);
-    EDeltaCAM_Alk->setText(AlkDropText(c.Drop, unit, LocaleDecimalSeparator));
-    EAlkDefTotal->setText(AlkPerDayText(c.PerDay, unit, LocaleDecimalSeparator));
+    EDeltaCAM_Alk->setText(AlkDropText(c.Drop, unit, LocaleDecimalSeparator()));
+    EAlkDefTotal->setText(AlkPerDayText(c.PerDay, unit, LocaleDecimalSeparator()));
     ConsumptionByMeasurement.Alk = c.PerDay;
     SetLinked(SEAlkDefTotal, c.PerDay);
     PBarAlkCons2->setPosition(ConsumptionBarPosition(c.PerDay));
@@ -561,7 +561,7 @@ void ConsumptionPage::BtnCAMConsumptionMeasuringClick() {
 void ConsumptionPage::dosageChanged(int element) {
     const double litres = LinkedValue(SEBalConsumptionVolInLiter);
     const TCAM_Recipe& r = dosageRecipe();
-    const QChar sep = LocaleDecimalSeparator;
+    const QChar sep = LocaleDecimalSeparator();
     const int dosingUnit = ctx_.State.Units.DosingVolume;
     switch (element) {
     case 0: {
@@ -644,7 +644,7 @@ void ConsumptionPage::LSwitch2DefineCAMConsumptionClick() {
 
 void ConsumptionPage::RGCAMConsumptionEstimationClick() {
     ConsumptionEstimate = ConsumptionEstimateFor(RGCAMConsumptionEstimation->ItemIndex(), ConsumptionEstimate);
-    LCAMConsumptionEstimated->setText(ConsumptionEstimateText(ConsumptionEstimate, alkUnit(), ctx_.State.Units.System, LocaleDecimalSeparator));
+    LCAMConsumptionEstimated->setText(ConsumptionEstimateText(ConsumptionEstimate, alkUnit(), ctx_.State.Units.System, LocaleDecimalSeparator()));
 }
 
 void ConsumptionPage::BtnCAMConsumptionEstimationClick() {

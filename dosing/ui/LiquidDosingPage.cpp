@@ -465,7 +465,7 @@ int LiquidDosingPage::alkalinityInput() const { return std::clamp(ctx_.State.Uni
 double LiquidDosingPage::mirrorValue(const QLineEdit* mirror) const { return ParseFloatLenient(mirror->text()); }
 
 void LiquidDosingPage::refreshMirror(QLineEdit* mirror, TPercentBar* bar, double value) {
-    mirror->setText(ConsumptionMirrorText(value, LocaleDecimalSeparator));
+    mirror->setText(ConsumptionMirrorText(value, LocaleDecimalSeparator()));
     bar->setPosition(ConsumptionBarPosition(mirrorValue(mirror)));
 }
 
@@ -644,7 +644,7 @@ void LiquidDosingPage::CalcBalLiq(bool SkipErrorMsg) {
                                           s.Units.DosingVolume, alkalinityInput());
     TBalLiqInput gated = in;
     gated.Containers.MainGuiReady = s.MainGuiReady;
-    const TBalLiqResult r = ::CalcBalLiq(gated, LocaleDecimalSeparator);
+    const TBalLiqResult r = ::CalcBalLiq(gated, LocaleDecimalSeparator());
     dosing_.Balling.NaCl = r.NaCl;
     showResult(r);
 }
@@ -745,7 +745,7 @@ void LiquidDosingPage::BtnBSaveBalLiqDeficitAsCommentClick() {
     c.MgPerDay = LinkedValue(SEMgPerDay);
     c.AlkalinityUnit = s.Units.Alkalinity;
     c.UnitSystem = s.Units.System;
-    const QString text = ConsumptionCommentText(c, LocaleDecimalSeparator);
+    const QString text = ConsumptionCommentText(c, LocaleDecimalSeparator());
     if (SameCommentToday(s.LocalMeasurements, text, Now()) && MessageDlg(UiText(487), mtConfirmation, mbOK | mbCancel) != mrOk)
         return;
     // The journal appends the note, saves and synchronises the log and repaints its views.

@@ -15,7 +15,6 @@
 namespace {
 constexpr int kPageNitrogen = 5, kPagePhosphorus = 6, kPageImproveCycling = 7, kPageCycling = 8;
 constexpr int kPictureTop = 40;
-const TNameTable kBackPictures(TNameKind::Control, "the nutrient assistant", {"ImgBack2Last_NMinus", "ImgBack2Last_NPlus"});
 const QString kButtonStyle = QStringLiteral(
     "QPushButton { background: white; color: #1c4e80; font-weight: bold; border: 1px solid #7a9cc0; border-radius: 4px; padding: 4px 10px; } "
     "QPushButton:hover { background: #e6f0fa; }");
@@ -123,6 +122,8 @@ NutrientAssistant::NutrientAssistant(TPageContext& ctx, const std::array<QWidget
         {BtnNutrientsPlus, &NutrientAssistant::BtnNutrientsPlusClick},
     };
     for (const auto& [b, handler] : clicks) connect(b, &QPushButton::clicked, this, handler);
+    // The stations' titles follow the hints in every language.
+    ctx_.Host.addPage(*this, *this);
 }
 
 void NutrientAssistant::buildAssistant(QWidget* p) {
@@ -182,8 +183,6 @@ void NutrientAssistant::buildPhosphorusCycle(QWidget* p) {
         over(pic, QStringLiteral("LPCircleTitle%1").arg(i + 1).toLatin1().constData(), places[i].adjusted(8, 8, -8, -8));
     bottomText(p, "LPCircleMP", kPictureTop + kHeight + 4, 20, QStringLiteral("color: #606060; font-style: italic;"));
     bottomText(p, "LPCircleFazit", kPictureTop + kHeight + 28, 554 - (kPictureTop + kHeight + 28) - 6, QStringLiteral("font-weight: bold; color: #22313f;"));
-    // The titles follow the hints in every language.
-    connect(&ctx_.Events, &TPageEvents::languageChanged, pic, [this] { PaintStationTitles(); });
 }
 
 void NutrientAssistant::PaintStationTitles() {
@@ -225,13 +224,11 @@ void NutrientAssistant::BtnImproveCyclingClick() { ctx_.Host.showPage(kPageImpro
 void NutrientAssistant::BtnMyTankIsCyclingClick() { ctx_.Host.showPage(kPageCycling); }
 
 void NutrientAssistant::BtnLowerNutrientsClick() {
-    SetVisibleOf(ctx_.Host.window(), QStringLiteral("ImgBack2Last_NMinus"), true);
-    ctx_.Host.showPage(Page::NutrientReduce);
+    ctx_.Host.showPageWithWayBack(Page::NutrientReduce);
 }
 
 void NutrientAssistant::BtnRaiseNutrientsClick() {
-    SetVisibleOf(ctx_.Host.window(), QStringLiteral("ImgBack2Last_NPlus"), true);
-    ctx_.Host.showPage(Page::NutrientRaise);
+    ctx_.Host.showPageWithWayBack(Page::NutrientRaise);
 }
 
 void NutrientAssistant::BtnNutrientCheckClick() { ctx_.Host.showPage(Page::NutrientCheck); }

@@ -5,12 +5,13 @@
 #include <QObject>
 #include <array>
 
+#include "core/ui/Page.h"
 #include "core/ui/PageContext.h"
 
 class QPushButton;
 class QWidget;
 
-class NutrientAssistant : public QObject {
+class NutrientAssistant : public QObject, public TPage {
     Q_OBJECT
 public:
     // pages: the main page control's pages 4 to 10.
@@ -32,6 +33,8 @@ public:
     void BtnNutrientsPlusClick();
     // The phosphorus stations' titles: the short parts of their hints in the current language.
     void PaintStationTitles();
+    // TPage: the titles follow the hints in every language.
+    void retranslate() override { PaintStationTitles(); }
 
 private:
     void buildAssistant(QWidget* page);

@@ -77,10 +77,7 @@ NutrientCheckPage::NutrientCheckPage(TPageContext& ctx, QWidget* page) : QObject
     connect(SE_NutrientInfo_NO2, &TFloatSpinEdit::Change, this, &NutrientCheckPage::SE_NutrientInfo_NO2Change);
     ctx_.Handlers.setHandler(QStringLiteral("NutrientCheck"), [this] { NutrientCheck(); });
     ctx_.Steps.PaintStage.add(kStepPaintCheck, [this] { NutrientCheck(); });
-    // A tank's measurements are loaded when it becomes current: the check follows them.
-    connect(&ctx_.Events, &TPageEvents::currentTankChanged, this, [this](int TI) {
-        if (TI >= 0) FindLastWPsSaved();
-    });
+    ctx_.Host.addPage(*this, *this);
     NutrientCheck();
 }
 

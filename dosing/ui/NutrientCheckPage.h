@@ -6,6 +6,7 @@
 #include <QObject>
 #include <array>
 
+#include "core/ui/Page.h"
 #include "core/ui/PageContext.h"
 #include "dosing/Nutrients.h"
 
@@ -30,7 +31,7 @@ private:
     TNutrientCheckResult result_;
 };
 
-class NutrientCheckPage : public QObject {
+class NutrientCheckPage : public QObject, public TPage {
     Q_OBJECT
 public:
     NutrientCheckPage(TPageContext& ctx, QWidget* page);
@@ -49,6 +50,8 @@ public:
     void SE_NutrientInfo_NO2Change() { nutrientChange(SE_NutrientInfo_NO2); }
     // The latest measured values of the current tank into the editors (their handlers run).
     void FindLastWPsSaved();
+    // TPage: a tank's measurements are loaded when it becomes current; the check follows them.
+    void tankShown(int) override { FindLastWPsSaved(); }
 
 private:
     void build(QWidget* page);

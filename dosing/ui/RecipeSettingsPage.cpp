@@ -1229,7 +1229,7 @@ void RecipeSettingsPage::BallingPaintTraceElements() {
     QString memos[4];
     bool any = false;
     const TCAM_Recipe& r = recipeInUse();
-    const QChar separator = LocaleDecimalSeparator;
+    const QChar separator = LocaleDecimalSeparator();
     for (int k = 1; k <= 4; ++k) {
         if (!CBTrace[k]->isChecked()) continue;
         any = true;
@@ -1298,7 +1298,7 @@ void RecipeSettingsPage::BallingLiqPaintContainerGUI() {
 }
 
 void RecipeSettingsPage::CalcAddChemCa() {
-    const QChar sep = LocaleDecimalSeparator;
+    const QChar sep = LocaleDecimalSeparator();
     const TContainerMixing m = CalcAddChem(SECanSizeCa->Value(), LinkedValue(SERealSatCa), 0, recipeInUse().MixingIFU_AddXX_Ca,
                                            dosingUnit(), sep);
     EAddChemCa->setText(m.Salt1);
@@ -1313,7 +1313,7 @@ void RecipeSettingsPage::CalcAddChemCa() {
 
 void RecipeSettingsPage::CalcAddChemAlk() {
     const TContainerMixing m = CalcAddChem(SECanSizeAlk->Value(), LinkedValue(SERealSatAlk1), LinkedValue(SERealSatAlk2),
-                                           recipeInUse().MixingIFU_AddXX_Alk, dosingUnit(), LocaleDecimalSeparator);
+                                           recipeInUse().MixingIFU_AddXX_Alk, dosingUnit(), LocaleDecimalSeparator());
     EAddChemAlk1->setText(m.Salt1);
     EAddChemAlk2->setText(m.Salt2);
     EAddChemHiddenAlk->setText(m.Hidden);
@@ -1328,7 +1328,7 @@ void RecipeSettingsPage::CalcAddChemAlk() {
 
 void RecipeSettingsPage::CalcAddChemMg() {
     const TContainerMixing m = CalcAddChem(SECanSizeMg->Value(), LinkedValue(SERealSatMg1), LinkedValue(SERealSatMg2),
-                                           recipeInUse().MixingIFU_AddXX_Mg, dosingUnit(), LocaleDecimalSeparator);
+                                           recipeInUse().MixingIFU_AddXX_Mg, dosingUnit(), LocaleDecimalSeparator());
     EAddChemMg1->setText(m.Salt1);
     EAddChemMg2->setText(m.Salt2);
     EAddChemHiddenMg->setText(m.Hidden);
@@ -1343,7 +1343,7 @@ void RecipeSettingsPage::CalcAddChemMg() {
 
 void RecipeSettingsPage::CalcAddChemNaClFreeSalt() {
     const TContainerMixing m = CalcAddChem(SECanSizeSalt->Value(), LinkedValue(SERealSatSalt), 0, recipeInUse().MixingIFU_AddXX_Salt,
-                                           dosingUnit(), LocaleDecimalSeparator);
+                                           dosingUnit(), LocaleDecimalSeparator());
     EAddChemNaClFreeSalt->setText(m.Salt1);
     EAddChemHiddenSalt->setText(m.Hidden);
     if (m.Additive.Shown) {
@@ -1360,7 +1360,7 @@ void RecipeSettingsPage::CalcAddChemNaClFreeSalt() {
 void RecipeSettingsPage::CalcAddChemSepTraces() {
     const TContainerMixing m =
         CalcAddChemSepTrace(SECanSizeSepTrace->Value(), LinkedValue(SESeparateTraceConcentration), ComboSepTraceLiqOrDry->ItemIndex() == 1,
-                            recipeInUse().MixingIFU_AddXX_SepTrace, dosingUnit(), LocaleDecimalSeparator);
+                            recipeInUse().MixingIFU_AddXX_SepTrace, dosingUnit(), LocaleDecimalSeparator());
     EAddChemSepTrace->setText(m.Salt1);
     if (m.Additive.Shown) {
         EAddChemAccIFU_T->setText(m.Additive.Amount);

@@ -329,7 +329,7 @@ void TBalLiqInfoForm::FormShow() {
     LNameSaltMixture->setText(salt.Name);
     PicSalzTyp->setPicture(salt.Picture);
     // 3: the raise volumes.
-    const QChar sep = LocaleDecimalSeparator;
+    const QChar sep = LocaleDecimalSeparator();
     LRes_C1->setText(FormatRealFixed(h.RaiseVolumeCa, 1, sep));
     LRes_A1->setText(FormatRealFixed(h.RaiseVolumeAlk, 1, sep));
     LRes_M1->setText(FormatRealFixed(h.RaiseVolumeMg, 1, sep));
@@ -517,7 +517,7 @@ void TBalLiqInfoForm::PaintSGBalLiqSalinityCompensation() {
     in.Salinity = LinkedValue(SETanksActualSalinity);
     in.SalFact = salt.SalFact;
     in.UnitSystem = ctx_.State.Units.System;
-    const TCompensationTable table = SalinityCompensationTable(in, LocaleDecimalSeparator);
+    const TCompensationTable table = SalinityCompensationTable(in, LocaleDecimalSeparator());
     t->clearContents();
     t->setRowCount(static_cast<int>(table.Rows.size()));
     QFont bold = t->font();

@@ -208,7 +208,6 @@ TLinkLabel* FaqPage::addOpenLabel(QWidget* page, const char* name, int nr) {
 }
 
 void FaqPage::RegisterHandlers(THandlerRegistry& handlers) {
-    handlers.setHandler(QStringLiteral("SetFaqLanguage"), [] { SetFaqLanguage(Language); });
     for (int nr = 1; nr <= kCompendiumCount; ++nr)
         handlers.setText(QStringLiteral("CompendiumUrl%1").arg(nr), [this, nr] { return CompendiumUrl(CompendiumUrls, nr, Language); });
 }

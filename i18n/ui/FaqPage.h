@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 
+#include "core/ui/FaqCalls.h"
 #include "i18n/Compendium.h"
 #include "i18n/MiniFaq.h"
 
@@ -21,7 +22,7 @@ class TLinkLabel;
 class THandlerRegistry;
 struct AppState;
 
-class FaqPage : public QObject {
+class FaqPage : public QObject, public IFaqPage {
     Q_OBJECT
 public:
     // page: the main page that shows the FAQ; infoForm shows the answers. The compendium
@@ -43,7 +44,7 @@ public:
     // current language, or in one picked in the chooser when it has no address in it.
     void DisplayFAQ(int nr, int mode);
     // The open pictures and labels (ImgBallingFAQClick also serves the dosing pages).
-    void ImgBallingFAQClick() { DisplayFAQ(Compendium::Dosing, Open); }
+    void ImgBallingFAQClick() override { DisplayFAQ(Compendium::Dosing, Open); }
     void ImgWPFAQClick() { DisplayFAQ(Compendium::WaterParameters, Open); }
     void ImgAnemoneFAQClick() { DisplayFAQ(Compendium::Anemones, Open); }
     void ImgAlgaeFAQClick() { DisplayFAQ(Compendium::PestsAlgae, Open); }
@@ -54,9 +55,8 @@ public:
     void LShowFAQMouseLeave(QLabel* label);
 
     // --- Language -------------------------------------------------------------------------
-    // Registers what applying the language asks of the page: the handler "SetFaqLanguage"
-    // (FaqLanguage follows Language) and the texts "CompendiumUrl1" .. "CompendiumUrl5" (the
-    // compendium's address in the current language, empty when it has none).
+    // Registers what applying the language asks of the page: the texts "CompendiumUrl1" ..
+    // "CompendiumUrl5" (the compendium's address in the current language, empty when it has none).
     void RegisterHandlers(THandlerRegistry& handlers);
 
     // The texts the page shows; the built-in ones unless a test gives its own.

@@ -246,10 +246,8 @@ private:
             return true;
         }
         if (name == QLatin1String("NoPoXRecipeInfo")) {
-            // The recipe in use is the one chosen in the reduction recipe list.
-            auto* list = qobject_cast<QComboBox*>(find(QStringLiteral("CBNoPOX")));
-            if (!list || list->currentIndex() < 0) return false;
-            out = DescribeNoPoXRecipe(list->currentIndex() + 1).info;
+            // The reduction recipe shown.
+            out = DescribeNoPoXRecipe(f_.State.CurrentNoPoXNr).info;
             return true;
         }
         NoteUnresolvedName(TNameKind::Text, name);
@@ -350,8 +348,6 @@ private:
 // bracket the refills). No edit of a tank, whatever the rerun handlers mark.
 template <typename Take>
 void applyBindings(TPageContext& ctx, Take take) {
-    // Every text read needs a language 1..7; a number from outside that is none gives the system's.
-    if (!IsValidLanguage(Language)) Language = LanguageFromLocale(QLocale::system());
     std::array<bool, MaxTanks> changed{};
     for (int i = 0; i < MaxTanks; ++i) changed[i] = ctx.State.TankList[i].HasChanged;
     const bool wasUpdating = ctx.State.GuiUpdating;
@@ -368,8 +364,6 @@ void applyBindings(TPageContext& ctx, Take take) {
 
 void UpdateLanguage(TPageContext& ctx) {
     ctx.State.MeasureTickCount(QStringLiteral("Update Language - Started"));
-    // Every text read needs a language 1..7; a number from outside that is none gives the system's.
-    if (!IsValidLanguage(Language)) Language = LanguageFromLocale(QLocale::system());
     // Qt's own buttons and dialogs speak the language too.
     InstallQtTranslation(Language);
     applyBindings(ctx, [](const TLanguageBinding&) { return true; });
@@ -383,7 +377,7 @@ void UpdateLanguageOfPages(TPageContext& ctx, const QStringList& pages) {
 
 void SetLanguage(TPageContext& ctx, int language) {
     if (!IsValidLanguage(language)) return;
-    Language = language;
+    SetCurrentLanguage(language);
     ctx.Host.applyLanguage();
 }
 

@@ -898,6 +898,6 @@ void TFormWPEdit::BtnSaveWPsClick() {
         BtnCopyCaMgClick();
     }
     SaveMeasurementsAndSynchronizeWithNimbo(state, SyncServices(ctx_));
-    for (const char* h : {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI"}) ctx_.Handlers.run(QString::fromLatin1(h));
+    Inputs.RepaintJournal();
     accept();
 }

@@ -12,6 +12,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/SaltingCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -22,7 +23,6 @@
 
 namespace {
 constexpr int kStepOwnSalts = 460;
-const TNameTable kRerunHandlers(TNameKind::Handler, "the own-salt tab", {"PaintSaltCombobox", "UpdateDisplaySalting"});
 
 TFloatSpinEdit* field(QWidget* parent, const char* name, int decimals, double step, double minimum, double maximum, double start) {
     auto* e = named(new TFloatSpinEdit(parent, decimals, step), name);
@@ -205,8 +205,8 @@ TOwnSaltFields fieldsOf(const OwnSaltsTab& t) {
 
 void OwnSaltsTab::ownSaltsChanged() {
     CBMysalts->setEnabled(true);
-    ctx_.Handlers.run(QStringLiteral("PaintSaltCombobox"));
-    ctx_.Handlers.run(QStringLiteral("UpdateDisplaySalting"));
+    ctx_.Host.saltingPage().PaintSaltCombobox();
+    ctx_.Host.saltingPage().UpdateDisplaySalting();
 }
 
 void OwnSaltsTab::MySaltSave() { stored(AddOwnSalt(ctx_.Settings, fieldsOf(*this))); }
@@ -229,13 +229,13 @@ void OwnSaltsTab::stored(int refusedRow) {
 void OwnSaltsTab::BTnMySaltsDeleteClick() {
     if (CBMysalts->count() == 0) return;
     const int select = DeleteOwnSalt(ctx_.Settings, CBMysalts->ItemIndex());
-    ctx_.Handlers.run(QStringLiteral("PaintSaltCombobox"));
+    ctx_.Host.saltingPage().PaintSaltCombobox();
     PaintMySaltDisplay();
     if (select >= 0) CBMysalts->setItemIndex(select);
     CBMysalts->setEnabled(CBMysalts->count() > 0);
     GBMySaltsSalt->hide();
     PaintMysalt();
-    ctx_.Handlers.run(QStringLiteral("UpdateDisplaySalting"));
+    ctx_.Host.saltingPage().UpdateDisplaySalting();
 }
 
 void OwnSaltsTab::BtnMySaltsAbortClick() {

@@ -12,14 +12,13 @@
 #include "core/Seawater.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/SaltingCalls.h"
 #include "core/ui/widgets/Controls.h"
 #include "salt/ui/SaltArtwork.h"
 #include "core/ui/widgets/TextStyle.h"
 
 namespace {
 constexpr int kPicture = 200;
-const TNameTable kBackPictures(TNameKind::Control, "the salinity assistant", {"ImgBack2SaltWizard"});
-const TNameTable kRerunHandlers(TNameKind::Handler, "the salinity assistant", {"PicSalzTypClick", "ShowSaltDisclaimerClick"});
 
 QVBoxLayout* column(QWidget* page, bool picture) { return TextColumn(page, picture ? kPicture + 12 : 0); }
 QLabel* heading(QVBoxLayout* v, const char* name) { return ColumnHeading(v, name); }
@@ -39,12 +38,11 @@ SalinityAssistant::SalinityAssistant(TPageContext& ctx, const std::array<QWidget
     connect(BtnCalcSaltAmount, &QPushButton::clicked, this, &SalinityAssistant::BtnCalcSaltAmountClick);
     for (int k = 0; k < 6; ++k) connect(Learn[k], &TLinkLabel::clicked, this, [this, k] { LSalt_LearnClick(k); });
     for (int k = 0; k < 3; ++k) connect(BtnSaltMeasuringTool[k], &QPushButton::clicked, this, [this, k] { BtnSaltMeasuringToolClick(k + 1); });
-    const auto products = [this] { ctx_.Handlers.run(QStringLiteral("PicSalzTypClick")); };
+    const auto products = [this] { ctx_.Host.saltingPage().PicSalzTypClick(); };
     connect(PicSalzTypWizard, &TImage::clicked, this, products);
     connect(LNameSaltMixtureWizard, &TLinkLabel::clicked, this, products);
-    connect(LSaltMeasuredByTxtWizard, &TLinkLabel::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("ShowSaltDisclaimerClick")); });
-    ctx_.Handlers.setHandler(QStringLiteral("BtnSaltMeasuringTool1Click"), [this] { BtnSaltMeasuringTool1Click(); });
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &SalinityAssistant::PaintStandardValues);
+    connect(LSaltMeasuredByTxtWizard, &TLinkLabel::clicked, this, [this] { ctx_.Host.saltingPage().ShowSaltDisclaimerClick(); });
+    ctx_.Host.addPage(*this, *this);
     // The measuring page opens on its first method.
     ctx_.Steps.PaintStage.add(230, [this] { BtnSaltMeasuringTool1Click(); });
     BtnSaltMeasuringTool1Click();
@@ -186,8 +184,7 @@ void SalinityAssistant::buildSaltBox(QWidget* p) {
 }
 
 void SalinityAssistant::BtnCalcSaltAmountClick() {
-    SetVisibleOf(ctx_.Host.window(), QStringLiteral("ImgBack2SaltWizard"), true);
-    ctx_.Host.showPage(Page::Salting);
+    ctx_.Host.showPageWithWayBack(Page::Salting);
 }
 
 void SalinityAssistant::LSalt_LearnClick(int k) { ctx_.Host.showPage(Page::SalinityAssistant + 1 + k); }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <array>
 
+#include "core/ui/Page.h"
 #include "core/ui/PageContext.h"
 
 class QFrame;
@@ -16,7 +17,7 @@ class QWidget;
 class TImage;
 class TLinkLabel;
 
-class SalinityAssistant : public QObject {
+class SalinityAssistant : public QObject, public TPage {
     Q_OBJECT
 public:
     // pages: the main page control's pages 31 to 37.
@@ -39,6 +40,7 @@ public:
     void BtnSaltMeasuringTool3Click() { BtnSaltMeasuringToolClick(3); }
     // The standard salinity of page 32 in its four forms.
     void PaintStandardValues();
+    void unitsChanged() override { PaintStandardValues(); }
 
 private:
     void build(const std::array<QWidget*, 7>& pages);

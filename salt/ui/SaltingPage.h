@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/SaltingCalls.h"
 #include "salt/SaltCalc.h"
 #include "salt/SaltProducts.h"
 
@@ -39,7 +40,7 @@ struct TSalinityValues {
     double TargetSalinityPsu = 34.8, TargetDensity = 1.023, TargetRelDensity = 1.026, TargetConductivity = 52.8;
 };
 
-class SaltingPage : public QObject {
+class SaltingPage : public QObject, public ISaltingPage {
     Q_OBJECT
 public:
     // images: the picture lists of the window (salt products, formats, tools, calculator modes).
@@ -139,7 +140,7 @@ public:
     void RelDensTempChanged();
     void RGInputFormatSalinityClick();
     void ChangeInputFormatSalinity();
-    void UpdateDisplaySalting();
+    void UpdateDisplaySalting() override;
     void PaintTextMeasurementTool();
     void PaintSelectionMeasurementTools();
     // The targets sheet's salinity editors.
@@ -152,11 +153,11 @@ public:
     void LSaltAdapationSpecifiedInClick() { AdvGlowButton27Click(); }
 
     // --- The salt product ---------------------------------------------------------------------
-    void PaintSaltCombobox();
+    void PaintSaltCombobox() override;
     void CBoxSaltChange();
     void RGSaltDataDBClick();
-    void PicSalzTypClick();
-    void ShowSaltDisclaimerClick();
+    void PicSalzTypClick() override;
+    void ShowSaltDisclaimerClick() override;
     // The rows of the salt list, own salts included.
     TOwnSalts OwnSalts() const;
     const TSaltRec& CurrentSalt() const;

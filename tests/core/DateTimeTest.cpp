@@ -21,7 +21,7 @@ protected:
 };
 
 std::string show(TDateTime v) {
-    return FormatTDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss.zzz"), v, FileFormatSettings).toStdString();
+    return FormatTDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss.zzz"), v, FileFormatSettings()).toStdString();
 }
 } // namespace
 
@@ -81,12 +81,12 @@ TEST_F(DateTimeTest, SecureStrToDateTime) {
 
 TEST_F(DateTimeTest, FileFormatRoundTrip) {
     const TDateTime v = EncodeDateTime(2026, 7, 4, 9, 5, 3);
-    const QString text = FormatTDateTime(FileFormatSettings.ShortDateFormat + QLatin1Char(' ') + FileFormatSettings.LongTimeFormat,
-                                         v, FileFormatSettings);
+    const QString text = FormatTDateTime(FileFormatSettings().ShortDateFormat + QLatin1Char(' ') + FileFormatSettings().LongTimeFormat,
+                                         v, FileFormatSettings());
     EXPECT_EQ(text, QStringLiteral("04/07/2026 09:05:03"));
     EXPECT_EQ(SecureStrToDateTime(text), v);
-    EXPECT_EQ(FormatTDateTime(DisplayFormatSettings.ShortDateFormat, v, DisplayFormatSettings), QStringLiteral("04.07.26"));
-    EXPECT_EQ(FormatTDateTime(QStringLiteral("D/M/Y"), v, NimboNumberFormatSettings), QStringLiteral("4.7.26"));
+    EXPECT_EQ(FormatTDateTime(DisplayFormatSettings().ShortDateFormat, v, DisplayFormatSettings()), QStringLiteral("04.07.26"));
+    EXPECT_EQ(FormatTDateTime(QStringLiteral("D/M/Y"), v, NimboNumberFormatSettings()), QStringLiteral("4.7.26"));
 }
 
 // A date never set is shown as nothing, not as 30.12.1899 or the null date of the files; the day

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "InLocale.h"
+#include "core/FormatSettings.h"
 #include "core/Numbers.h"
 
 // The reader and the writers give the same in every locale.
@@ -127,6 +128,24 @@ TEST_P(NumbersInEveryLocale, GeneralWriter) {
               "-0," + std::string(323, '0') + "494065645841247");
     EXPECT_EQ(FormatRealGeneral(std::numeric_limits<double>::max(), QLatin1Char('.')).toStdString(),
               "179769313486232" + std::string(294, '0'));
+}
+
+// The user's decimal separator is set in one place; the writers without a separator of their own
+// follow it, the records of the files and the service keep their fixed ".".
+TEST(Numbers, WritersFollowTheOneSetterOfTheUsersSeparator) {
+    const QChar saved = LocaleDecimalSeparator();
+    for (const char sep : {',', '.'}) {
+        InitFormatSettings(QLatin1Char(sep));
+        EXPECT_EQ(LocaleDecimalSeparator(), QLatin1Char(sep));
+        // 34.8 with two decimals and in the general form, written with the separator just set.
+        EXPECT_EQ(FormatRealFixed(34.8, 2).toStdString(), std::string("34") + sep + "80");
+        EXPECT_EQ(FormatRealGeneral(34.8).toStdString(), std::string("34") + sep + "8");
+        EXPECT_EQ(FileFormatSettings().DecimalSeparator, QLatin1Char('.'));
+        EXPECT_EQ(NimboNumberFormatSettings().DecimalSeparator, QLatin1Char('.'));
+        EXPECT_EQ(FileFormatSettings().ShortDateFormat, QStringLiteral("DD/MM/YYYY"));
+        EXPECT_EQ(DisplayFormatSettings().ShortDateFormat, QStringLiteral("dd.mm.yy"));
+    }
+    InitFormatSettings(saved);
 }
 
 TEST_P(NumbersInEveryLocale, WrittenRealsReadBack) {

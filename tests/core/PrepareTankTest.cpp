@@ -13,7 +13,7 @@ class PrepareTank : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillUiTextTable();
-        Language = 2;
+        SetCurrentLanguage(2);
     }
 };
 

@@ -11,7 +11,7 @@ namespace {
 class IonicBalance : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { FillUiTextTable(); }
-    void SetUp() override { Language = 2; }
+    void SetUp() override { SetCurrentLanguage(2); }
 };
 
 TEST_F(IonicBalance, PercentOfTheOptimumTurnsNegativeAboveIt) {

@@ -17,7 +17,7 @@ namespace {
 class Nutrients : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillBuiltInTables(); }
-    void SetUp() override { Language = 2; }
+    void SetUp() override { SetCurrentLanguage(2); }
 };
 
 constexpr auto W = TSuitability::WellSuited, L = TSuitability::Limited, N = TSuitability::NotSuitable;

@@ -17,7 +17,7 @@ namespace {
 class OneOffCorrection : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { FillUiTextTable(); }
-    void SetUp() override { Language = 2; }
+    void SetUp() override { SetCurrentLanguage(2); }
 
     // A recipe of separate dry salts with all four containers, 100 l of tank water; nothing
     // ticked yet. Ca 800, Alk 80 (bicarbonate only), Mg 836 (half chloride, half sulphate), NaCl-

@@ -13,7 +13,7 @@ namespace {
 // A figure written with "." as the user's decimal separator shows it.
 QString shown(const char* text) {
     QString t = QString::fromUtf8(text);
-    t.replace(QLatin1Char('.'), LocaleDecimalSeparator);
+    t.replace(QLatin1Char('.'), LocaleDecimalSeparator());
     return t;
 }
 

@@ -16,13 +16,13 @@ namespace {
 class Recipes : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillBuiltInTables(); }
-    void SetUp() override { Language = 1; }
+    void SetUp() override { SetCurrentLanguage(1); }
     static const TCAM_Recipe& row(int r) { return CamRecipes[static_cast<size_t>(r)]; }
 };
 
 TEST_F(Recipes, EntryIAndRowIMapOntoEachOtherInEveryLanguage) {
     for (int k = 1; k <= kLanguageCount; ++k) {
-        Language = k;
+        SetCurrentLanguage(k);
         const QStringList list = CamRecipeNameList();
         ASSERT_EQ(list.size(), kCamRecipeCount);
         for (int i = 0; i < kCamRecipeCount; ++i) {
@@ -34,7 +34,7 @@ TEST_F(Recipes, EntryIAndRowIMapOntoEachOtherInEveryLanguage) {
 
 
 TEST_F(Recipes, LookupsCompareExactlyAndFallBackAsStated) {
-    Language = 2;
+    SetCurrentLanguage(2);
     QStringList list = CamRecipeNameList();
     struct Case { const char* what; QString text; int row; };
     const Case cases[] = {
@@ -58,7 +58,7 @@ TEST_F(Recipes, LookupsCompareExactlyAndFallBackAsStated) {
     EXPECT_EQ(CAM_Nr2ItemIndex(list, 141), 0);
     EXPECT_EQ(CAM_Nr2ItemIndex(list, -1), 0);
     // Switching the language: the same index names the same row in the new language.
-    Language = 4;
+    SetCurrentLanguage(4);
     list = CamRecipeNameList();
     EXPECT_EQ(list[0], "  Je fais mon choix");
     EXPECT_EQ(ItemIndex2CAM_Nr(list, 78), 78);
@@ -106,7 +106,7 @@ TEST_F(Recipes, FeaturesAndContainersOfTellingRows) {
 
 
 TEST_F(Recipes, BalanceNoteByTheDistanceFromTheStandard) {
-    Language = 2;
+    SetCurrentLanguage(2);
     struct Case { double ratio; bool shown; };
     const Case cases[] = {{0.1405, false}, {0.1300, true}, {kStandardCaAlkBalanceRatio, false}, {0.14117, false}, {0.14118, true}};
     for (const Case& c : cases) {
@@ -124,12 +124,12 @@ TEST_F(Recipes, BalanceNoteByTheDistanceFromTheStandard) {
     // "Standard: +1,0°kh Alk -> " is one fixed text; only the recipe's line is translated
     // (Dutch row 360 reads "Standaard").
     for (int language = 1; language <= 7; ++language) {
-        Language = language;
+        SetCurrentLanguage(language);
         const QString hint = BalanceNoteHint(0.13, ',');
         EXPECT_TRUE(hint.contains("\r\nStandard: +1,0°kh Alk -> 7,13 mg/l Ca\r\n" + UiText(1984) + ": +1,0°kh Alk -> 7,69 mg/l Ca"))
             << language << hint.toStdString();
     }
-    Language = 2;
+    SetCurrentLanguage(2);
     // The coupling never divides by a ratio of 0: a recipe without one couples by the standard.
     TCAM_Recipe none = row(0);
     none.Def_Ca_Alk_Mode = 1;
@@ -180,7 +180,7 @@ TEST_F(Recipes, PremixedProductsAndMixingLines) {
 TEST_F(Recipes, NamesOnTheSaltingPage) {
     EXPECT_EQ(SaltingPageRecipeName("Maker - Balling - Light"), "Maker \r\n Balling - Light");
     EXPECT_EQ(SaltingPageRecipeName("NoDash"), "NoDash");
-    Language = 2;
+    SetCurrentLanguage(2);
     const QStringList list = CamRecipeNameList();
     EXPECT_EQ(RecipeListIndex(list, 116), 116);
     EXPECT_EQ(RecipeListIndex(QStringList{"x"}, 116), 0);

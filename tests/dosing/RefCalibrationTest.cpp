@@ -10,9 +10,9 @@
 namespace {
 
 struct SeparatorGuard {
-    QChar saved = LocaleDecimalSeparator;
-    explicit SeparatorGuard(QChar c) { LocaleDecimalSeparator = c; }
-    ~SeparatorGuard() { LocaleDecimalSeparator = saved; }
+    QChar saved = LocaleDecimalSeparator();
+    explicit SeparatorGuard(QChar c) { InitFormatSettings(c); }
+    ~SeparatorGuard() { InitFormatSettings(saved); }
 };
 
 TEST(RefCalibration, RatioWarningAndCorrectionColumn) {

@@ -108,7 +108,7 @@ TEST_F(Bindings, HandlersFollowTheirLists) {
 }
 
 TEST_F(Bindings, Templates) {
-    Language = 2;
+    SetCurrentLanguage(2);
     QString out;
     const auto none = [](const QString&, QString&) { return false; };
     ASSERT_TRUE(ExpandBindingTemplate(QStringLiteral("{261}|{5}\r\n"), 1, none, out));
@@ -177,7 +177,7 @@ TEST_F(Bindings, TemplatesExpandAsThePatternOfTheirPlaceholders) {
         if (IsTextTarget(b.target) && !b.source.startsWith(QLatin1Char('@')))
             sources << (b.source.contains(QLatin1Char('{')) ? b.source : QStringLiteral("{%1}").arg(b.source));
     for (int language = 1; language <= kLanguageCount; ++language) {
-        Language = language;
+        SetCurrentLanguage(language);
         for (int unitSystem : {1, 2})
             for (const QString& source : sources) {
                 QString expected = QStringLiteral("unchanged"), out = expected;

@@ -4,9 +4,11 @@
 #include <QStringList>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/TsvTable.h"
 #include "core/Units.h"
+#include "i18n/Language.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
 
@@ -67,7 +69,7 @@ TEST_F(TextTable, Row604NamesEachColumnsOwnLanguage) {
         "Questa FAQ non è ancora disponibile in italiano",
     };
     for (int c = 1; c <= kLanguageCount; ++c) {
-        Language = c;
+        SetCurrentLanguage(c);
         EXPECT_EQ(UiText(604).toStdString(), expected[c - 1]);
     }
 }
@@ -86,7 +88,7 @@ const UnitRow kUnitRows[] = {
 
 TEST_F(TextTable, UnitRowsFollowTheUnitSystemWhateverTheLanguage) {
     for (int language : {1, 2, 5}) {
-        Language = language;
+        SetCurrentLanguage(language);
         for (const UnitRow& u : kUnitRows) {
             EXPECT_EQ(UnitText(u.row, 1).toStdString(), u.metric) << "row " << u.row;
             EXPECT_EQ(UnitText(u.row, 2).toStdString(), u.us) << "row " << u.row;
@@ -109,12 +111,12 @@ TEST_F(TextTable, AlkalinityUnitsAndTheDashReadTheSameInEveryColumn) {
 TEST_F(TextTable, NoFallbackToAnotherLanguage) {
     ASSERT_EQ(text(137, 1), "[°C]");
     ASSERT_EQ(text(137, 3), "");
-    Language = 3;
+    SetCurrentLanguage(3);
     EXPECT_EQ(UiText(137).toStdString(), "");
-    Language = 1;
+    SetCurrentLanguage(1);
     EXPECT_EQ(UiText(137).toStdString(), "[°C]");
     EXPECT_EQ(UiText(664).toStdString(), "");
-    Language = 2;
+    SetCurrentLanguage(2);
     EXPECT_EQ(UiText(4).toStdString(), "Settings");
     EXPECT_EQ(UiText(604).toStdString(), "This FAQ is not yet available in English");
 }
@@ -178,3 +180,28 @@ TEST_F(TextTable, FillingAgainGivesTheSameTexts) {
 }
 
 } // namespace
+
+// The language changes in one place: a number outside 1..7 gives the system's language (C:
+// English, de_DE: German), and the change is told once, with the new language, only when it
+// really changed.
+TEST_F(TextTable, TheOneSetterOfTheLanguageTellsEachRealChange) {
+    const int system = LanguageFromLocale(QLocale::system());
+    ASSERT_NE(system, 5);
+    SetCurrentLanguage(2);
+    std::vector<int> told;
+    const QMetaObject::Connection c =
+        QObject::connect(&LanguageNotifier(), &TLanguageNotifier::languageSet, [&told](int language) { told.push_back(language); });
+    const struct { int set; int language; } steps[] = {{2, 2}, {5, 5}, {5, 5}, {0, system}, {5, 5}, {8, system},
+                                                       {-1, system}, {1, 1}, {7, 7}};
+    for (const auto& s : steps) {
+        SetCurrentLanguage(s.set);
+        EXPECT_EQ(Language, s.language) << "after " << s.set;
+    }
+    QObject::disconnect(c);
+    std::vector<int> changes = {5, system, 5, system};
+    if (system != 1) changes.push_back(1);
+    changes.push_back(7);
+    EXPECT_EQ(told, changes);
+    // Row 4 reads in the language set last: Italian.
+    EXPECT_EQ(UiText(4), UiText(4, 7));
+}

@@ -11,11 +11,11 @@ class UnitsSettings : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillUiTextTable();
-        Language = 2;
-        separator = LocaleDecimalSeparator;
-        LocaleDecimalSeparator = QLatin1Char('.');
+        SetCurrentLanguage(2);
+        separator = LocaleDecimalSeparator();
+        InitFormatSettings(QLatin1Char('.'));
     }
-    void TearDown() override { LocaleDecimalSeparator = separator; }
+    void TearDown() override { InitFormatSettings(separator); }
     QChar separator;
 };
 } // namespace
@@ -48,7 +48,7 @@ TEST_F(UnitsSettings, AlkalinityTextsOfEachUnit) {
     EXPECT_TRUE(AlkalinityTexts(0).unit.isEmpty());
     EXPECT_TRUE(AlkalinityTexts(4).unit.isEmpty());
     // The user's decimal comma in the computed range, never in the fixed texts' own commas.
-    LocaleDecimalSeparator = QLatin1Char(',');
+    InitFormatSettings(QLatin1Char(','));
     EXPECT_EQ(AlkalinityTexts(2).consumptionDelta, QStringLiteral("0,4..1,1mEq/l"));
 }
 

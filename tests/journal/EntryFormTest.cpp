@@ -133,9 +133,9 @@ TWPCalibration calciumAndAlkalinityCalibrated(int mode) {
 struct EntryFormSave : ::testing::Test {
     void SetUp() override {
         FillUiTextTable();
-        Language = 2;
+        SetCurrentLanguage(2);
     }
-    void TearDown() override { Language = saved; }
+    void TearDown() override { SetCurrentLanguage(saved); }
     TEntrySaveInputs inputs(int mode = 0) {
         TEntrySaveInputs in;
         in.SaveWPCaption = QStringLiteral("Save water values");

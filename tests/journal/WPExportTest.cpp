@@ -51,7 +51,7 @@ TEST(WPExport, AnExistingWorkbookIsReplacedWholeOrNotAtAll) {
 // that openpyxl opens with every cell readable: such cells are empty, the others as always.
 TEST(WPExport, NonFiniteValuesExportAsEmptyCellsThatOpenpyxlReads) {
     FillUiTextTable();
-    Language = 2;
+    SetCurrentLanguage(2);
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
     AppState s;
     // Cu (slot 25) is kept in mg/l and shown in ug/l; NO3 (2) and Mg (3) in mg/l.

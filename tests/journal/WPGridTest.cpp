@@ -18,7 +18,7 @@ class WPGrid : public ::testing::Test {
 protected:
     void SetUp() override {
         FillUiTextTable();
-        Language = 2;
+        SetCurrentLanguage(2);
         AppState& s = state;
         TMeasurementRec a = Measurement("A", EncodeDateTime(2024, 1, 10, 8, 0), {{2, 5.123}, {4, 420}});
         a.comment = QStringLiteral("Wasserwechsel äöü");

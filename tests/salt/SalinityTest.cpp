@@ -14,7 +14,7 @@ class Salinity : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillUiTextTable();
-        Language = 2;
+        SetCurrentLanguage(2);
     }
 };
 

@@ -17,7 +17,7 @@ class SaltCalc : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillBuiltInTables();
-        Language = 2;
+        SetCurrentLanguage(2);
     }
 
     static TSaltRec drySalt() {

@@ -14,7 +14,7 @@ class SaltProducts : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillBuiltInTables();
-        Language = 2;
+        SetCurrentLanguage(2);
     }
     static TSaltRec own(const char* name, double salFact = 0.869, double ca = 400, double mg = 1300, double dkh = 7) {
         TSaltRec s;

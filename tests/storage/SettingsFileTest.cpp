@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         FillUiTextTable();
         InitFormatSettings();
-        Language = 2;
+        SetCurrentLanguage(2);
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("user"));
         QDir(dir.path()).mkpath(QStringLiteral("start"));
@@ -85,7 +85,7 @@ protected:
 // A populated installation: what a user's settings look like after some use.
 void Populate(Installation& a) {
     TSettingsModel& m = a.model;
-    Language = 3;
+    SetCurrentLanguage(3);
     a.state.Units.System = 2;
     m.SESalinity = 35.1;
     m.SETemp = 26.5;
@@ -182,7 +182,7 @@ TEST_F(SettingsFileTest, WriteReadWriteIsByteIdenticalUnderBothSeparators) {
 
         auto b = make(sub + QStringLiteral("b"));
         QFile::copy(a->userIni(), b->userIni());
-        Language = 1;
+        SetCurrentLanguage(1);
         ASSERT_EQ(b->state.Units.System, 1);
         b->model.OwnVersionText = a->model.OwnVersionText; // the running program's version
         ASSERT_TRUE(b->file->LoadIniFile());
@@ -382,7 +382,7 @@ TEST_F(SettingsFileTest, LineReadingRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Language = 2;
+        SetCurrentLanguage(2);
         QFile::remove(dir.path() + QStringLiteral("/user/Korvi.ini"));
         std::vector<std::pair<int, QString>> lines = c.lines;
         if (std::none_of(lines.begin(), lines.end(), [](auto& p) { return p.first == 1473; })) lines.push_back({1473, "FALSE"});

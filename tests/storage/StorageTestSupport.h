@@ -17,11 +17,10 @@
 // Sets the user's decimal separator for the life of the object.
 class DecimalSeparatorScope {
 public:
-    explicit DecimalSeparatorScope(QChar separator) : saved_(LocaleDecimalSeparator) {
-        InitFormatSettings();
-        LocaleDecimalSeparator = separator;
+    explicit DecimalSeparatorScope(QChar separator) : saved_(LocaleDecimalSeparator()) {
+        InitFormatSettings(separator);
     }
-    ~DecimalSeparatorScope() { LocaleDecimalSeparator = saved_; }
+    ~DecimalSeparatorScope() { InitFormatSettings(saved_); }
 
 private:
     QChar saved_;

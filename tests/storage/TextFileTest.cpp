@@ -212,10 +212,10 @@ ORLO_IN_EVERY_LOCALE(DateFieldsInEveryLocale);
 TEST_P(DateFieldsInEveryLocale, DirectFormMatchesTheGeneralFormatter) {
     InitFormatSettings();
     const auto general = [](TDateTime v, bool withTime) {
-        QString text = FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), v, FileFormatSettings);
+        QString text = FormatTDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy"), v, FileFormatSettings());
         const TDateTimeParts p = DecodeDateTime(v);
         if (withTime && (p.hour != 0 || p.minute != 0 || p.second != 0 || p.msec != 0))
-            text += FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), v, FileFormatSettings);
+            text += FormatTDateTime(QStringLiteral("\" \"hh\":\"nn\":\"ss"), v, FileFormatSettings());
         return text;
     };
     const struct { const char* what; TDateTime value; const char* dateTime; } cases[] = {

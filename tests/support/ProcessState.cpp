@@ -5,9 +5,9 @@
 
 ProcessStateGuard::ProcessStateGuard() : language_(Language), faqLanguage_(FaqLanguage) {}
 
-ProcessStateGuard::ProcessStateGuard(int language) : ProcessStateGuard() { Language = language; }
+ProcessStateGuard::ProcessStateGuard(int language) : ProcessStateGuard() { SetCurrentLanguage(language); }
 
 ProcessStateGuard::~ProcessStateGuard() {
-    Language = language_;
+    SetCurrentLanguage(language_);
     FaqLanguage = faqLanguage_;
 }

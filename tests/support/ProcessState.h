@@ -30,7 +30,7 @@ private:
 
 // Puts back the user's decimal separator that a test changed to write numbers as another user.
 struct DecimalSeparatorGuard {
-    QChar saved = LocaleDecimalSeparator;
-    explicit DecimalSeparatorGuard(QChar c) { LocaleDecimalSeparator = c; }
-    ~DecimalSeparatorGuard() { LocaleDecimalSeparator = saved; }
+    QChar saved = LocaleDecimalSeparator();
+    explicit DecimalSeparatorGuard(QChar c) { InitFormatSettings(c); }
+    ~DecimalSeparatorGuard() { InitFormatSettings(saved); }
 };

@@ -46,7 +46,7 @@ inline QByteArray SettingsFileOfTanks(const QString& folder, const std::vector<F
     const QString path = folder + QStringLiteral("/") + kSettingsFileName;
     QDir().mkpath(folder);
     if (!WriteTextFileLines(path, {}) || !file.LoadIniFile()) return {};
-    Language = 2;
+    SetCurrentLanguage(2);
     state.Units.System = 1;
     model.DataFolder = folder;
     model.OwnVersionText = ProgramVersionText();

@@ -20,7 +20,7 @@ namespace {
 class CamRecipesTest : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 1;
+        SetCurrentLanguage(1);
         FillCamRecipes();
     }
     static const TCAM_Recipe& row(int r) { return CamRecipes[r]; }

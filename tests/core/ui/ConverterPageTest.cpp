@@ -24,7 +24,7 @@ namespace {
 class Converter : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         window.resize(738, 554);
         page = new ConverterPage(&window);
         page->Inputs.UnitSystem = [this] { return unitSystem; };

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         InLocale::SetUp();
         if (HasFatalFailure()) return;
-        Language = 2;
+        SetCurrentLanguage(2);
         // Made after the locale is set: a widget takes its locale when it is made.
         window = std::make_unique<QWidget>();
         window->resize(200, 60);
@@ -73,7 +73,7 @@ class EditorCommit : public InLocale {
 protected:
     void SetUp() override {
         InLocale::SetUp();
-        Language = 2;
+        SetCurrentLanguage(2);
     }
 };
 ORLO_IN_EVERY_LOCALE(EditorCommit);

@@ -239,7 +239,7 @@ TEST_F(Navigation, KeyboardPageSwitchingShowsTheCaAlkMgAssistant) {
 }
 
 TEST_F(Navigation, MorePanelOpensWithTheLanguageMarkerAndCloses) {
-    Language = 2;
+    SetCurrentLanguage(2);
     form.ShowMenuMore();
     EXPECT_TRUE(form.ExpanderMenuMore->isVisible());
     EXPECT_EQ(form.ImgLanSelect->x(), form.ImgLan[1]->x() - 15); // English

@@ -16,7 +16,7 @@ namespace {
 class NotBuiltNote : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 1;
+        SetCurrentLanguage(1);
         form.ApplyLanguage();
         form.show();
     }

@@ -20,13 +20,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "core/ui/Names.h"
+#include "i18n/LanguageBindings.h"
 #include "dosing/ui/CaReactorPage.h"
+#include "dosing/ui/CamAssistantPages.h"
 #include "dosing/ui/ConsumptionPage.h"
 #include "dosing/ui/KalkwasserPage.h"
 #include "dosing/ui/LiquidDosingPage.h"
@@ -198,7 +203,7 @@ protected:
         const int language = Language;
         std::vector<QStringList> made, shown, entryForms, journals;
         for (const bool withTheWindow : {true, false}) {
-            Language = language;
+            SetCurrentLanguage(language);
             TForm1 form;
             if (withTheWindow) form.BuildAllPages();
             WireSettingsFile(form);
@@ -270,7 +275,7 @@ TEST_F(PagesOnFirstShow, AJournalShownAfterMeasurementsWereLoadedShowsThem) {
 }
 
 TEST_F(PagesOnFirstShow, AtTheFirstStart) {
-    Language = 4;
+    SetCurrentLanguage(4);
     Compare({});
 }
 
@@ -582,34 +587,48 @@ TEST_F(PagesOnFirstShow, TheFirstShowOfTab6LeavesTheTankAsItWas) {
     }
 }
 
-// Every handler a page made late registers answers by its name before the page exists: the call
-// makes the page, and its own handler runs.
+// Every handler a page made late registers that is run by its name (a named call of the code, the
+// language bindings, the settings loader's lists) answers before the page exists: the call makes
+// the page, or waits for it, and its own handler runs. A text such a page registers is asked for
+// only by the bindings of its own controls, which wait for the page.
 TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) {
     std::vector<QString> before;
     {
         TForm1 form;
         WireSettingsFile(form);
         before = form.Handlers.handlerNames();
-        std::vector<QString> textsBefore = form.Handlers.textNames();
+        const std::vector<QString> textsBefore = form.Handlers.textNames();
+        // What the bindings run and which texts they ask for while only the window is made.
+        QSet<QString> runByName, textsAsked;
+        for (const TNameUse& n : DeclaredNames())
+            if (n.kind == TNameKind::Handler) runByName.insert(n.name);
+        const QRegularExpression textOf(QStringLiteral("\\{T:([A-Za-z0-9_]+)\\}|^@compendium:([0-9]+)$"));
+        for (const TLanguageBinding& b : LanguageBindings()) {
+            if (b.target == BindingTarget::Run || b.target == BindingTarget::RunAfterStart) runByName.insert(b.source);
+            if (b.control.isEmpty() || !form.findChild<QObject*>(b.control)) continue;
+            for (auto m = textOf.globalMatch(b.source); m.hasNext();) {
+                const QRegularExpressionMatch t = m.next();
+                textsAsked.insert(t.captured(1).isEmpty() ? QStringLiteral("CompendiumUrl") + t.captured(2) : t.captured(1));
+            }
+        }
         form.BuildAllPages();
         for (const QString& name : form.Handlers.handlerNames()) {
-            EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
+            if (runByName.contains(name))
+                EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
             EXPECT_FALSE(form.Handlers.isMaker(name)) << "no page replaced the stand-in " << name.toStdString();
         }
         for (const QString& name : form.Handlers.textNames())
-            EXPECT_NE(std::find(textsBefore.begin(), textsBefore.end(), name), textsBefore.end()) << "text " << name.toStdString();
+            if (textsAsked.contains(name))
+                EXPECT_NE(std::find(textsBefore.begin(), textsBefore.end(), name), textsBefore.end()) << "text " << name.toStdString();
     }
     WriteSettingsOfOneTank();
     TForm1 form;
     WireSettingsFile(form);
     form.FormCreate();
-    // A user's way into a page made late makes it, and the page's own handler answers.
-    const QString learn = QStringLiteral("LLearnCaXClick");
-    ASSERT_TRUE(form.Handlers.isMaker(learn));
+    // A user's way into a page made late makes it.
     ASSERT_FALSE(form.CaXInfo.built());
-    EXPECT_TRUE(form.Handlers.run(learn));
+    Q_EMIT form.CamAssistant->LLearnCaX->clicked();
     EXPECT_TRUE(form.CaXInfo.built());
-    EXPECT_FALSE(form.Handlers.isMaker(learn));
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 19);
     // The dosing pages' recipe chooser makes the recipe tab, whose chooser opens.
     const QString chooser = QStringLiteral("ImgBalLiqChangeRecipeClick");

@@ -16,7 +16,7 @@ namespace {
 class PrepareTankForm : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         SetFormResponder([this](QDialog&) {
             shownSalt = form.LResultSaltmixtureNeeded->text();
             shownWater = form.LResultVolumeSaltwater->text();
@@ -92,7 +92,7 @@ TEST_F(PrepareTankForm, AMissingSaltFactorShowsNoAmountAndAHint) {
         {3, "Det valda saltet har ingen känd saltfaktor"}, {7, "Il sale scelto non ha un fattore di sale noto"},
     };
     for (const auto& c : cases) {
-        Language = c.language;
+        SetCurrentLanguage(c.language);
         open(SaltTable[kConcentrateSaltRow].SalFact, 34.8, 500);
         EXPECT_TRUE(form.LNoSaltFactor->text().startsWith(QString::fromUtf8(c.begins))) << c.language;
         EXPECT_TRUE(Hint(form.LResultSaltmixtureNeeded).startsWith(QString::fromUtf8(c.begins))) << c.language;

@@ -172,7 +172,7 @@ TEST_F(StartupChain, InfoPageAndMailLink) {
         body = form.InfoForm->MInfo->toPlainText();
         return 0;
     });
-    Language = 2;
+    SetCurrentLanguage(2);
     form.Info->LMyEmailAdressClick();
     EXPECT_EQ(header, QStringLiteral("Standard e-mail software couldn't be opened!"));
     EXPECT_TRUE(body.contains(QStringLiteral("help@example.org"))) << body.toStdString();

@@ -36,7 +36,7 @@ public:
 class TankSettings : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         form = std::make_unique<TForm1>();
         form->State.MainGuiReady = true;
         form->State.StartupDone = true;

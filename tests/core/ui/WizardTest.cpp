@@ -41,7 +41,7 @@ class Wizard : public ProcessStateTest {
 protected:
     void SetUp() override {
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
-        Language = 2;
+        SetCurrentLanguage(2);
         RecordStartupCalls(form, calls, settingsRestored);
         SetDialogResponder([this](const DialogRecord& d) {
             messages.push_back(d.text);

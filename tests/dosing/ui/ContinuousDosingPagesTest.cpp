@@ -547,7 +547,7 @@ TEST_F(ContinuousDosing, InformationFormIsSizedToThePageShown) {
     const auto bottom = [](const QWidget* w) { return w->y() + w->height(); };
     const auto whole = [](const QLabel* l) { return l->height() >= l->heightForWidth(l->width()); };
     for (const int language : {2, 1}) {
-        Language = language;
+        SetCurrentLanguage(language);
         SCOPED_TRACE(language);
         // 0 and 5: the explanation with 16 pixels beside it and 36 below.
         const std::pair<int, QLabel* TBalLiqInfoForm::*> explained[] = {{0, &TBalLiqInfoForm::LDetermineConsumptionInfo},
@@ -588,7 +588,7 @@ TEST_F(ContinuousDosing, InformationFormIsSizedToThePageShown) {
         EXPECT_EQ(f.height(), bottom(f.BtnCopy2ClipBoard) + 36);
         EXPECT_EQ(f.BtnCopy2ClipBoard->x(), (f.width() - f.BtnCopy2ClipBoard->width()) / 2);
     }
-    Language = 2;
+    SetCurrentLanguage(2);
     f.hide();
 }
 

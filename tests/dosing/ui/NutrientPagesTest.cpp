@@ -42,7 +42,7 @@ namespace {
 class NutrientPages : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         SetDialogResponder([this](const DialogRecord& d) {
             messages << d.text;
             return answer;

@@ -21,10 +21,10 @@ namespace {
 class OneOffForms : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { FillUiTextTable(); }
-    void SetUp() override { Language = 2; }
+    void SetUp() override { SetCurrentLanguage(2); }
     void TearDown() override {
         SetFormResponder({});
-        Language = 2;
+        SetCurrentLanguage(2);
     }
     // 100 l at the standard concentrations, calcium from actual to target in one day.
     static TOneOffInput Calcium(double actual, double target) {
@@ -73,7 +73,7 @@ TEST_F(OneOffForms, InformationFormShowsCriticalValuesAndMissedTargetsInRed) {
 }
 
 TEST_F(OneOffForms, InformationFormIsCaptionedAlikeInEveryLanguageAndShownModally) {
-    Language = 1;
+    SetCurrentLanguage(1);
     TCaMgInfoForm form;
     const TOneOffResult r = CalculateBalling1xAdaptation(Calcium(400, 440));
     int shown = 0;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "dosing/Reactor.h"
 #include "dosing/ui/CaReactorPage.h"
+#include "dosing/ui/CamAssistantPages.h"
 #include "dosing/ui/KalkwasserPage.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
@@ -31,14 +33,14 @@ namespace {
 
 QString shown(const char* text) {
     QString t = QString::fromUtf8(text);
-    t.replace(QLatin1Char('.'), LocaleDecimalSeparator);
+    t.replace(QLatin1Char('.'), LocaleDecimalSeparator());
     return t;
 }
 
 class ReactorPages : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         form = std::make_unique<TForm1>();
         form->State.MainGuiReady = true;
         form->State.StartupDone = true;
@@ -303,17 +305,23 @@ TEST_F(ReactorPages, ChoosingATankComputesBothPages) {
     EXPECT_NE(reactor().LCaXResultCa->text(), half);
 }
 
-TEST_F(ReactorPages, TheAssistantsLinksRunByName) {
+TEST_F(ReactorPages, TheAssistantsLinksLeadToTheirPages) {
+    CamAssistantPages& a = *form->CamAssistant;
     const struct {
-        const char* handler;
+        QObject* control;
         int page;
-    } cases[] = {{"LLearnCaXClick", 19}, {"BtnCaXMeasureClick", 20}, {"BtnCaXAdjustClick", 21},
-                 {"LLearnKalkClick", 23}, {"BtnKalkwasserDosageClick", 24}, {"LCCRequirementsLearnClick", 25}};
+    } cases[] = {{a.LLearnCaX, 19}, {a.BtnCaXMeasure, 20}, {a.BtnCaXAdjust, 21},
+                 {a.LLearnKalk, 23}, {a.BtnKalkwasserDosage, 24}, {a.LCCRequirementsLearn, 25}};
     for (const auto& c : cases) {
         form->showPage(Page::CamAssistant);
-        EXPECT_TRUE(form->Handlers.run(QString::fromLatin1(c.handler))) << c.handler;
-        EXPECT_EQ(form->PageControlMainView->TabIndex(), c.page) << c.handler;
+        if (auto* b = qobject_cast<QPushButton*>(c.control)) b->click();
+        else Q_EMIT static_cast<TLinkLabel*>(c.control)->clicked();
+        EXPECT_EQ(form->PageControlMainView->TabIndex(), c.page) << c.page;
     }
+    // Their pages were made on the way.
+    EXPECT_TRUE(form->CaXInfo.built());
+    EXPECT_TRUE(form->CaReactor.built());
+    EXPECT_TRUE(form->Kalkwasser.built());
 }
 
 TEST_F(ReactorPages, TheFixedAlkalinityTextsOfPageTwentyTwoFollowTheUnit) {

@@ -11,7 +11,7 @@
 class RecipeWindowTest : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         form = std::make_unique<TForm1>();
         InitImageListData(form->ImageLists);
         form->State.MainGuiReady = true;

@@ -84,7 +84,7 @@ protected:
     }
 
     void SwitchTo(int language) {
-        Language = language;
+        SetCurrentLanguage(language);
         form.ApplyLanguage();
     }
 
@@ -400,7 +400,7 @@ TEST_F(FaqPageTest, PdfHelpOpensTheInfoWindow) {
 
 TEST_F(FaqPageTest, VersionHistoryHeadersAndTexts) {
     for (int l = 1; l <= 7; ++l) {
-        Language = l;
+        SetCurrentLanguage(l);
         for (bool updated : {true, false}) {
             shown.clear();
             info->PaintHistory(updated);
@@ -410,7 +410,7 @@ TEST_F(FaqPageTest, VersionHistoryHeadersAndTexts) {
             EXPECT_EQ(shown[0].text, Plain(VersionHistoryText(l == 1 ? 1 : 2))) << l;
         }
     }
-    Language = 5;
+    SetCurrentLanguage(5);
     info->PaintHistory(true);
     EXPECT_EQ(shown.back().header, QStringLiteral("OrloCalculator has been updated to a new version!"));
 }

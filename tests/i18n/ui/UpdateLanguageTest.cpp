@@ -69,12 +69,12 @@ class UpdateLanguageTest : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { FillBuiltInTables(); }
     void SetUp() override {
-        Language = 1;
+        SetCurrentLanguage(1);
         // The whole window: the pages made on their first show as well.
         form.BuildAllPages();
             }
     void switchTo(int language) {
-        Language = language;
+        SetCurrentLanguage(language);
         form.ApplyLanguage();
     }
     template <typename T>

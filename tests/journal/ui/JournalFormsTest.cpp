@@ -38,7 +38,7 @@ namespace {
 class JournalForms : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         form = std::make_unique<TForm1>();
         AppState& s = form->State;
         s.MainGuiReady = s.GridsReady = s.StartupDone = true;

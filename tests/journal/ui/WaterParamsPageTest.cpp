@@ -47,7 +47,7 @@ void failOnUnexpectedMessages() {
 class JournalPage : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         form = std::make_unique<TForm1>();
         AppState& s = form->State;
         s.MainGuiReady = s.GridsReady = s.StartupDone = true;

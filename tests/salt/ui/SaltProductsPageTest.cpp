@@ -134,7 +134,7 @@ TEST_F(SaltProductsPage, TheManufacturersBasisNeedsTheirData) {
     ASSERT_TRUE(page().Choice.SaltManufacturerDataAvailable);
     page().RGSaltDataDB->setItemIndex(1);
     EXPECT_EQ(page().RGSaltDataDB->ItemIndex(), 1);
-    EXPECT_EQ(page().LSaltInfoCAM348->text(), QStringLiteral("Ca:423mg/l Alk:8") + LocaleDecimalSeparator + QStringLiteral("2°dKH Mg:1288mg/l"));
+    EXPECT_EQ(page().LSaltInfoCAM348->text(), QStringLiteral("Ca:423mg/l Alk:8") + LocaleDecimalSeparator() + QStringLiteral("2°dKH Mg:1288mg/l"));
     EXPECT_EQ(messages.size(), 1);
 }
 
@@ -179,7 +179,7 @@ TEST_F(SaltProductsPage, TheSaltFactorLineWarnsFromPointNineThree) {
     EXPECT_FALSE(own().LOwnSaltWarningEfficiency->isVisibleTo(own().GBMySaltsSalt));
     own().SEMySaltSalfact->setValue(0.93);
     EXPECT_TRUE(own().LOwnSaltWarningEfficiency->isVisibleTo(own().GBMySaltsSalt));
-    EXPECT_TRUE(own().LSaltneededperLiterPrefs->text().startsWith(QStringLiteral("37") + LocaleDecimalSeparator + QStringLiteral("4 [g]")));
+    EXPECT_TRUE(own().LSaltneededperLiterPrefs->text().startsWith(QStringLiteral("37") + LocaleDecimalSeparator() + QStringLiteral("4 [g]")));
 }
 
 TEST_F(SaltProductsPage, TheMeasuringMethodsShowOneAtATime) {

@@ -21,7 +21,7 @@ class SaltingWindow : public ProcessStateTest {
 protected:
     void SetUp() override {
         FillBuiltInTables();
-        Language = 2;
+        SetCurrentLanguage(2);
         form = std::make_unique<TForm1>();
         form->State.MainGuiReady = true;
         form->State.StartupDone = true;
@@ -49,7 +49,7 @@ protected:
     }
     SaltingPage& page() { return *form->Salting; }
     // A number as the editors and labels write it: with the user's decimal separator.
-    static QString local(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), LocaleDecimalSeparator); }
+    static QString local(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), LocaleDecimalSeparator()); }
 
     std::unique_ptr<TForm1> form;
     QStringList messages;

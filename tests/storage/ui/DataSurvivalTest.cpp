@@ -207,7 +207,7 @@ QByteArray WindowsSettingsFile() {
 }
 
 // A number text of the fixture (decimal commas) as this user writes it.
-QString InUsersSeparator(QString text) { return text.replace(QLatin1Char(','), LocaleDecimalSeparator); }
+QString InUsersSeparator(QString text) { return text.replace(QLatin1Char(','), LocaleDecimalSeparator()); }
 
 // The values of the targets tab as the user sees them: the texts of its editors.
 std::map<QString, QString> ShownTargets(TForm1& form) {

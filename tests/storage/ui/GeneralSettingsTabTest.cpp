@@ -27,7 +27,7 @@ namespace {
 class GeneralTab : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         form = std::make_unique<TForm1>();
         form->State.MainGuiReady = form->State.StartupDone = true;
     }

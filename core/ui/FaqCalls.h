@@ -1,0 +1,9 @@
+#pragma once
+// What other pages ask of the FAQ page (page 27); the page context hands it out
+// (TPageHost::faqPage), made on the first call.
+class IFaqPage {
+public:
+    virtual ~IFaqPage() = default;
+    // The compendium's document on dosing.
+    virtual void ImgBallingFAQClick() = 0;
+};

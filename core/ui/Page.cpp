@@ -1,0 +1,26 @@
+#include "core/ui/Page.h"
+
+#include <algorithm>
+
+#include "core/ui/PageContext.h"
+
+template <typename Tell>
+void TPageList::tellEach(Tell tell) {
+    // A page gone with its object is no longer told; a page made while the others are told (by
+    // one of them) is told from the next event on.
+    pages_.erase(std::remove_if(pages_.begin(), pages_.end(), [](const Entry& e) { return e.lifetime.isNull(); }), pages_.end());
+    const std::vector<Entry> pages = pages_;
+    for (const Entry& e : pages)
+        if (!e.lifetime.isNull()) tell(*e.page);
+}
+
+void TPageList::follow(TPageEvents& events) {
+    QObject::connect(&events, &TPageEvents::currentTankChanged, &context_, [this](int TI) {
+        if (TI >= 0) tellEach([TI](TPage& p) { p.tankShown(TI); });
+        else tellEach([](TPage& p) { p.clear(); });
+    });
+    QObject::connect(&events, &TPageEvents::languageChanged, &context_, [this] { tellEach([](TPage& p) { p.retranslate(); }); });
+    QObject::connect(&events, &TPageEvents::unitsChanged, &context_, [this] { tellEach([](TPage& p) { p.unitsChanged(); }); });
+}
+
+void TPageList::add(TPage& page, QObject& lifetime) { pages_.push_back({&page, QPointer<QObject>(&lifetime)}); }
