@@ -36,6 +36,7 @@
 #include "dosing/ui/TCaMgInfoForm.h"
 #include "dosing/ui/TFormIonicBalance.h"
 #include "online/Endpoints.h"
+#include "online/ui/ProxyTab.h"
 #include "tables/CamRecipes.h"
 #include "tables/SaltTable.h"
 #include "i18n/TextTable.h"
@@ -146,6 +147,7 @@ void TForm1::buildPages() {
         if (SalinityAssistant* a = SaltAssistant.ifBuilt()) a->BtnSaltMeasuringTool1Click();
     });
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
+    new ProxyTab(Ctx, SettingsTabs[SettingsTab::Proxy]);
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.
