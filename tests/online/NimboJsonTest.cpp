@@ -167,7 +167,8 @@ TEST(NimboUrlEncode, EncodesWhatThePathCannotCarry) {
         // Kept: the query's own characters and the rest of ASCII up to 127.
         {QStringLiteral("&?=/+:~!$'(),;@"), "&?=/+:~!$'(),;@"},
         {QString(QChar(127)), "\x7f"},
-        // Outside ASCII: the UTF-8 bytes, each percent-encoded.
+        // Outside ASCII: the UTF-8 bytes, each percent-encoded ("%FC" and "%20AC", the UTF-16
+        // codes, would read back as other characters: "%20AC" is a blank and "AC").
         {QStringLiteral("M\u00fcller.jpg"), "M%C3%BCller.jpg"},
         {QStringLiteral("\u20ac"), "%E2%82%AC"},
         {QString(QChar(0x80)), "%C2%80"},

@@ -100,6 +100,9 @@ TEST_F(NimboTransportTest, UpdateRepliesAcceptedOrRefused) {
         {"\"neweravailable\" without the blank", {Fault::InfoNewerNoBlank}, false, true, true, QString()},
         {"\"date\":\"null\"", {Fault::DateNull}, false, true, false, QString()},
         {"no date", {Fault::NoDate}, false, true, false, QString()},
+        // Read as the null date-time, it would become the record's lastChanged (31.12.1980): the
+        // record keeps its own instead.
+        {"a date that does not read", {Fault::DateUnreadable}, false, true, false, QString()},
         {"an empty response", {Fault::EmptyResponse}, false, false, false, refusedPrefix + "*"},
         {"not JSON", {Fault::NotJson}, false, false, false, refusedPrefix + "<html>Service temporarily unavailable</html>"},
         {"HTTP 500", {Fault::Http500}, false, false, false, exception + "\"HttpStatus\" \"HTTP status 500 from 127.0.0.1\""},

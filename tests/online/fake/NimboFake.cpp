@@ -336,6 +336,7 @@ void NimboFake::routeService() {
             case Fault::WrongEntityId: j["entityID"] = "NOT-THE-ONE-SENT"; break;
             case Fault::DateNull: j["date"] = "null"; break;
             case Fault::NoDate: j.erase("date"); break;
+            case Fault::DateUnreadable: j["date"] = "2024-13-45 99:00:00"; break;
             case Fault::EmptyResponse: j["response"] = ""; break;
             case Fault::LowerCaseOk: j["response"] = "ok"; break;
             case Fault::InfoNewerNoBlank: j["info"] = "neweravailable"; break;

@@ -40,6 +40,7 @@ public:
     };
     enum class Fault {
         WrongEntityId, DateNull, NoDate, EmptyResponse, // a JSON reply with that flaw
+        DateUnreadable,                                 // "date":"2024-13-45 99:00:00"
         LowerCaseOk,                                    // "response":"ok"
         InfoNewerNoBlank,                               // "info":"neweravailable" (no trailing blank)
         NotJson, Http500, Http404, Http403,             // another reply
