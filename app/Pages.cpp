@@ -36,6 +36,7 @@
 #include "dosing/ui/TCaMgInfoForm.h"
 #include "dosing/ui/TFormIonicBalance.h"
 #include "online/Endpoints.h"
+#include "online/ui/ProxyTab.h"
 #include "tables/CamRecipes.h"
 #include "tables/SaltTable.h"
 #include "i18n/TextTable.h"
@@ -141,6 +142,7 @@ void TForm1::buildPages() {
                                Salting->PaintAssistantSaltBox();
                            });
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
+    new ProxyTab(Ctx, SettingsTabs[SettingsTab::Proxy]);
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.

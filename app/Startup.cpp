@@ -14,6 +14,7 @@
 #include "core/Identifiers.h"
 #include "core/ui/Dialogs.h"
 #include "online/Endpoints.h"
+#include "online/NimboTransport.h"
 #include "online/HttpClient.h"
 #include "app/TForm1.h"
 #include "app/ProgressSplash.h"
@@ -93,8 +94,9 @@ void TForm1::FormCreate(const QStringList& arguments) {
     PageControlMainView->setTabIndex(Page::Settings);
     PageControl2->setTabIndex(SettingsTab::Tanks);
     // The addresses of this installation, and the maker's contact block on the info page.
-    if (Switches.UseTestCloudServer) NimboServerRoot = Endpoints().NimboTestRoot;
-    else NimboServerRoot = Endpoints().NimboProductionRoot;
+    NimboServerRoot = NimboServerRootFor(Switches.UseTestCloudServer);
+    HttpClient::Instance().SetTimeouts(EndpointMilliseconds(Endpoints().ConnectTimeoutMs, HttpClient::kConnectTimeoutMs),
+                                       EndpointMilliseconds(Endpoints().ReadTimeoutMs, HttpClient::kReadTimeoutMs));
     Info.whenBuilt([](InfoPage& info) { info.ShowVersionAndContact(); });
     // The server check asks the maker's site only when one is configured.
     const QUrl check(::ServerCheckUrl());

@@ -33,6 +33,7 @@ struct TConnectionState {
     bool ServerCheckPassed = false;
     bool ServiceAnswers = false;
     bool LoggedIn = false;
+    bool BasicDataAvailable = false; // the account's basic data were fetched after the login
     bool UseNimboStorage = false; // storage mode: the sync service and local, or local only
     int NimboTankCount = 0;       // the account's tanks on the service
 };

@@ -9,13 +9,14 @@ namespace {
 
 // Rows of the text table: why a line of the file is not taken.
 constexpr int kRowNotHost = 2066, kRowNotHttps = 2067, kRowNotHttp = 2068, kRowQueryOrFragment = 2069,
-              kRowNotKeyValue = 2070, kRowUnknownKey = 2071, kRowFileLine = 2082;
+              kRowNotKeyValue = 2070, kRowUnknownKey = 2071, kRowFileLine = 2082, kRowNotMilliseconds = 3100;
 
 enum class Kind {
     HttpsRoot, // https address ending in "/"
     HttpsBase, // https address, no "/" at the end
     HttpBase,  // http or https address, no "/" at the end
     Host,      // a plain host name
+    Milliseconds, // a whole number of milliseconds, 1 to 600000
     Text,
 };
 
@@ -47,6 +48,8 @@ const Key kKeys[] = {
     {"ContactNameAddress", &EndpointSettings::ContactNameAddress, Kind::Text},
     {"ForumSiteRoot", &EndpointSettings::ForumSiteRoot, Kind::HttpsBase},
     {"AdditionalCaFile", &EndpointSettings::AdditionalCaFile, Kind::Text},
+    {"ConnectTimeoutMs", &EndpointSettings::ConnectTimeoutMs, Kind::Milliseconds},
+    {"ReadTimeoutMs", &EndpointSettings::ReadTimeoutMs, Kind::Milliseconds},
 };
 
 EndpointSettings& Current() {
@@ -57,6 +60,10 @@ EndpointSettings& Current() {
 // The value brought to its kind's form, or an empty text with the reason in why.
 QString Normalised(QString value, Kind kind, QString* why) {
     if (kind == Kind::Text) return value;
+    if (kind == Kind::Milliseconds) {
+        if (EndpointMilliseconds(value, 0) == 0) *why = UiText(kRowNotMilliseconds);
+        return EndpointMilliseconds(value, 0) == 0 ? QString() : value;
+    }
     if (kind == Kind::Host) {
         static const QString allowed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789.-");
         bool ok = !value.isEmpty();
@@ -107,6 +114,8 @@ EndpointSettings DefaultEndpoints() {
     e.ContactMailAddress = QStringLiteral("support@orlo-calculator.invalid");
     e.ContactNameAddress = QStringLiteral("OrloCalculator");
     e.ForumSiteRoot = QStringLiteral("https://forum.orlo-calculator.invalid");
+    e.ConnectTimeoutMs = QStringLiteral("5000");
+    e.ReadTimeoutMs = QStringLiteral("9000");
     return e;
 }
 
@@ -153,6 +162,14 @@ QStringList LoadEndpoints() {
     QStringList problems;
     SetEndpoints(ReadEndpointsFile(EndpointsFilePath(), &problems));
     return problems;
+}
+
+int EndpointMilliseconds(const QString& value, int fallback) {
+    const QString t = value.trimmed();
+    bool ok = !t.isEmpty();
+    for (const QChar c : t) ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const long long ms = ok && t.size() <= 7 ? t.toLongLong() : 0;
+    return ms >= 1 && ms <= 600000 ? static_cast<int>(ms) : fallback;
 }
 
 QString ServerCheckUrl(const EndpointSettings& e) { return e.MakerSiteRoot + QStringLiteral("KorviWin/ServerCheck.txt"); }

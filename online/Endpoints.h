@@ -31,7 +31,12 @@ struct EndpointSettings {
     QString ContactNameAddress;   // the maker's firm and postal address (lines joined by "\n")
     QString ForumSiteRoot;        // the reef forum's web site
     QString AdditionalCaFile;     // PEM file of extra trusted roots beside the system's (test services)
+    QString ConnectTimeoutMs;     // the HTTP client's time-outs in milliseconds (1 to 600000)
+    QString ReadTimeoutMs;
 };
+
+// A time-out setting as milliseconds; fallback when it is not one.
+int EndpointMilliseconds(const QString& value, int fallback);
 
 // The built-in values.
 EndpointSettings DefaultEndpoints();

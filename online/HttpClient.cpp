@@ -66,6 +66,7 @@ void HttpClient::SetTimeouts(int connectMs, int readMs) {
 }
 
 bool HttpClient::SetProxy(const ProxySettings& settings) {
+    proxyScheme_ = TProxyAuthScheme::Unknown;
     const QString server = settings.server.trimmed();
     bool portOk = false;
     const int port = settings.port.trimmed().toInt(&portOk);
@@ -95,6 +96,11 @@ HttpReply HttpClient::Download(const QUrl& url, const QString& dest, bool busyCu
     HttpRequest r;
     r.url = url;
     r.busyCursor = busyCursor;
+    return Download(r, dest);
+}
+
+HttpReply HttpClient::Download(const HttpRequest& r, const QString& dest) {
+    const QUrl& url = r.url;
     QSaveFile file(dest);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -161,7 +167,12 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         x.proxyAnswers = proxyAnswers;
         HttpExchange(x);
         proxyAnswers = x.proxyAnswers;
+        if (!x.proxyOffered.isEmpty()) {
+            proxyScheme_ = ChooseProxyAuthScheme(x.proxyOffered);
+            if (ProxySchemeChosen) ProxySchemeChosen(proxyScheme_);
+        }
         out.status = x.status;
+        out.reason = x.reason;
         out.body = x.replyBody;
 
         if (x.timedOut)

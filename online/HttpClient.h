@@ -17,6 +17,9 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <functional>
+
+#include "online/ProxyAuth.h"
 
 class QIODevice;
 
@@ -39,6 +42,7 @@ QString HttpFailureName(HttpFailure failure);
 struct HttpReply {
     bool ok = false;        // the transfer completed with a 2xx status
     int status = 0;         // the HTTP status of the last response, 0 without one
+    QByteArray reason;      // its reason phrase ("Not Found"), empty without one
     QByteArray body;        // the body of the last response (error replies too)
     HttpFailure failure = HttpFailure::None;
     QString errorText;      // a readable account of the failure
@@ -70,6 +74,8 @@ public:
     // Downloads url into the file dest. The data go into a temporary file beside dest, which
     // replaces dest only when the transfer is complete; on any failure dest stays as it was.
     HttpReply Download(const QUrl& url, const QString& dest, bool busyCursor = true);
+    // The same for a request of its own (credentials, headers).
+    HttpReply Download(const HttpRequest& request, const QString& dest);
 
     void SetTimeouts(int connectMs, int readMs);
     int ConnectTimeoutMs() const { return connectMs_; }
@@ -79,6 +85,10 @@ public:
     // request goes direct. Proxy credentials are given once per request when the proxy asks.
     bool SetProxy(const ProxySettings& settings);
     bool ProxyInUse() const { return proxyPort_ != 0; }
+    // The scheme the client answered the proxy's last request for credentials with (Unknown
+    // until a proxy asks, and again after SetProxy); ProxySchemeChosen hears each choice.
+    TProxyAuthScheme ProxyScheme() const { return proxyScheme_; }
+    std::function<void(TProxyAuthScheme)> ProxySchemeChosen;
 
 private:
     HttpClient() = default;
@@ -90,6 +100,7 @@ private:
     int proxyPort_ = 0; // 0: no proxy
     QString proxyUser_;
     QString proxyPassword_;
+    TProxyAuthScheme proxyScheme_ = TProxyAuthScheme::Unknown;
 };
 
 // Whether TLS works: Qt's own answer (its TLS backend and OpenSSL load).
@@ -110,8 +121,10 @@ struct THttpExchange {
     int proxyPort = 0;
     QString proxyUser, proxyPassword;
     int proxyAnswers = 0; // credentials given to the proxy so far during this request (given once)
+    QList<QByteArray> proxyOffered; // the schemes the proxy offered when it asked for credentials
     // The answer.
     int status = 0;
+    QByteArray reason;    // the status's reason phrase
     QByteArray replyBody; // the body when there is no sink or the status is not 2xx
     QUrl location;        // the redirect's target, as sent
     bool timedOut = false, underway = false, sinkFailed = false;

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "online/HttpClient.h"
+#include "online/ProxyAuth.h"
 
 namespace {
 
@@ -24,9 +25,17 @@ public:
     explicit TNetwork(QObject* parent) : QObject(parent) {
         nam.setProxy(QNetworkProxy::NoProxy);
         connect(&nam, &QNetworkAccessManager::proxyAuthenticationRequired, this,
-                [this](const QNetworkProxy&, QAuthenticator* authenticator) {
+                [this](const QNetworkProxy& proxy, QAuthenticator* authenticator) {
+                    if (!running) return;
+                    // Which schemes the proxy offers (Qt Network does not tell): asked once per request.
+                    if (running->proxyOffered.isEmpty()) {
+                        const int port = running->url.port(running->url.scheme() == QLatin1String("https") ? 443 : 80);
+                        running->proxyOffered = ProbeProxyAuthSchemes(proxy.hostName(), proxy.port(),
+                                                                      running->url.host() + QLatin1Char(':') + QString::number(port),
+                                                                      running->connectMs);
+                    }
                     // Once per request: a proxy that refuses the credentials is not asked again in a loop.
-                    if (!running || running->proxyUser.isEmpty() || running->proxyAnswers++ > 0) return;
+                    if (running->proxyUser.isEmpty() || running->proxyAnswers++ > 0) return;
                     authenticator->setUser(running->proxyUser);
                     authenticator->setPassword(running->proxyPassword);
                 });
@@ -47,10 +56,12 @@ public:
         return conf;
     }
 
+    // The credentials are not part of the proxy: they are given when the proxy asks, so that the
+    // client learns which schemes it offers.
     void useProxy(const THttpExchange& x) {
         const QNetworkProxy proxy = x.proxyServer.isEmpty()
                                         ? QNetworkProxy(QNetworkProxy::NoProxy)
-                                        : QNetworkProxy(QNetworkProxy::HttpProxy, x.proxyServer, quint16(x.proxyPort), x.proxyUser, x.proxyPassword);
+                                        : QNetworkProxy(QNetworkProxy::HttpProxy, x.proxyServer, quint16(x.proxyPort));
         if (nam.proxy() != proxy) nam.setProxy(proxy);
     }
 
@@ -112,6 +123,7 @@ void HttpExchange(THttpExchange& x) {
     take();
     net.running = nullptr;
     x.status = status();
+    x.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     const QNetworkReply::NetworkError error = reply->error();
     x.failed = error != QNetworkReply::NoError;
     x.tlsFailed = !tlsErrors.isEmpty() || error == QNetworkReply::SslHandshakeFailedError;

@@ -68,9 +68,11 @@
 #include "dosing/ui/RefSolutionsTab.h"
 #include "core/ui/UnitSettings.h"
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include "journal/ui/TWPGraphicForm.h"
 #include "journal/ui/WaterParamsPage.h"
+#include "online/ui/ProxyTab.h"
 #include "scripts/JournalDemo.h"
 #include "tables/BuiltInTables.h"
 
@@ -147,6 +149,16 @@ int main(int argc, char** argv) {
         }
         form.RecipeSettings->SelectRecipe(recipe.toInt());
         form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+    }
+    // The proxy tab with a proxy entered (ORLO_SCREENSHOT_PROXY=1), as on a connected machine.
+    if (qgetenv("ORLO_SCREENSHOT_PROXY") == "1") {
+        if (auto* proxy = form.findChild<ProxyTab*>(QStringLiteral("ProxyTab"))) {
+            form.State.Connection.InternetConnected = true;
+            proxy->CBUseProxy->setChecked(true);
+            proxy->EProxyServer->setText(QStringLiteral("proxy.example.org"));
+            proxy->EProxyUsername->setText(QStringLiteral("reefkeeper"));
+            proxy->EProxyPassword->setText(QStringLiteral("secret"));
+        }
     }
     // The settings paint the pages first, as the start does; the paint loads the current tank's
     // measurements from its folder, so the made-up log below comes after it.

@@ -218,6 +218,13 @@ bool ReadIniDateTime(const QString& text, TDateTime& value) {
 TSettingsFile::TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets)
     : model_(model), state_(state), secrets_(secrets) {
     buildTable();
+    model_.RevealPassword = [this](TProtectedValue& v) { return password(v); };
+    model_.StorePassword = [this](TProtectedValue& v, const QString& value) { setPassword(v, value); };
+}
+
+TSettingsFile::~TSettingsFile() {
+    model_.RevealPassword = nullptr;
+    model_.StorePassword = nullptr;
 }
 
 void TSettingsFile::set(int line, LineRule rule) { table_[line] = std::move(rule); }

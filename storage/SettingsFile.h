@@ -23,6 +23,9 @@ struct TSettingsFolders {
 class TSettingsFile {
 public:
     TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets);
+    ~TSettingsFile();
+    TSettingsFile(const TSettingsFile&) = delete;
+    TSettingsFile& operator=(const TSettingsFile&) = delete;
 
     TSettingsHooks Hooks;
     TSettingsFolders Folders;

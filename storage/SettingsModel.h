@@ -102,6 +102,11 @@ struct TSettingsModel {
     bool CBUseProxy = false;
     QString EProxyServer, EProxyPort, EProxyUsername;
     TProtectedValue EProxyPassword;                                  // line 675
+    // The two passwords' way to the secret store, set by the settings file that reads and writes
+    // this model: revealing asks the store only the first time a run needs the value; storing
+    // keeps the value (trimmed) for the next save. Empty without a settings file.
+    std::function<QString(TProtectedValue&)> RevealPassword;
+    std::function<void(TProtectedValue&, const QString&)> StorePassword;
     std::array<TSaltRec, kMaxOwnSalts> MySalts{};                    // MySalts 1..5
     int MySaltCount = 0;
     // The own mixtures the salt lists offer after the built-in rows.

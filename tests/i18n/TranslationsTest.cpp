@@ -97,6 +97,8 @@ const SameAsEnglish kSameAsEnglish[] = {
     {2501, "sv,nl,es,it"},
     {2507, "nl"},
     {2508, "nl"},
+    {3103, "de,sv,fr"}, // "Port"
+    {3105, "it"},       // "Password"
 };
 
 const char* const kCodes[kLanguageCount] = {"de", "en", "sv", "fr", "nl", "es", "it"};

@@ -5,6 +5,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 
 void EnsureCoreApplication() {
@@ -14,6 +19,21 @@ void EnsureCoreApplication() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: it must outlive every static of the test program that uses Qt.
     new QCoreApplication(argc, argv);
+}
+
+int ListenOnLoopback(int* port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    *port = ntohs(a.sin_port);
+    return fd;
 }
 
 namespace {
@@ -79,13 +99,18 @@ TestServer::TestServer(Tls tls) : tls_(tls != Tls::None) {
     }
     // One request per connection: stopping never waits for an idle kept-alive connection.
     server_->set_keep_alive_max_count(1);
-    server_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         ++requests_;
+        if (seen_) seen_(req);
         return httplib::Server::HandlerResponse::Unhandled;
     });
 }
 
 TestServer::~TestServer() { Stop(); }
+
+void TestServer::OnAnswered(std::function<void(const httplib::Request&, const httplib::Response&)> answered) {
+    server_->set_post_routing_handler(std::move(answered));
+}
 
 bool TestServer::Start() {
     if (!error_.isEmpty()) return false;

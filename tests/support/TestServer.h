@@ -7,11 +7,15 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
 // A QCoreApplication for model tests that need an event loop (made once, kept to the end).
 void EnsureCoreApplication();
+
+// A listening TCP socket on a free port of 127.0.0.1 (the port in *port), or -1.
+int ListenOnLoopback(int* port);
 
 // The test CAs and server certificates, made once per process in a temporary folder.
 struct TestCertificates {
@@ -46,6 +50,11 @@ public:
     QString BaseUrl() const;
     // Requests that reached the server, handled or not.
     int RequestCount() const { return requests_.load(); }
+    // Called on the server's thread for every request before it is routed (set before Start).
+    void OnRequest(std::function<void(const httplib::Request&)> seen) { seen_ = std::move(seen); }
+    // Called on the server's thread for every request once it was read whole and answered
+    // (its body and multipart parts are there), before the answer is sent (set before Start).
+    void OnAnswered(std::function<void(const httplib::Request&, const httplib::Response&)> answered);
 
 private:
     bool tls_;
@@ -53,5 +62,6 @@ private:
     std::thread thread_;
     int port_ = -1;
     std::atomic<int> requests_{0};
+    std::function<void(const httplib::Request&)> seen_;
     QString error_;
 };

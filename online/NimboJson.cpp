@@ -1,0 +1,260 @@
+#include "online/NimboJson.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/Numbers.h"
+#include "core/Texts.h"
+
+namespace {
+
+// The year as the service texts write it.
+int ServiceYear(int year) { return year <= 100 ? year + 2000 : year; }
+
+QString TwoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+QString DateTimeText(TDateTime value, QChar between, const QString& after) {
+    const TDateTimeParts p = DecodeDateTime(value);
+    return QStringLiteral("%1-%2-%3").arg(ServiceYear(p.year), 4, 10, QLatin1Char('0')).arg(TwoDigits(p.month), TwoDigits(p.day)) + between +
+           TwoDigits(p.hour) + QLatin1Char(':') + TwoDigits(p.minute) + QLatin1Char(':') + TwoDigits(p.second) + after;
+}
+
+// Digits only, 1 to maxDigits of them.
+bool ReadDigits(const QString& text, int maxDigits, int& out) {
+    if (text.isEmpty() || text.size() > maxDigits) return false;
+    int v = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    out = v;
+    return true;
+}
+
+// "Y-M-D" into the parts.
+bool ReadDatePart(const QString& text, TDateTimeParts& p) {
+    const QStringList d = text.split(QLatin1Char('-'));
+    return d.size() == 3 && ReadDigits(d[0], 4, p.year) && ReadDigits(d[1], 2, p.month) && ReadDigits(d[2], 2, p.day);
+}
+
+// "h:m[:s[.zzz]]" into the parts.
+bool ReadTimePart(const QString& text, TDateTimeParts& p) {
+    QString rest = text;
+    const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        if (!ReadDigits(rest.mid(dot + 1), 3, p.msec)) return false;
+        const qsizetype digits = rest.size() - dot - 1;
+        for (qsizetype i = digits; i < 3; ++i) p.msec *= 10;
+        rest.truncate(dot);
+    }
+    const QStringList t = rest.split(QLatin1Char(':'));
+    if (t.size() < 2 || t.size() > 3) return false;
+    if (!ReadDigits(t[0], 2, p.hour) || !ReadDigits(t[1], 2, p.minute)) return false;
+    return t.size() == 2 || ReadDigits(t[2], 2, p.second);
+}
+
+bool IsNullWord(const QString& text) { return text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0; }
+
+// Reads a number the service wrote as text: "." or "," as the decimal separator, a sign, no
+// group separator.
+bool ReadServiceNumber(const QString& text, double& out) {
+    const EditedRealText r = ReadEditedReal(text);
+    if (r.state != EditedReal::Number) return false;
+    out = r.value;
+    return true;
+}
+
+QString JsonText(const nlohmann::json& v) {
+    if (v.is_string()) return QString::fromStdString(v.get<std::string>());
+    if (v.is_null()) return QStringLiteral("null");
+    // Numbers, booleans, objects and arrays as compact JSON (replacement of broken UTF-8 cannot
+    // happen: the text was parsed from valid UTF-8).
+    return QString::fromStdString(v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+} // namespace
+
+QString NimboDateTimeText(TDateTime value) { return DateTimeText(value, QLatin1Char(' '), QString()); }
+QString NimboIsoDateText(TDateTime value) { return DateTimeText(value, QLatin1Char('T'), QStringLiteral("Z")); }
+
+TDateTime ReadNimboDateTime(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || IsNullWord(t) || t == QLatin1String("0000-00-00 00:00:00")) return NullDateTime;
+    TDateTimeParts p;
+    p.hour = p.minute = p.second = p.msec = 0;
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    const QString date = blank < 0 ? t : t.left(blank);
+    if (!ReadDatePart(date, p)) return NullDateTime;
+    if (blank >= 0 && !ReadTimePart(t.mid(blank + 1).trimmed(), p)) return NullDateTime;
+    TDateTime out = 0;
+    return TryEncodeDateTime(p, out) ? out : NullDateTime;
+}
+
+TDateTime ReadNimboDate(const QString& text) {
+    QString t = text;
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    if (blank >= 0) t.truncate(blank);
+    if (t.isEmpty() || IsNullWord(t) || t == QLatin1String("0000-00-00")) return NullDate;
+    TDateTimeParts p;
+    p.hour = p.minute = p.second = p.msec = 0;
+    TDateTime out = 0;
+    return ReadDatePart(t, p) && TryEncodeDateTime(p, out) ? out : NullDate;
+}
+
+bool ReadNimboBool(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("null"), QLatin1String("0"), Qt::CaseInsensitive);
+    t = t.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    double v = 0;
+    return ReadServiceNumber(t, v) && v != 0;
+}
+
+bool ReadNimboFlagAtLeastOne(const QString& text) {
+    double v = 0;
+    return ReadServiceNumber(text.trimmed(), v) && v >= 1;
+}
+
+bool ReadNimboFlagPositive(const QString& text) {
+    bool ok = false;
+    const long long v = text.trimmed().toLongLong(&ok);
+    return ok && v > 0;
+}
+
+QString NimboFlagText(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString RemoveQuotes(const QString& text) {
+    QString t = text;
+    if (t.startsWith(QLatin1Char('"'))) t.remove(0, 1);
+    if (t.endsWith(QLatin1Char('"'))) t.chop(1);
+    return t;
+}
+
+QString RemoveBraces(const QString& text) { return StripBrackets(text, false, false, true); }
+
+QString UrlEncode(const QString& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size());
+    const auto percent = [&out](unsigned byte) {
+        out += QLatin1Char('%');
+        out += QLatin1Char(hex[(byte >> 4) & 0xF]);
+        out += QLatin1Char(hex[byte & 0xF]);
+    };
+    const QByteArray utf8 = text.toUtf8();
+    for (const char ch : utf8) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80 || byte < 33 || std::strchr("#%*<>[]", byte) != nullptr) percent(byte);
+        else out += QLatin1Char(static_cast<char>(byte));
+    }
+    return out;
+}
+
+int SplitJSON_MultiString(QStringList& list, const QString& text) {
+    list.clear();
+    const qsizetype first = text.indexOf(QLatin1Char('{'));
+    const qsizetype last = text.lastIndexOf(QLatin1Char('}'));
+    if (first < 0 || last < first) return 0;
+    int depth = 0;
+    bool inString = false, escaped = false;
+    qsizetype start = -1;
+    for (qsizetype i = first; i <= last; ++i) {
+        const QChar c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == QLatin1Char('\\')) escaped = true;
+            else if (c == QLatin1Char('"')) inString = false;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            // A quote outside every object is no string of a record: it cannot open one.
+            if (depth > 0) inString = true;
+        } else if (c == QLatin1Char('{')) {
+            if (depth++ == 0) start = i;
+        } else if (c == QLatin1Char('}')) {
+            if (depth == 0) break; // a closing brace of no object: the rest is no listing
+            if (--depth == 0) list.append(text.mid(start, i - start + 1));
+        }
+    }
+    return static_cast<int>(list.size());
+}
+
+QStringList SplitReply(const QString& text) {
+    QStringList list;
+    SplitJSON_MultiString(list, text);
+    return list;
+}
+
+bool HasRecordKey(const QString& objectText, const QString& key) {
+    const QString head = QLatin1String("{\"") + key + QLatin1String("\":");
+    return objectText.startsWith(head, Qt::CaseInsensitive);
+}
+
+TNimboObject::TNimboObject(const QString& text) {
+    nlohmann::json j = nlohmann::json::parse(text.toStdString(), nullptr, false);
+    if (j.is_object()) json_ = std::move(j);
+}
+
+TNimboObject TNimboObject::Record(const QString& objectText, const QString& key) {
+    if (!HasRecordKey(objectText, key)) return {};
+    const TNimboObject outer(objectText);
+    if (!outer.IsObject()) return {};
+    // The key as the text spells it (any case).
+    const std::string spelled = objectText.mid(2, key.size()).toStdString();
+    return outer.Member(spelled.c_str());
+}
+
+bool TNimboObject::Has(const char* name) const { return json_.is_object() && json_.contains(name); }
+
+QString TNimboObject::Text(const char* name) const {
+    if (!Has(name)) return {};
+    return JsonText(json_.at(name));
+}
+
+double TNimboObject::Number(const char* name, double def) const {
+    if (!Has(name)) return def;
+    const nlohmann::json& v = json_.at(name);
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        return std::isfinite(d) ? d : def;
+    }
+    double out = 0;
+    return v.is_string() && ReadServiceNumber(QString::fromStdString(v.get<std::string>()).trimmed(), out) ? out : def;
+}
+
+TNimboObject TNimboObject::Member(const char* name) const {
+    TNimboObject o;
+    if (Has(name) && json_.at(name).is_object()) o.json_ = json_.at(name);
+    return o;
+}
+
+TNimboJsonWriter& TNimboJsonWriter::Text(const char* name, const QString& value) {
+    json_[name] = value.toStdString();
+    return *this;
+}
+
+TNimboJsonWriter& TNimboJsonWriter::Number(const char* name, double value) {
+    json_[name] = std::isfinite(value) ? value : 0.0;
+    return *this;
+}
+
+TNimboJsonWriter& TNimboJsonWriter::Integer(const char* name, long long value) {
+    json_[name] = value;
+    return *this;
+}
+
+TNimboJsonWriter& TNimboJsonWriter::Null(const char* name) {
+    json_[name] = nullptr;
+    return *this;
+}
+
+TNimboJsonWriter& TNimboJsonWriter::IsoDateOrNull(const char* name, TDateTime value) {
+    if (value == NullDateTime) return Null(name);
+    return Text(name, NimboIsoDateText(value));
+}
+
+QByteArray TNimboJsonWriter::Body() const {
+    // ensure_ascii: every character outside ASCII as \u escapes (surrogate pairs beyond the BMP).
+    return QByteArray::fromStdString(json_.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace));
+}

@@ -1,0 +1,300 @@
+#include "online/NimboTransport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+#include "core/AppState.h"
+#include "core/BusyHook.h"
+#include "core/SafePath.h"
+#include "online/Endpoints.h"
+#include "online/HttpClient.h"
+#include "online/NimboJson.h"
+
+namespace {
+
+const QByteArray kJson = "application/json";
+
+void LetMessagesThrough() {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
+// The account of a transport failure: "<class>" "<text>".
+QString FailureAccount(const HttpReply& r) {
+    return QLatin1Char('"') + HttpFailureName(r.failure) + QStringLiteral("\" \"") + r.errorText + QLatin1Char('"');
+}
+
+bool SameUpper(const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); }
+
+// The busy cursor of one request, through PaintCircularProgress.
+class TRequestBusy {
+public:
+    explicit TRequestBusy(TNimboTransport& t) : t_(t) { t_.PaintCircularProgress(true); }
+    ~TRequestBusy() { t_.PaintCircularProgress(false); }
+
+private:
+    TNimboTransport& t_;
+};
+
+std::optional<BusyHookScope>& HourGlass() {
+    static std::optional<BusyHookScope> shown;
+    return shown;
+}
+
+int& PassesRunning() {
+    static int running = 0;
+    return running;
+}
+
+} // namespace
+
+QString NimboServerRootFor(bool useTestServer) {
+    return useTestServer ? Endpoints().NimboTestRoot : Endpoints().NimboProductionRoot;
+}
+
+// ---- Status and pass guard ----
+
+TNimboStatus& TNimboStatus::Instance() {
+    static TNimboStatus status;
+    return status;
+}
+
+void TNimboStatus::PaintNimboStatus(const QString& aText, const QString& aShortText) {
+    text_ = aText;
+    shortText_ = aShortText;
+    Q_EMIT statusChanged();
+    LetMessagesThrough();
+}
+
+QString TNimboStatus::MySetTanksText() const { return text_.isEmpty() ? QString() : QStringLiteral("Nimbo ") + text_; }
+
+TNimboPassGuard::TNimboPassGuard() : entered_(PassesRunning() == 0) {
+    if (entered_) ++PassesRunning();
+}
+
+TNimboPassGuard::~TNimboPassGuard() {
+    if (entered_) --PassesRunning();
+}
+
+bool TNimboPassGuard::PassRunning() { return PassesRunning() > 0; }
+
+// ---- Transport ----
+
+const QByteArray TNimboTransport::kLaboratoryUserAgent =
+    "Mozilla/5.0 (Windows NT 6.1; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/96.0.4664.110 Safari/537.36";
+
+TNimboTransport::TNimboTransport(const TConnectionState& connection) : connection_(connection) {}
+
+bool TNimboTransport::loggedIn() const { return connection_.LoggedIn; }
+bool TNimboTransport::basicData() const { return connection_.BasicDataAvailable; }
+
+void TNimboTransport::PaintCircularProgress(bool RotateProgress) {
+    if (!loggedIn()) return;
+    LetMessagesThrough();
+    if (RotateProgress) {
+        if (!HourGlass()) HourGlass().emplace();
+    } else {
+        HourGlass().reset();
+    }
+    LetMessagesThrough();
+}
+
+namespace {
+
+// A request of the service: root + path, the caller's credentials on the request itself, the
+// JSON content type (GETs too).
+HttpRequest ServiceRequest(const QString& root, const QString& path, const TNimboCredentials& c) {
+    HttpRequest r;
+    r.url = QUrl(root + path);
+    r.contentType = kJson;
+    // Credentials go only to the service's own root: nothing else is ever asked with them.
+    r.basicAuth = !root.isEmpty() && r.url.toString().startsWith(QUrl(root).toString());
+    r.user = c.user;
+    r.password = c.password;
+    return r;
+}
+
+} // namespace
+
+QString TNimboTransport::Ask4NimboResponse(const TNimboCredentials& login, const QString& path) {
+    if (!loggedIn()) return {};
+    const HttpReply reply = HttpClient::Instance().Send(ServiceRequest(NimboServerRoot, path, login));
+    if (!reply.ok) {
+        if (ShowMessage) ShowMessage(QStringLiteral("Error encountered during GET: ") + reply.errorText);
+        return {};
+    }
+    return QString::fromUtf8(reply.body);
+}
+
+QString TNimboTransport::AskChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since) {
+    const TNimboEntityRow& e = NimboEntity(entity);
+    return Ask4NimboResponse(login, UrlEncode(QLatin1String(e.stem) + QStringLiteral("changed.json?date=") + NimboDateTimeText(since)));
+}
+
+bool TNimboTransport::ListingHeaderOk(TNimboEntity entity, const QStringList& objects, TDateTime* date) {
+    if (date) *date = NullDateTime;
+    if (objects.isEmpty()) return false;
+    const TNimboObject header(objects.first());
+    if (header.Text("response").compare(QLatin1String(NimboEntity(entity).headerWord), Qt::CaseInsensitive) != 0) return false;
+    if (date) *date = header.DateTime("date");
+    return true;
+}
+
+void TNimboTransport::takeReplyDate(const TNimboObject& reply) {
+    const QString text = reply.Text("date").trimmed();
+    NimboReplyDateValid = false;
+    if (text.isEmpty() || text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) return;
+    const TDateTime d = ReadNimboDateTime(text);
+    // A date that does not read is no date of the service: the record keeps its own.
+    if (d == NullDateTime) return;
+    NimboReplyDate = d;
+    NimboReplyDateValid = true;
+}
+
+bool TNimboTransport::post(const QString& path, const TNimboCredentials& c, const QByteArray& contentType, const QByteArray& body,
+                           const QString& exceptionPhrase, QString* replyText) {
+    HttpRequest r = ServiceRequest(NimboServerRoot, path, c);
+    r.method = "POST";
+    r.contentType = contentType;
+    r.body = body;
+    const HttpReply reply = HttpClient::Instance().Send(r);
+    if (!reply.ok) {
+        NimboEntityError = exceptionPhrase + FailureAccount(reply);
+        return false;
+    }
+    *replyText = QString::fromUtf8(reply.body);
+    return true;
+}
+
+bool TNimboTransport::Update(TNimboEntity entity, const TNimboCredentials& login, const QString& entityId, const QByteArray& body) {
+    const TNimboEntityRow& e = NimboEntity(entity);
+    TRequestBusy busy(*this);
+    NimboEntityError.clear();
+    NimboReplyDateValid = false;
+    QString text;
+    if (!post(QLatin1String(e.stem) + QStringLiteral("update.json"), login, kJson, body,
+              QStringLiteral("Exception posting an %1: ").arg(QLatin1String(e.updateWord)), &text))
+        return false;
+    const TNimboObject o(text);
+    const bool upperBoth = entity == TNimboEntity::Tank || entity == TNimboEntity::Picture;
+    const QString id = upperBoth ? entityId.toUpper() : entityId;
+    const bool accepted = SameUpper(o.Text("response"), QStringLiteral("OK")) && o.Text("entityID").toUpper() == id &&
+                          o.Text("info").toUpper() != QLatin1String("NEWERAVAILABLE ");
+    if (!accepted) {
+        NimboEntityError = QStringLiteral("Error responded updating an %1: ").arg(QLatin1String(e.replyWord)) + text;
+        return false;
+    }
+    takeReplyDate(o);
+    return true;
+}
+
+bool TNimboTransport::Delete(TNimboEntity entity, const TNimboCredentials& credentials, const QString& id, const QString& suffix) {
+    const TNimboEntityRow& e = NimboEntity(entity);
+    NimboEntityError.clear();
+    NimboReplyDateValid = false;
+    if (entity == TNimboEntity::Tank) {
+        if (id.size() < e.shortestDeleteId || !loggedIn()) {
+            NimboEntityError = QLatin1String(e.refusalText);
+            return false;
+        }
+    } else {
+        if (!loggedIn() || !basicData()) return false;
+        if (id.size() < e.shortestDeleteId) {
+            NimboEntityError = QLatin1String(e.refusalText);
+            return false;
+        }
+    }
+    TRequestBusy busy(*this);
+    const QString sent = id + suffix;
+    QString text;
+    if (!post(QLatin1String(e.stem) + QStringLiteral("delete.json"), credentials, kJson, TNimboJsonWriter().Text(e.deleteKey, sent).Body(),
+              QStringLiteral("Exception deleting an %1: ").arg(QLatin1String(e.deleteWord)), &text))
+        return false;
+    const TNimboObject o(text);
+    const QString expected = entity == TNimboEntity::Picture ? sent.toUpper() : sent;
+    if (!SameUpper(o.Text("response"), QStringLiteral("OK")) || o.Text("entityID").toUpper() != expected) {
+        NimboEntityError = QStringLiteral("Error responded deleting an %1: ").arg(QLatin1String(e.deleteWord)) + text;
+        return false;
+    }
+    takeReplyDate(o);
+    return true;
+}
+
+bool TNimboTransport::UploadPicture(const TNimboCredentials& login, const QString& filePath) {
+    NimboEntityError.clear();
+    NimboReplyDateValid = false;
+    QFile file(filePath);
+    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly)) {
+        NimboEntityError = QStringLiteral("InputFile not found");
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+    const QString name = QFileInfo(filePath).fileName();
+    TRequestBusy busy(*this);
+    const QByteArray boundary = "OrloPart" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    // The file name in the part's header: quotes and line breaks cannot end it early.
+    QByteArray partName = name.toUtf8();
+    partName.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    const QByteArray body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"picture\"; filename=\"" + partName +
+                            "\"\r\nContent-Type: image/jpg\r\n\r\n" + data + "\r\n--" + boundary + "--\r\n";
+    QString text;
+    if (!post(UrlEncode(QStringLiteral("pictures/uplpic.json?PictureID=") + name), login, "multipart/form-data; boundary=" + boundary, body,
+              QStringLiteral("Exception uploading an image to Nimbo: "), &text))
+        return false;
+    const TNimboObject o(text);
+    const bool accepted = SameUpper(o.Text("response"), QStringLiteral("OK")) && SameUpper(o.Text("entityID"), name) &&
+                          SameUpper(o.Text("entityType"), QStringLiteral("picturedata")) && SameUpper(o.Text("type"), QStringLiteral("u"));
+    if (!accepted) {
+        NimboEntityError = QStringLiteral("Error responded updating an Nimbo-picture: ") + text;
+        return false;
+    }
+    takeReplyDate(o);
+    return true;
+}
+
+QString TNimboTransport::DownloadPicture(const TNimboCredentials& login, const QString& folder, const QString& id) {
+    const QString path = SafeChildPath(folder, id + QStringLiteral(".jpg"));
+    const QString shown = path.isEmpty() ? folder + QLatin1Char('/') + id + QStringLiteral(".jpg") : path;
+    const QString inUse = QStringLiteral("File: %1 is in use and can't be created/overwritten").arg(shown);
+    if (!IsPlainName(id) || !QDir().mkpath(folder)) return inUse;
+    const QString target = SafeChildPath(folder, id + QStringLiteral(".jpg"));
+    if (target.isEmpty()) return inUse;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return QStringLiteral("File: %1 already exists and won't be created/overwritten").arg(target);
+    // The name is taken at once: nothing made meanwhile is overwritten.
+    QFile claim(target);
+    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return inUse;
+    claim.close();
+    HttpRequest r = ServiceRequest(NimboServerRoot, QStringLiteral("uploads/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
+                                                        QStringLiteral(".jpg"), login);
+    const HttpReply reply = HttpClient::Instance().Download(r, target);
+    if (!reply.ok) {
+        QFile::remove(target);
+        return QStringLiteral("Picture couldn't be downloaded: ") + FailureAccount(reply);
+    }
+    return {};
+}
+
+QString TNimboTransport::AskICPServer4Response(const QString& user, const QString& password, const QString& serverUrl,
+                                               const QString& command) {
+    HttpRequest r;
+    r.url = QUrl(serverUrl + command);
+    r.contentType = kJson;
+    r.basicAuth = true;
+    r.user = user;
+    r.password = password;
+    r.headers = {{"User-Agent", kLaboratoryUserAgent}};
+    const HttpReply reply = HttpClient::Instance().Send(r);
+    if (reply.ok) return QString::fromUtf8(reply.body);
+    if (reply.failure == HttpFailure::Status) {
+        const QString line = QString::number(reply.status) + (reply.reason.isEmpty() ? QString() : QLatin1Char(' ') + QString::fromLatin1(reply.reason));
+        return line + QStringLiteral(" (") + reply.errorText + QLatin1Char(')');
+    }
+    return reply.errorText;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The requests of the sync service on the one HTTP client, how their replies are judged and the
+// texts they leave behind; and the laboratory GET. Model code: messages go out through
+// ShowMessage, the progress texts through the status object, the busy cursor through the busy
+// hooks. One user-interface thread: the passes of the synchronisation take the pass guard, so
+// that a window message processed while a reply is awaited never starts a second one.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "core/DateTime.h"
+#include "online/NimboEntities.h"
+
+struct TConnectionState;
+
+// Which credentials go with a request is the caller's.
+struct TNimboCredentials {
+    QString user;
+    QString password;
+};
+
+// The service's root: the production root, or the test root with the command-line switch
+// "UseTestCloudServer". Every service path is appended to it unchanged.
+QString NimboServerRootFor(bool useTestServer);
+
+// The progress texts of a synchronisation, for the status labels of the pages that show them.
+class TNimboStatus : public QObject {
+    Q_OBJECT
+public:
+    static TNimboStatus& Instance();
+    // aText for the main status label and the account tab's, aShortText for the animal and
+    // journal pages; then the window messages waiting are processed so that the texts show.
+    void PaintNimboStatus(const QString& aText, const QString& aShortText);
+    QString Text() const { return text_; }
+    QString ShortText() const { return shortText_; }
+    // The tank settings' label: "Nimbo " + the text, empty with an empty text.
+    QString MySetTanksText() const;
+Q_SIGNALS:
+    void statusChanged();
+
+private:
+    QString text_, shortText_;
+};
+
+// Held by every synchronisation pass: a pass begun while another runs (from a window message
+// processed inside it) does not start.
+class TNimboPassGuard {
+public:
+    TNimboPassGuard();
+    ~TNimboPassGuard();
+    TNimboPassGuard(const TNimboPassGuard&) = delete;
+    TNimboPassGuard& operator=(const TNimboPassGuard&) = delete;
+    // False for the guard of a pass begun while another runs: that pass returns at once.
+    bool Entered() const { return entered_; }
+    static bool PassRunning();
+
+private:
+    bool entered_;
+};
+
+class TNimboTransport {
+public:
+    // The connection state (logged in, basic data) is read where it lives.
+    explicit TNimboTransport(const TConnectionState& connection);
+
+    QString NimboServerRoot;
+
+    // The texts of the last failures: NimboLastError (login, registration), NimboEntityError
+    // (the last update, delete or upload; cleared at the start of each), NimboErrors (what one
+    // pass gathered; the passes append to it), and the date of the last accepted reply.
+    QString NimboLastError;
+    QString NimboEntityError;
+    QString NimboErrors;
+    TDateTime NimboReplyDate = 0;
+    bool NimboReplyDateValid = false;
+
+    // A message to the user (a failed GET); nothing when not set.
+    std::function<void(const QString&)> ShowMessage;
+
+    // The hourglass of the service requests (only while logged in); window messages are let
+    // through before and after.
+    void PaintCircularProgress(bool RotateProgress);
+
+    // GET of root + path (the caller encodes a list path with UrlEncode). An empty text without
+    // a request while not logged in; a transport failure shows "Error encountered during GET: "
+    // and gives an empty text.
+    QString Ask4NimboResponse(const TNimboCredentials& login, const QString& path);
+    // The list of changes of one entity since a date: the path encoded, the reply as text.
+    QString AskChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since);
+    // A listing's header: its first object's "response" is the entity's word (any case). date
+    // gets the header's date (the null date-time when it does not read).
+    static bool ListingHeaderOk(TNimboEntity entity, const QStringList& objects, TDateTime* date = nullptr);
+
+    // Posts body to the entity's stem + "update.json". entityId is what the reply's "entityID"
+    // must be (upper-cased on both sides for tanks and pictures).
+    bool Update(TNimboEntity entity, const TNimboCredentials& login, const QString& entityId, const QByteArray& body);
+    // Posts {"<delete key>":"<id + suffix>"} to the entity's stem + "delete.json" (suffix: a
+    // picture's ".jpg" or "_thumb.jpg"). Refused without a request by the entity's length rule
+    // and while not logged in (every entity but tanks also without the basic data).
+    bool Delete(TNimboEntity entity, const TNimboCredentials& credentials, const QString& id, const QString& suffix = QString());
+    // The multipart upload of a picture file to "pictures/uplpic.json?PictureID=" + its name.
+    bool UploadPicture(const TNimboCredentials& login, const QString& filePath);
+    // Fetches root + "uploads/" + id + ".jpg" into folder/<id>.jpg. Never overwrites: an existing
+    // or locked target sends nothing. The folder is created; a failed transfer leaves no file.
+    // The empty text on success, else what went wrong.
+    QString DownloadPicture(const TNimboCredentials& login, const QString& folder, const QString& id);
+
+    // The laboratory GET of serverUrl + command, with the given (empty) credentials and the
+    // laboratory's user agent. A failure gives its text as the reply (an HTTP error its status
+    // line, "404 Not Found").
+    static QString AskICPServer4Response(const QString& user, const QString& password, const QString& serverUrl,
+                                         const QString& command);
+    static const QByteArray kLaboratoryUserAgent;
+
+private:
+    bool loggedIn() const;
+    bool basicData() const;
+    // Posts body to root + path; a transport failure sets NimboEntityError to the phrase and
+    // the failure's account and gives false.
+    bool post(const QString& path, const TNimboCredentials& c, const QByteArray& contentType, const QByteArray& body,
+              const QString& exceptionPhrase, QString* replyText);
+    // Reads an accepted reply's "date" into NimboReplyDate.
+    void takeReplyDate(const class TNimboObject& reply);
+    const TConnectionState& connection_;
+};

@@ -1,0 +1,563 @@
+#include "NimboFake.h"
+
+#include <QByteArray>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// The service's own table of its six stems (written apart from the client's, so that a wrong
+// entry on either side shows).
+struct FakeStem {
+    const char* stem;
+    const char* word;
+    const char* key;
+    const char* deleteKey;
+    const char* lastChangedKey; // the reader's spelling
+};
+const FakeStem kStems[] = {
+    {"tanks/", "tank", "Tank", "tankID", "lastChanged"},
+    {"measurements/", "measurement", "Measurement", "measurementID", "lastChanged"},
+    {"notes/", "note", "Note", "noteID", "lastchanged"},
+    {"journals/", "journal", "Journal", "journalID", "lastchanged"},
+    {"animals/", "animal", "Animal", "animalID", "lastchanged"},
+    {"pictures/", "picture", "Picture", "pictureID", "lastchanged"},
+};
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+std::string Header(const httplib::Request& req, const char* name) {
+    return req.has_header(name) ? req.get_header_value(name) : std::string();
+}
+
+std::string JsonString(const ordered_json& j, const char* name) {
+    if (!j.is_object() || !j.contains(name) || !j.at(name).is_string()) return {};
+    return j.at(name).get<std::string>();
+}
+
+// Days from 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+} // namespace
+
+NimboFake::NimboFake() {
+    clock_ = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    service_ = std::make_unique<TestServer>(TestServer::Tls::TrustedCa);
+    maker_ = std::make_unique<TestServer>(TestServer::Tls::TrustedCa);
+    lab1_ = std::make_unique<TestServer>(TestServer::Tls::TrustedCa);
+    lab2_ = std::make_unique<TestServer>(TestServer::Tls::TrustedCa);
+    other_ = std::make_unique<TestServer>(TestServer::Tls::TrustedCa);
+    lab3_ = std::make_unique<TestServer>(TestServer::Tls::None);
+    const std::pair<const char*, TestServer*> named[] = {{"service", service_.get()}, {"maker", maker_.get()}, {"lab1", lab1_.get()},
+                                                         {"lab2", lab2_.get()},       {"other", other_.get()}, {"lab3", lab3_.get()}};
+    for (const auto& [name, server] : named) {
+        const std::string n = name;
+        server->OnAnswered([this, n](const httplib::Request& req, const httplib::Response&) { record(n, req); });
+    }
+    routeService();
+    routeOthers();
+}
+
+NimboFake::~NimboFake() { Stop(); }
+
+bool NimboFake::Start() {
+    for (TestServer* s : {service_.get(), maker_.get(), lab1_.get(), lab2_.get(), other_.get(), lab3_.get()})
+        if (!s->Start()) {
+            error_ = s->Error();
+            return false;
+        }
+    // The probe: a listener that takes each connection and closes it.
+    probeSocket_ = ListenOnLoopback(&probePort_);
+    if (probeSocket_ < 0) {
+        error_ = "the probe listener could not be set up";
+        return false;
+    }
+    probeThread_ = std::thread([this] {
+        while (!stopping_) {
+            pollfd p{probeSocket_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int c = ::accept(probeSocket_, nullptr, nullptr);
+            if (c >= 0) {
+                ++probeConnections_;
+                ::close(c);
+            }
+        }
+    });
+    return true;
+}
+
+void NimboFake::Stop() {
+    stopping_ = true;
+    if (probeThread_.joinable()) probeThread_.join();
+    if (probeSocket_ >= 0) ::close(probeSocket_);
+    probeSocket_ = -1;
+    for (TestServer* s : {service_.get(), maker_.get(), lab1_.get(), lab2_.get(), other_.get(), lab3_.get()})
+        if (s) s->Stop();
+}
+
+QString NimboFake::ServiceRoot() const { return service_->BaseUrl() + QStringLiteral("api/"); }
+QString NimboFake::MakerRoot() const { return maker_->BaseUrl(); }
+QString NimboFake::OtherOrigin() const { return other_->BaseUrl(); }
+QString NimboFake::LabRoot(int lab) const {
+    QString b = (lab == 1 ? lab1_ : lab == 2 ? lab2_ : lab3_)->BaseUrl();
+    b.chop(1);
+    return b;
+}
+
+void NimboFake::AddAccount(const std::string& user, const std::string& password, const std::string& userId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accounts_.push_back({user, password, userId});
+}
+
+bool NimboFake::Find(const std::string& userId, const std::string& stem, const std::string& id, Record* out) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto a = store_.find(userId);
+    if (a == store_.end()) return false;
+    const auto s = a->second.find(stem);
+    if (s == a->second.end()) return false;
+    const auto r = s->second.find(Upper(id));
+    if (r == s->second.end()) return false;
+    if (out) *out = r->second;
+    return true;
+}
+
+void NimboFake::Put(const std::string& userId, const std::string& stem, const std::string& id, const Record& r) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    store_[userId][stem][Upper(id)] = r;
+}
+
+QByteArray NimboFake::Picture(const std::string& userId, const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto a = pictures_.find(userId);
+    if (a == pictures_.end()) return {};
+    const auto p = a->second.find(Upper(name));
+    return p == a->second.end() ? QByteArray() : p->second;
+}
+
+void NimboFake::SetPicture(const std::string& userId, const std::string& name, const QByteArray& bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pictures_[userId][Upper(name)] = bytes;
+}
+
+std::vector<NimboFake::Request> NimboFake::Journal() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return journal_;
+}
+
+std::vector<NimboFake::Request> NimboFake::JournalOf(const std::string& server) const {
+    std::vector<Request> out;
+    for (const Request& r : Journal())
+        if (r.server == server) out.push_back(r);
+    return out;
+}
+
+void NimboFake::ClearJournal() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    journal_.clear();
+}
+
+void NimboFake::Set(const std::function<void(Switches&)>& change) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    change(switches_);
+}
+
+void NimboFake::SetClock(std::function<int64_t()> clock) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+int64_t NimboFake::NowSeconds() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clock_();
+}
+
+std::string NimboFake::DateText(int64_t seconds) const {
+    int offset = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        offset = switches_.zoneOffsetSeconds;
+    }
+    const int64_t t = seconds + offset;
+    int64_t days = t / 86400, rest = t % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    // Civil date from days (the inverse of DaysFromCivil).
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(y), m, d,
+                  static_cast<long long>(rest / 3600), static_cast<long long>(rest % 3600 / 60), static_cast<long long>(rest % 60));
+    return buf;
+}
+
+int64_t NimboFake::parseDate(const std::string& text, bool* ok) const {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char sep = 0;
+    *ok = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &sep, &h, &mi, &s) == 7 && (sep == ' ' || sep == 'T') &&
+          mo >= 1 && mo <= 12 && d >= 1 && d <= 31;
+    if (!*ok) return 0;
+    int offset = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        offset = switches_.zoneOffsetSeconds;
+    }
+    return DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 + mi * 60 + s - offset;
+}
+
+void NimboFake::AddFault(const std::string& route, Fault fault, int count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int i = 0; i < count; ++i) faults_[route].push_back(fault);
+}
+
+void NimboFake::SetListingHook(const std::string& stem, ListingHook hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hooks_[stem] = std::move(hook);
+}
+
+void NimboFake::SetLabReply(int lab, const std::string& id, int status, const std::string& body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lab_[lab][id] = {status, body};
+}
+
+void NimboFake::record(const std::string& server, const httplib::Request& req) {
+    Request r;
+    r.server = server;
+    r.method = req.method;
+    r.target = req.target;
+    r.authorization = Header(req, "Authorization");
+    r.contentType = Header(req, "Content-Type");
+    r.userAgent = Header(req, "User-Agent");
+    r.accept = Header(req, "Accept");
+    r.body = req.body;
+    // A multipart body is taken apart by the server: its parts, one line each.
+    for (const auto& [name, part] : req.files)
+        r.body += "part " + name + " " + part.content_type + " " + part.filename + " " + std::to_string(part.content.size()) + " bytes\n";
+    std::lock_guard<std::mutex> lock(mutex_);
+    journal_.push_back(std::move(r));
+}
+
+bool NimboFake::authorised(const httplib::Request& req, std::string* userId, bool passwordNeeded) const {
+    const std::string auth = Header(req, "Authorization");
+    if (auth.rfind("Basic ", 0) != 0) return false;
+    const QByteArray plain = QByteArray::fromBase64(QByteArray::fromStdString(auth.substr(6)));
+    const qsizetype colon = plain.indexOf(':');
+    if (colon < 0) return false;
+    const std::string user = plain.left(colon).toStdString(), password = plain.mid(colon + 1).toStdString();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Account& a : accounts_)
+        if (a.user == user && (!passwordNeeded || a.password == password)) {
+            if (userId) *userId = a.userId;
+            return true;
+        }
+    return false;
+}
+
+bool NimboFake::takeFault(const std::string& route, Fault* fault) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = faults_.find(route);
+    if (it == faults_.end() || it->second.empty()) return false;
+    *fault = it->second.front();
+    it->second.pop_front();
+    return true;
+}
+
+bool NimboFake::replaced(Fault fault, httplib::Response& res) {
+    switch (fault) {
+    case Fault::NotJson:
+        res.set_content("<html>Service temporarily unavailable</html>", "text/html");
+        return true;
+    case Fault::Http500:
+    case Fault::Http404:
+    case Fault::Http403:
+        res.status = fault == Fault::Http500 ? 500 : fault == Fault::Http404 ? 404 : 403;
+        res.set_content("{\"response\":\"ERROR\"}", "application/json");
+        return true;
+    case Fault::CloseConnection:
+        // The headers promise a body that never comes: the connection closes mid-reply.
+        res.set_content_provider(
+            4096, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; }, nullptr);
+        return true;
+    case Fault::RedirectToOther:
+        res.status = 302;
+        res.set_header("Location", other_->BaseUrl().toStdString() + "landing");
+        return true;
+    case Fault::Delay: {
+        int ms = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ms = std::clamp(switches_.faultDelayMs, 0, 20000);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void NimboFake::routeService() {
+    httplib::Server& http = service_->Http();
+    const std::string root = "/api/";
+
+    // Every reply of the service, with the faults of its route applied.
+    const auto answer = [this](const std::string& route, httplib::Response& res, ordered_json j) {
+        Fault f{};
+        if (takeFault(route, &f)) {
+            if (replaced(f, res)) return;
+            switch (f) {
+            case Fault::WrongEntityId: j["entityID"] = "NOT-THE-ONE-SENT"; break;
+            case Fault::DateNull: j["date"] = "null"; break;
+            case Fault::NoDate: j.erase("date"); break;
+            case Fault::DateUnreadable: j["date"] = "2024-13-45 99:00:00"; break;
+            case Fault::EmptyResponse: j["response"] = ""; break;
+            case Fault::LowerCaseOk: j["response"] = "ok"; break;
+            case Fault::InfoNewerNoBlank: j["info"] = "neweravailable"; break;
+            default: break;
+            }
+        }
+        res.set_content(j.dump(), "application/json");
+    };
+    const auto refuseAuth = [](httplib::Response& res) {
+        res.status = 401;
+        res.set_header("WWW-Authenticate", "Basic realm=\"fake\"");
+        res.set_content("{\"response\":\"ERROR\",\"info\":\"unauthorized\"}", "application/json");
+    };
+
+    // ---- Accounts ----
+    http.Post(root + "users/login.json", [this, answer](const httplib::Request& req, httplib::Response& res) {
+        std::string userId;
+        const ordered_json body = ordered_json::parse(req.body, nullptr, false);
+        const bool ok = authorised(req, &userId) && JsonString(body, "password").size() > 0;
+        ordered_json inner = {{"response", ok ? "OK" : "ERROR"}, {"id", ok ? userId : ""}, {"errortext", {{"login", ok ? "" : "Wrong user name or password"}}}};
+        answer("users/login.json", res, {{"return", inner}});
+    });
+    http.Post(R"(/api/users/add/([^/]+)\.json)", [this, answer](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        Registration mode;
+        bool taken = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            mode = switches_.registration;
+            for (const Account& a : accounts_) taken = taken || a.user == name;
+        }
+        if (mode == Registration::Accept && taken) mode = Registration::NameTaken;
+        ordered_json j;
+        switch (mode) {
+        case Registration::Accept: {
+            const QByteArray plain = QByteArray::fromBase64(QByteArray::fromStdString(Header(req, "Authorization").substr(std::min<size_t>(6, Header(req, "Authorization").size()))));
+            const qsizetype colon = plain.indexOf(':');
+            AddAccount(name, colon < 0 ? std::string() : plain.mid(colon + 1).toStdString(), "U-" + Upper(name));
+            j = {{"response", "OK"}, {"username", name}};
+            break;
+        }
+        case Registration::NameTaken: j = {{"response", "ERROR"}, {"errortext", {{"username", "This user name is already taken"}}}}; break;
+        case Registration::BadPassword: j = {{"response", "ERROR"}, {"errortext", {{"password", "The password is too short"}}}}; break;
+        case Registration::Both:
+            j = {{"response", "ERROR"}, {"errortext", {{"username", "This user name is already taken"}, {"password", "The password is too short"}}}};
+            break;
+        case Registration::NeitherText: j = {{"response", "ERROR"}}; break;
+        }
+        answer("users/add.json", res, j);
+    });
+    http.Get(R"(/api/users/forgot/([^/]+)\.json)", [this, answer](const httplib::Request& req, httplib::Response& res) {
+        const std::string id = req.matches[1];
+        bool known = false, nested = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            nested = switches_.resetReplyNested;
+            for (const Account& a : accounts_) known = known || a.user == id;
+        }
+        const ordered_json inner = known ? ordered_json{{"response", "OK"}, {"message", "A mail with instructions was sent"}}
+                                         : ordered_json{{"response", "ERROR"}, {"message", "Unknown user"}};
+        answer("users/forgot.json", res, nested ? ordered_json{{"response", inner}} : inner);
+    });
+
+    // ---- The six stems ----
+    for (const FakeStem& st : kStems) {
+        const std::string stem = st.stem;
+        const std::string word = st.word, key = st.key, deleteKey = st.deleteKey, lastKey = st.lastChangedKey;
+
+        http.Get(root + stem + "changed.json", [=, this](const httplib::Request& req, httplib::Response& res) {
+            std::string userId;
+            if (!authorised(req, &userId)) return refuseAuth(res);
+            bool ok = false;
+            const int64_t since = parseDate(req.get_param_value("date"), &ok);
+            const int64_t now = NowSeconds();
+            Switches sw;
+            ListingHook hook;
+            std::vector<Record> records;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                sw = switches_;
+                if (auto h = hooks_.find(stem); h != hooks_.end()) hook = h->second;
+                if (auto a = store_.find(userId); a != store_.end())
+                    if (auto s = a->second.find(stem); s != a->second.end())
+                        for (const auto& [id, r] : s->second)
+                            if (!ok || (sw.changedSinceInclusive ? r.lastChanged >= since : r.lastChanged > since)) records.push_back(r);
+            }
+            Fault f{};
+            if (takeFault(stem + "changed.json", &f) && replaced(f, res)) return;
+            std::string out = sw.listingTextBefore + ordered_json{{"response", word}, {"date", DateText(now)}}.dump();
+            for (const Record& r : records) {
+                ordered_json listed = r.members;
+                listed[lastKey] = DateText(r.lastChanged);
+                listed["created"] = DateText(r.created);
+                listed["deleted"] = r.deleted ? "1" : "0";
+                if (sw.listingNullMember) listed["nothing"] = nullptr;
+                if (sw.listingTrickyString) listed["trap"] = "}{\"" + key + "\":{ \\\" {{";
+                if (hook) hook(listed, sw.echoWrittenKeys);
+                out += (sw.listingBlanksInKey ? "{ \"" + key + "\" :" : "{\"" + key + "\":") + listed.dump() + "}";
+            }
+            out += sw.listingTextAfter;
+            res.set_content(out, "application/json");
+        });
+
+        http.Post(root + stem + "update.json", [=, this](const httplib::Request& req, httplib::Response& res) {
+            std::string userId;
+            if (!authorised(req, &userId)) return refuseAuth(res);
+            const ordered_json body = ordered_json::parse(req.body, nullptr, false);
+            const std::string id = JsonString(body, "id");
+            const int64_t now = NowSeconds();
+            if (!body.is_object() || id.empty()) {
+                answer(stem + "update.json", res, {{"response", "ERROR"}, {"entityID", id}, {"info", "no record"}, {"date", DateText(now)}});
+                return;
+            }
+            Record stored;
+            const bool exists = Find(userId, stem, id, &stored);
+            bool updateOk = false;
+            const int64_t update = parseDate(JsonString(body, "update"), &updateOk);
+            bool refuse = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                refuse = switches_.refuseOlderUpdate;
+            }
+            if (exists && refuse && updateOk && update < stored.lastChanged) {
+                answer(stem + "update.json", res,
+                       {{"response", "OK"}, {"entityID", Upper(id)}, {"info", "neweravailable "}, {"date", DateText(stored.lastChanged)}});
+                return;
+            }
+            Record r;
+            r.members = body;
+            r.lastChanged = now;
+            r.created = exists ? stored.created : now;
+            r.deleted = JsonString(body, "deleted") == "1";
+            Put(userId, stem, id, r);
+            answer(stem + "update.json", res, {{"response", "OK"}, {"entityID", Upper(id)}, {"info", ""}, {"date", DateText(now)}});
+        });
+
+        http.Post(root + stem + "delete.json", [=, this](const httplib::Request& req, httplib::Response& res) {
+            std::string userId;
+            if (!authorised(req, &userId)) return refuseAuth(res);
+            const ordered_json body = ordered_json::parse(req.body, nullptr, false);
+            const std::string id = JsonString(body, deleteKey.c_str());
+            const int64_t now = NowSeconds();
+            Record stored;
+            const bool live = !id.empty() && Find(userId, stem, id, &stored) && !stored.deleted;
+            bool unknownOk = true;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                unknownOk = switches_.deleteUnknownOk;
+            }
+            if (!live) {
+                if (unknownOk) answer(stem + "delete.json", res, {{"response", "OK"}, {"entityID", Upper(id)}, {"date", DateText(now)}});
+                else answer(stem + "delete.json", res, {{"response", "ERROR"}, {"entityID", Upper(id)}, {"info", "not found"}});
+                return;
+            }
+            stored.deleted = true;
+            stored.lastChanged = now;
+            stored.members["deleted"] = "1";
+            Put(userId, stem, id, stored);
+            answer(stem + "delete.json", res, {{"response", "OK"}, {"entityID", Upper(id)}, {"date", DateText(now)}});
+        });
+    }
+
+    // ---- Picture files ----
+    http.Post(root + "pictures/uplpic.json", [this, answer, refuseAuth](const httplib::Request& req, httplib::Response& res) {
+        std::string userId;
+        if (!authorised(req, &userId)) return refuseAuth(res);
+        const std::string name = req.get_param_value("PictureID");
+        const int64_t now = NowSeconds();
+        if (name.empty() || !req.has_file("picture")) {
+            answer("pictures/uplpic.json", res, {{"response", "ERROR"}, {"entityID", name}, {"info", "no picture part"}});
+            return;
+        }
+        const httplib::MultipartFormData part = req.get_file_value("picture");
+        SetPicture(userId, name, QByteArray::fromStdString(part.content));
+        answer("pictures/uplpic.json", res,
+               {{"response", "OK"}, {"entityID", name}, {"entityType", "picturedata"}, {"type", "u"}, {"date", DateText(now)}});
+    });
+    http.Get(R"(/api/uploads/([^/]+))", [this, refuseAuth](const httplib::Request& req, httplib::Response& res) {
+        std::string userId;
+        if (!authorised(req, &userId)) return refuseAuth(res);
+        Fault f{};
+        if (takeFault("uploads/", &f) && replaced(f, res)) return;
+        const QByteArray bytes = Picture(userId, req.matches[1]);
+        if (bytes.isEmpty()) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        res.set_content(bytes.toStdString(), "image/jpeg");
+    });
+}
+
+void NimboFake::routeOthers() {
+    maker_->Http().Get("/KorviWin/ServerCheck.txt", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (switches_.serverCheckPresent) res.set_content("OK", "text/plain");
+        else res.status = 404;
+    });
+    maker_->Http().Get("/KorviWin/WU_Korvi.inf", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        res.set_content(switches_.updateFileText, "text/plain");
+    });
+    other_->Http().Get("/landing", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"response\":\"elsewhere\"}", "application/json");
+    });
+    const auto lab = [this](int n, const char* idParam) {
+        return [this, n, idParam](const httplib::Request& req, httplib::Response& res) {
+            const std::string id = req.get_param_value(idParam);
+            std::lock_guard<std::mutex> lock(mutex_);
+            const auto& replies = lab_[n];
+            const auto it = replies.find(id);
+            if (it == replies.end()) {
+                res.status = 404;
+                res.set_content("{\"message\":\"unknown\"}", "application/json");
+                return;
+            }
+            res.status = it->second.first;
+            res.set_content(it->second.second, "application/json");
+        };
+    };
+    lab1_->Http().Get("/api/v1/orlocalculator/get_analysis", lab(1, "id"));
+    lab2_->Http().Get("/api/get_analysis", lab(2, "id"));
+    lab3_->Http().Get("/wp-json/vtrs/v1/get_result/", lab(3, "barcode"));
+}
