@@ -24,7 +24,7 @@ namespace {
 class ProxyTabTest : public ProcessStateTest {
 protected:
     void SetUp() override {
-        Language = 2;
+        SetCurrentLanguage(2);
         form = std::make_unique<TForm1>();
         form->State.MainGuiReady = true;
         form->State.IsFirstStart = false;
@@ -181,7 +181,7 @@ TEST_F(ProxyTabTest, TheLabelShowsTheSchemeTheProxyAskedFor) {
 }
 
 TEST_F(ProxyTabTest, TextsFollowTheLanguage) {
-    Language = 1;
+    SetCurrentLanguage(1);
     Q_EMIT form->Events.languageChanged();
     EXPECT_EQ(tab->CBUseProxy->text(), QStringLiteral("Proxyserver verwenden"));
     EXPECT_EQ(tab->LProxyUsername->text(), QStringLiteral("Benutzername"));
