@@ -64,6 +64,37 @@ TEST_F(TargetsFollow, TheCaAlkMgPageMadeAfterAnEditStartsFromItAndFollowsTheNext
     EXPECT_EQ(form->State.TankList[0].CaTarget, 455) << "the sheet still stores the target into the tank";
 }
 
+TEST_F(TargetsFollow, AnAlkalinityTargetTypedInItsUnitReachesTheCaAlkMgPageInEveryUnit) {
+    addTank();
+    CaAlkMgPage& page = *form->CaAlkMg;
+    const struct {
+        const char* what;
+        int item; // 0 dKH, 1 meq/l, 2 ppm
+        double typed;
+        double dkh, meq, ppm; // the page's targets afterwards
+    } cases[] = {
+        // 3.0 meq/l * 2.809 = 8.427 dKH; 8.427 * 17.85 = 150.42 ppm.
+        {"3.0 meq/l", 1, 3.0, 8.427, 3.0, 8.427 * 17.85},
+        // 125 ppm / 17.85 = 7.0028 dKH; / 2.809 = 2.4930 meq/l.
+        {"125 ppm", 2, 125.0, 125.0 / 17.85, 125.0 / 17.85 / 2.809, 125.0},
+        // 9 dKH: 3.2040 meq/l, 160.65 ppm.
+        {"9 dKH", 0, 9.0, 9.0, 9.0 / 2.809, 9.0 * 17.85},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->UnitSettings->CInputAlkalinity->setItemIndex(c.item);
+        form->UnitSettings->CInputAlkalinityChange();
+        TFloatSpinEdit* typedInto[] = {sheet().MyStdKh, sheet().MyStdALk, sheet().MyStdAlkPPM};
+        typedInto[c.item]->setValue(c.typed);
+        EXPECT_NEAR(LinkedValue(page.SETArgetAlkdKH), c.dkh, 1e-3);
+        const TFloatSpinEdit* shown[] = {page.SETArgetAlkdKH, page.SETArgetAlkMeq, page.SETArgetAlkPPM};
+        const double expected[] = {c.dkh, c.meq, c.ppm};
+        // The page's editor of the unit in use shows the target the user typed.
+        EXPECT_NEAR(LinkedValue(shown[c.item]), expected[c.item], 1e-3);
+        EXPECT_NEAR(target(TTargetParam::MyStdKh), c.dkh, 1e-3);
+    }
+}
+
 TEST_F(TargetsFollow, TheSaltingPageShowsTheCaAlkMgTargetsOfTheModelInItsUnits) {
     addTank();
     sheet().MyStdMg->setValue(1350);
