@@ -57,26 +57,27 @@ constexpr int kStepWindow = 10;
 // The salt's picture: own mixtures share the last one.
 QPixmap pictureOf(const TImageList& pictures, int saltNr) { return pictures.picture(std::min(saltNr, kBuiltInSaltCount)); }
 // The targets' ranges that the journal's chart and the entry form's limits show.
-TWPChartTargets chartTargetsOf(const TargetsTab& t) {
-    const auto range = [](const TFloatSpinEdit* lo, const TFloatSpinEdit* hi) { return TWPRange{LinkedValue(lo), LinkedValue(hi)}; };
+TWPChartTargets chartTargetsOf(const TTargetValues& t) {
+    using P = TTargetParam;
+    const auto range = [&t](P lo, P hi) { return TWPRange{t.value(lo), t.value(hi)}; };
     TWPChartTargets r;
-    r.NO2 = range(t.MinN2, t.MaxN2);
-    r.NO3 = range(t.MinN3, t.MaxN3);
-    r.Mg = range(t.MinMg, t.MaxMg);
-    r.Ca = range(t.MinCa, t.MaxCa);
-    r.PO4 = range(t.MinPhos, t.MaxPhos);
-    r.dKH = range(t.MinKh, t.MaxKh);
-    r.Meq = range(t.MinAlk, t.MaxAlk);
-    r.AlkPPM = range(t.MinAlkPPM, t.MaxAlkPPM);
-    r.NH4 = range(t.MinAmmo, t.MaxAmmo);
-    r.pH = range(t.MinPh, t.MaxPh);
-    r.Si = range(t.MinSi, t.MaxSi);
-    r.Sr = range(t.MinStro, t.MaxStro);
-    r.K = range(t.MinK, t.MaxK);
-    r.Sal = range(t.MinSal, t.MaxSal);
-    r.Dens = range(t.MinDens, t.MaxDens);
-    r.DensRel = range(t.MinDensRel, t.MaxDensRel);
-    r.Cond = range(t.MinCond, t.MaxCond);
+    r.NO2 = range(P::MinN2, P::MaxN2);
+    r.NO3 = range(P::MinN3, P::MaxN3);
+    r.Mg = range(P::MinMg, P::MaxMg);
+    r.Ca = range(P::MinCa, P::MaxCa);
+    r.PO4 = range(P::MinPhos, P::MaxPhos);
+    r.dKH = range(P::MinKh, P::MaxKh);
+    r.Meq = range(P::MinAlk, P::MaxAlk);
+    r.AlkPPM = range(P::MinAlkPPM, P::MaxAlkPPM);
+    r.NH4 = range(P::MinAmmo, P::MaxAmmo);
+    r.pH = range(P::MinPh, P::MaxPh);
+    r.Si = range(P::MinSi, P::MaxSi);
+    r.Sr = range(P::MinStro, P::MaxStro);
+    r.K = range(P::MinK, P::MaxK);
+    r.Sal = range(P::MinSal, P::MaxSal);
+    r.Dens = range(P::MinDens, P::MaxDens);
+    r.DensRel = range(P::MinDensRel, P::MaxDensRel);
+    r.Cond = range(P::MinCond, P::MaxCond);
     return r;
 }
 // The journal's log as the current tank's measurements are now: chart, filter and pictures.
@@ -105,10 +106,10 @@ void TForm1::buildPages() {
         c.Inputs.UnitSystem = [this] { return State.Units.System; };
         c.Inputs.MeasurementPressure = [this] { return State.MeasurementPressure; };
         c.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
-        c.Inputs.StdSalinity = [this] { return LinkedValue(TargetSheet->MyStdSal); };
-        c.Inputs.StdDensity = [this] { return LinkedValue(TargetSheet->MyStdDens); };
-        c.Inputs.StdConductivity = [this] { return LinkedValue(TargetSheet->MyStdCond); };
-        c.Inputs.StdTemperature = [this] { return LinkedValue(TargetSheet->MyStdTemp); };
+        c.Inputs.StdSalinity = [this] { return State.Targets->value(TTargetParam::MyStdSal); };
+        c.Inputs.StdDensity = [this] { return State.Targets->value(TTargetParam::MyStdDens); };
+        c.Inputs.StdConductivity = [this] { return State.Targets->value(TTargetParam::MyStdCond); };
+        c.Inputs.StdTemperature = [this] { return State.Targets->value(TTargetParam::MyStdTemp); };
         Late.joinSettings([&c](TPageSteps& steps) { c.JoinSettings(steps); });
         Late.finishPages({Page::Convert});
         c.UpdateUnits();
@@ -199,10 +200,11 @@ void TForm1::buildPages() {
                          p->ShowIonicBalance = [this](const TIonicBalanceValues& v) {
                              FormIonicBalance->ShowFor(v, CamRecipe(State.CurrentCamRecipeNr, Settings.OwnRecipe).Def_Ca_Alk_Mode);
                          };
-                         // The targets sheet writes its targets into the page; made after it, the
-                         // page takes them before the tank's values, as at the start.
-                         const TargetsTab& t = *TargetSheet;
-                         p->TakeTargets(t.MyStdCa->Value(), LinkedValue(t.MyStdKh), LinkedValue(t.MyStdALk), LinkedValue(t.MyStdAlkPPM));
+                         // The page follows the targets from now on; made, it takes them before the
+                         // tank's values, as at the start.
+                         const TTargetValues& t = *State.Targets;
+                         p->TakeTargets(t.value(TTargetParam::MyStdCa), t.value(TTargetParam::MyStdKh), t.value(TTargetParam::MyStdALk),
+                                        t.value(TTargetParam::MyStdAlkPPM));
                          return withTankVolumes(p);
                      }),
                      [this](CaAlkMgPage&) { Late.finishPages({Page::CamCorrect}); });
@@ -210,12 +212,9 @@ void TForm1::buildPages() {
                                 "LBal1xAdapat_Switch2LiqClick", "LBal1xAdapat_Switch2DryClick", "SEActualCaChange", "SETargetCaChange"});
     Late.madeByNames([this] { CaAlkMg.get(); }, {"BtnCalcBal1xAdaptationClick", "PanInfoBalLiq_AdaptAgainClick", "LSwitchToDailyBalsDosingClick",
                                                  "CBBallingIgnoreBalancedDosingClick"});
-    // The targets sheet's calls after it wrote its targets, and the settings loader's after it read
-    // the actual alkalinity (which the page leaves until the window is ready): the page made later
-    // takes the targets and the tank's values when it is made.
+    // The settings loader's call after it read the actual alkalinity (which the page leaves until
+    // the window is ready): the page made later takes the tank's values when it is made.
     const std::pair<const char*, std::function<void(CaAlkMgPage&)>> takenWhenMade[] = {
-        {"CAMCaChange", [](CaAlkMgPage& p) { p.CAMCaChange(); }},
-        {"CAMAlkChange", [](CaAlkMgPage& p) { p.CAMAlkChange(); }},
         {"SEActualAlkdKHChange", [](CaAlkMgPage& p) { p.SEActualAlkChange(1); }},
     };
     for (const auto& [name, handler] : takenWhenMade)
@@ -283,7 +282,6 @@ void TForm1::buildPages() {
                             return WPEditFormOwner.get();
                         }),
                         [this](TFormWPEdit& f) { wireEntryForm(f); });
-    Late.runWhenBuilt(WPEditForm, {"PaintAlkLowerLimitLine", "PaintAlkUpperLimitLine"});
 
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
@@ -319,6 +317,7 @@ void TForm1::buildPages() {
 ISaltingPage& TForm1::saltingPage() { return *Salting; }
 
 IFaqPage& TForm1::faqPage() { return *Faq; }
+ITargetsSheet& TForm1::targetsSheet() { return *TargetSheet; }
 
 void TForm1::BuildPage(int page) {
     switch (page) {
@@ -418,7 +417,7 @@ void TForm1::wireJournal(WaterParamsPage& page) {
     page.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
     page.Inputs.SalinityInputFormat = [this] { return Settings.RGInputFormatSalinity; };
     page.Inputs.ScreenScalePercent = [this] { return ScreenScalePercent; };
-    page.Inputs.ChartTargets = [this] { return chartTargetsOf(*TargetSheet); };
+    page.Inputs.ChartTargets = [this] { return chartTargetsOf(*State.Targets); };
     // The journal page opens the entry form.
     connect(&page, &WaterParamsPage::AddNewWPRequested, this, [this] { WPEditForm->AddNewWP(); });
     connect(&page, &WaterParamsPage::EditWPRequested, this,
@@ -439,8 +438,8 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
     in.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
     in.Limits = [this] {
         TEntryLimits l;
-        l.targets = chartTargetsOf(*TargetSheet);
-        l.Iod = {LinkedValue(TargetSheet->MinIod), LinkedValue(TargetSheet->MaxIod)};
+        l.targets = chartTargetsOf(*State.Targets);
+        l.Iod = {State.Targets->value(TTargetParam::MinIod), State.Targets->value(TTargetParam::MaxIod)};
         return l;
     };
     in.Calibration = [this] {

@@ -71,6 +71,7 @@ public:
     void showPageWithWayBack(int page) override;
     void menuCommand(int page, int tab, bool needsTank) override { MenuCommand(page, tab, needsTank); }
     void jumpToSettings(int tab, std::initializer_list<QFrame*> borders) override { JumpToSettings(tab, borders); }
+    ITargetsSheet& targetsSheet() override;
     void switchToPages() override { Switch2PageControls(); }
     void runSettingsStage() override;
     void runPaintStage() override { FormCreatePaintGUI(); }

@@ -4,11 +4,13 @@
 // edits. One instance, owned by the main window and passed by reference; a test makes its own.
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/RecordList.h"
 #include "core/Startup.h"
 #include "core/TankRec.h"
+#include "core/TargetValues.h"
 #include "core/Units.h"
 #include "core/AnimalRec.h"
 #include "core/CalRec.h"
@@ -102,6 +104,8 @@ struct AppState {
 
     // The display units the user chose (settings tab 1); changing them converts no stored value.
     TUnitChoice Units;
+    // The targets and ranges of the targets sheet, which every page reads.
+    std::unique_ptr<TTargetValues> Targets = std::make_unique<TTargetValues>();
     // The rows of the recipe table (tables/CamRecipes.h) in use by every dosing calculation (the
     // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
     int CurrentCamRecipeNr = 3;

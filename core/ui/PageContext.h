@@ -14,6 +14,7 @@
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/StepList.h"
 
+class ITargetsSheet;
 class QFrame;
 class QWidget;
 struct AppState;
@@ -117,6 +118,8 @@ public:
     // A jump into a settings tab from a page: the way back is shown, the borders frame the
     // setting for three seconds.
     virtual void jumpToSettings(int tab, std::initializer_list<QFrame*> borders) = 0;
+    // The targets sheet (settings tab 5): its jumps and what it shows for the salting page.
+    virtual ITargetsSheet& targetsSheet() = 0;
     // The pages slide in over the main menu (or, during the first start, simply show).
     virtual void switchToPages() = 0;
     // The start-up stages that the first-start wizard runs again.

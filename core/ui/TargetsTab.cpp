@@ -1,9 +1,11 @@
 #include "core/ui/TargetsTab.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/AppState.h"
@@ -11,6 +13,8 @@
 #include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/PageNumbers.h"
+#include "core/ui/PlacedControls.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -176,27 +180,22 @@ constexpr int kRowAmmonium = 99;
 constexpr int kRowTargetValue = 54;
 constexpr int kRowMin = 2002, kRowMax = 2003;
 constexpr int kRowPh = 100;
+constexpr int kRowCorrelates = 219;
 // The targets' step among the copies between a tank and the pages: after the units they are
 // shown in.
 constexpr int kStepTargets = 400;
+// The salinity input formats, in the order of the salting page's choice.
+constexpr int kFormatCount = 4;
+constexpr int kFormatDensity = 1, kFormatConductivity = 2, kFormatRelDensity = 3;
 
-const TNameTable kOtherPages(TNameKind::Control, "the targets sheet",
-    {"SETArgetAlkdKH", "SETArgetAlkMeq", "SETArgetAlkPPM", "SETargetCa", "LTargetMg", "LSalChangeCAMTarget"});
-const TNameTable kRerunHandlers(TNameKind::Handler, "the targets sheet",
-    {"CAMAlkChange", "CAMCaChange", "FourZoneModell", "PaintAlkLowerLimitLine", "PaintAlkUpperLimitLine", "MyStdSalChange",
-     "MinSalChange", "MaxSalChange", "MyStdDensChange", "MinDensChange", "MaxDensChange", "MyStdDensRelChange",
-     "MinDensRelChange", "MaxDensRelChange", "MyStdCondChange", "MinCondChange", "MaxCondChange"});
-
-
-
-// Paints the meq/l or ppm twin of a stored dKH value. The twin's own field holds the value as its
-// editor showed it; while that agrees with the dKH value at the editor's decimals, the editor
-// takes the precise conversion, so that its mirror back into dKH gives the stored dKH value.
-void paintTwin(TFloatSpinEdit* e, double storedTwin, double fromDkh) {
-    const int d = e->decimals();
-    SetLinked(e, RoundFloat(storedTwin, d) == RoundFloat(fromDkh, d) ? fromDkh : storedTwin);
+// Sizes a highlight border to the client area of the group it frames.
+QFrame* frameAround(QFrame* border, QWidget* group) {
+    if (group && border->parentWidget()) {
+        const QPoint at = group->mapTo(border->parentWidget(), group->contentsRect().topLeft());
+        border->setGeometry(QRect(at, group->contentsRect().size()));
+    }
+    return border;
 }
-
 } // namespace
 
 TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
@@ -204,6 +203,41 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
     build(tab);
     BorderSalinityTarget = HighlightBorder(tab, "BorderSalinityTarget");
     BorderCAMTarget = HighlightBorder(tab, "BorderCAMTarget");
+    using PlacedControls::kSmall;
+    LDensity2Salinity = PlacedControls::Label(tab, "LDensity2Salinity", 0, 0, 160, 16, kSmall);
+    LCond2Psu = PlacedControls::Label(tab, "LCond2Psu", 0, 0, 160, 16, kSmall);
+    LRelDensity2Salinity = PlacedControls::Label(tab, "LRelDensity2Salinity", 0, 0, 160, 16, kSmall);
+    // They sit beside the unit captions of their targets, wherever the layout puts those.
+    GBMyTargetSalinity->installEventFilter(this);
+
+    using P = TTargetParam;
+    const std::pair<P, TFloatSpinEdit*> editors[] = {
+        {P::MyStdSal, MyStdSal},       {P::MinSal, MinSal},         {P::MaxSal, MaxSal},
+        {P::MyStdDens, MyStdDens},     {P::MinDens, MinDens},       {P::MaxDens, MaxDens},
+        {P::MyStdDensRel, MyStdDensRel}, {P::MinDensRel, MinDensRel}, {P::MaxDensRel, MaxDensRel},
+        {P::MyStdCond, MyStdCond},     {P::MinCond, MinCond},       {P::MaxCond, MaxCond},
+        {P::MyStdCa, MyStdCa},         {P::MinCa, MinCa},           {P::MaxCa, MaxCa},
+        {P::MyStdMg, MyStdMg},         {P::MinMg, MinMg},           {P::MaxMg, MaxMg},
+        {P::MyStdKh, MyStdKh},         {P::MinKh, MinKh},           {P::MaxKh, MaxKh},
+        {P::MyStdALk, MyStdALk},       {P::MinAlk, MinAlk},         {P::MaxAlk, MaxAlk},
+        {P::MyStdAlkPPM, MyStdAlkPPM}, {P::MinAlkPPM, MinAlkPPM},   {P::MaxAlkPPM, MaxAlkPPM},
+        {P::MyStdTemp, MyStdTemp},     {P::MyStdTempF, MyStdTempF},
+        {P::MyN2, MyN2},               {P::MinN2, MinN2},           {P::MaxN2, MaxN2},
+        {P::MyN3, MyN3},               {P::MinN3, MinN3},           {P::MaxN3, MaxN3},
+        {P::MyPhos, MyPhos},           {P::MinPhos, MinPhos},       {P::MaxPhos, MaxPhos},
+        {P::MyAmmo, MyAmmo},           {P::MinAmmo, MinAmmo},       {P::MaxAmmo, MaxAmmo},
+        {P::MypH, MypH},               {P::MinPh, MinPh},           {P::MaxPh, MaxPh},
+        {P::MySi, MySi},               {P::MinSi, MinSi},           {P::MaxSi, MaxSi},
+        {P::MyStro, MyStro},           {P::MinStro, MinStro},       {P::MaxStro, MaxStro},
+        {P::MyK, MyK},                 {P::MinK, MinK},             {P::MaxK, MaxK},
+        {P::MyIod, MyIod},             {P::MinIod, MinIod},         {P::MaxIod, MaxIod},
+    };
+    // Every change of an editor goes into the model first: the pages that read the value follow
+    // it before the sheet's own handler stores it into the tank and marks the tank changed.
+    for (const auto& [p, e] : editors) {
+        editors_[static_cast<size_t>(p)] = e;
+        connect(e, &TFloatSpinEdit::Change, this, [this, p = p, e = e] { targets().editValue(p, LinkedValue(e)); });
+    }
 
     const std::pair<TFloatSpinEdit*, void (TargetsTab::*)()> handlers[] = {
         {MyStdKh, &TargetsTab::MyStdKhChange},     {MyStdALk, &TargetsTab::MyStdALkChange},   {MyStdAlkPPM, &TargetsTab::MyStdAlkPPMChange},
@@ -230,11 +264,10 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
         connect(e, &TFloatSpinEdit::Change, this, [this, e = e, gauges = gauges] { limitLines(gauges, false, e); });
     for (const auto& [e, gauges] : upper)
         connect(e, &TFloatSpinEdit::Change, this, [this, e = e, gauges = gauges] { limitLines(gauges, true, e); });
-    // The salinity targets belong to the salinity pages, which register their conversions under
-    // the editor's name (the density range also goes into the tank here).
-    for (TFloatSpinEdit* e : {MyStdSal, MinSal, MaxSal, MyStdDens, MinDens, MaxDens, MyStdDensRel, MinDensRel, MaxDensRel,
-                              MyStdCond, MinCond, MaxCond})
-        connect(e, &TFloatSpinEdit::Change, this, [this, e] { ctx_.Handlers.run(e->objectName() + QStringLiteral("Change")); });
+    // A double-click gives a salinity target its standard value.
+    const std::pair<P, double> standards[] = {{P::MyStdSal, 34.8}, {P::MyStdDens, 1.0232}, {P::MyStdCond, 52.8}, {P::MyStdDensRel, 1.0262}};
+    for (const auto& [p, value] : standards)
+        connect(editor(p), &TFloatSpinEdit::DblClick, this, [this, p = p, v = value] { put(p, v); });
     connect(BtnResetMystd, &QPushButton::clicked, this, &TargetsTab::BtnResetMystdClick);
 
     PaintTexts();
@@ -247,31 +280,49 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
     steps.TankDataNimbo2GUI.add(kStepTargets, [this](int TI) {
         if (TI < 0 || ctx_.State.TankCount == 0) return;
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-        SetLinked(MyStdSal, t.salTarget);
-        SetLinked(MyStdDens, t.densityTarget);
-        SetLinked(MyStdCond, t.conductivityTarget);
-        SetLinked(MyStdDensRel, t.relDensityTarget);
+        put(P::MyStdSal, t.salTarget);
+        put(P::MyStdDens, t.densityTarget);
+        put(P::MyStdCond, t.conductivityTarget);
+        put(P::MyStdDensRel, t.relDensityTarget);
     });
     steps.GUI2TankDataNimbo.add(kStepTargets, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-        t.salTarget = LinkedValue(MyStdSal);
-        t.densityTarget = LinkedValue(MyStdDens);
-        t.conductivityTarget = LinkedValue(MyStdCond);
-        t.relDensityTarget = LinkedValue(MyStdDensRel);
+        const TTargetValues& v = targets();
+        t.salTarget = v.value(P::MyStdSal);
+        t.densityTarget = v.value(P::MyStdDens);
+        t.conductivityTarget = v.value(P::MyStdCond);
+        t.relDensityTarget = v.value(P::MyStdDensRel);
     });
     steps.CollectSettings.add(kStepTargets, [this](TSettingsModel& m) {
-        for (const auto& [field, editor] : settingsFields()) m.*field = LinkedValue(editor);
+        for (const auto& [field, p] : settingsFields()) m.*field = targets().value(p);
     });
     steps.ApplySettings.add(kStepTargets, [this](const TSettingsModel& m) {
-        for (const auto& [field, editor] : settingsFields()) SetLinked(editor, m.*field);
+        for (const auto& [field, p] : settingsFields()) put(p, m.*field);
     });
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &TargetsTab::paintCamTargets);
 
     const std::pair<const char*, void (TargetsTab::*)()> named[] = {
         {"MyStdKhChange", &TargetsTab::MyStdKhChange}, {"MyStdCaChange", &TargetsTab::MyStdCaChange},
         {"MyStdMgChange", &TargetsTab::MyStdMgChange}, {"ResetWPTargets", &TargetsTab::ResetWPTargets},
     };
     for (const auto& [name, handler] : named) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+}
+
+TTargetValues& TargetsTab::targets() { return *ctx_.State.Targets; }
+
+void TargetsTab::put(TTargetParam p, double v) {
+    SetLinked(editor(p), v);
+    keep(p);
+}
+
+void TargetsTab::mirror(TTargetParam p, double v) {
+    MirrorLinked(editor(p), v);
+    keep(p);
+}
+
+void TargetsTab::keep(TTargetParam p) {
+    // An editor whose shown value changed has written the model from its change handler already.
+    const double v = LinkedValue(editor(p));
+    if (targets().value(p) != v) targets().keepValue(p, v);
 }
 
 // The captions the binding table does not carry, in the current language.
@@ -287,26 +338,77 @@ void TargetsTab::PaintTexts() {
     SetCaptionOf(tab, QStringLiteral("LpH"), UiText(kRowPh));
 }
 
-// The editors the settings file keeps, with their fields of the model.
-std::vector<std::pair<double TSettingsModel::*, TFloatSpinEdit*>> TargetsTab::settingsFields() const {
-    return {
-        {&TSettingsModel::MyStdSal, MyStdSal},   {&TSettingsModel::MyStdDens, MyStdDens}, {&TSettingsModel::MyStdCond, MyStdCond},   {&TSettingsModel::MyStdMg, MyStdMg},
-        {&TSettingsModel::MyStdCa, MyStdCa},     {&TSettingsModel::MyStdTemp, MyStdTemp}, {&TSettingsModel::MyStdTempF, MyStdTempF}, {&TSettingsModel::MinSal, MinSal},
-        {&TSettingsModel::MaxSal, MaxSal},       {&TSettingsModel::MinDens, MinDens},     {&TSettingsModel::MaxDens, MaxDens},       {&TSettingsModel::MinCond, MinCond},
-        {&TSettingsModel::MaxCond, MaxCond},     {&TSettingsModel::MinMg, MinMg},         {&TSettingsModel::MaxMg, MaxMg},           {&TSettingsModel::MinCa, MinCa},
-        {&TSettingsModel::MaxCa, MaxCa},         {&TSettingsModel::MyN2, MyN2},           {&TSettingsModel::MyN3, MyN3},             {&TSettingsModel::MyStdKh, MyStdKh},
-        {&TSettingsModel::MyStdALk, MyStdALk},   {&TSettingsModel::MyStdAlkPPM, MyStdAlkPPM}, {&TSettingsModel::MinKh, MinKh},       {&TSettingsModel::MinAlk, MinAlk},
-        {&TSettingsModel::MinAlkPPM, MinAlkPPM}, {&TSettingsModel::MaxKh, MaxKh},         {&TSettingsModel::MaxAlk, MaxAlk},         {&TSettingsModel::MaxAlkPPM, MaxAlkPPM},
-        {&TSettingsModel::MyAmmo, MyAmmo},       {&TSettingsModel::MySi, MySi},           {&TSettingsModel::MyStro, MyStro},         {&TSettingsModel::MyK, MyK},
-        {&TSettingsModel::MyIod, MyIod},         {&TSettingsModel::MyStdDensRel, MyStdDensRel}, {&TSettingsModel::MinDensRel, MinDensRel},
-        {&TSettingsModel::MaxDensRel, MaxDensRel}, {&TSettingsModel::MinN2, MinN2},   {&TSettingsModel::MaxN2, MaxN2},
-        {&TSettingsModel::MinN3, MinN3},         {&TSettingsModel::MaxN3, MaxN3},         {&TSettingsModel::MyPhos, MyPhos},
-        {&TSettingsModel::MinPhos, MinPhos},     {&TSettingsModel::MaxPhos, MaxPhos},     {&TSettingsModel::MinAmmo, MinAmmo},
-        {&TSettingsModel::MaxAmmo, MaxAmmo},     {&TSettingsModel::MypH, MypH},           {&TSettingsModel::MinPh, MinPh},
-        {&TSettingsModel::MaxPh, MaxPh},         {&TSettingsModel::MinSi, MinSi},         {&TSettingsModel::MaxSi, MaxSi},
-        {&TSettingsModel::MinStro, MinStro},     {&TSettingsModel::MaxStro, MaxStro},     {&TSettingsModel::MinK, MinK},
-        {&TSettingsModel::MaxK, MaxK},           {&TSettingsModel::MinIod, MinIod},       {&TSettingsModel::MaxIod, MaxIod},
+// --- What other pages ask of the sheet ------------------------------------------------------
+
+void TargetsTab::jumpToSalinityTargets() {
+    ctx_.Host.jumpToSettings(SettingsTab::Targets, {frameAround(BorderSalinityTarget, GBMyTargetSalinity)});
+}
+
+void TargetsTab::jumpToCamTargets(std::optional<TTargetParam> focus) {
+    ctx_.Host.jumpToSettings(SettingsTab::Targets, {frameAround(BorderCAMTarget, GBMyTargetCaAlkMg)});
+    if (focus) editor(*focus)->setFocus();
+}
+
+void TargetsTab::showSalinityFormat(int format) {
+    if (format < 0 || format >= kFormatCount) return;
+    static const char* const panels[kFormatCount] = {"PanTargetSalinity", "PanTargetDensity", "PanTargetConductiity", "PanTargetRelDensity"};
+    for (int i = 0; i < kFormatCount; ++i)
+        if (auto* p = GBMyTargetSalinity->findChild<QWidget*>(QString::fromLatin1(panels[i]))) p->setVisible(i == format);
+}
+
+void TargetsTab::showTargetPsu(int format, double psu) {
+    QLabel* l = format == kFormatDensity ? LDensity2Salinity : format == kFormatConductivity ? LCond2Psu
+              : format == kFormatRelDensity ? LRelDensity2Salinity : nullptr;
+    if (l) l->setText(UiText(kRowCorrelates) + QLatin1Char(' ') + FormatRealFixed(psu, 2) + QStringLiteral(" [psu]"));
+}
+
+bool TargetsTab::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == GBMyTargetSalinity && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest))
+        QTimer::singleShot(0, this, &TargetsTab::placeTargetLabels);
+    return QObject::eventFilter(watched, e);
+}
+
+void TargetsTab::placeTargetLabels() {
+    auto* tab = qobject_cast<QWidget*>(parent());
+    const std::pair<QLabel*, const char*> beside[] = {
+        {LDensity2Salinity, "LMyDensAtTemp"}, {LCond2Psu, "LMyCondAtTemp"}, {LRelDensity2Salinity, "LMyRelDensAtTemp"}};
+    QWidget* g = GBMyTargetSalinity;
+    for (const auto& [l, unitName] : beside) {
+        auto* unit = g->findChild<QLabel*>(QString::fromLatin1(unitName));
+        if (!unit) continue;
+        const QPoint at = unit->mapTo(tab, QPoint(0, 0));
+        const int x = at.x() + unit->fontMetrics().horizontalAdvance(unit->text()) + 12;
+        const int right = g->mapTo(tab, QPoint(g->width(), 0)).x() - 6;
+        l->setGeometry(x, at.y(), std::max(40, right - x), unit->height());
+        l->raise();
+    }
+}
+
+// --- The values -----------------------------------------------------------------------------
+
+// The settings file's fields with their values.
+const std::vector<std::pair<double TSettingsModel::*, TTargetParam>>& TargetsTab::settingsFields() {
+    using P = TTargetParam;
+    using M = TSettingsModel;
+    static const std::vector<std::pair<double M::*, P>> fields = {
+        {&M::MyStdSal, P::MyStdSal},   {&M::MyStdDens, P::MyStdDens}, {&M::MyStdCond, P::MyStdCond},   {&M::MyStdMg, P::MyStdMg},
+        {&M::MyStdCa, P::MyStdCa},     {&M::MyStdTemp, P::MyStdTemp}, {&M::MyStdTempF, P::MyStdTempF}, {&M::MinSal, P::MinSal},
+        {&M::MaxSal, P::MaxSal},       {&M::MinDens, P::MinDens},     {&M::MaxDens, P::MaxDens},       {&M::MinCond, P::MinCond},
+        {&M::MaxCond, P::MaxCond},     {&M::MinMg, P::MinMg},         {&M::MaxMg, P::MaxMg},           {&M::MinCa, P::MinCa},
+        {&M::MaxCa, P::MaxCa},         {&M::MyN2, P::MyN2},           {&M::MyN3, P::MyN3},             {&M::MyStdKh, P::MyStdKh},
+        {&M::MyStdALk, P::MyStdALk},   {&M::MyStdAlkPPM, P::MyStdAlkPPM}, {&M::MinKh, P::MinKh},       {&M::MinAlk, P::MinAlk},
+        {&M::MinAlkPPM, P::MinAlkPPM}, {&M::MaxKh, P::MaxKh},         {&M::MaxAlk, P::MaxAlk},         {&M::MaxAlkPPM, P::MaxAlkPPM},
+        {&M::MyAmmo, P::MyAmmo},       {&M::MySi, P::MySi},           {&M::MyStro, P::MyStro},         {&M::MyK, P::MyK},
+        {&M::MyIod, P::MyIod},         {&M::MyStdDensRel, P::MyStdDensRel}, {&M::MinDensRel, P::MinDensRel},
+        {&M::MaxDensRel, P::MaxDensRel}, {&M::MinN2, P::MinN2},       {&M::MaxN2, P::MaxN2},
+        {&M::MinN3, P::MinN3},         {&M::MaxN3, P::MaxN3},         {&M::MyPhos, P::MyPhos},
+        {&M::MinPhos, P::MinPhos},     {&M::MaxPhos, P::MaxPhos},     {&M::MinAmmo, P::MinAmmo},
+        {&M::MaxAmmo, P::MaxAmmo},     {&M::MypH, P::MypH},           {&M::MinPh, P::MinPh},
+        {&M::MaxPh, P::MaxPh},         {&M::MinSi, P::MinSi},         {&M::MaxSi, P::MaxSi},
+        {&M::MinStro, P::MinStro},     {&M::MaxStro, P::MaxStro},     {&M::MinK, P::MinK},
+        {&M::MaxK, P::MaxK},           {&M::MinIod, P::MinIod},       {&M::MaxIod, P::MaxIod},
     };
+    return fields;
 }
 
 TTAnkRec* TargetsTab::selectedTank() {
@@ -314,23 +416,15 @@ TTAnkRec* TargetsTab::selectedTank() {
     return i >= 0 && i < MaxTanks ? &ctx_.State.TankList[static_cast<size_t>(i)] : nullptr;
 }
 
-void TargetsTab::paintCamTargets() {
-    const TargetsTab& t = *this;
-    SetCaptionOf(ctx_.Host.window(), QStringLiteral("LSalChangeCAMTarget"),
-                 CAMvalues2Str(t.MyStdCa->Value(), LinkedValue(t.MyStdKh), t.MyStdMg->Value(), ctx_.State.Units));
-}
+using P = TTargetParam;
 
 void TargetsTab::MyStdKhChange() {
     TargetsTab& t = *this;
     const double dkh = LinkedValue(t.MyStdKh);
     if (ctx_.State.Units.Alkalinity == 1) {
-        MirrorLinked(t.MyStdALk, dKH2Alkalinity(dkh));
-        MirrorLinked(t.MyStdAlkPPM, dKH2AlkPPM(dkh));
+        mirror(P::MyStdALk, dKH2Alkalinity(dkh));
+        mirror(P::MyStdAlkPPM, dKH2AlkPPM(dkh));
     }
-    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkdKH", dkh);
-    ctx_.Handlers.run(QStringLiteral("CAMAlkChange"));
-    paintCamTargets();
-    ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
     if (TTAnkRec* k = selectedTank()) k->dKHTarget = LinkedValue(t.MyStdKh);
     MarkCurrentTankChanged(ctx_);
 }
@@ -338,16 +432,9 @@ void TargetsTab::MyStdKhChange() {
 void TargetsTab::MyStdALkChange() {
     TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 2) {
-        MirrorLinked(t.MyStdKh, Alkalinity2dKH(LinkedValue(t.MyStdALk)));
-        MirrorLinked(t.MyStdAlkPPM, dKH2AlkPPM(LinkedValue(t.MyStdKh)));
+        mirror(P::MyStdKh, Alkalinity2dKH(LinkedValue(t.MyStdALk)));
+        mirror(P::MyStdAlkPPM, dKH2AlkPPM(LinkedValue(t.MyStdKh)));
     }
-    const bool wasUpdating = ctx_.State.GuiUpdating;
-    ctx_.State.GuiUpdating = true;
-    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkdKH", LinkedValue(t.MyStdKh));
-    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkMeq", LinkedValue(t.MyStdALk));
-    ctx_.State.GuiUpdating = wasUpdating;
-    ctx_.Handlers.run(QStringLiteral("CAMAlkChange"));
-    paintCamTargets();
     if (TTAnkRec* k = selectedTank()) k->AlkTarget = t.MyStdALk->Value();
     MarkCurrentTankChanged(ctx_);
 }
@@ -355,104 +442,80 @@ void TargetsTab::MyStdALkChange() {
 void TargetsTab::MyStdAlkPPMChange() {
     TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 3) {
-        MirrorLinked(t.MyStdKh, AlkPPM2dKH(LinkedValue(t.MyStdAlkPPM)));
-        MirrorLinked(t.MyStdALk, dKH2Alkalinity(LinkedValue(t.MyStdKh)));
+        mirror(P::MyStdKh, AlkPPM2dKH(LinkedValue(t.MyStdAlkPPM)));
+        mirror(P::MyStdALk, dKH2Alkalinity(LinkedValue(t.MyStdKh)));
     }
-    const bool wasUpdating = ctx_.State.GuiUpdating;
-    ctx_.State.GuiUpdating = true;
-    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkdKH", LinkedValue(t.MyStdKh));
-    SetLinkedOf(ctx_.Host.window(), "SETArgetAlkPPM", LinkedValue(t.MyStdAlkPPM));
-    ctx_.State.GuiUpdating = wasUpdating;
-    ctx_.Handlers.run(QStringLiteral("CAMAlkChange"));
-    paintCamTargets();
     if (TTAnkRec* k = selectedTank()) k->AlkPPMTarget = t.MyStdAlkPPM->Value();
     MarkCurrentTankChanged(ctx_);
 }
 
 // The limits mirror like the target; they are stored without marking the tank.
 void TargetsTab::MinKhChange() {
-    TargetsTab& t = *this;
-    const double dkh = LinkedValue(t.MinKh);
+    const double dkh = LinkedValue(MinKh);
     if (ctx_.State.Units.Alkalinity == 1) {
-        MirrorLinked(t.MinAlk, dKH2Alkalinity(dkh));
-        MirrorLinked(t.MinAlkPPM, dKH2AlkPPM(dkh));
+        mirror(P::MinAlk, dKH2Alkalinity(dkh));
+        mirror(P::MinAlkPPM, dKH2AlkPPM(dkh));
     }
     if (TTAnkRec* k = selectedTank()) k->dKHMin = dkh;
-    if (ctx_.State.MainGuiReady) ctx_.Handlers.run(QStringLiteral("PaintAlkLowerLimitLine"));
 }
 
 void TargetsTab::MaxKhChange() {
-    TargetsTab& t = *this;
-    const double dkh = LinkedValue(t.MaxKh);
+    const double dkh = LinkedValue(MaxKh);
     if (ctx_.State.Units.Alkalinity == 1) {
-        MirrorLinked(t.MaxAlk, dKH2Alkalinity(dkh));
-        MirrorLinked(t.MaxAlkPPM, dKH2AlkPPM(dkh));
+        mirror(P::MaxAlk, dKH2Alkalinity(dkh));
+        mirror(P::MaxAlkPPM, dKH2AlkPPM(dkh));
     }
     if (TTAnkRec* k = selectedTank()) k->dKHMax = dkh;
-    if (ctx_.State.MainGuiReady) ctx_.Handlers.run(QStringLiteral("PaintAlkUpperLimitLine"));
 }
 
 void TargetsTab::MinAlkChange() {
-    TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 2) {
-        MirrorLinked(t.MinKh, Alkalinity2dKH(LinkedValue(t.MinAlk)));
-        MirrorLinked(t.MinAlkPPM, dKH2AlkPPM(LinkedValue(t.MinKh)));
+        mirror(P::MinKh, Alkalinity2dKH(LinkedValue(MinAlk)));
+        mirror(P::MinAlkPPM, dKH2AlkPPM(LinkedValue(MinKh)));
     }
-    if (TTAnkRec* k = selectedTank()) k->AlkMin = t.MinAlk->Value();
+    if (TTAnkRec* k = selectedTank()) k->AlkMin = MinAlk->Value();
 }
 
 void TargetsTab::MaxAlkChange() {
-    TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 2) {
-        MirrorLinked(t.MaxKh, Alkalinity2dKH(LinkedValue(t.MaxAlk)));
-        MirrorLinked(t.MaxAlkPPM, dKH2AlkPPM(LinkedValue(t.MaxKh)));
+        mirror(P::MaxKh, Alkalinity2dKH(LinkedValue(MaxAlk)));
+        mirror(P::MaxAlkPPM, dKH2AlkPPM(LinkedValue(MaxKh)));
     }
-    if (TTAnkRec* k = selectedTank()) k->AlkMax = t.MaxAlk->Value();
+    if (TTAnkRec* k = selectedTank()) k->AlkMax = MaxAlk->Value();
 }
 
 void TargetsTab::MinAlkPPMChange() {
-    TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 3) {
-        MirrorLinked(t.MinKh, AlkPPM2dKH(LinkedValue(t.MinAlkPPM)));
-        MirrorLinked(t.MinAlk, dKH2Alkalinity(LinkedValue(t.MinKh)));
+        mirror(P::MinKh, AlkPPM2dKH(LinkedValue(MinAlkPPM)));
+        mirror(P::MinAlk, dKH2Alkalinity(LinkedValue(MinKh)));
     }
-    if (TTAnkRec* k = selectedTank()) k->AlkPPMMin = t.MinAlkPPM->Value();
+    if (TTAnkRec* k = selectedTank()) k->AlkPPMMin = MinAlkPPM->Value();
 }
 
 void TargetsTab::MaxAlkPPMChange() {
-    TargetsTab& t = *this;
     if (ctx_.State.Units.Alkalinity == 3) {
-        MirrorLinked(t.MaxKh, AlkPPM2dKH(LinkedValue(t.MaxAlkPPM)));
-        MirrorLinked(t.MaxAlk, dKH2Alkalinity(LinkedValue(t.MaxKh)));
+        mirror(P::MaxKh, AlkPPM2dKH(LinkedValue(MaxAlkPPM)));
+        mirror(P::MaxAlk, dKH2Alkalinity(LinkedValue(MaxKh)));
     }
-    if (TTAnkRec* k = selectedTank()) k->AlkPPMMax = t.MaxAlkPPM->Value();
+    if (TTAnkRec* k = selectedTank()) k->AlkPPMMax = MaxAlkPPM->Value();
 }
 
 void TargetsTab::MyStdCaChange() {
-    const TargetsTab& t = *this;
-    SetLinkedOf(ctx_.Host.window(), "SETargetCa", t.MyStdCa->Value());
-    ctx_.Handlers.run(QStringLiteral("CAMCaChange"));
-    if (TTAnkRec* k = selectedTank()) k->CaTarget = RoundToInt(t.MyStdCa->Value());
-    paintCamTargets();
-    ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
+    if (TTAnkRec* k = selectedTank()) k->CaTarget = RoundToInt(MyStdCa->Value());
     MarkCurrentTankChanged(ctx_);
 }
 
 void TargetsTab::MyStdMgChange() {
-    const TargetsTab& t = *this;
-    SetCaptionOf(ctx_.Host.window(), QStringLiteral("LTargetMg"), FormatRealFixed(t.MyStdMg->Value(), 0));
-    paintCamTargets();
-    ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
-    if (TTAnkRec* k = selectedTank()) k->MgTarget = RoundToInt(t.MyStdMg->Value());
+    if (TTAnkRec* k = selectedTank()) k->MgTarget = RoundToInt(MyStdMg->Value());
     MarkCurrentTankChanged(ctx_);
 }
 
 void TargetsTab::MyStdTempChange() {
-    if (ctx_.State.Units.System == 1) MirrorLinked(MyStdTempF, Celsius2Fahrenheit(LinkedValue(MyStdTemp)));
+    if (ctx_.State.Units.System == 1) mirror(P::MyStdTempF, Celsius2Fahrenheit(LinkedValue(MyStdTemp)));
 }
 
 void TargetsTab::MyStdTempFChange() {
-    if (ctx_.State.Units.System == 2) MirrorLinked(MyStdTemp, Fahrenheit2Celsius(LinkedValue(MyStdTempF)));
+    if (ctx_.State.Units.System == 2) mirror(P::MyStdTemp, Fahrenheit2Celsius(LinkedValue(MyStdTempF)));
 }
 
 void TargetsTab::limitLines(const std::vector<int>& gauges, bool upper, const TFloatSpinEdit* editor) {
@@ -485,51 +548,34 @@ void TargetsTab::MaxDensChange() {
 }
 
 void TargetsTab::ResetWPTargets() {
-    TargetsTab& t = *this;
-    constexpr double meq = 2.809;
-    const std::pair<TFloatSpinEdit*, double> starts[] = {
-        {t.MyStdSal, 34.8},      {t.MinSal, 32},          {t.MaxSal, 36},
-        {t.MyStdDens, 1.0232},   {t.MinDens, 1.0215},     {t.MaxDens, 1.024},
-        {t.MyStdCond, 52.8},     {t.MinCond, 49},         {t.MaxCond, 56},
-        {t.MyStdDensRel, 1.0262}, {t.MinDensRel, 1.0245}, {t.MaxDensRel, 1.027},
-        {t.MyStdMg, 1300},       {t.MinMg, 1250},         {t.MaxMg, 1350},
-        {t.MyStdCa, 440},        {t.MinCa, 360},          {t.MaxCa, 450},
-        {t.MyStdTemp, 25},       {t.MyStdTempF, Celsius2Fahrenheit(25)},
-        {t.MyN2, 0},             {t.MinN2, 0},            {t.MaxN2, 0.1},
-        {t.MyN3, 5},             {t.MinN3, 0.01},         {t.MaxN3, 10},
-        {t.MyPhos, 0.01},        {t.MinPhos, 0.01},       {t.MaxPhos, 0.2},
-        {t.MyIod, 0.06},         {t.MinIod, 0.02},        {t.MaxIod, 0.1},
-        {t.MyStdKh, 8},          {t.MinKh, 6},            {t.MaxKh, 10},
-        {t.MyStdALk, 8 / meq},   {t.MinAlk, 6 / meq},     {t.MaxAlk, 10 / meq},
-        {t.MyStdAlkPPM, 142.8},  {t.MinAlkPPM, 107.1},    {t.MaxAlkPPM, 178.5},
-        {t.MyAmmo, 0},           {t.MinAmmo, 0},          {t.MaxAmmo, 0.1},
-        {t.MypH, 8.1},           {t.MinPh, 7.8},          {t.MaxPh, 8.5},
-        {t.MySi, 0},             {t.MinSi, 0},            {t.MaxSi, 0.1},
-        {t.MyStro, 8},           {t.MinStro, 6},          {t.MaxStro, 9},
-        {t.MyK, 390},            {t.MinK, 300},           {t.MaxK, 480},
-    };
-    for (const auto& [editor, value] : starts) SetLinked(editor, value);
+    for (const auto& [p, value] : TTargetValues::StartValues()) put(p, value);
 }
 
 void TargetsTab::tankToPage(int TI) {
     const TTAnkRec& k = ctx_.State.TankList[static_cast<size_t>(TI)];
-    TargetsTab& g = *this;
-    const std::pair<TFloatSpinEdit*, double> values[] = {
-        {g.MinSal, k.SalMin},   {g.MaxSal, k.SalMax},   {g.MinDens, k.DensMin},       {g.MaxDens, k.DensMax},
-        {g.MinCond, k.CondMin}, {g.MaxCond, k.CondMax}, {g.MinDensRel, k.DensRelMin}, {g.MaxDensRel, k.DensRelMax},
-        {g.MyStdCa, k.CaTarget}, {g.MinCa, k.CaMin},    {g.MaxCa, k.CaMax},           {g.MyStdMg, k.MgTarget},
-        {g.MinMg, k.MgMin},     {g.MaxMg, k.MgMax},     {g.MyStdKh, k.dKHTarget},     {g.MinKh, k.dKHMin},
-        {g.MaxKh, k.dKHMax},
+    const std::pair<P, double> values[] = {
+        {P::MinSal, k.SalMin},   {P::MaxSal, k.SalMax},   {P::MinDens, k.DensMin},       {P::MaxDens, k.DensMax},
+        {P::MinCond, k.CondMin}, {P::MaxCond, k.CondMax}, {P::MinDensRel, k.DensRelMin}, {P::MaxDensRel, k.DensRelMax},
+        {P::MyStdCa, static_cast<double>(k.CaTarget)}, {P::MinCa, static_cast<double>(k.CaMin)}, {P::MaxCa, static_cast<double>(k.CaMax)},
+        {P::MyStdMg, static_cast<double>(k.MgTarget)}, {P::MinMg, static_cast<double>(k.MgMin)}, {P::MaxMg, static_cast<double>(k.MgMax)},
+        {P::MyStdKh, k.dKHTarget}, {P::MinKh, k.dKHMin}, {P::MaxKh, k.dKHMax},
     };
-    for (const auto& [editor, value] : values) SetLinked(editor, value);
-    // The meq/l and ppm twins, which hold the dKH values with their editors' decimals.
+    for (const auto& [p, value] : values) put(p, value);
+    // The meq/l and ppm twins, which hold the dKH values with their editors' decimals. The twin's
+    // own field holds the value as its editor showed it; while that agrees with the dKH value at
+    // the editor's decimals, the editor takes the precise conversion, so that its mirror back
+    // into dKH gives the stored dKH value.
     const double dkh[] = {k.dKHTarget, k.dKHMin, k.dKHMax};
     const double meq[] = {k.AlkTarget, k.AlkMin, k.AlkMax};
     const double ppm[] = {k.AlkPPMTarget, k.AlkPPMMin, k.AlkPPMMax};
-    TFloatSpinEdit* const meqEditors[] = {g.MyStdALk, g.MinAlk, g.MaxAlk};
-    TFloatSpinEdit* const ppmEditors[] = {g.MyStdAlkPPM, g.MinAlkPPM, g.MaxAlkPPM};
-    for (int i = 0; i < 3; ++i) paintTwin(meqEditors[i], meq[i], dKH2Alkalinity(dkh[i]));
-    for (int i = 0; i < 3; ++i) paintTwin(ppmEditors[i], ppm[i], dKH2AlkPPM(dkh[i]));
+    const P meqParams[] = {P::MyStdALk, P::MinAlk, P::MaxAlk};
+    const P ppmParams[] = {P::MyStdAlkPPM, P::MinAlkPPM, P::MaxAlkPPM};
+    const auto twin = [this](P p, double storedTwin, double fromDkh) {
+        const int d = editor(p)->decimals();
+        put(p, RoundFloat(storedTwin, d) == RoundFloat(fromDkh, d) ? fromDkh : storedTwin);
+    };
+    for (int i = 0; i < 3; ++i) twin(meqParams[i], meq[i], dKH2Alkalinity(dkh[i]));
+    for (int i = 0; i < 3; ++i) twin(ppmParams[i], ppm[i], dKH2AlkPPM(dkh[i]));
 }
 
 void TargetsTab::pageToTank(int TI) {
@@ -556,4 +602,3 @@ void TargetsTab::pageToTank(int TI) {
     k.AlkMin = g.MinAlk->Value();
     k.AlkMax = g.MaxAlk->Value();
 }
-

@@ -3,12 +3,16 @@
 // Ca, Mg and alkalinity targets and ranges (alkalinity in dKH, meq/l and ppm, one set shown at a
 // time), the standard temperature in °C and °F and the other target values. The alkalinity
 // editor of the current unit mirrors the other two; the Ca, Mg and alkalinity targets go into
-// the chosen tank.
+// the chosen tank. The sheet writes every value into the targets model (AppState::Targets), which
+// the other pages read.
 #include <QObject>
+#include <array>
 #include <utility>
 #include <vector>
 
+#include "core/TargetValues.h"
 #include "core/ui/PageContext.h"
+#include "core/ui/TargetsSheetCalls.h"
 
 class QFrame;
 class QGroupBox;
@@ -20,7 +24,7 @@ class TFloatSpinEdit;
 struct TSettingsModel;
 struct TTAnkRec;
 
-class TargetsTab : public QObject {
+class TargetsTab : public QObject, public ITargetsSheet {
     Q_OBJECT
 public:
     TargetsTab(TPageContext& ctx, QWidget* tab);
@@ -59,6 +63,15 @@ public:
     // The jumps' highlight borders of this tab.
     QFrame* BorderSalinityTarget;
     QFrame* BorderCAMTarget;
+    // Beside the unit captions of the density, conductivity and relative density targets: the
+    // salinity in psu the target stands for.
+    QLabel *LDensity2Salinity, *LCond2Psu, *LRelDensity2Salinity;
+
+    // --- ITargetsSheet ---
+    void jumpToSalinityTargets() override;
+    void jumpToCamTargets(std::optional<TTargetParam> focus) override;
+    void showSalinityFormat(int format) override;
+    void showTargetPsu(int format, double psu) override;
 
     void MyStdKhChange();
     void MyStdALkChange();
@@ -99,16 +112,29 @@ public:
     void PaintTexts();
     void BtnResetMystdClick() { ResetWPTargets(); }
 
+    // The editor of a value.
+    TFloatSpinEdit* editor(TTargetParam p) const { return editors_[static_cast<size_t>(p)]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void build(QWidget* tab);
-    // Writes the Ca/Alk/Mg targets into the Ca/Alk/Mg line of the salting page.
-    void paintCamTargets();
+    void placeTargetLabels();
+    // Shows a value in its editor and holds it in the model: an editor whose shown value changes
+    // writes the model from its change handler; one that already showed it keeps the exact value.
+    void put(TTargetParam p, double v);
+    // The twin mirror of an alkalinity or temperature editor, held in the model like put.
+    void mirror(TTargetParam p, double v);
+    void keep(TTargetParam p);
+    TTargetValues& targets();
     TTAnkRec* selectedTank();
-    std::vector<std::pair<double TSettingsModel::*, TFloatSpinEdit*>> settingsFields() const;
+    static const std::vector<std::pair<double TSettingsModel::*, TTargetParam>>& settingsFields();
     void tankToPage(int TI);
     // Tells the entry form's gauges of the slots about a new limit, once the window is ready.
     void limitLines(const std::vector<int>& gauges, bool upper, const TFloatSpinEdit* editor);
     void pageToTank(int TI);
 
     TPageContext& ctx_;
+    std::array<TFloatSpinEdit*, kTargetParamCount> editors_{};
 };

@@ -1,5 +1,7 @@
 #include "dosing/ui/CaAlkMgPage.h"
 
+#include "core/ui/TargetsSheetCalls.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -58,13 +60,11 @@ const QColor kInactive(0xdd, 0xe3, 0xea);
 
 // Controls of other pages this page reads or jumps to, and the handlers it runs.
 const TNameTable kOtherControls(TNameKind::Control, "the Ca/Alk/Mg status page",
-                                {"MyStdCa", "MyStdMg", "GBMyTargetCaAlkMg", "BorderCAMTarget", "LSalChangeCAMTarget",
-                                 "SECaDefEnd", "SEAlkDefEnd", "SEMgDefEnd",
+                                {"SECaDefEnd", "SEAlkDefEnd", "SEMgDefEnd",
                                  "PanInfoBalLiq_AdaptAgain", "TimerInfoBallingAdapt", "PControlBallingRecipe", "MaxCaPerDay",
                                  "MaxdKHPerDay", "MaxMgPerDay"});
 const TNameTable kOtherHandlers(TNameKind::Handler, "the Ca/Alk/Mg status page",
                                 {"ImgBalLiqChangeRecipeClick", "Change2MyTank", "ImgTankAddClick", "BallingLiqPaintContainerGUI"});
-const TNameTable kOtherTexts(TNameKind::Text, "the Ca/Alk/Mg status page", {"CAMvalues2Str"});
 
 TImage* sign(QWidget* parent, const char* name, Artwork::Sign kind, int x, int y, int size = 20) {
     return Picture(parent, name, x, y, size, size, Artwork::SignPicture(kind, size));
@@ -141,13 +141,6 @@ void coupledLook(TFloatSpinEdit* e, bool inactive, bool hint) {
     SetHint(e, hint ? UiText(1226) : QString());
 }
 
-// Sizes a highlight border to the client area of the group it frames.
-QFrame* borderAround(QFrame* border, QWidget* group) {
-    if (!border || !group || !border->parentWidget()) return border;
-    const QPoint at = group->mapTo(border->parentWidget(), group->contentsRect().topLeft());
-    border->setGeometry(QRect(at, group->contentsRect().size()));
-    return border;
-}
 } // namespace
 
 CaAlkMgPage::CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures)
@@ -437,8 +430,6 @@ void CaAlkMgPage::wire() {
         {"FourZoneModell", &CaAlkMgPage::FourZoneModell},
         {"Clear4ZoneDisplay", &CaAlkMgPage::Clear4ZoneDisplay},
         {"PaintWarnings", &CaAlkMgPage::PaintWarnings},
-        {"CAMCaChange", &CaAlkMgPage::CAMCaChange},
-        {"CAMAlkChange", &CaAlkMgPage::CAMAlkChange},
         {"RG_Ca_Alk_AdaptationClick", &CaAlkMgPage::RG_Ca_Alk_AdaptationClick},
         {"PaintBallingAlkalinityControls", &CaAlkMgPage::PaintBallingAlkalinityControls},
         {"SEActualCaChange", &CaAlkMgPage::SEActualCaChange},
@@ -467,6 +458,41 @@ void CaAlkMgPage::wire() {
         PaintBallingAlkalinityControls();
     });
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &CaAlkMgPage::Clear4ZoneDisplay);
+    connect(ctx_.State.Targets.get(), &TTargetValues::changed, this, &CaAlkMgPage::TargetChanged);
+}
+
+void CaAlkMgPage::TargetChanged(TTargetParam p) {
+    using P = TTargetParam;
+    const TTargetValues& t = *ctx_.State.Targets;
+    switch (p) {
+    case P::MyStdKh:
+        SetLinked(SETArgetAlkdKH, t.value(P::MyStdKh));
+        CAMAlkChange();
+        FourZoneModell();
+        break;
+    case P::MyStdALk:
+    case P::MyStdAlkPPM: {
+        // The twin of the unit in use came with the dKH target: the page's own editors only follow.
+        {
+            Updating u(ctx_.State);
+            SetLinked(SETArgetAlkdKH, t.value(P::MyStdKh));
+            if (p == P::MyStdALk) SetLinked(SETArgetAlkMeq, t.value(P::MyStdALk));
+            else SetLinked(SETArgetAlkPPM, t.value(P::MyStdAlkPPM));
+        }
+        CAMAlkChange();
+        break;
+    }
+    case P::MyStdCa:
+        SetLinked(SETargetCa, t.value(P::MyStdCa));
+        CAMCaChange();
+        FourZoneModell();
+        break;
+    case P::MyStdMg:
+        LTargetMg->setText(FormatRealFixed(mgTarget(), 0));
+        FourZoneModell();
+        break;
+    default: break;
+    }
 }
 
 void CaAlkMgPage::registerSteps() {
@@ -566,7 +592,7 @@ double CaAlkMgPage::editorValue(const char* name, double fallback) const {
     return e ? LinkedValue(e) : fallback;
 }
 
-double CaAlkMgPage::mgTarget() const { return editorValue("MyStdMg", 1300); }
+double CaAlkMgPage::mgTarget() const { return ctx_.State.Targets->value(TTargetParam::MyStdMg); }
 
 void CaAlkMgPage::markTank() { MarkCurrentTankChanged(ctx_); }
 
@@ -667,8 +693,6 @@ void CaAlkMgPage::CAMCaChange() {
         for (TFloatSpinEdit* e : {SETargetCa, SETArgetAlkdKH, SETArgetAlkMeq, SETArgetAlkPPM}) coupledLook(e, false, false);
     }
     FourZoneModell();
-    QString line;
-    if (ctx_.Handlers.text(QStringLiteral("CAMvalues2Str"), line)) SetCaptionOf(ctx_.Host.window(), QStringLiteral("LSalChangeCAMTarget"), line);
 }
 
 void CaAlkMgPage::CAMAlkChange() {
@@ -685,8 +709,6 @@ void CaAlkMgPage::CAMAlkChange() {
         coupledLook(SETargetCa, false, false);
     }
     FourZoneModell();
-    QString line;
-    if (ctx_.Handlers.text(QStringLiteral("CAMvalues2Str"), line)) SetCaptionOf(ctx_.Host.window(), QStringLiteral("LSalChangeCAMTarget"), line);
 }
 
 void CaAlkMgPage::TakeTargets(double ca, double dkh, double meq, double ppm) {
@@ -806,16 +828,9 @@ void CaAlkMgPage::LSwitchToDailyBalsDosingClick() {
     BtnCalcBal1xAdaptationClick();
 }
 
-void CaAlkMgPage::jumpToCamTargets(const char* focus) {
-    QWidget* w = ctx_.Host.window();
-    if (QFrame* b = borderAround(FindNamed<QFrame>(w, QStringLiteral("BorderCAMTarget")), FindNamed<QWidget>(w, QStringLiteral("GBMyTargetCaAlkMg"))))
-        ctx_.Host.jumpToSettings(SettingsTab::Targets, {b});
-    if (auto* e = FindNamed<QWidget>(w, QString::fromLatin1(focus))) e->setFocus();
-}
+void CaAlkMgPage::LTargetMgClick() { ctx_.Host.targetsSheet().jumpToCamTargets(TTargetParam::MyStdMg); }
 
-void CaAlkMgPage::LTargetMgClick() { jumpToCamTargets("MyStdMg"); }
-
-void CaAlkMgPage::LBallingDryTargetsTxtClick() { jumpToCamTargets("MyStdCa"); }
+void CaAlkMgPage::LBallingDryTargetsTxtClick() { ctx_.Host.targetsSheet().jumpToCamTargets(TTargetParam::MyStdCa); }
 
 void CaAlkMgPage::ImgCAM_DosingSpeedClick() {
     ctx_.Host.jumpToSettings(SettingsTab::CamRecipes, {});

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "core/TargetValues.h"
 #include "core/ui/ChartPanel.h"
 #include "core/ui/PageContext.h"
 #include "dosing/OneOffCorrection.h"
@@ -95,6 +96,8 @@ public:
     void PaintBallingAlkalinityControls();
     // The targets as the targets sheet writes them (a page made after it takes them so).
     void TakeTargets(double ca, double dkh, double meq, double ppm);
+    // A target of the targets model changed: the page's target editors and diagrams follow it.
+    void TargetChanged(TTargetParam p);
     // The actual values typed elsewhere (the entry form's copy), as if typed here.
     void TakeActualValues(double ca, double dkh, double mg);
     // --- The handlers of the page ---
@@ -148,7 +151,6 @@ private:
     void paintRecipe(int row);
     void paintUnits();
     void markTank();
-    void jumpToCamTargets(const char* focus);
     bool coupled() const;
     int mode() const;
     int alkUnitIndex() const; // 0 dKH, 1 meq/l, 2 ppm

@@ -125,8 +125,12 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog
     connect(BtnChangeReferenceSolSettings, &QPushButton::clicked, this, &TFormWPEdit::BtnChangeReferenceSolSettingsClick);
     connect(BtnSaveWPs, &QPushButton::clicked, this, &TFormWPEdit::BtnSaveWPsClick);
     connect(&ctx_.Events, &TPageEvents::targetLimitChanged, this, &TFormWPEdit::TargetLimitChanged);
-    ctx_.Handlers.setHandler(QStringLiteral("PaintAlkLowerLimitLine"), [this] { paintGaugeLines(); });
-    ctx_.Handlers.setHandler(QStringLiteral("PaintAlkUpperLimitLine"), [this] { paintGaugeLines(); });
+    // The alkalinity gauge draws its limits anew once the window is ready.
+    connect(ctx_.State.Targets.get(), &TTargetValues::changed, this, [this](TTargetParam p) {
+        using P = TTargetParam;
+        for (const P limit : {P::MinKh, P::MaxKh, P::MinAlk, P::MaxAlk, P::MinAlkPPM, P::MaxAlkPPM})
+            if (p == limit && ctx_.State.MainGuiReady) paintGaugeLines();
+    });
 
     ctx_.Steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         const auto& r = ctx_.State.EntrySalinityReadings;

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -18,6 +17,7 @@
 #include "core/ui/PageNumbers.h"
 #include "core/ui/RelDensityCaptions.h"
 #include "core/ui/TPrepareTankForm.h"
+#include "core/ui/TargetsSheetCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/WrapButton.h"
@@ -51,18 +51,14 @@ constexpr int kStepSettings = 450;
 constexpr int kRowNoManufacturerData = 1499;
 constexpr int kRowNewRecipe = 0; // the caption of LNewSaltMixtureAvailable is the same in every language
 constexpr int kRowCreditHint = 1774;
-constexpr int kRowCorrelates = 219;
 constexpr int kRowAt = 20, kRowAt25 = 149;
 
 // Controls of other pages this page reads or writes, and handlers it reruns.
 const TNameTable kOtherControls(TNameKind::Control, "the salting page",
-    {"MyStdSal", "MinSal", "MaxSal", "MyStdDens", "MinDens", "MaxDens", "MyStdCond", "MinCond", "MaxCond", "MyStdDensRel",
-     "MinDensRel", "MaxDensRel", "MyStdCa", "MyStdKh", "MyStdMg", "RGFreshwater", "SE_TapwaterCa", "SE_TapwaterKH",
+    {"RGFreshwater", "SE_TapwaterCa", "SE_TapwaterKH",
      "SE_TapwaterMg", "SERelDensTemp", "SERelDensTempF", "LRelDensityHlp", "LRelDensityHlp2", "LRelDensityUnity",
-     "LRelDensityUnityT", "LRelDensitySetUnity", "GBMyTargetSalinity", "GBMyTargetCaAlkMg", "BorderSalinityTarget",
-     "BorderCAMTarget", "BorderTapwaterData01", "BorderTapwaterData02", "GBFreshWater", "PanTapwaterData",
-     "PanTargetSalinity", "PanTargetDensity", "PanTargetConductiity", "PanTargetRelDensity", "LMyDensAtTemp",
-     "LMyCondAtTemp", "LMyRelDensAtTemp", "SE_WaterContent_CaCl2", "SE_WaterContent_MgCl2", "SE_WaterContent_MgSO4",
+     "LRelDensityUnityT", "LRelDensitySetUnity",
+     "BorderTapwaterData01", "BorderTapwaterData02", "GBFreshWater", "PanTapwaterData", "SE_WaterContent_CaCl2", "SE_WaterContent_MgCl2", "SE_WaterContent_MgSO4",
      "SE_PurityCaDry", "SE_PurityAlkDry", "SE_PurityMgDry", "SE_Alk_Ratio1", "SE_MG_Ratio1", "LNameSaltMixtureWizard",
      "PicSalzTypWizard", "LSaltMeasuredByTxtWizard"});
 const TNameTable kRerunHandlers(TNameKind::Handler, "the salting page",
@@ -79,7 +75,6 @@ SaltingPage::SaltingPage(TPageContext& ctx, QWidget* page, const TImageLists& im
     setObjectName(QStringLiteral("SaltingPage"));
     build(page);
     buildTankSheetPart(ctx_.Host.settingsTab(SettingsTab::Tanks));
-    buildTargetsSheetPart();
     wire();
     registerSteps();
     paintTexts();
@@ -272,38 +267,6 @@ void SaltingPage::buildTankSheetPart(QWidget* tab) {
     SetTextStyle(BtnSaltMeasurementWizard, u"font-size: 10px;");
 }
 
-void SaltingPage::buildTargetsSheetPart() {
-    QWidget* tab = ctx_.Host.settingsTab(SettingsTab::Targets);
-    LDensity2Salinity = Label(tab, "LDensity2Salinity", 0, 0, 160, 16, kSmall);
-    LCond2Psu = Label(tab, "LCond2Psu", 0, 0, 160, 16, kSmall);
-    LRelDensity2Salinity = Label(tab, "LRelDensity2Salinity", 0, 0, 160, 16, kSmall);
-    // They sit beside the unit captions of their targets, wherever the sheet's layout puts those.
-    if (auto* g = other<QWidget>("GBMyTargetSalinity")) g->installEventFilter(this);
-}
-
-bool SaltingPage::eventFilter(QObject* watched, QEvent* e) {
-    if ((e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) &&
-        watched->objectName() == QLatin1String("GBMyTargetSalinity"))
-        QTimer::singleShot(0, this, &SaltingPage::placeTargetLabels);
-    return QObject::eventFilter(watched, e);
-}
-
-void SaltingPage::placeTargetLabels() {
-    QWidget* tab = ctx_.Host.settingsTab(SettingsTab::Targets);
-    const std::pair<QLabel*, const char*> beside[] = {
-        {LDensity2Salinity, "LMyDensAtTemp"}, {LCond2Psu, "LMyCondAtTemp"}, {LRelDensity2Salinity, "LMyRelDensAtTemp"}};
-    auto* g = other<QWidget>("GBMyTargetSalinity");
-    for (const auto& [l, unitName] : beside) {
-        auto* unit = other<QLabel>(unitName);
-        if (!unit || !g) continue;
-        const QPoint at = unit->mapTo(tab, QPoint(0, 0));
-        const int x = at.x() + unit->fontMetrics().horizontalAdvance(unit->text()) + 12;
-        const int right = g->mapTo(tab, QPoint(g->width(), 0)).x() - 6;
-        l->setGeometry(x, at.y(), std::max(40, right - x), unit->height());
-        l->raise();
-    }
-}
-
 // --- Other pages' controls ----------------------------------------------------------------------
 
 QObject* SaltingPage::otherObject(const char* name) const {
@@ -372,35 +335,32 @@ void SaltingPage::wire() {
     connect(LCAM_recipe_salting, &TLinkLabel::clicked, this, toRecipes);
     connect(ImgCAM_recipe_salting_sml, &TImage::clicked, this, toRecipes);
 
-    // The targets sheet's salinity editors: their change handlers are ours, by name. An editor of
-    // a form other than the input format's (its panel hidden) only keeps its own value.
-    const struct {
-        const char* name;
-        int format;
-        void (SaltingPage::*handler)();
-    } targets[] = {
-        {"MyStdSalChange", FormatPsu, &SaltingPage::MyStdSalClick},
-        {"MinSalChange", FormatPsu, &SaltingPage::TargetSalDensChange},
-        {"MaxSalChange", FormatPsu, &SaltingPage::TargetSalDensChange},
-        {"MyStdDensChange", FormatDensity, &SaltingPage::MyStdDensChange},
-        {"MinDensChange", FormatDensity, &SaltingPage::TargetSalDensChange},
-        {"MaxDensChange", FormatDensity, &SaltingPage::TargetSalDensChange},
-        {"MyStdCondChange", FormatConductivity, &SaltingPage::MyStdCondChange},
-        {"MinCondChange", FormatConductivity, &SaltingPage::TargetSalDensChange},
-        {"MaxCondChange", FormatConductivity, &SaltingPage::TargetSalDensChange},
-        {"MyStdDensRelChange", FormatRelDensity, &SaltingPage::MyStdDensRelChange},
-        {"MinDensRelChange", FormatRelDensity, &SaltingPage::TargetSalDensChange},
-        {"MaxDensRelChange", FormatRelDensity, &SaltingPage::TargetSalDensChange},
-    };
-    for (const auto& t : targets)
-        ctx_.Handlers.setHandler(QString::fromLatin1(t.name), [this, format = t.format, handler = t.handler] {
-            if (inputFormat() == format) (this->*handler)();
-        });
-    // A double-click gives an editor its standard value.
-    const std::pair<const char*, double> standards[] = {
-        {"MyStdSal", 34.8}, {"MyStdDens", 1.0232}, {"MyStdCond", 52.8}, {"MyStdDensRel", 1.0262}};
-    for (const auto& [name, value] : standards)
-        if (auto* e = other<TFloatSpinEdit>(name)) connect(e, &TFloatSpinEdit::DblClick, this, [e, v = value] { SetLinked(e, v); });
+    // The salinity targets of the input format in use; those of another form (their panel hidden
+    // on the targets sheet) only keep their own value. The Ca/Alk/Mg targets show in their line.
+    connect(ctx_.State.Targets.get(), &TTargetValues::changed, this, [this](TTargetParam p) {
+        using P = TTargetParam;
+        const struct {
+            P param;
+            int format;
+            void (SaltingPage::*handler)();
+        } targets[] = {
+            {P::MyStdSal, FormatPsu, &SaltingPage::MyStdSalClick},
+            {P::MinSal, FormatPsu, &SaltingPage::TargetSalDensChange},
+            {P::MaxSal, FormatPsu, &SaltingPage::TargetSalDensChange},
+            {P::MyStdDens, FormatDensity, &SaltingPage::MyStdDensChange},
+            {P::MinDens, FormatDensity, &SaltingPage::TargetSalDensChange},
+            {P::MaxDens, FormatDensity, &SaltingPage::TargetSalDensChange},
+            {P::MyStdCond, FormatConductivity, &SaltingPage::MyStdCondChange},
+            {P::MinCond, FormatConductivity, &SaltingPage::TargetSalDensChange},
+            {P::MaxCond, FormatConductivity, &SaltingPage::TargetSalDensChange},
+            {P::MyStdDensRel, FormatRelDensity, &SaltingPage::MyStdDensRelChange},
+            {P::MinDensRel, FormatRelDensity, &SaltingPage::TargetSalDensChange},
+            {P::MaxDensRel, FormatRelDensity, &SaltingPage::TargetSalDensChange},
+        };
+        for (const auto& t : targets)
+            if (t.param == p && inputFormat() == t.format) (this->*t.handler)();
+        if (p == P::MyStdCa || p == P::MyStdKh || p == P::MyStdMg) paintCamTargets();
+    });
 
     // What the settings loader, the language application and the other pages run by name.
     const std::pair<const char*, void (SaltingPage::*)()> handlers[] = {
@@ -422,7 +382,8 @@ void SaltingPage::wire() {
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
     ctx_.Handlers.setText(QStringLiteral("CurrentSaltType"), [this] { return QString::number(Choice.CurrentSaltType); });
     ctx_.Handlers.setText(QStringLiteral("CAMvalues2Str"), [this] {
-        return CAMvalues2Str(editorValue("MyStdCa", 440), editorValue("MyStdKh", 8), editorValue("MyStdMg", 1300), ctx_.State.Units);
+        const TTargetValues& t = targets();
+        return CAMvalues2Str(t.value(TTargetParam::MyStdCa), t.value(TTargetParam::MyStdKh), t.value(TTargetParam::MyStdMg), ctx_.State.Units);
     });
 
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
@@ -430,6 +391,7 @@ void SaltingPage::wire() {
         ctx_.Handlers.run(QStringLiteral("TankVolChange"));
         UpdateDisplaySalting();
         PaintSalt_CAMAdaption_Elements();
+        paintCamTargets();
     });
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &SaltingPage::paintTexts);
 }
@@ -620,13 +582,15 @@ void SaltingPage::TargetSalDensChangeTankOnly() {
 void SaltingPage::TargetSalDensChange() {
     if (ctx_.State.SalinityEditLock) return;
     const int f = inputFormat();
-    static const char* const editors[4][3] = {{"MyStdSal", "MinSal", "MaxSal"},
-                                              {"MyStdDens", "MinDens", "MaxDens"},
-                                              {"MyStdCond", "MinCond", "MaxCond"},
-                                              {"MyStdDensRel", "MinDensRel", "MaxDensRel"}};
+    using P = TTargetParam;
+    static const P editors[4][3] = {{P::MyStdSal, P::MinSal, P::MaxSal},
+                                    {P::MyStdDens, P::MinDens, P::MaxDens},
+                                    {P::MyStdCond, P::MinCond, P::MaxCond},
+                                    {P::MyStdDensRel, P::MinDensRel, P::MaxDensRel}};
     if (!InputFormatSpec(f)) return;
-    const TSalinityTargets t = SalinityTargetsFromEditors(f, editorValue(editors[f][0], 0), editorValue(editors[f][1], 0),
-                                                          editorValue(editors[f][2], 0), refTemp(), ctx_.State.MeasurementPressure);
+    const TTargetValues& v = targets();
+    const TSalinityTargets t = SalinityTargetsFromEditors(f, v.value(editors[f][0]), v.value(editors[f][1]), v.value(editors[f][2]),
+                                                          refTemp(), ctx_.State.MeasurementPressure);
     Values.TargetSalinityPsu = t.psu;
     switch (f) {
     case FormatDensity: Values.TargetDensity = t.pageReading; break;
@@ -639,24 +603,31 @@ void SaltingPage::TargetSalDensChange() {
     UpdateDisplaySalting();
 }
 
-void SaltingPage::paintTargetPsuLabel(QLabel* l, double psu) {
-    l->setText(UiText(kRowCorrelates) + QLatin1Char(' ') + FormatRealFixed(psu, 2) + QStringLiteral(" [psu]"));
+void SaltingPage::paintTargetPsu(int format, TTargetParam target) {
+    ctx_.Host.targetsSheet().showTargetPsu(format, TargetReadingToPsu(format, targets().value(target), refTemp(), ctx_.State.MeasurementPressure));
 }
+
+void SaltingPage::paintCamTargets() {
+    const TTargetValues& t = targets();
+    LSalChangeCAMTarget->setText(
+        CAMvalues2Str(t.value(TTargetParam::MyStdCa), t.value(TTargetParam::MyStdKh), t.value(TTargetParam::MyStdMg), ctx_.State.Units));
+}
+
+const TTargetValues& SaltingPage::targets() const { return *ctx_.State.Targets; }
 
 void SaltingPage::MyStdDensChange() {
     TargetSalDensChange();
-    paintTargetPsuLabel(LDensity2Salinity, TargetReadingToPsu(FormatDensity, editorValue("MyStdDens", 0), refTemp(), ctx_.State.MeasurementPressure));
+    paintTargetPsu(FormatDensity, TTargetParam::MyStdDens);
 }
 
 void SaltingPage::MyStdCondChange() {
     TargetSalDensChange();
-    paintTargetPsuLabel(LCond2Psu, TargetReadingToPsu(FormatConductivity, editorValue("MyStdCond", 0), refTemp(), ctx_.State.MeasurementPressure));
+    paintTargetPsu(FormatConductivity, TTargetParam::MyStdCond);
 }
 
 void SaltingPage::MyStdDensRelChange() {
     TargetSalDensChange();
-    paintTargetPsuLabel(LRelDensity2Salinity,
-                        TargetReadingToPsu(FormatRelDensity, editorValue("MyStdDensRel", 0), refTemp(), ctx_.State.MeasurementPressure));
+    paintTargetPsu(FormatRelDensity, TTargetParam::MyStdDensRel);
 }
 
 // Each temperature editor acts only in its own unit system; the other follows it.
@@ -710,10 +681,8 @@ void SaltingPage::ChangeInputFormatSalinity() {
     const TInputFormatSpec* spec = InputFormatSpec(f);
     const QString name = spec ? RGInputFormatSalinity->items().value(f) : QStringLiteral("-");
     LChoosenMeasurmentUnit->setText(name);
-    static const char* const panels[4] = {"PanTargetSalinity", "PanTargetDensity", "PanTargetConductiity", "PanTargetRelDensity"};
     if (!spec) return;
-    for (int i = 0; i < 4; ++i)
-        if (auto* p = other<QWidget>(panels[i])) p->setVisible(i == f);
+    ctx_.Host.targetsSheet().showSalinityFormat(f);
     LSaltInputUnit->setText(UiText(spec->descriptionRow));
     LSaltInputUnitRelDens->setVisible(f == FormatRelDensity);
     for (QLabel* l : {LActualSalUnit, LTargetSalUnit}) l->setText(QString::fromUtf8(spec->unit));
@@ -792,7 +761,7 @@ void SaltingPage::UpdateDisplaySalting() {
     LActualSalinityTxt->setText(actual.names);
     LActualSalinityOtherUnits->setText(actual.values);
 
-    const TSalinityBands b = ClassifySalinity(St, Sa, editorValue("MinSal", 0), editorValue("MaxSal", 100));
+    const TSalinityBands b = ClassifySalinity(St, Sa, targets().value(TTargetParam::MinSal), targets().value(TTargetParam::MaxSal));
     ImgTargetSalinityLowHigh->setVisible(b.targetRangeRow != 0);
     LSalinityTarget->setVisible(b.targetRangeRow != 0);
     if (b.targetRangeRow) LSalinityTarget->setText(UiText(b.targetRangeRow));
@@ -942,9 +911,9 @@ TSaltCalcInput SaltingPage::CalcInput(int mode) const {
     in.tankCa = ESaltActualCa->Value();
     in.tankKH = LinkedValue(ESaltActualKH);
     in.tankMg = ESaltActualMg->Value();
-    in.targetCa = editorValue("MyStdCa", 440);
-    in.targetKH = editorValue("MyStdKh", 8);
-    in.targetMg = editorValue("MyStdMg", 1300);
+    in.targetCa = targets().value(TTargetParam::MyStdCa);
+    in.targetKH = targets().value(TTargetParam::MyStdKh);
+    in.targetMg = targets().value(TTargetParam::MyStdMg);
     const auto* fresh = other<TRadioGroup>("RGFreshwater");
     in.tapWater = fresh && fresh->ItemIndex() == 1;
     in.tapCa = editorValue("SE_TapwaterCa", 0);
@@ -1050,15 +1019,9 @@ QFrame* frameAround(QFrame* border, QWidget* group) {
 }
 } // namespace
 
-void SaltingPage::LSalinityTargetClick() {
-    if (QFrame* b = frameAround(other<QFrame>("BorderSalinityTarget"), other<QWidget>("GBMyTargetSalinity")))
-        ctx_.Host.jumpToSettings(SettingsTab::Targets, {b});
-}
+void SaltingPage::LSalinityTargetClick() { ctx_.Host.targetsSheet().jumpToSalinityTargets(); }
 
-void SaltingPage::LSalChangeCAMTargetClick() {
-    if (QFrame* b = frameAround(other<QFrame>("BorderCAMTarget"), other<QWidget>("GBMyTargetCaAlkMg")))
-        ctx_.Host.jumpToSettings(SettingsTab::Targets, {b});
-}
+void SaltingPage::LSalChangeCAMTargetClick() { ctx_.Host.targetsSheet().jumpToCamTargets(std::nullopt); }
 
 void SaltingPage::LTapwaterInfoClick() {
     QFrame* b1 = frameAround(other<QFrame>("BorderTapwaterData01"), other<QWidget>("GBFreshWater"));

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/TargetValues.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/SaltingCalls.h"
 #include "salt/SaltCalc.h"
@@ -115,8 +116,6 @@ public:
     QLabel *LMeasTool, *LMeasFormat, *LChoosenMeasurementTool, *LChoosenMeasurmentUnit;
     TImage* ImgSalToolSelect;
     QPushButton* BtnSaltMeasurementWizard;
-    // Settings tab 5: the psu of the other forms' targets.
-    QLabel *LDensity2Salinity, *LCond2Psu, *LRelDensity2Salinity;
 
     // --- State ------------------------------------------------------------------------------
     TSalinityValues Values;
@@ -202,13 +201,9 @@ public:
     TSaltDataForm& SaltDataForm();
     TPrepareTankForm& PrepareTankForm();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void build(QWidget* page);
     void buildTankSheetPart(QWidget* tab);
-    void buildTargetsSheetPart();
     void wire();
     void registerSteps();
     void paintTexts();
@@ -229,8 +224,11 @@ private:
     }
     void paintRelDensityCaptions();
     const TCAM_Recipe& recipeInUse() const;
-    void placeTargetLabels();
-    void paintTargetPsuLabel(QLabel* label, double psu);
+    // The psu that the target of the input format stands for, beside it on the targets sheet.
+    void paintTargetPsu(int format, TTargetParam target);
+    // The Ca/Alk/Mg targets in the Ca/Alk/Mg line.
+    void paintCamTargets();
+    const TTargetValues& targets() const;
 
     TPageContext& ctx_;
     const TImageLists& images_;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/TForm1.h"
+#include "core/AppState.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/TargetsTab.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
@@ -26,6 +28,24 @@ public:
 private:
     TPageContext& ctx_;
 };
+
+// A page that shows a shared value: the salinity target, read from the targets model when the
+// page is made and followed from then on.
+class TargetFollowingPage : public QObject {
+public:
+    TargetFollowingPage(TPageContext& ctx, QWidget* page) : QObject(page), ctx_(ctx) {
+        SESampleTarget = named(new TFloatSpinEdit(page, 1, 0.1), "SESampleTarget");
+        show();
+        connect(ctx_.State.Targets.get(), &TTargetValues::changed, this, [this](TTargetParam p) {
+            if (p == TTargetParam::MyStdSal) show();
+        });
+    }
+    void show() { SESampleTarget->setValue(ctx_.State.Targets->value(TTargetParam::MyStdSal)); }
+    TFloatSpinEdit* SESampleTarget;
+
+private:
+    TPageContext& ctx_;
+};
 } // namespace
 
 TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesHandlersAndEvents) {
@@ -43,4 +63,18 @@ TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesHandlersAndEvents) {
     form.UnitSettings->RB_US_Units->setChecked(true);
     EXPECT_GE(page->unitChanges, 1) << "the unit switch reached the page";
     form.UnitSettings->RB_SI_Units->setChecked(true);
+}
+
+TEST(PageJoin, APageReadsTheSalinityTargetFromTheModelAndFollowsIt) {
+    TForm1 form;
+    // The user types a target on the targets sheet before the page exists: made later, the page
+    // starts from it; a later edit reaches the page made.
+    form.TargetSheet->MyStdSal->setValue(35.6);
+    auto* page = new TargetFollowingPage(form.Ctx, form.page(Page::Info));
+    EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 35.6);
+    form.TargetSheet->MyStdSal->setValue(33.2);
+    EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 33.2);
+    // The reset of the sheet gives its start target, 34.8 psu.
+    form.TargetSheet->ResetWPTargets();
+    EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 34.8);
 }

@@ -210,7 +210,7 @@ TEST_F(SaltingPageTest, TheTargetSheetWritesTheTankAndThePage) {
     EXPECT_NEAR(k.densityTarget, 1.0233, 1e-4);
     EXPECT_EQ(page().SETanksTargetSalDens->text(), local("53.10"));
     EXPECT_NEAR(page().Values.TargetSalinityPsu, 35.0, 0.05);
-    EXPECT_EQ(page().LCond2Psu->text(), UiText(219) + QStringLiteral(" ") + FormatRealFixed(k.salTarget, 2) + QStringLiteral(" [psu]"));
+    EXPECT_EQ(form->TargetSheet->LCond2Psu->text(), UiText(219) + QStringLiteral(" ") + FormatRealFixed(k.salTarget, 2) + QStringLiteral(" [psu]"));
     // A double-click gives the standard value.
     t.MyStdCond->DblClick();
     EXPECT_EQ(t.MyStdCond->text(), local("52.8"));

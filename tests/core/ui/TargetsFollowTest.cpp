@@ -1,0 +1,150 @@
+// The pages that show a target read it from the targets model: a page made after an edit starts
+// from it, a page made follows the next edit, the settings take the model's exact values, and the
+// jumps to the targets frame the sheet's groups.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "app/TForm1.h"
+#include "core/AppState.h"
+#include "core/TankList.h"
+#include "core/ui/PageNumbers.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/TargetsTab.h"
+#include "core/ui/UnitSettings.h"
+#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/widgets/Controls.h"
+#include "dosing/ui/CaAlkMgPage.h"
+#include "i18n/UnitTexts.h"
+#include "core/Numbers.h"
+#include "salt/ui/SaltingPage.h"
+#include "storage/SettingsModel.h"
+#include "support/ProcessState.h"
+
+namespace {
+class TargetsFollow : public ProcessStateTest {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->State.MainGuiReady = true;
+        form->State.StartupDone = true;
+    }
+    void addTank(const std::function<void(TTAnkRec&)>& edit = {}) {
+        TTAnkRec& t = form->State.TankList[0];
+        t = StartSlot();
+        SetNewTankDefaults(t);
+        t.name = QStringLiteral("Reef");
+        t.TankID = QStringLiteral("ID0");
+        t.Vol = 400;
+        if (edit) edit(t);
+        form->State.TankCount = 1;
+        form->TankSheet->FillTankChooser(0);
+        form->TankSheet->ChangeTanks();
+    }
+    double target(TTargetParam p) const { return form->State.Targets->value(p); }
+    TargetsTab& sheet() { return *form->TargetSheet; }
+    std::unique_ptr<TForm1> form;
+};
+} // namespace
+
+TEST_F(TargetsFollow, TheCaAlkMgPageMadeAfterAnEditStartsFromItAndFollowsTheNext) {
+    addTank();
+    ASSERT_FALSE(form->CaAlkMg.built());
+    sheet().MyStdCa->setValue(420);
+    sheet().MyStdKh->setValue(7.5);
+    CaAlkMgPage& page = *form->CaAlkMg;
+    EXPECT_DOUBLE_EQ(LinkedValue(page.SETargetCa), 420);
+    EXPECT_DOUBLE_EQ(LinkedValue(page.SETArgetAlkdKH), 7.5);
+    // Made, the page follows: the magnesium target is its link's caption, whole.
+    sheet().MyStdMg->setValue(1360);
+    EXPECT_EQ(page.LTargetMg->text(), QStringLiteral("1360"));
+    sheet().MyStdCa->setValue(455);
+    EXPECT_DOUBLE_EQ(LinkedValue(page.SETargetCa), 455);
+    EXPECT_EQ(form->State.TankList[0].CaTarget, 455) << "the sheet still stores the target into the tank";
+}
+
+TEST_F(TargetsFollow, AnAlkalinityTargetTypedInItsUnitReachesTheCaAlkMgPageInEveryUnit) {
+    addTank();
+    CaAlkMgPage& page = *form->CaAlkMg;
+    const struct {
+        const char* what;
+        int item; // 0 dKH, 1 meq/l, 2 ppm
+        double typed;
+        double dkh, meq, ppm; // the page's targets afterwards
+    } cases[] = {
+        // 3.0 meq/l * 2.809 = 8.427 dKH; 8.427 * 17.85 = 150.42 ppm.
+        {"3.0 meq/l", 1, 3.0, 8.427, 3.0, 8.427 * 17.85},
+        // 125 ppm / 17.85 = 7.0028 dKH; / 2.809 = 2.4930 meq/l.
+        {"125 ppm", 2, 125.0, 125.0 / 17.85, 125.0 / 17.85 / 2.809, 125.0},
+        // 9 dKH: 3.2040 meq/l, 160.65 ppm.
+        {"9 dKH", 0, 9.0, 9.0, 9.0 / 2.809, 9.0 * 17.85},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->UnitSettings->CInputAlkalinity->setItemIndex(c.item);
+        form->UnitSettings->CInputAlkalinityChange();
+        TFloatSpinEdit* typedInto[] = {sheet().MyStdKh, sheet().MyStdALk, sheet().MyStdAlkPPM};
+        typedInto[c.item]->setValue(c.typed);
+        EXPECT_NEAR(LinkedValue(page.SETArgetAlkdKH), c.dkh, 1e-3);
+        const TFloatSpinEdit* shown[] = {page.SETArgetAlkdKH, page.SETArgetAlkMeq, page.SETArgetAlkPPM};
+        const double expected[] = {c.dkh, c.meq, c.ppm};
+        // The page's editor of the unit in use shows the target the user typed.
+        EXPECT_NEAR(LinkedValue(shown[c.item]), expected[c.item], 1e-3);
+        EXPECT_NEAR(target(TTargetParam::MyStdKh), c.dkh, 1e-3);
+    }
+}
+
+TEST_F(TargetsFollow, TheSaltingPageShowsTheCaAlkMgTargetsOfTheModelInItsUnits) {
+    addTank();
+    sheet().MyStdMg->setValue(1350);
+    // Ca 440 mg/l and 8 dKH are the start values; the line names each with its unit.
+    EXPECT_EQ(form->Salting->LSalChangeCAMTarget->text(),
+              QStringLiteral("Ca:440mg/l Alk:") + FormatRealFixed(8.0, 1) + QStringLiteral("°dKH Mg:1350mg/l"));
+    // In ppm of alkalinity: 8 dKH * 17.85 = 142.8, shown whole as 143.
+    form->UnitSettings->CInputAlkalinity->setItemIndex(2);
+    form->UnitSettings->CInputAlkalinityChange();
+    EXPECT_EQ(form->Salting->LSalChangeCAMTarget->text(), QStringLiteral("Ca:440mg/l Alk:143ppm Mg:1350mg/l"));
+}
+
+TEST_F(TargetsFollow, TheSettingsTakeTheExactValueOfAnEditorThatShowedItAlready) {
+    // The tank's salinity minimum has two decimals, its editor one: 32.04 shows as the 32.0 it
+    // showed before, and no change is told. The model holds 32.04 for the settings all the same.
+    addTank([](TTAnkRec& t) { t.SalMin = 32.04; t.dKHMax = 10.004; });
+    EXPECT_EQ(sheet().MinSal->text(), FormatRealFixed(32.0, 1));
+    EXPECT_DOUBLE_EQ(target(TTargetParam::MinSal), 32.04);
+    EXPECT_DOUBLE_EQ(target(TTargetParam::MaxKh), 10.004);
+    TSettingsModel m;
+    form->Steps.CollectSettings.run(m);
+    EXPECT_DOUBLE_EQ(m.MinSal, 32.04);
+    EXPECT_DOUBLE_EQ(m.MaxKh, 10.004);
+    // Read back, the values go into the sheet and the model alike.
+    m.MaxIod = 0.12;
+    m.MyStdDens = 1.0251;
+    form->Steps.ApplySettings.run(m);
+    EXPECT_DOUBLE_EQ(target(TTargetParam::MaxIod), 0.12);
+    EXPECT_DOUBLE_EQ(LinkedValue(sheet().MaxIod), 0.12);
+    EXPECT_DOUBLE_EQ(target(TTargetParam::MyStdDens), 1.0251);
+}
+
+TEST_F(TargetsFollow, TheJumpsToTheTargetsFrameTheSheetsGroups) {
+    addTank();
+    form->resize(1000, 700);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    const auto framesItsGroup = [this](QFrame* border, QWidget* group) {
+        EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::Targets);
+        EXPECT_FALSE(border->isHidden());
+        EXPECT_EQ(border->geometry(), QRect(group->mapTo(border->parentWidget(), group->contentsRect().topLeft()), group->contentsRect().size()));
+    };
+    form->PageControl2->setTabIndex(SettingsTab::General);
+    form->Salting->LSalinityTargetClick();
+    framesItsGroup(sheet().BorderSalinityTarget, sheet().GBMyTargetSalinity);
+    form->PageControl2->setTabIndex(SettingsTab::General);
+    form->Salting->LSalChangeCAMTargetClick();
+    framesItsGroup(sheet().BorderCAMTarget, sheet().GBMyTargetCaAlkMg);
+    form->PageControl2->setTabIndex(SettingsTab::General);
+    form->CaAlkMg->LTargetMgClick();
+    framesItsGroup(sheet().BorderCAMTarget, sheet().GBMyTargetCaAlkMg);
+    EXPECT_EQ(QApplication::focusWidget(), sheet().MyStdMg) << "the magnesium target takes the focus";
+}
