@@ -7,6 +7,7 @@
 #include "app/TankMenu.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/InfoPage.h"
+#include "core/ui/RelDensityCaptions.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TNewTankForm.h"
@@ -43,6 +44,7 @@
 #include "i18n/ui/UpdateLanguage.h"
 #include "salt/ui/OwnSaltsTab.h"
 #include "salt/ui/SalinityAssistant.h"
+#include "salt/Salinity.h"
 #include "salt/ui/SaltingPage.h"
 #include "journal/WaterParams.h"
 #include "journal/ui/TFormWPEdit.h"
@@ -104,7 +106,7 @@ void TForm1::buildPages() {
         // standard values where they live.
         c.Inputs.UnitSystem = [this] { return State.Units.System; };
         c.Inputs.MeasurementPressure = [this] { return State.MeasurementPressure; };
-        c.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+        c.Inputs.RelDensTemp = [this] { return State.Water->RelDensTemp(); };
         c.Inputs.StdSalinity = [this] { return LinkedValue(TargetSheet->MyStdSal); };
         c.Inputs.StdDensity = [this] { return LinkedValue(TargetSheet->MyStdDens); };
         c.Inputs.StdConductivity = [this] { return LinkedValue(TargetSheet->MyStdCond); };
@@ -112,6 +114,16 @@ void TForm1::buildPages() {
         Late.joinSettings([&c](TPageSteps& steps) { c.JoinSettings(steps); });
         Late.finishPages({Page::Convert});
         c.UpdateUnits();
+        // The unit captions of its relative densities name the reference temperature of the water model.
+        const auto relDensityCaptions = [this, &c] {
+            const int u = State.Units.System;
+            if (u != 1 && u != 2) return;
+            const TRelDensityCaptions captions = RelDensityCaptions(State.Water->RelDensTempShown(u), u);
+            c.SetRelDensityUnitTexts(captions.unit, captions.unitAt25);
+        };
+        for (auto signal : {&TPageEvents::unitsChanged, &TPageEvents::languageChanged}) connect(&Events, signal, &c, relDensityCaptions);
+        connect(State.Water.get(), &TWaterValues::relDensTempChanged, &c, relDensityCaptions);
+        relDensityCaptions();
     });
     Faq.setMaker([this] { return new FaqPage(Pages[Page::Faq], State, InfoForm.get()); }, [this](FaqPage& f) {
         f.RegisterHandlers(Handlers);
@@ -135,12 +147,8 @@ void TForm1::buildPages() {
     });
     Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
-    SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}); },
-                           [this](SalinityAssistant&) {
-                               Late.finishPages({31, 32, 33, 34, 35, 36, 37});
-                               // The salt box shows the salt the salting page shows.
-                               Salting->PaintAssistantSaltBox();
-                           });
+    SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}, ImageLists); },
+                           [this](SalinityAssistant&) { Late.finishPages({31, 32, 33, 34, 35, 36, 37}); });
     // The assistant opens on its first method when it is made; until then there is nothing to show.
     Handlers.setHandler(QStringLiteral("BtnSaltMeasuringTool1Click"), [this] {
         if (SalinityAssistant* a = SaltAssistant.ifBuilt()) a->BtnSaltMeasuringTool1Click();
@@ -165,13 +173,8 @@ void TForm1::buildPages() {
                           [this](CamAssistantPages&) { Late.finishPages({Page::CamAssistant, 15}); });
     Late.madeByNames([this] { CamAssistant.get(); },
                 {"LCAMValuesHighClick", "LCAM_LearnDosingClick", "LDosingShowFAQClick", "BtnDoseCAMSteadilyClick", "BtnDoseCAM_CorrectValuesClick"});
-    // The tank sheet writes the tank's volume into these pages; one made late takes it when made.
-    const auto withTankVolumes = [this](auto* page) {
-        TankSheet->TankVolChange();
-        return page;
-    };
-    LiquidDosing.setMaker(Late.madeLate<LiquidDosingPage>([this, withTankVolumes] {
-                              return withTankVolumes(new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists));
+    LiquidDosing.setMaker(Late.madeLate<LiquidDosingPage>([this] {
+                              return new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
                           }),
                           [this](LiquidDosingPage& l) {
                               Late.finishPages({Page::CamContinuous});
@@ -183,8 +186,8 @@ void TForm1::buildPages() {
     Late.madeByNames([this] { LiquidDosing.get(); },
                      {"BtnBalLiqCalculateClick", "BtnContainerLabelsClick", "CBBallingIgnoreBalancedDosingLiqClick", "LSwitch2DefineCAMConsumptionClick",
                       "BtnInfoBalLiqContainersClick", "BtnInfoBalLiq_DetermineConsumptionClick", "BtnInfoBalLiq_DosingClick"});
-    Consumption.setMaker(Late.madeLate<ConsumptionPage>([this, withTankVolumes] {
-                             return withTankVolumes(new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists));
+    Consumption.setMaker(Late.madeLate<ConsumptionPage>([this] {
+                             return new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
                          }),
                          [this](ConsumptionPage& c) {
                              Late.finishPages({Page::CamConsumption});
@@ -197,7 +200,7 @@ void TForm1::buildPages() {
                       "PrefillConsumptionByDosage", "CBBallingIgnoreBalancedDosingLiq2Click"});
     CaMgInfoForm.setMaker([this] { return new TCaMgInfoForm(this); });
     FormIonicBalance.setMaker([this] { return new TFormIonicBalance(this); });
-    CaAlkMg.setMaker(Late.madeLate<CaAlkMgPage>([this, withTankVolumes] {
+    CaAlkMg.setMaker(Late.madeLate<CaAlkMgPage>([this] {
                          auto* p = new CaAlkMgPage(Ctx, *Dosing, Pages[Page::CamCorrect], ImageLists);
                          p->RecipeAdaptationClick = [this] { RecipeInUse->RG_Ca_Alk_AdaptationClick(); };
                          p->ShowCaMgInfo = [this](const TOneOffResult& r) { CaMgInfoForm->ShowFor(r); };
@@ -208,7 +211,7 @@ void TForm1::buildPages() {
                          // page takes them before the tank's values, as at the start.
                          const TargetsTab& t = *TargetSheet;
                          p->TakeTargets(t.MyStdCa->Value(), LinkedValue(t.MyStdKh), LinkedValue(t.MyStdALk), LinkedValue(t.MyStdAlkPPM));
-                         return withTankVolumes(p);
+                         return p;
                      }),
                      [this](CaAlkMgPage&) { Late.finishPages({Page::CamCorrect}); });
     Late.runWhenBuilt(CaAlkMg, {"FourZoneModell", "Clear4ZoneDisplay", "PaintWarnings", "PaintBallingAlkalinityControls", "RePaint4ZoneDiagram", "ColumnDisplaySGridDosing1x",
@@ -269,20 +272,20 @@ void TForm1::buildPages() {
                            Late.finishPages({4, 5, 6, 7, 8, 9, 10});
                            a.PaintStationTitles(); // they follow the hints the bindings gave
                        });
-    NutrientReduction.setMaker(Late.madeLate<NoPoXPage>([this, withTankVolumes] { return withTankVolumes(new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists)); }),
+    NutrientReduction.setMaker(Late.madeLate<NoPoXPage>([this] { return new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists); }),
                                [this](NoPoXPage&) { Late.finishPages({Page::NutrientReduceRecipe}); });
     Late.runWhenBuilt(NutrientReduction, {"CBNoPOXChange", "ComboNoPoX_NLevelChange", "SENoPoX_Amount_StocksolutionChange"});
     Late.madeByNames([this] { NutrientReduction.get(); }, {}, {"NoPoXRecipeInfo"});
-    NutrientRaising.setMaker(Late.madeLate<NutrientRaisePage>([this, withTankVolumes] { return withTankVolumes(new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts])); }),
+    NutrientRaising.setMaker(Late.madeLate<NutrientRaisePage>([this] { return new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts]); }),
                              [this](NutrientRaisePage&) { Late.finishPages({Page::NutrientRaiseSalts}); });
     Late.runWhenBuilt(NutrientRaising, {"ComboRaiseNO3Change", "ComboRaisePO4Change", "SERaiseNO3Change", "SERaisePo4Change"});
     NutrientChecking.setMaker(Late.madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
                               [this](NutrientCheckPage&) { Late.finishPages({Page::NutrientCheck}); });
     Late.runWhenBuilt(NutrientChecking, {"NutrientCheck"});
-    CaReactor.setMaker(Late.madeLate<CaReactorPage>([this, withTankVolumes] { return withTankVolumes(new CaReactorPage(Ctx, Pages[20])); }),
+    CaReactor.setMaker(Late.madeLate<CaReactorPage>([this] { return new CaReactorPage(Ctx, Pages[20]); }),
                        [this](CaReactorPage&) { Late.finishPages({20}); });
     Late.runWhenBuilt(CaReactor, {"RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick"});
-    Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this, withTankVolumes] { return withTankVolumes(new KalkwasserPage(Ctx, Pages[24])); }),
+    Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this] { return new KalkwasserPage(Ctx, Pages[24]); }),
                         [this](KalkwasserPage&) { Late.finishPages({24}); });
     Late.runWhenBuilt(Kalkwasser, {"CKalkTypeSelectChange", "SEKalkMixVolChange", "SEKalkCaRaiseChange"});
     CaXInfo.setMaker([this] { return new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]}); },
@@ -325,6 +328,8 @@ void TForm1::buildPages() {
     TankSheet->RGFreshwaterClick();
     TankSheet->TankVolChange();
 }
+
+ITanksTab& TForm1::tanksTab() { return *TankSheet; }
 
 void TForm1::BuildPage(int page) {
     switch (page) {
@@ -396,7 +401,7 @@ void TForm1::wireDosing() {
     d.CaAlkAdaptation = [this] { return RecipeInUse->CaAlkAdaptation(); };
     d.DoseDaily = [this] { RecipeSettings->DoseDaily(); };
     d.SalinityReadings = [this] {
-        return TSalinityReadings{Salting->RGInputFormatSalinity->ItemIndex(), Salting->Values.ActualSalinityPsu,
+        return TSalinityReadings{State.Water->SalinityInputFormat(), Salting->Values.ActualSalinityPsu,
                                  Salting->Values.TargetSalinityPsu};
     };
     d.ChosenSalt = [this] {
@@ -422,8 +427,8 @@ void TForm1::wireDosing() {
 
 void TForm1::wireJournal(WaterParamsPage& page) {
     // The journal reads the reference temperature, the display scale and the targets' ranges.
-    page.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
-    page.Inputs.SalinityInputFormat = [this] { return Settings.RGInputFormatSalinity; };
+    page.Inputs.RelDensTemp = [this] { return State.Water->RelDensTemp(); };
+    page.Inputs.SalinityInputFormat = [this] { return State.Water->SalinityInputFormat(); };
     page.Inputs.ScreenScalePercent = [this] { return ScreenScalePercent; };
     page.Inputs.ChartTargets = [this] { return chartTargetsOf(*TargetSheet); };
     // The journal page opens the entry form.
@@ -437,13 +442,13 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
     // The form reads the salinity page, the tank sheet, the targets sheet, the journal page and
     // the reference-solution tab; the tab until it is made as it will show.
     TFormWPEdit::TInputs& in = form.Inputs;
-    in.SalinityInputFormat = [this] { return Salting->RGInputFormatSalinity->ItemIndex(); };
-    in.SalinityInputFormatText = [this] {
-        const TRadioGroup* g = Salting->RGInputFormatSalinity;
-        return g->ItemIndex() >= 0 && g->ItemIndex() < g->count() ? g->items().at(g->ItemIndex()) : QString();
+    in.SalinityInputFormat = [this] { return State.Water->SalinityInputFormat(); };
+    in.SalinityInputFormatText = [this] { return InputFormatName(State.Water->SalinityInputFormat()); };
+    in.RelDensityUnitText = [this] {
+        const int u = State.Units.System;
+        return RelDensityCaptions(State.Water->RelDensTempShown(u), u).unit;
     };
-    in.RelDensityUnitText = [this] { return TankSheet->LRelDensityHlp->text(); };
-    in.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+    in.RelDensTemp = [this] { return State.Water->RelDensTemp(); };
     in.Limits = [this] {
         TEntryLimits l;
         l.targets = chartTargetsOf(*TargetSheet);

@@ -4,12 +4,14 @@
 // edits. One instance, owned by the main window and passed by reference; a test makes its own.
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/RecordList.h"
 #include "core/Startup.h"
 #include "core/TankRec.h"
 #include "core/Units.h"
+#include "core/WaterValues.h"
 #include "core/AnimalRec.h"
 #include "core/CalRec.h"
 #include "core/DocuPicRec.h"
@@ -101,6 +103,9 @@ struct AppState {
 
     // The display units the user chose (settings tab 1); changing them converts no stored value.
     TUnitChoice Units;
+    // The tap water, the reference temperature of relative densities, the salinity input format
+    // and tool, the salt shown and the tank's actual values, with their change signals.
+    std::unique_ptr<TWaterValues> Water = std::make_unique<TWaterValues>();
     // The rows of the recipe table (tables/CamRecipes.h) in use by every dosing calculation (the
     // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
     int CurrentCamRecipeNr = 3;

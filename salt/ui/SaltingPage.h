@@ -185,6 +185,12 @@ public:
     // format, the reading's temperature in °C (not for psu readings, which need none) and the
     // tank's Ca, alkalinity (dKH) and Mg.
     void CopyEntryValues(double reading, double tempC, double Ca, double dKH, double Mg);
+    // The values the entry form copied into the water model, shown as if typed.
+    void TakeCopiedActualValues();
+    // The volumes of tank TI (-1: no tank) and what depends on them.
+    void PaintTankVolumes(int TI);
+    // The top-off water of the water model: its pictures and its composition line.
+    void PaintTapWater();
     // Writes the calculation's documentation into the tank's log, saves and uploads it.
     void SaveSaltingDocumentation(const QString& text);
 
@@ -230,11 +236,14 @@ private:
     const TCAM_Recipe& recipeInUse() const;
     void placeTargetLabels();
     void paintTargetPsuLabel(QLabel* label, double psu);
+    // The tank's actual values of the editors into the water model.
+    void keepActualValues();
 
     TPageContext& ctx_;
     const TImageLists& images_;
     mutable QHash<QString, QPointer<QObject>> others_;
     bool basisPainting_ = false;
+    int shownSaltPicture_ = -1; // the row of the salt picture shown
     TInfoSaltingForm* infoSaltingForm_ = nullptr;
     TFSaltdata* saltDataList_ = nullptr;
     TFChooseMTool* chooseMTool_ = nullptr;
