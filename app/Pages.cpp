@@ -7,6 +7,7 @@
 #include "app/TankMenu.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/InfoPage.h"
+#include "core/ui/RelDensityCaptions.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TNewTankForm.h"
@@ -44,6 +45,7 @@
 #include "i18n/ui/UpdateLanguage.h"
 #include "salt/ui/OwnSaltsTab.h"
 #include "salt/ui/SalinityAssistant.h"
+#include "salt/Salinity.h"
 #include "salt/ui/SaltingPage.h"
 #include "journal/WaterParams.h"
 #include "journal/ui/TFormWPEdit.h"
@@ -105,7 +107,7 @@ void TForm1::buildPages() {
         // standard values where they live.
         c.Inputs.UnitSystem = [this] { return State.Units.System; };
         c.Inputs.MeasurementPressure = [this] { return State.MeasurementPressure; };
-        c.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+        c.Inputs.RelDensTemp = [this] { return State.Water->RelDensTemp(); };
         c.Inputs.StdSalinity = [this] { return State.Targets->value(TTargetParam::MyStdSal); };
         c.Inputs.StdDensity = [this] { return State.Targets->value(TTargetParam::MyStdDens); };
         c.Inputs.StdConductivity = [this] { return State.Targets->value(TTargetParam::MyStdCond); };
@@ -113,6 +115,16 @@ void TForm1::buildPages() {
         Late.joinSettings([&c](TPageSteps& steps) { c.JoinSettings(steps); });
         Late.finishPages({Page::Convert});
         c.UpdateUnits();
+        // The unit captions of its relative densities name the reference temperature of the water model.
+        const auto relDensityCaptions = [this, &c] {
+            const int u = State.Units.System;
+            if (u != 1 && u != 2) return;
+            const TRelDensityCaptions captions = RelDensityCaptions(State.Water->RelDensTempShown(u), u);
+            c.SetRelDensityUnitTexts(captions.unit, captions.unitAt25);
+        };
+        for (auto signal : {&TPageEvents::unitsChanged, &TPageEvents::languageChanged}) connect(&Events, signal, &c, relDensityCaptions);
+        connect(State.Water.get(), &TWaterValues::relDensTempChanged, &c, relDensityCaptions);
+        relDensityCaptions();
     });
     Faq.setMaker([this] { return new FaqPage(Pages[Page::Faq], State, InfoForm.get()); }, [this](FaqPage& f) {
         f.RegisterHandlers(Handlers);
@@ -136,12 +148,8 @@ void TForm1::buildPages() {
     });
     Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
-    SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}); },
-                           [this](SalinityAssistant&) {
-                               Late.finishPages({31, 32, 33, 34, 35, 36, 37});
-                               // The salt box shows the salt the salting page shows.
-                               Salting->PaintAssistantSaltBox();
-                           });
+    SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}, ImageLists); },
+                           [this](SalinityAssistant&) { Late.finishPages({31, 32, 33, 34, 35, 36, 37}); });
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
     new ProxyTab(Ctx, SettingsTabs[SettingsTab::Proxy]);
     Dosing = std::make_unique<TDosingContext>();
@@ -161,13 +169,8 @@ void TForm1::buildPages() {
                      {"ImgBalLiqChangeRecipeClick", "ImgCAMRecipeDosingCalcClick", "ImgCAM_settings02Click", "ImgCAM_settings03Click"});
     CamAssistant.setMaker([this] { return new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]); },
                           [this](CamAssistantPages&) { Late.finishPages({Page::CamAssistant, 15}); });
-    // The tank sheet writes the tank's volume into these pages; one made late takes it when made.
-    const auto withTankVolumes = [this](auto* page) {
-        TankSheet->TankVolChange();
-        return page;
-    };
-    LiquidDosing.setMaker(Late.madeLate<LiquidDosingPage>([this, withTankVolumes] {
-                              return withTankVolumes(new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists));
+    LiquidDosing.setMaker(Late.madeLate<LiquidDosingPage>([this] {
+                              return new LiquidDosingPage(Ctx, *Dosing, Pages[Page::CamContinuous], ImageLists);
                           }),
                           [this](LiquidDosingPage& l) {
                               Late.finishPages({Page::CamContinuous});
@@ -179,8 +182,8 @@ void TForm1::buildPages() {
     Late.madeByNames([this] { LiquidDosing.get(); },
                      {"BtnBalLiqCalculateClick", "BtnContainerLabelsClick", "CBBallingIgnoreBalancedDosingLiqClick", "LSwitch2DefineCAMConsumptionClick",
                       "BtnInfoBalLiqContainersClick", "BtnInfoBalLiq_DetermineConsumptionClick", "BtnInfoBalLiq_DosingClick"});
-    Consumption.setMaker(Late.madeLate<ConsumptionPage>([this, withTankVolumes] {
-                             return withTankVolumes(new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists));
+    Consumption.setMaker(Late.madeLate<ConsumptionPage>([this] {
+                             return new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
                          }),
                          [this](ConsumptionPage& c) {
                              Late.finishPages({Page::CamConsumption});
@@ -193,7 +196,7 @@ void TForm1::buildPages() {
                       "PrefillConsumptionByDosage", "CBBallingIgnoreBalancedDosingLiq2Click"});
     CaMgInfoForm.setMaker([this] { return new TCaMgInfoForm(this); });
     FormIonicBalance.setMaker([this] { return new TFormIonicBalance(this); });
-    CaAlkMg.setMaker(Late.madeLate<CaAlkMgPage>([this, withTankVolumes] {
+    CaAlkMg.setMaker(Late.madeLate<CaAlkMgPage>([this] {
                          auto* p = new CaAlkMgPage(Ctx, *Dosing, Pages[Page::CamCorrect], ImageLists);
                          p->RecipeAdaptationClick = [this] { RecipeInUse->RG_Ca_Alk_AdaptationClick(); };
                          p->ShowCaMgInfo = [this](const TOneOffResult& r) { CaMgInfoForm->ShowFor(r); };
@@ -205,7 +208,7 @@ void TForm1::buildPages() {
                          const TTargetValues& t = *State.Targets;
                          p->TakeTargets(t.value(TTargetParam::MyStdCa), t.value(TTargetParam::MyStdKh), t.value(TTargetParam::MyStdALk),
                                         t.value(TTargetParam::MyStdAlkPPM));
-                         return withTankVolumes(p);
+                         return p;
                      }),
                      [this](CaAlkMgPage&) { Late.finishPages({Page::CamCorrect}); });
     Late.runWhenBuilt(CaAlkMg, {"FourZoneModell", "Clear4ZoneDisplay", "PaintWarnings", "PaintBallingAlkalinityControls", "RePaint4ZoneDiagram", "ColumnDisplaySGridDosing1x",
@@ -259,19 +262,19 @@ void TForm1::buildPages() {
                            Late.finishPages({4, 5, 6, 7, 8, 9, 10});
                            a.PaintStationTitles(); // they follow the hints the bindings gave
                        });
-    NutrientReduction.setMaker(Late.madeLate<NoPoXPage>([this, withTankVolumes] { return withTankVolumes(new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists)); }),
+    NutrientReduction.setMaker(Late.madeLate<NoPoXPage>([this] { return new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists); }),
                                [this](NoPoXPage&) { Late.finishPages({Page::NutrientReduceRecipe}); });
     Late.runWhenBuilt(NutrientReduction, {"CBNoPOXChange", "ComboNoPoX_NLevelChange", "SENoPoX_Amount_StocksolutionChange"});
-    NutrientRaising.setMaker(Late.madeLate<NutrientRaisePage>([this, withTankVolumes] { return withTankVolumes(new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts])); }),
+    NutrientRaising.setMaker(Late.madeLate<NutrientRaisePage>([this] { return new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts]); }),
                              [this](NutrientRaisePage&) { Late.finishPages({Page::NutrientRaiseSalts}); });
     Late.runWhenBuilt(NutrientRaising, {"ComboRaiseNO3Change", "ComboRaisePO4Change", "SERaiseNO3Change", "SERaisePo4Change"});
     NutrientChecking.setMaker(Late.madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
                               [this](NutrientCheckPage&) { Late.finishPages({Page::NutrientCheck}); });
     Late.runWhenBuilt(NutrientChecking, {"NutrientCheck"});
-    CaReactor.setMaker(Late.madeLate<CaReactorPage>([this, withTankVolumes] { return withTankVolumes(new CaReactorPage(Ctx, Pages[20])); }),
+    CaReactor.setMaker(Late.madeLate<CaReactorPage>([this] { return new CaReactorPage(Ctx, Pages[20]); }),
                        [this](CaReactorPage&) { Late.finishPages({20}); });
     Late.runWhenBuilt(CaReactor, {"RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick"});
-    Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this, withTankVolumes] { return withTankVolumes(new KalkwasserPage(Ctx, Pages[24])); }),
+    Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this] { return new KalkwasserPage(Ctx, Pages[24]); }),
                         [this](KalkwasserPage&) { Late.finishPages({24}); });
     Late.runWhenBuilt(Kalkwasser, {"CKalkTypeSelectChange", "SEKalkMixVolChange", "SEKalkCaRaiseChange"});
     CaXInfo.setMaker([this] { return new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]}); },
@@ -318,6 +321,7 @@ ISaltingPage& TForm1::saltingPage() { return *Salting; }
 
 IFaqPage& TForm1::faqPage() { return *Faq; }
 ITargetsSheet& TForm1::targetsSheet() { return *TargetSheet; }
+ITanksTab& TForm1::tanksTab() { return *TankSheet; }
 
 void TForm1::BuildPage(int page) {
     switch (page) {
@@ -389,7 +393,7 @@ void TForm1::wireDosing() {
     d.CaAlkAdaptation = [this] { return RecipeInUse->CaAlkAdaptation(); };
     d.DoseDaily = [this] { RecipeSettings->DoseDaily(); };
     d.SalinityReadings = [this] {
-        return TSalinityReadings{Salting->RGInputFormatSalinity->ItemIndex(), Salting->Values.ActualSalinityPsu,
+        return TSalinityReadings{State.Water->SalinityInputFormat(), Salting->Values.ActualSalinityPsu,
                                  Salting->Values.TargetSalinityPsu};
     };
     d.ChosenSalt = [this] {
@@ -414,8 +418,8 @@ void TForm1::wireDosing() {
 
 void TForm1::wireJournal(WaterParamsPage& page) {
     // The journal reads the reference temperature, the display scale and the targets' ranges.
-    page.Inputs.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
-    page.Inputs.SalinityInputFormat = [this] { return Settings.RGInputFormatSalinity; };
+    page.Inputs.RelDensTemp = [this] { return State.Water->RelDensTemp(); };
+    page.Inputs.SalinityInputFormat = [this] { return State.Water->SalinityInputFormat(); };
     page.Inputs.ScreenScalePercent = [this] { return ScreenScalePercent; };
     page.Inputs.ChartTargets = [this] { return chartTargetsOf(*State.Targets); };
     // The journal page opens the entry form.
@@ -429,13 +433,13 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
     // The form reads the salinity page, the tank sheet, the targets sheet, the journal page and
     // the reference-solution tab; the tab until it is made as it will show.
     TFormWPEdit::TInputs& in = form.Inputs;
-    in.SalinityInputFormat = [this] { return Salting->RGInputFormatSalinity->ItemIndex(); };
-    in.SalinityInputFormatText = [this] {
-        const TRadioGroup* g = Salting->RGInputFormatSalinity;
-        return g->ItemIndex() >= 0 && g->ItemIndex() < g->count() ? g->items().at(g->ItemIndex()) : QString();
+    in.SalinityInputFormat = [this] { return State.Water->SalinityInputFormat(); };
+    in.SalinityInputFormatText = [this] { return InputFormatName(State.Water->SalinityInputFormat()); };
+    in.RelDensityUnitText = [this] {
+        const int u = State.Units.System;
+        return RelDensityCaptions(State.Water->RelDensTempShown(u), u).unit;
     };
-    in.RelDensityUnitText = [this] { return TankSheet->LRelDensityHlp->text(); };
-    in.RelDensTemp = [this] { return LinkedValue(TankSheet->SERelDensTemp); };
+    in.RelDensTemp = [this] { return State.Water->RelDensTemp(); };
     in.Limits = [this] {
         TEntryLimits l;
         l.targets = chartTargetsOf(*State.Targets);

@@ -81,6 +81,7 @@ public:
     IFaqPage& faqPage() override;
     // The pages that follow the window's events through their contract, in the order they were made.
     TPageList PageList;
+    ITanksTab& tanksTab() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.

@@ -12,6 +12,7 @@
 #include "core/TankRec.h"
 #include "core/TargetValues.h"
 #include "core/Units.h"
+#include "core/WaterValues.h"
 #include "core/AnimalRec.h"
 #include "core/CalRec.h"
 #include "core/DocuPicRec.h"
@@ -106,6 +107,9 @@ struct AppState {
     TUnitChoice Units;
     // The targets and ranges of the targets sheet, which every page reads.
     std::unique_ptr<TTargetValues> Targets = std::make_unique<TTargetValues>();
+    // The tap water, the reference temperature of relative densities, the salinity input format
+    // and tool, the salt shown and the tank's actual values, with their change signals.
+    std::unique_ptr<TWaterValues> Water = std::make_unique<TWaterValues>();
     // The rows of the recipe table (tables/CamRecipes.h) in use by every dosing calculation (the
     // start-up replaces the initial 3 before use) and of the consumption-by-dosage panel.
     int CurrentCamRecipeNr = 3;

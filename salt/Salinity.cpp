@@ -115,6 +115,11 @@ const TInputFormatSpec* InputFormatSpec(int format) {
     return format >= FormatPsu && format <= FormatRelDensity ? &kFormats[format] : nullptr;
 }
 
+QString InputFormatName(int format) {
+    static constexpr int rows[] = {22, 23, 24, 229};
+    return InputFormatSpec(format) ? UiText(rows[format]) : QString();
+}
+
 double StoredOrStandard(int format, double stored) {
     const TInputFormatSpec* spec = InputFormatSpec(format);
     return spec && !(stored > 0) ? spec->standard : stored;

@@ -51,6 +51,9 @@ struct TInputFormatSpec {
 };
 // nullptr for an index that is no format.
 const TInputFormatSpec* InputFormatSpec(int format);
+// The name of a format as its choice on the tank sheet shows it, in the current language; empty
+// for an index that is no format.
+QString InputFormatName(int format);
 // A stored reading of the format, or the format's standard value when it is not above 0.
 double StoredOrStandard(int format, double stored);
 // The tank's stored actual and target reading of the format.

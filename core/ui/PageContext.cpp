@@ -1,6 +1,11 @@
 #include "core/ui/PageContext.h"
 
+#include <QLabel>
+
 #include "core/AppState.h"
+#include "core/Numbers.h"
+#include "core/Units.h"
+#include "core/ui/UnitSettings.h"
 #include "storage/TankSyncServices.h"
 
 TNotices::TNotices() : Show([](const QString& text, TMsgDlgType type) { MessageDlg(text, type, mbOK); }) {}
@@ -69,4 +74,39 @@ void MarkCurrentTankChanged(TPageContext& ctx) {
     if (s.TankCount == 0 || !isSlot(i)) return;
     s.TankList[static_cast<size_t>(i)].HasChanged = true;
     GUI2TankDataNimbo(ctx, i);
+}
+
+int VolumesTank(const AppState& state) {
+    if (state.TankCount <= 0) return -1;
+    const int i = state.SelectedTankIndex;
+    return isSlot(i) ? i : -2;
+}
+
+void ShowTankVolumes(TPageContext& ctx) {
+    const int TI = VolumesTank(ctx.State);
+    if (TI >= -1) Q_EMIT ctx.Events.tankVolumesShown(TI);
+}
+
+QString TankVolumeHeader(double litres, int unitSystem) {
+    return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) + QStringLiteral(" gal")
+                           : FormatRealFixed(litres, 1) + QStringLiteral(" L");
+}
+
+void ShowTankVolumeLabels(QLabel* litres, QLabel* gallons, const AppState& state, int TI) {
+    if (!isSlot(TI)) {
+        litres->setText(QStringLiteral("---"));
+        gallons->setText(QStringLiteral("---"));
+        return;
+    }
+    const double vol = state.TankList[static_cast<size_t>(TI)].Vol;
+    litres->setText(FormatRealFixed(vol, 0));
+    gallons->setText(FormatRealFixed(Liter2Gal(vol), 1));
+}
+
+bool ShowTankVolumeEditors(TFloatSpinEdit* litres, TFloatSpinEdit* gallons, const AppState& state, int TI) {
+    if (!isSlot(TI)) return false;
+    const double vol = state.TankList[static_cast<size_t>(TI)].Vol;
+    SetLinked(litres, vol);
+    SetLinked(gallons, Liter2Gal(vol));
+    return true;
 }

@@ -15,7 +15,10 @@
 #include "core/ui/StepList.h"
 
 class ITargetsSheet;
+class ITanksTab;
 class QFrame;
+class QLabel;
+class TFloatSpinEdit;
 class QWidget;
 struct AppState;
 struct TSettingsModel;
@@ -32,6 +35,9 @@ Q_SIGNALS:
     void currentTankChanged(int TI);
     // The tank list changed: a tank added, renamed, deleted or its volumes edited.
     void tankListChanged();
+    // The calculator pages show the volumes of tank TI anew (-1: there is no tank) and rerun what
+    // depends on them: after a tank switch, in other units, for another kind of salt.
+    void tankVolumesShown(int TI);
     // The unit system, the alkalinity unit or the dosing unit changed; values stay as stored.
     void unitsChanged();
     // The texts of the current language have been applied to the window.
@@ -127,6 +133,8 @@ public:
     virtual void runPaintStage() = 0;
     // Shows the texts of the current language (the language application, or the window's own).
     virtual void applyLanguage() = 0;
+    // The calls into the tank sheet.
+    virtual ITanksTab& tanksTab() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired
@@ -196,3 +204,18 @@ void GUI2TankDataNimbo(TPageContext& ctx, int TI);
 // The per-tank edit: a change of a value of the current tank marks it changed and copies the
 // pages into its record (the GUI2TankDataNimbo steps).
 void MarkCurrentTankChanged(TPageContext& ctx);
+
+// The tank whose volumes the calculator pages show, the one chosen in the tank chooser: -1 when
+// there is no tank, -2 while the choice names none (then nothing is shown anew). A page made on
+// its first show starts from it.
+int VolumesTank(const AppState& state);
+// Has the calculator pages show the volumes of that tank anew (TPageEvents::tankVolumesShown).
+void ShowTankVolumes(TPageContext& ctx);
+// A tank's volume as the calculator pages' headers show it: "500.0 L", in US units "132.1 gal".
+QString TankVolumeHeader(double litres, int unitSystem);
+// The volume of tank TI in whole litres and in gallons with one decimal in the two labels of a
+// dosing page; "---" in both for TI -1 (no tank).
+void ShowTankVolumeLabels(QLabel* litres, QLabel* gallons, const AppState& state, int TI);
+// The volume of tank TI into a dosing page's two linked editors (their handlers run as for a
+// value set by code); false, with nothing set, when TI names no slot.
+bool ShowTankVolumeEditors(TFloatSpinEdit* litres, TFloatSpinEdit* gallons, const AppState& state, int TI);

@@ -236,37 +236,15 @@ constexpr int kRowImportFailed = 805;
 constexpr int kRowChangeMasterData = 1787;
 constexpr int kRowPictureTitle = 548;
 constexpr int kRowPictureFilter = 474;
-constexpr int kRowMadeOf = 1484;
-constexpr int kRowFreshWaterVolume = 1482;
-constexpr int kRowSaltWaterVolume = 1462;
-constexpr int kRowDesiredSaltWater = 1483;
 constexpr int kRowAddNewTank = 905;
-
-// The controls of other pages this tab writes into or shows, and the handlers it reruns.
-const TNameTable kOtherPages(TNameKind::Control, "the tank sheet",
-    {"Img_FreshwaterSalting01", "Img_FreshwaterSaltingTank01", "Img_FreshwaterSalting02", "Img_FreshwaterSaltingTank02", "LTapwaterInfoTxt", "LTapwaterInfo", "LSWLiter",
-     "LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq", "SENRaiseInLiter", "SENRaiseInGal", "LFW_Header",
-     "LSW_Header", "LCaXTankvol", "LKalkTankVol", "LFW_HeaderInfo", "LFW_HeaderInfoTotal", "LFWMixed_Header",
-     "BorderSalChangeWCVol", "SEBalConsumptionVolInLiter", "SEBalConsumptionVolInGal", "SENoPoX_TanksizeInLiter",
-     "SENoPoX_TanksizeInGal"});
-const TNameTable kRerunHandlers(TNameKind::Handler, "the tank sheet",
-    {"SERelDensTempChange", "SERelDensTempFChange", "SERaiseNO3Change", "SERaisePo4Change", "ComboNoPoX_NLevelChange",
-     "UpdateDisplaySalting", "BallingLiqClearCalc"});
-const TNameRef kCurrentSaltType(TNameKind::Text, "CurrentSaltType");
 
 // Copy steps of the tank sheet (the order of the copies between a tank and the pages).
 constexpr int kStepTankSheet = 100;
 constexpr int kStepTopOffWater = 300;
 constexpr int kStepRecipe = 500;
 
-
 QString volumeText(double litres, int unitSystem) {
     return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
-}
-
-QString volumeHeader(double litres, int unitSystem) {
-    return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) + QStringLiteral(" gal")
-                           : FormatRealFixed(litres, 1) + QStringLiteral(" L");
 }
 
 } // namespace
@@ -334,25 +312,26 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     steps.GUI2TankDataNimbo.add(kStepRecipe, [this](int TI) {
         ctx_.State.TankList[static_cast<size_t>(TI)].ballingInt = BoundedCamRecipeNr(ctx_.State.CurrentCamRecipeNr);
     });
+    // The settings file keeps the values of the water model; this tab shows what the model holds.
     steps.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
+        const TWaterValues& w = *ctx_.State.Water;
         m.TankChooser = TankNames();
-        m.SERelDensTemp = LinkedValue(SERelDensTemp);
-        m.SERelDensTempF = LinkedValue(SERelDensTempF);
-        m.SE_TapwaterKH = LinkedValue(SE_TapwaterKH);
-        m.RGFreshwater = RGFreshwater->ItemIndex();
-        m.SE_TapwaterCa = RoundToInt(SE_TapwaterCa->Value());
-        m.SE_TapwaterMg = RoundToInt(SE_TapwaterMg->Value());
+        m.SERelDensTemp = w.RelDensTemp();
+        m.SERelDensTempF = w.RelDensTempF();
+        m.SE_TapwaterKH = w.TapwaterKH();
+        m.RGFreshwater = w.Freshwater();
+        m.SE_TapwaterCa = RoundToInt(w.TapwaterCa());
+        m.SE_TapwaterMg = RoundToInt(w.TapwaterMg());
     });
     steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel& m) {
         ctx_.State.TankCount = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);
-        SetLinked(SERelDensTemp, m.SERelDensTemp);
-        SetLinked(SERelDensTempF, m.SERelDensTempF);
-        if (m.RGFreshwater == 0 || m.RGFreshwater == 1) RGFreshwater->setItemIndex(m.RGFreshwater);
-        SetLinked(SE_TapwaterCa, m.SE_TapwaterCa);
-        SetLinked(SE_TapwaterMg, m.SE_TapwaterMg);
-        SetLinked(SE_TapwaterKH, m.SE_TapwaterKH);
-        SetLinked(SE_TapwatermEq, dKH2Alkalinity(m.SE_TapwaterKH));
-        SetLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(m.SE_TapwaterKH));
+        TWaterValues& w = *ctx_.State.Water;
+        w.setRelDensTemp(m.SERelDensTemp, m.SERelDensTempF);
+        w.setTapWater(m.RGFreshwater == 0 || m.RGFreshwater == 1 ? m.RGFreshwater : w.Freshwater(), m.SE_TapwaterCa, m.SE_TapwaterKH,
+                      m.SE_TapwaterMg);
+        // The editors show the model whether its signals ran or not (a value read may equal the one held).
+        paintRelDensTemp();
+        paintTapWater();
     });
     // The paint stage makes the tank of the last run current; closing saves its journal files.
     steps.PaintStage.add(kStepTankSheet, [this] {
@@ -365,17 +344,21 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
 
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
         PaintRelDensityHelp();
-        // The tank's volumes and the composition line are shown in the units their captions name.
+        // The tank's volumes are shown in the units their captions name, here and on the calculator pages.
         if (CBoxMyTanks->count() > 0) PaintTankVolumes(CBoxMyTanks->ItemIndex());
         UpdateDisplayFreshwater();
+        TankVolChange();
     });
+    // The holders of the reference temperature's captions follow the language; the editors follow
+    // the water model when another page (the measuring-tool chooser) sets the temperature.
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TanksTab::PaintRelDensityHelp);
+    connect(ctx_.State.Water.get(), &TWaterValues::relDensTempChanged, this, &TanksTab::paintRelDensTemp);
 
     // What the language application, the settings loader and the other pages rerun.
     const std::pair<const char*, void (TanksTab::*)()> handlers[] = {
         {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater}, {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
-        {"TankVolChange", &TanksTab::TankVolChange},                     {"PaintBtnAddTankNimbo", &TanksTab::PaintBtnAddTankNimbo},
-        {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},       {"Change2MyTank", &TanksTab::Change2MyTank},
-        {"PaintRelDensityHelp", &TanksTab::PaintRelDensityHelp},
+        {"PaintBtnAddTankNimbo", &TanksTab::PaintBtnAddTankNimbo},       {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},
+        {"Change2MyTank", &TanksTab::Change2MyTank},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
     ctx_.Handlers.setHandler(QStringLiteral("SaveIniAndSychronize_tanks_2Nimbo"), [this] { SaveIniAndSychronize_tanks_2Nimbo(false); });
@@ -685,6 +668,39 @@ void TanksTab::paintTankSettings(TTAnkRec& t) {
     SetLinked(SE_TapwaterKH, t.TapWaterKH);
     SetLinked(SE_TapwatermEq, dKH2Alkalinity(t.TapWaterKH));
     SetLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(t.TapWaterKH));
+    storeWater();
+    storeRelDensTemp();
+}
+
+// --- The water model -------------------------------------------------------------------------
+
+void TanksTab::storeWater() {
+    ctx_.State.Water->setTapWater(RGFreshwater->ItemIndex(), LinkedValue(SE_TapwaterCa), LinkedValue(SE_TapwaterKH),
+                                  LinkedValue(SE_TapwaterMg));
+}
+
+void TanksTab::storeRelDensTemp() { ctx_.State.Water->setRelDensTemp(LinkedValue(SERelDensTemp), LinkedValue(SERelDensTempF)); }
+
+// The editors in the order a settings file gives them: the change handlers run as for a value read.
+void TanksTab::paintRelDensTemp() {
+    const TWaterValues& w = *ctx_.State.Water;
+    const double c = w.RelDensTemp(), f = w.RelDensTempF();
+    SetLinked(SERelDensTemp, c);
+    SetLinked(SERelDensTempF, f);
+    storeRelDensTemp();
+}
+
+void TanksTab::paintTapWater() {
+    const TWaterValues& w = *ctx_.State.Water;
+    const int freshwater = w.Freshwater();
+    const double ca = w.TapwaterCa(), kh = w.TapwaterKH(), mg = w.TapwaterMg();
+    if (freshwater == 0 || freshwater == 1) RGFreshwater->setItemIndex(freshwater);
+    SetLinked(SE_TapwaterCa, ca);
+    SetLinked(SE_TapwaterMg, mg);
+    SetLinked(SE_TapwaterKH, kh);
+    SetLinked(SE_TapwatermEq, dKH2Alkalinity(kh));
+    SetLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(kh));
+    storeWater();
 }
 
 void TanksTab::takeTankSettings(TTAnkRec& t) const {
@@ -782,6 +798,16 @@ void TanksTab::Change2MyTank() {
     ctx_.Host.jumpToSettings(SettingsTab::Tanks, {BorderChangeTankData});
 }
 
+void TanksTab::showTapWater() {
+    // Each border frames the client area of its group.
+    const std::pair<QFrame*, QWidget*> frames[] = {{BorderTapwaterData01, GBFreshWater}, {BorderTapwaterData02, PanTapwaterData}};
+    for (const auto& [border, group] : frames) {
+        const QPoint at = group->mapTo(border->parentWidget(), group->contentsRect().topLeft());
+        border->setGeometry(QRect(at, group->contentsRect().size()));
+    }
+    ctx_.Host.jumpToSettings(SettingsTab::Tanks, {BorderTapwaterData01, BorderTapwaterData02});
+}
+
 void TanksTab::PaintBtnAddTankNimbo() {
     BtnAddTankNimbo->setVisible(ctx_.Sync->NimboLoggedIn() && ctx_.State.Connection.NimboTankCount == 0);
 }
@@ -827,42 +853,33 @@ void TanksTab::RGFreshwaterClick() {
     const bool purified = RGFreshwater->ItemIndex() == 0;
     ImgTreatedWater->setVisible(purified);
     PanROWater->setVisible(purified);
-    QWidget* root = ctx_.Host.window();
-    for (const char* n : {"Img_FreshwaterSalting01", "Img_FreshwaterSaltingTank01"}) SetVisibleOf(root, QString::fromLatin1(n), purified);
     Img_Freshwater->setVisible(!purified);
     PanTapwaterData->setVisible(!purified);
     ImgTapWaterWarn->setVisible(!purified);
-    for (const char* n : {"Img_FreshwaterSalting02", "Img_FreshwaterSaltingTank02"}) SetVisibleOf(root, QString::fromLatin1(n), !purified);
     UpdateDisplayFreshwater();
     MarkCurrentTankChanged(ctx_);
 }
 
-void TanksTab::UpdateDisplayFreshwater() {
-    const int item = RGFreshwater->ItemIndex();
-    const QString water = item >= 0 && item < RGFreshwater->count() ? RGFreshwater->button(item)->text() : QString();
-    QWidget* root = ctx_.Host.window();
-    SetCaptionOf(root, QStringLiteral("LTapwaterInfoTxt"), UiText(kRowMadeOf) + QLatin1Char(' ') + water);
-    SetVisibleOf(root, QStringLiteral("LTapwaterInfo"), item == 1);
-    SetCaptionOf(root, QStringLiteral("LTapwaterInfo"), CAMvalues2Str(SE_TapwaterCa->Value(), LinkedValue(SE_TapwaterKH), SE_TapwaterMg->Value(), ctx_.State.Units));
-}
+// The water model takes the editors; the pages that show the top-off water follow it.
+void TanksTab::UpdateDisplayFreshwater() { storeWater(); }
 
 // The reference temperature: the editor of the unit system in use mirrors its twin; the
 // salinity pages add their own reaction by name.
 void TanksTab::SERelDensTempChange() {
     if (ctx_.State.Units.System == 1) MirrorLinked(SERelDensTempF, Celsius2Fahrenheit(LinkedValue(SERelDensTemp)));
     PaintRelDensityHelp();
-    ctx_.Handlers.run(QStringLiteral("SERelDensTempChange"));
+    storeRelDensTemp();
     MarkCurrentTankChanged(ctx_);
 }
 
 void TanksTab::SERelDensTempFChange() {
     if (ctx_.State.Units.System == 2) MirrorLinked(SERelDensTemp, Fahrenheit2Celsius(LinkedValue(SERelDensTempF)));
     PaintRelDensityHelp();
-    ctx_.Handlers.run(QStringLiteral("SERelDensTempFChange"));
+    storeRelDensTemp();
     MarkCurrentTankChanged(ctx_);
 }
 
-// The holders and the converter's copies of them show the reference temperature of the unit system.
+// The hidden holders show the reference temperature of the unit system (the language bindings copy them).
 void TanksTab::PaintRelDensityHelp() {
     const int unitSystem = ctx_.State.Units.System;
     if (unitSystem != 1 && unitSystem != 2) return;
@@ -870,48 +887,17 @@ void TanksTab::PaintRelDensityHelp() {
     const TRelDensityCaptions c = RelDensityCaptions(LinkedValue(temp), unitSystem);
     LRelDensityHlp->setText(c.unit);
     LRelDensityHlp2->setText(c.unitAt25);
-    QWidget* root = ctx_.Host.window();
-    SetCaptionOf(root, QStringLiteral("LRelDensityUnity"), c.unit);
-    SetCaptionOf(root, QStringLiteral("LRelDensityUnityT"), c.unitAt25);
 }
 
 // --- Tank volumes on the calculator pages -----------------------------------------------------
 
+// Each calculator page shows the volumes itself and reruns what depends on them.
 void TanksTab::TankVolChange() {
-    QWidget* root = ctx_.Host.window();
     if (CBoxMyTanks->count() == 0) {
-        SetCaptionOf(root, QStringLiteral("LSWLiter"), QStringLiteral("500"));
-        for (const char* n : {"LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq"})
-            SetCaptionOf(root, QString::fromLatin1(n), QStringLiteral("---"));
-        SetLinkedOf(root, "SENRaiseInLiter", 0);
-        SetLinkedOf(root, "SENRaiseInGal", 0);
-        ctx_.Handlers.run(QStringLiteral("SERaiseNO3Change"));
-        ctx_.Handlers.run(QStringLiteral("SERaisePo4Change"));
+        Q_EMIT ctx_.Events.tankVolumesShown(-1);
         return;
     }
     const int i = CBoxMyTanks->ItemIndex();
     if (i < 0 || i >= MaxTanks) return;
-    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(i)];
-    SetCaptionOf(root, QStringLiteral("LFW_Header"), volumeHeader(t.WWvol, ctx_.State.Units.System));
-    for (const char* n : {"LSW_Header", "LCaXTankvol", "LKalkTankVol"}) SetCaptionOf(root, QString::fromLatin1(n), volumeHeader(t.Vol, ctx_.State.Units.System));
-
-    QString saltType;
-    const bool liquidSalt = ctx_.Handlers.text(kCurrentSaltType, saltType) && saltType.toInt() == 1;
-    SetCaptionOf(root, QStringLiteral("LFW_HeaderInfo"), UiText(liquidSalt ? kRowDesiredSaltWater : kRowFreshWaterVolume));
-    SetCaptionOf(root, QStringLiteral("LFW_HeaderInfoTotal"), liquidSalt ? QString() : UiText(kRowSaltWaterVolume));
-    SetVisibleOf(root, QStringLiteral("LFWMixed_Header"), !liquidSalt);
-    auto* frame = FindNamed<QWidget>(root, QStringLiteral("BorderSalChangeWCVol"));
-    auto* bottom = FindNamed<QWidget>(root, liquidSalt ? QStringLiteral("LFW_Header") : QStringLiteral("LFWMixed_Header"));
-    if (frame && bottom) frame->resize(frame->width(), bottom->y() + bottom->height() - 4);
-
-    for (const char* n : {"LSWLiterBal", "LSWLiterBalLiq"}) SetCaptionOf(root, QString::fromLatin1(n), FormatRealFixed(t.Vol, 0));
-    for (const char* n : {"LSWGalBal", "LSWGalBalLiq"}) SetCaptionOf(root, QString::fromLatin1(n), FormatRealFixed(Liter2Gal(t.Vol), 1));
-    for (const auto& [litres, gallons] : {std::pair{"SEBalConsumptionVolInLiter", "SEBalConsumptionVolInGal"},
-                                          std::pair{"SENoPoX_TanksizeInLiter", "SENoPoX_TanksizeInGal"},
-                                          std::pair{"SENRaiseInLiter", "SENRaiseInGal"}}) {
-        SetLinkedOf(root, litres, t.Vol);
-        SetLinkedOf(root, gallons, Liter2Gal(t.Vol));
-    }
-    for (const char* n : {"SERaiseNO3Change", "SERaisePo4Change", "ComboNoPoX_NLevelChange", "UpdateDisplaySalting", "BallingLiqClearCalc"})
-        ctx_.Handlers.run(QString::fromLatin1(n));
+    Q_EMIT ctx_.Events.tankVolumesShown(i);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The tank sheet (settings tab 4): the tank chooser and its badge, the add picture, the
 // master-data panel of the current tank with its picture, the top-off water group and the
-// reference temperature of relative-density readings; and the tank list's operations: adding,
-// editing and deleting tanks, the switch of the current tank and the save of its files.
+// reference temperature of relative-density readings, which it keeps in the water model
+// (AppState::Water); and the tank list's operations: adding, editing and deleting tanks, the
+// switch of the current tank and the save of its files.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/TanksTabCalls.h"
 
 class QFrame;
 class QGroupBox;
@@ -25,7 +27,7 @@ class TRadioGroup;
 class TTankQSelectorForm;
 struct TTAnkRec;
 
-class TanksTab : public QObject {
+class TanksTab : public QObject, public ITanksTab {
     Q_OBJECT
 public:
     TanksTab(TPageContext& ctx, QWidget* tab);
@@ -113,6 +115,8 @@ public:
     void ImgTankImageDeleteClick();
     // The jump from a calculator page's volume to the tank sheet.
     void Change2MyTank();
+    // The jump from the salting page's tap-water line to the top-off water.
+    void showTapWater() override;
     // Uploads the changed tanks when logged in, then saves the settings file.
     void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks);
     // The tank names in chooser order.
@@ -125,7 +129,7 @@ public:
     // Saves the measurements, pictures and animals in memory into the folder of the tank they were
     // loaded for (each writes only what changed); nothing when that tank is gone.
     void SaveTankLocalData();
-    // Shows the current tank's volumes on the calculator pages and reruns what depends on them.
+    // Has the calculator pages show the chosen tank's volumes and rerun what depends on them.
     void TankVolChange();
     // Shows BtnAddTankNimbo while logged in to an account that holds no tank.
     void PaintBtnAddTankNimbo();
@@ -138,6 +142,7 @@ public:
     void SE_TapwaterCaChange();
     void SE_TapwaterMgChange();
     void RGFreshwaterClick();
+    // The water model takes the top-off water's editors.
     void UpdateDisplayFreshwater();
     void SERelDensTempChange();
     void SERelDensTempFChange();
@@ -149,6 +154,11 @@ private:
     void paintTank(int TI);
     void paintTankSettings(TTAnkRec& t);
     void takeTankSettings(TTAnkRec& t) const;
+    // The water model from the editors, and the editors from the model.
+    void storeWater();
+    void storeRelDensTemp();
+    void paintTapWater();
+    void paintRelDensTemp();
 
     TPageContext& ctx_;
     TNewTankForm* newTankForm_ = nullptr;

@@ -165,6 +165,14 @@ CaAlkMgPage::CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* pag
     ColumnDisplaySGridDosing1x();
     FourZoneModell();
     LBal1xAdapat_Switch2DryClick();
+    // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
+    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &CaAlkMgPage::ShowTankVolume);
+    ShowTankVolume(VolumesTank(ctx_.State));
+}
+
+// The chosen tank's volume.
+void CaAlkMgPage::ShowTankVolume(int TI) {
+    if (TI >= -1 && TI < MaxTanks) ShowTankVolumeLabels(LSWLiterBal, LSWGalBal, ctx_.State, TI);
 }
 
 // --- Building -------------------------------------------------------------------------------

@@ -29,6 +29,8 @@ class CaAlkMgPage : public QObject {
     Q_OBJECT
 public:
     CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
+    // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
+    void ShowTankVolume(int TI);
 
     QLabel *LHeaderBalling, *LHeaderBalling1xAdaptationInfo;
     // The recipe in use and the tank.

@@ -42,6 +42,14 @@ CaReactorPage::CaReactorPage(TPageContext& ctx, QWidget* page) : QObject(page), 
     setObjectName(QStringLiteral("CaReactorPage"));
     build(page);
     join();
+    // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
+    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &CaReactorPage::ShowTankVolume);
+    ShowTankVolume(VolumesTank(ctx_.State));
+}
+
+// The chosen tank's volume (kept without a tank).
+void CaReactorPage::ShowTankVolume(int TI) {
+    if (TI >= 0 && TI < MaxTanks) LCaXTankvol->setText(TankVolumeHeader(ctx_.State.TankList[static_cast<size_t>(TI)].Vol, ctx_.State.Units.System));
 }
 
 void CaReactorPage::build(QWidget* page) {

@@ -20,6 +20,8 @@ class CaReactorPage : public QObject {
     Q_OBJECT
 public:
     CaReactorPage(TPageContext& ctx, QWidget* page);
+    // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
+    void ShowTankVolume(int TI);
 
     TFloatSpinEdit *CaX_Measure_ml, *CaX_Measure_mins;
     TFloatSpinEdit *SECaX_Measure_ReactorCa, *SECaX_Measure_TankCa;

@@ -68,7 +68,13 @@ ConsumptionPage::ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, QWid
     SEMgDefStartChange();
     SEBalConsumptionVolInLiterChange();
     RGCAMConsumptionEstimationClick();
+    // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
+    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &ConsumptionPage::ShowTankVolume);
+    ShowTankVolume(VolumesTank(ctx_.State));
 }
+
+// The chosen tank's volume (kept without a tank).
+void ConsumptionPage::ShowTankVolume(int TI) { ShowTankVolumeEditors(SEBalConsumptionVolInLiter, SEBalConsumptionVolInGal, ctx_.State, TI); }
 
 // --- Building -------------------------------------------------------------------------------
 

@@ -28,6 +28,8 @@ class ConsumptionPage : public QObject {
     Q_OBJECT
 public:
     ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
+    // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
+    void ShowTankVolume(int TI);
 
     QLabel* LHeaderDetConsumption;
     QPushButton *BtnCAMConsumptionByMeasuring, *BtnCAMConsumptionByDosage, *BtnCAMConsumptionByEstimation;

@@ -46,6 +46,14 @@ KalkwasserPage::KalkwasserPage(TPageContext& ctx, QWidget* page) : QObject(page)
     setObjectName(QStringLiteral("KalkwasserPage"));
     build(page);
     join();
+    // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
+    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &KalkwasserPage::ShowTankVolume);
+    ShowTankVolume(VolumesTank(ctx_.State));
+}
+
+// The chosen tank's volume (kept without a tank).
+void KalkwasserPage::ShowTankVolume(int TI) {
+    if (TI >= 0 && TI < MaxTanks) LKalkTankVol->setText(TankVolumeHeader(ctx_.State.TankList[static_cast<size_t>(TI)].Vol, ctx_.State.Units.System));
 }
 
 void KalkwasserPage::build(QWidget* page) {

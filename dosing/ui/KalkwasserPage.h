@@ -19,6 +19,8 @@ class KalkwasserPage : public QObject {
     Q_OBJECT
 public:
     KalkwasserPage(TPageContext& ctx, QWidget* page);
+    // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
+    void ShowTankVolume(int TI);
 
     TFloatSpinEdit *SEKalkCaRaise, *SEKalkAlkRaise, *SEKalkAlkRaiseMeq, *SEKalkAlkRaisePPM;
     TFloatSpinEdit *SEKalkMixVol, *SEKalkMixVolGal;

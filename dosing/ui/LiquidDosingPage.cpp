@@ -69,6 +69,16 @@ LiquidDosingPage::LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, QW
     SECaPerDayChange();
     SEAlkPerDayChange();
     SEMgPerDayChange();
+    // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
+    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &LiquidDosingPage::ShowTankVolume);
+    ShowTankVolume(VolumesTank(ctx_.State));
+}
+
+// The chosen tank's volume; a calculation for another volume is cleared.
+void LiquidDosingPage::ShowTankVolume(int TI) {
+    if (TI < -1 || TI >= MaxTanks) return;
+    ShowTankVolumeLabels(LSWLiterBalLiq, LSWGalBalLiq, ctx_.State, TI);
+    if (TI >= 0) BallingLiqClearCalc();
 }
 
 // --- Building -------------------------------------------------------------------------------

@@ -30,6 +30,8 @@ class LiquidDosingPage : public QObject {
     Q_OBJECT
 public:
     LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
+    // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
+    void ShowTankVolume(int TI);
 
     QLabel *LHeaderBallingLiquid, *LHeaderBallingLiquid2;
     // The tank and the recipe.

@@ -259,6 +259,14 @@ NoPoXPage::NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictur
     // The start values: the first recipe and its first level.
     CBNoPOXChange();
     ComboNoPoX_NLevelChange();
+    // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
+    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &NoPoXPage::ShowTankVolume);
+    ShowTankVolume(VolumesTank(ctx_.State));
+}
+
+// The chosen tank's volume (kept without a tank) and the amounts for it.
+void NoPoXPage::ShowTankVolume(int TI) {
+    if (ShowTankVolumeEditors(SENoPoX_TanksizeInLiter, SENoPoX_TanksizeInGal, ctx_.State, TI)) ComboNoPoX_NLevelChange();
 }
 
 void NoPoXPage::build(QWidget* p) {

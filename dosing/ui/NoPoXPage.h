@@ -81,6 +81,8 @@ class NoPoXPage : public QObject {
     Q_OBJECT
 public:
     NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictures);
+    // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
+    void ShowTankVolume(int TI);
 
     TComboBox* CBNoPOX;
     TComboBox* ComboNoPoX_NLevel;

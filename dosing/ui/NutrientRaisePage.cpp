@@ -70,6 +70,19 @@ NutrientRaisePage::NutrientRaisePage(TPageContext& ctx, QWidget* page) : QObject
     LNRaiseVolume->setText(UiText(kRowWaterVolume));
     ComboRaiseNO3Change();
     ComboRaisePO4Change();
+    // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
+    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &NutrientRaisePage::ShowTankVolume);
+    ShowTankVolume(VolumesTank(ctx_.State));
+}
+
+// The chosen tank's volume (0 without a tank) and the amounts for it.
+void NutrientRaisePage::ShowTankVolume(int TI) {
+    if (TI < -1 || TI >= MaxTanks) return;
+    const double litres = TI < 0 ? 0 : ctx_.State.TankList[static_cast<size_t>(TI)].Vol;
+    SetLinked(SENRaiseInLiter, litres);
+    SetLinked(SENRaiseInGal, Liter2Gal(litres));
+    SERaiseNO3Change();
+    SERaisePo4Change();
 }
 
 QGroupBox* NutrientRaisePage::group(QWidget* p, const char* name, const char* prefix, int top, TComboBox*& list, TFloatSpinEdit*& rise,

@@ -14,6 +14,8 @@ class NutrientRaisePage : public QObject {
     Q_OBJECT
 public:
     NutrientRaisePage(TPageContext& ctx, QWidget* page);
+    // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
+    void ShowTankVolume(int TI);
 
     QGroupBox *GBRaiseN3, *GBRaisePO4;
     TComboBox *ComboRaiseNO3, *ComboRaisePO4;

@@ -52,10 +52,6 @@ constexpr int kRowSalinity = 22, kRowDensity = 23, kRowRelDensity = 235, kRowCon
 // The settings file keeps the last salinity readings and the two save boxes.
 constexpr int kStepSettings = 710;
 
-// The other pages' editors the copy buttons write; the pages react to them as to the user.
-const TNameTable kCopyTargets(TNameKind::Control, "the entry form",
-                              {"SETanksActualSalDens", "ESaltActualCa", "ESaltActualKH", "ESaltActualMg", "SESWTemp"});
-
 const QColor kRed(220, 0, 0);
 
 void setTextColor(QWidget* w, const QColor& c) {
@@ -864,13 +860,16 @@ void TFormWPEdit::LWPClick(int wpId) {
 
 void TFormWPEdit::LFMKnowledgeBaseClick() { openIfConnected(ctx_.State, KbUrls[0]); }
 
+// The salting page takes the values over from the water model as if they were typed (the
+// temperature only for a reading that is not in psu).
 void TFormWPEdit::BtnCopySaltCalcClick() {
-    QWidget* w = ctx_.Host.window();
-    SetLinkedOf(w, "SETanksActualSalDens", LinkedValue(edit_[kSlotSalinity]));
-    SetLinkedOf(w, "ESaltActualCa", LinkedValue(edit_[4]));
-    SetLinkedOf(w, "ESaltActualKH", LinkedValue(edit_[kSlotAlkalinity]));
-    SetLinkedOf(w, "ESaltActualMg", LinkedValue(edit_[3]));
-    if (Inputs.SalinityInputFormat() != FormatPsu) SetLinkedOf(w, "SESWTemp", LinkedValue(edit_[kSlotTemperature]));
+    TActualWaterValues v;
+    v.Reading = LinkedValue(edit_[kSlotSalinity]);
+    v.TempC = LinkedValue(edit_[kSlotTemperature]);
+    v.Ca = LinkedValue(edit_[4]);
+    v.KH = LinkedValue(edit_[kSlotAlkalinity]);
+    v.Mg = LinkedValue(edit_[3]);
+    ctx_.State.Water->copyInActualValues(v);
 }
 
 void TFormWPEdit::BtnCopyCaMgClick() {

@@ -36,10 +36,10 @@ public:
 
     // What the form reads of the pages around it, wired where the pages are made.
     struct TInputs {
-        std::function<int()> SalinityInputFormat = [] { return 0; };     // item of RGInputFormatSalinity
-        std::function<QString()> SalinityInputFormatText = [] { return QString(); }; // its caption
-        std::function<QString()> RelDensityUnitText = [] { return QString(); };      // LRelDensityHlp
-        std::function<double()> RelDensTemp = [] { return 25.0; };       // SERelDensTemp
+        std::function<int()> SalinityInputFormat = [] { return 0; };     // the salinity input format
+        std::function<QString()> SalinityInputFormatText = [] { return QString(); }; // its name
+        std::function<QString()> RelDensityUnitText = [] { return QString(); };      // the unit of a relative density
+        std::function<double()> RelDensTemp = [] { return 25.0; };       // its reference temperature (°C)
         std::function<TEntryLimits()> Limits = [] { return TEntryLimits{}; }; // the targets sheet
         std::function<TRefCalibration()> Calibration;                     // settings tab 6
         std::function<void()> CheckReferenceSolutionSettings;             // settings tab 6, without a tank update

@@ -10,6 +10,7 @@
 #include "core/AppState.h"
 #include "core/Numbers.h"
 #include "core/Seawater.h"
+#include "core/ui/ImageLists.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/SaltingCalls.h"
@@ -32,7 +33,8 @@ void picture(QWidget* page, int topic) {
 }
 } // namespace
 
-SalinityAssistant::SalinityAssistant(TPageContext& ctx, const std::array<QWidget*, 7>& pages) : QObject(pages[0]), ctx_(ctx) {
+SalinityAssistant::SalinityAssistant(TPageContext& ctx, const std::array<QWidget*, 7>& pages, const TImageLists& images)
+    : QObject(pages[0]), ctx_(ctx), images_(images) {
     setObjectName(QStringLiteral("SalinityAssistantPage"));
     build(pages);
     connect(BtnCalcSaltAmount, &QPushButton::clicked, this, &SalinityAssistant::BtnCalcSaltAmountClick);
@@ -47,6 +49,16 @@ SalinityAssistant::SalinityAssistant(TPageContext& ctx, const std::array<QWidget
     ctx_.Steps.PaintStage.add(230, [this] { BtnSaltMeasuringTool1Click(); });
     BtnSaltMeasuringTool1Click();
     PaintStandardValues();
+    connect(ctx_.State.Water.get(), &TWaterValues::shownSaltChanged, this, &SalinityAssistant::PaintSaltBox);
+    PaintSaltBox();
+}
+
+void SalinityAssistant::PaintSaltBox() {
+    const TWaterValues& w = *ctx_.State.Water;
+    LNameSaltMixtureWizard->setText(w.ShownSaltName());
+    SetHint(LSaltMeasuredByTxtWizard, w.ShownSaltHint());
+    const int picture = w.ShownSaltPicture();
+    if (picture >= 0 && picture < images_.ILSaltTypeRes.count()) PicSalzTypWizard->setPicture(images_.ILSaltTypeRes.entry(picture));
 }
 
 namespace {

@@ -16,12 +16,13 @@ class QVBoxLayout;
 class QWidget;
 class TImage;
 class TLinkLabel;
+struct TImageLists;
 
 class SalinityAssistant : public QObject, public TPage {
     Q_OBJECT
 public:
-    // pages: the main page control's pages 31 to 37.
-    SalinityAssistant(TPageContext& ctx, const std::array<QWidget*, 7>& pages);
+    // pages: the main page control's pages 31 to 37; images: the window's picture lists (the salt pictures).
+    SalinityAssistant(TPageContext& ctx, const std::array<QWidget*, 7>& pages, const TImageLists& images);
 
     QPushButton* BtnCalcSaltAmount;
     std::array<TLinkLabel*, 6> Learn{}; // LSalt_Learn01 .. LSalt_Learn04c
@@ -31,6 +32,8 @@ public:
     TLinkLabel *LNameSaltMixtureWizard, *LSaltMeasuredByTxtWizard;
 
     void BtnCalcSaltAmountClick();
+    // The salt box: the salt the salting page shows (the water model's), its source and its picture.
+    void PaintSaltBox();
     // The knowledge page of link k (0..5), pages 32 to 37.
     void LSalt_LearnClick(int k);
     // Method k (1..3) of the measuring page: its button black with bold white text, its panel alone shown.
@@ -47,4 +50,5 @@ private:
     void buildMethods(QVBoxLayout* v);
     void buildSaltBox(QWidget* page);
     TPageContext& ctx_;
+    const TImageLists& images_;
 };

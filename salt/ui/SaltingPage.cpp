@@ -18,6 +18,7 @@
 #include "core/ui/RelDensityCaptions.h"
 #include "core/ui/TPrepareTankForm.h"
 #include "core/ui/TargetsSheetCalls.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/WrapButton.h"
@@ -55,15 +56,13 @@ constexpr int kRowAt = 20, kRowAt25 = 149;
 
 // Controls of other pages this page reads or writes, and handlers it reruns.
 const TNameTable kOtherControls(TNameKind::Control, "the salting page",
-    {"RGFreshwater", "SE_TapwaterCa", "SE_TapwaterKH",
-     "SE_TapwaterMg", "SERelDensTemp", "SERelDensTempF", "LRelDensityHlp", "LRelDensityHlp2", "LRelDensityUnity",
-     "LRelDensityUnityT", "LRelDensitySetUnity",
-     "BorderTapwaterData01", "BorderTapwaterData02", "GBFreshWater", "PanTapwaterData", "SE_WaterContent_CaCl2", "SE_WaterContent_MgCl2", "SE_WaterContent_MgSO4",
-     "SE_PurityCaDry", "SE_PurityAlkDry", "SE_PurityMgDry", "SE_Alk_Ratio1", "SE_MG_Ratio1", "LNameSaltMixtureWizard",
-     "PicSalzTypWizard", "LSaltMeasuredByTxtWizard"});
+    {"SE_WaterContent_CaCl2", "SE_WaterContent_MgCl2", "SE_WaterContent_MgSO4", "SE_PurityCaDry", "SE_PurityAlkDry",
+     "SE_PurityMgDry", "SE_Alk_Ratio1", "SE_MG_Ratio1"});
 const TNameTable kRerunHandlers(TNameKind::Handler, "the salting page",
-    {"TankVolChange", "CBoxDocuGridDisplayChange", "PaintWPGridHeader", "CInputAlkalinityChange", "Change2MyTank",
-     "PaintWPChart"});
+    {"CBoxDocuGridDisplayChange", "PaintWPGridHeader", "CInputAlkalinityChange", "Change2MyTank", "PaintWPChart"});
+// The rows of the top-off water's two kinds and of the line that names the one in use.
+constexpr int kRowPurifiedWater = 452, kRowTapWater = 453, kRowMadeOf = 1484;
+constexpr int kRowFreshWaterVolume = 1482, kRowSaltWaterVolume = 1462, kRowDesiredSaltWater = 1483;
 
 using namespace SaltControls;
 // The lines of the other forms: names and values side by side, one form a line.
@@ -291,10 +290,7 @@ int SaltingPage::inputFormat() const { return RGInputFormatSalinity->ItemIndex()
 
 double SaltingPage::refTemp() const {
     // The reference temperature in °C: in US units the °F editor is the one the user edits.
-    if (ctx_.State.Units.System == 2) {
-        if (auto* f = other<TFloatSpinEdit>("SERelDensTempF")) return Fahrenheit2Celsius(LinkedValue(f));
-    }
-    return editorValue("SERelDensTemp", 25.0);
+    return ctx_.State.Water->RelDensTempCelsius(ctx_.State.Units.System);
 }
 
 TOwnSalts SaltingPage::OwnSalts() const { return ctx_.Settings.OwnSalts(); }
@@ -371,8 +367,6 @@ void SaltingPage::wire() {
         {"UpdateDisplaySalting", &SaltingPage::UpdateDisplaySalting},
         {"CBoxSaltChange", &SaltingPage::CBoxSaltChange},
         {"PaintSaltCombobox", &SaltingPage::PaintSaltCombobox},
-        {"SERelDensTempChange", &SaltingPage::RelDensTempChanged},
-        {"SERelDensTempFChange", &SaltingPage::RelDensTempChanged},
         {"PaintSalt_CAMAdaption_Elements", &SaltingPage::PaintSalt_CAMAdaption_Elements},
         {"PicSalzTypClick", &SaltingPage::PicSalzTypClick},
         {"ShowSaltDisclaimerClick", &SaltingPage::ShowSaltDisclaimerClick},
@@ -380,20 +374,31 @@ void SaltingPage::wire() {
         {"AdvGlowButton27Click", &SaltingPage::AdvGlowButton27Click},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    ctx_.Handlers.setText(QStringLiteral("CurrentSaltType"), [this] { return QString::number(Choice.CurrentSaltType); });
     ctx_.Handlers.setText(QStringLiteral("CAMvalues2Str"), [this] {
         const TTargetValues& t = targets();
         return CAMvalues2Str(t.value(TTargetParam::MyStdCa), t.value(TTargetParam::MyStdKh), t.value(TTargetParam::MyStdMg), ctx_.State.Units);
     });
 
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        // The volumes on this page follow the unit system too.
-        ctx_.Handlers.run(QStringLiteral("TankVolChange"));
+        // The volumes on this page follow the unit system too (the tank sheet has them shown anew).
         UpdateDisplaySalting();
         PaintSalt_CAMAdaption_Elements();
         paintCamTargets();
+        PaintTapWater();
     });
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &SaltingPage::paintTexts);
+    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &SaltingPage::PaintTankVolumes);
+
+    // The water model: the tap water and the reference temperature of the tank sheet, the
+    // measurement the entry form takes over; this page's own editors keep the tank's actual values there.
+    TWaterValues* water = ctx_.State.Water.get();
+    connect(water, &TWaterValues::tapWaterChanged, this, &SaltingPage::PaintTapWater);
+    connect(water, &TWaterValues::relDensTempChanged, this, &SaltingPage::RelDensTempChanged);
+    connect(water, &TWaterValues::actualValuesCopiedIn, this, &SaltingPage::TakeCopiedActualValues);
+    for (TFloatSpinEdit* e : {SETanksActualSalDens, SESWTemp, ESaltActualCa, ESaltActualKH, ESaltActualMg})
+        connect(e, &TFloatSpinEdit::Change, this, &SaltingPage::keepActualValues);
+    PaintTapWater();
+    PaintTankVolumes(VolumesTank(ctx_.State));
 }
 
 void SaltingPage::registerSteps() {
@@ -405,6 +410,7 @@ void SaltingPage::registerSteps() {
         if (InputFormatSpec(t.UsedMethodSaltMeasurement)) RGInputFormatSalinity->setItemIndex(t.UsedMethodSaltMeasurement);
         RGInputFormatSalinityClick();
         SaltToolID = t.UsedToolSaltMeasurement;
+        ctx_.State.Water->setSaltToolID(SaltToolID);
         PaintTextMeasurementTool();
         PaintSelectionMeasurementTools();
     });
@@ -508,14 +514,12 @@ void SaltingPage::paintPictures() {
 
 void SaltingPage::paintTexts() {
     // The captions of the binding table are the language application's; these are ours.
-    RGInputFormatSalinity->setItemCaption(0, UiText(22));
-    RGInputFormatSalinity->setItemCaption(1, UiText(23));
-    RGInputFormatSalinity->setItemCaption(2, UiText(24));
-    RGInputFormatSalinity->setItemCaption(3, UiText(229));
+    for (int f = FormatPsu; f <= FormatRelDensity; ++f) RGInputFormatSalinity->setItemCaption(f, InputFormatName(f));
     LSaltInputUnitRelDens->setText(UiText(752));
     PaintSaltCombobox();
     PaintTextMeasurementTool();
     UpdateDisplaySalting();
+    PaintTapWater();
 }
 
 // --- The tank's copies --------------------------------------------------------------------------
@@ -655,16 +659,13 @@ void SaltingPage::RelDensTempChanged() {
 
 void SaltingPage::paintRelDensityCaptions() {
     const int u = ctx_.State.Units.System;
-    // The settings page paints its holders and the converter's copies; this page shows the same.
-    ctx_.Handlers.run(QStringLiteral("PaintRelDensityHelp"));
-    const double shown = u == 2 ? editorValue("SERelDensTempF", 77) : editorValue("SERelDensTemp", 25);
-    if (auto* l = other<QLabel>("LRelDensitySetUnity")) l->setText(UnitText(137, u));
-    LRelDensityRef->setText(RelDensityCaptions(shown, u).unit);
+    LRelDensityRef->setText(RelDensityCaptions(ctx_.State.Water->RelDensTempShown(u), u).unit);
 }
 
 // --- The input format ---------------------------------------------------------------------------
 
 void SaltingPage::RGInputFormatSalinityClick() {
+    ctx_.State.Water->setSalinityInputFormat(inputFormat());
     const bool wasLocked = ctx_.State.SalinityEditLock;
     ctx_.State.SalinityEditLock = true;
     ChangeInputFormatSalinity();
@@ -744,9 +745,7 @@ void showGoodBand(TImage* image, QLabel* dots, TGoodBand band) {
 
 void SaltingPage::PaintAssistantSaltBox() {
     // What this page's box shows (the name and the source in the language of its last paint).
-    if (auto* l = other<QLabel>("LNameSaltMixtureWizard")) l->setText(LNameSaltMixture->text());
-    if (auto* l = other<QLabel>("LSaltMeasuredByTxtWizard")) SetHint(l, Hint(LSaltMeasuredByTxt));
-    if (auto* p = other<TImage>("PicSalzTypWizard"); p && !PicSalzTyp->lazyPicture().isNull()) p->setPicture(PicSalzTyp->lazyPicture());
+    ctx_.State.Water->setShownSalt(LNameSaltMixture->text(), Hint(LSaltMeasuredByTxt), shownSaltPicture_);
 }
 
 void SaltingPage::UpdateDisplaySalting() {
@@ -793,7 +792,10 @@ void SaltingPage::UpdateDisplaySalting() {
     if (!Choice.SaltManufacturerDataAvailable && RGSaltDataDB->ItemIndex() != 0) RGSaltDataDB->setItemIndex(0);
     RGSaltDataDBClick();
     const int picture = salt.MySalt ? kFirstOwnSaltRow : std::max(0, Choice.CurrentSaltNr);
-    if (picture < images_.ILSaltTypeRes.count()) PicSalzTyp->setPicture(images_.ILSaltTypeRes.entry(picture));
+    if (picture < images_.ILSaltTypeRes.count()) {
+        PicSalzTyp->setPicture(images_.ILSaltTypeRes.entry(picture));
+        shownSaltPicture_ = picture;
+    }
     PaintAssistantSaltBox();
     const bool dry = !(salt.Comp1_ml_per_ppt_1L > 0);
     BtnCalcSal_TankWC->setVisible(dry);
@@ -814,7 +816,7 @@ void SaltingPage::CBoxSaltChange() {
     LNewSaltMixtureAvailable->setVisible(SaltRow(row, own).OutdatedSaltmix);
     RGSaltDataDBClick();
     UpdateDisplaySalting();
-    ctx_.Handlers.run(QStringLiteral("TankVolChange"));
+    ShowTankVolumes(ctx_);
 }
 
 void SaltingPage::RGSaltDataDBClick() {
@@ -914,11 +916,11 @@ TSaltCalcInput SaltingPage::CalcInput(int mode) const {
     in.targetCa = targets().value(TTargetParam::MyStdCa);
     in.targetKH = targets().value(TTargetParam::MyStdKh);
     in.targetMg = targets().value(TTargetParam::MyStdMg);
-    const auto* fresh = other<TRadioGroup>("RGFreshwater");
-    in.tapWater = fresh && fresh->ItemIndex() == 1;
-    in.tapCa = editorValue("SE_TapwaterCa", 0);
-    in.tapKH = editorValue("SE_TapwaterKH", 0);
-    in.tapMg = editorValue("SE_TapwaterMg", 0);
+    const TWaterValues& water = *ctx_.State.Water;
+    in.tapWater = water.TapWaterUsed();
+    in.tapCa = water.TapwaterCa();
+    in.tapKH = water.TapwaterKH();
+    in.tapMg = water.TapwaterMg();
     in.adaptCAM = CBSaltAdaptCAM->isChecked();
     // The recipe in use, and the dry-salt settings of the dosing pages, which show the recipe's own.
     const TCAM_Recipe& r = recipeInUse();
@@ -992,6 +994,56 @@ void SaltingPage::CopyEntryValues(double reading, double tempC, double Ca, doubl
     SetLinked(ESaltActualMg, Mg);
 }
 
+void SaltingPage::TakeCopiedActualValues() {
+    // As the user would type them: each editor's handler runs when its value changes.
+    const TActualWaterValues v = ctx_.State.Water->ActualValues();
+    SetLinked(SETanksActualSalDens, v.Reading);
+    SetLinked(ESaltActualCa, v.Ca);
+    SetLinked(ESaltActualKH, v.KH);
+    SetLinked(ESaltActualMg, v.Mg);
+    if (inputFormat() != FormatPsu) SetLinked(SESWTemp, v.TempC);
+    keepActualValues();
+}
+
+void SaltingPage::keepActualValues() {
+    ctx_.State.Water->keepActualValues({LinkedValue(SETanksActualSalDens), LinkedValue(SESWTemp), LinkedValue(ESaltActualCa),
+                                        LinkedValue(ESaltActualKH), LinkedValue(ESaltActualMg)});
+}
+
+// --- The tank's volumes and the top-off water ---------------------------------------------------
+
+void SaltingPage::PaintTankVolumes(int TI) {
+    if (TI == -1) {
+        LSWLiter->setText(QStringLiteral("500"));
+        return;
+    }
+    if (TI < 0 || TI >= MaxTanks) return;
+    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+    const int u = ctx_.State.Units.System;
+    LFW_Header->setText(TankVolumeHeader(t.WWvol, u));
+    LSW_Header->setText(TankVolumeHeader(t.Vol, u));
+    // A liquid salt is mixed to the salt water wanted; a dry one is dissolved in the fresh water.
+    const bool liquidSalt = Choice.CurrentSaltType == 1;
+    LFW_HeaderInfo->setText(UiText(liquidSalt ? kRowDesiredSaltWater : kRowFreshWaterVolume));
+    LFW_HeaderInfoTotal->setText(liquidSalt ? QString() : UiText(kRowSaltWaterVolume));
+    LFWMixed_Header->setVisible(!liquidSalt);
+    const QWidget* bottom = liquidSalt ? static_cast<QWidget*>(LFW_Header) : static_cast<QWidget*>(LFWMixed_Header);
+    BorderSalChangeWCVol->resize(BorderSalChangeWCVol->width(), bottom->y() + bottom->height() - 4);
+    UpdateDisplaySalting();
+}
+
+void SaltingPage::PaintTapWater() {
+    const TWaterValues& w = *ctx_.State.Water;
+    const int item = w.Freshwater();
+    const bool purified = item == 0;
+    for (TImage* i : {Img_FreshwaterSalting01, Img_FreshwaterSaltingTank01}) i->setVisible(purified);
+    for (TImage* i : {Img_FreshwaterSalting02, Img_FreshwaterSaltingTank02}) i->setVisible(!purified);
+    const QString water = purified ? UiText(kRowPurifiedWater) : item == 1 ? UiText(kRowTapWater) : QString();
+    LTapwaterInfoTxt->setText(UiText(kRowMadeOf) + QLatin1Char(' ') + water);
+    LTapwaterInfo->setVisible(item == 1);
+    LTapwaterInfo->setText(CAMvalues2Str(w.TapwaterCa(), w.TapwaterKH(), w.TapwaterMg(), ctx_.State.Units));
+}
+
 void SaltingPage::SaveSaltingDocumentation(const QString& text) {
     // The journal appends the note, saves and uploads the log and shows it.
     if (ctx_.Services.AppendCommentMeasurement) ctx_.Services.AppendCommentMeasurement(text.left(kMaxCommentLength), false);
@@ -1023,11 +1075,7 @@ void SaltingPage::LSalinityTargetClick() { ctx_.Host.targetsSheet().jumpToSalini
 
 void SaltingPage::LSalChangeCAMTargetClick() { ctx_.Host.targetsSheet().jumpToCamTargets(std::nullopt); }
 
-void SaltingPage::LTapwaterInfoClick() {
-    QFrame* b1 = frameAround(other<QFrame>("BorderTapwaterData01"), other<QWidget>("GBFreshWater"));
-    QFrame* b2 = frameAround(other<QFrame>("BorderTapwaterData02"), other<QWidget>("PanTapwaterData"));
-    if (b1 && b2) ctx_.Host.jumpToSettings(SettingsTab::Tanks, {b1, b2});
-}
+void SaltingPage::LTapwaterInfoClick() { ctx_.Host.tanksTab().showTapWater(); }
 
 void SaltingPage::LTankVolumeClick() { ctx_.Handlers.run(QStringLiteral("Change2MyTank")); }
 
@@ -1076,7 +1124,8 @@ void SaltingPage::AdvGlowButton27Click() {
     f.SaltMeasurementType = inputFormat();
     f.SaltToolID = SaltToolID;
     f.UnitSystem = ctx_.State.Units.System;
-    f.SetReferenceTemperature(editorValue("SERelDensTemp", 25));
+    TWaterValues& water = *ctx_.State.Water;
+    f.SetReferenceTemperature(water.RelDensTemp());
     if (!f.Execute()) return;
     bool changed = false;
     if (f.SaltMeasurementType != inputFormat()) {
@@ -1085,14 +1134,15 @@ void SaltingPage::AdvGlowButton27Click() {
     }
     if (f.SaltToolID != SaltToolID) {
         SaltToolID = f.SaltToolID;
+        ctx_.State.Water->setSaltToolID(SaltToolID);
         PaintTextMeasurementTool();
         PaintSelectionMeasurementTools();
         changed = true;
     }
     const double celsius = f.ReferenceTemperature();
-    if (std::abs(celsius - editorValue("SERelDensTemp", 25)) > 1e-9) {
-        if (auto* c = other<TFloatSpinEdit>("SERelDensTemp")) SetLinked(c, celsius);
-        if (auto* fh = other<TFloatSpinEdit>("SERelDensTempF")) SetLinked(fh, Celsius2Fahrenheit(celsius));
+    if (std::abs(celsius - water.RelDensTemp()) > 1e-9) {
+        // The tank sheet shows the model's temperature in its editors.
+        water.setRelDensTemp(celsius, Celsius2Fahrenheit(celsius));
         RelDensTempChanged();
         changed = true;
     }

@@ -185,6 +185,12 @@ public:
     // format, the reading's temperature in °C (not for psu readings, which need none) and the
     // tank's Ca, alkalinity (dKH) and Mg.
     void CopyEntryValues(double reading, double tempC, double Ca, double dKH, double Mg);
+    // The values the entry form copied into the water model, shown as if typed.
+    void TakeCopiedActualValues();
+    // The volumes of tank TI (-1: no tank) and what depends on them.
+    void PaintTankVolumes(int TI);
+    // The top-off water of the water model: its pictures and its composition line.
+    void PaintTapWater();
     // Writes the calculation's documentation into the tank's log, saves and uploads it.
     void SaveSaltingDocumentation(const QString& text);
 
@@ -229,11 +235,14 @@ private:
     // The Ca/Alk/Mg targets in the Ca/Alk/Mg line.
     void paintCamTargets();
     const TTargetValues& targets() const;
+    // The tank's actual values of the editors into the water model.
+    void keepActualValues();
 
     TPageContext& ctx_;
     const TImageLists& images_;
     mutable QHash<QString, QPointer<QObject>> others_;
     bool basisPainting_ = false;
+    int shownSaltPicture_ = -1; // the row of the salt picture shown
     TInfoSaltingForm* infoSaltingForm_ = nullptr;
     TFSaltdata* saltDataList_ = nullptr;
     TFChooseMTool* chooseMTool_ = nullptr;

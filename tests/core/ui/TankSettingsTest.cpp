@@ -21,6 +21,9 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "salt/ui/SalinityAssistant.h"
+#include "salt/ui/SaltingPage.h"
+#include "storage/SettingsModel.h"
 #include "storage/SettingsFile.h"
 #include "app/SettingsWiring.h"
 #include "support/AcrossARestart.h"
@@ -182,9 +185,15 @@ TEST_F(TankSettings, TopOffWaterShownOnTheSaltingPage) {
 }
 
 TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
+    // The Ca/Alk/Mg pages, made on their first show, show the volumes themselves.
+    form->CaAlkMg.get();
+    form->LiquidDosing.get();
     const char* const names[] = {"LSWLiter", "LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq", "LSW_Header", "LFW_Header"};
     std::map<std::string, QLabel*> l;
-    for (const char* n : names) l[n] = pageLabel(Page::Salting, n);
+    for (const char* n : names) {
+        l[n] = form->findChild<QLabel*>(QString::fromLatin1(n));
+        ASSERT_NE(l[n], nullptr) << n;
+    }
     form->TankSheet->TankVolChange();
     EXPECT_EQ(l["LSWLiter"]->text(), QStringLiteral("500"));
     for (const char* n : {"LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq"}) EXPECT_EQ(l[n]->text(), QStringLiteral("---")) << n;
@@ -201,6 +210,134 @@ TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
         EXPECT_EQ(l["LSWLiterBal"]->text(), QStringLiteral("400"));
         EXPECT_EQ(l["LSWGalBalLiq"]->text(), QStringLiteral("105.7"));
     }
+}
+
+TEST_F(TankSettings, ACalculatorPageMadeAfterTheTankShowsItsVolume) {
+    // 250 l = 66.0 gal (250 / 3.785411784 = 66.04); the pages made now take the chosen tank's.
+    addTanks(1, [](TTAnkRec& t) { t.Vol = 250; });
+    form->CaAlkMg.get();
+    form->CaReactor.get();
+    auto* litres = form->findChild<QLabel*>(QStringLiteral("LSWLiterBal"));
+    auto* gallons = form->findChild<QLabel*>(QStringLiteral("LSWGalBal"));
+    auto* reactor = form->findChild<QLabel*>(QStringLiteral("LCaXTankvol"));
+    ASSERT_TRUE(litres && gallons && reactor);
+    EXPECT_EQ(litres->text(), QStringLiteral("250"));
+    EXPECT_EQ(gallons->text(), QStringLiteral("66.0"));
+    EXPECT_EQ(reactor->text(), QStringLiteral("250.0 L"));
+    // A page already made follows the next tank's volume.
+    addTanks(1, [](TTAnkRec& t) { t.Vol = 1000; });
+    EXPECT_EQ(litres->text(), QStringLiteral("1000"));
+    EXPECT_EQ(reactor->text(), QStringLiteral("1000.0 L"));
+}
+
+// The settings file's top-off water and reference temperature go into the water model, which the
+// tank sheet shows and the settings are collected from.
+TEST_F(TankSettings, TheSettingsGoThroughTheWaterModel) {
+    TSettingsModel read;
+    read.RGFreshwater = 1;
+    read.SE_TapwaterCa = 300;
+    read.SE_TapwaterMg = 400;
+    read.SE_TapwaterKH = 4.5;
+    read.SERelDensTemp = 20.0;
+    read.SERelDensTempF = 68.0;
+    form->Steps.ApplySettings.run(read);
+    const TWaterValues& w = *form->State.Water;
+    EXPECT_EQ(w.Freshwater(), 1);
+    EXPECT_EQ(w.TapwaterCa(), 300);
+    EXPECT_EQ(w.TapwaterMg(), 400);
+    EXPECT_EQ(w.TapwaterKH(), 4.5);
+    EXPECT_EQ(w.RelDensTemp(), 20.0);
+    EXPECT_EQ(w.RelDensTempF(), 68.0);
+    EXPECT_EQ(sheet().RGFreshwater->ItemIndex(), 1);
+    EXPECT_EQ(LinkedValue(sheet().SE_TapwaterMg), 400);
+    // 4.5 dKH = 4.5 * 0.357 = 1.6 meq/l as the twin shows it.
+    EXPECT_NEAR(LinkedValue(sheet().SE_TapwatermEq), 1.6, 0.05);
+    EXPECT_EQ(LinkedValue(sheet().SERelDensTemp), 20.0);
+    // A format the file names that is none of the two keeps the one held.
+    TSettingsModel odd = read;
+    odd.RGFreshwater = 7;
+    form->Steps.ApplySettings.run(odd);
+    EXPECT_EQ(w.Freshwater(), 1);
+
+    TSettingsModel written;
+    form->Steps.CollectSettings.run(written);
+    EXPECT_EQ(written.RGFreshwater, 1);
+    EXPECT_EQ(written.SE_TapwaterCa, 300);
+    EXPECT_EQ(written.SE_TapwaterMg, 400);
+    EXPECT_EQ(written.SE_TapwaterKH, 4.5);
+    EXPECT_EQ(written.SERelDensTemp, 20.0);
+    EXPECT_EQ(written.SERelDensTempF, 68.0);
+}
+
+// Another page that sets the reference temperature (the measuring-tool chooser) writes the model;
+// the tank sheet's editors and the pages made later follow it.
+TEST_F(TankSettings, TheReferenceTemperatureFollowsTheWaterModel) {
+    addTanks(1);
+    form->State.Water->setRelDensTemp(20.0, 68.0);
+    EXPECT_EQ(LinkedValue(sheet().SERelDensTemp), 20.0);
+    EXPECT_EQ(LinkedValue(sheet().SERelDensTempF), 68.0);
+    // "[-]@" + the temperature with one decimal + the unit.
+    EXPECT_EQ(sheet().LRelDensityHlp->text(), QStringLiteral("[-]@20.0°C"));
+    // The converter made now names it; made, it follows the next change.
+    form->Converter.get();
+    EXPECT_EQ(form->Converter->LRelDensityUnity->text(), QStringLiteral("[-]@20.0°C"));
+    EXPECT_EQ(form->Converter->LRelDensityUnityT->text(), QStringLiteral("[-]@20.0°C ") + UiText(20) + QStringLiteral(" 25°C"));
+    SetLinked(sheet().SERelDensTemp, 22.5);
+    EXPECT_EQ(form->State.Water->RelDensTemp(), 22.5);
+    // 22.5 °C = 22.5 * 9 / 5 + 32 = 72.5 °F, mirrored by the sheet.
+    EXPECT_EQ(form->State.Water->RelDensTempF(), 72.5);
+    EXPECT_EQ(form->Converter->LRelDensityUnity->text(), QStringLiteral("[-]@22.5°C"));
+}
+
+// The tap water on the tank sheet reaches the salting calculation through the model.
+TEST_F(TankSettings, TheSaltingCalculationTakesTheTapWaterOfTheModel) {
+    addTanks(1);
+    sheet().RGFreshwater->setItemIndex(1);
+    sheet().SE_TapwaterCa->setValue(120);
+    sheet().SE_TapwaterMg->setValue(80);
+    const TSaltCalcInput in = form->Salting->CalcInput(1);
+    EXPECT_TRUE(in.tapWater);
+    EXPECT_EQ(in.tapCa, 120);
+    EXPECT_EQ(in.tapMg, 80);
+    sheet().RGFreshwater->setItemIndex(0);
+    EXPECT_FALSE(form->Salting->CalcInput(1).tapWater);
+}
+
+// The entry form's copy goes through the model: the salting page shows the values as typed, the
+// temperature only for a reading that is not in psu.
+TEST_F(TankSettings, ValuesCopiedInReachTheSaltingPage) {
+    addTanks(1);
+    SaltingPage& salting = *form->Salting;
+    const struct { int format; double reading, temperature; } cases[] = {
+        {0, 35.1, 25.0},    // psu: the temperature editor keeps its 25 °C
+        {1, 1.0245, 21.5},  // density: it takes the measurement's
+    };
+    for (const auto& c : cases) {
+        salting.RGInputFormatSalinity->setItemIndex(c.format);
+        SetLinked(salting.SESWTemp, 25.0);
+        EXPECT_EQ(form->State.Water->SalinityInputFormat(), c.format);
+        form->State.Water->copyInActualValues({c.reading, 21.5, 410, 7.2, 1280});
+        EXPECT_EQ(LinkedValue(salting.SETanksActualSalDens), c.reading) << c.format;
+        EXPECT_EQ(LinkedValue(salting.SESWTemp), c.temperature) << c.format;
+        EXPECT_EQ(LinkedValue(salting.ESaltActualCa), 410);
+        EXPECT_EQ(LinkedValue(salting.ESaltActualKH), 7.2);
+        EXPECT_EQ(LinkedValue(salting.ESaltActualMg), 1280);
+    }
+}
+
+// The salting page writes the salt it shows into the model; the salinity assistant made after
+// shows it, and follows the next.
+TEST_F(TankSettings, TheAssistantShowsTheSaltOfTheSaltingPage) {
+    addTanks(1);
+    SaltingPage& salting = *form->Salting;
+    salting.LNameSaltMixture->setText(QStringLiteral("Reef salt\nclassic"));
+    salting.PaintAssistantSaltBox();
+    EXPECT_EQ(form->State.Water->ShownSaltName(), QStringLiteral("Reef salt\nclassic"));
+    form->SaltAssistant.get();
+    EXPECT_EQ(form->SaltAssistant->LNameSaltMixtureWizard->text(), QStringLiteral("Reef salt\nclassic"));
+    form->State.Water->setShownSalt(QStringLiteral("Another salt"), QStringLiteral("Source|Data: maker"), 0);
+    EXPECT_EQ(form->SaltAssistant->LNameSaltMixtureWizard->text(), QStringLiteral("Another salt"));
+    EXPECT_EQ(Hint(form->SaltAssistant->LSaltMeasuredByTxtWizard), QStringLiteral("Source|Data: maker"));
 }
 
 TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
