@@ -74,6 +74,7 @@ void TWPGraphicForm::build() {
             TChartOptions options;
             options.localizeNumbers = true; // the axis labels in the user's number format
             options.zoomAndScroll = true;
+            options.reduceToColumns = true; // a year of measurements drawn as fast as a week
             t.chart = MakeChart(page, QStringLiteral("Chart%1View").arg(c), options);
             t.chart->Widget()->setToolTip(QStringLiteral("LMB: Zoom , RMB:Scroll"));
             grid->addWidget(t.chart->Widget(), k / 2, k % 2);
