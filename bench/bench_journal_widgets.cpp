@@ -86,13 +86,20 @@ static void BM_TankSwitchLoadSortAndShowTheGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_TankSwitchLoadSortAndShowTheGrid)->Unit(benchmark::kMillisecond);
 
-// The parts of the tank switch: the file read and decoded, the sort, the grid painted, laid out
+// The parts of the tank switch: the file read and decoded, the duplicate identifier check, the sort, the grid painted, laid out
 // and shown.
 static void BM_PartLoadTheFile(benchmark::State& state) {
     Journal& j = journal();
     for (auto _ : state) LoadAllMeasurements_Local(j.form->State, j.folder, 1);
 }
 BENCHMARK(BM_PartLoadTheFile)->Unit(benchmark::kMillisecond);
+
+static void BM_PartDuplicateIdentifierCheck(benchmark::State& state) {
+    Journal& j = journal();
+    LoadAllMeasurements_Local(j.form->State, j.folder, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(ReplaceDoubleGUIDs_Measurements_Local(j.form->State));
+}
+BENCHMARK(BM_PartDuplicateIdentifierCheck)->Unit(benchmark::kMillisecond);
 
 static void BM_PartSort(benchmark::State& state) {
     Journal& j = journal();
