@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <xlsxwriter.h>
 
+#include "core/BusyHook.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 #include "journal/WPGrid.h"
@@ -46,6 +47,7 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
         if (error) *error = why;
         return false;
     };
+    BusyHookScope busy; // a long log takes most of a second
     // The temporary file lies beside the target, so that the rename stays on one file system.
     QTemporaryFile temp(QDir(QFileInfo(target).absolutePath()).filePath(QStringLiteral(".WaterParameter-XXXXXX.xlsx")));
     if (!temp.open()) return fail(temp.errorString());

@@ -32,6 +32,7 @@
 #include "journal/ui/WaterParamsPage.h"
 #include "scripts/JournalDemo.h"
 #include "storage/SettingsModel.h"
+#include "support/BusyCount.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -181,6 +182,23 @@ TEST_F(JournalForms, TheChartWindowDrawsTheLogByColumnsAndAZoomInFull) {
         EXPECT_GT(inSight, 150);
         f.hide();
     });
+}
+
+// The busy cursor shows from the click until the window's first paint, and goes back as well
+// when the window closes unpainted.
+TEST_F(JournalForms, TheChartWindowShowsTheBusyCursorUntilItIsPainted) {
+    BusyCount count;
+    openCharts([&](TWPGraphicForm& f) {
+        EXPECT_TRUE(count.busy()) << "filled, not yet painted";
+        f.show();
+        for (int i = 0; i < 5 && count.busy(); ++i) QApplication::processEvents();
+        EXPECT_FALSE(count.busy()) << "painted";
+        f.hide();
+    });
+    EXPECT_EQ(count.shown, 1);
+    openCharts([&](TWPGraphicForm&) { EXPECT_TRUE(count.busy()); });
+    EXPECT_EQ(count.shown, 2);
+    EXPECT_EQ(count.restored, 2);
 }
 
 TEST_F(JournalForms, TheFullScreenGridIsASecondViewOfTheSameRows) {
