@@ -79,6 +79,18 @@ static void BM_PlainReadOfTheMeasurementFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainReadOfTheMeasurementFile)->Unit(benchmark::kMillisecond);
 
+// The yardstick of the tank switch: `cat` of the same file, as a whole process.
+static void BM_CatOfTheMeasurementFile(benchmark::State& state) {
+    const QString file = QDir(journal().folder).filePath(MeasurementFileName);
+    for (auto _ : state) {
+        QProcess cat;
+        cat.setStandardOutputFile(QProcess::nullDevice());
+        cat.start(QStringLiteral("cat"), {file});
+        if (!cat.waitForFinished(60000) || cat.exitCode() != 0) state.SkipWithError("cat did not run");
+    }
+}
+BENCHMARK(BM_CatOfTheMeasurementFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 static void BM_TankSwitchLoadSortAndShowTheGrid(benchmark::State& state) {
     Journal& j = journal();
     for (auto _ : state) j.switchTo();

@@ -54,7 +54,11 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
     const QString tempPath = temp.fileName();
     temp.close();
 
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tempPath).constData());
+    // Rows go to the file as they are written, strings inline in their cells: no table of every
+    // cell and every string in memory, sorted and written out at the end.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
     if (!wb) return fail(UiText(kRowWorkbookNotMade));
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     std::map<int, lxw_format*> formats;
