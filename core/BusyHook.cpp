@@ -5,9 +5,11 @@ std::function<void()>& ShowHook() { static std::function<void()> f; return f; }
 std::function<void()>& RestoreHook() { static std::function<void()> f; return f; }
 }
 
-void SetBusyCursorHooks(std::function<void()> show, std::function<void()> restore) {
+BusyCursorHooks SetBusyCursorHooks(std::function<void()> show, std::function<void()> restore) {
+    BusyCursorHooks previous{std::move(ShowHook()), std::move(RestoreHook())};
     ShowHook() = std::move(show);
     RestoreHook() = std::move(restore);
+    return previous;
 }
 
 // Only a scope that showed the cursor restores it, so hooks installed meanwhile stay balanced.

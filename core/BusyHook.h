@@ -3,7 +3,11 @@
 // the two hooks once at start; without them (tools, model tests) a BusyHookScope does nothing.
 #include <functional>
 
-void SetBusyCursorHooks(std::function<void()> show, std::function<void()> restore);
+struct BusyCursorHooks {
+    std::function<void()> show, restore;
+};
+// Installs the two hooks and gives back those they replace.
+BusyCursorHooks SetBusyCursorHooks(std::function<void()> show, std::function<void()> restore);
 
 // Shows the busy cursor for its lifetime and restores the previous one.
 class BusyHookScope {

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <xlsxwriter.h>
 
+#include "core/BusyHook.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 #include "journal/WPGrid.h"
@@ -30,6 +31,25 @@ QByteArray numberFormat(int decimals) {
     return f;
 }
 
+// The C numeric locale on this thread for its lifetime.
+class PointLocale {
+public:
+    PointLocale() : point_(::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr))) {
+        if (point_) previous_ = ::uselocale(point_);
+    }
+    ~PointLocale() {
+        if (!point_) return;
+        ::uselocale(previous_);
+        ::freelocale(point_);
+    }
+    PointLocale(const PointLocale&) = delete;
+    PointLocale& operator=(const PointLocale&) = delete;
+
+private:
+    locale_t point_;
+    locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
 std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).constData()); }
 } // namespace
 
@@ -46,13 +66,22 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
         if (error) *error = why;
         return false;
     };
+    BusyHookScope busy; // a long log takes most of a second
     // The temporary file lies beside the target, so that the rename stays on one file system.
     QTemporaryFile temp(QDir(QFileInfo(target).absolutePath()).filePath(QStringLiteral(".WaterParameter-XXXXXX.xlsx")));
     if (!temp.open()) return fail(temp.errorString());
     const QString tempPath = temp.fileName();
     temp.close();
 
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tempPath).constData());
+    // The library writes its numbers with the C library's formatting, which follows the thread's
+    // locale: the sheet's XML must hold a decimal point whatever the user's locale. Rows are
+    // written out while cells are added, so the point holds from the first cell to the close.
+    const PointLocale point;
+    // Rows go to the file as they are written, strings inline in their cells: no table of every
+    // cell and every string in memory, sorted and written out at the end.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
     if (!wb) return fail(UiText(kRowWorkbookNotMade));
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     std::map<int, lxw_format*> formats;
@@ -90,15 +119,7 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
                 text(sheetRow, c, grid.cellText(r, c));
         }
     }
-    // The library writes its numbers with the C library's formatting, which follows the
-    // process's locale: the sheet's XML must hold a decimal point whatever the user's locale.
-    const locale_t pointLocale = ::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    const locale_t previous = pointLocale ? ::uselocale(pointLocale) : static_cast<locale_t>(nullptr);
     const lxw_error closed = workbook_close(wb);
-    if (pointLocale) {
-        ::uselocale(previous);
-        ::freelocale(pointLocale);
-    }
     if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         QFile::remove(tempPath);
         return fail(QString::fromUtf8(lxw_strerror(written != LXW_NO_ERROR ? written : closed)));

@@ -32,7 +32,9 @@
 // ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
 // the start-up done; ORLO_SCREENSHOT_UNITS=us (US units, alkalinity in meq/l),
 // ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
-// window's page, "WPGraphicForm") choose what it shows.
+// window's page, "WPGraphicForm") and ORLO_SCREENSHOT_CHART_DAYS=<n> (its time axes zoomed into
+// the log's last n days) choose what it shows.
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -71,6 +73,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include "journal/ui/TWPGraphicForm.h"
+#include "core/DateTime.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "online/ui/ProxyTab.h"
 #include "scripts/JournalDemo.h"
@@ -181,6 +184,14 @@ int main(int argc, char** argv) {
         journal.ColFilterWPChart(-1, {});
         journal.chartForm()->Fill(form.State, 0, QString(), journal.Inputs.ChartTargets());
         journal.chartForm()->PControlWPGrahics->setCurrentIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_PAGE"));
+        if (const int days = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_DAYS"); days > 0) {
+            // Zoomed into the last days of the log, as a left drag over them would.
+            TDateTime last = 0;
+            for (const TMeasurementRec& r : form.State.LocalMeasurements) last = std::max(last, r.date);
+            const QDateTime to = TDateTimeToQDateTime(last + 0.5, Qt::UTC), from = to.addDays(-days);
+            for (const TWPGraphicForm::TChart& t : journal.chartForm()->Charts)
+                if (t.chart) t.chart->SetTimeRange(t.time, from, to, QStringLiteral("dd.MM"));
+        }
         journal.fullScreenForm()->takeLayout(*journal.SGridWP);
     }
     QString modalHandler, entry, oneOff;

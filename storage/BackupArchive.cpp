@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/BusyHook.h"
 #include "core/Files.h"
 #include "core/SafePath.h"
 #include "i18n/TextTable.h"
@@ -262,6 +263,7 @@ QString BackupWorkingFilePath(const QString& folder, const QDate& day) {
 bool HasBackupExtension(const QString& file) { return file.toUpper().endsWith(kFinalSuffix.toUpper()); }
 
 BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& settingsFile, const QString& archivePath) {
+    BusyHookScope busy; // a data folder of pictures takes seconds
     BackupWriteResult result;
     if (!QFileInfo(dataFolder).isDir()) { result.error = UiText(kRowNoDataFolder).arg(dataFolder); return result; }
     const QFileInfo final(archivePath);
@@ -473,6 +475,7 @@ QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnviro
 
 RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolder, const QString& settingsFolder,
                                 const RestoreEnvironment& env) {
+    BusyHookScope busy;
     RestoreResult result;
     if (IsRefusedDataFolder(dataFolder)) { result.detail = RefusedDataFolderMessage(dataFolder); return result; }
     const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
@@ -523,6 +526,7 @@ RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolde
 }
 
 unsigned char LoadBackupFile(const QString& archive, const QString& targetFolder, const RestoreEnvironment& env) {
+    BusyHookScope busy;
     const QFileInfo info(archive);
     if (!info.isFile()) return kBackupNotFound;
     if (!HasBackupExtension(archive)) return kBackupWrongExtension;

@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/Identifiers.h"
 #include "core/SelectionSort.h"
@@ -230,19 +230,26 @@ int LoadAllMeasurements_Local(AppState& state, const QString& tankFolder, int le
 
 int ReplaceDoubleGUIDs_Measurements_Local(AppState& state) {
     auto& list = state.LocalMeasurements;
-    // A record is renamed when its identifier recurs later: walk from the end, remembering the
-    // identifiers seen after the current record.
-    QSet<QString> later;
-    int replaced = 0;
-    for (int i = list.count(); i >= 1; --i) {
-        const QString id = list[i].ID;
-        if (later.contains(id)) {
-            list[i].ID = CreateGuid(true).left(255);
-            ++replaced;
-        }
-        later.insert(id);
-    }
-    return replaced;
+    // A record is renamed when its identifier recurs later. One sorted pass finds them: the
+    // records in the order of their identifiers, equal ones by position, so that every record
+    // followed by one of the same identifier has a later namesake. The names are compared as
+    // read, before any is replaced.
+    struct Key {
+        QStringView id;
+        int index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(list.count()));
+    for (int i = 1; i <= list.count(); ++i) keys.push_back({QStringView(list[i].ID), i});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        const int c = a.id.compare(b.id, Qt::CaseSensitive);
+        return c < 0 || (c == 0 && a.index < b.index);
+    });
+    std::vector<int> renamed;
+    for (size_t k = 0; k + 1 < keys.size(); ++k)
+        if (keys[k].id == keys[k + 1].id) renamed.push_back(keys[k].index);
+    for (int i : renamed) list[i].ID = CreateGuid(true).left(255);
+    return static_cast<int>(renamed.size());
 }
 
 int CountMeasurementsReqNimboUpdate(const AppState& state) {

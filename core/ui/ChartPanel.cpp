@@ -10,8 +10,11 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <cmath>
 #include <vector>
 
+#include "core/ChartReduction.h"
+#include "core/Numbers.h"
 #include "core/ui/ChartPanel.h"
 
 namespace {
@@ -19,7 +22,7 @@ namespace {
 class TQtChartPanel final : public QChartView, public TChartPanel {
 public:
     TQtChartPanel(QWidget* parent, const QString& name, const TChartOptions& options)
-        : QChartView(new QChart, parent), zoomAndScroll_(options.zoomAndScroll) {
+        : QChartView(new QChart, parent), zoomAndScroll_(options.zoomAndScroll), reduce_(options.reduceToColumns) {
         setObjectName(name);
         QChart* c = chart();
         c->legend()->hide();
@@ -28,6 +31,7 @@ public:
         if (options.squareCorners) c->setBackgroundRoundness(0);
         if (zoomAndScroll_) setRubberBand(QChartView::HorizontalRubberBand);
         setRenderHint(QPainter::Antialiasing);
+        if (reduce_) connect(c, &QChart::plotAreaChanged, this, [this] { redrawAll(); });
     }
 
     QWidget* Widget() override { return this; }
@@ -36,8 +40,18 @@ public:
     void SetTitle(const QString& title) override { chart()->setTitle(title); }
     QString Title() const override { return chart()->title(); }
 
-    Axis AddValueAxis(Qt::Alignment side, const TAxisStyle& style) override { return addAxis(new QValueAxis, side, style); }
-    Axis AddTimeAxis(Qt::Alignment side, const TAxisStyle& style) override { return addAxis(new QDateTimeAxis, side, style); }
+    Axis AddValueAxis(Qt::Alignment side, const TAxisStyle& style) override {
+        auto* v = new QValueAxis;
+        const Axis a = addAxis(v, side, style);
+        if (reduce_) connect(v, &QValueAxis::rangeChanged, this, [this, a] { redrawOn(a); });
+        return a;
+    }
+    Axis AddTimeAxis(Qt::Alignment side, const TAxisStyle& style) override {
+        auto* t = new QDateTimeAxis;
+        const Axis a = addAxis(t, side, style);
+        if (reduce_) connect(t, &QDateTimeAxis::rangeChanged, this, [this, a] { redrawOn(a); });
+        return a;
+    }
     void SetAxisTitle(Axis axis, const QString& title) override {
         if (QAbstractAxis* a = axisAt(axis)) a->setTitleText(title);
     }
@@ -89,7 +103,12 @@ public:
                 s->setMarkerSize(style.markerSize);
             }
         }
-        return addSeries(s, s, name, x, y);
+        const Series added = addSeries(s, s, name, x, y);
+        SeriesEntry& e = series_.back();
+        e.reduced = reduce_ && style.kind == TSeriesStyle::Line;
+        e.markerSize = style.markerSize;
+        e.x = x;
+        return added;
     }
     Series AddBand(const QString& name, const QList<QPointF>& top, const QColor& fill, Axis x, Axis y) override {
         auto* upper = new QLineSeries(chart());
@@ -100,11 +119,27 @@ public:
         return addSeries(band, upper, name, x, y);
     }
     void SetPoints(Series series, const QList<QPointF>& points) override {
-        if (QXYSeries* s = pointsOf(series)) s->replace(points);
+        if (series < 0 || series >= int(series_.size())) return;
+        SeriesEntry& e = series_[size_t(series)];
+        if (!e.reduced) {
+            e.points->replace(points);
+            return;
+        }
+        e.all = points;
+        redraw(e);
     }
     QList<QPointF> Points(Series series) const override {
+        if (series < 0 || series >= int(series_.size())) return {};
+        const SeriesEntry& e = series_[size_t(series)];
+        return e.reduced ? e.all : e.points->points();
+    }
+    QList<QPointF> DrawnPoints(Series series) const override {
         const QXYSeries* s = pointsOf(series);
         return s ? s->points() : QList<QPointF>();
+    }
+    bool MarkersShown(Series series) const override {
+        const QXYSeries* s = pointsOf(series);
+        return s && (s->pointsVisible() || qobject_cast<const QScatterSeries*>(s));
     }
     QString SeriesName(Series series) const override {
         return series >= 0 && series < int(series_.size()) ? series_[size_t(series)].shown->objectName() : QString();
@@ -150,9 +185,42 @@ protected:
 
 private:
     struct SeriesEntry {
-        QAbstractSeries* shown; // what the chart draws
-        QXYSeries* points;      // the points it draws (a band's upper line)
+        QAbstractSeries* shown = nullptr; // what the chart draws
+        QXYSeries* points = nullptr;      // the points it draws (a band's upper line)
+        bool reduced = false;   // a line drawn from a few points per pixel column of `all`
+        QList<QPointF> all;
+        double markerSize = 0;
+        Axis x = kNone;
     };
+
+    // The x range in sight of a series and the pixel columns of the plot. A plot not laid out
+    // yet counts as a wide one; its first layout draws the series anew.
+    void redraw(SeriesEntry& e) {
+        const QAbstractAxis* axis = axisAt(e.x);
+        double from = 0, to = 0;
+        if (auto* t = qobject_cast<const QDateTimeAxis*>(axis)) {
+            from = double(t->min().toMSecsSinceEpoch());
+            to = double(t->max().toMSecsSinceEpoch());
+        } else if (auto* v = qobject_cast<const QValueAxis*>(axis)) {
+            from = v->min();
+            to = v->max();
+        }
+        constexpr double kUnlaidWidth = 1920;
+        const double width = chart()->plotArea().width() >= 1 ? chart()->plotArea().width() * devicePixelRatioF() : kUnlaidWidth;
+        const TColumnReduction r = ReduceToColumns(e.all, from, to, ClampedInt(std::ceil(width)));
+        const bool markers = e.markerSize > 0 && MarkersApart(r.visible, width, e.markerSize);
+        // Marked points are all drawn: a marker dropped in a column could have been told apart.
+        e.points->replace(markers ? e.all.mid(r.sliceBegin, r.sliceEnd - r.sliceBegin) : r.points);
+        e.points->setPointsVisible(markers);
+    }
+    void redrawOn(Axis x) {
+        for (SeriesEntry& e : series_)
+            if (e.reduced && e.x == x) redraw(e);
+    }
+    void redrawAll() {
+        for (SeriesEntry& e : series_)
+            if (e.reduced) redraw(e);
+    }
 
     Axis addAxis(QAbstractAxis* a, Qt::Alignment side, const TAxisStyle& style) {
         if (auto* v = qobject_cast<QValueAxis*>(a)) {
@@ -176,7 +244,10 @@ private:
         chart()->addSeries(shown);
         for (Axis a : {x, y})
             if (QAbstractAxis* axis = axisAt(a)) shown->attachAxis(axis);
-        series_.push_back({shown, points});
+        SeriesEntry e;
+        e.shown = shown;
+        e.points = points;
+        series_.push_back(std::move(e));
         return Series(series_.size() - 1);
     }
     QAbstractAxis* axisAt(Axis axis) const { return axis >= 0 && axis < int(axes_.size()) ? axes_[size_t(axis)] : nullptr; }
@@ -187,6 +258,7 @@ private:
     std::vector<QAbstractAxis*> axes_;
     std::vector<SeriesEntry> series_;
     bool zoomAndScroll_ = false;
+    bool reduce_ = false;
     bool scrolling_ = false;
     QPointF last_;
 };

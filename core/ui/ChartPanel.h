@@ -18,6 +18,10 @@ struct TChartOptions {
     bool localizeNumbers = false; // the axis labels in the user's number format
     bool squareCorners = false;   // a background without rounded corners
     bool zoomAndScroll = false;   // a left drag zooms the time axis, a right drag scrolls it
+    // A line series draws at most a few points per pixel column of the range in sight (each
+    // column's first, lowest, highest and last), drawn anew when the x axis is zoomed or scrolled
+    // and when the plot is resized; its markers show only where they can be told apart.
+    bool reduceToColumns = false;
 };
 
 struct TAxisStyle {
@@ -69,6 +73,9 @@ public:
     virtual Series AddBand(const QString& name, const QList<QPointF>& top, const QColor& fill, Axis x, Axis y) = 0;
     virtual void SetPoints(Series series, const QList<QPointF>& points) = 0;
     virtual QList<QPointF> Points(Series series) const = 0;
+    // What the chart draws of them, and whether it marks them.
+    virtual QList<QPointF> DrawnPoints(Series series) const = 0;
+    virtual bool MarkersShown(Series series) const = 0;
     virtual QString SeriesName(Series series) const = 0;
 
     // The plot area in the viewport's coordinates, laid out for the chart's last change.

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <tuple>
@@ -74,6 +75,7 @@ void TWPGraphicForm::build() {
             TChartOptions options;
             options.localizeNumbers = true; // the axis labels in the user's number format
             options.zoomAndScroll = true;
+            options.reduceToColumns = true; // a year of measurements drawn as fast as a week
             t.chart = MakeChart(page, QStringLiteral("Chart%1View").arg(c), options);
             t.chart->Widget()->setToolTip(QStringLiteral("LMB: Zoom , RMB:Scroll"));
             grid->addWidget(t.chart->Widget(), k / 2, k % 2);
@@ -180,6 +182,7 @@ void TWPGraphicForm::applyTexts(const TUnitChoice& u, int inputFormat, const QSt
 }
 
 void TWPGraphicForm::Fill(const AppState& state, int inputFormat, const QString& relDensityAxisTitle, const TWPChartTargets& targets) {
+    if (!busy_) busy_.emplace();
     units_ = state.Units;
     inputFormat_ = inputFormat;
     targets_ = targets;
@@ -272,5 +275,12 @@ void TWPGraphicForm::hideEvent(QHideEvent* e) {
     settings_.width = g.width();
     settings_.height = g.height();
     settings_.maximised = isMaximized();
+    busy_.reset();
     QDialog::hideEvent(e);
+}
+
+// The charts paint after the window in the same pass: the cursor goes back once it is over.
+void TWPGraphicForm::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    if (busy_) QTimer::singleShot(0, this, [this] { busy_.reset(); });
 }

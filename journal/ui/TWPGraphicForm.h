@@ -4,6 +4,9 @@
 // drag zooms the time axis, a right drag scrolls it.
 #include <QDialog>
 #include <array>
+#include <optional>
+
+#include "core/BusyHook.h"
 
 #include "core/ui/ChartPanel.h"
 #include "journal/WPCharts.h"
@@ -50,10 +53,13 @@ public:
     void RGGraphDisplayClick();
     void RGGraphYAxisClick();
     void BtnGraphAxisResetClick();
+    // The busy cursor of the fill ends at the window's first paint, or here.
+    void EndBusy() { busy_.reset(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void build();
@@ -65,4 +71,6 @@ private:
     int inputFormat_ = 0;
     TWPChartTargets targets_;
     QString relDensityTitle_;
+    // The busy cursor from the fill to the first paint of the window shown (or its hiding).
+    std::optional<BusyHookScope> busy_;
 };

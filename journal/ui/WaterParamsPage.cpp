@@ -432,7 +432,6 @@ void WaterParamsPage::SaveAsExcelClick() {
         head.tankLine = WPWorkbookTankLine(t.name, t.Vol, s.Units.System);
     }
     QString error;
-    BusyCursor busy;
     if (!SaveWPWorkbook(target, Grid, head, &error)) MessageDlg(UiText(kRowWorkbookNotWritten).arg(target, error), mtError, mbOK);
 }
 
@@ -459,6 +458,7 @@ void WaterParamsPage::BtnWPShowDiagrammClick() {
     TWPGraphicForm* form = chartForm();
     form->Fill(ctx_.State, Inputs.SalinityInputFormat(), Inputs.RelDensityAxisTitle(), Inputs.ChartTargets());
     ShowModal(*form);
+    form->EndBusy(); // a window that was never painted
 }
 
 void WaterParamsPage::BtnFullScreenClick() {

@@ -298,11 +298,7 @@ void TBackupTab::BtnBackupRestoreClick() {
         return;
     }
     if (TankChooserCount() > 1 && MessageDlg(UiText(kRowOverwriteAll), mtConfirmation, mbYes | mbNo) != mrYes) return;
-    RestoreResult restored;
-    {
-        BusyCursor busy;
-        restored = RestoreFromBackup(file, data, QFileInfo(settingsFile()).path());
-    }
+    const RestoreResult restored = RestoreFromBackup(file, data, QFileInfo(settingsFile()).path());
     if (!restored.ok) {
         // An archive that holds nothing a backup holds is named as such; other failures give their detail.
         const QString why = restored.archiveError == ArchiveError::NoProgramData ? UiText(kRowNoProgramData) : restored.detail;
@@ -316,11 +312,7 @@ void TBackupTab::BtnBackupRestoreClick() {
 }
 
 bool TBackupTab::LoadBackupAtStartup(const QString& file) {
-    unsigned char code = kBackupLoaded;
-    {
-        BusyCursor busy;
-        code = LoadBackupFile(file, ctx_.State.Folders.DefaultDataFolder);
-    }
+    const unsigned char code = LoadBackupFile(file, ctx_.State.Folders.DefaultDataFolder);
     QString message;
     switch (code) {
     case kBackupLoaded: return true;

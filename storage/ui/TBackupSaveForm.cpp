@@ -69,11 +69,7 @@ void TBackupSaveForm::BtnSaveBackupClick() {
         MessageDlg(UiText(kRowNoSpace) + FormatRealFixed(needed / 1024.0 / 1024.0, 1) + QStringLiteral(" Mb"), mtWarning, mbOK);
         return;
     }
-    BackupWriteResult written;
-    {
-        BusyCursor busy;
-        written = WriteBackupArchive(data, SettingsFile ? SettingsFile() : QString(), archive);
-    }
+    const BackupWriteResult written = WriteBackupArchive(data, SettingsFile ? SettingsFile() : QString(), archive);
     accept();
     if (!written.ok) MessageDlg(UiText(kRowFailed) + QStringLiteral("\r\n\r\n") + written.error, mtWarning, mbOK);
     else MessageDlg(UiText(kRowSaved), mtInformation, mbOK);

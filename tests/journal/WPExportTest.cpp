@@ -12,6 +12,7 @@
 #include "journal/WPGrid.h"
 #include "journal/WaterParams.h"
 #include "storage/StorageTestSupport.h"
+#include "support/BusyCount.h"
 
 namespace {
 
@@ -24,12 +25,20 @@ TEST(WPExport, TankLineAndDefaultName) {
     EXPECT_EQ(WPWorkbookDefaultName(11), "WaterParameter_12.xlsx");
 }
 
-TEST(WPExport, AnExistingWorkbookIsReplacedWholeOrNotAtAll) {
-    FillUiTextTable();
+// A grid of one record with a nitrate value.
+struct OneRecordGrid {
     AppState s;
-    s.LocalMeasurements.append(Measurement("A", EncodeDateTime(2024, 1, 10, 8, 0), {{2, 5}}));
     TWPGridModel grid;
-    grid.PaintWPChart(s, {});
+    OneRecordGrid() {
+        FillUiTextTable();
+        s.LocalMeasurements.append(Measurement("A", EncodeDateTime(2024, 1, 10, 8, 0), {{2, 5}}));
+        grid.PaintWPChart(s, {});
+    }
+};
+
+TEST(WPExport, AnExistingWorkbookIsReplacedWholeOrNotAtAll) {
+    const OneRecordGrid one;
+    const TWPGridModel& grid = one.grid;
     QTemporaryDir dir;
     const QString target = dir.filePath("log.xlsx");
     writeFile(target, "older export");
@@ -45,6 +54,27 @@ TEST(WPExport, AnExistingWorkbookIsReplacedWholeOrNotAtAll) {
     EXPECT_FALSE(SaveWPWorkbook(dir.filePath("missing/log.xlsx"), grid, {}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/log.xlsx")));
+}
+
+// The busy cursor shows from before the first byte is written until the workbook is in place,
+// and goes back when the export fails.
+TEST(WPExport, TheBusyCursorShowsWhileTheWorkbookIsWritten) {
+    const OneRecordGrid one;
+    const TWPGridModel& grid = one.grid;
+    QTemporaryDir dir;
+    const QString target = dir.filePath("log.xlsx");
+    bool fileAtShow = true, fileAtRestore = false;
+    const BusyCursorHooks previous = SetBusyCursorHooks([&] { fileAtShow = QFile::exists(target); },
+                                                        [&] { fileAtRestore = QFile::exists(target); });
+    EXPECT_TRUE(SaveWPWorkbook(target, grid, {}));
+    SetBusyCursorHooks(previous.show, previous.restore);
+    EXPECT_FALSE(fileAtShow);
+    EXPECT_TRUE(fileAtRestore);
+
+    BusyCount count;
+    EXPECT_FALSE(SaveWPWorkbook(dir.filePath("missing/log.xlsx"), grid, {}));
+    EXPECT_EQ(count.shown, 1);
+    EXPECT_EQ(count.restored, 1);
 }
 
 // Records holding NaN, infinities and 1e308 (infinite once x 1000 in ug/l) export as a workbook

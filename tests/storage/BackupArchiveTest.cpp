@@ -14,6 +14,7 @@
 #include "storage/ArchiveFixtures.h"
 #include "i18n/TextTable.h"
 #include "storage/BackupArchive.h"
+#include "support/BusyCount.h"
 
 using namespace fixtures;
 
@@ -101,6 +102,23 @@ TEST_F(BackupArchiveTest, BackupThenRestoreGivesTheDataFolderBackByteForByte) {
     EXPECT_EQ(Snapshot(data), expected);
     EXPECT_FALSE(QFileInfo::exists(data + "_ZIP"));
     EXPECT_FALSE(QFileInfo::exists(data + "_BAK"));
+}
+
+// A backup and a restore take seconds with many pictures: each shows the busy cursor and puts
+// back the one before, also when it fails.
+TEST_F(BackupArchiveTest, BackupAndRestoreShowTheBusyCursor) {
+    MakeDataFolder(data);
+    const QString archive = BackupFilePath(out, QDate(2024, 3, 5));
+    BusyCount count;
+    ASSERT_TRUE(WriteBackupArchive(data, data + "/Korvi.ini", archive).ok);
+    EXPECT_EQ(count.shown, 1);
+    EXPECT_EQ(count.restored, 1);
+    ASSERT_TRUE(RestoreFromBackup(archive, data, data).ok);
+    EXPECT_EQ(count.shown, 2);
+    EXPECT_EQ(count.restored, 2);
+    EXPECT_FALSE(WriteBackupArchive(data + "/none", QString(), archive).ok);
+    EXPECT_EQ(count.shown, 3);
+    EXPECT_EQ(count.restored, 3);
 }
 
 TEST_F(BackupArchiveTest, TheSettingsFileGoesInFromTheSettingsFolderWhenTheDataLiveElsewhere) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstring>
@@ -295,6 +296,10 @@ TEST_F(MeasurementFileTest, DuplicateIdentifiersAreRepairedAndTheFileRewritten) 
         {{"X", "Y", "X"}, 1, {"", "Y", "X"}},
         {{"X", "X", "X"}, 2, {"", "", "X"}},
         {{"X", "x", "Y"}, 0, {"X", "x", "Y"}}, // letter case counts
+        // Interleaved groups: the records 1 (B, again at 3), 2 (A, again at 5) and 3 (B, again
+        // at 6) are renamed; the last of each group keeps its name.
+        {{"B", "A", "B", "C", "A", "B"}, 3, {"", "", "", "C", "A", "B"}},
+        {{"X", "XY", "X", "XY"}, 2, {"", "", "X", "XY"}}, // a name that begins another is another
     };
     for (const auto& c : cases) {
         QByteArray bytes;
@@ -315,6 +320,38 @@ TEST_F(MeasurementFileTest, DuplicateIdentifiersAreRepairedAndTheFileRewritten) 
         } else {
             EXPECT_TRUE(sync.notices.isEmpty());
         }
+    }
+}
+
+// The rule as it reads: a record is renamed when some later record has its name as read; of the
+// others nothing changes. Random lists of a few names, empty and differing in case among them.
+TEST_F(MeasurementFileTest, DuplicateIdentifiersFollowTheRuleOfALaterNamesake) {
+    const QString names[] = {"A", "a", "AB", "", "B"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 30; ++round) {
+        state.LocalMeasurements.clear();
+        const int n = 1 + static_cast<int>(rng() % 40);
+        QStringList ids;
+        for (int i = 0; i < n; ++i) ids << names[rng() % 5];
+        for (const QString& id : ids) state.LocalMeasurements.append(rec(id, 45000));
+        int expected = 0;
+        std::vector<bool> renamed(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n && !renamed[static_cast<size_t>(i)]; ++j)
+                if (ids[j] == ids[i]) renamed[static_cast<size_t>(i)] = true;
+        for (bool r : renamed) expected += r;
+        ASSERT_EQ(ReplaceDoubleGUIDs_Measurements_Local(state), expected) << ids.join(',').toStdString();
+        QSet<QString> newNames;
+        for (int i = 0; i < n; ++i) {
+            const QString id = state.LocalMeasurements[i + 1].ID;
+            if (!renamed[static_cast<size_t>(i)]) {
+                EXPECT_EQ(id, ids[i]) << i;
+                continue;
+            }
+            EXPECT_GE(id.size(), 57) << "a new extended identifier";
+            newNames.insert(id);
+        }
+        EXPECT_EQ(newNames.size(), expected) << "every new identifier is a new one";
     }
 }
 

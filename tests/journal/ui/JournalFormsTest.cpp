@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cmath>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
@@ -29,7 +30,9 @@
 #include "journal/ui/TWPGraphicForm.h"
 #include "journal/ui/WPGridView.h"
 #include "journal/ui/WaterParamsPage.h"
+#include "scripts/JournalDemo.h"
 #include "storage/SettingsModel.h"
+#include "support/BusyCount.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -149,6 +152,53 @@ TEST_F(JournalForms, TheChartWindowInGermanAndUsUnits) {
         EXPECT_EQ(f.Charts[4].chart->Points(f.Charts[4].temperature).at(0).y(), 77) << "°F";
         EXPECT_EQ(f.Charts[2].chart->AxisTitle(f.Charts[2].left), "[ppm]");
     });
+}
+
+// 10,000 measurements, one every three days: each chart draws a few points per pixel column of
+// its plot; a zoom into the last 600 days (200 measurements) draws every measurement of them.
+TEST_F(JournalForms, TheChartWindowDrawsTheLogByColumnsAndAZoomInFull) {
+    FillDemoJournal(form->State, 10000);
+    page().PaintWPChart();
+    page().ColFilterWPChart(-1, {});
+    openCharts([&](TWPGraphicForm& f) {
+        f.show();
+        QApplication::processEvents();
+        const auto& no3 = f.Charts[2];
+        const QList<QPointF> all = no3.chart->Points(no3.data);
+        ASSERT_GT(all.size(), 5000) << "the demo log measures nitrate often";
+        const double columns = std::ceil(no3.chart->PlotArea().width() * no3.chart->Widget()->devicePixelRatioF());
+        EXPECT_LE(no3.chart->DrawnPoints(no3.data).size(), 4 * columns + 2);
+        EXPECT_FALSE(no3.chart->MarkersShown(no3.data));
+
+        const QDateTime to = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(all.last().x()), Qt::UTC), from = to.addDays(-600);
+        no3.chart->SetTimeRange(no3.time, from, to, QStringLiteral("dd.MM"));
+        const QList<QPointF> drawn = no3.chart->DrawnPoints(no3.data);
+        int inSight = 0;
+        for (const QPointF& p : all)
+            if (p.x() >= double(from.toMSecsSinceEpoch())) {
+                ++inSight;
+                EXPECT_TRUE(drawn.contains(p)) << "a measurement in sight is drawn";
+            }
+        EXPECT_GT(inSight, 150);
+        f.hide();
+    });
+}
+
+// The busy cursor shows from the click until the window's first paint, and goes back as well
+// when the window closes unpainted.
+TEST_F(JournalForms, TheChartWindowShowsTheBusyCursorUntilItIsPainted) {
+    BusyCount count;
+    openCharts([&](TWPGraphicForm& f) {
+        EXPECT_TRUE(count.busy()) << "filled, not yet painted";
+        f.show();
+        for (int i = 0; i < 5 && count.busy(); ++i) QApplication::processEvents();
+        EXPECT_FALSE(count.busy()) << "painted";
+        f.hide();
+    });
+    EXPECT_EQ(count.shown, 1);
+    openCharts([&](TWPGraphicForm&) { EXPECT_TRUE(count.busy()); });
+    EXPECT_EQ(count.shown, 2);
+    EXPECT_EQ(count.restored, 2);
 }
 
 TEST_F(JournalForms, TheFullScreenGridIsASecondViewOfTheSameRows) {
