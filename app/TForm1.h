@@ -73,6 +73,10 @@ public:
     void runSettingsStage() override;
     void runPaintStage() override { FormCreatePaintGUI(); }
     void applyLanguage() override { ApplyLanguage(); }
+    void showWayBack(int tab) override;
+    IRecipeTab& recipeTab() override;
+    ILiquidDosing& liquidDosing() override;
+    IConsumption& consumption() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.

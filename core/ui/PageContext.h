@@ -14,6 +14,9 @@
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/StepList.h"
 
+class IRecipeTab;
+class ILiquidDosing;
+class IConsumption;
 class QFrame;
 class QWidget;
 struct AppState;
@@ -112,6 +115,12 @@ public:
     virtual void runPaintStage() = 0;
     // Shows the texts of the current language (the language application, or the window's own).
     virtual void applyLanguage() = 0;
+    // Shows the way back of a settings tab (as a jump does) without jumping.
+    virtual void showWayBack(int tab) = 0;
+    // The dosing pages that other pages call (core/ui/DosingCalls.h), made when not made yet.
+    virtual IRecipeTab& recipeTab() = 0;
+    virtual ILiquidDosing& liquidDosing() = 0;
+    virtual IConsumption& consumption() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired

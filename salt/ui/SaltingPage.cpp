@@ -62,8 +62,7 @@ const TNameTable kOtherControls(TNameKind::Control, "the salting page",
      "LRelDensityUnityT", "LRelDensitySetUnity", "GBMyTargetSalinity", "GBMyTargetCaAlkMg", "BorderSalinityTarget",
      "BorderCAMTarget", "BorderTapwaterData01", "BorderTapwaterData02", "GBFreshWater", "PanTapwaterData",
      "PanTargetSalinity", "PanTargetDensity", "PanTargetConductiity", "PanTargetRelDensity", "LMyDensAtTemp",
-     "LMyCondAtTemp", "LMyRelDensAtTemp", "SE_WaterContent_CaCl2", "SE_WaterContent_MgCl2", "SE_WaterContent_MgSO4",
-     "SE_PurityCaDry", "SE_PurityAlkDry", "SE_PurityMgDry", "SE_Alk_Ratio1", "SE_MG_Ratio1", "LNameSaltMixtureWizard",
+     "LMyCondAtTemp", "LMyRelDensAtTemp", "LNameSaltMixtureWizard",
      "PicSalzTypWizard", "LSaltMeasuredByTxtWizard"});
 const TNameTable kRerunHandlers(TNameKind::Handler, "the salting page",
     {"TankVolChange", "CBoxDocuGridDisplayChange", "PaintWPGridHeader", "CInputAlkalinityChange", "Change2MyTank",
@@ -951,21 +950,22 @@ TSaltCalcInput SaltingPage::CalcInput(int mode) const {
     in.tapKH = editorValue("SE_TapwaterKH", 0);
     in.tapMg = editorValue("SE_TapwaterMg", 0);
     in.adaptCAM = CBSaltAdaptCAM->isChecked();
-    // The recipe in use, and the dry-salt settings of the dosing pages, which show the recipe's own.
+    // The recipe in use, and the dry-salt settings of the recipe settings, which show the recipe's own.
     const TCAM_Recipe& r = recipeInUse();
+    const TRecipeSaltValues& salts = ctx_.State.Recipe->salts();
     in.recipe.AllowDryDosage = r.AllowDryDosage;
     in.recipe.DefAlkCalcModell = r.DefAlkCalcModell;
     in.recipe.Prod_TxtShort_Ca = r.Prod_TxtShort_Ca;
     in.recipe.Prod_TxtShort_Alk = r.Prod_TxtShort_Alk;
     in.recipe.Prod_TxtShort_Mg = r.Prod_TxtShort_Mg;
-    in.recipe.WaterContentCaCl2 = editorValue("SE_WaterContent_CaCl2", r.Def_CaCl2_Watercontent);
-    in.recipe.WaterContentMgCl2 = editorValue("SE_WaterContent_MgCl2", r.Def_MgCl2_Watercontent);
-    in.recipe.WaterContentMgSO4 = editorValue("SE_WaterContent_MgSO4", r.Def_MgSO4_Watercontent);
-    in.recipe.PurityCaDry = editorValue("SE_PurityCaDry", r.Ca_Purity_DrySalt);
-    in.recipe.PurityAlkDry = editorValue("SE_PurityAlkDry", r.Alk_Purity_DrySalt);
-    in.recipe.PurityMgDry = editorValue("SE_PurityMgDry", r.Mg_Purity_DrySalt);
-    in.recipe.AlkRatio1 = editorValue("SE_Alk_Ratio1", r.Def_NaHCO3_Ratio);
-    in.recipe.MgRatio1 = editorValue("SE_MG_Ratio1", r.Def_MGCl2_Ratio);
+    in.recipe.WaterContentCaCl2 = salts.WaterCaCl2;
+    in.recipe.WaterContentMgCl2 = salts.WaterMgCl2;
+    in.recipe.WaterContentMgSO4 = salts.WaterMgSO4;
+    in.recipe.PurityCaDry = salts.PurityCaDry;
+    in.recipe.PurityAlkDry = salts.PurityAlkDry;
+    in.recipe.PurityMgDry = salts.PurityMgDry;
+    in.recipe.AlkRatio1 = salts.AlkRatio1;
+    in.recipe.MgRatio1 = salts.MgRatio1;
     static const TBallingSaltChemistry chemistry;
     in.chemistry = &chemistry;
     in.units = ctx_.State.Units;
