@@ -74,6 +74,7 @@ public:
     void runPaintStage() override { FormCreatePaintGUI(); }
     void applyLanguage() override { ApplyLanguage(); }
     void showWayBack(int tab) override;
+    void showWayBackOnPage(int page) override;
     IRecipeTab& recipeTab() override;
     ILiquidDosing& liquidDosing() override;
     IConsumption& consumption() override;

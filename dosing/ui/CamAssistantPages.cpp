@@ -20,8 +20,6 @@ namespace {
 const TNameTable kHandlers(TNameKind::Handler, "the Ca/Alk/Mg assistant",
                            {"LLearnCaXClick", "BtnCaXMeasureClick", "BtnCaXAdjustClick", "LLearnKalkClick",
                             "BtnKalkwasserDosageClick", "LCCRequirementsLearnClick", "ImgBallingFAQClick"});
-const TNameTable kBackPictures(TNameKind::Control, "the Ca/Alk/Mg assistant",
-                               {"ImgBack2Last_CAMLearn", "ImgBack2Last_CAMAdapt", "ImgBack2Last_CAMliq", "ImgBack2Last_CAMValues2High"});
 
 constexpr int kPageValuesHigh = 22, kPageLearn = 15;
 
@@ -205,13 +203,13 @@ void CamAssistantPages::buildLearn(QWidget* page) {
     }
 }
 
-void CamAssistantPages::open(int page, const char* backPicture) {
-    SetVisibleOf(ctx_.Host.window(), QString::fromLatin1(backPicture), true);
+void CamAssistantPages::open(int page) {
+    ctx_.Host.showWayBackOnPage(page);
     ctx_.Host.showPage(page);
 }
 
-void CamAssistantPages::LCAMValuesHighClick() { open(kPageValuesHigh, "ImgBack2Last_CAMValues2High"); }
-void CamAssistantPages::LCAM_LearnDosingClick() { open(kPageLearn, "ImgBack2Last_CAMLearn"); }
+void CamAssistantPages::LCAMValuesHighClick() { open(kPageValuesHigh); }
+void CamAssistantPages::LCAM_LearnDosingClick() { open(kPageLearn); }
 void CamAssistantPages::LDosingShowFAQClick() { ctx_.Handlers.run(QStringLiteral("ImgBallingFAQClick")); }
-void CamAssistantPages::BtnDoseCAMSteadilyClick() { open(Page::CamContinuous, "ImgBack2Last_CAMliq"); }
-void CamAssistantPages::BtnDoseCAM_CorrectValuesClick() { open(Page::CamCorrect, "ImgBack2Last_CAMAdapt"); }
+void CamAssistantPages::BtnDoseCAMSteadilyClick() { open(Page::CamContinuous); }
+void CamAssistantPages::BtnDoseCAM_CorrectValuesClick() { open(Page::CamCorrect); }

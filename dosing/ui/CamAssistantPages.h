@@ -35,7 +35,7 @@ private:
     void buildAssistant(QWidget* page);
     void buildLearn(QWidget* page);
     // A page of the assistant: the page shown, with the way back to this one.
-    void open(int page, const char* backPicture);
+    void open(int page);
 
     TPageContext& ctx_;
 };

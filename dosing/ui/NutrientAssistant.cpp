@@ -15,7 +15,6 @@
 namespace {
 constexpr int kPageNitrogen = 5, kPagePhosphorus = 6, kPageImproveCycling = 7, kPageCycling = 8;
 constexpr int kPictureTop = 40;
-const TNameTable kBackPictures(TNameKind::Control, "the nutrient assistant", {"ImgBack2Last_NMinus", "ImgBack2Last_NPlus"});
 const QString kButtonStyle = QStringLiteral(
     "QPushButton { background: white; color: #1c4e80; font-weight: bold; border: 1px solid #7a9cc0; border-radius: 4px; padding: 4px 10px; } "
     "QPushButton:hover { background: #e6f0fa; }");
@@ -225,12 +224,12 @@ void NutrientAssistant::BtnImproveCyclingClick() { ctx_.Host.showPage(kPageImpro
 void NutrientAssistant::BtnMyTankIsCyclingClick() { ctx_.Host.showPage(kPageCycling); }
 
 void NutrientAssistant::BtnLowerNutrientsClick() {
-    SetVisibleOf(ctx_.Host.window(), QStringLiteral("ImgBack2Last_NMinus"), true);
+    ctx_.Host.showWayBackOnPage(Page::NutrientReduce);
     ctx_.Host.showPage(Page::NutrientReduce);
 }
 
 void NutrientAssistant::BtnRaiseNutrientsClick() {
-    SetVisibleOf(ctx_.Host.window(), QStringLiteral("ImgBack2Last_NPlus"), true);
+    ctx_.Host.showWayBackOnPage(Page::NutrientRaise);
     ctx_.Host.showPage(Page::NutrientRaise);
 }
 

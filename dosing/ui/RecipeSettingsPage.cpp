@@ -1478,7 +1478,7 @@ void RecipeSettingsPage::MaxAlkPPMPerDayChange() {
 
 void RecipeSettingsPage::DoseDaily() {
     RGCAMAlkDoseSpeed->setItemIndex(0);
-    ctx_.Handlers.run(QStringLiteral("RGCAMAlkDoseSpeedClick"));
+    RGCAMAlkDoseSpeedClick();
     BtnResetCaALkMgPerDay->click();
 }
 
