@@ -14,6 +14,9 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/TanksTab.h"
+#include "dosing/ui/ConsumptionPage.h"
+#include "dosing/ui/LiquidDosingPage.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "core/Numbers.h"
 #include "core/Units.h"
 #include "i18n/ui/UpdateLanguage.h"
@@ -124,6 +127,21 @@ void TForm1::JumpToSettings(int tab, std::initializer_list<QFrame*> borders) {
     // A jump while the timer runs does not restart its three seconds.
     if (borders.size() > 0 && !BorderTimer.isActive()) BorderTimer.start();
 }
+
+void TForm1::showWayBack(int tab) {
+    if (TImage* back = BackToOriginPictures[static_cast<size_t>(tab)]) back->show();
+}
+
+void TForm1::showWayBackOnPage(int page) {
+    for (TImage* back : PreviousPagePictures)
+        if (back->parentWidget() == Pages[static_cast<size_t>(page)]) back->show();
+}
+
+IRecipeTab& TForm1::recipeTab() { return *RecipeSettings.get(); }
+
+ILiquidDosing& TForm1::liquidDosing() { return *LiquidDosing.get(); }
+
+IConsumption& TForm1::consumption() { return *Consumption.get(); }
 
 void TForm1::BorderTimerTimer() {
     for (QFrame* f : findChildren<QFrame*>())

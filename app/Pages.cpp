@@ -165,8 +165,6 @@ void TForm1::buildPages() {
                                 tab.ValuesTaken();
                                 Late.finishTab(SettingsTab::CamRecipes);
                             });
-    Late.madeByNames([this] { RecipeSettings.get(); },
-                     {"ImgBalLiqChangeRecipeClick", "ImgCAMRecipeDosingCalcClick", "ImgCAM_settings02Click", "ImgCAM_settings03Click"});
     CamAssistant.setMaker([this] { return new CamAssistantPages(Ctx, Pages[Page::CamAssistant], Pages[15]); },
                           [this](CamAssistantPages&) { Late.finishPages({Page::CamAssistant, 15}); });
     LiquidDosing.setMaker(Late.madeLate<LiquidDosingPage>([this] {
@@ -175,25 +173,22 @@ void TForm1::buildPages() {
                           [this](LiquidDosingPage& l) {
                               Late.finishPages({Page::CamContinuous});
                               // The two ignore boxes of the balanced ratio tick together.
-                              if (ConsumptionPage* c = Consumption.ifBuilt()) l.SetIgnoreBalance(c->CBBallingIgnoreBalancedDosingLiq2->isChecked());
+                              if (ConsumptionPage* c = Consumption.ifBuilt()) l.SetIgnoreBalance(c->BalanceIgnored());
                           });
     Late.runWhenBuilt(LiquidDosing, {"SECaPerDayChange", "SEAlkPerDayChange", "SEMgPerDayChange", "CaPerDayChange", "AlkPerDayChange",
                                      "BallingLiqClearCalc", "BallingLiqPaintContainerGUI", "CalcBalLiq"});
-    Late.madeByNames([this] { LiquidDosing.get(); },
-                     {"BtnBalLiqCalculateClick", "BtnContainerLabelsClick", "CBBallingIgnoreBalancedDosingLiqClick", "LSwitch2DefineCAMConsumptionClick",
-                      "BtnInfoBalLiqContainersClick", "BtnInfoBalLiq_DetermineConsumptionClick", "BtnInfoBalLiq_DosingClick"});
     Consumption.setMaker(Late.madeLate<ConsumptionPage>([this] {
                              return new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
                          }),
                          [this](ConsumptionPage& c) {
                              Late.finishPages({Page::CamConsumption});
-                             if (LiquidDosingPage* l = LiquidDosing.ifBuilt()) c.SetIgnoreBalance(l->CBBallingIgnoreBalancedDosingLiq->isChecked());
+                             if (LiquidDosingPage* l = LiquidDosing.ifBuilt()) c.SetIgnoreBalance(l->BalanceIgnored());
                          });
     Late.runWhenBuilt(Consumption, {"SECaDefStartChange", "SEAlkDefStartChange", "SEMgDefStartChange", "SEDosageInMlCaChange",
                                     "SEDosageInMlAlkChange", "SEDosageInMlMgChange", "RGCAMConsumptionEstimationClick"});
     Late.madeByNames([this] { Consumption.get(); },
                      {"BtnCAMConsumptionByMeasuringClick", "BtnCAMConsumptionByDosageClick", "BtnCAMConsumptionByEstimationClick",
-                      "PrefillConsumptionByDosage", "CBBallingIgnoreBalancedDosingLiq2Click"});
+                      "CBBallingIgnoreBalancedDosingLiq2Click"});
     CaMgInfoForm.setMaker([this] { return new TCaMgInfoForm(this); });
     FormIonicBalance.setMaker([this] { return new TFormIonicBalance(this); });
     CaAlkMg.setMaker(Late.madeLate<CaAlkMgPage>([this] {
@@ -407,7 +402,7 @@ void TForm1::wireDosing() {
     // box of the balanced ratio, which the consumption page's twin ticks: asked, it is made.
     d.TakeOverConsumption = [this](const TConsumptionTakeOver& t) { LiquidDosing->TakeOverConsumption(t); };
     d.DailyConsumption = [this] { return LiquidDosing->DailyConsumption(); };
-    d.BalanceIgnored = [this] { return LiquidDosing->CBBallingIgnoreBalancedDosingLiq->isChecked(); };
+    d.BalanceIgnored = [this] { return LiquidDosing->BalanceIgnored(); };
     d.SetIgnoreBalanceLiq = [this](bool on) { LiquidDosing->SetIgnoreBalance(on); };
     // The consumption page made later takes the liquid page's box when it is made.
     d.SetIgnoreBalanceLiq2 = [this](bool on) {

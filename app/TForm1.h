@@ -82,6 +82,11 @@ public:
     // The pages that follow the window's events through their contract, in the order they were made.
     TPageList PageList;
     ITanksTab& tanksTab() override;
+    void showWayBack(int tab) override;
+    void showWayBackOnPage(int page) override;
+    IRecipeTab& recipeTab() override;
+    ILiquidDosing& liquidDosing() override;
+    IConsumption& consumption() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/RecipeValues.h"
 #include "core/RecordList.h"
 #include "core/Startup.h"
 #include "core/TankRec.h"
@@ -121,6 +122,8 @@ struct AppState {
     // are kept in the settings meanwhile).
     double CaAlkBalanceRatio = 0.14017666;
     bool RecipeMaxPerDayActive = false;
+    // What the recipe settings hold that other pages read (owned here so that AppState stays movable).
+    std::unique_ptr<TRecipeValues> Recipe = std::make_unique<TRecipeValues>();
     // The row of the salt table chosen for salting (-1 until the settings file is read).
     int CurrentSaltNr = -1;
     // The pressure in dbar that every conductivity conversion of the program passes.

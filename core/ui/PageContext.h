@@ -16,6 +16,9 @@
 
 class ITargetsSheet;
 class ITanksTab;
+class IRecipeTab;
+class ILiquidDosing;
+class IConsumption;
 class QFrame;
 class QLabel;
 class TFloatSpinEdit;
@@ -135,6 +138,14 @@ public:
     virtual void applyLanguage() = 0;
     // The calls into the tank sheet.
     virtual ITanksTab& tanksTab() = 0;
+    // Shows the way back of a settings tab (as a jump does) without jumping.
+    virtual void showWayBack(int tab) = 0;
+    // Shows the previous-page picture of a page (the way back to where it was opened from).
+    virtual void showWayBackOnPage(int page) = 0;
+    // The dosing pages that other pages call (core/ui/DosingCalls.h), made when not made yet.
+    virtual IRecipeTab& recipeTab() = 0;
+    virtual ILiquidDosing& liquidDosing() = 0;
+    virtual IConsumption& consumption() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired

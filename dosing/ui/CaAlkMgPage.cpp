@@ -23,6 +23,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/ImageLists.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/DosingCalls.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/PlacedControls.h"
 #include "core/ui/Printing.h"
@@ -58,13 +59,9 @@ constexpr int kPaintIgnoreBox = 1300;
 const QColor kResultBlue(51, 148, 255);
 const QColor kInactive(0xdd, 0xe3, 0xea);
 
-// Controls of other pages this page reads or jumps to, and the handlers it runs.
-const TNameTable kOtherControls(TNameKind::Control, "the Ca/Alk/Mg status page",
-                                {"SECaDefEnd", "SEAlkDefEnd", "SEMgDefEnd",
-                                 "PanInfoBalLiq_AdaptAgain", "TimerInfoBallingAdapt", "PControlBallingRecipe", "MaxCaPerDay",
-                                 "MaxdKHPerDay", "MaxMgPerDay"});
+// The handlers of other pages this page runs.
 const TNameTable kOtherHandlers(TNameKind::Handler, "the Ca/Alk/Mg status page",
-                                {"ImgBalLiqChangeRecipeClick", "Change2MyTank", "ImgTankAddClick", "BallingLiqPaintContainerGUI"});
+                                {"Change2MyTank", "ImgTankAddClick", "BallingLiqPaintContainerGUI"});
 
 TImage* sign(QWidget* parent, const char* name, Artwork::Sign kind, int x, int y, int size = 20) {
     return Picture(parent, name, x, y, size, size, Artwork::SignPicture(kind, size));
@@ -428,7 +425,7 @@ void CaAlkMgPage::wire() {
         connect(l, &TLinkLabel::clicked, this, &CaAlkMgPage::LSwitchToDailyBalsDosingClick);
     for (TLinkLabel* l : {LSWLiterBal, LSWGalBal})
         connect(l, &TLinkLabel::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("Change2MyTank")); });
-    const auto chooseRecipe = [this] { ctx_.Handlers.run(QStringLiteral("ImgBalLiqChangeRecipeClick")); };
+    const auto chooseRecipe = [this] { ctx_.Host.recipeTab().chooseRecipeInUse(); };
     connect(ImgChangeCAM_recipe02, &TImage::clicked, this, chooseRecipe);
     connect(ImgBal1xAdaptatationChoosenRec, &TImage::clicked, this, chooseRecipe);
     connect(LBalLiqRecipe1xAdaptation, &TLinkLabel::clicked, this, chooseRecipe);
@@ -592,13 +589,6 @@ int CaAlkMgPage::mode() const { return dosing_.CaAlkAdaptation ? dosing_.CaAlkAd
 bool CaAlkMgPage::coupled() const { return mode() == 1 && !CBBallingIgnoreBalancedDosing->isChecked(); }
 
 int CaAlkMgPage::alkUnitIndex() const { return std::clamp(ctx_.State.Units.Alkalinity, 1, 3) - 1; }
-
-double CaAlkMgPage::editorValue(const char* name, double fallback) const {
-    // Found once: a walk over the whole window for each read is what the page's painting costs most.
-    QPointer<TFloatSpinEdit>& e = otherEditors_[QString::fromLatin1(name)];
-    if (!e) e = FindNamed<TFloatSpinEdit>(ctx_.Host.window(), QString::fromLatin1(name));
-    return e ? LinkedValue(e) : fallback;
-}
 
 double CaAlkMgPage::mgTarget() const { return ctx_.State.Targets->value(TTargetParam::MyStdMg); }
 
@@ -842,7 +832,7 @@ void CaAlkMgPage::LBallingDryTargetsTxtClick() { ctx_.Host.targetsSheet().jumpTo
 
 void CaAlkMgPage::ImgCAM_DosingSpeedClick() {
     ctx_.Host.jumpToSettings(SettingsTab::CamRecipes, {});
-    if (auto* tabs = FindNamed<QTabWidget>(ctx_.Host.window(), QStringLiteral("PControlBallingRecipe"))) tabs->setCurrentIndex(6);
+    ctx_.Host.recipeTab().showRecipeTab(6);
 }
 
 // --- The correction --------------------------------------------------------------------------
@@ -870,9 +860,11 @@ TOneOffInput CaAlkMgPage::ReadCorrectionInput() const {
     in.Recipe = recipeInUse();
     in.CaAlkAdaptation = mode();
     in.CBBallingIgnoreBalancedDosing = CBBallingIgnoreBalancedDosing->isChecked();
-    in.MaxCaPerDay = editorValue("MaxCaPerDay", in.MaxCaPerDay);
-    in.MaxdKHPerDay = editorValue("MaxdKHPerDay", in.MaxdKHPerDay);
-    in.MaxMgPerDay = editorValue("MaxMgPerDay", in.MaxMgPerDay);
+    // The maximum raise per day in force, as the recipe settings hold it.
+    const TRecipeMaxPerDay& max = s.Recipe->maxPerDay();
+    in.MaxCaPerDay = max.Ca;
+    in.MaxdKHPerDay = max.dKH;
+    in.MaxMgPerDay = max.Mg;
     in.UsUnits = s.Units.System == 2;
     in.AlkalinityUnit = alkUnitIndex();
     in.MgTargetPanelVisible = Pan1xAdaptMgTarget->isVisibleTo(page_);
@@ -954,13 +946,13 @@ void CaAlkMgPage::BtnBal1xAdaptationSaltAdaptationClick() {
 }
 
 void CaAlkMgPage::PanInfoBalLiq_AdaptAgainClick() {
-    QWidget* w = ctx_.Host.window();
-    SetVisibleOf(w, QStringLiteral("PanInfoBalLiq_AdaptAgain"), false);
-    if (auto* timer = w->findChild<TBlinkTimer*>(QStringLiteral("TimerInfoBallingAdapt"))) timer->stop();
+    ctx_.Host.liquidDosing().endAdaptAgainOffer();
     if (MessageDlg(UiText(1060), mtConfirmation, mbYes | mbNo) != mrYes) return;
-    const double ca = editorValue("SECaDefEnd", LinkedValue(SEActualCa));
-    const double alk = editorValue("SEAlkDefEnd", LinkedValue(SEActualAlkdKH));
-    const double mg = editorValue("SEMgDefEnd", LinkedValue(SEActualMG));
+    // The end values of the measured consumption; the actual values while none was measured.
+    const TRecipeDefaultEnds& ends = ctx_.State.Recipe->defaultEnds();
+    const double ca = ends.Known ? ends.Ca : LinkedValue(SEActualCa);
+    const double alk = ends.Known ? ends.dKH : LinkedValue(SEActualAlkdKH);
+    const double mg = ends.Known ? ends.Mg : LinkedValue(SEActualMG);
     {
         Updating u(ctx_.State);
         SetLinked(SEActualCa, ca);

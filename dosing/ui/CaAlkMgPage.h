@@ -161,7 +161,6 @@ private:
     void placeZoneLabels();
     void showCorrection(const TOneOffResult& r);
     // A linked editor of another page by name (the targets, the consumption's end values).
-    double editorValue(const char* name, double fallback) const;
     double mgTarget() const;
 
     TPageContext& ctx_;
@@ -170,6 +169,4 @@ private:
     QWidget* page_;
     int zone_ = 0;
     TOneOffResult last_;
-    // The editors editorValue found, each looked up again once its page has gone.
-    mutable QHash<QString, QPointer<TFloatSpinEdit>> otherEditors_;
 };

@@ -40,7 +40,7 @@ constexpr int kStepTakeMeasurementAlk = 900;
 constexpr int kPaintConsumption = 1290;   // the paint stage: the method and the estimate
 
 
-const TNameTable kHandlers(TNameKind::Handler, "the consumption page", {"ImgCAMRecipeDosingCalcClick", "RG_Ca_Alk_AdaptationClick"});
+const TNameTable kHandlers(TNameKind::Handler, "the consumption page", {"RG_Ca_Alk_AdaptationClick"});
 
 TFloatSpinEdit* editor(QWidget* parent, const char* name, int x, int y, int w, int decimals, double step) {
     TFloatSpinEdit* e = Editor(parent, name, x, y, w, decimals, step);
@@ -71,6 +71,7 @@ ConsumptionPage::ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, QWid
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
     connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &ConsumptionPage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
+    publishDefaultEnds();
 }
 
 // The chosen tank's volume (kept without a tank).
@@ -264,6 +265,8 @@ void ConsumptionPage::buildEstimation(QWidget* p) {
 // --- Wiring ---------------------------------------------------------------------------------
 
 void ConsumptionPage::wire() {
+    // The end values, which the one-off correction starts from again, into the recipe values first.
+    for (TFloatSpinEdit* e : {SECaDefEnd, SEAlkDefEnd, SEMgDefEnd}) connect(e, &TFloatSpinEdit::Change, this, &ConsumptionPage::publishDefaultEnds);
     connect(BtnCAMConsumptionByMeasuring, &QPushButton::clicked, this, &ConsumptionPage::BtnCAMConsumptionByMeasuringClick);
     connect(BtnCAMConsumptionByDosage, &QPushButton::clicked, this, &ConsumptionPage::BtnCAMConsumptionByDosageClick);
     connect(BtnCAMConsumptionByEstimation, &QPushButton::clicked, this, &ConsumptionPage::BtnCAMConsumptionByEstimationClick);
@@ -295,7 +298,7 @@ void ConsumptionPage::wire() {
     connect(SEBalConsumptionVolInLiter, &TFloatSpinEdit::Change, this, &ConsumptionPage::SEBalConsumptionVolInLiterChange);
     connect(SEBalConsumptionVolInGal, &TFloatSpinEdit::Change, this, &ConsumptionPage::SEBalConsumptionVolInGalChange);
     connect(BtnCAMConsumptionDosing, &QPushButton::clicked, this, &ConsumptionPage::BtnCAMConsumptionDosingClick);
-    const auto chooser = [this] { ctx_.Handlers.run(QStringLiteral("ImgCAMRecipeDosingCalcClick")); };
+    const auto chooser = [this] { ctx_.Host.recipeTab().chooseDosageRecipe(); };
     connect(ImgCAMRecipeDosingCalc, &TImage::clicked, this, chooser);
     connect(LCAMRecipeDosingCalculator, &TLinkLabel::clicked, this, chooser);
     connect(RGCAMConsumptionEstimation, &TRadioGroup::Click, this, &ConsumptionPage::RGCAMConsumptionEstimationClick);
@@ -313,7 +316,6 @@ void ConsumptionPage::wire() {
         {"BtnCAMConsumptionByDosageClick", &ConsumptionPage::BtnCAMConsumptionByDosageClick},
         {"BtnCAMConsumptionByEstimationClick", &ConsumptionPage::BtnCAMConsumptionByEstimationClick},
         {"RGCAMConsumptionEstimationClick", &ConsumptionPage::RGCAMConsumptionEstimationClick},
-        {"PrefillConsumptionByDosage", &ConsumptionPage::LSwitch2DefineCAMConsumptionClick},
         {"CBBallingIgnoreBalancedDosingLiq2Click", &ConsumptionPage::CBBallingIgnoreBalancedDosingLiq2Click},
     };
     for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
@@ -355,6 +357,7 @@ void ConsumptionPage::registerSteps() {
         SetLinked(SEMgDefEnd, t.caAlkMgConsumptionMgEndwert);
         SetLinked(SEBalConsumptionVolInLiter, t.Vol);
         SetLinked(SEBalConsumptionVolInGal, Liter2Gal(t.Vol));
+        publishDefaultEnds();
     });
     s.TankDataNimbo2GUI.add(kStepMeasurementAlk, [this](int TI) {
         if (TI < 0 || TI >= ctx_.State.TankCount) return;
@@ -376,6 +379,7 @@ void ConsumptionPage::registerSteps() {
         Updating u(ctx_.State);
         displayAlk(false);
         SEMgDefStartChange();
+        publishDefaultEnds();
     });
     s.GUI2TankDataNimbo.add(kStepTakeMeasurement, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
@@ -492,6 +496,7 @@ void ConsumptionPage::SECaDefStartChange() {
         displayAlk(false);
     }
     paintMeasuringLook(true);
+    publishDefaultEnds();
     MarkCurrentTankChanged(ctx_);
 }
 
@@ -529,6 +534,11 @@ void ConsumptionPage::displayAlk(bool deriveCa) {
     } else {
         paintMeasuringLook(true);
     }
+    publishDefaultEnds();
+}
+
+void ConsumptionPage::publishDefaultEnds() {
+    ctx_.State.Recipe->setDefaultEnds({true, LinkedValue(SECaDefEnd), LinkedValue(SEAlkDefEnd), LinkedValue(SEMgDefEnd)});
 }
 
 void ConsumptionPage::SEMgDefStartChange() {
@@ -622,6 +632,8 @@ void ConsumptionPage::BtnCAMConsumptionDosingClick() {
     }
     dosing_.TakeOverConsumption(t);
 }
+
+bool ConsumptionPage::BalanceIgnored() const { return CBBallingIgnoreBalancedDosingLiq2->isChecked(); }
 
 void ConsumptionPage::LSwitch2DefineCAMConsumptionClick() {
     AppState& s = ctx_.State;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <array>
 
+#include "core/ui/DosingCalls.h"
 #include "core/ui/PageContext.h"
 #include "dosing/Consumption.h"
 
@@ -24,9 +25,12 @@ struct TDosingContext;
 struct TImageLists;
 struct TCAM_Recipe;
 
-class ConsumptionPage : public QObject {
+class ConsumptionPage : public QObject, public IConsumption {
     Q_OBJECT
 public:
+    // --- IConsumption ---
+    void prefillByDosage() override { LSwitch2DefineCAMConsumptionClick(); }
+
     ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
@@ -90,6 +94,7 @@ public:
     void CBBallingIgnoreBalancedDosingLiq2Click();
     // The ignore box ticked by the liquid-dosing page's twin (its own handler does not run).
     void SetIgnoreBalance(bool on);
+    bool BalanceIgnored() const;
     void BtnCAMConsumptionMeasuringClick();
     void SEDosageInMlCaChange();
     void SEDosageInMlAlkChange();
@@ -116,6 +121,8 @@ private:
     void paintMeasuringLook(bool caLeads);
     bool panelCoupled() const;
     void displayCa(double perDay);
+    // The end values of the measurement, into the recipe values of AppState.
+    void publishDefaultEnds();
     void displayAlk(bool deriveCa); // deriveCa: calcium follows the alkalinity (coupled panel)
     void dosageChanged(int element);
     const TCAM_Recipe& dosageRecipe() const;

@@ -43,10 +43,8 @@ constexpr int kPaintCalculation = 1300; // after the recipe is painted
 
 
 const TNameTable kHandlers(TNameKind::Handler, "the liquid-dosing page",
-                           {"Change2MyTank", "ImgBalLiqChangeRecipeClick", "ImgTankAddClick", "ChangeCAMConcentrationMode",
-                            "RG_Ca_Alk_AdaptationClick", "PrefillConsumptionByDosage", "PanInfoBalLiq_AdaptAgainClick"});
-const TNameTable kOtherControls(TNameKind::Control, "the liquid-dosing page",
-                                {"PControlBallingRecipe", "ImgBack2Last_MyTanks"});
+                           {"Change2MyTank", "ImgTankAddClick", "ChangeCAMConcentrationMode", "RG_Ca_Alk_AdaptationClick",
+                            "PanInfoBalLiq_AdaptAgainClick"});
 
 const char* const kTiny = "font-size: 9px; color: #4a6a8a;";
 
@@ -295,12 +293,17 @@ void LiquidDosingPage::wire() {
     connect(LSwitch2DefineCAMConsumption, &TLinkLabel::clicked, this, &LiquidDosingPage::LSwitch2DefineCAMConsumptionClick);
     for (TLinkLabel* l : {LSWLiterBalLiq, LSWGalBalLiq})
         connect(l, &TLinkLabel::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("Change2MyTank")); });
-    const auto chooseRecipe = [this] { ctx_.Handlers.run(QStringLiteral("ImgBalLiqChangeRecipeClick")); };
+    const auto chooseRecipe = [this] { ctx_.Host.recipeTab().chooseRecipeInUse(); };
     connect(ImgBalLiqChangeRecipe, &TImage::clicked, this, chooseRecipe);
     connect(ImgBalLiqChoosenRec, &TImage::clicked, this, chooseRecipe);
     connect(LBalLiqRecipe, &TLinkLabel::clicked, this, chooseRecipe);
-    connect(ImgInfoBalLiq_DetermineConsumption, &TImage::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("BtnInfoBalLiq_DetermineConsumptionClick")); });
-    connect(ImgInfoBalLiq_Dosing, &TImage::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("BtnInfoBalLiq_DosingClick")); });
+    connect(ImgInfoBalLiq_DetermineConsumption, &TImage::clicked, this, [this] {
+        if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(0);
+    });
+    connect(ImgInfoBalLiq_Dosing, &TImage::clicked, this, [this] {
+        BtnBalLiqCalculateClick();
+        if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(2);
+    });
     connect(ImgInfoBalLiq_AdaptAgain, &TImage::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("PanInfoBalLiq_AdaptAgainClick")); });
     PanInfoBalLiq_AdaptAgain->installEventFilter(this);
 
@@ -313,18 +316,8 @@ void LiquidDosingPage::wire() {
         {"AlkPerDayChange", &LiquidDosingPage::AlkPerDayChange},
         {"BallingLiqClearCalc", &LiquidDosingPage::BallingLiqClearCalc},
         {"BallingLiqPaintContainerGUI", &LiquidDosingPage::BallingLiqPaintContainerGUI},
-        {"BtnBalLiqCalculateClick", &LiquidDosingPage::BtnBalLiqCalculateClick},
-        {"BtnContainerLabelsClick", &LiquidDosingPage::BtnContainerLabelsClick},
-        {"CBBallingIgnoreBalancedDosingLiqClick", &LiquidDosingPage::CBBallingIgnoreBalancedDosingLiqClick},
-        {"LSwitch2DefineCAMConsumptionClick", &LiquidDosingPage::LSwitch2DefineCAMConsumptionClick},
     };
     for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    h.setHandler(QStringLiteral("BtnInfoBalLiqContainersClick"), [this] { if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(1); });
-    h.setHandler(QStringLiteral("BtnInfoBalLiq_DetermineConsumptionClick"), [this] { if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(0); });
-    h.setHandler(QStringLiteral("BtnInfoBalLiq_DosingClick"), [this] {
-        BtnBalLiqCalculateClick();
-        if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(2);
-    });
     h.setHandler(QStringLiteral("CalcBalLiq"), [this] { CalcBalLiq(true); });
 
 
@@ -644,8 +637,8 @@ void LiquidDosingPage::CalcBalLiq(bool SkipErrorMsg) {
         if (SkipErrorMsg) return;
         if (MessageDlg(UiText(987), mtWarning, mbYes | mbNo) == mrYes) {
             ctx_.Host.jumpToSettings(SettingsTab::CamRecipes, {});
-            SetVisibleOf(ctx_.Host.window(), QStringLiteral("ImgBack2Last_MyTanks"), true);
-            if (auto* tabs = FindNamed<QTabWidget>(ctx_.Host.window(), QStringLiteral("PControlBallingRecipe"))) tabs->setCurrentIndex(0);
+            ctx_.Host.showWayBack(SettingsTab::Tanks);
+            ctx_.Host.recipeTab().showRecipeTab(0);
             return;
         }
     }
@@ -768,4 +761,15 @@ void LiquidDosingPage::BtnContainerLabelsClick() {
     if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(4);
 }
 
-void LiquidDosingPage::LSwitch2DefineCAMConsumptionClick() { ctx_.Handlers.run(QStringLiteral("PrefillConsumptionByDosage")); }
+void LiquidDosingPage::endAdaptAgainOffer() {
+    PanInfoBalLiq_AdaptAgain->hide();
+    TimerInfoBallingAdapt->stop();
+}
+
+bool LiquidDosingPage::BalanceIgnored() const { return CBBallingIgnoreBalancedDosingLiq->isChecked(); }
+
+void LiquidDosingPage::showContainerInfo() {
+    if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(1);
+}
+
+void LiquidDosingPage::LSwitch2DefineCAMConsumptionClick() { ctx_.Host.consumption().prefillByDosage(); }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <array>
 
+#include "core/ui/DosingCalls.h"
 #include "core/ui/PageContext.h"
 #include "dosing/Consumption.h"
 #include "dosing/LiquidDosing.h"
@@ -26,12 +27,17 @@ struct TImageLists;
 struct TConsumptionTakeOver;
 struct TCAM_Recipe;
 
-class LiquidDosingPage : public QObject {
+class LiquidDosingPage : public QObject, public ILiquidDosing {
     Q_OBJECT
 public:
     LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
+
+    // --- ILiquidDosing ---
+    void endAdaptAgainOffer() override;
+    void showContainerLabels() override { BtnContainerLabelsClick(); }
+    void showContainerInfo() override;
 
     QLabel *LHeaderBallingLiquid, *LHeaderBallingLiquid2;
     // The tank and the recipe.
@@ -93,6 +99,8 @@ public:
     void CBBallingIgnoreBalancedDosingLiqClick();
     // The ignore box ticked by the consumption page's twin (no handler runs).
     void SetIgnoreBalance(bool on);
+    // Whether the box that adjusts Ca and Alk separately is ticked.
+    bool BalanceIgnored() const;
     // Alkalinity follows calcium and calcium alkalinity (balanced mode, box unticked).
     bool Coupled() const;
     // A consumption of the consumption page: written, the page shown and computed silently.

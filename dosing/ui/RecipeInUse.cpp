@@ -400,5 +400,13 @@ void TRecipeInUse::publish() {
     e.WaterchangeMode = editors_.WaterchangeMode;
     e.WaterchangeText = editors_.WaterchangeText;
     e.WaterchangeWeeks = editors_.WaterchangeWeeks;
+    if (active()) {
+        // What the tab's editors would show of the recipe in use, for the pages that read them.
+        const TRecipeEditors shown = RecipeEditorValues(CamRecipe(ctx_.State.CurrentCamRecipeNr, ctx_.Settings.OwnRecipe));
+        TRecipeValues& model = *ctx_.State.Recipe;
+        model.setSalts({shown.WaterCaCl2, shown.WaterMgCl2, shown.WaterMgSO4, shown.PurityCaDry, shown.PurityAlkDry, shown.PurityMgDry,
+                        shown.AlkRatio1, shown.MgRatio1});
+        model.setMaxPerDay({e.MaxCaPerDay, e.MaxdKHPerDay, e.MaxMgPerDay});
+    }
     Q_EMIT ctx_.Events.recipeChanged();
 }

@@ -40,10 +40,6 @@ constexpr int kRowTabConcentrations = 2300, kRowTabSalts = 2301;
 constexpr int kRowCalcium = 96, kRowAlkalinity = 144, kRowMagnesium = 95, kRowWeeks = 1012;
 
 using namespace RecipeCalls;
-const TNameTable kOtherPages(TNameKind::Handler, "the recipe settings", {"BtnContainerLabelsClick", "BtnInfoBalLiqContainersClick"});
-// The Balling information form of the continuous dosing, on its container labels and its mixing tab.
-const QString kContainerLabels = QStringLiteral("BtnContainerLabelsClick");
-const QString kInfoBalLiqContainers = QStringLiteral("BtnInfoBalLiqContainersClick");
 
 QString letterOf(const TCAM_Recipe& r, int container) {
     switch (container) {
@@ -263,6 +259,8 @@ RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TI
     SEMsSatAlkChange();
     SEMsSatMgChange();
     SEMsSatSaltChange();
+    publishValues();
+    publishMixingTexts();
 }
 
 RecipeSettingsPage::~RecipeSettingsPage() = default;
@@ -290,6 +288,11 @@ void RecipeSettingsPage::paintTexts() {
 }
 
 void RecipeSettingsPage::connectHandlers() {
+    // The values other pages read go into the recipe values first, so that the handlers below and
+    // whatever they set off find them there.
+    for (TFloatSpinEdit* e : {SE_WaterContent_CaCl2, SE_WaterContent_MgCl2, SE_WaterContent_MgSO4, SE_PurityCaDry, SE_PurityAlkDry,
+                              SE_PurityMgDry, SE_Alk_Ratio1, SE_MG_Ratio1, MaxCaPerDay, MaxdKHPerDay, MaxMgPerDay})
+        connect(e, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::publishValues);
     connect(ComboR_CAMRecipeType, &TComboBox::Change, this, &RecipeSettingsPage::ComboR_CAMRecipeTypeChange);
     for (TImage* opener : {ImgChangeCAM_recipe, ImgCAMRecipe})
         connect(opener, &TImage::clicked, this, &RecipeSettingsPage::ImgChangeCAM_recipeClick);
@@ -375,10 +378,6 @@ void RecipeSettingsPage::registerSteps() {
         {"SE_MG_Ratio1Change", &RecipeSettingsPage::SE_MG_Ratio1Change},
         {"CB_NaCl_freeSalt_YNClick", &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick},
         {"RGCAMAlkDoseSpeedClick", &RecipeSettingsPage::RGCAMAlkDoseSpeedClick},
-        {"ImgBalLiqChangeRecipeClick", &RecipeSettingsPage::ImgChangeCAM_recipeClick},
-        {"ImgCAMRecipeDosingCalcClick", &RecipeSettingsPage::ImgCAMRecipeDosingCalcClick},
-        {"ImgCAM_settings02Click", &RecipeSettingsPage::ImgCAM_settings02Click},
-        {"ImgCAM_settings03Click", &RecipeSettingsPage::ImgCAM_settings03Click},
         {"ChangeCAMConcentrationMode", &RecipeSettingsPage::ChangeCAMConcentrationMode},
     };
     for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
@@ -468,6 +467,7 @@ void RecipeSettingsPage::registerSteps() {
             SetLinked(MaxdKHPerDay, UserMaxValue(m.UserMaxAlkPerDay, kUserMaxDkhFallback));
             if (m.UserAlkDoseSpeed >= 0 && m.UserAlkDoseSpeed <= 1) RGCAMAlkDoseSpeed->setItemIndex(m.UserAlkDoseSpeed);
         }
+        publishValues();
     });
     // The paint stage's recipe; a tab made after the start shows the recipe in use as it is now.
     steps.PaintStage.add(RecipeSteps::PaintRecipe, [this] {
@@ -555,7 +555,44 @@ void RecipeSettingsPage::publish() {
     e.WaterchangeMode = RGBalLiqRecommendedWaterchangeMode->ItemIndex();
     e.WaterchangeText = ERecommendation4Waterchange->text();
     e.WaterchangeWeeks = ClampedInt(ERecommendetInterval4Waterchange->Value());
+    publishValues();
     Q_EMIT ctx_.Events.recipeChanged();
+}
+
+void RecipeSettingsPage::publishValues() {
+    TRecipeSaltValues v;
+    v.WaterCaCl2 = LinkedValue(SE_WaterContent_CaCl2);
+    v.WaterMgCl2 = LinkedValue(SE_WaterContent_MgCl2);
+    v.WaterMgSO4 = LinkedValue(SE_WaterContent_MgSO4);
+    v.PurityCaDry = LinkedValue(SE_PurityCaDry);
+    v.PurityAlkDry = LinkedValue(SE_PurityAlkDry);
+    v.PurityMgDry = LinkedValue(SE_PurityMgDry);
+    v.AlkRatio1 = LinkedValue(SE_Alk_Ratio1);
+    v.MgRatio1 = LinkedValue(SE_MG_Ratio1);
+    TRecipeValues& model = *ctx_.State.Recipe;
+    model.setSalts(v);
+    model.setMaxPerDay({LinkedValue(MaxCaPerDay), LinkedValue(MaxdKHPerDay), LinkedValue(MaxMgPerDay)});
+}
+
+void RecipeSettingsPage::publishMixingTexts() {
+    TRecipeMixingTexts t;
+    t.AddChemCa = EAddChemCa->text();
+    t.AddChemHiddenCa = EAddChemHiddenCa->text();
+    t.AddChemAlk1 = EAddChemAlk1->text();
+    t.AddChemAlk2 = EAddChemAlk2->text();
+    t.AddChemHiddenAlk = EAddChemHiddenAlk->text();
+    t.AddChemMg1 = EAddChemMg1->text();
+    t.AddChemMg2 = EAddChemMg2->text();
+    t.AddChemHiddenMg = EAddChemHiddenMg->text();
+    t.AddChemNaClFreeSalt = EAddChemNaClFreeSalt->text();
+    t.AddChemSepTrace = EAddChemSepTrace->text();
+    t.UnitSepTrace = LUnitSepTrace->text();
+    t.SepTraceProduct = LSepTraceProduct->text();
+    t.MixProductT = mixingProducts_[4]->text();
+    t.MixIfuT = mixingInstructions_[4]->text();
+    t.AddChemAccIfuT = EAddChemAccIFU_T->text();
+    t.AddChemAccIfuUnitT = mixingAddUnits_[4]->text();
+    ctx_.State.Recipe->setMixingTexts(t);
 }
 
 TRecipeEditors RecipeSettingsPage::ReadEditors() const {
@@ -637,6 +674,7 @@ void RecipeSettingsPage::PaintEditors(const TRecipeEditors& e) {
     if (e.WaterchangeMode >= 0 && e.WaterchangeMode <= 2) RGBalLiqRecommendedWaterchangeMode->setItemIndex(e.WaterchangeMode);
     ERecommendation4Waterchange->setText(e.WaterchangeText);
     ERecommendetInterval4Waterchange->setValue(e.WaterchangeWeeks);
+    publishValues();
 }
 
 // --- Applying a recipe ------------------------------------------------------------------------
@@ -742,6 +780,7 @@ void RecipeSettingsPage::paintMaxPerDay(const TCAM_Recipe& r) {
     RGCAMAlkDoseSpeed->setEnabled(!locked);
     setEnabled({MaxCaPerDay, MaxdKHPerDay, MaxAlkPerDay, MaxAlkPPMPerDay, MaxMgPerDay, BtnResetCaALkMgPerDay, BtnResetCaALkMgPerDay2},
                !locked);
+    publishValues();
 }
 
 void RecipeSettingsPage::CAMRecipeShowHide(int row) {
@@ -800,6 +839,7 @@ void RecipeSettingsPage::CAMRecipeShowHide(int row) {
         setVisible({mixingAddTexts_[c], arrows[c], amounts[c], mixingAddUnits_[c]}, additive);
     }
     setVisible({LSeparateTracesTxt, LSeperateTrace}, !separateTraceMixing);
+    publishMixingTexts();
 }
 
 void RecipeSettingsPage::PaintSeparateTraceRecipe() {
@@ -816,6 +856,7 @@ void RecipeSettingsPage::PaintSeparateTraceRecipe() {
         LSepTracePercentCaption->setText(QStringLiteral("[%] ") + UiText(kRowOfSolution) + QStringLiteral(" \"") + letterOf(r, m - 2) +
                                          QLatin1Char('"'));
     }
+    publishMixingTexts();
 }
 
 void RecipeSettingsPage::RGSeparateTraceModeClick() {
@@ -859,6 +900,8 @@ void RecipeSettingsPage::ImgCAM_settings02Click() {
     ctx_.Host.jumpToSettings(SettingsTab::CamRecipes, {});
     PControlBallingRecipe->setCurrentIndex(0);
 }
+
+void RecipeSettingsPage::showRecipeTab(int tab) { PControlBallingRecipe->setCurrentIndex(tab); }
 
 void RecipeSettingsPage::ImgCAM_settings03Click() { ctx_.Host.jumpToSettings(SettingsTab::CamRecipes, {}); }
 
@@ -1001,6 +1044,7 @@ void RecipeSettingsPage::paintSepTraceUnits() {
     LUSepTraceConcentration->setText((form == 0 ? QStringLiteral("ml/Liter") : QStringLiteral("g/Liter")) + liquid);
     LUSepTraceConcentrationFract->setText((form == 0 ? QStringLiteral("fl oz/gal") : QStringLiteral("oz/gal")) + liquid);
     LUnitSepTrace->setText(DosingUnitText(form == 0 ? 435 : 139, dosingUnit()));
+    publishMixingTexts();
 }
 
 void RecipeSettingsPage::ComboSepTraceLiqOrDryChange() {
@@ -1309,6 +1353,7 @@ void RecipeSettingsPage::CalcAddChemCa() {
         mixingAddUnits_[0]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     clearDosingResults(BallingLiqClearCalc);
+    publishMixingTexts();
 }
 
 void RecipeSettingsPage::CalcAddChemAlk() {
@@ -1324,6 +1369,7 @@ void RecipeSettingsPage::CalcAddChemAlk() {
     }
     UpdateDisplay_Alk();
     clearDosingResults(BallingLiqClearCalc);
+    publishMixingTexts();
 }
 
 void RecipeSettingsPage::CalcAddChemMg() {
@@ -1339,6 +1385,7 @@ void RecipeSettingsPage::CalcAddChemMg() {
     }
     UpdateDisplay_Mg();
     clearDosingResults(BallingLiqClearCalc);
+    publishMixingTexts();
 }
 
 void RecipeSettingsPage::CalcAddChemNaClFreeSalt() {
@@ -1355,6 +1402,7 @@ void RecipeSettingsPage::CalcAddChemNaClFreeSalt() {
                 MTraceEl_Salt, PanRealSat_F},
                shown);
     clearDosingResults(BallingLiqClearCalc);
+    publishMixingTexts();
 }
 
 void RecipeSettingsPage::CalcAddChemSepTraces() {
@@ -1367,11 +1415,13 @@ void RecipeSettingsPage::CalcAddChemSepTraces() {
         mixingAddUnits_[4]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     clearDosingResults(BallingLiqClearCalc);
+    publishMixingTexts();
 }
 
-void RecipeSettingsPage::BtnContainerLabelsClick() { ctx_.Handlers.run(kContainerLabels); }
+// The Balling information form of the continuous dosing, on its container labels and its mixing tab.
+void RecipeSettingsPage::BtnContainerLabelsClick() { ctx_.Host.liquidDosing().showContainerLabels(); }
 
-void RecipeSettingsPage::BtnInfoBalLiqContainersClick() { ctx_.Handlers.run(kInfoBalLiqContainers); }
+void RecipeSettingsPage::BtnInfoBalLiqContainersClick() { ctx_.Host.liquidDosing().showContainerInfo(); }
 
 void RecipeSettingsPage::paintDosingUnitCaptions() {
     const bool ml = dosingUnit() != 2;
@@ -1428,7 +1478,7 @@ void RecipeSettingsPage::MaxAlkPPMPerDayChange() {
 
 void RecipeSettingsPage::DoseDaily() {
     RGCAMAlkDoseSpeed->setItemIndex(0);
-    ctx_.Handlers.run(QStringLiteral("RGCAMAlkDoseSpeedClick"));
+    RGCAMAlkDoseSpeedClick();
     BtnResetCaALkMgPerDay->click();
 }
 
@@ -1438,6 +1488,7 @@ void RecipeSettingsPage::BtnResetCaALkMgPerDayClick() {
     SetLinked(MaxdKHPerDay, 1);
     SetLinked(MaxAlkPerDay, dKH2Alkalinity(1));
     SetLinked(MaxAlkPPMPerDay, dKH2AlkPPM(1));
+    publishValues();
 }
 
 void RecipeSettingsPage::BtnResetCaALkMgPerDay2Click() {
@@ -1446,6 +1497,7 @@ void RecipeSettingsPage::BtnResetCaALkMgPerDay2Click() {
     SetLinked(MaxdKHPerDay, 2);
     SetLinked(MaxAlkPerDay, 2 * dKH2Alkalinity(1));
     SetLinked(MaxAlkPPMPerDay, 2 * dKH2AlkPPM(1));
+    publishValues();
 }
 
 // --- The recipe forms ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/ui/DosingCalls.h"
 #include "core/ui/PageContext.h"
 #include "dosing/BallingChem.h"
 #include "dosing/Recipes.h"
@@ -35,11 +36,16 @@ class TRadioGroup;
 struct TImageLists;
 struct TCAM_Recipe;
 
-class RecipeSettingsPage : public QObject {
+class RecipeSettingsPage : public QObject, public IRecipeTab {
     Q_OBJECT
 public:
     RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TImageLists& pictures, TBallingResults& balling);
     ~RecipeSettingsPage() override;
+
+    // --- IRecipeTab ---
+    void showRecipeTab(int tab) override;
+    void chooseRecipeInUse() override { ImgChangeCAM_recipeClick(); }
+    void chooseDosageRecipe() override { ImgCAMRecipeDosingCalcClick(); }
 
     // --- Above the recipe tabs ---
     QLabel* LSettingsCaALkMgRecipe;
@@ -278,6 +284,9 @@ private:
     // The editors' values for the chemistry, published for the dosing pages.
     TBallingContainers containers() const;
     void publish();
+    // What other pages read of this tab, into the recipe values of AppState.
+    void publishValues();
+    void publishMixingTexts();
     void paintContainerLetters(const TCAM_Recipe& r);
     void paintMaxPerDay(const TCAM_Recipe& r);
     void paintTraceUnits(int k);

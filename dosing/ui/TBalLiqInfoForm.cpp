@@ -32,12 +32,6 @@
 using namespace PlacedControls;
 
 namespace {
-// The texts of the recipe settings that the cards copy.
-const TNameTable kMixingTexts(TNameKind::Control, "the Balling information form",
-                              {"EAddChemCa", "EAddChemHiddenCa", "EAddChemAlk1", "EAddChemAlk2", "EAddChemHiddenAlk", "EAddChemMg1",
-                               "EAddChemMg2", "EAddChemHiddenMg", "EAddChemNaClFreeSalt", "EAddChemSepTrace", "EAddChemAccIFU_T",
-                               "LUAddChemAccIFU_T", "LUnitSepTrace", "LSepTraceProduct", "LMixProduct_T", "LMixIFU_T"});
-
 // The card texts of this form: rows of the program's own range.
 constexpr int kRowFillUpPrefix = 2500, kRowFillUpSuffix = 2501, kRowCaSentence = 2502, kRowMgSentence = 2503,
               kRowAlkSentenceDh = 2504, kRowAlkSentenceMeq = 2505, kRowAtWord = 2506, kRowVolumeLitres = 2507,
@@ -307,13 +301,6 @@ void TBalLiqInfoForm::buildCards(QWidget* page) {
 
 const TCAM_Recipe& TBalLiqInfoForm::recipeInUse() const { return CamRecipe(ctx_.State.CurrentCamRecipeNr, ctx_.Settings.OwnRecipe); }
 
-QString TBalLiqInfoForm::mainText(const char* name) const {
-    QObject* o = FindNamedObject(ctx_.Host.window(), QString::fromLatin1(name));
-    if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
-    if (o) return o->property("text").toString();
-    return {};
-}
-
 void TBalLiqInfoForm::ShowPage(int page) {
     PContrInfo->setCurrentIndex(std::clamp(page, 0, 5));
     FormShow();
@@ -412,16 +399,18 @@ void TBalLiqInfoForm::paintCards(const TCAM_Recipe& r) {
     const TBallingEditors& e = dosing_.Balling.Editors;
     const TBallingContainers& c = e.Containers;
     const bool dry = r.AllowDryDosage;
-    LR_M1->setText(mainText("EAddChemMg1"));
-    LR_M3->setText(mainText("EAddChemMg2"));
-    LR_F1->setText(mainText("EAddChemNaClFreeSalt"));
+    // The mixing lines as the recipe settings show them.
+    const TRecipeMixingTexts& t = ctx_.State.Recipe->mixingTexts();
+    LR_M1->setText(t.AddChemMg1);
+    LR_M3->setText(t.AddChemMg2);
+    LR_F1->setText(t.AddChemNaClFreeSalt);
 
     PanC->setVisible(e.MsCa > 0);
     const bool caProduct = !r.Prod_Txt_Ca.isEmpty();
     ImgCFormula->setVisible(!caProduct);
     LCaSalt->setVisible(caProduct);
     LCaSalt->setText(r.Prod_TxtShort_Ca);
-    LR_C1->setText(mainText(caProduct ? "EAddChemHiddenCa" : "EAddChemCa"));
+    LR_C1->setText(caProduct ? t.AddChemHiddenCa : t.AddChemCa);
     for (QLabel* l : {LR_C1, LR_C2, LR_C3}) l->setVisible(dry);
 
     PanAlk->setVisible(c.RealAlk1 > 0 || c.RealAlk2 > 0);
@@ -430,13 +419,13 @@ void TBalLiqInfoForm::paintCards(const TCAM_Recipe& r) {
         for (QLabel* l : {LR_A1, LR_A2, LR_A3}) l->setVisible(dry);
         LAlkSalt->show();
         LAlkSalt->setText(r.Prod_TxtShort_Alk);
-        LR_A1->setText(mainText("EAddChemHiddenAlk"));
+        LR_A1->setText(t.AddChemHiddenAlk);
     } else {
         for (QWidget* w : std::initializer_list<QWidget*>{LR_A1, LR_A2, Img_A1}) w->setVisible(c.RealAlk1 > 0 && dry);
         for (QWidget* w : std::initializer_list<QWidget*>{LR_A4, LR_A5, Img_A2}) w->setVisible(c.RealAlk2 > 0 && dry);
         LAlkSalt->hide();
-        LR_A1->setText(mainText("EAddChemAlk1"));
-        LR_A4->setText(mainText("EAddChemAlk2"));
+        LR_A1->setText(t.AddChemAlk1);
+        LR_A4->setText(t.AddChemAlk2);
         LR_A3->setVisible(dry);
     }
 
@@ -446,7 +435,7 @@ void TBalLiqInfoForm::paintCards(const TCAM_Recipe& r) {
         for (QWidget* w : std::initializer_list<QWidget*>{LR_M3, LR_M4, Img_M1, Img_M2}) w->hide();
         LMgSalt->show();
         LMgSalt->setText(r.Prod_TxtShort_Mg);
-        LR_M1->setText(mainText("EAddChemHiddenMg"));
+        LR_M1->setText(t.AddChemHiddenMg);
     } else {
         for (QWidget* w : std::initializer_list<QWidget*>{LR_M1, LR_M2, Img_M1}) w->setVisible(c.RealMg1 > 0 && dry);
         for (QWidget* w : std::initializer_list<QWidget*>{LR_M3, LR_M4, Img_M2}) w->setVisible(c.RealMg2 > 0 && dry);
@@ -458,13 +447,13 @@ void TBalLiqInfoForm::paintCards(const TCAM_Recipe& r) {
     const bool separate = e.SepTraceMode >= 1;
     PanSepTraceA->setVisible(separate && r.MixingIFU_SepTrace[0].isEmpty());
     PanSepTraceB->setVisible(separate && !PanSepTraceA->isVisibleTo(Pages[4]));
-    LR_T1->setText(mainText("EAddChemSepTrace"));
-    LR_T2->setText(mainText("LUnitSepTrace"));
-    LR_T3->setText(mainText("LSepTraceProduct"));
-    LR_T1B->setText(mainText("LMixProduct_T"));
-    LR_T2B->setText(mainText("LMixIFU_T"));
-    LR_T3B->setText(mainText("EAddChemAccIFU_T"));
-    LR_T4B->setText(mainText("LUAddChemAccIFU_T"));
+    LR_T1->setText(t.AddChemSepTrace);
+    LR_T2->setText(t.UnitSepTrace);
+    LR_T3->setText(t.SepTraceProduct);
+    LR_T1B->setText(t.MixProductT);
+    LR_T2B->setText(t.MixIfuT);
+    LR_T3B->setText(t.AddChemAccIfuT);
+    LR_T4B->setText(t.AddChemAccIfuUnitT);
 }
 
 void TBalLiqInfoForm::paintReach() {

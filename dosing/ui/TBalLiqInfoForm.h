@@ -83,7 +83,6 @@ private:
     void paintReach();
     void fitPageTexts();
     const TCAM_Recipe& recipeInUse() const;
-    QString mainText(const char* name) const;
 
     TPageContext& ctx_;
     TDosingContext& dosing_;

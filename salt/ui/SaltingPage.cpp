@@ -54,10 +54,7 @@ constexpr int kRowNewRecipe = 0; // the caption of LNewSaltMixtureAvailable is t
 constexpr int kRowCreditHint = 1774;
 constexpr int kRowAt = 20, kRowAt25 = 149;
 
-// Controls of other pages this page reads or writes, and handlers it reruns.
-const TNameTable kOtherControls(TNameKind::Control, "the salting page",
-    {"SE_WaterContent_CaCl2", "SE_WaterContent_MgCl2", "SE_WaterContent_MgSO4", "SE_PurityCaDry", "SE_PurityAlkDry",
-     "SE_PurityMgDry", "SE_Alk_Ratio1", "SE_MG_Ratio1"});
+// The handlers of other pages this page reruns.
 const TNameTable kRerunHandlers(TNameKind::Handler, "the salting page",
     {"CBoxDocuGridDisplayChange", "PaintWPGridHeader", "CInputAlkalinityChange", "Change2MyTank", "PaintWPChart"});
 // The rows of the top-off water's two kinds and of the line that names the one in use.
@@ -264,20 +261,6 @@ void SaltingPage::buildTankSheetPart(QWidget* tab) {
     ImgSalToolSelect = Picture(p, "ImgSalToolSelect", 6, 108, 80, 20);
     BtnSaltMeasurementWizard = Button(p, "BtnSaltMeasurementWizard", 90, 106, 122, 22);
     SetTextStyle(BtnSaltMeasurementWizard, u"font-size: 10px;");
-}
-
-// --- Other pages' controls ----------------------------------------------------------------------
-
-QObject* SaltingPage::otherObject(const char* name) const {
-    const QString key = QString::fromLatin1(name);
-    QPointer<QObject>& p = others_[key];
-    if (!p) p = FindNamedObject(ctx_.Host.window(), key);
-    return p;
-}
-
-double SaltingPage::editorValue(const char* name, double fallback) const {
-    auto* e = other<TFloatSpinEdit>(name);
-    return e ? LinkedValue(e) : fallback;
 }
 
 TTAnkRec* SaltingPage::selectedTank() {
@@ -922,21 +905,22 @@ TSaltCalcInput SaltingPage::CalcInput(int mode) const {
     in.tapKH = water.TapwaterKH();
     in.tapMg = water.TapwaterMg();
     in.adaptCAM = CBSaltAdaptCAM->isChecked();
-    // The recipe in use, and the dry-salt settings of the dosing pages, which show the recipe's own.
+    // The recipe in use, and the dry-salt settings of the recipe settings, which show the recipe's own.
     const TCAM_Recipe& r = recipeInUse();
+    const TRecipeSaltValues& salts = ctx_.State.Recipe->salts();
     in.recipe.AllowDryDosage = r.AllowDryDosage;
     in.recipe.DefAlkCalcModell = r.DefAlkCalcModell;
     in.recipe.Prod_TxtShort_Ca = r.Prod_TxtShort_Ca;
     in.recipe.Prod_TxtShort_Alk = r.Prod_TxtShort_Alk;
     in.recipe.Prod_TxtShort_Mg = r.Prod_TxtShort_Mg;
-    in.recipe.WaterContentCaCl2 = editorValue("SE_WaterContent_CaCl2", r.Def_CaCl2_Watercontent);
-    in.recipe.WaterContentMgCl2 = editorValue("SE_WaterContent_MgCl2", r.Def_MgCl2_Watercontent);
-    in.recipe.WaterContentMgSO4 = editorValue("SE_WaterContent_MgSO4", r.Def_MgSO4_Watercontent);
-    in.recipe.PurityCaDry = editorValue("SE_PurityCaDry", r.Ca_Purity_DrySalt);
-    in.recipe.PurityAlkDry = editorValue("SE_PurityAlkDry", r.Alk_Purity_DrySalt);
-    in.recipe.PurityMgDry = editorValue("SE_PurityMgDry", r.Mg_Purity_DrySalt);
-    in.recipe.AlkRatio1 = editorValue("SE_Alk_Ratio1", r.Def_NaHCO3_Ratio);
-    in.recipe.MgRatio1 = editorValue("SE_MG_Ratio1", r.Def_MGCl2_Ratio);
+    in.recipe.WaterContentCaCl2 = salts.WaterCaCl2;
+    in.recipe.WaterContentMgCl2 = salts.WaterMgCl2;
+    in.recipe.WaterContentMgSO4 = salts.WaterMgSO4;
+    in.recipe.PurityCaDry = salts.PurityCaDry;
+    in.recipe.PurityAlkDry = salts.PurityAlkDry;
+    in.recipe.PurityMgDry = salts.PurityMgDry;
+    in.recipe.AlkRatio1 = salts.AlkRatio1;
+    in.recipe.MgRatio1 = salts.MgRatio1;
     static const TBallingSaltChemistry chemistry;
     in.chemistry = &chemistry;
     in.units = ctx_.State.Units;

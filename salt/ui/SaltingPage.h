@@ -221,13 +221,6 @@ private:
     bool hasTanks() const;
     int inputFormat() const;
     double refTemp() const;
-    double editorValue(const char* name, double fallback) const;
-    // A control of another page by its declared name, looked up once.
-    QObject* otherObject(const char* name) const;
-    template <typename T>
-    T* other(const char* name) const {
-        return qobject_cast<T*>(otherObject(name));
-    }
     void paintRelDensityCaptions();
     const TCAM_Recipe& recipeInUse() const;
     // The psu that the target of the input format stands for, beside it on the targets sheet.
@@ -240,7 +233,6 @@ private:
 
     TPageContext& ctx_;
     const TImageLists& images_;
-    mutable QHash<QString, QPointer<QObject>> others_;
     bool basisPainting_ = false;
     int shownSaltPicture_ = -1; // the row of the salt picture shown
     TInfoSaltingForm* infoSaltingForm_ = nullptr;

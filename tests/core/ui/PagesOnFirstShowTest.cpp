@@ -631,15 +631,14 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
     EXPECT_TRUE(form.CaXInfo.built());
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 19);
     // The dosing pages' recipe chooser makes the recipe tab, whose chooser opens.
-    const QString chooser = QStringLiteral("ImgBalLiqChangeRecipeClick");
-    ASSERT_TRUE(form.Handlers.isMaker(chooser));
+    form.showPage(Page::CamContinuous);
     ASSERT_FALSE(form.RecipeSettings.built());
     int choosersShown = 0;
     SetFormResponder([&](QDialog& d) {
         choosersShown += d.objectName() == QLatin1String("TFormCaAlkMg_Recipe");
         return 0;
     });
-    EXPECT_TRUE(form.Handlers.run(chooser));
+    Q_EMIT form.LiquidDosing->ImgBalLiqChangeRecipe->clicked();
     SetFormResponder({});
     EXPECT_TRUE(form.RecipeSettings.built());
     EXPECT_EQ(choosersShown, 1);

@@ -37,36 +37,14 @@
 
 namespace {
 
-// Records every message box and answers it.
-class Answers {
-public:
-    explicit Answers(int answer) {
-        SetDialogResponder([this, answer](const DialogRecord& d) {
-            texts.push_back(d.text);
-            return answer;
-        });
-    }
-    ~Answers() {
-        SetDialogResponder([](const DialogRecord& d) {
-            ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
-            return static_cast<int>(mrCancel);
-        });
-    }
-    std::vector<QString> texts;
-};
+using Answers = RecordedDialogs;
 
 class CaAlkMgStatus : public RecipeWindowTest {
 protected:
     void SetUp() override {
         RecipeWindowTest::SetUp();
         apply(kStandardRecipe);
-        GiveTanks(*form, 1, [](TTAnkRec& t, int) {
-            t.name = QStringLiteral("Reef");
-            t.TankID = QStringLiteral("ID0");
-            t.Vol = 300;
-            t.CaActual = 400;
-            t.AlkActual = 7;
-            t.MgActual = 1250;
+        giveReef([](TTAnkRec& t) {
             t.caAlkMgAusgleichDosierungCal = true;
             t.caAlkMgAusgleichDosierungAlk = true;
             t.caAlkMgAusgleichDosierungMg = true;

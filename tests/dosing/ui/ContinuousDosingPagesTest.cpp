@@ -41,23 +41,7 @@
 
 namespace {
 
-// Records every message box and answers it.
-class Dialogs {
-public:
-    explicit Dialogs(int answer = mrOk) {
-        SetDialogResponder([this, answer](const DialogRecord& d) {
-            texts.push_back(d.text);
-            return answer;
-        });
-    }
-    ~Dialogs() {
-        SetDialogResponder([](const DialogRecord& d) {
-            ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
-            return static_cast<int>(mrCancel);
-        });
-    }
-    std::vector<QString> texts;
-};
+using Dialogs = RecordedDialogs;
 
 class ContinuousDosing : public RecipeWindowTest {
 protected:
