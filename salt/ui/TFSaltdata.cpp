@@ -181,7 +181,9 @@ void TFSaltdata::ImgDelFilterClick() {
 void TFSaltdata::selectRow(int row) {
     if (row < 0 || row >= Model->rowCount()) return;
     SGSaltTable2->selectRow(row);
-    // The selected row in the middle of the view, the top never before the first data row.
+    // The selected row in the middle of the view, the top never before the first data row. The
+    // rows the view shows are counted at the window's size, also before it is first shown.
+    if (layout()) layout()->activate();
     const int visible = std::max(1, SGSaltTable2->viewport()->height() / kRowHeight);
     const int top = SaltListTopRow(row + 1, visible, Model->rowCount()) - 1;
     SGSaltTable2->scrollTo(Model->index(top, ColName), QAbstractItemView::PositionAtTop);
