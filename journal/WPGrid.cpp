@@ -249,7 +249,8 @@ const QString& TWPGridModel::rowFilterText(int row) const {
     if (filterTexts_.size() != rows_.size()) filterTexts_.assign(rows_.size(), QString());
     QString& text = filterTexts_[static_cast<size_t>(k)];
     if (text.isEmpty()) {
-        for (int c = 0; c <= WPGridNoteColumn; ++c) {
+        // The date and the 68 parameter columns; the notes are not searched.
+        for (int c = 0; c < WPGridNoteColumn; ++c) {
             text += cellText(row, c).toUpper();
             text += kFilterSeparator;
         }
@@ -305,7 +306,10 @@ void TWPGridFilterModel::refilter() {
     rows_.reserve(static_cast<size_t>(n));
     shownAt_.assign(static_cast<size_t>(n), -1);
     for (int r = 0; r < n; ++r) {
-        if (r >= kWPHeaderRows && !filter_.isEmpty() && !grid_->rowFilterText(r).contains(filter_)) continue;
+        if (r >= kWPHeaderRows && !filter_.isEmpty()) {
+            const QString& text = grid_->rowFilterText(r);
+            if (!text.contains(filter_) && (otherSeparators_ == filter_ || !text.contains(otherSeparators_))) continue;
+        }
         shownAt_[static_cast<size_t>(r)] = static_cast<int>(rows_.size());
         rows_.push_back(r);
     }
@@ -316,6 +320,16 @@ void TWPGridFilterModel::setFilterText(const QString& text) {
     if (upper == filter_) return;
     beginResetModel();
     filter_ = upper;
+    // A number may be typed with either decimal separator: "52.8" also finds a cell that reads
+    // "52,8", and the other way round. Only a point or comma next to a digit is a separator.
+    otherSeparators_ = upper;
+    for (qsizetype i = 0; i < otherSeparators_.size(); ++i) {
+        const QChar c = otherSeparators_.at(i);
+        if (c != QLatin1Char('.') && c != QLatin1Char(',')) continue;
+        const bool digitBefore = i > 0 && otherSeparators_.at(i - 1).isDigit();
+        const bool digitAfter = i + 1 < otherSeparators_.size() && otherSeparators_.at(i + 1).isDigit();
+        if (digitBefore || digitAfter) otherSeparators_[i] = c == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    }
     refilter();
     endResetModel();
 }
@@ -335,7 +349,7 @@ int TWPGridFilterModel::rowCount(const QModelIndex& parent) const { return paren
 int TWPGridFilterModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : WPGridColumnCount; }
 
 QVariant TWPGridFilterModel::data(const QModelIndex& index, int role) const {
-    if (role == WPTextKindRole && !filter_.isEmpty() && index.row() >= kWPHeaderRows && index.column() <= WPGridNoteColumn)
+    if (role == WPTextKindRole && !filter_.isEmpty() && index.row() >= kWPHeaderRows && index.column() < WPGridNoteColumn)
         return static_cast<int>(TWPTextKind::Highlight);
     return mapToSource(index).data(role);
 }

@@ -107,7 +107,8 @@ class TWPGridFilterModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TWPGridFilterModel(TWPGridModel* grid, QObject* parent = nullptr);
-    // The filter text (compared upper-cased); empty shows every row.
+    // The filter text (compared upper-cased) over the date and the parameter columns; empty
+    // shows every row.
     void setFilterText(const QString& text);
     const QString& filterText() const { return filter_; }
     // The data rows left visible.
@@ -117,13 +118,15 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // While a filter is set, the texts of columns 0..69 of the data rows are highlighted.
+    // While a filter is set, the texts of the searched columns 0..68 of the data rows are
+    // highlighted.
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
     void refilter();
     TWPGridModel* grid_;
     QString filter_;
+    QString otherSeparators_;  // the filter with its decimal separators swapped
     std::vector<int> rows_;    // the grid rows shown, in order
     std::vector<int> shownAt_; // per grid row its row here, or -1
 };

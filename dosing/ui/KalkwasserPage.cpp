@@ -216,7 +216,7 @@ void KalkwasserPage::Kalkwasser_ShowDosage() {
     LKalkRaiseInfoCa->setText(KalkCaInfoText(recipe));
     LKalkRaiseInfoAlk->setText(KalkAlkInfoText(recipe, alk));
     LKalkReqAmount->setText(KalkLitresText(litres, ctx_.State.Units.System));
-    const bool small = KalkContainerTooSmall(SEKalkMixVol->value(), litres);
+    const bool small = KalkContainerTooSmall(mixLitres(), litres);
     ImgWarnKalkMixingVesselSmall->setVisible(small);
     LWarnKalkMixingVesselSmall->setVisible(small);
 }
@@ -224,13 +224,20 @@ void KalkwasserPage::Kalkwasser_ShowDosage() {
 void KalkwasserPage::KalkMixPaint() {
     if (ctx_.Settings.SettingsLoading) return;
     const int recipe = CKalkTypeSelect->ItemIndex();
-    const TKalkMix mix = KalkMix(recipe, SEKalkMixVol->value());
+    const TKalkMix mix = KalkMix(recipe, mixLitres());
     const int units = ctx_.State.Units.System;
     LKalkCaOH2Amount->setText(KalkGramsText(mix, units));
     LKalkSpoonAmount->setText(KalkTeaspoonsText(mix));
     LKalkVinegarAmount->setText(KalkVinegarText(mix, units));
     PanKalkVinegar->setVisible(recipe == kKalkWithVinegar);
     Kalkwasser_ShowDosage();
+}
+
+double KalkwasserPage::mixLitres() const {
+    // In US units the container is the gallons shown, in whole litres as the gallon editor
+    // passes them on (1 gal: 4 l), whatever litre value the settings kept beside them.
+    if (ctx_.State.Units.System == 2) return std::nearbyint(Gal2Liter(SEKalkMixVolGal->value()));
+    return SEKalkMixVol->value();
 }
 
 void KalkwasserPage::CKalkTypeSelectChange() {

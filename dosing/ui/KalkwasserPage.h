@@ -48,6 +48,8 @@ private:
     void alkRaiseChange(int unit, TFloatSpinEdit* edited);
     // The rise and its twins in their editors, with their decimals (the coupling guard set).
     void showRaise(const TKalkRaise& r);
+    // The litres the mixing amounts and the container check are for: the editor the unit shows.
+    double mixLitres() const;
     TPageContext& ctx_;
     bool coupling_ = false; // the editors are being set from each other
     bool mixing_ = false;   // the container's two editors are being set from each other

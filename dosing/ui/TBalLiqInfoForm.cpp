@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QUrl>
 #include <cmath>
 
 #include "core/AppState.h"
@@ -26,6 +27,7 @@
 #include "dosing/SalinityCompensation.h"
 #include "dosing/ui/DosingContext.h"
 #include "i18n/TextTable.h"
+#include "online/Endpoints.h"
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
 
@@ -390,7 +392,9 @@ void TBalLiqInfoForm::paintTexts() {
     const QString volume = s.Units.System == 1 ? FormatRealFixed(litres, 0) + UiText(kRowVolumeLitres)
                                                : FormatRealFixed(Liter2Gal(litres), 1) + UiText(kRowVolumeGallons);
     for (QLabel* l : {LRes_C3, LRes_A3, LRes_M3}) l->setText(UiText(kRowAtWord) + volume);
-    const QString site = dosing_.MakerSite ? dosing_.MakerSite() : QString();
+    // The maker's address is printed on the labels only once it is configured.
+    QString site = dosing_.MakerSite ? dosing_.MakerSite() : QString();
+    if (IsPlaceholderUrl(QUrl(site))) site.clear();
     for (QLabel* f : Footers)
         if (f) f->setText(site);
 }

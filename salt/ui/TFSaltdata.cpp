@@ -23,7 +23,8 @@
 
 namespace {
 constexpr int kRowCaption = 1016, kRowFilterHint = 937, kRowClearFilter = 938, kRowHideOutdated = 1940, kRowMissing = 1078;
-constexpr int kRowHeight = 43, kHeaderHeight = 24;
+// The header has room for two lines: the amount's heading wraps in its narrow column.
+constexpr int kRowHeight = 43, kHeaderHeight = 38;
 // Widths: column 0 in pixels, the others in percent of the grid's client width.
 constexpr int kNumberWidth = 54;
 constexpr double kPercent[7] = {0, 31, 11, 8, 8, 8, 28};
@@ -56,6 +57,7 @@ TFSaltdata::TFSaltdata(const TImageLists& images, QWidget* parent) : QDialog(par
     SGSaltTable2->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     SGSaltTable2->verticalHeader()->setDefaultSectionSize(kRowHeight);
     SGSaltTable2->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    SGSaltTable2->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     SGSaltTable2->horizontalHeader()->setSectionsClickable(false);
     SGSaltTable2->setIconSize(QSize(24, 19));
     SGSaltTable2->horizontalHeader()->setStretchLastSection(true);
@@ -181,7 +183,9 @@ void TFSaltdata::ImgDelFilterClick() {
 void TFSaltdata::selectRow(int row) {
     if (row < 0 || row >= Model->rowCount()) return;
     SGSaltTable2->selectRow(row);
-    // The selected row in the middle of the view, the top never before the first data row.
+    // The selected row in the middle of the view, the top never before the first data row. The
+    // rows the view shows are counted at the window's size, also before it is first shown.
+    if (layout()) layout()->activate();
     const int visible = std::max(1, SGSaltTable2->viewport()->height() / kRowHeight);
     const int top = SaltListTopRow(row + 1, visible, Model->rowCount()) - 1;
     SGSaltTable2->scrollTo(Model->index(top, ColName), QAbstractItemView::PositionAtTop);

@@ -199,24 +199,32 @@ TEST_F(WPGrid, AlkalinityByUnitRoundedHalvesAwayFromZeroAndFahrenheit) {
     EXPECT_EQ(cell("A", 16), "420") << "concentrations stay as stored";
 }
 
-TEST_F(WPGrid, FilterOverDateValuesAndNotesWithoutRegardToCase) {
+TEST_F(WPGrid, FilterOverDateAndValuesWithoutRegardToCaseOrSeparator) {
     paint();
     TWPGridFilterModel filter(&grid);
     EXPECT_EQ(filter.FilteredMeasurementCount(), 4);
-    filter.setFilterText(QString::fromUtf8("WASSERWECHSEL ÄÖ"));
+    // The date column is searched as shown, without regard to case.
+    filter.setFilterText(cell("A", 0).toLower());
     EXPECT_EQ(filter.FilteredMeasurementCount(), 1);
     EXPECT_EQ(filter.rowCount(), 3) << "the header rows stay";
-    EXPECT_EQ(filter.data(filter.index(2, 69), Qt::DisplayRole).toString(), QString::fromUtf8("Wasserwechsel äöü"));
     EXPECT_EQ(filter.data(filter.index(2, 3), WPTextKindRole).toInt(), static_cast<int>(TWPTextKind::Highlight));
+    EXPECT_NE(filter.data(filter.index(2, 69), WPTextKindRole).toInt(), static_cast<int>(TWPTextKind::Highlight))
+        << "the notes column is not searched, so it is not highlighted";
     EXPECT_EQ(filter.data(filter.index(1, 3), WPTextKindRole).toInt(), static_cast<int>(TWPTextKind::Grey));
-    filter.setFilterText(QStringLiteral("1234567890"));
-    EXPECT_EQ(filter.FilteredMeasurementCount(), 0) << "the identifier column is not searched";
-    filter.setFilterText(QStringLiteral("53.00"));
-    EXPECT_EQ(filter.FilteredMeasurementCount(), 1);
-    filter.setFilterText(QStringLiteral("5.12-"));
-    EXPECT_EQ(filter.FilteredMeasurementCount(), 0) << "a match never runs across two cells";
-    filter.setFilterText(QStringLiteral("nothing like this"));
-    EXPECT_EQ(filter.FilteredMeasurementCount(), 0);
+    const struct { const char* text; int rows; const char* why; } cases[] = {
+        {"Wasserwechsel", 0, "the notes are not searched"},
+        {"420", 1, "a value of the calcium column"},
+        {"53.00", 1, "a value as the cell shows it"},
+        {"53,00", 1, "the other decimal separator finds the same cell"},
+        {"5,12", 1, "a comma between digits reads as the grid's point"},
+        {"1234567890", 0, "the identifier column is not searched"},
+        {"5.12-", 0, "a match never runs across two cells"},
+        {"nothing like this", 0, "no cell holds it"},
+    };
+    for (const auto& c : cases) {
+        filter.setFilterText(QString::fromUtf8(c.text));
+        EXPECT_EQ(filter.FilteredMeasurementCount(), c.rows) << c.text << ": " << c.why;
+    }
     filter.setFilterText({});
     EXPECT_EQ(filter.FilteredMeasurementCount(), 4);
     EXPECT_EQ(filter.data(filter.index(2, 3), WPTextKindRole).toInt(), static_cast<int>(TWPTextKind::Normal));

@@ -106,8 +106,9 @@ TEST(CorrectWP, LinearOffsetAndNoMode) {
         {"linear with a measured reference of 0 keeps the reading", 2, 0, 12.5, 12.5},
         {"offset adds target minus measured, also when negative", 6, 1, 8.4, 8.4 - 1},
         {"offset with a measured 0 still adds the target", 2, 1, 3, 13},
-        {"no mode chosen keeps the reading (not 0)", 4, -1, 380, 380},
-        {"an unknown mode keeps the reading", 4, 2, 380, 380},
+        // A rule of 0 for any other mode would store 0 in place of the reading: 380 is kept.
+        {"no mode chosen keeps the reading, not 0", 4, -1, 380, 380},
+        {"an unknown mode keeps the reading, not 0", 4, 2, 380, 380},
         {"a slot the calibration does not know keeps the reading", 1, 0, 0.05, 0.05},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Correct_WP(c.slot, c.mode, c.reading, cal), c.expected) << c.what;

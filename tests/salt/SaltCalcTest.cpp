@@ -5,6 +5,8 @@
 // a recipe of hydrated CaCl2, NaHCO3 and MgCl2 at 100 % purity).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "i18n/TextTable.h"
 #include "salt/SaltCalc.h"
 #include "salt/ui/BallingSaltChemistry.h"
@@ -469,6 +471,13 @@ TEST_F(SaltCalc, ComponentTwoKeepsItsProportionToComponentOne) {
     const TSaltCalcResult r = run(in);
     ASSERT_EQ(r.page, 10);
     EXPECT_NEAR((r.comp2Ml) / (r.comp1Ml), 2.0, 1e-12);
+    // Each pass adds 1 ml of component 1 and 2 ml of component 2. Grown by n x c1 / c2 instead
+    // (0.5 ml per pass), the mix would leave the ratio the maker prescribes.
+    const int n = r.concentratePasses;
+    ASSERT_GT(n, 0);
+    const double ml1 = r.comp1Ml - n, ml2 = ml1 * 2;
+    EXPECT_NEAR(r.comp2Ml, ml2 + n * 2.0, 1e-9);
+    EXPECT_GT(std::abs((ml2 + n * 0.5) / r.comp1Ml - 2.0), 1e-3) << "the other growth would not keep the ratio";
 }
 
 TEST_F(SaltCalc, AfterModeTwoNothingIsCopied) {

@@ -402,8 +402,10 @@ TEST_F(MeasurementFileTest, LatestNutrientsPerTankSkippingDeletedRecords) {
     NutrientValues v = FindLastWPsSaved(state);
     EXPECT_DOUBLE_EQ(v.NO2, 0.02);
     EXPECT_DOUBLE_EQ(v.NO3, 8);
+    // Counting every record, deleted or not, would show the deleted reading's 0.4.
     EXPECT_DOUBLE_EQ(v.PO4, 0);
-    // Another tank that never measured NO2 shows 0, not the previous tank's value.
+    // Another tank that never measured NO2 shows 0, not the previous tank's value (carried
+    // over from one run to the next it would show the 0.02 above).
     state.LocalMeasurements.clear();
     measured(7, 0.1);
     v = FindLastWPsSaved(state);

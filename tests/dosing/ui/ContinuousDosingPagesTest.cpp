@@ -421,6 +421,16 @@ TEST_F(ContinuousDosing, InformationFormShowsReachCompensationAndLabels) {
     EXPECT_EQ(f.LCaLetter->text(), CamRecipes[kStandardRecipe].ContLetter_Ca);
     EXPECT_EQ(f.LR_C3->text(), UiText(2500) + QString::number(form->Dosing->Balling.Editors.ContainerMl[0]) + UiText(2501));
     EXPECT_EQ(f.LRes_C3->text(), UiText(2506) + QStringLiteral("100") + UiText(2507));
+    // The maker's address is printed only once it is configured: the placeholder is left out.
+    for (QLabel* footer : f.Footers)
+        if (footer) EXPECT_TRUE(footer->text().isEmpty()) << footer->text().toStdString();
+    const auto unconfigured = form->Dosing->MakerSite;
+    form->Dosing->MakerSite = [] { return QStringLiteral("https://www.example.org/"); };
+    form->Dosing->ShowBalLiqInfo(4);
+    for (QLabel* footer : f.Footers)
+        if (footer) EXPECT_EQ(footer->text(), QStringLiteral("https://www.example.org/"));
+    form->Dosing->MakerSite = unconfigured;
+    form->Dosing->ShowBalLiqInfo(4);
     EXPECT_FALSE(f.PanSepTraceA->isVisibleTo(&f) || f.PanSepTraceB->isVisibleTo(&f));
     EXPECT_EQ(f.width(), f.PanAlk->x() + f.PanAlk->width() + 10) << "sized to the second column of cards";
 }

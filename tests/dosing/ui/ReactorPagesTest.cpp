@@ -249,6 +249,19 @@ TEST_F(ReactorPages, KalkwasserInUsUnitsTakesGallonsAsWholeLitres) {
     EXPECT_TRUE(p.LKalkCaOH2Amount->text().endsWith(UnitText(139, 2)));
 }
 
+TEST_F(ReactorPages, KalkwasserInUsUnitsMixesForTheGallonsShown) {
+    // A first start keeps 5 l and shows them as 1 gal. In US units the amounts are for the 1 gal
+    // shown, taken as 4 l like a typed gallon: 4 x 8.9 g = 35.6 g, 3.2 teaspoons (5 l would be 4.0).
+    giveTank(400, true);
+    KalkwasserPage& p = kalk();
+    ASSERT_EQ(p.SEKalkMixVol->value(), 5);
+    ASSERT_EQ(p.SEKalkMixVolGal->value(), 1);
+    p.CKalkTypeSelect->setItemIndex(1);
+    p.CKalkTypeSelectChange();
+    EXPECT_EQ(p.LKalkSpoonAmount->text(), shown("3.2 ") + UiText(1573));
+    EXPECT_EQ(p.SEKalkMixVol->value(), 5) << "the kept litres are not rewritten";
+}
+
 TEST_F(ReactorPages, KalkwasserAlkalinityInPpmCouplesTheCalcium) {
     giveTank(400);
     alkalinityUnit(3);

@@ -78,6 +78,11 @@ TEST_F(SaltProductsPage, AProductPickedInTheListBecomesTheChoice) {
         EXPECT_TRUE(list.CBHideOutdatedMixtures->isChecked());
         EXPECT_FALSE(shownNames(list).contains(SaltTable[48].name));
         EXPECT_EQ(list.Model->item(list.selectedRow(), ColRow)->text(), QStringLiteral("96"));
+        // The list opens with the current product in its middle: the 560 pixel window shows
+        // about eleven rows of 43, so the top row stands five or so above the selected one.
+        const int visible = list.SGSaltTable2->viewport()->height() / 43;
+        EXPECT_GE(visible, 9);
+        EXPECT_EQ(list.topRow(), list.selectedRow() - visible / 2);
         // Every cell's text has the size of the screen's density, whatever the table's own font.
         for (int c : {ColNumber, ColName, ColAmount, ColMg}) {
             const QVariant font = list.Model->index(0, c).data(Qt::FontRole);
