@@ -250,7 +250,7 @@ TEST_F(EntryForm, ADoubleClickOnARowOfTheGridEditsItsRecord) {
     };
     // The row at the top of the view, as the user sees it.
     const QPoint top = g.visualRect(g.indexAt(QPoint(10, 3))).center();
-    page().EWPGridFilter->setText(QStringLiteral("Skimmer"));
+    page().EWPGridFilter->setText(QStringLiteral("05.04.2024"));
     EXPECT_EQ(doubleClick(top), RecordIndexOfID(s, "NOTE")) << "the one row the filter leaves";
     page().EWPGridFilter->clear();
     for (const char* id : {"OLD", "NOTE", "NEW"}) {

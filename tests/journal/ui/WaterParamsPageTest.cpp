@@ -162,7 +162,8 @@ TEST_F(JournalPage, ClickOnTheDateHeaderReversesTheOrderAndTheFileKeepsIt) {
 }
 
 TEST_F(JournalPage, TheFilterHidesRowsAndTheIndicator) {
-    QTest::keyClicks(page().EWPGridFilter, QStringLiteral("wasser"));
+    // A's nitrate, typed with either decimal separator (the notes are not searched).
+    QTest::keyClicks(page().EWPGridFilter, QStringLiteral("5,12"));
     EXPECT_EQ(shown(WPGridIdColumn), QStringList{"A"});
     EXPECT_TRUE(page().SIWaterparameters->isVisibleTo(page().PanWPGridFilter));
     EXPECT_EQ(page().SIWaterparameters->value(), 1);
@@ -262,7 +263,7 @@ TEST_F(JournalPage, WorkbookExportReadBackCellByCell) {
     page().UpdateWPGridUnits();
     // Only the notes are shown and the filter leaves one row: the workbook holds everything.
     page().CBoxDocuGridDisplay->setItemIndex(3);
-    page().EWPGridFilter->setText(QStringLiteral("wasser"));
+    page().EWPGridFilter->setText(QStringLiteral("5.12"));
     repaint();
     ASSERT_EQ(shown(WPGridIdColumn), QStringList{"A"});
     rightClick({"A"});
