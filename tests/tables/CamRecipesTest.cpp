@@ -722,8 +722,9 @@ TEST_F(CamRecipesTest, EveryFieldOfEveryRowIsTheDataFilesCell) {
         }
     }
     for (const auto& [key, value] : unset) {
-        if (!key.contains(QLatin1Char('/')) || key.startsWith(QLatin1String("name/")))
+        if (!key.contains(QLatin1Char('/')) || key.startsWith(QLatin1String("name/"))) {
             EXPECT_TRUE(fromFiles.count(key)) << key.toStdString() << ": no column fills it";
+        }
     }
     for (int r = 0; r < kCamRecipeCount; ++r) {
         const std::map<QString, QString> filled = FieldsOf(row(r));
