@@ -132,11 +132,6 @@ void TForm1::showWayBack(int tab) {
     if (TImage* back = BackToOriginPictures[static_cast<size_t>(tab)]) back->show();
 }
 
-void TForm1::showWayBackOnPage(int page) {
-    for (TImage* back : PreviousPagePictures)
-        if (back->parentWidget() == Pages[static_cast<size_t>(page)]) back->show();
-}
-
 IRecipeTab& TForm1::recipeTab() { return *RecipeSettings.get(); }
 
 ILiquidDosing& TForm1::liquidDosing() { return *LiquidDosing.get(); }

@@ -83,7 +83,6 @@ public:
     TPageList PageList;
     ITanksTab& tanksTab() override;
     void showWayBack(int tab) override;
-    void showWayBackOnPage(int page) override;
     IRecipeTab& recipeTab() override;
     ILiquidDosing& liquidDosing() override;
     IConsumption& consumption() override;

@@ -140,8 +140,6 @@ public:
     virtual ITanksTab& tanksTab() = 0;
     // Shows the way back of a settings tab (as a jump does) without jumping.
     virtual void showWayBack(int tab) = 0;
-    // Shows the previous-page picture of a page (the way back to where it was opened from).
-    virtual void showWayBackOnPage(int page) = 0;
     // The dosing pages that other pages call (core/ui/DosingCalls.h), made when not made yet.
     virtual IRecipeTab& recipeTab() = 0;
     virtual ILiquidDosing& liquidDosing() = 0;
