@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "core/Identifiers.h"
+#include "core/OwnVersion.h"
 #include "core/ui/Dialogs.h"
 #include "online/Endpoints.h"
 #include "online/NimboTransport.h"
@@ -29,14 +30,6 @@
 #include "storage/ui/BackupTab.h"
 
 namespace {
-// "1.2.3.4" -> 1020304: two digits for each of the four parts.
-int versionInt(const QString& text) {
-    int v = 0;
-    const QStringList parts = text.split(QLatin1Char('.'));
-    for (int i = 0; i < 4; ++i) v = v * 100 + (i < parts.size() ? parts[i].toInt() % 100 : 0);
-    return v;
-}
-
 constexpr int kRowCriticalIssue = 1939;
 constexpr int kRowLimitedUse = 1407;
 } // namespace
@@ -83,8 +76,8 @@ void TForm1::FormCreate(const QStringList& arguments) {
     MyShowHint();
     MeasureTickCount(QStringLiteral("Creating Form1..."));
 
-    State.OwnVersionText = QCoreApplication::applicationVersion();
-    State.OwnVersionInt = versionInt(State.OwnVersionText);
+    State.OwnVersionText = GetOwnVersionStr();
+    State.OwnVersionInt = GetOwnVersionInt();
     CompleteQuestionMailRow(State.OwnVersionText, Endpoints().ContactMailAddress);
     State.LocalUserID = CreateGuid(false);
 

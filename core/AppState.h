@@ -13,6 +13,7 @@
 #include "core/TankRec.h"
 #include "core/TargetValues.h"
 #include "core/Units.h"
+#include "core/UpdateValues.h"
 #include "core/WaterValues.h"
 #include "core/AnimalRec.h"
 #include "core/CalRec.h"
@@ -124,6 +125,8 @@ struct AppState {
     bool RecipeMaxPerDayActive = false;
     // What the recipe settings hold that other pages read (owned here so that AppState stays movable).
     std::unique_ptr<TRecipeValues> Recipe = std::make_unique<TRecipeValues>();
+    // What the update check of the start found (the announced version, whether it is newer).
+    std::unique_ptr<TUpdateValues> Update = std::make_unique<TUpdateValues>();
     // The row of the salt table chosen for salting (-1 until the settings file is read).
     int CurrentSaltNr = -1;
     // The pressure in dbar that every conductivity conversion of the program passes.

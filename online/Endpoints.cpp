@@ -9,7 +9,8 @@ namespace {
 
 // Rows of the text table: why a line of the file is not taken.
 constexpr int kRowNotHost = 2066, kRowNotHttps = 2067, kRowNotHttp = 2068, kRowQueryOrFragment = 2069,
-              kRowNotKeyValue = 2070, kRowUnknownKey = 2071, kRowFileLine = 2082, kRowNotMilliseconds = 3100;
+              kRowNotKeyValue = 2070, kRowUnknownKey = 2071, kRowFileLine = 2082, kRowNotMilliseconds = 3100,
+              kRowNotSitePath = 3600;
 
 enum class Kind {
     HttpsRoot, // https address ending in "/"
@@ -17,6 +18,7 @@ enum class Kind {
     HttpBase,  // http or https address, no "/" at the end
     Host,      // a plain host name
     Milliseconds, // a whole number of milliseconds, 1 to 600000
+    SitePath,  // a path below a site: names of letters, digits, ".", "_" and "-" joined by "/"
     Text,
 };
 
@@ -28,6 +30,8 @@ struct Key {
 
 const Key kKeys[] = {
     {"MakerSiteRoot", &EndpointSettings::MakerSiteRoot, Kind::HttpsRoot},
+    {"UpdateControlPath", &EndpointSettings::UpdateControlPath, Kind::SitePath},
+    {"DownloadPageUrl", &EndpointSettings::DownloadPageUrl, Kind::HttpsBase},
     {"NimboProductionRoot", &EndpointSettings::NimboProductionRoot, Kind::HttpsRoot},
     {"NimboTestRoot", &EndpointSettings::NimboTestRoot, Kind::HttpsRoot},
     {"ProbeHost", &EndpointSettings::ProbeHost, Kind::Host},
@@ -64,6 +68,16 @@ QString Normalised(QString value, Kind kind, QString* why) {
         if (EndpointMilliseconds(value, 0) == 0) *why = UiText(kRowNotMilliseconds);
         return EndpointMilliseconds(value, 0) == 0 ? QString() : value;
     }
+    if (kind == Kind::SitePath) {
+        static const QString allowed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789._-");
+        bool ok = !value.isEmpty();
+        for (const QString& name : value.split(QLatin1Char('/'))) {
+            ok = ok && !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+            for (const QChar c : name.toLower()) ok = ok && allowed.contains(c);
+        }
+        if (!ok) *why = UiText(kRowNotSitePath);
+        return ok ? value : QString();
+    }
     if (kind == Kind::Host) {
         static const QString allowed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789.-");
         bool ok = !value.isEmpty();
@@ -95,6 +109,8 @@ QString Normalised(QString value, Kind kind, QString* why) {
 EndpointSettings DefaultEndpoints() {
     EndpointSettings e;
     e.MakerSiteRoot = QStringLiteral("https://www.orlo-calculator.invalid/");
+    e.UpdateControlPath = QStringLiteral("KorviWin/WU_Korvi.inf");
+    e.DownloadPageUrl = QStringLiteral("https://www.orlo-calculator.invalid/KorviWin/download");
     e.NimboProductionRoot = QStringLiteral("https://nimbo.orlo-calculator.invalid/api/");
     e.NimboTestRoot = QStringLiteral("https://nimbo-test.orlo-calculator.invalid/api/");
     e.ProbeHost = QStringLiteral("probe.orlo-calculator.invalid");
@@ -173,7 +189,7 @@ int EndpointMilliseconds(const QString& value, int fallback) {
 }
 
 QString ServerCheckUrl(const EndpointSettings& e) { return e.MakerSiteRoot + QStringLiteral("KorviWin/ServerCheck.txt"); }
-QString UpdateControlUrl(const EndpointSettings& e) { return e.MakerSiteRoot + QStringLiteral("KorviWin/WU_Korvi.inf"); }
+QString UpdateControlUrl(const EndpointSettings& e) { return e.MakerSiteRoot + e.UpdateControlPath; }
 
 bool IsPlaceholderHost(const QString& host) {
     QString h = host.trimmed().toLower();

@@ -11,6 +11,8 @@
 
 struct EndpointSettings {
     QString MakerSiteRoot;        // the maker's web site, ending in "/"
+    QString UpdateControlPath;    // the update control file below the maker's site ("KorviWin/WU_Korvi.inf")
+    QString DownloadPageUrl;      // the https page that offers the newest version for download
     QString NimboProductionRoot;  // the sync service, ending in "/"
     QString NimboTestRoot;        // the sync service's test root (command-line switch), ending in "/"
     QString ProbeHost;            // the public host of the connection probe (port 80)

@@ -29,6 +29,41 @@ TEST(EndpointsTest, EveryBuiltInAddressIsAPlaceholder) {
     EXPECT_EQ(e.ProbeLoginPassword.size(), 16);
     EXPECT_EQ(ServerCheckUrl(e), e.MakerSiteRoot + "KorviWin/ServerCheck.txt");
     EXPECT_EQ(UpdateControlUrl(e), e.MakerSiteRoot + "KorviWin/WU_Korvi.inf");
+    EXPECT_TRUE(IsPlaceholderUrl(QUrl(e.DownloadPageUrl))) << e.DownloadPageUrl.toStdString();
+}
+
+TEST(EndpointsTest, TheUpdateControlFileIsAPathBelowTheSiteAndTheDownloadPageHttps) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("endpoints.conf");
+    const struct {
+        const char* line;
+        const char* controlPath; // what the setting holds afterwards (the built-in value when refused)
+        const char* downloadPage;
+    } cases[] = {
+        {"UpdateControlPath=Updates/WU_Korvi.inf", "Updates/WU_Korvi.inf", nullptr},
+        {"UpdateControlPath=../secret.inf", "KorviWin/WU_Korvi.inf", nullptr},
+        {"UpdateControlPath=/KorviWin/WU_Korvi.inf", "KorviWin/WU_Korvi.inf", nullptr},
+        {"UpdateControlPath=KorviWin//WU_Korvi.inf", "KorviWin/WU_Korvi.inf", nullptr},
+        {"UpdateControlPath=KorviWin/WU_Korvi.inf?x=1", "KorviWin/WU_Korvi.inf", nullptr},
+        {"UpdateControlPath=https://elsewhere.example/WU_Korvi.inf", "KorviWin/WU_Korvi.inf", nullptr},
+        {"DownloadPageUrl=https://www.example.org/download", nullptr, "https://www.example.org/download"},
+        {"DownloadPageUrl=http://www.example.org/download", nullptr, "https://www.orlo-calculator.invalid/KorviWin/download"},
+        {"DownloadPageUrl=file:///usr/bin/true", nullptr, "https://www.orlo-calculator.invalid/KorviWin/download"},
+    };
+    for (const auto& c : cases) {
+        Write(path, QByteArray(c.line) + "\n");
+        QStringList problems;
+        const EndpointSettings e = ReadEndpointsFile(path, &problems);
+        if (c.controlPath) {
+            EXPECT_EQ(e.UpdateControlPath, QString::fromLatin1(c.controlPath)) << c.line;
+        }
+        if (c.downloadPage) {
+            EXPECT_EQ(e.DownloadPageUrl, QString::fromLatin1(c.downloadPage)) << c.line;
+        }
+        const bool refused = (c.controlPath && e.UpdateControlPath != QString::fromLatin1(c.line).section('=', 1)) ||
+                             (c.downloadPage && e.DownloadPageUrl != QString::fromLatin1(c.line).section('=', 1));
+        EXPECT_EQ(problems.size(), refused ? 1 : 0) << c.line;
+    }
 }
 
 TEST(EndpointsTest, PlaceholderHosts) {

@@ -537,7 +537,8 @@ void NimboFake::routeOthers() {
     });
     maker_->Http().Get("/KorviWin/WU_Korvi.inf", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex_);
-        res.set_content(switches_.updateFileText, "text/plain");
+        if (switches_.updateFilePresent) res.set_content(switches_.updateFileText, "text/plain");
+        else res.status = 404;
     });
     other_->Http().Get("/landing", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"response\":\"elsewhere\"}", "application/json");

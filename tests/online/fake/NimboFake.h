@@ -95,6 +95,7 @@ public:
         Registration registration = Registration::Accept;
         bool serverCheckPresent = true;
         std::string updateFileText = "[Update]\r\nnewversion=1.0.0.0\r\n";
+        bool updateFilePresent = true;       // the update control file (else 404)
         // Listings: text before and after the objects, blanks in the record keys, a JSON null
         // member and a string with braces and quotes in every record.
         std::string listingTextBefore, listingTextAfter;
