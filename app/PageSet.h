@@ -40,6 +40,8 @@ class TCaMgInfoForm;
 class TFormIonicBalance;
 class TFormWPEdit;
 class TRecipeInUse;
+class TWebUpdate;
+class TWebUpdateTab;
 struct TDosingContext;
 class TFormWPEdit;
 
@@ -80,4 +82,6 @@ struct TPageSet {
     TBuiltOnDemand<CaReactorPage> CaReactor;    // page 20
     TBuiltOnDemand<KalkwasserPage> Kalkwasser;  // page 24
     TBuiltOnDemand<CaXInfoPages> CaXInfo;       // pages 19, 21, 22, 23 and 25
+    TWebUpdate* WebUpdate = nullptr;            // the update check, the main window's notice
+    TBuiltOnDemand<TWebUpdateTab> WebUpdateTab; // settings tab 9
 };

@@ -38,6 +38,8 @@
 #include "dosing/ui/TFormIonicBalance.h"
 #include "online/Endpoints.h"
 #include "online/ui/ProxyTab.h"
+#include "online/ui/WebUpdate.h"
+#include "online/ui/WebUpdateTab.h"
 #include "tables/CamRecipes.h"
 #include "tables/SaltTable.h"
 #include "i18n/TextTable.h"
@@ -152,6 +154,9 @@ void TForm1::buildPages() {
                            [this](SalinityAssistant&) { Late.finishPages({31, 32, 33, 34, 35, 36, 37}); });
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
     new ProxyTab(Ctx, SettingsTabs[SettingsTab::Proxy]);
+    WebUpdate = new TWebUpdate(Ctx, centralWidget());
+    WebUpdateTab.setMaker([this] { return new TWebUpdateTab(Ctx, SettingsTabs[SettingsTab::WebUpdate], *WebUpdate, InfoForm.get()); },
+                          [this](TWebUpdateTab&) { Late.finishTab(SettingsTab::WebUpdate); });
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.
@@ -315,6 +320,7 @@ void TForm1::buildPages() {
 ISaltingPage& TForm1::saltingPage() { return *Salting; }
 
 IFaqPage& TForm1::faqPage() { return *Faq; }
+IWebUpdate& TForm1::webUpdate() { return *WebUpdate; }
 ITargetsSheet& TForm1::targetsSheet() { return *TargetSheet; }
 ITanksTab& TForm1::tanksTab() { return *TankSheet; }
 
@@ -347,6 +353,7 @@ void TForm1::BuildSettingsTab(int tab) {
     if (tab == SettingsTab::Backup) BackupTab.get();
     if (tab == SettingsTab::RefSolutions) RefSolTab.get();
     if (tab == SettingsTab::CamRecipes) RecipeSettings.get();
+    if (tab == SettingsTab::WebUpdate) WebUpdateTab.get();
 }
 
 void TForm1::BuildAllPages() {
@@ -373,6 +380,7 @@ void TForm1::BuildAllPages() {
     CaXInfo.get();
     RefSolTab.get();
     WPEditForm.get();
+    WebUpdateTab.get();
 }
 
 void TForm1::wireHiddenReset(QWidget* page) {
@@ -486,7 +494,6 @@ void TForm1::wireSettings() {
         m.LastTankID = State.LastTankID;
         m.OwnVersionText = State.OwnVersionText;
         m.OwnVersionInt = State.OwnVersionInt;
-        m.OwnVersionInt64 = State.OwnVersionInt;
         m.WindowLeft = x();
         m.WindowTop = y();
         // The start values of a new measurement, which the entry form edits.

@@ -86,6 +86,7 @@ public:
     IRecipeTab& recipeTab() override;
     ILiquidDosing& liquidDosing() override;
     IConsumption& consumption() override;
+    IWebUpdate& webUpdate() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.

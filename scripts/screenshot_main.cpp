@@ -33,7 +33,8 @@
 // the start-up done; ORLO_SCREENSHOT_UNITS=us (US units, alkalinity in meq/l),
 // ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
 // window's page, "WPGraphicForm") and ORLO_SCREENSHOT_CHART_DAYS=<n> (its time axes zoomed into
-// the log's last n days) choose what it shows.
+// the log's last n days) choose what it shows. ORLO_SCREENSHOT_UPDATE=newer|same shows the update
+// check's outcome (settings tab 9 "TSWebUpdate", the main window's notice); without it no check ran.
 #include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +46,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "core/OwnVersion.h"
 #include "core/Units.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/ImageLists.h"
@@ -162,6 +164,12 @@ int main(int argc, char** argv) {
             proxy->EProxyUsername->setText(QStringLiteral("reefkeeper"));
             proxy->EProxyPassword->setText(QStringLiteral("secret"));
         }
+    }
+    // The update check's outcome (ORLO_SCREENSHOT_UPDATE=newer|same|failed): a newer version
+    // announced, the latest installed, or no check possible (the start without one).
+    if (const QByteArray update = qgetenv("ORLO_SCREENSHOT_UPDATE"); update == "newer" || update == "same") {
+        const QString own = GetOwnVersionStr();
+        form.State.Update->setChecked(own, update == "newer" ? QStringLiteral("99.1.0.0") : own);
     }
     // The settings paint the pages first, as the start does; the paint loads the current tank's
     // measurements from its folder, so the made-up log below comes after it.

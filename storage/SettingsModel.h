@@ -62,7 +62,7 @@ struct TSettingsModel {
     bool SaltConversionPanelOpen = false;                           // line 136
     double UserMaxCaPerDay = 0, UserMaxMgPerDay = 0, UserMaxAlkPerDay = 0; // lines 140-142
     int WindowLeft = 0, WindowTop = 0;
-    bool CBAutoUpdateAtStart = false;
+    bool CBAutoUpdateAtStart = true;
     double SERelDensTemp = 25.0, SERelDensTempF = 77.0, SERelDensity = 1.02617;
     double SaltTargetRelDensity = 1.026, SaltActualRelDensity = 1.025; // lines 148, 149
     double EntryRelDensity = 1.026;                                  // line 150

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "core/AppState.h"
+#include "core/OwnVersion.h"
 #include "core/Files.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/PageKit.h"
@@ -52,6 +53,7 @@ void showLink(TLinkLabel* link, TImage* icon, const QString& address, bool confi
 
 void InfoPage::ShowVersionAndContact() {
     LVersionNr->setText(state_.OwnVersionText);
+    LVersionDate->setText(OwnReleaseDate());
     LContactNameAdress->setText(Endpoints().ContactNameAddress);
     showLink(LMyEmailAdress, Image97, Endpoints().ContactMailAddress, MailConfigured());
     showLink(LMyWebpage, Image171, Endpoints().MakerSiteRoot, SiteConfigured(Endpoints().MakerSiteRoot));

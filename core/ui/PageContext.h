@@ -29,6 +29,7 @@ class TankSyncServices;
 class TPage;
 class IFaqPage;
 class ISaltingPage;
+class IWebUpdate;
 
 // What pages react to. Every signal is emitted after the change it names has been made.
 class TPageEvents : public QObject {
@@ -144,6 +145,8 @@ public:
     virtual IRecipeTab& recipeTab() = 0;
     virtual ILiquidDosing& liquidDosing() = 0;
     virtual IConsumption& consumption() = 0;
+    // The program update: its offer of the download page and the password-reset label.
+    virtual IWebUpdate& webUpdate() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired

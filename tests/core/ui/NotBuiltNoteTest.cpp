@@ -36,7 +36,7 @@ TEST_F(NotBuiltNote, AnEmptyPageSaysSoInTheCurrentLanguage) {
         {Page::Faq, -1, false},          {Page::Info, -1, false},         {Page::Settings, SettingsTab::Nimbo, true},
         {Page::Settings, SettingsTab::Tanks, false}, {Page::Settings, SettingsTab::Targets, false},
         {Page::Settings, SettingsTab::Backup, false}, {Page::Settings, SettingsTab::MySalts, false},
-        {Page::Settings, SettingsTab::WebUpdate, true},
+        {Page::Settings, SettingsTab::WebUpdate, false},
     };
     for (int language : {1, 2}) {
         SetLanguage(form.Ctx, language);
