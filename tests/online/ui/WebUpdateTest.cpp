@@ -21,6 +21,7 @@
 #include "app/TForm1.h"
 #include "core/OwnVersion.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/InfoPage.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
@@ -373,6 +374,9 @@ TEST_F(WebUpdateTest, TheTabsControlsAndHandlers) {
     EXPECT_NE(info.MInfo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(urls.opened.isEmpty());
     EXPECT_EQ(questions(), 0);
+    // The info page: the own version and the release date of this build.
+    EXPECT_EQ(form->Info->LVersionNr->text(), GetOwnVersionStr());
+    EXPECT_EQ(form->Info->LVersionDate->text(), OwnReleaseDate());
 }
 
 TEST_F(WebUpdateTest, ThePasswordResetLabelTellsTheServicesAnswer) {
