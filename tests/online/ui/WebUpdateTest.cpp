@@ -147,6 +147,8 @@ TEST_F(WebUpdateTest, TheStartComparesTheAnnouncedVersionWithTheOwn) {
     } const cases[] = {
         {"an update announced", true, true, "[Update]\r\nnewversion= " + newer + " \r\n", "Server: " + newer, false, true, false},
         {"the same version", true, true, "newversion=" + own + "\n", "Server: " + own, false, false, true},
+        // Nothing newer, but nothing named either: the picture of the latest version stays hidden
+        // (a comparison alone, "not newer", would show it).
         {"an empty control file", true, true, "", "Server: ", true, false, false},
         {"no control file", true, false, "", "Server: ", true, false, false},
         {"the server check failed", false, true, "newversion=" + newer + "\r\n", "Server: ---", true, false, false},
