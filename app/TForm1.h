@@ -86,6 +86,10 @@ public:
     IRecipeTab& recipeTab() override;
     ILiquidDosing& liquidDosing() override;
     IConsumption& consumption() override;
+    ICaAlkMg& caAlkMg() override;
+    IRecipeInUse& recipeInUse() override;
+    void languageDue() override;
+    void applyDosingUnitChoice() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.
