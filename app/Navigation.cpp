@@ -14,6 +14,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/TanksTab.h"
+#include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/ConsumptionPage.h"
 #include "dosing/ui/LiquidDosingPage.h"
 #include "dosing/ui/RecipeSettingsPage.h"
@@ -137,6 +138,8 @@ IRecipeTab& TForm1::recipeTab() { return *RecipeSettings.get(); }
 ILiquidDosing& TForm1::liquidDosing() { return *LiquidDosing.get(); }
 
 IConsumption& TForm1::consumption() { return *Consumption.get(); }
+
+ICaAlkMg& TForm1::caAlkMg() { return *CaAlkMg.get(); }
 
 void TForm1::BorderTimerTimer() {
     for (QFrame* f : findChildren<QFrame*>())

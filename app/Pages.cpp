@@ -180,8 +180,15 @@ void TForm1::buildPages() {
                               // The two ignore boxes of the balanced ratio tick together.
                               if (ConsumptionPage* c = Consumption.ifBuilt()) l.SetIgnoreBalance(c->BalanceIgnored());
                           });
-    Late.runWhenBuilt(LiquidDosing, {"SECaPerDayChange", "SEAlkPerDayChange", "SEMgPerDayChange", "CaPerDayChange", "AlkPerDayChange",
-                                     "BallingLiqClearCalc", "BallingLiqPaintContainerGUI", "CalcBalLiq"});
+    // What the unit settings run by name, and the recipe's events before the page is made, wait
+    // for it: the start's end clears the doses its paint stage computed.
+    Late.runWhenBuilt(LiquidDosing, {"BallingLiqClearCalc", "BallingLiqPaintContainerGUI"});
+    connect(&Events, &TPageEvents::dailyDosesOutdated, this, [this] {
+        if (!LiquidDosing.built()) Handlers.run(QStringLiteral("BallingLiqClearCalc"));
+    });
+    connect(&Events, &TPageEvents::caAlkAdaptationApplied, this, [this] {
+        if (!LiquidDosing.built()) Handlers.run(QStringLiteral("BallingLiqPaintContainerGUI"));
+    });
     Consumption.setMaker(Late.madeLate<ConsumptionPage>([this] {
                              return new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
                          }),
@@ -189,16 +196,10 @@ void TForm1::buildPages() {
                              Late.finishPages({Page::CamConsumption});
                              if (LiquidDosingPage* l = LiquidDosing.ifBuilt()) c.SetIgnoreBalance(l->BalanceIgnored());
                          });
-    Late.runWhenBuilt(Consumption, {"SECaDefStartChange", "SEAlkDefStartChange", "SEMgDefStartChange", "SEDosageInMlCaChange",
-                                    "SEDosageInMlAlkChange", "SEDosageInMlMgChange", "RGCAMConsumptionEstimationClick"});
-    Late.madeByNames([this] { Consumption.get(); },
-                     {"BtnCAMConsumptionByMeasuringClick", "BtnCAMConsumptionByDosageClick", "BtnCAMConsumptionByEstimationClick",
-                      "CBBallingIgnoreBalancedDosingLiq2Click"});
     CaMgInfoForm.setMaker([this] { return new TCaMgInfoForm(this); });
     FormIonicBalance.setMaker([this] { return new TFormIonicBalance(this); });
     CaAlkMg.setMaker(Late.madeLate<CaAlkMgPage>([this] {
                          auto* p = new CaAlkMgPage(Ctx, *Dosing, Pages[Page::CamCorrect], ImageLists);
-                         p->RecipeAdaptationClick = [this] { RecipeInUse->RG_Ca_Alk_AdaptationClick(); };
                          p->ShowCaMgInfo = [this](const TOneOffResult& r) { CaMgInfoForm->ShowFor(r); };
                          p->ShowIonicBalance = [this](const TIonicBalanceValues& v) {
                              FormIonicBalance->ShowFor(v, CamRecipe(State.CurrentCamRecipeNr, Settings.OwnRecipe).Def_Ca_Alk_Mode);
@@ -211,24 +212,10 @@ void TForm1::buildPages() {
                          return p;
                      }),
                      [this](CaAlkMgPage&) { Late.finishPages({Page::CamCorrect}); });
-    Late.runWhenBuilt(CaAlkMg, {"FourZoneModell", "Clear4ZoneDisplay", "PaintWarnings", "PaintBallingAlkalinityControls", "RePaint4ZoneDiagram", "ColumnDisplaySGridDosing1x",
-                                "LBal1xAdapat_Switch2LiqClick", "LBal1xAdapat_Switch2DryClick", "SEActualCaChange", "SETargetCaChange"});
-    Late.madeByNames([this] { CaAlkMg.get(); }, {"BtnCalcBal1xAdaptationClick", "PanInfoBalLiq_AdaptAgainClick", "LSwitchToDailyBalsDosingClick",
-                                                 "CBBallingIgnoreBalancedDosingClick"});
-    // The settings loader's call after it read the actual alkalinity (which the page leaves until
-    // the window is ready): the page made later takes the tank's values when it is made.
-    const std::pair<const char*, std::function<void(CaAlkMgPage&)>> takenWhenMade[] = {
-        {"SEActualAlkdKHChange", [](CaAlkMgPage& p) { p.SEActualAlkChange(1); }},
-    };
-    for (const auto& [name, handler] : takenWhenMade)
-        Handlers.setHandler(QString::fromLatin1(name), [this, handler = handler] {
-            if (CaAlkMgPage* p = CaAlkMg.ifBuilt()) handler(*p);
-        });
-    // Until the page is made, the Ca/Alk adaptation is the recipe settings' part and the liquid
-    // dosing's containers; the page's own handler replaces this and runs both.
-    Handlers.setHandler(QStringLiteral("RG_Ca_Alk_AdaptationClick"), [this] {
-        RecipeInUse->RG_Ca_Alk_AdaptationClick();
-        Handlers.run(QStringLiteral("BallingLiqPaintContainerGUI"));
+    // The same for the status page: the start's end clears the correction's display.
+    Late.runWhenBuilt(CaAlkMg, {"FourZoneModell", "Clear4ZoneDisplay", "PaintBallingAlkalinityControls", "RePaint4ZoneDiagram"});
+    connect(&Events, &TPageEvents::correctionOutdated, this, [this] {
+        if (!CaAlkMg.built()) Handlers.run(QStringLiteral("Clear4ZoneDisplay"));
     });
     BalLiqInfoForm.setMaker([this] { return new TBalLiqInfoForm(Ctx, *Dosing, this); });
     wireDosing();
@@ -271,12 +258,14 @@ void TForm1::buildPages() {
     NutrientChecking.setMaker(Late.madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
                               [this](NutrientCheckPage&) { Late.finishPages({Page::NutrientCheck}); });
     Late.runWhenBuilt(NutrientChecking, {"NutrientCheck"});
-    CaReactor.setMaker(Late.madeLate<CaReactorPage>([this] { return new CaReactorPage(Ctx, Pages[20]); }),
+    CaReactor.setMaker(Late.madeLate<CaReactorPage>([this] {
+                           auto* p = new CaReactorPage(Ctx, Pages[20]);
+                           p->ShowMyTank = [this] { TankSheet->Change2MyTank(); };
+                           return p;
+                       }),
                        [this](CaReactorPage&) { Late.finishPages({20}); });
-    Late.runWhenBuilt(CaReactor, {"RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick"});
     Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this] { return new KalkwasserPage(Ctx, Pages[24]); }),
                         [this](KalkwasserPage&) { Late.finishPages({24}); });
-    Late.runWhenBuilt(Kalkwasser, {"CKalkTypeSelectChange", "SEKalkMixVolChange", "SEKalkCaRaiseChange"});
     CaXInfo.setMaker([this] { return new CaXInfoPages(Ctx, {Pages[19], Pages[21], Pages[22], Pages[23], Pages[25]}); },
                      [this](CaXInfoPages&) { Late.finishPages({19, 21, 22, 23, 25}); });
     // The entry form keeps settings of its own: made late, it takes what the settings file gave.
@@ -297,10 +286,7 @@ void TForm1::buildPages() {
     // The shell's own operations that the settings loader and the language bindings run by name.
     Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
     Handlers.setHandler(QStringLiteral("ShowFirstStartPage"), [this] { ShowFirstStartWizard(); });
-    Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] {
-        if (LanguageWaitsForLoader) LanguageRequested = true;
-        else ApplyLanguage();
-    });
+    Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] { languageDue(); });
 
     wireTankMenu();
     wireSettings();
@@ -323,6 +309,14 @@ IFaqPage& TForm1::faqPage() { return *Faq; }
 IWebUpdate& TForm1::webUpdate() { return *WebUpdate; }
 ITargetsSheet& TForm1::targetsSheet() { return *TargetSheet; }
 ITanksTab& TForm1::tanksTab() { return *TankSheet; }
+IRecipeInUse& TForm1::recipeInUse() { return *RecipeInUse; }
+
+void TForm1::languageDue() {
+    if (LanguageWaitsForLoader) LanguageRequested = true;
+    else ApplyLanguage();
+}
+
+void TForm1::applyDosingUnitChoice() { UnitSettings->CBUnitySystemBalLiqChange(); }
 
 void TForm1::BuildPage(int page) {
     switch (page) {
@@ -416,7 +410,8 @@ void TForm1::wireDosing() {
     d.SetIgnoreBalanceLiq2 = [this](bool on) {
         if (ConsumptionPage* c = Consumption.ifBuilt()) c->SetIgnoreBalance(on);
     };
-    Handlers.setHandler(QStringLiteral("ImgTankAddClick"), [this] { TankSheet->ImgTankAddClick(); });
+    d.ShowMyTank = [this] { TankSheet->Change2MyTank(); };
+    d.AddTank = [this] { TankSheet->ImgTankAddClick(); };
 }
 
 void TForm1::wireJournal(WaterParamsPage& page) {

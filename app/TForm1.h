@@ -87,6 +87,10 @@ public:
     ILiquidDosing& liquidDosing() override;
     IConsumption& consumption() override;
     IWebUpdate& webUpdate() override;
+    ICaAlkMg& caAlkMg() override;
+    IRecipeInUse& recipeInUse() override;
+    void languageDue() override;
+    void applyDosingUnitChoice() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.

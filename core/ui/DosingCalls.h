@@ -35,3 +35,25 @@ public:
     // The consumption by dosage, opened with the daily doses of the liquid-dosing page.
     virtual void prefillByDosage() = 0;
 };
+
+// The Ca/Alk/Mg status and its one-off correction (page 16).
+class ICaAlkMg {
+public:
+    virtual ~ICaAlkMg() = default;
+    // The offer to correct a measured consumption again, taken up: asked, the end values of the
+    // measurement become the actual values and the correction is computed.
+    virtual void correctAgain() = 0;
+};
+
+// The recipe in use, kept by its settings tab once that is made and without it before.
+class IRecipeInUse {
+public:
+    virtual ~IRecipeInUse() = default;
+    // The Ca/Alk adaptation in force (0 by consumption, 1 balanced).
+    virtual int caAlkAdaptation() const = 0;
+    // The adaptation applied anew (a choice, an ignore box of the balanced ratio): the recipe's
+    // part, then TPageEvents::caAlkAdaptationApplied.
+    virtual void applyCaAlkAdaptation() = 0;
+    // The daily consumption changed: the concentrations of the equal-volume mode follow it.
+    virtual void consumptionChanged() = 0;
+};

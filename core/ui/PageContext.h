@@ -19,6 +19,8 @@ class ITanksTab;
 class IRecipeTab;
 class ILiquidDosing;
 class IConsumption;
+class ICaAlkMg;
+class IRecipeInUse;
 class QFrame;
 class QLabel;
 class TFloatSpinEdit;
@@ -61,6 +63,17 @@ Q_SIGNALS:
     void targetLimitChanged(int slot, bool upper, double value);
     // The user took the way back from a settings tab that a page had jumped into.
     void returnedFromSettings(int tab);
+    // The Ca/Alk adaptation of the recipe in use was applied (its settings' part done): the dosing
+    // pages show the containers, couplings and zones it decides.
+    void caAlkAdaptationApplied();
+    // The recipe in use or its containers changed: the one-off correction of the Ca/Alk/Mg status
+    // page, or the daily doses of continuous dosing, no longer hold and are cleared.
+    void correctionOutdated();
+    void dailyDosesOutdated();
+    // The one-off correction is shown as liquid doses (the start, a recipe without dry dosing).
+    void correctionShownLiquid();
+    // The recipe chooser of the consumption by dosage took a recipe (AppState::DosageCamRecipeNr).
+    void dosageRecipeChosen();
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.
@@ -147,6 +160,15 @@ public:
     virtual IConsumption& consumption() = 0;
     // The program update: its offer of the download page and the password-reset label.
     virtual IWebUpdate& webUpdate() = 0;
+    virtual ICaAlkMg& caAlkMg() = 0;
+    // The recipe in use, whether its settings tab is made or not (never makes the tab).
+    virtual IRecipeInUse& recipeInUse() = 0;
+    // Shows the texts of the current language again; while the settings loader applies the file,
+    // once, after it (the loader's own application).
+    virtual void languageDue() = 0;
+    // The dosing unit taken from the unit settings' choice, with what follows it there (the start
+    // shows the recipe in the units chosen).
+    virtual void applyDosingUnitChoice() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired

@@ -59,10 +59,6 @@ constexpr int kPaintIgnoreBox = 1300;
 const QColor kResultBlue(51, 148, 255);
 const QColor kInactive(0xdd, 0xe3, 0xea);
 
-// The handlers of other pages this page runs.
-const TNameTable kOtherHandlers(TNameKind::Handler, "the Ca/Alk/Mg status page",
-                                {"Change2MyTank", "ImgTankAddClick", "BallingLiqPaintContainerGUI"});
-
 TImage* sign(QWidget* parent, const char* name, Artwork::Sign kind, int x, int y, int size = 20) {
     return Picture(parent, name, x, y, size, size, Artwork::SignPicture(kind, size));
 }
@@ -424,32 +420,29 @@ void CaAlkMgPage::wire() {
     for (TLinkLabel* l : {LSwitchToDailyBalsDosing, LSwitchToDailyBalsDosing2})
         connect(l, &TLinkLabel::clicked, this, &CaAlkMgPage::LSwitchToDailyBalsDosingClick);
     for (TLinkLabel* l : {LSWLiterBal, LSWGalBal})
-        connect(l, &TLinkLabel::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("Change2MyTank")); });
+        connect(l, &TLinkLabel::clicked, this, [this] {
+            if (dosing_.ShowMyTank) dosing_.ShowMyTank();
+        });
     const auto chooseRecipe = [this] { ctx_.Host.recipeTab().chooseRecipeInUse(); };
     connect(ImgChangeCAM_recipe02, &TImage::clicked, this, chooseRecipe);
     connect(ImgBal1xAdaptatationChoosenRec, &TImage::clicked, this, chooseRecipe);
     connect(LBalLiqRecipe1xAdaptation, &TLinkLabel::clicked, this, chooseRecipe);
 
+    // The names the unit settings run (the page made later paints in the units of then).
     THandlerRegistry& h = ctx_.Handlers;
     const std::pair<const char*, void (CaAlkMgPage::*)()> handlers[] = {
         {"FourZoneModell", &CaAlkMgPage::FourZoneModell},
         {"Clear4ZoneDisplay", &CaAlkMgPage::Clear4ZoneDisplay},
-        {"PaintWarnings", &CaAlkMgPage::PaintWarnings},
-        {"RG_Ca_Alk_AdaptationClick", &CaAlkMgPage::RG_Ca_Alk_AdaptationClick},
         {"PaintBallingAlkalinityControls", &CaAlkMgPage::PaintBallingAlkalinityControls},
-        {"SEActualCaChange", &CaAlkMgPage::SEActualCaChange},
-        {"SETargetCaChange", &CaAlkMgPage::SETargetCaChange},
-        {"CBBallingIgnoreBalancedDosingClick", &CaAlkMgPage::CBBallingIgnoreBalancedDosingClick},
-        {"BtnCalcBal1xAdaptationClick", &CaAlkMgPage::BtnCalcBal1xAdaptationClick},
-        {"PanInfoBalLiq_AdaptAgainClick", &CaAlkMgPage::PanInfoBalLiq_AdaptAgainClick},
-        {"LBal1xAdapat_Switch2DryClick", &CaAlkMgPage::LBal1xAdapat_Switch2DryClick},
-        {"LBal1xAdapat_Switch2LiqClick", &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick},
-        {"ColumnDisplaySGridDosing1x", &CaAlkMgPage::ColumnDisplaySGridDosing1x},
-        {"LSwitchToDailyBalsDosingClick", &CaAlkMgPage::LSwitchToDailyBalsDosingClick},
     };
     for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
     h.setHandler(QStringLiteral("RePaint4ZoneDiagram"), [this] { RePaint4ZoneDiagram(alkUnitIndex()); });
+    // The settings loader's, after it read the actual alkalinity (a page made later takes the
+    // tank's values when it is made).
     h.setHandler(QStringLiteral("SEActualAlkdKHChange"), [this] { SEActualAlkChange(1); });
+    connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &CaAlkMgPage::RG_Ca_Alk_AdaptationClick);
+    connect(&ctx_.Events, &TPageEvents::correctionOutdated, this, &CaAlkMgPage::Clear4ZoneDisplay);
+    connect(&ctx_.Events, &TPageEvents::correctionShownLiquid, this, &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick);
 
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
         paintTexts();
@@ -728,9 +721,7 @@ void CaAlkMgPage::TakeActualValues(double ca, double dkh, double mg) {
 }
 
 void CaAlkMgPage::RG_Ca_Alk_AdaptationClick() {
-    // The recipe settings' part first: the user recipe's mode, the containers, the values.
-    if (RecipeAdaptationClick) RecipeAdaptationClick();
-    ctx_.Handlers.run(QStringLiteral("BallingLiqPaintContainerGUI"));
+    // The recipe's part has run before: the user recipe's mode, the containers, the values.
     const bool zonesShown = mode() == 0 || CBBallingIgnoreBalancedDosing->isChecked();
     for (QLabel* l : {LZ1, LZ2, LZ3, LZ4}) l->setVisible(zonesShown);
     RePaint4ZoneDiagram(alkUnitIndex());
@@ -814,7 +805,7 @@ void CaAlkMgPage::CBAlkOrMgClick() {
 }
 
 void CaAlkMgPage::CBBallingIgnoreBalancedDosingClick() {
-    RG_Ca_Alk_AdaptationClick();
+    ctx_.Host.recipeInUse().applyCaAlkAdaptation();
     CAMCaChange();
     CAMAlkChange();
     PaintBallingAlkalinityControls();
@@ -876,7 +867,7 @@ void CaAlkMgPage::CalculateBalling1xAdaptation() {
     AppState& s = ctx_.State;
     if (s.TankCount <= 0 || !s.currentTank()) {
         if (MessageDlg(UiText(1041), mtWarning, mbOK | mbCancel) != mrOk) return;
-        ctx_.Handlers.run(QStringLiteral("ImgTankAddClick"));
+        if (dosing_.AddTank) dosing_.AddTank();
     }
     const TOneOffResult r = ::CalculateBalling1xAdaptation(ReadCorrectionInput());
     switch (r.Outcome) {

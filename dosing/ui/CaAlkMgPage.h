@@ -10,6 +10,7 @@
 
 #include "core/TargetValues.h"
 #include "core/ui/ChartPanel.h"
+#include "core/ui/DosingCalls.h"
 #include "core/ui/PageContext.h"
 #include "dosing/OneOffCorrection.h"
 
@@ -25,12 +26,15 @@ struct TCAM_Recipe;
 struct TDosingContext;
 struct TImageLists;
 
-class CaAlkMgPage : public QObject {
+class CaAlkMgPage : public QObject, public ICaAlkMg {
     Q_OBJECT
 public:
     CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
+
+    // --- ICaAlkMg ---
+    void correctAgain() override { PanInfoBalLiq_AdaptAgainClick(); }
 
     QLabel *LHeaderBalling, *LHeaderBalling1xAdaptationInfo;
     // The recipe in use and the tank.
@@ -94,6 +98,7 @@ public:
     void RePaint4ZoneDiagram(int Alk);
     void CAMCaChange();
     void CAMAlkChange();
+    // This page's part of the Ca/Alk adaptation's handler (TPageEvents::caAlkAdaptationApplied).
     void RG_Ca_Alk_AdaptationClick();
     void PaintBallingAlkalinityControls();
     // The targets as the targets sheet writes them (a page made after it takes them so).
@@ -129,9 +134,6 @@ public:
     void BtnPrintClick();
     void ColumnDisplaySGridDosing1x();
 
-    // The recipe settings' part of the Ca/Alk adaptation (the user recipe's mode, the container
-    // display, the recipe values handed on): set by the window, run first.
-    std::function<void()> RecipeAdaptationClick;
     // The information form of the correction and the ionic balance form, shown modally.
     std::function<void(const TOneOffResult&)> ShowCaMgInfo;
     std::function<void(const TIonicBalanceValues&)> ShowIonicBalance;

@@ -20,7 +20,6 @@
 namespace {
 constexpr int kStepSettings = 720;
 constexpr int kRowMinutes = 2800;
-const TNameTable kCalls(TNameKind::Handler, "the calcium reactor page", {"Change2MyTank"});
 
 QLabel* step(QWidget* parent, const char* name, int y) {
     QLabel* l = PlacedLabel(parent, name, {16, y, 706, 36}, true);
@@ -339,4 +338,6 @@ void CaReactorPage::measureBy(bool calcium) {
 void CaReactorPage::RBCaX_Measure_CaClick() { measureBy(true); }
 void CaReactorPage::RBCaX_Measure_AlkClick() { measureBy(false); }
 
-void CaReactorPage::LCaXTankvolClick() { ctx_.Handlers.run(QStringLiteral("Change2MyTank")); }
+void CaReactorPage::LCaXTankvolClick() {
+    if (ShowMyTank) ShowMyTank();
+}

@@ -4,6 +4,7 @@
 // page shows the reactor's flow per day and the daily consumption its output covers in the
 // chosen tank. The inputs are program settings, not the tank's.
 #include <QObject>
+#include <functional>
 
 #include "core/ui/PageContext.h"
 #include "dosing/Reactor.h"
@@ -53,6 +54,8 @@ public:
     void RBCaX_Measure_CaClick();
     void RBCaX_Measure_AlkClick();
     void LCaXTankvolClick();
+    // The current tank's settings (the tank sheet), set by the window.
+    std::function<void()> ShowMyTank;
 
 private:
     void build(QWidget* page);

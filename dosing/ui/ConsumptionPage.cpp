@@ -40,7 +40,6 @@ constexpr int kStepTakeMeasurementAlk = 900;
 constexpr int kPaintConsumption = 1290;   // the paint stage: the method and the estimate
 
 
-const TNameTable kHandlers(TNameKind::Handler, "the consumption page", {"RG_Ca_Alk_AdaptationClick"});
 
 TFloatSpinEdit* editor(QWidget* parent, const char* name, int x, int y, int w, int decimals, double step) {
     TFloatSpinEdit* e = Editor(parent, name, x, y, w, decimals, step);
@@ -304,21 +303,20 @@ void ConsumptionPage::wire() {
     connect(RGCAMConsumptionEstimation, &TRadioGroup::Click, this, &ConsumptionPage::RGCAMConsumptionEstimationClick);
     connect(BtnCAMConsumptionEstimation, &QPushButton::clicked, this, &ConsumptionPage::BtnCAMConsumptionEstimationClick);
 
+    // The names the settings loader runs.
     THandlerRegistry& h = ctx_.Handlers;
     const std::pair<const char*, void (ConsumptionPage::*)()> handlers[] = {
         {"SECaDefStartChange", &ConsumptionPage::SECaDefStartChange},
         {"SEAlkDefStartChange", &ConsumptionPage::SEAlkDefStartChange},
         {"SEMgDefStartChange", &ConsumptionPage::SEMgDefStartChange},
-        {"SEDosageInMlCaChange", &ConsumptionPage::SEDosageInMlCaChange},
-        {"SEDosageInMlAlkChange", &ConsumptionPage::SEDosageInMlAlkChange},
-        {"SEDosageInMlMgChange", &ConsumptionPage::SEDosageInMlMgChange},
-        {"BtnCAMConsumptionByMeasuringClick", &ConsumptionPage::BtnCAMConsumptionByMeasuringClick},
-        {"BtnCAMConsumptionByDosageClick", &ConsumptionPage::BtnCAMConsumptionByDosageClick},
-        {"BtnCAMConsumptionByEstimationClick", &ConsumptionPage::BtnCAMConsumptionByEstimationClick},
-        {"RGCAMConsumptionEstimationClick", &ConsumptionPage::RGCAMConsumptionEstimationClick},
-        {"CBBallingIgnoreBalancedDosingLiq2Click", &ConsumptionPage::CBBallingIgnoreBalancedDosingLiq2Click},
     };
     for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // A recipe chosen for the consumption by dosage: its doses in ml again.
+    connect(&ctx_.Events, &TPageEvents::dosageRecipeChosen, this, [this] {
+        SEDosageInMlCaChange();
+        SEDosageInMlAlkChange();
+        SEDosageInMlMgChange();
+    });
 
     connect(&ctx_.Events, &TPageEvents::recipeShown, this, [this](int) { paintRecipe(ctx_.State.DosageCamRecipeNr); });
     connect(&ctx_.Events, &TPageEvents::recipeChanged, this, [this] {
@@ -559,7 +557,7 @@ void ConsumptionPage::SetIgnoreBalance(bool on) {
 
 void ConsumptionPage::CBBallingIgnoreBalancedDosingLiq2Click() {
     if (dosing_.SetIgnoreBalanceLiq) dosing_.SetIgnoreBalanceLiq(CBBallingIgnoreBalancedDosingLiq2->isChecked());
-    ctx_.Handlers.run(QStringLiteral("RG_Ca_Alk_AdaptationClick"));
+    ctx_.Host.recipeInUse().applyCaAlkAdaptation();
     SEAlkDefStartChange();
     paintMeasuringLook(true);
 }

@@ -42,10 +42,6 @@ constexpr int kStepSettings = 720;
 constexpr int kPaintCalculation = 1300; // after the recipe is painted
 
 
-const TNameTable kHandlers(TNameKind::Handler, "the liquid-dosing page",
-                           {"Change2MyTank", "ImgTankAddClick", "ChangeCAMConcentrationMode", "RG_Ca_Alk_AdaptationClick",
-                            "PanInfoBalLiq_AdaptAgainClick"});
-
 const char* const kTiny = "font-size: 9px; color: #4a6a8a;";
 
 TImage* sign(QWidget* parent, const char* name, Artwork::Sign kind, int x, int y, int size = 20) {
@@ -292,7 +288,9 @@ void LiquidDosingPage::wire() {
     connect(BtnBalLiqAdjust1Time, &QPushButton::clicked, this, &LiquidDosingPage::BtnBalLiqAdjust1TimeClick);
     connect(LSwitch2DefineCAMConsumption, &TLinkLabel::clicked, this, &LiquidDosingPage::LSwitch2DefineCAMConsumptionClick);
     for (TLinkLabel* l : {LSWLiterBalLiq, LSWGalBalLiq})
-        connect(l, &TLinkLabel::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("Change2MyTank")); });
+        connect(l, &TLinkLabel::clicked, this, [this] {
+            if (dosing_.ShowMyTank) dosing_.ShowMyTank();
+        });
     const auto chooseRecipe = [this] { ctx_.Host.recipeTab().chooseRecipeInUse(); };
     connect(ImgBalLiqChangeRecipe, &TImage::clicked, this, chooseRecipe);
     connect(ImgBalLiqChoosenRec, &TImage::clicked, this, chooseRecipe);
@@ -304,22 +302,22 @@ void LiquidDosingPage::wire() {
         BtnBalLiqCalculateClick();
         if (dosing_.ShowBalLiqInfo) dosing_.ShowBalLiqInfo(2);
     });
-    connect(ImgInfoBalLiq_AdaptAgain, &TImage::clicked, this, [this] { ctx_.Handlers.run(QStringLiteral("PanInfoBalLiq_AdaptAgainClick")); });
+    connect(ImgInfoBalLiq_AdaptAgain, &TImage::clicked, this, [this] { ctx_.Host.caAlkMg().correctAgain(); });
     PanInfoBalLiq_AdaptAgain->installEventFilter(this);
 
+    // The names the settings loader and the unit settings run, and those a call waits under until
+    // the page is made.
     THandlerRegistry& h = ctx_.Handlers;
     const std::pair<const char*, void (LiquidDosingPage::*)()> handlers[] = {
         {"SECaPerDayChange", &LiquidDosingPage::SECaPerDayChange},
         {"SEAlkPerDayChange", &LiquidDosingPage::SEAlkPerDayChange},
         {"SEMgPerDayChange", &LiquidDosingPage::SEMgPerDayChange},
-        {"CaPerDayChange", &LiquidDosingPage::CaPerDayChange},
-        {"AlkPerDayChange", &LiquidDosingPage::AlkPerDayChange},
         {"BallingLiqClearCalc", &LiquidDosingPage::BallingLiqClearCalc},
         {"BallingLiqPaintContainerGUI", &LiquidDosingPage::BallingLiqPaintContainerGUI},
     };
     for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    h.setHandler(QStringLiteral("CalcBalLiq"), [this] { CalcBalLiq(true); });
-
+    connect(&ctx_.Events, &TPageEvents::dailyDosesOutdated, this, &LiquidDosingPage::BallingLiqClearCalc);
+    connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &LiquidDosingPage::BallingLiqPaintContainerGUI);
 
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
         paintTexts();
@@ -480,7 +478,7 @@ void LiquidDosingPage::writeAlkMirrors(double dkh) {
 void LiquidDosingPage::consumptionChanged() {
     BallingLiqClearCalc();
     // The equal-volume concentrations follow the consumption.
-    if (dosing_.Balling.Editors.ConcentrationMode == kConcentrationEqual) ctx_.Handlers.run(QStringLiteral("ChangeCAMConcentrationMode"));
+    if (dosing_.Balling.Editors.ConcentrationMode == kConcentrationEqual) ctx_.Host.recipeInUse().consumptionChanged();
     MarkCurrentTankChanged(ctx_);
 }
 
@@ -566,7 +564,7 @@ bool LiquidDosingPage::balancedMode() const { return dosing_.CaAlkAdaptation && 
 
 void LiquidDosingPage::CBBallingIgnoreBalancedDosingLiqClick() {
     if (dosing_.SetIgnoreBalanceLiq2) dosing_.SetIgnoreBalanceLiq2(CBBallingIgnoreBalancedDosingLiq->isChecked());
-    ctx_.Handlers.run(QStringLiteral("RG_Ca_Alk_AdaptationClick"));
+    ctx_.Host.recipeInUse().applyCaAlkAdaptation();
     paintCoupledLook();
     if (ctx_.State.GuiUpdating) return;
     SEAlkPerDayChange();
@@ -583,7 +581,7 @@ bool LiquidDosingPage::eventFilter(QObject* watched, QEvent* event) {
     // A click on the correct-again panel asks the Ca/Alk/Mg status page's question.
     if (watched == PanInfoBalLiq_AdaptAgain && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        ctx_.Handlers.run(QStringLiteral("PanInfoBalLiq_AdaptAgainClick"));
+        ctx_.Host.caAlkMg().correctAgain();
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -630,7 +628,7 @@ void LiquidDosingPage::CalcBalLiq(bool SkipErrorMsg) {
     if (s.TankCount <= 0 || !s.currentTank()) {
         if (SkipErrorMsg) return;
         if (MessageDlg(UiText(1041), mtWarning, mbYes | mbNo) != mrYes) return;
-        ctx_.Handlers.run(QStringLiteral("ImgTankAddClick"));
+        if (dosing_.AddTank) dosing_.AddTank();
         if (s.TankCount <= 0 || !s.currentTank()) return;
     }
     if (!dosing_.Balling.ContainersValid) {

@@ -15,17 +15,9 @@
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
 
-namespace RecipeCalls {
-const TNameRef Clear4ZoneDisplay(TNameKind::Handler, "Clear4ZoneDisplay");
-const TNameRef BallingLiqClearCalc(TNameKind::Handler, "BallingLiqClearCalc");
-const TNameRef SwitchToLiquid(TNameKind::Handler, "LBal1xAdapat_Switch2LiqClick");
-const TNameRef CBUnitySystemBalLiqChange(TNameKind::Handler, "CBUnitySystemBalLiqChange");
-const TNameRef UpdateLanguage(TNameKind::Handler, "UpdateLanguage");
-const TNameRef CaAlkAdaptationClick(TNameKind::Handler, "RG_Ca_Alk_AdaptationClick");
-} // namespace RecipeCalls
-
 namespace {
-using namespace RecipeCalls;
+// The settings loader runs the adaptation's handler by this name.
+const TNameRef CaAlkAdaptationClick(TNameKind::Handler, "RG_Ca_Alk_AdaptationClick");
 
 // A container size as its editor holds it: whole ml, and 1000 for none.
 double mlEditorValue(double ml) { return RoundToInt(ml) <= 0 ? 1000 : RoundToInt(ml); }
@@ -74,7 +66,7 @@ void ShowTankRecipe(TPageContext& ctx, int TI, const std::function<void(int)>& s
     // The names alone would leave the previous tank's recipe in the editors: apply it.
     apply();
     if (adapt) adapt();
-    else ctx.Handlers.run(CaAlkAdaptationClick);
+    else ctx.Host.recipeInUse().applyCaAlkAdaptation();
 }
 
 void ShowStartRecipe(TPageContext& ctx, const std::function<void(int)>& select, const std::function<void()>& apply) {
@@ -83,9 +75,9 @@ void ShowStartRecipe(TPageContext& ctx, const std::function<void(int)>& select, 
     s.CurrentCamRecipeNr = start >= 0 && start < MaxTanks ? BoundedCamRecipeNr(s.TankList[static_cast<size_t>(start)].ballingInt)
                                                           : kDefaultCamRecipeNr;
     select(s.CurrentCamRecipeNr);
-    ctx.Handlers.run(SwitchToLiquid);
+    Q_EMIT ctx.Events.correctionShownLiquid();
     apply();
-    ctx.Handlers.run(CBUnitySystemBalLiqChange);
+    ctx.Host.applyDosingUnitChoice();
 }
 
 TRecipeInUse::TRecipeInUse(TPageContext& ctx, TBallingResults& balling) : ctx_(ctx), balling_(balling) {
@@ -132,9 +124,10 @@ void TRecipeInUse::registerHandlers() {
     // recipe shows and hides is the tab's own).
     add(QStringLiteral("CAMRecipeShowHide"), [this] { selectRecipe(ctx_.State.CurrentCamRecipeNr); });
     for (const char* n : {"SEMsSatCaChange", "SEMsSatAlkChange", "SEMsSatMgChange", "SEMsSatSaltChange", "SE_Alk_Ratio1Change",
-                          "SE_MG_Ratio1Change", "CB_NaCl_freeSalt_YNClick", "ChangeCAMConcentrationMode"})
+                          "SE_MG_Ratio1Change", "CB_NaCl_freeSalt_YNClick"})
         add(QString::fromLatin1(n), [this] { containersChanged(); });
-    add(CaAlkAdaptationClick, [this] { RG_Ca_Alk_AdaptationClick(); });
+    // The whole handler of the adaptation, with or without the tab: its part, then the pages'.
+    h.setHandler(CaAlkAdaptationClick, [this] { applyCaAlkAdaptation(); });
     add(QStringLiteral("RGCAMAlkDoseSpeedClick"), [this] { RGCAMAlkDoseSpeedClick(); });
     const char* const sizes[5] = {"SECanSizeCaChange", "SECanSizeAlkChange", "SECanSizeMgChange", "SECanSizeSaltChange",
                                   "SECanSizeSepTraceChange"};
@@ -227,18 +220,18 @@ void TRecipeInUse::ComboR_CAMRecipeTypeChange() {
     if (s.GuiUpdating) return;
 
     s.CurrentCamRecipeNr = r;
-    ctx_.Handlers.run(Clear4ZoneDisplay);
+    Q_EMIT ctx_.Events.correctionOutdated();
     s.CaAlkBalanceRatio = CaAlkBalanceRatioInUse(recipe);
     if (!recipe.AllowConcentrationMode) mode_ = kConcentrationStandard;
 
     s.GuiUpdating = true;
     showEditors(RecipeEditorValues(recipe));
     if (editors_.CaAlkAdaptation >= 0 && std::exchange(adaptation_, editors_.CaAlkAdaptation) != editors_.CaAlkAdaptation)
-        ctx_.Handlers.run(CaAlkAdaptationClick);
+        applyCaAlkAdaptation();
     paintMaxPerDay(recipe);
-    if (!recipe.AllowDryDosage) ctx_.Handlers.run(SwitchToLiquid);
-    ctx_.Handlers.run(BallingLiqClearCalc);
-    ctx_.Handlers.run(Clear4ZoneDisplay);
+    if (!recipe.AllowDryDosage) Q_EMIT ctx_.Events.correctionShownLiquid();
+    Q_EMIT ctx_.Events.dailyDosesOutdated();
+    Q_EMIT ctx_.Events.correctionOutdated();
     computeContainers();
     s.GuiUpdating = false;
     markTank();
@@ -274,7 +267,7 @@ void TRecipeInUse::setDoseSpeed(int speed) {
 void TRecipeInUse::RGCAMAlkDoseSpeedClick() {
     if (!ctx_.State.RecipeMaxPerDayActive && (speed_ == 0 || speed_ == 1)) ctx_.Settings.UserAlkDoseSpeed = speed_;
     publish();
-    ctx_.Handlers.run(UpdateLanguage);
+    ctx_.Host.languageDue();
 }
 
 int TRecipeInUse::CaAlkAdaptation() const { return tab_ ? tab_->RG_Ca_Alk_Adaptation->ItemIndex() : adaptation_; }
@@ -289,10 +282,20 @@ void TRecipeInUse::RG_Ca_Alk_AdaptationClick() {
     publish();
 }
 
+void TRecipeInUse::applyCaAlkAdaptation() {
+    RG_Ca_Alk_AdaptationClick();
+    Q_EMIT ctx_.Events.caAlkAdaptationApplied();
+}
+
+void TRecipeInUse::consumptionChanged() {
+    if (tab_) tab_->ChangeCAMConcentrationMode();
+    else containersChanged();
+}
+
 void TRecipeInUse::containersChanged() {
     if (!ctx_.State.MainGuiReady) return;
     computeContainers();
-    ctx_.Handlers.run(BallingLiqClearCalc);
+    Q_EMIT ctx_.Events.dailyDosesOutdated();
     markTank();
     publish();
 }
@@ -308,7 +311,7 @@ void TRecipeInUse::setOunces(int c, double oz) {
 
 void TRecipeInUse::SECanSizeChange(int c) {
     checkContainerSizes();
-    ctx_.Handlers.run(BallingLiqClearCalc);
+    Q_EMIT ctx_.Events.dailyDosesOutdated();
     if (ctx_.State.Units.DosingVolume == 1) {
         oz_[static_cast<size_t>(c)] = MilliLiter2Fl_oz(ml_[static_cast<size_t>(c)]);
         markTank();
@@ -367,7 +370,7 @@ void TRecipeInUse::computeContainers() {
     in.Day.PurityMg = d.PurityMg;
     in.Day.NaClFreeSaltBox = d.NaClFreeSalt;
     const TConcentrationMode m = ChangeCAMConcentrationMode(mode_, in, r);
-    if (m.ClearsResults) ctx_.Handlers.run(BallingLiqClearCalc);
+    if (m.ClearsResults) Q_EMIT ctx_.Events.dailyDosesOutdated();
     if (m.Applied && mode_ == kConcentrationEqual) balling_.NaCl = m.Day.NaCl;
     balling_.ContainerConcFactor = m.Factors;
     SetRealConcentrations(c, m.Real);

@@ -4,12 +4,13 @@
 // Balling results the dosing pages compute with, the recipe events they follow, the recipe's
 // numbers in AppState), and keeps the concentration mode, the container sizes, the dose speed
 // and the Ca/Alk adaptation through the settings file, the tank records and the paint stage.
-// It answers the tab's handlers that other code runs by name. Once the tab is made, the tab
-// takes these values as it would have held them (from the settings model and the tank on show)
-// and this object does nothing more.
+// It answers the tab's handlers that the settings loader and the language bindings run by name.
+// Once the tab is made, the tab takes these values as it would have held them (from the settings
+// model and the tank on show) and keeps them; this object then only hands the calls on to it.
 #include <array>
 #include <functional>
 
+#include "core/ui/DosingCalls.h"
 #include "core/ui/Names.h"
 #include "dosing/Recipes.h"
 
@@ -31,12 +32,6 @@ constexpr int Settings = 700;
 constexpr int PaintRecipe = 1100;
 } // namespace RecipeSteps
 
-// What other pages do at a recipe's application, run by name.
-namespace RecipeCalls {
-extern const TNameRef Clear4ZoneDisplay, BallingLiqClearCalc, SwitchToLiquid, CBUnitySystemBalLiqChange, UpdateLanguage,
-    CaAlkAdaptationClick;
-} // namespace RecipeCalls
-
 // The current tank's water volume and daily consumption, which the equal-volume mode doses.
 void TakeTankDay(AppState& s, TBallingDayInput& day);
 
@@ -46,7 +41,7 @@ int TakeTankOwnRecipe(TPageContext& ctx, int TI);
 
 // The tank's recipe (the tank sheet has made it the one in use) shown and applied: select puts
 // the recipe list on it, apply applies the list's entry, then the Ca/Alk adaptation follows:
-// every page's (by name), or only what adapt does when given.
+// every page's (IRecipeInUse::applyCaAlkAdaptation), or only what adapt does when given.
 void ShowTankRecipe(TPageContext& ctx, int TI, const std::function<void(int)>& select, const std::function<void()>& apply,
                     const std::function<void()>& adapt = {});
 
@@ -54,7 +49,7 @@ void ShowTankRecipe(TPageContext& ctx, int TI, const std::function<void(int)>& s
 // applied, and again in the dosing units chosen.
 void ShowStartRecipe(TPageContext& ctx, const std::function<void(int)>& select, const std::function<void()>& apply);
 
-class TRecipeInUse {
+class TRecipeInUse : public IRecipeInUse {
 public:
     TRecipeInUse(TPageContext& ctx, TBallingResults& balling);
 
@@ -64,6 +59,11 @@ public:
     int CaAlkAdaptation() const;
     // The tab's part of the adaptation's handler: the containers' validity and the results.
     void RG_Ca_Alk_AdaptationClick();
+
+    // --- IRecipeInUse ---
+    int caAlkAdaptation() const override { return CaAlkAdaptation(); }
+    void applyCaAlkAdaptation() override;
+    void consumptionChanged() override;
 
 private:
     void registerHandlers();

@@ -39,8 +39,6 @@ constexpr int kRowSizeInvalid = 991, kRowSizeInvalidEnd = 992;
 constexpr int kRowTabConcentrations = 2300, kRowTabSalts = 2301;
 constexpr int kRowCalcium = 96, kRowAlkalinity = 144, kRowMagnesium = 95, kRowWeeks = 1012;
 
-using namespace RecipeCalls;
-
 QString letterOf(const TCAM_Recipe& r, int container) {
     switch (container) {
     case 0: return r.ContLetter_Ca;
@@ -331,8 +329,8 @@ void RecipeSettingsPage::connectHandlers() {
     connect(SESeparateTraceAmountPercent, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::SESeparateTraceAmountPercentChange);
     connect(ERecommendation4Waterchange, &QLineEdit::textChanged, this, &RecipeSettingsPage::PaintRecomemendation4Waterchange);
     connect(ERecommendetInterval4Waterchange, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::PaintRecomemendation4Waterchange);
-    // The whole handler of the mode, with the Ca/Alk status page's part, runs by its name.
-    connect(RG_Ca_Alk_Adaptation, &TRadioGroup::Click, this, [this] { ctx_.Handlers.run(CaAlkAdaptationClick); });
+    // The whole handler of the mode: this tab's part, then the dosing pages'.
+    connect(RG_Ca_Alk_Adaptation, &TRadioGroup::Click, this, [this] { ctx_.Host.recipeInUse().applyCaAlkAdaptation(); });
     connect(CB_NaCl_freeSalt_YN, &QCheckBox::toggled, this, &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick);
 
     connect(SEMsSatCa, &TFloatSpinEdit::Change, this, &RecipeSettingsPage::SEMsSatCaChange);
@@ -378,7 +376,6 @@ void RecipeSettingsPage::registerSteps() {
         {"SE_MG_Ratio1Change", &RecipeSettingsPage::SE_MG_Ratio1Change},
         {"CB_NaCl_freeSalt_YNClick", &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick},
         {"RGCAMAlkDoseSpeedClick", &RecipeSettingsPage::RGCAMAlkDoseSpeedClick},
-        {"ChangeCAMConcentrationMode", &RecipeSettingsPage::ChangeCAMConcentrationMode},
     };
     for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
     const char* const sizes[5] = {"SECanSizeCaChange", "SECanSizeAlkChange", "SECanSizeMgChange", "SECanSizeSaltChange",
@@ -499,8 +496,8 @@ void RecipeSettingsPage::markTank() {
     if (valuesTaken_) MarkCurrentTankChanged(ctx_);
 }
 
-void RecipeSettingsPage::clearDosingResults(const QString& handler) {
-    if (valuesTaken_) ctx_.Handlers.run(handler);
+void RecipeSettingsPage::clearDosingResults(void (TPageEvents::*outdated)()) {
+    if (valuesTaken_) Q_EMIT(ctx_.Events.*outdated)();
 }
 
 void RecipeSettingsPage::SelectRecipe(int row) {
@@ -699,7 +696,7 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
 
     s.CurrentCamRecipeNr = r;
     CAMRecipeShowHide(r);
-    clearDosingResults(Clear4ZoneDisplay);
+    clearDosingResults(&TPageEvents::correctionOutdated);
     s.CaAlkBalanceRatio = CaAlkBalanceRatioInUse(recipe);
     paintContainerLetters(recipe);
     LPremixedLiquidSolutions->setVisible(premixed_);
@@ -714,7 +711,7 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     if (editors.CaAlkAdaptation >= 0) RG_Ca_Alk_Adaptation->setItemIndex(editors.CaAlkAdaptation);
     PaintEditors(editors);
     paintMaxPerDay(recipe);
-    if (!recipe.AllowDryDosage) ctx_.Handlers.run(SwitchToLiquid);
+    if (!recipe.AllowDryDosage) Q_EMIT ctx_.Events.correctionShownLiquid();
 
     SEMsSatCaChange();
     SEMsSatAlkChange();
@@ -733,8 +730,8 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     PaintCAMF_ContainersRealConcentrationGUI();
 
     BtnResetAdjustableRecipe->setVisible(s.CurrentCamRecipeNr == 0);
-    clearDosingResults(BallingLiqClearCalc);
-    clearDosingResults(Clear4ZoneDisplay);
+    clearDosingResults(&TPageEvents::dailyDosesOutdated);
+    clearDosingResults(&TPageEvents::correctionOutdated);
     ChangeCAMConcentrationMode();
 
     features_ = CalcCamRecipeFeatures(r, ctx_.Settings.OwnRecipe);
@@ -1250,7 +1247,7 @@ void RecipeSettingsPage::ChangeCAMConcentrationMode() {
     in.Day.PurityMg = LinkedValue(SE_PurityMg);
     in.Day.NaClFreeSaltBox = in.NaClFreeSaltBox;
     const TConcentrationMode m = ::ChangeCAMConcentrationMode(RGCAMConcentrationMode->ItemIndex(), in, recipeInUse());
-    if (m.ClearsResults) clearDosingResults(BallingLiqClearCalc);
+    if (m.ClearsResults) clearDosingResults(&TPageEvents::dailyDosesOutdated);
     if (m.Applied && RGCAMConcentrationMode->ItemIndex() == kConcentrationEqual) balling_.NaCl = m.Day.NaCl;
     balling_.ContainerConcFactor = m.Factors;
     const bool wasUpdating = s.GuiUpdating;
@@ -1352,7 +1349,7 @@ void RecipeSettingsPage::CalcAddChemCa() {
         EAddChemAccIFU_C->setText(m.Additive.Amount);
         mixingAddUnits_[0]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
-    clearDosingResults(BallingLiqClearCalc);
+    clearDosingResults(&TPageEvents::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1368,7 +1365,7 @@ void RecipeSettingsPage::CalcAddChemAlk() {
         mixingAddUnits_[1]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     UpdateDisplay_Alk();
-    clearDosingResults(BallingLiqClearCalc);
+    clearDosingResults(&TPageEvents::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1384,7 +1381,7 @@ void RecipeSettingsPage::CalcAddChemMg() {
         mixingAddUnits_[2]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     UpdateDisplay_Mg();
-    clearDosingResults(BallingLiqClearCalc);
+    clearDosingResults(&TPageEvents::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1401,7 +1398,7 @@ void RecipeSettingsPage::CalcAddChemNaClFreeSalt() {
     setVisible({LPlusNaClFreeSalt, LNaClFreeSaltTxt, LUNaClFreeSalt, LUnitSalt, PBarSaltBalLiqConc, LUCanSalt, LIntegratedTracesTxt_F,
                 MTraceEl_Salt, PanRealSat_F},
                shown);
-    clearDosingResults(BallingLiqClearCalc);
+    clearDosingResults(&TPageEvents::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1414,7 +1411,7 @@ void RecipeSettingsPage::CalcAddChemSepTraces() {
         EAddChemAccIFU_T->setText(m.Additive.Amount);
         mixingAddUnits_[4]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
-    clearDosingResults(BallingLiqClearCalc);
+    clearDosingResults(&TPageEvents::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1446,7 +1443,7 @@ void RecipeSettingsPage::RGCAMAlkDoseSpeedClick() {
                 MaxAlkPerDay, MaxAlkPPMPerDay, MaxMgPerDay},
                speed == 0);
     publish();
-    ctx_.Handlers.run(UpdateLanguage);
+    ctx_.Host.languageDue();
 }
 
 void RecipeSettingsPage::MaxCaPerDayChange() {

@@ -300,8 +300,8 @@ private:
                          void (RecipeSettingsPage::*container)());
     void traceVisibility();
     void markTank();
-    // Runs a handler of the dosing pages that clears their results (once the tab has its values).
-    void clearDosingResults(const QString& handler);
+    // Tells the dosing pages that their results no longer hold (once the tab has its values).
+    void clearDosingResults(void (TPageEvents::*outdated)());
 
     TPageContext& ctx_;
     const TImageLists& pictures_;

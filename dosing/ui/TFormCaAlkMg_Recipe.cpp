@@ -25,9 +25,6 @@ namespace {
 constexpr int kRowCaption = 1115, kRowNotIncluded = 1117, kRowNotIncludedText = 1629, kRowHideOutdated = 1793;
 constexpr int kRowFilterHint = 937, kRowClearFilterHint = 938, kRowFirstFeature = 1105;
 constexpr int kRowHeight = 43, kHeadingHeight = 22;
-// The consumption page's three daily doses, recomputed for the recipe chosen for them.
-const TNameTable kDoseHandlers(TNameKind::Handler, "the recipe chooser",
-                               {"SEDosageInMlCaChange", "SEDosageInMlAlkChange", "SEDosageInMlMgChange"});
 } // namespace
 
 TFormCaAlkMg_Recipe::TFormCaAlkMg_Recipe(TPageContext& ctx, RecipeSettingsPage& page, const TImageLists& pictures, QWidget* parent)
@@ -160,8 +157,7 @@ void TFormCaAlkMg_Recipe::pick(int row) {
     accept();
     if (Tag(this) == 1) {
         ctx_.State.DosageCamRecipeNr = recipe;
-        for (const char* n : {"SEDosageInMlCaChange", "SEDosageInMlAlkChange", "SEDosageInMlMgChange"})
-            ctx_.Handlers.run(QString::fromLatin1(n));
+        Q_EMIT ctx_.Events.dosageRecipeChosen();
         Q_EMIT ctx_.Events.recipeChanged();
     } else {
         page_.SelectRecipe(recipe);

@@ -170,15 +170,36 @@ protected:
     }
     void TearDown() override { QDir(DataRoot()).removeRecursively(); }
 
+    // Two tanks of other volumes and salinities.
+    void WriteSettingsOfTwoTanks(const std::function<void(TTAnkRec&)>& more = {}) {
+        const QTemporaryDir scratch;
+        const QByteArray bytes =
+            SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2, more}, {QStringLiteral("Nano"), 60, 6, 35, more}}, 35.2);
+        ASSERT_FALSE(bytes.isEmpty());
+        QDir().mkpath(DataRoot());
+        QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // The dosing pages that only their own show makes: the Ca/Alk/Mg status, the liquid dosing,
+    // the consumption, the recipe tab and the calcium reactor.
+    static void ExpectNoDosingPageMade(TForm1& form, const char* when) {
+        const std::pair<const char*, bool> pages[] = {{"page 16", form.CaAlkMg.built()},        {"page 17", form.LiquidDosing.built()},
+                                                      {"page 18", form.Consumption.built()},    {"settings tab 7", form.RecipeSettings.built()},
+                                                      {"page 20", form.CaReactor.built()}};
+        for (const auto& [page, built] : pages) EXPECT_FALSE(built) << page << " was made " << when;
+    }
+
     // One tank, whose test kit for calcium the user calibrated on tab 6: it reads 380 on a
     // reference solution of 422 mg/l, corrected by an offset. (The settings keep no calibration.)
+    static void CalibrateCalcium(TTAnkRec& t) {
+        TRefCalibration c;
+        c.mode = 1;
+        c.pairs[CalCa] = {true, 422, 380};
+        StoreRefCalibration(c, t);
+    }
     void WriteSettingsOfOneTank() {
-        const auto calibrated = [](TTAnkRec& t) {
-            TRefCalibration c;
-            c.mode = 1;
-            c.pairs[CalCa] = {true, 422, 380};
-            StoreRefCalibration(c, t);
-        };
+        const auto calibrated = CalibrateCalcium;
         const QTemporaryDir scratch; // a folder of its own: test programs run side by side
         const QByteArray bytes = SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2, calibrated}}, 35.2);
         ASSERT_FALSE(bytes.isEmpty());
@@ -210,6 +231,7 @@ protected:
             form.FormCreate();
             if (afterStart) afterStart(form);
             if (!withTheWindow) {
+                ExpectNoDosingPageMade(form, "by the start");
                 EXPECT_FALSE(form.Converter.built()) << "nothing showed the converter";
                 EXPECT_FALSE(form.WPEditForm.built()) << "nothing opened the entry form";
                 EXPECT_FALSE(form.WaterParams.built()) << "nothing showed the journal";
@@ -247,6 +269,23 @@ TEST_F(PagesOnFirstShow, AfterAStartWithASettingsFile) {
 TEST_F(PagesOnFirstShow, AfterTheUserChangedTheUnitsAndTheLanguage) {
     WriteSettingsOfOneTank();
     Compare(ChangeUnitsAndLanguage);
+}
+
+// Two tanks: neither the start nor a change to the other tank, nor other units, makes a dosing
+// page; each shows, made later, what it shows made with the window.
+TEST_F(PagesOnFirstShow, AfterAStartWithTwoTanksAndATankSwitch) {
+    // Both calibrated as the one tank above, on the standard recipe (the user's own recipe shows
+    // its dry purities of a tank record that holds none as 0 in a tab made with the window, 100
+    // in one made later: left out here, as in the recipe comparison below).
+    WriteSettingsOfTwoTanks([](TTAnkRec& t) {
+        CalibrateCalcium(t);
+        t.ballingInt = kDefaultCamRecipeNr;
+    });
+    Compare([](TForm1& form) {
+        ASSERT_EQ(form.State.TankCount, 2);
+        SelectTankAsUser(form, 1 - form.State.CurrentTankIndex);
+        ChangeUnitsAndLanguage(form);
+    });
 }
 
 // The tank's measurements loaded and the journal's part of a tank switch painted: a journal made
@@ -499,14 +538,7 @@ TEST_F(PagesOnFirstShow, TheDosingPagesComputeWithTheRecipeInUseWithoutItsTab) {
         {"the own recipe after the others", 0, 2},
     };
     for (const Case& c : cases) ASSERT_GE(c.recipe, 0) << c.what;
-    const QTemporaryDir scratch;
-    const QByteArray bytes = SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2}, {QStringLiteral("Nano"), 60, 6, 35}}, 35.2);
-    ASSERT_FALSE(bytes.isEmpty());
-    QDir().mkpath(DataRoot());
-    QFile file(DataRoot() + QStringLiteral("/Korvi.ini"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    WriteSettingsOfTwoTanks();
     std::vector<std::vector<QStringList>> seen(2);
     std::vector<std::string> steps;
     for (const bool withTheWindow : {true, false}) {
@@ -587,10 +619,20 @@ TEST_F(PagesOnFirstShow, TheFirstShowOfTab6LeavesTheTankAsItWas) {
     }
 }
 
-// Every handler a page made late registers that is run by its name (a named call of the code, the
-// language bindings, the settings loader's lists) answers before the page exists: the call makes
-// the page, or waits for it, and its own handler runs. A text such a page registers is asked for
-// only by the bindings of its own controls, which wait for the page.
+// The names of the dosing pages made on their first show that the settings loader and the language
+// bindings run: before the page exists a call has nothing to do, since the page, made, takes what
+// the models, the settings model and the tank hold (the comparisons above).
+const char* const kNamesOfPagesShowingTheModels[] = {
+    "SEActualAlkdKHChange",                                   // page 16
+    "SECaPerDayChange", "SEAlkPerDayChange", "SEMgPerDayChange", // page 17
+    "SECaDefStartChange", "SEAlkDefStartChange", "SEMgDefStartChange", // page 18
+    "RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick",        // page 20
+    "CKalkTypeSelectChange", "SEKalkCaRaiseChange"};          // page 24
+
+// Every other handler a page made late registers that is run by its name (a named call of the code,
+// the language bindings, the settings loader's lists) answers before the page exists: the call
+// makes the page, or waits for it, and its own handler runs. A text such a page registers is asked
+// for only by the bindings of its own controls, which wait for the page.
 TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) {
     std::vector<QString> before;
     {
@@ -610,6 +652,10 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
                 const QRegularExpressionMatch t = m.next();
                 textsAsked.insert(t.captured(1).isEmpty() ? QStringLiteral("CompendiumUrl") + t.captured(2) : t.captured(1));
             }
+        }
+        for (const char* name : kNamesOfPagesShowingTheModels) {
+            EXPECT_TRUE(runByName.contains(QString::fromLatin1(name))) << name << " is run by its name";
+            runByName.remove(QString::fromLatin1(name));
         }
         form.BuildAllPages();
         for (const QString& name : form.Handlers.handlerNames()) {
@@ -642,14 +688,28 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
     SetFormResponder({});
     EXPECT_TRUE(form.RecipeSettings.built());
     EXPECT_EQ(choosersShown, 1);
-    // A refresh of a page not made waits for it: the page is made when it is shown.
-    const QString refresh = QStringLiteral("SEKalkCaRaiseChange");
-    ASSERT_TRUE(form.Handlers.isMaker(refresh));
-    EXPECT_TRUE(form.Handlers.run(refresh));
-    EXPECT_FALSE(form.Kalkwasser.built());
+}
+
+// A call by name of a page that shows the models makes no page and finds no stand-in; the page
+// made when it is shown takes the value the settings model holds then (the lime water's rise,
+// 3.5 mg/l put there after the start; the page's own start value is 2).
+TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
+    WriteSettingsOfTwoTanks();
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    form.Settings.SEKalkCaRaise = 3.5;
+    for (const char* name : kNamesOfPagesShowingTheModels) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(form.Handlers.hasHandler(QString::fromLatin1(name)));
+        form.Handlers.run(QString::fromLatin1(name));
+        ExpectNoDosingPageMade(form, "by its name");
+        EXPECT_FALSE(form.Kalkwasser.built());
+    }
     form.showPage(24);
-    EXPECT_TRUE(form.Kalkwasser.built());
-    EXPECT_FALSE(form.Handlers.isMaker(refresh));
+    ASSERT_TRUE(form.Kalkwasser.built());
+    EXPECT_DOUBLE_EQ(form.Kalkwasser->SEKalkCaRaise->value(), 3.5);
+    for (const char* name : {"CKalkTypeSelectChange", "SEKalkCaRaiseChange"}) EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
 }
 
 } // namespace

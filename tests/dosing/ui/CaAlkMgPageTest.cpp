@@ -346,7 +346,7 @@ TEST_F(CaAlkMgStatus, CorrectAgainTakesTheConsumptionsEndValuesAndComputes) {
     targets();
     {
         Answers no(mrNo);
-        form->Handlers.run(QStringLiteral("PanInfoBalLiq_AdaptAgainClick"));
+        form->caAlkMg().correctAgain();
         ASSERT_EQ(no.texts.size(), 1u);
         EXPECT_EQ(no.texts[0], UiText(1060));
         EXPECT_DOUBLE_EQ(LinkedValue(p().SEActualCa), 400) << "No changes nothing";

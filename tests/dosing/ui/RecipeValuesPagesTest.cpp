@@ -167,7 +167,7 @@ TEST_F(RecipeValuesPages, CorrectingAgainStartsFromTheMeasuredEndValuesOnlyOnceT
     {
         // No consumption measured yet: the actual values stay.
         RecordedDialogs yes(mrYes);
-        form->Handlers.run(QStringLiteral("PanInfoBalLiq_AdaptAgainClick"));
+        form->caAlkMg().correctAgain();
         EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualCa), 400);
         EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualAlkdKH), 7);
         EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualMG), 1250);
@@ -180,7 +180,7 @@ TEST_F(RecipeValuesPages, CorrectingAgainStartsFromTheMeasuredEndValuesOnlyOnceT
     c.SEAlkDefEnd->setValue(6.6);
     form->showPage(Page::CamCorrect);
     RecordedDialogs yes(mrYes);
-    form->Handlers.run(QStringLiteral("PanInfoBalLiq_AdaptAgainClick"));
+    form->caAlkMg().correctAgain();
     EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualCa), 385);
     EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualAlkdKH), 6.6);
     EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualMG), 1210);
@@ -237,6 +237,50 @@ TEST_F(RecipeValuesPages, AContainerThatDoesNotFitLeadsToTheLiquidSolutionsWithT
     EXPECT_EQ(page().PControlBallingRecipe->currentIndex(), 0);
     EXPECT_FALSE(back->isHidden());
     form->Dosing->Balling.ContainersValid = true;
+}
+
+} // namespace
+
+namespace {
+
+// A recipe that allows no dry dosing shows the status page's correction as liquid doses, where the
+// user had chosen the dry view: applied with the recipe tab and without it.
+TEST_F(RecipeValuesPages, ARecipeWithoutDryDosingShowsTheCorrectionAsLiquidDoses) {
+    int liquidOnly = -1;
+    for (int r = 1; r < kCamRecipeCount && liquidOnly < 0; ++r)
+        if (!CamRecipes[static_cast<size_t>(r)].AllowDryDosage) liquidOnly = r;
+    ASSERT_GE(liquidOnly, 0);
+    ASSERT_TRUE(CamRecipes[kStandardRecipe].AllowDryDosage);
+    CaAlkMgPage& p = correction();
+    QWidget* shown = form->Pages[Page::CamCorrect];
+    for (const bool withTab : {false, true}) {
+        SCOPED_TRACE(withTab ? "with the recipe tab" : "without it");
+        const auto use = [&](int row) { withTab ? apply(row) : applyWithoutTab(row); };
+        use(kStandardRecipe);
+        p.LBal1xAdapat_Switch2DryClick();
+        use(kStandardRecipe);
+        EXPECT_EQ(p.Bal1xAdaptLiqView, 0) << "a recipe with dry dosing keeps the dry view";
+        use(liquidOnly);
+        EXPECT_EQ(p.Bal1xAdaptLiqView, 1);
+        EXPECT_TRUE(p.PanBal1xAdaptation_Liq->isVisibleTo(shown));
+        EXPECT_FALSE(p.PanBal1xAdaptation_Dry->isVisibleTo(shown));
+    }
+}
+
+// The recipe tab's choice of the Ca/Alk adaptation reaches the status page made before it: by
+// consumption (0) the four zones are numbered, balanced (1) they are not, the ignore box unticked.
+TEST_F(RecipeValuesPages, TheAdaptationChosenOnTheRecipeTabReachesTheStatusPage) {
+    CaAlkMgPage& p = correction();
+    ASSERT_FALSE(form->RecipeSettings.built());
+    apply(kStandardRecipe);
+    p.CBBallingIgnoreBalancedDosing->setChecked(false);
+    QWidget* shown = form->Pages[Page::CamCorrect];
+    for (const int mode : {1, 0, 1}) {
+        page().RG_Ca_Alk_Adaptation->setItemIndex(mode);
+        EXPECT_EQ(form->Dosing->CaAlkAdaptation(), mode);
+        EXPECT_EQ(p.LZ1->isVisibleTo(shown), mode == 0) << mode;
+        EXPECT_EQ(p.LZ4->isVisibleTo(shown), mode == 0) << mode;
+    }
 }
 
 } // namespace
