@@ -42,6 +42,7 @@ class TFormWPEdit;
 class TRecipeInUse;
 struct TDosingContext;
 class TFormWPEdit;
+class CalendarPage;
 
 struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
@@ -80,4 +81,5 @@ struct TPageSet {
     TBuiltOnDemand<CaReactorPage> CaReactor;    // page 20
     TBuiltOnDemand<KalkwasserPage> Kalkwasser;  // page 24
     TBuiltOnDemand<CaXInfoPages> CaXInfo;       // pages 19, 21, 22, 23 and 25
+    TBuiltOnDemand<CalendarPage> Calendar;      // page 2, the task calendar
 };

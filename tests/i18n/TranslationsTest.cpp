@@ -105,7 +105,8 @@ const char* const kCodes[kLanguageCount] = {"de", "en", "sv", "fr", "nl", "es", 
 // Rows that are not translations: the unit rows (metric and US columns only), the rows that read
 // the same in every column, the FAQ notice written in each language, and the service's locale codes.
 const std::set<int> kNotTranslated = {137, 138, 139, 140, 142, 149, 151, 152, 349, 350, 435, 436, 753, 772,
-                                      143, 148, 848, 230, 604, 720};
+                                      143, 148, 848, 230, 604, 720,
+                                      3500}; // the calendar's one wording of "full"
 
 int lineBreaks(const QString& s) { return static_cast<int>(s.count(QStringLiteral("\r\n"))); }
 int leadingBlanks(const QString& s) {
