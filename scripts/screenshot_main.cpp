@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -287,6 +288,9 @@ int main(int argc, char** argv) {
                 t.SaveAsComment = d.log;
                 tasks.append(t);
             }
+            // They are the chosen tank's (nothing is written: the editor is only rendered).
+            if (form.State.TankCount > 0) form.State.ListsTankID = form.State.TankList[0].TankID;
+            if (form.State.DataFolder.isEmpty()) form.State.DataFolder = QDir::tempPath();
             form.Calendar->tankShown(0);
             form.Calendar->PaintCalButtons(true);
         } else if (key == QLatin1String("calfilter")) {
