@@ -114,6 +114,7 @@ void CalendarPage::build(QWidget* page) {
     BtnPrintCalGrid->setIcon(TLazyPicture([] { return Artwork::Tool(Artwork::ToolIcon::Print, 22); }, QSize(22, 22)).icon());
     BtnPrintCalGrid->setIconSize(QSize(22, 22));
     BtnPrintCalGrid->setGeometry(W - 44, 40, 36, 30);
+    BtnPrintCalGrid->setCursor(Qt::PointingHandCursor);
 
     model_ = new TCalGridModel(this);
     CalSGrid = named(new QTableView(page), "CalSGrid");

@@ -200,6 +200,8 @@ TEST_F(Calendar, WithoutAFileTheListIsEmptyAndTheTaskButtonsAreOff) {
     EXPECT_FALSE(visible(page().SECalendar));
     EXPECT_FALSE(dueBadge()->isVisibleTo(form.get()));
     EXPECT_TRUE(visible(page().BtnSaveCalender));
+    for (QPushButton* b : {page().BtnSaveCalender, page().BtnMarkAsDone, page().BtnMarkAsOpen, page().BtnDelCalEntry, page().BtnPrintCalGrid})
+        EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor) << b->objectName().toStdString();
 }
 
 TEST_F(Calendar, MarkingDone) {
@@ -277,6 +279,17 @@ TEST_F(Calendar, ADoneTaskWithItsTextInTheLogAddsANoteEachTime) {
     EXPECT_EQ(shown(0), QStringList{"22.03.24"});
 }
 
+TEST_F(Calendar, ANoteTheLogCouldNotKeepIsNotReportedAsSaved) {
+    withTasks({task("Change carbon", 0, false, 0, true)});
+    form->Services.AppendCommentMeasurement = [](const QString&, bool) { return false; }; // the log refused it
+    grid().selectRow(1);
+    messages.clear();
+    page().BtnMarkAsDoneClick();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown(1), QStringList{"done"}) << "the task itself is done";
+    expectFileAsShown("done without its note");
+}
+
 TEST_F(Calendar, DeletingAndMarkingOpen) {
     withTasks({task("a", 1), task("b", 2, true), task("c", 3), task("d", 4)});
     grid().selectRow(2);
@@ -345,6 +358,12 @@ TEST_F(Calendar, TheEditorAddsAndEdits) {
         EXPECT_FALSE(f.CbSaveSerialCalEntry->isChecked());
         EXPECT_EQ(f.BtnSaveCalendarTask->text(), "Save");
         f.ECalComment->setText(QStringLiteral("done, edited"));
+        // The help cursor while the box has the focus.
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QApplication::sendEvent(f.CBSaveAsCommentIfDone, &in);
+        EXPECT_EQ(f.CBSaveAsCommentIfDone->cursor().shape(), Qt::WhatsThisCursor);
+        QApplication::sendEvent(f.CBSaveAsCommentIfDone, &out);
+        EXPECT_EQ(f.CBSaveAsCommentIfDone->cursor().shape(), Qt::ArrowCursor);
         f.CBSaveAsCommentIfDone->setChecked(true);
         f.BtnSaveCalendarTaskClick();
     });
