@@ -44,6 +44,7 @@ class TWebUpdate;
 class TWebUpdateTab;
 struct TDosingContext;
 class TFormWPEdit;
+class CalendarPage;
 
 struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
@@ -84,4 +85,5 @@ struct TPageSet {
     TBuiltOnDemand<CaXInfoPages> CaXInfo;       // pages 19, 21, 22, 23 and 25
     TWebUpdate* WebUpdate = nullptr;            // the update check, the main window's notice
     TBuiltOnDemand<TWebUpdateTab> WebUpdateTab; // settings tab 9
+    TBuiltOnDemand<CalendarPage> Calendar;      // page 2, the task calendar
 };

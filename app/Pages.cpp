@@ -49,7 +49,9 @@
 #include "salt/ui/SalinityAssistant.h"
 #include "salt/Salinity.h"
 #include "salt/ui/SaltingPage.h"
+#include "journal/Calendar.h"
 #include "journal/WaterParams.h"
+#include "journal/ui/CalendarPage.h"
 #include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
@@ -275,6 +277,7 @@ void TForm1::buildPages() {
                         }),
                         [this](TFormWPEdit& f) { wireEntryForm(f); });
 
+    wireCalendar();
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
     // Back from the reference solutions (the tab's back picture), the user goes on with the entry
@@ -321,6 +324,7 @@ void TForm1::applyDosingUnitChoice() { UnitSettings->CBUnitySystemBalLiqChange()
 void TForm1::BuildPage(int page) {
     switch (page) {
     case Page::WaterParams: WaterParams.get(); break;
+    case Page::MyTasks: Calendar.get(); break;
     case Page::Convert: Converter.get(); break;
     case Page::Faq: Faq.get(); break;
     case Page::Info: Info.get(); break;
@@ -375,6 +379,7 @@ void TForm1::BuildAllPages() {
     RefSolTab.get();
     WPEditForm.get();
     WebUpdateTab.get();
+    Calendar.get();
 }
 
 void TForm1::wireHiddenReset(QWidget* page) {
@@ -511,4 +516,25 @@ void TForm1::wireSettings() {
         }
         SettingsApplied = true;
     });
+}
+
+void TForm1::wireCalendar() {
+    // The calendar page is made on its first show; the main menu's count of due tasks follows the
+    // calendar in memory, whether the page is made or not.
+    const auto dueTasks = [this] {
+        if (auto* badge = findChild<TBadge*>(QStringLiteral("SICalendar"))) {
+            const CalendarPage* page = Calendar.ifBuilt();
+            const int n = State.CurrentTankIndex < 0 ? 0 : DueTaskCount(State.LocalCalendar, CalDay(page ? page->Now() : Now()));
+            badge->setValue(n);
+            badge->setVisible(n > 0);
+        }
+    };
+    connect(&Events, &TPageEvents::currentTankChanged, this, dueTasks);
+    Calendar.setMaker(Late.madeLate<CalendarPage>([this] { return new CalendarPage(Ctx, Pages[Page::MyTasks]); }),
+                      [this, dueTasks](CalendarPage& page) {
+                          connect(&page, &CalendarPage::calendarShown, this, dueTasks);
+                          Late.finishPages({Page::MyTasks});
+                          if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
+                      });
+    Late.runWhenBuilt(Calendar, {"CBoxDoneDateChange"});
 }

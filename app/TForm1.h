@@ -246,4 +246,5 @@ private:
     void wireHiddenReset(QWidget* page);
     void wireEntryForm(TFormWPEdit& form);
     void wireJournal(WaterParamsPage& page);
+    void wireCalendar();
 };

@@ -27,6 +27,9 @@
 //   oneoff=info|ionic  a one-off correction of the recipe in use (500 l, Ca 360 -> 440, 7 -> 8 dKH,
 //                      Mg 1100 -> 1300) in its information form or its ionic balance form; <name>
 //                      is then ignored
+//   tasks              a made-up calendar of the tank's tasks around today (in memory only)
+//   calfilter=N        the calendar's display filter N
+//   calendar=new|edit  the task editor for a new task or the edit of the calendar's second task
 // ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
 // recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
 // ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
@@ -39,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -57,6 +61,8 @@
 #include "dosing/ui/TCaMgInfoForm.h"
 #include "dosing/ui/TFormIonicBalance.h"
 #include "dosing/ui/RecipeSettingsPage.h"
+#include "journal/ui/CalendarPage.h"
+#include "journal/ui/TCalendarEditForm.h"
 #include "app/TForm1.h"
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
@@ -202,7 +208,7 @@ int main(int argc, char** argv) {
         }
         journal.fullScreenForm()->takeLayout(*journal.SGridWP);
     }
-    QString modalHandler, entry, oneOff;
+    QString modalHandler, entry, oneOff, calendarForm;
     QStringList typeIns;
     int calcMode = -1, wpPage = 0;
     bool red = false;
@@ -272,6 +278,33 @@ int main(int argc, char** argv) {
         else if (key == QLatin1String("typein")) typeIns << value;
         else if (key == QLatin1String("oneoff")) oneOff = value;
         else if (key == QLatin1String("entry")) entry = value;
+        else if (key == QLatin1String("tasks")) {
+            // Tasks around today: due, done, repeating, in the coming week and later.
+            struct Demo { int days; int textRow; bool done; int every; bool log; };
+            const Demo demo[] = {{-9, 270, true, 0, false}, {-2, 259, false, 7, true}, {0, 277, false, 0, false},
+                                 {0, 323, true, 14, false}, {3, 1170, false, 0, true}, {6, 329, false, 28, false},
+                                 {12, 268, false, 0, false}, {40, 326, false, 90, false}};
+            TCalendar& tasks = form.State.LocalCalendar;
+            tasks.clear();
+            for (const Demo& d : demo) {
+                const QDate day = QDate::currentDate().addDays(d.days);
+                TCalRec t;
+                t.date = EncodeDateTime(day.year(), day.month(), day.day());
+                t.Comment = UiText(d.textRow).trimmed();
+                t.DoneMode = d.done;
+                t.NextDateInXDays = d.every;
+                t.SaveAsComment = d.log;
+                tasks.append(t);
+            }
+            // They are the chosen tank's (nothing is written: the editor is only rendered).
+            if (form.State.TankCount > 0) form.State.ListsTankID = form.State.TankList[0].TankID;
+            if (form.State.DataFolder.isEmpty()) form.State.DataFolder = QDir::tempPath();
+            form.Calendar->tankShown(0);
+            form.Calendar->PaintCalButtons(true);
+        } else if (key == QLatin1String("calfilter")) {
+            form.Calendar->CBoxCalDisplay->setItemIndex(value.toInt());
+            form.Calendar->CBoxCalDisplayChange();
+        } else if (key == QLatin1String("calendar")) calendarForm = value;
         else if (key == QLatin1String("wppage")) wpPage = value.toInt();
         else if (key == QLatin1String("red")) red = true;
         else if (key == QLatin1String("calibrate")) {
@@ -338,6 +371,21 @@ int main(int argc, char** argv) {
         form.State.SelectedTankIndex = form.State.CurrentTankIndex = 0;
         if (entry == QLatin1String("edit")) form.WPEditForm->EditRecord(form.State.LocalMeasurements.count());
         else form.WPEditForm->AddNewWP();
+        return rc;
+    }
+    if (!calendarForm.isEmpty()) {
+        // The task editor, opened as the calendar page opens it, rendered instead of shown.
+        int rc = 1;
+        SetFormResponder([&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            rc = d.grab().save(out) ? 0 : 1;
+            d.hide();
+            return 0;
+        });
+        if (calendarForm == QLatin1String("edit")) form.Calendar->CalSGridDblClickCell(2);
+        else form.Calendar->BtnSaveCalenderClick();
+        if (rc) std::fprintf(stderr, "orlo_screenshot: no form was shown\n");
         return rc;
     }
     if (calcMode >= 0 || !modalHandler.isEmpty()) {

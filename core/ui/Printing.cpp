@@ -21,7 +21,7 @@ void RenderWidgetToFit(QPainter& painter, const QRect& page, QWidget& content) {
     painter.restore();
 }
 
-bool PrintOnePage(QWidget* dialogParent, const QString& docName, const TPagePainter& paint) {
+bool PrintPages(QWidget* dialogParent, const QString& docName, const TPagesPainter& paint) {
     QPrinter printer(QPrinter::HighResolution);
     if (!docName.isEmpty()) printer.setDocName(docName);
     QPrintDialog dialog(&printer, dialogParent);
@@ -30,8 +30,19 @@ bool PrintOnePage(QWidget* dialogParent, const QString& docName, const TPagePain
     if (!painter.begin(&printer)) return false;
     // The painter's origin is the printable area's corner.
     const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    const bool drawn = paint(painter, printer.resolution(), page);
+    bool drawn = true, more = false;
+    for (int index = 0;; ++index) {
+        more = false;
+        drawn = paint(painter, printer.resolution(), page, index, more) && drawn;
+        if (!more || !drawn || !printer.newPage()) break;
+    }
     return painter.end() && drawn;
+}
+
+bool PrintOnePage(QWidget* dialogParent, const QString& docName, const TPagePainter& paint) {
+    return PrintPages(dialogParent, docName, [&paint](QPainter& painter, int dpi, const QRect& page, int, bool&) {
+        return paint(painter, dpi, page);
+    });
 }
 
 bool PrintWidgetToFit(QWidget& content, QWidget* dialogParent) {

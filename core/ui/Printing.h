@@ -17,6 +17,12 @@ using TPagePainter = std::function<bool(QPainter& painter, int dpi, const QRect&
 // the printer cannot be drawn on, or paint drew nothing.
 bool PrintOnePage(QWidget* dialogParent, const QString& docName, const TPagePainter& paint);
 
+// What draws page `index` (0 the first) of a document of several: as TPagePainter; more is set
+// when another page follows.
+using TPagesPainter = std::function<bool(QPainter& painter, int dpi, const QRect& page, int index, bool& more)>;
+// As PrintOnePage, with as many pages as paint asks for.
+bool PrintPages(QWidget* dialogParent, const QString& docName, const TPagesPainter& paint);
+
 // Prints `content` on one page through PrintOnePage.
 bool PrintWidgetToFit(QWidget& content, QWidget* dialogParent);
 

@@ -106,6 +106,7 @@ const char* const kCodes[kLanguageCount] = {"de", "en", "sv", "fr", "nl", "es", 
 // the same in every column, the FAQ notice written in each language, and the service's locale codes.
 const std::set<int> kNotTranslated = {137, 138, 139, 140, 142, 149, 151, 152, 349, 350, 435, 436, 753, 772,
                                       143, 148, 848, 230, 604, 720,
+                                      3500,                    // the calendar's one wording of "full"
                                       3602, 3603, 3604, 3605}; // "Server: %1", "PC: %1", "Auto-Update", "---"
 
 int lineBreaks(const QString& s) { return static_cast<int>(s.count(QStringLiteral("\r\n"))); }

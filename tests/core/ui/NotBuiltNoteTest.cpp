@@ -31,7 +31,7 @@ protected:
 
 TEST_F(NotBuiltNote, AnEmptyPageSaysSoInTheCurrentLanguage) {
     const struct { int page, tab; bool empty; } cases[] = {
-        {Page::MyTasks, -1, true},       {Page::Animals, -1, true},       {Page::Salting, -1, false},
+        {Page::MyTasks, -1, false},      {Page::Animals, -1, true},       {Page::Salting, -1, false},
         {Page::Convert, -1, false},
         {Page::Faq, -1, false},          {Page::Info, -1, false},         {Page::Settings, SettingsTab::Nimbo, true},
         {Page::Settings, SettingsTab::Tanks, false}, {Page::Settings, SettingsTab::Targets, false},
@@ -50,16 +50,16 @@ TEST_F(NotBuiltNote, AnEmptyPageSaysSoInTheCurrentLanguage) {
 }
 
 TEST_F(NotBuiltNote, APageThatLandsTakesTheNoteAway) {
-    QWidget* page = form.Pages[Page::MyTasks];
-    form.showPage(Page::MyTasks);
+    QWidget* page = form.Pages[Page::Animals];
+    form.showPage(Page::Animals);
     ASSERT_EQ(noteShown(page), UiText(2001, 1));
     auto* header = new QLabel(QStringLiteral("Aufgaben"), page);
     header->show();
     EXPECT_EQ(noteShown(page), QString()) << "a control of the page's own hides the note";
     // Built while the page is out of sight, it is seen at the next showing.
-    QWidget* other = form.Pages[Page::Animals];
-    new QLabel(QStringLiteral("Tiere"), other);
-    form.showPage(Page::Animals);
+    QWidget* other = form.SettingsTabs[SettingsTab::WebUpdate];
+    new QLabel(QStringLiteral("Update"), other);
+    form.showPage(Page::Settings, SettingsTab::WebUpdate);
     EXPECT_EQ(noteShown(other), QString());
 }
 

@@ -102,9 +102,9 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
                                 "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
-    ASSERT_TRUE(missing.contains(QStringLiteral("LMyCalendar")));
-    add<QLabel>(form.Pages[Page::MyTasks], "LMyCalendar");
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LMyCalendar")));
+    ASSERT_TRUE(missing.contains(QStringLiteral("BtnAnimalAdd")));
+    add<QLabel>(form.Pages[Page::Animals], "BtnAnimalAdd");
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("BtnAnimalAdd")));
     // A label target counts until the edit has its label: an edit of the table without the label
     // beside it is listed once more, as "(label)".
     auto* edit = form.findChild<QWidget*>(QStringLiteral("SEMsSatCa"));
@@ -118,8 +118,7 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     EXPECT_TRUE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
     label->setBuddy(edit);
     EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("SEMsSatCa (label)")));
-    EXPECT_TRUE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBoxDoneDateChange")));
-    form.Handlers.setHandler(QStringLiteral("CBoxDoneDateChange"), [] {});
+    // The calendar page's handler that the table runs is registered.
     EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBoxDoneDateChange")));
     // Settings tab 6's handler is its own page's.
     EXPECT_FALSE(MissingBindingHandlers(form.Ctx).contains(QStringLiteral("CBCorrectionWP_ModeChange")));
