@@ -21,6 +21,7 @@
 #include "core/Units.h"
 #include "i18n/ui/UpdateLanguage.h"
 #include "online/Endpoints.h"
+#include "online/ui/AccountTab.h"
 
 namespace {
 constexpr int kRowCreateTank = 1758;
@@ -137,6 +138,7 @@ IRecipeTab& TForm1::recipeTab() { return *RecipeSettings.get(); }
 ILiquidDosing& TForm1::liquidDosing() { return *LiquidDosing.get(); }
 
 IConsumption& TForm1::consumption() { return *Consumption.get(); }
+IAccountCalls& TForm1::account() { return *NimboTab; }
 
 void TForm1::BorderTimerTimer() {
     for (QFrame* f : findChildren<QFrame*>())

@@ -37,6 +37,8 @@
 #include "dosing/ui/TCaMgInfoForm.h"
 #include "dosing/ui/TFormIonicBalance.h"
 #include "online/Endpoints.h"
+#include "online/NimboAccount.h"
+#include "online/ui/AccountTab.h"
 #include "online/ui/ProxyTab.h"
 #include "tables/CamRecipes.h"
 #include "tables/SaltTable.h"
@@ -152,6 +154,7 @@ void TForm1::buildPages() {
                            [this](SalinityAssistant&) { Late.finishPages({31, 32, 33, 34, 35, 36, 37}); });
     GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
     new ProxyTab(Ctx, SettingsTabs[SettingsTab::Proxy]);
+    wireAccount();
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.
@@ -509,4 +512,33 @@ void TForm1::wireSettings() {
         }
         SettingsApplied = true;
     });
+}
+
+void TForm1::wireAccount() {
+    // The account of the sync service is the program's sync services from now on; its tab paints
+    // the connection state on the tab and on the main window.
+    auto account = std::make_unique<TNimboAccount>(State, Settings);
+    account->Transport.NimboServerRoot = NimboServerRoot;
+    account->SaveIniFile = [this] {
+        if (Services.SaveIniFile) Services.SaveIniFile();
+    };
+    Account = account.get();
+    NimboTab = new AccountTab(Ctx, SettingsTabs[SettingsTab::Nimbo], *account);
+    Sync = std::move(account);
+    const TTankMenu& m = *TankMenu;
+    NimboTab->SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection,
+                                     m.LAsk2ActivateNimbo, m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
+    Services.CheckConnectionStatus = [this](bool DLcheck, bool NimboCheck, bool SyncTanks) {
+        if (Account) NimboTab->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
+    };
+    Services.PaintConnectionStatus = [this] { NimboTab->PaintConnectionStatus(); };
+    Services.NimboStageWork = [this] {
+        if (Account) NimboTab->FormCreateNimboCheck();
+    };
+    // The network checks of the general settings tab.
+    for (auto [button, check] : {std::pair{GeneralSettings->BtnNWCheck1, &AccountTab::BtnNWCheck1Click},
+                                 std::pair{GeneralSettings->BtnNWCheck2, &AccountTab::BtnNWCheck2Click}}) {
+        button->show();
+        connect(button, &QPushButton::clicked, NimboTab, check);
+    }
 }

@@ -29,6 +29,7 @@ class TankSyncServices;
 class TPage;
 class IFaqPage;
 class ISaltingPage;
+class IAccountCalls;
 
 // What pages react to. Every signal is emitted after the change it names has been made.
 class TPageEvents : public QObject {
@@ -144,6 +145,8 @@ public:
     virtual IRecipeTab& recipeTab() = 0;
     virtual ILiquidDosing& liquidDosing() = 0;
     virtual IConsumption& consumption() = 0;
+    // The account of the sync service (settings tab 1).
+    virtual IAccountCalls& account() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired
