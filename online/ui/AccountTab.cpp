@@ -76,55 +76,58 @@ AccountTab::AccountTab(TPageContext& ctx, QWidget* tab, TNimboAccount& account) 
 
 void AccountTab::build(QWidget* tab) {
     LSettingsNimbo = PageHeader(tab, "LSettingsNimbo");
-    LNimboInfoTxt = textLabel(tab, "LNimboInfoTxt", QRect(16, 48, 706, 52));
-    LLaearnMoreNimbo = linkLabel(tab, "LLaearnMoreNimbo", QRect(16, 102, 220, 20));
-    BtnInfoNimboLoging = named(new TGlassButton(QStringLiteral("?"), tab), "BtnInfoNimboLoging");
-    BtnInfoNimboLoging->setGeometry(240, 100, 24, 24);
+    LNimboInfoTxt = textLabel(tab, "LNimboInfoTxt", QRect(16, 46, 706, 92));
+    LLaearnMoreNimbo = linkLabel(tab, "LLaearnMoreNimbo", QRect(16, 140, 130, 20));
+    BtnInfoNimboLoging = image(tab, "BtnInfoNimboLoging", Artwork::SignPicture(Artwork::Sign::Info, 20), QRect(150, 140, 20, 20));
+    BtnInfoNimboLoging->setCursor(Qt::PointingHandCursor);
 
     RGSaveDataIn = named(new TRadioGroup(tab), "RGSaveDataIn");
     RGSaveDataIn->setItems({QString(), QString()});
-    RGSaveDataIn->setGeometry(16, 130, 420, 76);
+    RGSaveDataIn->setGeometry(16, 166, 420, 76);
     RGSaveDataIn->setItemIndex(0);
-    ImgSaveInNimbo = image(tab, "ImgSaveInNimbo", Artwork::StatusPicture(Artwork::Status::NimboOnline, 32), QRect(448, 146, 32, 32));
-    LNimboPlusSign = textLabel(tab, "LNimboPlusSign", QRect(486, 150, 20, 24), false);
+    ImgSaveInNimbo = image(tab, "ImgSaveInNimbo", Artwork::StatusPicture(Artwork::Status::NimboOnline, 32), QRect(448, 186, 32, 32));
+    LNimboPlusSign = textLabel(tab, "LNimboPlusSign", QRect(486, 190, 20, 24), false);
     LNimboPlusSign->setText(QStringLiteral("+"));
     SetTextStyle(LNimboPlusSign, u"font-size: 18px; font-weight: bold;");
     BtnNimboDisclaimer = named(new QPushButton(tab), "BtnNimboDisclaimer");
-    BtnNimboDisclaimer->setGeometry(512, 146, 210, 30);
+    BtnNimboDisclaimer->setGeometry(512, 186, 210, 30);
 
     PanNimbo = named(new QFrame(tab), "PanNimbo");
-    PanNimbo->setGeometry(16, 214, 706, 236);
+    PanNimbo->setGeometry(16, 288, 706, 198);
     QWidget* p = PanNimbo;
-    LUserNimbo = textLabel(p, "LUserNimbo", QRect(0, 4, 110, 26), false);
+    LUserNimbo = textLabel(p, "LUserNimbo", QRect(0, 0, 110, 26), false);
+    LUserNimbo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ENimboUsername = named(new QLineEdit(p), "ENimboUsername");
-    ENimboUsername->setGeometry(116, 4, 280, 26);
-    ImgDisconnectNimbo = image(p, "ImgDisconnectNimbo", Artwork::StatusPicture(Artwork::Status::NimboOffline, 24), QRect(404, 5, 24, 24));
+    ENimboUsername->setGeometry(116, 0, 280, 26);
+    ImgDisconnectNimbo = image(p, "ImgDisconnectNimbo", Artwork::StatusPicture(Artwork::Status::NimboOffline, 24), QRect(404, 1, 24, 24));
     ImgDisconnectNimbo->setCursor(Qt::PointingHandCursor);
-    LPwdNimbo = textLabel(p, "LPwdNimbo", QRect(0, 38, 110, 26), false);
+    LPwdNimbo = textLabel(p, "LPwdNimbo", QRect(0, 34, 110, 26), false);
+    LPwdNimbo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ENimboPassword = named(new QLineEdit(p), "ENimboPassword");
-    ENimboPassword->setGeometry(116, 38, 280, 26);
+    ENimboPassword->setGeometry(116, 34, 280, 26);
     ENimboPassword->setEchoMode(QLineEdit::Password);
-    ImgNimboPW_ShowHide = image(p, "ImgNimboPW_ShowHide", Artwork::SignPicture(Artwork::Sign::Hidden, 22), QRect(404, 40, 22, 22));
+    ImgNimboPW_ShowHide = image(p, "ImgNimboPW_ShowHide", Artwork::SignPicture(Artwork::Sign::Hidden, 22), QRect(404, 36, 22, 22));
     BtnNimboLogin = named(new QPushButton(p), "BtnNimboLogin");
-    BtnNimboLogin->setGeometry(116, 74, 130, 30);
+    BtnNimboLogin->setGeometry(116, 68, 130, 30);
     BtnNimboRegister = named(new QPushButton(p), "BtnNimboRegister");
-    BtnNimboRegister->setGeometry(256, 74, 200, 30);
-    LForgotNimboPW = linkLabel(p, "LForgotNimboPW", QRect(116, 112, 200, 20));
-    LUnvealMyPassword = linkLabel(p, "LUnvealMyPassword", QRect(116, 112, 200, 20));
-    LDelete_NimboAcount = linkLabel(p, "LDelete_NimboAcount", QRect(330, 112, 250, 20));
+    BtnNimboRegister->setGeometry(256, 68, 200, 30);
+    LForgotNimboPW = linkLabel(p, "LForgotNimboPW", QRect(116, 104, 200, 20));
+    LUnvealMyPassword = linkLabel(p, "LUnvealMyPassword", QRect(116, 104, 200, 20));
+    LDelete_NimboAcount = linkLabel(p, "LDelete_NimboAcount", QRect(330, 104, 250, 20));
     LDelete_NimboAcount->setHoverColors(QColor(0, 102, 204), QColor(255, 255, 255), QColor(0, 120, 215));
-    LNimboNotYetRegistered = textLabel(p, "LNimboNotYetRegistered", QRect(116, 140, 480, 20), false);
+    LNimboNotYetRegistered = textLabel(p, "LNimboNotYetRegistered", QRect(116, 132, 480, 20), false);
     SetTextStyle(LNimboNotYetRegistered, QString::fromLatin1(kRedStyle));
     BtnRefreshNimbo = named(new QPushButton(p), "BtnRefreshNimbo");
-    BtnRefreshNimbo->setGeometry(116, 140, 200, 30);
-    LNimboStatusTextSettings = textLabel(p, "LNimboStatusTextSettings", QRect(326, 146, 370, 20), false);
-    LNimboNoTanksStoredYet = textLabel(p, "LNimboNoTanksStoredYet", QRect(116, 180, 580, 40));
+    BtnRefreshNimbo->setGeometry(116, 130, 200, 30);
+    LNimboStatusTextSettings = textLabel(p, "LNimboStatusTextSettings", QRect(326, 135, 370, 20), false);
+    LNimboNoTanksStoredYet = textLabel(p, "LNimboNoTanksStoredYet", QRect(116, 166, 580, 30));
+    SetTextStyle(LNimboNoTanksStoredYet, u"font-weight: bold;");
 
     ImgNimboNoLANConnection = image(tab, "ImgNimboNoLANConnection", Artwork::StatusPicture(Artwork::Status::NoConnection, 22),
-                                    QRect(16, 460, 22, 22));
-    LNimboNoLANConnection = textLabel(tab, "LNimboNoLANConnection", QRect(44, 461, 500, 22), false);
+                                    QRect(16, 498, 22, 22));
+    LNimboNoLANConnection = textLabel(tab, "LNimboNoLANConnection", QRect(44, 499, 500, 22), false);
     SetTextStyle(LNimboNoLANConnection, QString::fromLatin1(kRedStyle));
-    LNimboInfo = textLabel(tab, "LNimboInfo", QRect(16, 530, 706, 44));
+    LNimboInfo = textLabel(tab, "LNimboInfo", QRect(16, 246, 706, 38));
     for (QWidget* w : std::initializer_list<QWidget*>{ImgDisconnectNimbo, LUnvealMyPassword, BtnRefreshNimbo, LNimboNoTanksStoredYet,
                                                       ImgNimboNoLANConnection, LNimboNoLANConnection, PanNimbo, ImgSaveInNimbo,
                                                       LNimboPlusSign})
@@ -146,7 +149,7 @@ void AccountTab::join() {
         PaintConnectionStatus();
     });
     connect(LLaearnMoreNimbo, &TLinkLabel::clicked, this, &AccountTab::BtnInfoNimboLogingClick);
-    connect(BtnInfoNimboLoging, &QPushButton::clicked, this, &AccountTab::BtnInfoNimboLogingClick);
+    connect(BtnInfoNimboLoging, &TImage::clicked, this, &AccountTab::BtnInfoNimboLogingClick);
     connect(RGSaveDataIn, &TRadioGroup::Click, this, &AccountTab::RGSaveDataInClick);
     connect(BtnNimboDisclaimer, &QPushButton::clicked, this, &AccountTab::BtnNimboDisclaimerClick);
     connect(ENimboUsername, &QLineEdit::textChanged, this, &AccountTab::ENimboUsernameChange);

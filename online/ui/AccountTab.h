@@ -17,7 +17,6 @@ class QLineEdit;
 class QPushButton;
 class QUrl;
 class QWidget;
-class TGlassButton;
 class TImage;
 class TInfoForm;
 class TLinkLabel;
@@ -43,7 +42,7 @@ public:
     QLabel* LSettingsNimbo;
     QLabel* LNimboInfoTxt;
     TLinkLabel* LLaearnMoreNimbo;
-    TGlassButton* BtnInfoNimboLoging;
+    TImage* BtnInfoNimboLoging;
     TRadioGroup* RGSaveDataIn;
     TImage* ImgSaveInNimbo;
     QLabel* LNimboPlusSign;
