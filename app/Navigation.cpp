@@ -22,6 +22,7 @@
 #include "core/Units.h"
 #include "i18n/ui/UpdateLanguage.h"
 #include "online/Endpoints.h"
+#include "online/ui/AccountTab.h"
 
 namespace {
 constexpr int kRowCreateTank = 1758;
@@ -138,6 +139,7 @@ IRecipeTab& TForm1::recipeTab() { return *RecipeSettings.get(); }
 ILiquidDosing& TForm1::liquidDosing() { return *LiquidDosing.get(); }
 
 IConsumption& TForm1::consumption() { return *Consumption.get(); }
+IAccountCalls& TForm1::account() { return *NimboTab; }
 
 ICaAlkMg& TForm1::caAlkMg() { return *CaAlkMg.get(); }
 

@@ -37,6 +37,8 @@
 #include "dosing/ui/TCaMgInfoForm.h"
 #include "dosing/ui/TFormIonicBalance.h"
 #include "online/Endpoints.h"
+#include "online/NimboAccount.h"
+#include "online/ui/AccountTab.h"
 #include "online/ui/ProxyTab.h"
 #include "online/ui/WebUpdate.h"
 #include "online/ui/WebUpdateTab.h"
@@ -159,6 +161,7 @@ void TForm1::buildPages() {
     WebUpdate = new TWebUpdate(Ctx, centralWidget());
     WebUpdateTab.setMaker([this] { return new TWebUpdateTab(Ctx, SettingsTabs[SettingsTab::WebUpdate], *WebUpdate, InfoForm.get()); },
                           [this](TWebUpdateTab&) { Late.finishTab(SettingsTab::WebUpdate); });
+    wireAccount();
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.
@@ -537,4 +540,38 @@ void TForm1::wireCalendar() {
                           if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
                       });
     Late.runWhenBuilt(Calendar, {"CBoxDoneDateChange"});
+void TForm1::wireAccount() {
+    // The account of the sync service is the program's sync services from now on; its tab paints
+    // the connection state on the tab and on the main window.
+    auto account = std::make_unique<TNimboAccount>(State, Settings);
+    account->Transport.NimboServerRoot = NimboServerRoot;
+    account->SaveIniFile = [this] {
+        if (Services.SaveIniFile) Services.SaveIniFile();
+    };
+    Account = account.get();
+    // The update tab's password label asks the account for the reset mail.
+    WebUpdate->ResetNimboPW = [this](const QString& user, QString& message) {
+        if (!Account) return -2;
+        const int result = Account->ResetNimboPW(user);
+        message = Account->ResetMessage;
+        return result;
+    };
+    NimboTab = new AccountTab(Ctx, SettingsTabs[SettingsTab::Nimbo], *account);
+    Sync = std::move(account);
+    const TTankMenu& m = *TankMenu;
+    NimboTab->SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection,
+                                     m.LAsk2ActivateNimbo, m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
+    Services.CheckConnectionStatus = [this](bool DLcheck, bool NimboCheck, bool SyncTanks) {
+        if (Account) NimboTab->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
+    };
+    Services.PaintConnectionStatus = [this] { NimboTab->PaintConnectionStatus(); };
+    Services.NimboStageWork = [this] {
+        if (Account) NimboTab->FormCreateNimboCheck();
+    };
+    // The network checks of the general settings tab.
+    for (auto [button, check] : {std::pair{GeneralSettings->BtnNWCheck1, &AccountTab::BtnNWCheck1Click},
+                                 std::pair{GeneralSettings->BtnNWCheck2, &AccountTab::BtnNWCheck2Click}}) {
+        button->show();
+        connect(button, &QPushButton::clicked, NimboTab, check);
+    }
 }

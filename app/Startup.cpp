@@ -14,6 +14,7 @@
 #include "core/Identifiers.h"
 #include "core/OwnVersion.h"
 #include "core/ui/Dialogs.h"
+#include "online/NimboAccount.h"
 #include "online/Endpoints.h"
 #include "online/NimboTransport.h"
 #include "online/HttpClient.h"
@@ -88,6 +89,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     PageControl2->setTabIndex(SettingsTab::Tanks);
     // The addresses of this installation, and the maker's contact block on the info page.
     NimboServerRoot = NimboServerRootFor(Switches.UseTestCloudServer);
+    if (Account) Account->Transport.NimboServerRoot = NimboServerRoot;
     HttpClient::Instance().SetTimeouts(EndpointMilliseconds(Endpoints().ConnectTimeoutMs, HttpClient::kConnectTimeoutMs),
                                        EndpointMilliseconds(Endpoints().ReadTimeoutMs, HttpClient::kReadTimeoutMs));
     Info.whenBuilt([](InfoPage& info) { info.ShowVersionAndContact(); });

@@ -4,6 +4,7 @@
 // It owns the state and the page context and creates every page (app/Pages.cpp); it hosts no
 // page's handlers.
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <array>
@@ -35,6 +36,8 @@ class TImage;
 class TLinkLabel;
 class TPageControl;
 class TTankMenu;
+class TNimboAccount;
+class AccountTab;
 class TFormWPEdit;
 
 class TForm1 : public QMainWindow, public TPageHost, public TPageSet {
@@ -52,6 +55,10 @@ public:
     TPageSteps Steps;
     TStartupServices Services;
     std::unique_ptr<TankSyncServices> Sync = std::make_unique<TankSyncServices>();
+    // The account of the sync service, which buildPages puts in Sync's place (gone when a test
+    // puts other services there).
+    QPointer<TNimboAccount> Account;
+    AccountTab* NimboTab = nullptr;
     TPageContext Ctx{State, Settings, Notices, Handlers, Events, Steps, Services, Sync, *this};
     bool& IsFirstStart = State.IsFirstStart;
 
@@ -91,6 +98,7 @@ public:
     IRecipeInUse& recipeInUse() override;
     void languageDue() override;
     void applyDosingUnitChoice() override;
+    IAccountCalls& account() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.
@@ -237,6 +245,7 @@ private:
     void wireDosing();
     void wireWizard();
     void wireSettings();
+    void wireAccount();
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
     bool SettingsApplied = false; // the pages have taken the values of a settings file

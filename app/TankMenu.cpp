@@ -34,20 +34,31 @@ TTankMenu::TTankMenu(QWidget* client) : QObject(client) {
     LTanknameChoosen->hide();
     SINrOfTanksMainpage = named(new TBadge(client), QStringLiteral("SINrOfTanksMainpage"));
     SINrOfTanksMainpage->move(34, h - 48);
-    ImgNimboOnline = named(new TImage(client), QStringLiteral("ImgNimboOnline"));
-    ImgNimboOnline->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOnline); }, kStatusSize);
-    ImgNimboOffline = named(new TImage(client), QStringLiteral("ImgNimboOffline"));
-    ImgNimboOffline->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOffline); }, kStatusSize);
-    for (TImage* t : {ImgNimboOnline, ImgNimboOffline}) t->setGeometry(4, h - 44 - 10 - 22, 22, 22);
-    ImgNimboOnline->hide();
+    ImgNimboIconMainscreen = named(new TImage(client), QStringLiteral("ImgNimboIconMainscreen"));
+    ImgNimboIconMainscreen->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOnline); }, kStatusSize);
+    ImgNoNimboConnection = named(new TImage(client), QStringLiteral("ImgNoNimboConnection"));
+    ImgNoNimboConnection->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOffline); }, kStatusSize);
+    for (TImage* t : {ImgNimboIconMainscreen, ImgNoNimboConnection}) t->setGeometry(4, h - 44 - 10 - 22, 22, 22);
+    ImgNimbo = named(new TImage(client), QStringLiteral("ImgNimbo"));
+    ImgNimbo->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NimboOnline); }, kStatusSize);
+    ImgNimbo->setGeometry(30, h - 44 - 10 - 22, 22, 22);
+    ImgNimbo->setCursor(Qt::PointingHandCursor);
+    LAsk2ActivateNimbo = named(new TLinkLabel({}, client), QStringLiteral("LAsk2ActivateNimbo"));
+    LAsk2ActivateNimbo->setGeometry(56, h - 44 - 10 - 22, 330, 22);
+    LAsk2ActivateNimbo->setHoverColors(QColor(255, 255, 255), QColor(135, 206, 250));
+    LNimboStatusText = named(new QLabel(client), QStringLiteral("LNimboStatusText"));
+    LNimboStatusText->setGeometry(30, h - 44 - 10 - 22, 360, 22);
+    SetTextStyle(LNimboStatusText, u"color: white;");
     ImgNoInternetConnection = named(new TImage(client), QStringLiteral("ImgNoInternetConnection"));
     ImgNoInternetConnection->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NoConnection); }, kStatusSize);
-    ImgNoServer = named(new TImage(client), QStringLiteral("ImgNoServer"));
-    ImgNoServer->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NoConnection); }, kStatusSize);
+    ImgNoInternetConnection->setCursor(Qt::PointingHandCursor);
+    ImgNoDownloadConnection = named(new TImage(client), QStringLiteral("ImgNoDownloadConnection"));
+    ImgNoDownloadConnection->setPicture([] { return Artwork::StatusPicture(Artwork::Status::NoConnection); }, kStatusSize);
     ImgNoInternetConnection->setGeometry(4, h - 44 - 10 - 22 - 1 - 22, 22, 22);
-    ImgNoServer->setGeometry(4, h - 44 - 10 - 22 - 2 - 44, 22, 22);
-    ImgNoInternetConnection->hide();
-    ImgNoServer->hide();
+    ImgNoDownloadConnection->setGeometry(4, h - 44 - 10 - 22 - 2 - 44, 22, 22);
+    for (QWidget* w : std::initializer_list<QWidget*>{ImgNimboIconMainscreen, ImgNoNimboConnection, ImgNimbo, LAsk2ActivateNimbo,
+                                                      LNimboStatusText, ImgNoInternetConnection, ImgNoDownloadConnection})
+        w->hide();
 }
 
 void TTankMenu::Paint(const AppState& state) {

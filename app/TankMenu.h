@@ -5,6 +5,7 @@
 #include <QObject>
 
 struct AppState;
+class QLabel;
 class QWidget;
 class TBadge;
 class TImage;
@@ -22,8 +23,14 @@ public:
     TLinkLabel* LTanknameChoosen;
     TLinkLabel* LNoTankYet;
     TBadge* SINrOfTanksMainpage;
-    TImage* ImgNimboOnline;
-    TImage* ImgNimboOffline;
+    // The connection state (painted by the account tab): logged in, or not logged in while the
+    // data are kept in the service; above them no internet and no update server; beside them the
+    // invitation to the service.
+    TImage* ImgNimboIconMainscreen;
+    TImage* ImgNoNimboConnection;
     TImage* ImgNoInternetConnection;
-    TImage* ImgNoServer;
+    TImage* ImgNoDownloadConnection;
+    TImage* ImgNimbo;
+    TLinkLabel* LAsk2ActivateNimbo;
+    QLabel* LNimboStatusText;
 };

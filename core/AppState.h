@@ -32,7 +32,18 @@ struct TNimboStamps {
     bool operator==(const TNimboStamps&) const = default;
 };
 
-// The state of the connection to the sync service.
+// The login record: the account of the current login to the sync service. Every list, update
+// and upload request authenticates with UserName and Password; ID is the account's user
+// identifier from the login reply. Kept in memory only.
+struct TNimboLogin {
+    QString ID;
+    QString UserName;
+    QString Password;
+};
+
+// The state of the connection to the sync service. ServiceAnswers is NimboServerAnswers,
+// LoggedIn NimboLoggedIn and UseNimboStorage NimboStorageMode; BasicDataAvailable and
+// NimboTankCount (NrOfTanksInNimbo) belong with the login record.
 struct TConnectionState {
     bool InternetConnected = false;
     bool ServerCheckPassed = false;
@@ -41,6 +52,11 @@ struct TConnectionState {
     bool BasicDataAvailable = false; // the account's basic data were fetched after the login
     bool UseNimboStorage = false; // storage mode: the sync service and local, or local only
     int NimboTankCount = 0;       // the account's tanks on the service
+    // An explicit login (the settings tab, the storage switch, the wizard) was made in this run:
+    // a further login answers at once without a request. Log-out and the switch to local
+    // storage clear it.
+    bool NimboLoginDone = false;
+    TNimboLogin Login;
 };
 
 // Where the program's files live.

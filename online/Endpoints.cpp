@@ -10,7 +10,7 @@ namespace {
 // Rows of the text table: why a line of the file is not taken.
 constexpr int kRowNotHost = 2066, kRowNotHttps = 2067, kRowNotHttp = 2068, kRowQueryOrFragment = 2069,
               kRowNotKeyValue = 2070, kRowUnknownKey = 2071, kRowFileLine = 2082, kRowNotMilliseconds = 3100,
-              kRowNotSitePath = 3600;
+              kRowNotSitePath = 3600, kRowNotPort = 3200;
 
 enum class Kind {
     HttpsRoot, // https address ending in "/"
@@ -19,6 +19,7 @@ enum class Kind {
     Host,      // a plain host name
     Milliseconds, // a whole number of milliseconds, 1 to 600000
     SitePath,  // a path below a site: names of letters, digits, ".", "_" and "-" joined by "/"
+    Port,      // a port number, 1 to 65535
     Text,
 };
 
@@ -35,8 +36,15 @@ const Key kKeys[] = {
     {"NimboProductionRoot", &EndpointSettings::NimboProductionRoot, Kind::HttpsRoot},
     {"NimboTestRoot", &EndpointSettings::NimboTestRoot, Kind::HttpsRoot},
     {"ProbeHost", &EndpointSettings::ProbeHost, Kind::Host},
+    {"ProbePort", &EndpointSettings::ProbePort, Kind::Port},
     {"ProbeLoginUser", &EndpointSettings::ProbeLoginUser, Kind::Text},
     {"ProbeLoginPassword", &EndpointSettings::ProbeLoginPassword, Kind::Text},
+    {"AccountDeletionMail", &EndpointSettings::AccountDeletionMail, Kind::Text},
+    {"LegalPageDe", &EndpointSettings::LegalPageDe, Kind::HttpsBase},
+    {"LegalPageEn", &EndpointSettings::LegalPageEn, Kind::HttpsBase},
+    {"LegalPageSe", &EndpointSettings::LegalPageSe, Kind::HttpsBase},
+    {"LegalPageFr", &EndpointSettings::LegalPageFr, Kind::HttpsBase},
+    {"LegalPageNl", &EndpointSettings::LegalPageNl, Kind::HttpsBase},
     {"CompendiumSiteRoot", &EndpointSettings::CompendiumSiteRoot, Kind::HttpsBase},
     {"KnowledgeBaseRootDe", &EndpointSettings::KnowledgeBaseRootDe, Kind::HttpsBase},
     {"KnowledgeBaseRootEn", &EndpointSettings::KnowledgeBaseRootEn, Kind::HttpsBase},
@@ -78,6 +86,10 @@ QString Normalised(QString value, Kind kind, QString* why) {
         if (!ok) *why = UiText(kRowNotSitePath);
         return ok ? value : QString();
     }
+    if (kind == Kind::Port) {
+        if (EndpointPort(value, 0) == 0) *why = UiText(kRowNotPort);
+        return EndpointPort(value, 0) == 0 ? QString() : value;
+    }
     if (kind == Kind::Host) {
         static const QString allowed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789.-");
         bool ok = !value.isEmpty();
@@ -114,8 +126,15 @@ EndpointSettings DefaultEndpoints() {
     e.NimboProductionRoot = QStringLiteral("https://nimbo.orlo-calculator.invalid/api/");
     e.NimboTestRoot = QStringLiteral("https://nimbo-test.orlo-calculator.invalid/api/");
     e.ProbeHost = QStringLiteral("probe.orlo-calculator.invalid");
+    e.ProbePort = QStringLiteral("80");
     e.ProbeLoginUser = QStringLiteral("probe@orlo-calculator.invalid");
     e.ProbeLoginPassword = QStringLiteral("NoSuchAccount-16");
+    e.AccountDeletionMail = QStringLiteral("delete-account@orlo-calculator.invalid");
+    e.LegalPageDe = QStringLiteral("https://www.orlo-calculator.invalid/de/rechtliches");
+    e.LegalPageEn = QStringLiteral("https://www.orlo-calculator.invalid/en/legal");
+    e.LegalPageSe = QStringLiteral("https://www.orlo-calculator.invalid/se/juridiskt");
+    e.LegalPageFr = QStringLiteral("https://www.orlo-calculator.invalid/fr/mentions-legales");
+    e.LegalPageNl = QStringLiteral("https://www.orlo-calculator.invalid/nl/juridisch");
     e.CompendiumSiteRoot = QStringLiteral("https://www.orlo-calculator.invalid");
     e.KnowledgeBaseRootDe = QStringLiteral("https://knowledge.icp-lab-1.invalid/de");
     e.KnowledgeBaseRootEn = QStringLiteral("https://knowledge.icp-lab-1.invalid/en");
@@ -186,6 +205,14 @@ int EndpointMilliseconds(const QString& value, int fallback) {
     for (const QChar c : t) ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     const long long ms = ok && t.size() <= 7 ? t.toLongLong() : 0;
     return ms >= 1 && ms <= 600000 ? static_cast<int>(ms) : fallback;
+}
+
+int EndpointPort(const QString& value, int fallback) {
+    const QString t = value.trimmed();
+    bool ok = !t.isEmpty() && t.size() <= 5;
+    for (const QChar c : t) ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const int port = ok ? t.toInt() : 0;
+    return port >= 1 && port <= 65535 ? port : fallback;
 }
 
 QString ServerCheckUrl(const EndpointSettings& e) { return e.MakerSiteRoot + QStringLiteral("KorviWin/ServerCheck.txt"); }

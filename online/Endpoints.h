@@ -16,8 +16,15 @@ struct EndpointSettings {
     QString NimboProductionRoot;  // the sync service, ending in "/"
     QString NimboTestRoot;        // the sync service's test root (command-line switch), ending in "/"
     QString ProbeHost;            // the public host of the connection probe (port 80)
+    QString ProbePort;            // the probe's port (80)
     QString ProbeLoginUser;       // the placeholder account of the probe login
     QString ProbeLoginPassword;
+    QString AccountDeletionMail;  // the operator's address for requests to delete an account
+    QString LegalPageDe;          // the maker's legal pages: German, English (also Spanish and
+    QString LegalPageEn;          // Italian), Swedish, French, Dutch
+    QString LegalPageSe;
+    QString LegalPageFr;
+    QString LegalPageNl;
     QString CompendiumSiteRoot;   // the web site that holds the compendium documents, no "/" at the end
     QString KnowledgeBaseRootDe;  // the laboratory vendor's knowledge base, German and other languages
     QString KnowledgeBaseRootEn;
@@ -39,6 +46,8 @@ struct EndpointSettings {
 
 // A time-out setting as milliseconds; fallback when it is not one.
 int EndpointMilliseconds(const QString& value, int fallback);
+// A port setting (1 to 65535); fallback when it is not one.
+int EndpointPort(const QString& value, int fallback);
 
 // The built-in values.
 EndpointSettings DefaultEndpoints();

@@ -83,7 +83,9 @@
 #include "journal/ui/TWPGraphicForm.h"
 #include "core/DateTime.h"
 #include "journal/ui/WaterParamsPage.h"
+#include "online/ui/AccountTab.h"
 #include "online/ui/ProxyTab.h"
+#include "core/ui/Wizard.h"
 #include "scripts/JournalDemo.h"
 #include "tables/BuiltInTables.h"
 
@@ -176,6 +178,40 @@ int main(int argc, char** argv) {
     if (const QByteArray update = qgetenv("ORLO_SCREENSHOT_UPDATE"); update == "newer" || update == "same") {
         const QString own = GetOwnVersionStr();
         form.State.Update->setChecked(own, update == "newer" ? QStringLiteral("99.1.0.0") : own);
+    }
+    // The account tab and the main window's connection pictures (ORLO_SCREENSHOT_ACCOUNT=loggedout,
+    // loggedin or offline), and page 39 of the first start (loginerror, pwmismatch).
+    if (const QString account = qEnvironmentVariable("ORLO_SCREENSHOT_ACCOUNT"); !account.isEmpty() && form.NimboTab) {
+        TConnectionState& c = form.State.Connection;
+        AccountTab& tab = *form.NimboTab;
+        c.InternetConnected = account != QLatin1String("offline");
+        c.ServerCheckPassed = c.ServiceAnswers = c.InternetConnected;
+        form.State.GuiUpdating = true;
+        tab.RGSaveDataIn->setItemIndex(1);
+        form.State.GuiUpdating = false;
+        c.UseNimboStorage = true;
+        tab.ENimboUsername->setText(QStringLiteral("reef@example.org"));
+        tab.ENimboPassword->setText(QStringLiteral("secret"));
+        if (account == QLatin1String("loggedin")) {
+            c.LoggedIn = true;
+            c.Login.UserName = QStringLiteral("reef@example.org");
+            c.NimboTankCount = 0;
+        }
+        TFirstStartWizard& w = *form.Wizard;
+        if (account == QLatin1String("loginerror")) {
+            w.RGStartup02_KorviID->setItemIndex(0);
+            w.EStart02_LoginEMail->setText(QStringLiteral("reef@example.org"));
+            w.EStart02_LoginPW->setText(QStringLiteral("wrong"));
+            w.LStartup02_LoginError->setText(UiText(1894));
+            w.LStartup02_LoginError->show();
+            w.ImgStartup02_LoginError->show();
+        } else if (account == QLatin1String("pwmismatch")) {
+            w.RGStartup02_KorviID->setItemIndex(2);
+            w.EStartUp02_RegisterEMail->setText(QStringLiteral("new@example"));
+            w.EStartUp02_RegisterPW->setText(QStringLiteral("secret1"));
+            w.EStartUp02_RegisterPW2->setText(QStringLiteral("secret2"));
+        }
+        tab.PaintConnectionStatus();
     }
     // The settings paint the pages first, as the start does; the paint loads the current tank's
     // measurements from its folder, so the made-up log below comes after it.

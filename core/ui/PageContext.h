@@ -32,6 +32,7 @@ class TPage;
 class IFaqPage;
 class ISaltingPage;
 class IWebUpdate;
+class IAccountCalls;
 
 // What pages react to. Every signal is emitted after the change it names has been made.
 class TPageEvents : public QObject {
@@ -169,6 +170,8 @@ public:
     // The dosing unit taken from the unit settings' choice, with what follows it there (the start
     // shows the recipe in the units chosen).
     virtual void applyDosingUnitChoice() = 0;
+    // The account of the sync service (settings tab 1).
+    virtual IAccountCalls& account() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired

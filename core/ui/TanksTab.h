@@ -117,6 +117,12 @@ public:
     void Change2MyTank();
     // The jump from the salting page's tap-water line to the top-off water.
     void showTapWater() override;
+    void changeToTank(int TI) override {
+        if (TI >= 0) SelectTank(TI);
+        ChangeTanks();
+    }
+    void paintAddTankButtons(bool TanksSaved) override { PaintAddTankButtons(TanksSaved); }
+    void paintBtnAddTankNimbo() override { PaintBtnAddTankNimbo(); }
     // Uploads the changed tanks when logged in, then saves the settings file.
     void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks);
     // The tank names in chooser order.

@@ -5,4 +5,10 @@ public:
     virtual ~ITanksTab() = default;
     // The jump to the top-off water: the tab is shown with the tap water group and its values framed.
     virtual void showTapWater() = 0;
+    // After a login to the sync service: tank TI is selected in the chooser (none: -1) and made
+    // current with the tank switch; the tank-data panel shown or hidden; BtnAddTankNimbo follows
+    // the connection state.
+    virtual void changeToTank(int TI) = 0;
+    virtual void paintAddTankButtons(bool TanksSaved) = 0;
+    virtual void paintBtnAddTankNimbo() = 0;
 };

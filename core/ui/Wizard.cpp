@@ -19,9 +19,11 @@
 #include "core/Files.h"
 #include "core/Texts.h"
 #include "core/Units.h"
+#include "core/ui/AccountCalls.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TFDisclaimer.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/AppState.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/PageNumbers.h"
@@ -37,7 +39,9 @@ constexpr int kFlagOrder[7] = {2, 1, 3, 4, 5, 6, 7};
 constexpr int kFlagWidth = 32, kFlagHeight = 19;
 
 constexpr int kRowServiceUnreachable = 1925;
-constexpr int kRowPasswordNotReset = 714;
+constexpr int kRowInvalidCredentials = 1894, kRowApiError = 1891, kRowNoInternet = 616, kRowLoginFailed = 717;
+constexpr int kRowNoTanksInAccount = 1929, kRowAccountExists = 1896;
+constexpr int kRowNotEmail = 715, kRowBadPassword = 561, kRowNameTaken = 1892, kRowBadCombination = 716;
 constexpr int kRowSkipAccount = 1890;
 constexpr int kRowChooseOption = 1915;
 constexpr int kRowUnitsSI = 1905, kRowUnitsUS = 1906;
@@ -177,15 +181,9 @@ TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
                                             FileDialogFilter(UiText(kRowBackupFilter)));
     };
     Hooks.LoadBackupAtStartup = [](const QString&) { return false; };
-    Hooks.BtnLoginNimbo_Startup02Click = [] { MessageDlg(UiText(kRowServiceUnreachable), mtWarning, mbOK); };
-    Hooks.BtnRegisterNimbo_Startup02Click = [this] {
-        LStartup2_ErrorMsg->setText(UiText(kRowServiceUnreachable));
-        LStartup2_ErrorMsg->show();
-        ImgStartup2_ErrorMsg->show();
-    };
-    Hooks.BtnStartup02ForgotPWClick = [] {
-        MessageDlg(UiText(kRowPasswordNotReset) + UiText(kRowServiceUnreachable), mtWarning, mbOK);
-    };
+    Hooks.BtnLoginNimbo_Startup02Click = [this] { BtnLoginNimbo_Startup02Click(); };
+    Hooks.BtnRegisterNimbo_Startup02Click = [this] { BtnRegisterNimbo_Startup02Click(); };
+    Hooks.BtnStartup02ForgotPWClick = [this] { ctx_.Host.account().ForgotPassword(EStart02_LoginEMail->text()); };
 
     PaintTexts();
     PlaceFrameFlags();
@@ -257,6 +255,7 @@ void TFirstStartWizard::buildTakeOverPage(QWidget* page) {
     BtnLoginNimbo_Startup02 = button(g, "BtnLoginNimbo_Startup02", QRect(120, 126, 240, 32));
     BtnLoginNimbo_Startup02->setEnabled(false);
     BtnStartup02ForgotPW = button(g, "BtnStartup02ForgotPW", QRect(120, 166, 240, 28));
+    BtnStartup02ForgotPW->setEnabled(false); // until the name is an e-mail address
     ImgStartup02_LoginError = picture(g, "ImgStartup02_LoginError", warning, QRect(12, 210, 18, 18));
     LStartup02_LoginError = label(g, "LStartup02_LoginError", QRect(36, 209, 350, 60), kErrorStyle);
     for (QWidget* w : std::initializer_list<QWidget*>{ImgStartup02_MustBeEmail, LStartup02_MustBeEmail, ImgStartup02_LoginError,
@@ -516,9 +515,8 @@ void TFirstStartWizard::EStart02_LoginEMailChange() {
     const bool askForMail = !name.isEmpty() && !isMail;
     LStartup02_MustBeEmail->setVisible(askForMail);
     ImgStartup02_MustBeEmail->setVisible(askForMail);
-    const bool complete = isMail && EStart02_LoginPW->text().trimmed().length() >= 2;
-    BtnLoginNimbo_Startup02->setEnabled(complete);
-    BtnStartup02ForgotPW->setEnabled(complete);
+    BtnLoginNimbo_Startup02->setEnabled(isMail && EStart02_LoginPW->text().trimmed().length() >= 2);
+    BtnStartup02ForgotPW->setEnabled(isMail);
     LStartup02_LoginError->clear();
     LStartup02_LoginError->hide();
     ImgStartup02_LoginError->hide();
@@ -526,8 +524,8 @@ void TFirstStartWizard::EStart02_LoginEMailChange() {
 
 void TFirstStartWizard::EStartUp02_RegisterEMailChange() {
     const QString name = EStartUp02_RegisterEMail->text().trimmed();
-    const QString pw1 = EStartUp02_RegisterPW->text();
-    const QString pw2 = EStartUp02_RegisterPW2->text();
+    const QString pw1 = EStartUp02_RegisterPW->text().trimmed();
+    const QString pw2 = EStartUp02_RegisterPW2->text().trimmed();
     const bool isMail = CheckIfEMailAdress(name);
     const bool askForMail = !name.isEmpty() && !isMail;
     const bool differ = !pw1.isEmpty() && !pw2.isEmpty() && pw1 != pw2;
@@ -553,6 +551,68 @@ void TFirstStartWizard::BtnStartup02_LoadBackupClick() {
     if (!Hooks.LoadBackupAtStartup || !Hooks.LoadBackupAtStartup(file)) return;
     // The settings stage again: it reads the restored settings file and goes on to the end.
     ctx_.Host.runSettingsStage();
+}
+
+void TFirstStartWizard::BtnLoginNimbo_Startup02Click() {
+    IAccountCalls& account = ctx_.Host.account();
+    TConnectionState& c = ctx_.State.Connection;
+    account.CheckConnectionStatus(false, true, false);
+    if (!c.ServiceAnswers) {
+        MessageDlg(UiText(kRowServiceUnreachable), mtWarning, mbOK);
+        return;
+    }
+    for (QLineEdit* e : {EStart02_LoginEMail, EStart02_LoginPW}) e->setText(e->text().trimmed());
+    const QString id = EStart02_LoginEMail->text(), password = EStart02_LoginPW->text();
+    account.TakeOverAccount(id, password);
+    const int r = account.Login(id, password, false);
+    if (r != 0 && r != 1) {
+        c.LoggedIn = false;
+        const QString why = r == -3 ? UiText(kRowInvalidCredentials)
+                            : r == -2 ? UiText(kRowApiError)
+                            : r == -1 ? UiText(kRowNoInternet)
+                                      : UiText(kRowLoginFailed) + QStringLiteral("\r\n") + account.LastError();
+        LStartup02_LoginError->setText(why);
+        LStartup02_LoginError->show();
+        ImgStartup02_LoginError->show();
+        return;
+    }
+    account.LoggedInExplicitly();
+    if (c.NimboTankCount <= 0) {
+        MessageDlg(UiText(kRowNoTanksInAccount), mtWarning, mbOK);
+        return;
+    }
+    ctx_.Host.showPage(Page::WizardEnd);
+    account.LoadAndMergeAllNimboData();
+    ITanksTab& tanks = ctx_.Host.tanksTab();
+    tanks.paintAddTankButtons(true);
+    tanks.changeToTank(-1);
+    ctx_.Host.runPaintStage();
+}
+
+void TFirstStartWizard::BtnRegisterNimbo_Startup02Click() {
+    IAccountCalls& account = ctx_.Host.account();
+    for (QLineEdit* e : {EStartUp02_RegisterEMail, EStartUp02_RegisterPW}) e->setText(e->text().trimmed());
+    const QString id = EStartUp02_RegisterEMail->text(), password = EStartUp02_RegisterPW->text();
+    const int r = account.RegisterNewCloudAcount(id, password);
+    if (r == 0) {
+        account.TakeOverAccount(id, password);
+        account.ShowRegistrationConfirmation(id);
+        account.BtnNimboLoginClick();
+        ctx_.Host.showPage(Page::WizardUnits);
+        return;
+    }
+    if (r == 1) {
+        if (MessageDlg(UiText(kRowAccountExists), mtConfirmation, mbYes | mbNo) != mrYes) return;
+        EStart02_LoginEMail->setText(id);
+        EStart02_LoginPW->setText(password);
+        BtnLoginNimbo_Startup02Click();
+        return;
+    }
+    const int row = r == -1 ? kRowNoInternet : r == -2 ? kRowNotEmail : r == -3 ? kRowBadPassword : r == -4 ? kRowApiError
+                    : r == -5 ? kRowNameTaken : kRowBadCombination;
+    LStartup2_ErrorMsg->setText(UiText(row));
+    LStartup2_ErrorMsg->show();
+    ImgStartup2_ErrorMsg->show();
 }
 
 void TFirstStartWizard::BtnSkipNimboRegisterClick() {

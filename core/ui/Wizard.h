@@ -63,7 +63,7 @@ struct TWizardHooks {
     // failure itself. Default: nothing is restored.
     std::function<bool(const QString& file)> LoadBackupAtStartup;
     // The account routes of the sync service: the takeover login, the registration and the
-    // password reset. Default: the service cannot be reached, the user stays on the page.
+    // password reset. Default: the wizard's own routes through the account of settings tab 1.
     std::function<void()> BtnLoginNimbo_Startup02Click;
     std::function<void()> BtnRegisterNimbo_Startup02Click;
     std::function<void()> BtnStartup02ForgotPWClick;
@@ -160,6 +160,10 @@ public:
     void EStart02_LoginEMailChange();
     void EStartUp02_RegisterEMailChange();
     void BtnStartup02_LoadBackupClick();
+    // The account routes: the takeover login (page 42 when the account holds tanks), the new
+    // account (page 41, or the login when it exists), the password reset.
+    void BtnLoginNimbo_Startup02Click();
+    void BtnRegisterNimbo_Startup02Click();
     void BtnSkipNimboRegisterClick();
     void PaintStartUp4GUI();
     void ComboStartUp4UnitSystemChange();

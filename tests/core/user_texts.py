@@ -93,6 +93,15 @@ FIXED = {
     "DejaVu Sans": "a font family, no text",
     "LMB: Zoom , RMB:Scroll": "the charts' fixed hint",
     "<span style=\\\"color:#808080\\\">%1</span>": "the markup around a note, no text",
+    "Error encountered during POST: ": "the sync service's fixed error texts",
+    "Error processing Nimbo registration": "the sync service's fixed registration error, one wording in every language",
+    "[problem with username]!": "the sync service's fixed registration error",
+    "[incorrectpassword]!": "the sync service's fixed registration error",
+    "Orlo Calculator Windows (V": "the version text sent to the sync service, no text for the user",
+    " OK": "the network check's fixed result word", " NOT OK": "the network check's fixed result word",
+    " :OK": "the network check's fixed result word", " :NOT OK": "the network check's fixed result word",
+    "Nimbo (OrloCalculator-Cloud)": "the registration window's fixed title, the service's name",
+    "Nimbo": "the service's name, the caption of the log-out question",
 }
 
 LOG_LINE = re.compile(r"\b(qWarning|qDebug|qInfo|qCritical|qFatal|MeasureTickCount|fprintf|fputs|StageLog|"

@@ -33,7 +33,7 @@ TEST_F(NotBuiltNote, AnEmptyPageSaysSoInTheCurrentLanguage) {
     const struct { int page, tab; bool empty; } cases[] = {
         {Page::MyTasks, -1, false},      {Page::Animals, -1, true},       {Page::Salting, -1, false},
         {Page::Convert, -1, false},
-        {Page::Faq, -1, false},          {Page::Info, -1, false},         {Page::Settings, SettingsTab::Nimbo, true},
+        {Page::Faq, -1, false},          {Page::Info, -1, false},         {Page::Settings, SettingsTab::Nimbo, false},
         {Page::Settings, SettingsTab::Tanks, false}, {Page::Settings, SettingsTab::Targets, false},
         {Page::Settings, SettingsTab::Backup, false}, {Page::Settings, SettingsTab::MySalts, false},
         {Page::Settings, SettingsTab::WebUpdate, false},

@@ -25,6 +25,7 @@
 #include "core/ui/TFDisclaimer.h"
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "online/NimboAccount.h"
 #include "RecordingServices.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
@@ -393,7 +394,16 @@ TEST_F(Wizard, ClosingBeforeTheEndSavesNothing) {
     EXPECT_FALSE(form.State.StartupDone);
 }
 
+// A machine without a connection: the system says so and the probe host is not reachable.
+class NoNetwork : public INetworkState {
+public:
+    TSystemReach Reach() override { return TSystemReach::NotConnected; }
+    TConnectionKinds Kinds() override { return {}; }
+};
+
 TEST_F(Wizard, TheAccountRoutesReportThatTheServiceCannotBeReached) {
+    form.Account->SetNetwork(std::make_unique<NoNetwork>());
+    answer = mrOk;
     toTakeOver();
     wizard->RGStartup02_KorviID->setItemIndex(0);
     // The takeover button waits for an e-mail address and a password of two characters.
@@ -408,9 +418,11 @@ TEST_F(Wizard, TheAccountRoutesReportThatTheServiceCannotBeReached) {
     EXPECT_EQ(wizard->BtnLoginNimbo_Startup02->text(), UiText(1883).toUpper());
     wizard->BtnLoginNimbo_Startup02->click();
     wizard->BtnStartup02ForgotPW->click();
-    ASSERT_EQ(messages.size(), 2u);
+    // The reset asks first; its request cannot reach the service.
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], UiText(1925));
-    EXPECT_TRUE(messages[1].startsWith(UiText(714)));
+    EXPECT_EQ(messages[1], UiText(712));
+    EXPECT_TRUE(messages[2].startsWith(UiText(714) + QStringLiteral("Error encountered during GET: "))) << messages[2].toStdString();
 
     // The registration: the repeat field comes with the first password; equal passwords only.
     wizard->RGStartup02_KorviID->setItemIndex(2);
@@ -426,7 +438,7 @@ TEST_F(Wizard, TheAccountRoutesReportThatTheServiceCannotBeReached) {
     ASSERT_TRUE(wizard->BtnRegisterNimbo_Startup02->isEnabled());
     wizard->BtnRegisterNimbo_Startup02->click();
     EXPECT_TRUE(shown(wizard->LStartup2_ErrorMsg));
-    EXPECT_EQ(wizard->LStartup2_ErrorMsg->text(), UiText(1925));
+    EXPECT_EQ(wizard->LStartup2_ErrorMsg->text(), UiText(616));
     EXPECT_EQ(page(), Page::WizardTakeOver);
     EXPECT_TRUE(form.IsFirstStart);
     EXPECT_TRUE(calls.empty());

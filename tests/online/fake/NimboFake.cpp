@@ -337,7 +337,11 @@ void NimboFake::routeService() {
             case Fault::DateNull: j["date"] = "null"; break;
             case Fault::NoDate: j.erase("date"); break;
             case Fault::DateUnreadable: j["date"] = "2024-13-45 99:00:00"; break;
-            case Fault::EmptyResponse: j["response"] = ""; break;
+            case Fault::EmptyResponse:
+                // The login's answer lies in "return".
+                if (j.contains("return")) j["return"]["response"] = "";
+                else j["response"] = "";
+                break;
             case Fault::LowerCaseOk: j["response"] = "ok"; break;
             case Fault::InfoNewerNoBlank: j["info"] = "neweravailable"; break;
             default: break;

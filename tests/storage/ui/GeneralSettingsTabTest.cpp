@@ -108,9 +108,10 @@ TEST_F(GeneralTab, TheCurrencyStartsWithTheSystemsOwnAndIsTheAnimalFormsChoice) 
 }
 
 TEST_F(GeneralTab, TheDisplayAndWindowSettingsAreHidden) {
-    for (QWidget* w : std::initializer_list<QWidget*>{tab().RGChangeDPISettings, tab().CBCorrectOffScreen, tab().CBCorrectOffDesktop,
-                                                      tab().BtnNWCheck1, tab().BtnNWCheck2})
+    for (QWidget* w : std::initializer_list<QWidget*>{tab().RGChangeDPISettings, tab().CBCorrectOffScreen, tab().CBCorrectOffDesktop})
         EXPECT_FALSE(shown(w)) << w->objectName().toStdString();
+    // The two network checks are the account tab's and show.
+    for (QWidget* w : std::initializer_list<QWidget*>{tab().BtnNWCheck1, tab().BtnNWCheck2}) EXPECT_TRUE(shown(w)) << w->objectName().toStdString();
     EXPECT_TRUE(tab().CBCorrectOffScreen->isChecked());
     EXPECT_TRUE(tab().CBCorrectOffDesktop->isChecked());
     EXPECT_EQ(tab().BtnNWCheck1->text(), QStringLiteral("Network-Check 1"));

@@ -1,0 +1,358 @@
+#include "online/NimboAccount.h"
+
+#include <QUrlQuery>
+
+#include "core/AppState.h"
+#include "core/BusyHook.h"
+#include "core/Texts.h"
+#include "i18n/TextTable.h"
+#include "online/Endpoints.h"
+#include "online/HttpClient.h"
+#include "online/NimboJson.h"
+#include "storage/AnimalFiles.h"
+#include "storage/DocuPicFile.h"
+#include "storage/MeasurementFile.h"
+#include "storage/SettingsModel.h"
+
+namespace {
+constexpr int kProbeTimeoutMs = 2000;
+constexpr int kMinIdForLogin = 7;
+constexpr int kRowNoInternet = 880, kRowNotEmail = 715, kRowNoPassword = 718, kRowAccountExisted = 725;
+constexpr int kRowLocale = 720, kRowDeletionSubject = 742, kRowDeletionBody = 743;
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kPostFailed = QStringLiteral("Error encountered during POST: ");
+const QString kGetFailed = QStringLiteral("Error encountered during GET: ");
+const QString kRegistrationError = QStringLiteral("Error processing Nimbo registration");
+
+// The moment the since-stamps go back to: every record is newer.
+TDateTime StampsResetValue() { return EncodeDateTime(1970, 1, 1, 0, 0, 0, 1); }
+
+QString ProbeLine(int n, const QString& host, int port) {
+    int ms = 0;
+    const bool ok = TcpProbe(host, port, kProbeTimeoutMs, &ms);
+    return QStringLiteral("Internet-Check-%1 (").arg(n) + host + QStringLiteral(",") + QString::number(port) + QStringLiteral(",") +
+           QString::number(ms) + QStringLiteral("[ms]):= ") + (ok ? QStringLiteral(" OK") : QStringLiteral(" NOT OK"));
+}
+} // namespace
+
+QString NimboPathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("@"))); }
+
+TNimboAccount::TNimboAccount(AppState& state, TSettingsModel& settings, std::unique_ptr<INetworkState> network)
+    : Transport(state.Connection), state_(state), settings_(settings), network_(std::move(network)) {
+    if (!network_) network_ = std::make_unique<TSystemNetworkState>();
+}
+
+void TNimboAccount::message(const QString& text, bool warning) const {
+    if (Message && !text.isEmpty()) Message(text, warning);
+}
+
+bool TNimboAccount::NimboLoggedIn() { return state_.Connection.LoggedIn; }
+bool TNimboAccount::BasicDataAvailable() { return state_.Connection.BasicDataAvailable; }
+
+QString TNimboAccount::LocaleCode() { return UiText(kRowLocale); }
+QString TNimboAccount::VersionText() const { return QStringLiteral("Orlo Calculator Windows (V") + state_.OwnVersionText + QStringLiteral(")"); }
+
+QString TNimboAccount::AccountUser() const { return settings_.ENimboUsername; }
+
+QString TNimboAccount::AccountPassword() const {
+    TProtectedValue& p = settings_.ENimboPassword;
+    if (p.known) return p.value;
+    return settings_.RevealPassword ? settings_.RevealPassword(p) : QString();
+}
+
+// ---- The connection ------------------------------------------------------------------------
+
+void TNimboAccount::CheckConnectionStatus(bool DLcheck, bool NimboCheck, bool SyncTanksIntoNimbo) {
+    TConnectionState& c = state_.Connection;
+    {
+        BusyHookScope busy;
+        const EndpointSettings& e = Endpoints();
+        c.InternetConnected = network_->Reach() == TSystemReach::Connected ||
+                              TcpProbe(e.ProbeHost, EndpointPort(e.ProbePort, 80), kProbeTimeoutMs);
+        if (!c.InternetConnected) {
+            c.LoggedIn = c.BasicDataAvailable = c.ServiceAnswers = false;
+        } else {
+            if (DLcheck) {
+                const QUrl check(ServerCheckUrl());
+                c.ServerCheckPassed = !IsPlaceholderUrl(check) && HttpClient::Instance().Get(check).ok;
+            }
+            if (NimboCheck && c.UseNimboStorage) {
+                const int r = Login2Nimbo(AccountUser(), AccountPassword(), LocaleCode(), VersionText(), true);
+                if (r == NimboLogin::Refused) {
+                    c.LoggedIn = c.BasicDataAvailable = false;
+                    c.ServiceAnswers = true;
+                } else if (r == NimboLogin::RequestFailed || r == NimboLogin::NoInternet) {
+                    c.LoggedIn = c.BasicDataAvailable = c.ServiceAnswers = false;
+                } else if (r == NimboLogin::AlreadyLoggedIn || r == NimboLogin::LoggedIn) {
+                    c.LoggedIn = c.BasicDataAvailable = c.ServiceAnswers = true;
+                    if (r == NimboLogin::LoggedIn && SyncTanksIntoNimbo) Sychronize_tanks_2Nimbo(false);
+                }
+            } else if (NimboCheck) {
+                // Local storage: a login with an account no service holds tells whether the
+                // service answers at all.
+                const int r = Login2Nimbo(e.ProbeLoginUser, e.ProbeLoginPassword, LocaleCode(), VersionText(), true);
+                c.ServiceAnswers = r == NimboLogin::Refused;
+                c.LoggedIn = c.BasicDataAvailable = false;
+            }
+        }
+    }
+    PaintConnectionStatus();
+}
+
+// ---- Requests ------------------------------------------------------------------------------
+
+QByteArray TNimboAccount::accountBody(const QString& user, const QString& password, const QString& locale,
+                                      const QString& version) const {
+    return TNimboJsonWriter()
+        .Integer("UID", 1)
+        .Text("activeversion", version)
+        .Text("locale", locale)
+        .Text("password", password)
+        .Text("username", user)
+        .Body();
+}
+
+bool TNimboAccount::post(const QString& path, const QString& user, const QString& password, const QByteArray& body, QByteArray* reply,
+                         QString* failure) const {
+    HttpRequest r;
+    r.method = "POST";
+    r.url = QUrl(Transport.NimboServerRoot + path);
+    r.body = body;
+    r.contentType = "application/json";
+    r.basicAuth = true;
+    r.user = user;
+    r.password = password;
+    r.busyCursor = true;
+    const HttpReply answer = HttpClient::Instance().Send(r);
+    r.body.fill('\0');
+    r.password.fill(QChar(0));
+    if (!answer.ok) {
+        *failure = answer.errorText;
+        return false;
+    }
+    *reply = answer.body;
+    return true;
+}
+
+int TNimboAccount::Login2Nimbo(const QString& aUsername, const QString& aPassword, const QString& aLocale, const QString& anActiveVersion,
+                               bool IsSilentMode) {
+    TConnectionState& c = state_.Connection;
+    if (c.NimboLoginDone) {
+        c.LoggedIn = true;
+        return NimboLogin::AlreadyLoggedIn;
+    }
+    if (!c.InternetConnected) {
+        c.LoggedIn = false;
+        return NimboLogin::NoInternet;
+    }
+    QByteArray body = accountBody(aUsername, aPassword, aLocale, anActiveVersion);
+    QByteArray replyText;
+    QString failure;
+    const bool sent = post(QStringLiteral("users/login.json"), aUsername, aPassword, body, &replyText, &failure);
+    body.fill('\0');
+    if (!sent) {
+        const QString text = kPostFailed + failure;
+        if (!IsSilentMode) message(text, true);
+        Transport.NimboLastError = text;
+        c.LoggedIn = false;
+        return NimboLogin::RequestFailed;
+    }
+    const TNimboObject reply = TNimboObject(QString::fromUtf8(replyText)).Member("return");
+    const QString response = reply.Text("response").trimmed().toUpper();
+    if (response == QLatin1String("OK")) {
+        c.LoggedIn = true;
+        c.Login = {reply.Text("id").trimmed(), aUsername, aPassword};
+        return NimboLogin::LoggedIn;
+    }
+    c.LoggedIn = false;
+    c.Login = {};
+    Transport.NimboLastError = reply.Member("errortext").Text("login").trimmed();
+    if (!IsSilentMode) message(Transport.NimboLastError, true);
+    return response.isEmpty() ? NimboLogin::NoResponse : NimboLogin::Refused;
+}
+
+int TNimboAccount::Register4Nimbo(const QString& aUsername, const QString& aPassword, const QString& aLocale,
+                                  const QString& anActiveVersion, bool IsSilentMode) {
+    state_.Connection.LoggedIn = false;
+    const QString user = aUsername.trimmed(), password = aPassword.trimmed();
+    QByteArray body = accountBody(user, password, aLocale, anActiveVersion);
+    QByteArray replyText;
+    QString failure;
+    // The user name is one segment of the path; the password travels only in the body and the
+    // authentication header.
+    const bool sent = post(QStringLiteral("users/add/") + NimboPathSegment(user) + QStringLiteral(".json"), user, password, body,
+                           &replyText, &failure);
+    body.fill('\0');
+    if (!sent) {
+        Transport.NimboLastError = kPostFailed + failure;
+        if (!IsSilentMode) message(Transport.NimboLastError, true);
+        return 0;
+    }
+    // The service answered the registration (whatever it says).
+    state_.Connection.ServiceAnswers = true;
+    const TNimboObject reply(QString::fromUtf8(replyText));
+    if (reply.Text("response").trimmed().toUpper() == QLatin1String("OK")) {
+        RegisteredUserName = reply.Text("username").trimmed();
+        settings_.ENimboUsername = RegisteredUserName;
+        Q_EMIT accountUserChanged();
+        return 1;
+    }
+    int result = 0;
+    const TNimboObject errors = reply.Member("errortext");
+    if (const QString t = errors.Text("username").trimmed(); !t.isEmpty()) {
+        Transport.NimboLastError = kRegistrationError + kCrLf + QStringLiteral("[problem with username]!") + kCrLf + t;
+        result = -1;
+    }
+    if (const QString t = errors.Text("password").trimmed(); !t.isEmpty()) {
+        Transport.NimboLastError = kRegistrationError + kCrLf + QStringLiteral("[incorrectpassword]!") + kCrLf + t;
+        result = -2;
+    }
+    if (!IsSilentMode) message(Transport.NimboLastError, true);
+    return result;
+}
+
+int TNimboAccount::RegisterNewCloudAcount(const QString& NimboID, const QString& Password, bool IsSilent) {
+    const QString id = NimboID.trimmed(), password = Password.trimmed();
+    const auto refuse = [&](int row, int result) {
+        if (!IsSilent) message(UiText(row), true);
+        PaintConnectionStatus();
+        return result;
+    };
+    if (!state_.Connection.InternetConnected) return refuse(kRowNoInternet, -1);
+    if (!IsEmailPattern(id)) return refuse(kRowNotEmail, -2);
+    if (password.isEmpty()) return refuse(kRowNoPassword, -3);
+    const int login = Login2Nimbo(id, password, LocaleCode(), VersionText(), true);
+    if (login == NimboLogin::AlreadyLoggedIn || login == NimboLogin::LoggedIn) {
+        if (!IsSilent) message(UiText(kRowAccountExisted), false);
+        return 1;
+    }
+    switch (Register4Nimbo(id, password, LocaleCode(), VersionText(), true)) {
+    case 1: return 0;
+    case -1: return -5;
+    case -2: return -6;
+    default: return -4;
+    }
+}
+
+int TNimboAccount::ResetNimboPW(const QString& NimboUsername) {
+    ResetMessage.clear();
+    const QString id = NimboUsername.trimmed();
+    if (!CheckIfEMailAdress(id)) return -1;
+    HttpRequest r;
+    r.url = QUrl(Transport.NimboServerRoot + QStringLiteral("users/forgot/") + NimboPathSegment(id) + QStringLiteral(".json"));
+    r.contentType = "application/json";
+    r.basicAuth = true;
+    r.user = id;
+    r.busyCursor = true;
+    const HttpReply answer = HttpClient::Instance().Send(r);
+    if (!answer.ok) {
+        // The request did not reach the service: nothing was reset.
+        ResetMessage = kGetFailed + answer.errorText;
+        return -2;
+    }
+    const TNimboObject reply(QString::fromUtf8(answer.body));
+    // The service nests the answer in "response"; a flat answer reads the same.
+    const TNimboObject inner = reply.Member("response").IsObject() ? reply.Member("response") : reply;
+    if (inner.Text("response").trimmed().toUpper() == QLatin1String("ERROR")) {
+        ResetMessage = inner.Text("message");
+        return -2;
+    }
+    return 0;
+}
+
+// ---- The handlers' model parts -------------------------------------------------------------
+
+int TNimboAccount::ExplicitLogin() {
+    TConnectionState& c = state_.Connection;
+    const int r = Login2Nimbo(AccountUser(), AccountPassword(), LocaleCode(), VersionText(), true);
+    if (r != NimboLogin::LoggedIn && r != NimboLogin::AlreadyLoggedIn) {
+        c.LoggedIn = c.BasicDataAvailable = false;
+        return r;
+    }
+    c.NimboLoginDone = true;
+    if (SaveIniFile) SaveIniFile();
+    c.LoggedIn = true;
+    c.BasicDataAvailable = AddAllNimboTanks2LocalTanks(false);
+    return r;
+}
+
+void TNimboAccount::SwitchStorageToLocal() {
+    TConnectionState& c = state_.Connection;
+    SaveIniAndSychronize_tanks_2Nimbo(true);
+    SaveMeasurementsAndSynchronizeWithNimbo(state_, *this);
+    SaveDocuPicsAndSynchronizeWithNimbo(state_, *this);
+    SaveAnimalsAndSynchronizeWithNimbo(state_, *this);
+    c.LoggedIn = false;
+    // Local storage needs no login: a later connection check must not find an explicit one.
+    c.NimboLoginDone = false;
+    c.BasicDataAvailable = false;
+    c.Login = {};
+    const TDateTime reset = StampsResetValue();
+    settings_.NimboTankStamp = reset;
+    for (auto& kind : settings_.NimboStamps) kind.fill(reset);
+    for (TNimboStamps& s : state_.NimboStamps) s = {reset, reset, reset, reset, reset};
+}
+
+int TNimboAccount::SwitchStorageToNimbo() {
+    TConnectionState& c = state_.Connection;
+    state_.NimboDataMerged = false;
+    c.NimboLoginDone = false;
+    const QString user = AccountUser();
+    if (user.size() < kMinIdForLogin) return kNoLoginTried;
+    const QString password = AccountPassword();
+    if (password.isEmpty()) return kNoLoginTried;
+    const int r = Login2Nimbo(user, password, LocaleCode(), VersionText(), true);
+    if (r < 0) {
+        c.NimboLoginDone = c.LoggedIn = c.BasicDataAvailable = false;
+        return r;
+    }
+    c.NimboLoginDone = true;
+    c.LoggedIn = true;
+    c.BasicDataAvailable = AddAllNimboTanks2LocalTanks(false);
+    return r;
+}
+
+void TNimboAccount::LogOut() {
+    TConnectionState& c = state_.Connection;
+    c.LoggedIn = false;
+    c.BasicDataAvailable = false;
+    // The log-out sticks: no explicit login, no credentials and local storage, so that the next
+    // connection check neither answers "already logged in" nor logs in silently.
+    c.NimboLoginDone = false;
+    c.Login = {};
+    c.UseNimboStorage = false;
+    settings_.RGSaveDataIn = 0;
+}
+
+// ---- Mail and diagnostics ------------------------------------------------------------------
+
+QUrl TNimboAccount::AccountDeletionUrl(const QString& NimboID) {
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(Endpoints().AccountDeletionMail);
+    QUrlQuery query;
+    // Every value fully encoded: an identifier cannot add a header or a second value.
+    const auto encoded = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
+    query.addQueryItem(QStringLiteral("subject"), encoded(UiText(kRowDeletionSubject)));
+    query.addQueryItem(QStringLiteral("Body"), encoded(UiText(kRowDeletionBody) + NimboID));
+    url.setQuery(query);
+    return url;
+}
+
+QString TNimboAccount::NetworkCheck1Text() {
+    const TConnectionKinds k = network_->Kinds();
+    const std::pair<const char*, bool> lines[] = {
+        {"INTERNET_CONNECTION_CONFIGURED", k.Configured}, {"Internet_Connection_LAN", k.Lan},
+        {"Internet_Connection_MODEM", k.Modem},           {"Internet_Connection_Proxy", k.Proxy},
+        {"INTERNET_CONNECTION_OFFLINE", k.Offline},
+    };
+    QString text;
+    for (const auto& [name, ok] : lines)
+        text += QString::fromLatin1(name) + (ok ? QStringLiteral(" :OK") : QStringLiteral(" :NOT OK")) + kCrLf;
+    return text;
+}
+
+QString TNimboAccount::NetworkCheck2Text() {
+    const EndpointSettings& e = Endpoints();
+    return ProbeLine(1, QUrl(e.MakerSiteRoot).host(), 80) + kCrLf + kCrLf + ProbeLine(2, e.ProbeHost, EndpointPort(e.ProbePort, 80));
+}

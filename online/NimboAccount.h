@@ -1,0 +1,141 @@
+#pragma once
+// The user's account on the sync service and the connection state that gates every data request:
+// the check of the internet connection, the maker's server and the service, the login, the
+// registration, the password reset, the storage-mode switch and the log-out. It owns the
+// service transport and is the program's TankSyncServices; the tank, measurement and picture
+// synchronisation fill the hooks it leaves virtual.
+//
+// Model code: messages go out through Message, the connection display through connectionChanged.
+// The password of the account is read from the secret store only when a login needs it; it is
+// kept in the login record for the requests of this run and never logged.
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "online/NetworkState.h"
+#include "online/NimboTransport.h"
+#include "storage/TankSyncServices.h"
+
+struct AppState;
+struct TSettingsModel;
+
+// Result codes of the account operations.
+namespace NimboLogin {
+enum : int { LoggedIn = 1, AlreadyLoggedIn = 0, NoInternet = -1, RequestFailed = -2, Refused = -3, NoResponse = -4 };
+}
+
+class TNimboAccount : public QObject, public TankSyncServices {
+    Q_OBJECT
+public:
+    TNimboAccount(AppState& state, TSettingsModel& settings, std::unique_ptr<INetworkState> network = nullptr);
+
+    TNimboTransport Transport;
+
+    // A message for the user (warning: a warning box, else an information box).
+    std::function<void(const QString& text, bool warning)> Message;
+    // Writes the settings file.
+    std::function<void()> SaveIniFile;
+
+    // ---- The connection ----
+    // The six steps: the internet connection (the system's state, else the TCP probe), with
+    // DLcheck the server check file, with NimboCheck the silent login (storage mode Nimbo) or the
+    // probe login (local), with SyncTanksIntoNimbo after a fresh login the upload of the changed
+    // tanks; then the display is repainted.
+    void CheckConnectionStatus(bool DLcheck, bool NimboCheck, bool SyncTanksIntoNimbo);
+    // Tells the pages that show the connection state to paint it (PaintConnectionStatus).
+    void PaintConnectionStatus() { Q_EMIT connectionChanged(); }
+
+    // ---- The account ----
+    // 1 logged in, 0 already logged in by an explicit login of this run (no request), -1 no
+    // internet, -2 the request failed, -3 refused, -4 no response text. The Basic credentials
+    // are the login's own.
+    int Login2Nimbo(const QString& aUsername, const QString& aPassword, const QString& aLocale, const QString& anActiveVersion,
+                    bool IsSilentMode);
+    // 1 registered, 0 the request failed or the service gave neither "OK" nor an error text,
+    // -1 the user name was refused, -2 the password was refused.
+    int Register4Nimbo(const QString& aUsername, const QString& aPassword, const QString& aLocale, const QString& anActiveVersion,
+                       bool IsSilentMode);
+    // 0 registered, 1 the account existed and the login succeeded, -1 no internet, -2 no e-mail
+    // address, -3 no password, -4 the registration failed, -5 user name refused, -6 password refused.
+    int RegisterNewCloudAcount(const QString& NimboID, const QString& Password, bool IsSilent);
+    // Asks the service to mail reset instructions: 0 requested, -1 the identifier is no e-mail
+    // address (no request), -2 the service reported an error or the request failed (ResetMessage
+    // holds its text).
+    int ResetNimboPW(const QString& NimboUsername);
+    QString ResetMessage;
+    // The user name the service confirmed at the last registration.
+    QString RegisteredUserName;
+
+    // The explicit login of the settings tab and the wizard (after the checks of the caller):
+    // the login with the account of the settings model; on success NimboLoginDone, the settings
+    // file written, the tank list merged. The login's result.
+    int ExplicitLogin();
+    // The storage switch to local: pending uploads first, then logged out, the since-stamps of
+    // every tank and the tank stamp reset so that the next login fetches everything again.
+    void SwitchStorageToLocal();
+    // The storage switch to the service: a silent login with the account of the settings model
+    // when the identifier has at least 7 characters and a password is given. The login's result,
+    // or kNoLoginTried.
+    static constexpr int kNoLoginTried = -1000;
+    int SwitchStorageToNimbo();
+    // Log-out: not logged in, storage local, the explicit login and the login record forgotten,
+    // so that no later connection check logs in again.
+    void LogOut();
+
+    // The account of the settings model: the identifier, and the password (asked of the secret
+    // store the first time a login needs it).
+    QString AccountUser() const;
+    QString AccountPassword() const;
+    // The locale code of the current language and the version text sent with login and registration.
+    static QString LocaleCode();
+    QString VersionText() const;
+
+    // The mail to the operator asking to delete the account of NimboID.
+    static QUrl AccountDeletionUrl(const QString& NimboID);
+    // The texts of the two network checks.
+    QString NetworkCheck1Text();
+    static QString NetworkCheck2Text();
+
+    // ---- TankSyncServices ----
+    bool NimboLoggedIn() override;
+    void CheckConnectionStatus() override { CheckConnectionStatus(true, true, false); }
+    bool BasicDataAvailable() override;
+
+    // ---- What the tank and measurement synchronisation fill ----
+    // Uploads the changed tanks (AddNimboTanks: then merges the account's tanks into the list).
+    virtual void Sychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {}
+    // Merges the account's tank list into the local one; true when the service's list was read.
+    virtual bool AddAllNimboTanks2LocalTanks(bool /*Silent*/) { return false; }
+    // Loads and merges every service record of the current tank.
+    virtual void LoadAndMergeAllNimboData() {}
+    // Uploads the changed tanks (and merges the account's with true), then writes the settings.
+    virtual void SaveIniAndSychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {
+        if (SaveIniFile) SaveIniFile();
+    }
+
+    INetworkState& Network() { return *network_; }
+    void SetNetwork(std::unique_ptr<INetworkState> network) {
+        if (network) network_ = std::move(network);
+    }
+
+Q_SIGNALS:
+    // The connection state changed: the status pictures and the account controls are painted anew.
+    void connectionChanged();
+    // The service gave the account's identifier anew (registration): the settings tab shows it.
+    void accountUserChanged();
+
+private:
+    void message(const QString& text, bool warning) const;
+    // Posts body to root + path with Basic credentials; the reply, or its failure's text.
+    bool post(const QString& path, const QString& user, const QString& password, const QByteArray& body, QByteArray* reply,
+              QString* failure) const;
+    QByteArray accountBody(const QString& user, const QString& password, const QString& locale, const QString& version) const;
+    AppState& state_;
+    TSettingsModel& settings_;
+    std::unique_ptr<INetworkState> network_;
+};
+
+// A text as one path segment: percent-encoded UTF-8, "@" and the unreserved characters kept.
+QString NimboPathSegment(const QString& text);
