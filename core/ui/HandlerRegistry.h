@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <utility>
@@ -88,6 +89,31 @@ private:
     // Holds are counted: a run of the handlers may start another (a page made late).
     mutable int holds_ = 0;
     mutable std::vector<QString> waiting_;
+};
+
+// Handlers of other pages that one operation runs one after the other by name, where the order
+// across pages is fixed (the reruns of a unit change). The names are declared for the names
+// check when the list is made, so a list lives at namespace scope.
+class THandlerSequence {
+public:
+    THandlerSequence(const char* where, std::vector<QString> names) : names_(std::move(names)) {
+        const TNameTable declared(TNameKind::Handler, where, names_);
+    }
+    THandlerSequence(const char* where, std::initializer_list<const char*> names)
+        : THandlerSequence(where, latin1(names)) {}
+    const std::vector<QString>& names() const { return names_; }
+    // Runs each handler in the list's order; a name nobody registered does nothing.
+    void run(const THandlerRegistry& registry) const {
+        for (const QString& name : names_) registry.run(name);
+    }
+
+private:
+    static std::vector<QString> latin1(std::initializer_list<const char*> names) {
+        std::vector<QString> out;
+        for (const char* n : names) out.push_back(QString::fromLatin1(n));
+        return out;
+    }
+    std::vector<QString> names_;
 };
 
 // Holds the refreshes of a registry for its lifetime (THandlerRegistry::setRefresh).

@@ -361,7 +361,6 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
         {"Change2MyTank", &TanksTab::Change2MyTank},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    ctx_.Handlers.setHandler(QStringLiteral("SaveIniAndSychronize_tanks_2Nimbo"), [this] { SaveIniAndSychronize_tanks_2Nimbo(false); });
 
     TankDataNimbo2GUI(ctx_, -1);
     PaintMyTanksGUI();

@@ -99,7 +99,7 @@ public:
     // Shows the texts of the current language.
     void PaintTexts();
     void AddATank(const QString& aTankName, double aTankVol, double aTankWWVol, int TI);
-    void ImgTankAddClick();
+    void ImgTankAddClick() override;
     void LTanksNameClick();
     void DeleteSelectedTank();
     void ImgTankDeleteClick() { DeleteSelectedTank(); }
@@ -114,7 +114,7 @@ public:
     void ImgTankImageAddClick();
     void ImgTankImageDeleteClick();
     // The jump from a calculator page's volume to the tank sheet.
-    void Change2MyTank();
+    void Change2MyTank() override;
     // The jump from the salting page's tap-water line to the top-off water.
     void showTapWater() override;
     void changeToTank(int TI) override {
@@ -124,7 +124,7 @@ public:
     void paintAddTankButtons(bool TanksSaved) override { PaintAddTankButtons(TanksSaved); }
     void paintBtnAddTankNimbo() override { PaintBtnAddTankNimbo(); }
     // Uploads the changed tanks when logged in, then saves the settings file.
-    void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks);
+    void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) override;
     // The tank names in chooser order.
     QStringList TankNames() const;
     // Fills the chooser from the TankCount slots and selects tank `selected` (the first when that

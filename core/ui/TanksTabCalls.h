@@ -11,4 +11,11 @@ public:
     virtual void changeToTank(int TI) = 0;
     virtual void paintAddTankButtons(bool TanksSaved) = 0;
     virtual void paintBtnAddTankNimbo() = 0;
+    // The jump from a calculator page's tank volume: the tab is shown with the chosen tank.
+    virtual void Change2MyTank() = 0;
+    // A new tank: its form, and the tank added when confirmed.
+    virtual void ImgTankAddClick() = 0;
+    // The changed tanks uploaded when logged in (with AddNimboTanks also those the service lacks),
+    // then the settings file saved.
+    virtual void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) = 0;
 };

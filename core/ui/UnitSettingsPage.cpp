@@ -23,13 +23,42 @@ namespace {
 constexpr int kStepUnits = 200;
 // The settings' unit values go onto the pages before any value shown in those units.
 constexpr int kStepApplyUnits = 50;
+// The paint stage: the alkalinity unit right after the salting page's input format (40), with the
+// chart's painting held as there.
+constexpr int kPaintAlkalinityUnit = 41;
 
-const TNameTable kRerunHandlers(TNameKind::Handler, "the unit settings",
-    {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange", "FourZoneModell",
-     "BallingLiqClearCalc", "Clear4ZoneDisplay", "UpdateWPGridUnits", "RGInputFormatSalinityClick", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI",
-     "RePaint4ZoneDiagram", "PaintBallingAlkalinityControls", "SECanSizeCaChange", "SECanSizeAlkChange",
-     "SECanSizeMgChange", "SECanSizeSaltChange", "SECanSizeSepTraceChange", "SECanSizeCaFractChange",
-     "SECanSizeAlkFractChange", "SECanSizeMgFractChange", "SECanSizeSaltFractChange", "SECanSizeSepTraceFractChange"});
+// The container-size handlers of one unit's five editors.
+std::vector<QString> containerSizeHandlers(const char* const (&editors)[5]) {
+    std::vector<QString> out;
+    for (const char* e : editors) out.push_back(QString::fromLatin1(e) + QStringLiteral("Change"));
+    return out;
+}
+// What each change reruns on the other pages, in its order. The recipe and the nitrate/phosphate
+// reduction in the new units, the unit pass, the four-zone model, the cleared liquid results:
+const THandlerSequence kAfterUnitSystem("the unit settings",
+                                        {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange",
+                                         "UpdateUnits", "FourZoneModell", "BallingLiqClearCalc"});
+// The unit pass, then the recipe and the reduction page in the new dosing units.
+const THandlerSequence kAfterDosingUnit("the unit settings", {"UpdateUnits", "ComboR_CAMRecipeTypeChange",
+                                                              "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"});
+// The unit pass, the measurement grid and the documentation panes, the four-zone chart and model,
+// the Balling alkalinity editors.
+const THandlerSequence kAfterAlkalinityUnit("the unit settings", {"UpdateUnits", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI",
+                                                                  "RePaint4ZoneDiagram", "FourZoneModell",
+                                                                  "PaintBallingAlkalinityControls"});
+const THandlerSequence kUnitPass("the unit settings", {"UpdateUnits"});
+// Within the unit pass: the container sizes of the dosing unit shown, then the one-off display
+// emptied, the liquid results cleared, the millilitre sizes again, the grid's unit row and the
+// salinity input format.
+const THandlerSequence kMlContainerSizeHandlers("the unit settings", containerSizeHandlers(kMlContainerSizes));
+const THandlerSequence kFlOzContainerSizeHandlers("the unit settings", containerSizeHandlers(kFlOzContainerSizes));
+const THandlerSequence kUnitPassEnd("the unit settings", [] {
+    std::vector<QString> names{QStringLiteral("Clear4ZoneDisplay"), QStringLiteral("BallingLiqClearCalc")};
+    for (const QString& n : containerSizeHandlers(kMlContainerSizes)) names.push_back(n);
+    names.push_back(QStringLiteral("UpdateWPGridUnits"));
+    names.push_back(QStringLiteral("RGInputFormatSalinityClick"));
+    return names;
+}());
 } // namespace
 
 UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
@@ -63,6 +92,11 @@ UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, QWidget* tab) : QObject(ta
         m.RB_US_Units = RB_US_Units->isChecked();
         m.CInputAlkalinity = CInputAlkalinity->ItemIndex();
         m.CBUnitySystemBalLiq = CBUnitySystemBalLiq->ItemIndex();
+    });
+    steps.PaintStage.add(kPaintAlkalinityUnit, [this] {
+        ctx_.State.ChartPaintSuspended = true;
+        CInputAlkalinityChange();
+        ctx_.State.ChartPaintSuspended = false;
     });
     steps.ApplySettings.add(kStepApplyUnits, [this](const TSettingsModel& m) {
         // The lists first: selecting in code runs no handler.
@@ -150,21 +184,15 @@ void UnitSettingsPage::RB_US_UnitsClick() { unitSystemClick(2); }
 void UnitSettingsPage::unitSystemClick(int system) {
     ctx_.State.Units.System = system;
     ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
-    for (const char* n : {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"})
-        ctx_.Handlers.run(QString::fromLatin1(n));
-    ctx_.Handlers.run(QStringLiteral("UpdateUnits"));
-    ctx_.Handlers.run(QStringLiteral("FourZoneModell"));
-    // The other button of the pair was unchecked by checking this one.
-    ctx_.Handlers.run(QStringLiteral("BallingLiqClearCalc"));
+    // The other button of the pair was unchecked by checking this one, before the liquid results
+    // are cleared.
+    kAfterUnitSystem.run(ctx_.Handlers);
     MarkCurrentTankChanged(ctx_);
 }
 
 void UnitSettingsPage::CBUnitySystemBalLiqChange() {
     ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(CBUnitySystemBalLiq->ItemIndex(), ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
-    ctx_.Handlers.run(QStringLiteral("UpdateUnits"));
-    // The recipe's amounts and the reduction page in the new dosing units.
-    for (const char* n : {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"})
-        ctx_.Handlers.run(QString::fromLatin1(n));
+    kAfterDosingUnit.run(ctx_.Handlers);
     MarkCurrentTankChanged(ctx_);
 }
 
@@ -174,14 +202,9 @@ void UnitSettingsPage::UpdateUnits() {
     // The pages built so far follow at once: their captions and shown fields, the volumes.
     Q_EMIT ctx_.Events.unitsChanged();
     ApplyUnitFields(root, ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
-    const auto runContainerHandlers = [this](const char* const (&names)[5]) {
-        for (const char* n : names) ctx_.Handlers.run(QString::fromLatin1(n) + QStringLiteral("Change"));
-    };
-    if (ctx_.State.Units.DosingVolume == 1) runContainerHandlers(kMlContainerSizes);
-    else if (ctx_.State.Units.DosingVolume == 2) runContainerHandlers(kFlOzContainerSizes);
-    for (const char* n : {"Clear4ZoneDisplay", "BallingLiqClearCalc"}) ctx_.Handlers.run(QString::fromLatin1(n));
-    runContainerHandlers(kMlContainerSizes);
-    for (const char* n : {"UpdateWPGridUnits", "RGInputFormatSalinityClick"}) ctx_.Handlers.run(QString::fromLatin1(n));
+    if (ctx_.State.Units.DosingVolume == 1) kMlContainerSizeHandlers.run(ctx_.Handlers);
+    else if (ctx_.State.Units.DosingVolume == 2) kFlOzContainerSizeHandlers.run(ctx_.Handlers);
+    kUnitPassEnd.run(ctx_.Handlers);
 }
 
 void UnitSettingsPage::CInputAlkalinityChange() {
@@ -194,10 +217,7 @@ void UnitSettingsPage::CInputAlkalinityChange() {
         ApplyAlkalinityUnit(root, ctx_.State.Units.Alkalinity);
     }
     // The pages show their editors of the unit as they follow the units.
-    ctx_.Handlers.run(QStringLiteral("UpdateUnits"));
-    for (const char* n : {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "RePaint4ZoneDiagram", "FourZoneModell",
-                          "PaintBallingAlkalinityControls"})
-        ctx_.Handlers.run(QString::fromLatin1(n));
+    kAfterAlkalinityUnit.run(ctx_.Handlers);
     MarkCurrentTankChanged(ctx_);
 }
 
@@ -210,7 +230,7 @@ void UnitSettingsPage::paintTank(TTAnkRec& t) {
         RB_US_Units->setChecked(true);
     }
     // The dosing-unit choice is a program setting (the settings file keeps it), not the tank's.
-    ctx_.Handlers.run(QStringLiteral("UpdateUnits"));
+    kUnitPass.run(ctx_.Handlers);
     const int alk = std::clamp(t.UsedMethodAlkMeasurement, 0, 2);
     CInputAlkalinity->setItemIndex(alk);
     // The editors and captions follow the list: a tank kept in another unit brings its unit.

@@ -23,6 +23,9 @@
 
 namespace {
 constexpr int kStepOwnSalts = 460;
+// The paint stage: the display after the salting page chose its salt (30) and before it shows it
+// (32); again, with the list's selection, before the salinities are shown (220).
+constexpr int kPaintOwnSalts = 31, kPaintOwnSaltsAgain = 219;
 
 TFloatSpinEdit* field(QWidget* parent, const char* name, int decimals, double step, double minimum, double maximum, double start) {
     auto* e = named(new TFloatSpinEdit(parent, decimals, step), name);
@@ -60,6 +63,11 @@ OwnSaltsTab::OwnSaltsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(c
         CBMysalts->setItemIndex(m.CBMysalts);
     });
     ctx_.Steps.CollectSettings.add(kStepOwnSalts, [this](TSettingsModel& m) { m.CBMysalts = CBMysalts->ItemIndex(); });
+    ctx_.Steps.PaintStage.add(kPaintOwnSalts, [this] { PaintMySaltDisplay(); });
+    ctx_.Steps.PaintStage.add(kPaintOwnSaltsAgain, [this] {
+        CBMysaltsChange();
+        PaintMySaltDisplay();
+    });
     PaintMySaltDisplay();
     SEMySaltSalfactChange();
 }

@@ -45,8 +45,10 @@ constexpr int kMaxCommentLength = 255;
 constexpr int kStepFormat = 250;
 constexpr int kStepReadings = 600;
 // The paint stage: the salt and the input format before the tank is made current (step 100),
-// the stored salt and the salinities after it.
-constexpr int kPaintSalt = 30, kPaintFormat = 40, kPaintStoredSalt = 180, kPaintSalinities = 220;
+// the stored salt and the salinities after it. The own-salt tab repaints between the choice of
+// the salt (30) and its display (32), and before the salinities (220); the alkalinity unit
+// follows the input format (41).
+constexpr int kPaintSalt = 30, kPaintSaltDisplay = 32, kPaintFormat = 40, kPaintStoredSalt = 180, kPaintSalinities = 220;
 constexpr int kStepSettings = 450;
 
 constexpr int kRowNoManufacturerData = 1499;
@@ -56,7 +58,7 @@ constexpr int kRowAt = 20, kRowAt25 = 149;
 
 // The handlers of other pages this page reruns.
 const TNameTable kRerunHandlers(TNameKind::Handler, "the salting page",
-    {"CBoxDocuGridDisplayChange", "PaintWPGridHeader", "CInputAlkalinityChange", "Change2MyTank", "PaintWPChart"});
+    {"CBoxDocuGridDisplayChange", "PaintWPGridHeader", "PaintWPChart"});
 // The rows of the top-off water's two kinds and of the line that names the one in use.
 constexpr int kRowPurifiedWater = 452, kRowTapWater = 453, kRowMadeOf = 1484;
 constexpr int kRowFreshWaterVolume = 1482, kRowSaltWaterVolume = 1462, kRowDesiredSaltWater = 1483;
@@ -410,13 +412,11 @@ void SaltingPage::registerSteps() {
     s.PaintStage.add(kPaintSalt, [this] {
         paintPictures();
         CBoxSalt.setItemIndex(CBoxSalt.SaltNr2ItemIndex(Choice.CurrentSaltNr, OwnSalts()));
-        ctx_.Handlers.run(QStringLiteral("PaintMySaltDisplay"));
-        UpdateDisplaySalting();
     });
+    s.PaintStage.add(kPaintSaltDisplay, [this] { UpdateDisplaySalting(); });
     s.PaintStage.add(kPaintFormat, [this] {
         ctx_.State.ChartPaintSuspended = true;
         RGInputFormatSalinityClick();
-        ctx_.Handlers.run(QStringLiteral("CInputAlkalinityChange"));
         ctx_.State.ChartPaintSuspended = false;
     });
     s.PaintStage.add(kPaintStoredSalt, [this] {
@@ -425,8 +425,6 @@ void SaltingPage::registerSteps() {
         CBoxSaltChange();
     });
     s.PaintStage.add(kPaintSalinities, [this] {
-        ctx_.Handlers.run(QStringLiteral("CBMysaltsChange"));
-        ctx_.Handlers.run(QStringLiteral("PaintMySaltDisplay"));
         UpdateDisplaySalting();
         SETanksTargetSalDensChange();
     });
@@ -1061,7 +1059,7 @@ void SaltingPage::LSalChangeCAMTargetClick() { ctx_.Host.targetsSheet().jumpToCa
 
 void SaltingPage::LTapwaterInfoClick() { ctx_.Host.tanksTab().showTapWater(); }
 
-void SaltingPage::LTankVolumeClick() { ctx_.Handlers.run(QStringLiteral("Change2MyTank")); }
+void SaltingPage::LTankVolumeClick() { ctx_.Host.tanksTab().Change2MyTank(); }
 
 // --- The forms ----------------------------------------------------------------------------------
 
@@ -1097,7 +1095,7 @@ void SaltingPage::PicSalzTypClick() {
     // A pick: the choice, the settings written and the tanks handed to the service.
     CBoxSalt.setItemIndex(item);
     CBoxSaltChange();
-    ctx_.Handlers.run(QStringLiteral("SaveIniAndSychronize_tanks_2Nimbo"));
+    ctx_.Host.tanksTab().SaveIniAndSychronize_tanks_2Nimbo(false);
     if (ctx_.Services.PaintConnectionStatus) ctx_.Services.PaintConnectionStatus();
 }
 

@@ -105,7 +105,7 @@ FIXED = {
 }
 
 LOG_LINE = re.compile(r"\b(qWarning|qDebug|qInfo|qCritical|qFatal|MeasureTickCount|fprintf|fputs|StageLog|"
-                      r"TNameTable|TNameRef)\b")
+                      r"TNameTable|TNameRef|THandlerSequence)\b")
 SHOWN_BY = re.compile(r"\b(setText|setTitle|setWindowTitle|setCaption|SetCaptionOf|setPlaceholderText|setToolTip|"
                       r"SetHint|MessageDlg|ShowMessage|Notify|ShowInfo|addItem|addItems|setItemText|setTabText|"
                       r"setItemCaption|setNameFilter|TLinkLabel|QLabel|QPushButton|QCheckBox|QRadioButton)\s*\(")
@@ -198,6 +198,7 @@ def self_test():
         "a date pattern": 'f->setText(FormatShownDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), t));',
         "an object name": 'auto* l = named(new QLabel(page), "LTapwaterCa");',
         "a name table": 'const TNameTable kNames(TNameKind::Control, "the tank sheet", {"LSWLiter"});',
+        "a handler list": 'const THandlerSequence kAfter("the unit settings", {"UpdateUnits", "FourZoneModell"});',
         "a comment": '// The folder cannot be created here.',
         "an include": '#include "core/ui/Dialogs.h"',
         "a fixed wording": 'ShowMessage(QStringLiteral("Error importing this line") + line);',

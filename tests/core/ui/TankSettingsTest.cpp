@@ -21,6 +21,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "salt/ui/OwnSaltsTab.h"
 #include "salt/ui/SalinityAssistant.h"
 #include "salt/ui/SaltingPage.h"
 #include "storage/SettingsModel.h"
@@ -562,4 +563,70 @@ TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
             EXPECT_NEAR(LinkedValue(next.TankSheet->SERelDensTemp), 20.0, 1e-9);
         },
         [](TForm1& next) { EXPECT_EQ(next.State.Units, TUnitChoice{}) << "a new window starts with the start values"; });
+}
+
+// What a unit change reruns on the other pages, in the order of the unit settings' steps: the
+// recipe and the reduction page in the new units, the unit pass (the container sizes of the
+// dosing unit shown, the one-off display emptied, the liquid results cleared, the millilitre
+// sizes again, the grid's unit row, the salinity input format), the four-zone model, the liquid
+// results cleared once more.
+TEST_F(TankSettings, UnitChangesRerunTheOtherPagesInTheirOrder) {
+    std::vector<QString> calls;
+    const std::vector<QString> recipe = {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"};
+    const std::vector<QString> ml = {"SECanSizeCaChange", "SECanSizeAlkChange", "SECanSizeMgChange", "SECanSizeSaltChange",
+                                     "SECanSizeSepTraceChange"};
+    const std::vector<QString> flOz = {"SECanSizeCaFractChange", "SECanSizeAlkFractChange", "SECanSizeMgFractChange",
+                                       "SECanSizeSaltFractChange", "SECanSizeSepTraceFractChange"};
+    const std::vector<QString> others = {"Clear4ZoneDisplay", "BallingLiqClearCalc", "UpdateWPGridUnits", "RGInputFormatSalinityClick",
+                                         "FourZoneModell", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "RePaint4ZoneDiagram",
+                                         "PaintBallingAlkalinityControls"};
+    for (const auto* list : {&recipe, &ml, &flOz, &others})
+        for (const QString& name : *list) form->Handlers.setHandler(name, [&calls, name] { calls.push_back(name); });
+    const auto join = [](std::initializer_list<std::vector<QString>> parts) {
+        std::vector<QString> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const auto unitPass = [&](const std::vector<QString>& shownSizes) {
+        return join({shownSizes, {"Clear4ZoneDisplay", "BallingLiqClearCalc"}, ml, {"UpdateWPGridUnits", "RGInputFormatSalinityClick"}});
+    };
+
+    // US units with the dosing unit "as the unit system": fluid ounces.
+    form->UnitSettings->RB_US_Units->setChecked(true);
+    EXPECT_EQ(calls, join({recipe, unitPass(flOz), {"FourZoneModell", "BallingLiqClearCalc"}}));
+
+    // The dosing unit set to SI: the unit pass first, then the recipe and the reduction page.
+    calls.clear();
+    form->UnitSettings->CBUnitySystemBalLiq->setItemIndex(1);
+    form->UnitSettings->CBUnitySystemBalLiqChange();
+    EXPECT_EQ(form->State.Units.DosingVolume, 1);
+    EXPECT_EQ(calls, join({unitPass(ml), recipe}));
+
+    // The alkalinity unit: the unit pass, the grid and documentation, the four-zone chart and
+    // model, the Balling alkalinity editors.
+    calls.clear();
+    chooseAlkalinityUnit(2);
+    EXPECT_EQ(calls, join({unitPass(ml), {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "RePaint4ZoneDiagram", "FourZoneModell",
+                                          "PaintBallingAlkalinityControls"}}));
+}
+
+// The paint stage shows the own salts the settings file gave, the last one chosen, and the
+// alkalinity unit its list holds; the chart's painting is held while the unit is applied.
+TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
+    form->Settings.MySaltCount = 2;
+    form->Settings.MySalts[0].name = QStringLiteral("Mix A");
+    form->Settings.MySalts[1].name = QStringLiteral("Mix B");
+    form->UnitSettings->CInputAlkalinity->setItemIndex(1); // set in code: no handler runs
+    ASSERT_EQ(form->State.Units.Alkalinity, 1);
+    std::vector<bool> chartHeld;
+    form->Handlers.setHandler(QStringLiteral("PaintWPChart"), [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); });
+
+    form->Steps.PaintStage.run();
+    ASSERT_EQ(form->OwnSalts->CBMysalts->count(), 2);
+    EXPECT_EQ(form->OwnSalts->CBMysalts->ItemIndex(), 1);
+    EXPECT_EQ(form->OwnSalts->CBMysalts->currentText(), QStringLiteral("Mix B"));
+    EXPECT_EQ(form->State.Units.Alkalinity, 2);
+    ASSERT_FALSE(chartHeld.empty());
+    EXPECT_TRUE(chartHeld.front()) << "the alkalinity unit repaints the grid with the chart held";
+    EXPECT_FALSE(form->State.ChartPaintSuspended);
 }
