@@ -11,12 +11,15 @@
 
 #include <algorithm>
 
+#include "i18n/TextTable.h"
+
 namespace {
 constexpr quint16 kBof = 0x0809, kEof = 0x000A, kCodePage = 0x0042, kWindow1 = 0x003D, kFont = 0x0031,
                   kXf = 0x00E0, kStyle = 0x0293, kBoundSheet = 0x0085, kSst = 0x00FC, kContinue = 0x003C,
                   kDimensions = 0x0200, kWindow2 = 0x023E, kLabelSst = 0x00FD, kBlank = 0x0201;
 // The largest record body BIFF8 allows; longer data goes on in CONTINUE records.
 constexpr int kMaxRecordData = 8224;
+constexpr int kRowDoesNotFit = 3305, kRowNotComposed = 3306;
 constexpr int kMaxRows = 65536, kMaxColumns = 256, kMaxCellChars = 32767;
 // The first cell format: the 15 style formats come before it.
 constexpr quint16 kCellXf = 15;
@@ -223,7 +226,7 @@ bool SaveXlsWorkbook(const QString& target, const QString& sheetName, const std:
         return false;
     };
     const QByteArray stream = XlsWorkbookStream(sheetName, rows);
-    if (stream.isEmpty()) return fail(QStringLiteral("the list does not fit an Excel sheet"));
+    if (stream.isEmpty()) return fail(UiText(kRowDoesNotFit));
 
     gsf_init();
     GsfOutput* memory = gsf_output_memory_new();
@@ -245,7 +248,7 @@ bool SaveXlsWorkbook(const QString& target, const QString& sheetName, const std:
         file = QByteArray(reinterpret_cast<const char*>(bytes), int(gsf_output_size(memory)));
     }
     g_object_unref(memory);
-    if (!written || file.isEmpty()) return fail(QStringLiteral("the workbook could not be composed"));
+    if (!written || file.isEmpty()) return fail(UiText(kRowNotComposed));
 
     QSaveFile f(target);
     if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());

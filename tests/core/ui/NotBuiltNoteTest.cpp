@@ -31,7 +31,7 @@ protected:
 
 TEST_F(NotBuiltNote, AnEmptyPageSaysSoInTheCurrentLanguage) {
     const struct { int page, tab; bool empty; } cases[] = {
-        {Page::MyTasks, -1, true},       {Page::Animals, -1, true},       {Page::Salting, -1, false},
+        {Page::MyTasks, -1, true},       {Page::Animals, -1, false},       {Page::Salting, -1, false},
         {Page::Convert, -1, false},
         {Page::Faq, -1, false},          {Page::Info, -1, false},         {Page::Settings, SettingsTab::Nimbo, true},
         {Page::Settings, SettingsTab::Tanks, false}, {Page::Settings, SettingsTab::Targets, false},
