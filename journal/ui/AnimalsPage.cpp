@@ -165,30 +165,30 @@ void AnimalsPage::build(QWidget* page) {
     BtnAnimalAdd->setGeometry(8, 40, 36, 30);
     BtnAnimalAdd->setCursor(Qt::PointingHandCursor);
 
-    const int gridWidth = W * 62 / 100;
+    const int gridWidth = W * 64 / 100;
     PanAnimalFilter = named(new QFrame(page), "PanAnimalFilter");
-    PanAnimalFilter->setGeometry(52, 40, gridWidth - 48, 32);
+    PanAnimalFilter->setGeometry(52, 40, gridWidth - 52 - 40, 32);
     CBAnimalFilter_Genus = named(new TComboBox(PanAnimalFilter), "CBAnimalFilter_Genus");
-    CBAnimalFilter_Genus->setGeometry(0, 3, 190, 26);
+    CBAnimalFilter_Genus->setGeometry(0, 3, 165, 26);
     for (int row = 883; row <= 888; ++row) CBAnimalFilter_Genus->addItem(UiText(row));
     CBAnimalFilter_Genus->setItemIndex(0);
     ImgFilterAnimalsGenusOn = named(new TImage(PanAnimalFilter), "ImgFilterAnimalsGenusOn");
-    ImgFilterAnimalsGenusOn->setGeometry(196, 6, 20, 20);
+    ImgFilterAnimalsGenusOn->setGeometry(170, 6, 20, 20);
     CBAnimalFilter_IsLiving = named(new TComboBox(PanAnimalFilter), "CBAnimalFilter_IsLiving");
-    CBAnimalFilter_IsLiving->setGeometry(228, 3, 150, 26);
+    CBAnimalFilter_IsLiving->setGeometry(198, 3, 125, 26);
     for (int row = 889; row <= 890; ++row) CBAnimalFilter_IsLiving->addItem(UiText(row));
     CBAnimalFilter_IsLiving->setItemIndex(0);
     ImgFilterAnimalsIsLivingOn = named(new TImage(PanAnimalFilter), "ImgFilterAnimalsIsLivingOn");
-    ImgFilterAnimalsIsLivingOn->setGeometry(384, 6, 20, 20);
+    ImgFilterAnimalsIsLivingOn->setGeometry(328, 6, 20, 20);
     for (TImage* i : {ImgFilterAnimalsGenusOn, ImgFilterAnimalsIsLivingOn}) {
         i->setPicture(filterPicture(false));
         i->setCursor(Qt::PointingHandCursor);
         i->installEventFilter(this);
     }
     SIMyAnimalsInFilter = named(new TBadge(PanAnimalFilter), "SIMyAnimalsInFilter");
-    SIMyAnimalsInFilter->move(414, 5);
+    SIMyAnimalsInFilter->move(354, 5);
     SIMyAnimals = named(new TBadge(page), "SIMyAnimals");
-    SIMyAnimals->move(gridWidth - SIMyAnimals->width(), 46);
+    SIMyAnimals->move(gridWidth + 4 - SIMyAnimals->width(), 46);
 
     SGMyAnimals = named(new QTableWidget(page), "SGMyAnimals");
     SGMyAnimals->setGeometry(4, 78, gridWidth, H - 78 - 28);

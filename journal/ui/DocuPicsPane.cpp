@@ -37,8 +37,7 @@ DocuPicsPane::DocuPicsPane(TPageContext& ctx, QWidget* page, const QRect& area) 
     ImgDocuPicFullScreen = named(new QPushButton(Pane), "ImgDocuPicFullScreen");
     ImgDocuPicFullScreen->setIcon(TLazyPicture([] { return Artwork::Tool(Artwork::ToolIcon::FullScreen, 18); }, QSize(18, 18)).icon());
     ImgDocuPicFullScreen->setFlat(true);
-    ImgDocuPicFullScreen->setFixedSize(28, 28);
-    ImgDocuPicFullScreen->move(area.width() - 34, area.height() - 31);
+    Pane->addTool(ImgDocuPicFullScreen);
 
     connect(Pane->Add, &QPushButton::clicked, this, &DocuPicsPane::ImgDocuPicAddClick);
     connect(Pane->Remove, &QPushButton::clicked, this, &DocuPicsPane::ImgDocuPicDeleteClick);

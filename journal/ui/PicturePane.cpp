@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QTransform>
 
 #include "core/Pictures.h"
 #include "core/ui/Artwork.h"
@@ -41,7 +42,8 @@ TPicturePane::TPicturePane(QWidget* parent, const Names& n) : QFrame(parent) {
     named(this, n.pane);
     setFrameShape(QFrame::StyledPanel);
     Header = named(new QLabel(this), n.header);
-    SetTextStyle(Header, u"font-weight: bold; color: #1e5a96;");
+    Header->setWordWrap(true);
+    SetTextStyle(Header, u"font-weight: bold; font-size: 11px; color: #1e5a96;");
     View = named(new TPictureView(this), n.view);
     Position = named(new QLabel(this), n.position);
     Position->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -62,7 +64,7 @@ TPicturePane::TPicturePane(QWidget* parent, const Names& n) : QFrame(parent) {
     Next = tool(n.next, s->standardIcon(QStyle::SP_MediaSeekForward));
     Last = tool(n.last, s->standardIcon(QStyle::SP_MediaSkipForward));
     RotateLeft = tool(n.rotateLeft, s->standardIcon(QStyle::SP_BrowserReload));
-    RotateRight = tool(n.rotateRight, s->standardIcon(QStyle::SP_BrowserReload));
+    RotateRight = tool(n.rotateRight, QIcon(s->standardIcon(QStyle::SP_BrowserReload).pixmap(18, 18).transformed(QTransform().scale(-1, 1))));
     SaveAs = tool(n.saveAs, s->standardIcon(QStyle::SP_DialogSaveButton));
     clearPicture();
 }
@@ -97,6 +99,12 @@ void TPicturePane::clearPicture() {
     showPictureTools(false);
 }
 
+void TPicturePane::addTool(QPushButton* tool) {
+    tool->setParent(this);
+    extra_ = tool;
+    layoutControls();
+}
+
 void TPicturePane::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     layoutControls();
@@ -104,13 +112,18 @@ void TPicturePane::resizeEvent(QResizeEvent* e) {
 
 void TPicturePane::layoutControls() {
     const int w = width(), h = height();
-    Header->setGeometry(6, 4, w / 2, 22);
-    Position->setGeometry(w / 2, 4, w / 2 - 8, 22);
-    View->setGeometry(4, 28, w - 8, std::max(0, h - 28 - kBarHeight));
+    Header->setGeometry(6, 2, w - 110, 34);
+    Position->setGeometry(w - 104, 4, 96, 22);
+    View->setGeometry(4, 38, w - 8, std::max(0, h - 38 - kBarHeight));
+    // The tool pictures share the bar.
+    QList<QPushButton*> tools{Add, Remove, First, Previous, Next, Last, RotateLeft, RotateRight, SaveAs};
+    if (extra_) tools << extra_;
+    const int step = std::min(kToolSize + 4, (w - 12) / int(tools.size()));
     int x = 6;
-    for (QPushButton* b : {Add, Remove, First, Previous, Next, Last, RotateLeft, RotateRight, SaveAs}) {
+    for (QPushButton* b : tools) {
+        b->setFixedSize(std::min(kToolSize, step - 2), kToolSize);
         b->move(x, h - kBarHeight + 3);
-        x += kToolSize + 4;
+        x += step;
     }
     rescale();
 }

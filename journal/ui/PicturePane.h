@@ -41,6 +41,8 @@ public:
     bool showsPicture() const { return shown_; }
     // The tool pictures that act on a shown picture (delete, browse, rotate, save) follow it.
     void showPictureTools(bool visible);
+    // A tool picture of the pane's owner, placed last in the bar.
+    void addTool(QPushButton* tool);
 
     TPictureView* View;
     QLabel* Position;
@@ -54,5 +56,6 @@ private:
     void layoutControls();
     void rescale();
     QPixmap picture_;
+    QPushButton* extra_ = nullptr;
     bool shown_ = false;
 };

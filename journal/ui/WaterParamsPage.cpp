@@ -191,11 +191,11 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
 
     ImgEnterWPsHere = named(new TImage(page), "ImgEnterWPsHere");
     ImgEnterWPsHere->setPicture([] { return Artwork::Menu(Artwork::MenuIcon::Documentation, 96); }, QSize(96, 96));
-    ImgEnterWPsHere->setGeometry((W - 96) / 2, 170, 96, 96);
+    ImgEnterWPsHere->setGeometry((W - kDocuPicsWidth - 96) / 2, 170, 96, 96);
     ImgEnterWPsHere->setCursor(Qt::PointingHandCursor);
     connect(ImgEnterWPsHere, &TImage::clicked, this, &WaterParamsPage::AddNewWPRequested);
     LEnterWPsHere = named(new QLabel(page), "LEnterWPsHere");
-    LEnterWPsHere->setGeometry(60, 280, W - 120, 60);
+    LEnterWPsHere->setGeometry(30, 280, W - 60 - kDocuPicsWidth, 60);
     LEnterWPsHere->setAlignment(Qt::AlignCenter);
     LEnterWPsHere->setWordWrap(true);
     SetTextStyle(LEnterWPsHere, u"color: #1e5a96; font-size: 16px;");
