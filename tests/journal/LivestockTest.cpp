@@ -201,6 +201,7 @@ TEST_F(LivestockTest, AnimalDeletionOnTheService) {
     };
     const QString A = QStringLiteral("ANIMAL-1-0000000000");
     const Case cases[] = {
+        // Deleted on the service at once, mark 0: no mark 2 left waiting for the next pass.
         {"without pictures, logged in: at once", true, 0, {}, {"animal " + A}, 0, {}},
         {"with pictures, logged in: pictures then animal", true, 2, {},
          {"picture " + A + "-P1", "thumbnail " + A + "-T1", "journal " + A + "-J1", "picture " + A + "-P2", "thumbnail " + A + "-T2", "journal " + A + "-J2", "animal " + A},

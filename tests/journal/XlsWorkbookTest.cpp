@@ -76,8 +76,20 @@ TEST(XlsWorkbook, ThousandAnimalsSpreadTheStringsOverContinuationRecords) {
     longText += QString(9000, QLatin1Char('y'));
     rows.push_back({QStringLiteral("Long"), longText});
     const QByteArray stream = XlsWorkbookStream(QStringLiteral("MyAnimals"), rows);
-    // The shared strings (about 70 kB) cannot fit one record of 8224 bytes: CONTINUE (0x003C).
-    EXPECT_TRUE(stream.contains(QByteArray("\x3C\x00", 2)));
+    // The shared strings (about 150 kB in UTF-16) cannot fit one record: no record body passes
+    // 8224 bytes, and CONTINUE records (0x003C) follow the SST (0x00FC).
+    int continues = 0, at = 0;
+    bool inStrings = false;
+    while (at + 4 <= stream.size()) {
+        const int type = quint8(stream[at]) | quint8(stream[at + 1]) << 8, length = quint8(stream[at + 2]) | quint8(stream[at + 3]) << 8;
+        EXPECT_LE(length, 8224) << "record " << type << " at " << at;
+        if (type == 0x00FC) inStrings = true;
+        else if (type == 0x003C && inStrings) ++continues;
+        else inStrings = false;
+        at += 4 + length;
+    }
+    EXPECT_EQ(at, stream.size());
+    EXPECT_GE(continues, 150000 / 8224);
     QTemporaryDir dir;
     const QString file = dir.filePath("many.xls");
     QString error;
