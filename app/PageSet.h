@@ -23,6 +23,8 @@ class RefSolutionsTab;
 class SalinityAssistant;
 class RecipeSettingsPage;
 class WaterParamsPage;
+class AnimalsPage;
+class DocuPicsPane;
 class NutrientAssistant;
 class NoPoXPage;
 class NutrientRaisePage;
@@ -74,6 +76,8 @@ struct TPageSet {
     TBuiltOnDemand<ConsumptionPage> Consumption; // page 18
     TBuiltOnDemand<TBalLiqInfoForm> BalLiqInfoForm;
     TBuiltOnDemand<WaterParamsPage> WaterParams; // page 0, the measurement log
+    DocuPicsPane* DocuPics = nullptr;           // page 0, the documentation pictures
+    TBuiltOnDemand<AnimalsPage> Animals;         // page 1, the livestock
     TBuiltOnDemand<TFormWPEdit> WPEditForm;     // the measurement entry form, a window of its own
     std::unique_ptr<TFormWPEdit> WPEditFormOwner; // it has no parent window: owned here once made
     TBuiltOnDemand<NutrientAssistant> Nutrients; // pages 4 to 10

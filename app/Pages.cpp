@@ -56,6 +56,8 @@
 #include "journal/ui/CalendarPage.h"
 #include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/WaterParamsPage.h"
+#include "journal/ui/AnimalsPage.h"
+#include "journal/ui/DocuPicsPane.h"
 #include "storage/ui/BackupTab.h"
 #include "storage/ui/GeneralSettingsTab.h"
 
@@ -236,6 +238,8 @@ void TForm1::buildPages() {
     WaterParams.setMaker(Late.madeLate<WaterParamsPage>([this] {
                              auto* page = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
                              wireJournal(*page);
+                             DocuPics = new DocuPicsPane(Ctx, Pages[Page::WaterParams], page->DocuPicsArea());
+                             connect(page, &WaterParamsPage::DocuGUIPainted, DocuPics, &DocuPicsPane::PaintDocuGUI);
                              return page;
                          }),
                          [this](WaterParamsPage& page) {
@@ -243,6 +247,15 @@ void TForm1::buildPages() {
                              // What the last tank switch painted (the journal's part of it).
                              if (Late.tankOnShow() >= 0) repaintLog(page);
                          });
+    Animals.setMaker(Late.madeLate<AnimalsPage>([this] {
+                         auto* page = new AnimalsPage(Ctx, Pages[Page::Animals], ImageLists);
+                         page->Inputs.DisplayScalePercent = [this] { return ScreenScalePercent; };
+                         return page;
+                     }),
+                     [this](AnimalsPage& page) {
+                         Late.finishPages({Page::Animals});
+                         if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
+                     });
     Late.runWhenBuilt(WaterParams, {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "UpdateWPGridUnits", "PaintWPGridHeader",
                                     "CBoxDocuGridDisplayChange"});
     // Made, the journal takes this over with its own.
@@ -328,6 +341,7 @@ void TForm1::BuildPage(int page) {
     switch (page) {
     case Page::WaterParams: WaterParams.get(); break;
     case Page::MyTasks: Calendar.get(); break;
+    case Page::Animals: Animals.get(); break;
     case Page::Convert: Converter.get(); break;
     case Page::Faq: Faq.get(); break;
     case Page::Info: Info.get(); break;
@@ -360,6 +374,7 @@ void TForm1::BuildSettingsTab(int tab) {
 void TForm1::BuildAllPages() {
     InfoForm.get();
     WaterParams.get();
+    Animals.get();
     BackupTab.get();
     RecipeSettings.get();
     Converter.get();

@@ -87,6 +87,10 @@
 #include "online/ui/ProxyTab.h"
 #include "core/ui/Wizard.h"
 #include "scripts/JournalDemo.h"
+#include "scripts/LivestockDemo.h"
+#include "journal/ui/AnimalsPage.h"
+#include "journal/ui/DocuPicsPane.h"
+#include <QTemporaryDir>
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -378,6 +382,35 @@ int main(int argc, char** argv) {
         shown->show();
         QApplication::processEvents();
         return shown->grab().save(out) ? 0 : 1;
+    }
+    // Livestock and documentation pictures (ORLO_SCREENSHOT_LIVESTOCK=1) in a data folder of their
+    // own, with pictures drawn here; ORLO_SCREENSHOT_ANIMAL_FILTER=<genus item> filters the list,
+    // ORLO_SCREENSHOT_LIVESTOCK_FORM=new|edit|picture renders that form instead.
+    QTemporaryDir livestockData;
+    if (qEnvironmentVariableIntValue("ORLO_SCREENSHOT_LIVESTOCK") == 1) {
+        FillDemoLivestock(form.State, livestockData.path());
+        InitImageListData(form.ImageLists);
+        form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
+        form.TankSheet->FillTankChooser(0);
+        form.Animals->CBAnimalFilter_Genus->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_ANIMAL_FILTER"));
+        form.Animals->tankShown(0);
+        form.DocuPics->tankShown(0);
+        form.WaterParams->PaintDocuGUI();
+        const QString which = qEnvironmentVariable("ORLO_SCREENSHOT_LIVESTOCK_FORM");
+        if (!which.isEmpty()) {
+            int rc = 1;
+            SetFormResponder([&](QDialog& d) {
+                d.show();
+                QApplication::processEvents();
+                rc = d.grab().save(out) ? 0 : 1;
+                d.hide();
+                return 0;
+            });
+            if (which == QLatin1String("new")) form.Animals->AddAnimal();
+            else if (which == QLatin1String("edit")) form.Animals->AnimalEdit(form.Animals->CurrentAnimal);
+            else form.DocuPics->ImageEnDocuPicDblClick();
+            return rc;
+        }
     }
     if (!entry.isEmpty()) {
         // The entry form, prepared as the journal page prepares it, rendered instead of shown.

@@ -51,6 +51,12 @@ public:
     // record's NeedsUpload and set its lastChanged to the service's reply date; the local mark
     // follows whatever it gives.
     virtual void DeleteMeasurementOnNimbo(AppState&, const QString& /*tankID*/, TMeasurementRec&) {}
+    // The deletions on the service of a picture's file (ID + ".jpg") or thumbnail (ID +
+    // "_thumb.jpg"), of a journal entry and of an animal. True only when the service confirmed
+    // the deletion; false when not logged in or not there yet.
+    virtual bool Delete_Nimbo_picture(AppState&, const QString& /*ID*/, bool /*IsThumbnail*/) { return false; }
+    virtual bool Delete_Nimbo_Journal(AppState&, const QString& /*ID*/) { return false; }
+    virtual bool Delete_Nimbo_Animal(AppState&, const QString& /*ID*/) { return false; }
 
     // A notice for the user: it goes to NoticeSink, which the program points at its one notice
     // path (the information box); a subclass gives its notices here too and never shows its own.

@@ -47,6 +47,8 @@ constexpr int kRowFilteredDelete = 1924;
 constexpr int kRowWorkbookNotWritten = 2200;
 // The journal's place among the pages' settings steps.
 constexpr int kStepJournal = 700;
+// The documentation pictures' pane at the right, beside the grid.
+constexpr int kDocuPicsWidth = Artwork::kBackgroundWidth * 30 / 100;
 } // namespace
 
 WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageLists& images)
@@ -160,7 +162,7 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     BtnFullScreen = toolButton("BtnFullScreen", Artwork::ToolIcon::FullScreen, W - 44, 40);
 
     PanWPGridFilter = named(new QFrame(page), "PanWPGridFilter");
-    PanWPGridFilter->setGeometry(8, 76, W - 16, 28);
+    PanWPGridFilter->setGeometry(8, 76, W - 16 - kDocuPicsWidth - 6, 28);
     ImgWPGridFilter = named(new TImage(PanWPGridFilter), "ImgWPGridFilter");
     ImgWPGridFilter->setPicture([] { return Artwork::Tool(Artwork::ToolIcon::Filter, 20); }, QSize(20, 20));
     ImgWPGridFilter->setGeometry(0, 4, 20, 20);
@@ -179,7 +181,7 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
     SIWaterparameters->move(PanWPGridFilter->width() - SIWaterparameters->width() - 2, 2);
 
     SGridWP = named(new TWPGridView(page), "SGridWP");
-    SGridWP->setGeometry(4, 108, W - 8, Artwork::kBackgroundHeight - 108 - 28);
+    SGridWP->setGeometry(4, 108, W - 8 - kDocuPicsWidth - 6, Artwork::kBackgroundHeight - 108 - 28);
     SGridWP->setGrid(&Grid, &GridFilter);
     images_ = &images;
 
@@ -189,11 +191,11 @@ void WaterParamsPage::build(QWidget* page, const TImageLists& images) {
 
     ImgEnterWPsHere = named(new TImage(page), "ImgEnterWPsHere");
     ImgEnterWPsHere->setPicture([] { return Artwork::Menu(Artwork::MenuIcon::Documentation, 96); }, QSize(96, 96));
-    ImgEnterWPsHere->setGeometry((W - 96) / 2, 170, 96, 96);
+    ImgEnterWPsHere->setGeometry((W - kDocuPicsWidth - 96) / 2, 170, 96, 96);
     ImgEnterWPsHere->setCursor(Qt::PointingHandCursor);
     connect(ImgEnterWPsHere, &TImage::clicked, this, &WaterParamsPage::AddNewWPRequested);
     LEnterWPsHere = named(new QLabel(page), "LEnterWPsHere");
-    LEnterWPsHere->setGeometry(60, 280, W - 120, 60);
+    LEnterWPsHere->setGeometry(30, 280, W - 60 - kDocuPicsWidth, 60);
     LEnterWPsHere->setAlignment(Qt::AlignCenter);
     LEnterWPsHere->setWordWrap(true);
     SetTextStyle(LEnterWPsHere, u"color: #1e5a96; font-size: 16px;");
@@ -433,6 +435,11 @@ void WaterParamsPage::SaveAsExcelClick() {
     }
     QString error;
     if (!SaveWPWorkbook(target, Grid, head, &error)) MessageDlg(UiText(kRowWorkbookNotWritten).arg(target, error), mtError, mbOK);
+}
+
+QRect WaterParamsPage::DocuPicsArea() const {
+    const QRect grid = SGridWP->geometry();
+    return QRect(grid.right() + 7, PanWPGridFilter->y(), kDocuPicsWidth, grid.bottom() - PanWPGridFilter->y());
 }
 
 // --- The chart window and the full-screen grid ---------------------------------------------

@@ -112,6 +112,9 @@ public:
     // false when the list is full or the save failed (its notice has said why).
     bool AppendCommentMeasurement(const QString& text, bool correctDateTime);
 
+    // The right part of the page beside the grid, where the documentation pictures are.
+    QRect DocuPicsArea() const;
+
     TWPGraphicForm* chartForm();
     TFormFSWPChart* fullScreenForm();
 

@@ -12,6 +12,7 @@
 #include "core/AppState.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
+#include "online/NimboAnimals.h"
 #include "online/NimboJson.h"
 #include "support/TestProxy.h"
 #include "support/TestServer.h"
@@ -452,3 +453,39 @@ TEST(ProxyAuthScheme, ChoiceAndLabel) {
 }
 
 } // namespace
+
+TEST_F(NimboTransportTest, AnimalDeletion) {
+    const QString id = QStringLiteral("ANIMAL-ID-0123456789");
+    ASSERT_TRUE(Delete_Nimbo_Animal(t, login, id)) << t.NimboEntityError.toStdString();
+    auto sent = fake.JournalOf("service");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].target, "/api/animals/delete.json");
+    EXPECT_EQ(sent[0].body, "{\"animalID\":\"" + id.toStdString() + "\"}");
+
+    struct Case {
+        const char* what;
+        QString id;
+        bool loggedIn;
+        QString error; // empty: no request is made and no text left
+        bool sent;
+    } cases[] = {
+        {"9 characters", QStringLiteral("ABCDEFGHI"), true, QStringLiteral("Incorrect animal-ID Format"), false},
+        {"empty", QString(), true, QStringLiteral("Incorrect animal-ID Format"), false},
+        {"logged out", id, false, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearJournal();
+        connection.LoggedIn = c.loggedIn;
+        EXPECT_FALSE(Delete_Nimbo_Animal(t, login, c.id));
+        EXPECT_EQ(t.NimboEntityError, c.error);
+        EXPECT_EQ(fake.JournalOf("service").size(), c.sent ? 1u : 0u);
+    }
+    connection.LoggedIn = true;
+    fake.Set([](NimboFake::Switches& s) { s.deleteUnknownOk = false; });
+    EXPECT_FALSE(Delete_Nimbo_Animal(t, login, QStringLiteral("UNKNOWN-ANIMAL")));
+    EXPECT_TRUE(t.NimboEntityError.startsWith(QStringLiteral("Error responded deleting an Nimbo-animal: "))) << t.NimboEntityError.toStdString();
+    fake.AddFault("animals/delete.json", Fault::Http403);
+    EXPECT_FALSE(Delete_Nimbo_Animal(t, login, id));
+    EXPECT_TRUE(t.NimboEntityError.startsWith(QStringLiteral("Exception deleting an Nimbo-animal: "))) << t.NimboEntityError.toStdString();
+}

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/TForm1.h"
+#include "core/ui/NotBuiltNote.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
 #include "support/ProcessState.h"
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(NotBuiltNote, AnEmptyPageSaysSoInTheCurrentLanguage) {
     const struct { int page, tab; bool empty; } cases[] = {
-        {Page::MyTasks, -1, false},      {Page::Animals, -1, true},       {Page::Salting, -1, false},
+        {Page::MyTasks, -1, false},      {Page::Animals, -1, false},      {Page::Salting, -1, false},
         {Page::Convert, -1, false},
         {Page::Faq, -1, false},          {Page::Info, -1, false},         {Page::Settings, SettingsTab::Nimbo, false},
         {Page::Settings, SettingsTab::Tanks, false}, {Page::Settings, SettingsTab::Targets, false},
@@ -50,17 +51,26 @@ TEST_F(NotBuiltNote, AnEmptyPageSaysSoInTheCurrentLanguage) {
 }
 
 TEST_F(NotBuiltNote, APageThatLandsTakesTheNoteAway) {
-    QWidget* page = form.Pages[Page::Animals];
-    form.showPage(Page::Animals);
-    ASSERT_EQ(noteShown(page), UiText(2001, 1));
-    auto* header = new QLabel(QStringLiteral("Aufgaben"), page);
+    // Every page of the window holds controls of its own: blank sheets stand for pages still empty.
+    QWidget page;
+    page.resize(400, 300);
+    new TNotBuiltNote(&page, form.Events);
+    page.show();
+    ASSERT_EQ(noteShown(&page), UiText(2001, 1));
+    SetLanguage(form.Ctx, 2);
+    EXPECT_EQ(noteShown(&page), UiText(2001, 2)) << "the note follows the language";
+    auto* header = new QLabel(QStringLiteral("Aufgaben"), &page);
     header->show();
-    EXPECT_EQ(noteShown(page), QString()) << "a control of the page's own hides the note";
+    EXPECT_EQ(noteShown(&page), QString()) << "a control of the page's own hides the note";
     // Built while the page is out of sight, it is seen at the next showing.
-    QWidget* other = form.SettingsTabs[SettingsTab::WebUpdate];
-    new QLabel(QStringLiteral("Update"), other);
-    form.showPage(Page::Settings, SettingsTab::WebUpdate);
-    EXPECT_EQ(noteShown(other), QString());
+    QWidget other;
+    new TNotBuiltNote(&other, form.Events);
+    other.show();
+    ASSERT_EQ(noteShown(&other), UiText(2001, 2));
+    other.hide();
+    new QLabel(QStringLiteral("Update"), &other);
+    other.show();
+    EXPECT_EQ(noteShown(&other), QString());
 }
 
 } // namespace

@@ -1,0 +1,297 @@
+#include "journal/Livestock.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "core/FormatSettings.h"
+#include "core/Identifiers.h"
+#include "core/Numbers.h"
+#include "core/SafePath.h"
+#include "i18n/TextTable.h"
+#include "storage/DocuPicFile.h"
+#include "storage/TankFolder.h"
+#include "storage/TankSyncServices.h"
+#include "storage/TextFile.h"
+
+namespace {
+constexpr int kRowFirstGenus = 636, kRowLiving = 632, kRowDied = 633;
+constexpr int kRowAnimalsFull = 3300, kRowAnimalPicsFull = 3301, kRowDocuPicsFull = 3302, kRowDeletionsNotKept = 3303;
+
+const char* const kKindWords[] = {"picture", "thumbnail", "journal", "animal"};
+
+QString tankFolderOf(AppState& state) {
+    return state.ListsTankID.isEmpty() ? QString() : TankFolderPath(state.DataFolder, state.ListsTankID);
+}
+
+// Deletes a picture file of the current tank's folder when it is there.
+void removePictureFile(const AppState& state, const QString& picID) {
+    const QString path = PicID2Filename(state.DataFolder, state.ListsTankID, picID);
+    if (!path.isEmpty() && QFileInfo::exists(path)) QFile::remove(path);
+}
+
+// The three service steps of a picture's deletion.
+std::vector<TNimboDeletion> pictureSteps(const QString& id, const QString& thumbID, const QString& journalID) {
+    return {{TNimboDeletion::Picture, id}, {TNimboDeletion::Thumbnail, thumbID}, {TNimboDeletion::Journal, journalID}};
+}
+bool contains(const std::vector<TNimboDeletion>& list, const TNimboDeletion& d) {
+    return std::find(list.begin(), list.end(), d) != list.end();
+}
+} // namespace
+
+// Adds the deletions to the tank's pending list (each once); the user is told when the list
+// cannot be written.
+static void keepPending(TankSyncServices& services, const QString& tankFolder, const std::vector<TNimboDeletion>& notDone) {
+    if (notDone.empty()) return;
+    QString error;
+    if (!tankFolder.isEmpty()) {
+        std::vector<TNimboDeletion> pending = LoadPendingNimboDeletions(tankFolder);
+        for (const TNimboDeletion& d : notDone)
+            if (!contains(pending, d)) pending.push_back(d);
+        if (SavePendingNimboDeletions(tankFolder, pending, &error)) return;
+    }
+    services.Notify(UiText(kRowDeletionsNotKept) + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
+}
+
+QString AnimalGenusText(int genus) { return genus >= 0 && genus <= 4 ? UiText(kRowFirstGenus + genus) : QString(); }
+
+QString AnimalStatusText(const TAnimalRec& a) {
+    if (a.Status != 1 && a.Status != 2) return UiText(kRowLiving);
+    return UiText(kRowDied + a.Status - 1) + QLatin1Char(' ') + FormatShownDateTime(DisplayFormatSettings().ShortDateFormat, a.DyingDate);
+}
+
+QStringList AnimalGridCells(const TAnimalRec& a, int index) {
+    return {a.name,
+            AnimalGenusText(a.Genus),
+            FormatShownDateTime(QStringLiteral("dd'-'mm'-'yyyy"), a.BuyingDate),
+            AnimalStatusText(a),
+            a.PurchasedFrom,
+            FormatRealFixed(a.Price, 2, LocaleDecimalSeparator()),
+            QString::number(a.NrOfAnimals),
+            a.note,
+            QString::number(index),
+            a.ID,
+            QString()};
+}
+
+std::vector<int> AnimalGridOrder(const AppState& state, bool newestFirst) {
+    std::vector<int> order;
+    const int n = state.LocalAnimals.count();
+    for (int k = 0; k < n; ++k) {
+        const int i = newestFirst ? n - k : k + 1;
+        if (!state.LocalAnimals[i].LocallyDeletedAni) order.push_back(i);
+    }
+    return order;
+}
+
+bool AnimalPassesFilters(const TAnimalRec& a, int genusItem, int livingItem) {
+    const bool genus = genusItem <= 0 || genusItem == a.Genus + 1;
+    const bool living = livingItem <= 0 || (livingItem == 1 && a.Status == 0);
+    return genus && living;
+}
+
+void ClearAnimal(AppState& state, int nr, const QString& tankID, TDateTime now) {
+    TAnimalRec a;
+    a.TankID = tankID;
+    a.ID = CreateGuid(true);
+    a.typeid_ = CreateGuid(false);
+    a.UserID = state.LocalUserID;
+    a.created = a.lastChanged = now;
+    a.NeedsNimboUpdate = 1;
+    a.LocDataHasChanged = true;
+    a.BuyingDate = a.DyingDate = now;
+    a.NrOfAnimals = 1;
+    state.LocalAnimals[nr] = a;
+}
+
+void TakeAnimalForm(TAnimalRec& a, const TAnimalForm& f) {
+    a.name = f.name;
+    a.note = f.note;
+    a.PurchasedFrom = f.PurchasedFrom;
+    a.ExternalLink = f.ExternalLink;
+    a.Genus = f.Genus;
+    a.Status = f.Status;
+    a.BuyingDate = f.BuyingDate;
+    a.DyingDate = f.DyingDate;
+    a.Price = f.Price;
+    a.NrOfAnimals = f.NrOfAnimals;
+    a.NeedsNimboUpdate = 1;
+    a.LocDataHasChanged = true;
+}
+
+TAnimalSave SaveAnimalForm(AppState& state, bool newMode, int current, int records, const TAnimalForm& form) {
+    if (form.name.trimmed().isEmpty()) return TAnimalSave::NameMissing;
+    auto& list = state.LocalAnimals;
+    if (!newMode) {
+        if (current < 1 || current > list.count()) return TAnimalSave::NoAnimal;
+        TakeAnimalForm(list[current], form);
+        return TAnimalSave::Saved;
+    }
+    records = std::max(records, 1);
+    if (list.count() + records > MaxAnimals) return TAnimalSave::ListFull;
+    for (int k = 0; k < records; ++k) {
+        TAnimalRec a = list.scratch();
+        a.ID = CreateGuid(true);
+        a.typeid_ = CreateGuid(false);
+        TakeAnimalForm(a, form);
+        list.append(std::move(a));
+    }
+    return TAnimalSave::Saved;
+}
+
+QString AnimalListFullMessage(const AppState& state) {
+    return UiText(kRowAnimalsFull).arg(std::max(0, MaxAnimals - state.LocalAnimals.count()));
+}
+QString AnimalPicturesFullMessage() { return UiText(kRowAnimalPicsFull); }
+QString DocuPicturesFullMessage() { return UiText(kRowDocuPicsFull); }
+
+void RemoveAnimalPicture(TAnimalRec& a, int k) {
+    if (k < 1 || k > a.NrOfPics) return;
+    const auto shift = [&](auto& field) {
+        for (int j = k; j < a.NrOfPics; ++j) field[j] = field[j + 1];
+        field[a.NrOfPics] = {};
+    };
+    shift(a.PicDeleted);
+    shift(a.PicFileToBeUploaded);
+    shift(a.PicNeedsNimboUpdate);
+    shift(a.PicID);
+    shift(a.PicThumbID);
+    shift(a.PicJournalID);
+    shift(a.PicUserID);
+    shift(a.PicNote);
+    shift(a.PicFileDate);
+    shift(a.PicFileLastChanged);
+    shift(a.PicFileCreated);
+    shift(a.PicLikeCount);
+    --a.NrOfPics;
+}
+
+void PrepareDocuPicTemplate(AppState& state, TDateTime now) {
+    TDocuPicRec p;
+    p.ID = CreateGuid(true);
+    p.thumbID = CreateGuid(true);
+    p.journalID = CreateGuid(true);
+    p.UserID = state.LocalUserID;
+    p.RequiresNimboUpload = true;
+    p.HasChanged = 1;
+    p.date = p.lastChanged = p.created = now;
+    state.LocalDocuPics.scratch() = p;
+}
+
+void TakeImportedAnimalPicture(AppState& state, TAnimalRec& a, int k, TDateTime now) {
+    a.NrOfPics = k;
+    a.PicNeedsNimboUpdate[k] = 1;
+    a.PicDeleted[k] = false;
+    a.PicThumbID[k] = CreateGuid(true);
+    a.PicJournalID[k] = CreateGuid(true);
+    a.PicUserID[k] = state.LocalUserID;
+    a.PicFileDate[k] = a.PicFileLastChanged[k] = a.PicFileCreated[k] = now;
+    a.PicNote[k].clear();
+    a.PicLikeCount[k] = 0;
+    a.PicFileToBeUploaded[k] = true;
+}
+
+std::vector<TNimboDeletion> LoadPendingNimboDeletions(const QString& tankFolder) {
+    std::vector<TNimboDeletion> list;
+    const QString path = SafeChildPath(tankFolder, PendingNimboDeletionsFileName);
+    QStringList lines;
+    if (path.isEmpty() || !QFileInfo::exists(path) || !ReadTextFileLines(path, lines)) return list;
+    for (const QString& line : lines) {
+        const int tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0) continue;
+        const QString word = line.left(tab), id = line.mid(tab + 1).trimmed();
+        for (int k = 0; k < 4; ++k)
+            if (word == QLatin1String(kKindWords[k]) && !id.isEmpty()) list.push_back({TNimboDeletion::Kind(k), id});
+    }
+    return list;
+}
+
+bool SavePendingNimboDeletions(const QString& tankFolder, const std::vector<TNimboDeletion>& list, QString* error) {
+    const QString path = SafeChildPath(tankFolder, PendingNimboDeletionsFileName);
+    if (path.isEmpty()) {
+        if (error) *error = UnsafeNameMessage(UnsafeName::TankID, tankFolder);
+        return false;
+    }
+    if (list.empty()) {
+        if (!QFileInfo::exists(path) || QFile::remove(path)) return true;
+        if (error) *error = FileNotSavedMessage(path, QFile(path).errorString());
+        return false;
+    }
+    QStringList lines;
+    for (const TNimboDeletion& d : list) lines << QLatin1String(kKindWords[d.kind]) + QLatin1Char('\t') + d.id;
+    return WriteTextFileLines(path, lines, error);
+}
+
+std::vector<TNimboDeletion> RunNimboDeletions(AppState& state, TankSyncServices& services, const QString& tankFolder,
+                                              const std::vector<TNimboDeletion>& steps) {
+    std::vector<TNimboDeletion> notDone;
+    const bool online = services.NimboLoggedIn();
+    for (const TNimboDeletion& d : steps) {
+        if (d.id.isEmpty()) continue;
+        bool done = false;
+        if (online) {
+            switch (d.kind) {
+            case TNimboDeletion::Picture: done = services.Delete_Nimbo_picture(state, d.id, false); break;
+            case TNimboDeletion::Thumbnail: done = services.Delete_Nimbo_picture(state, d.id, true); break;
+            case TNimboDeletion::Journal: done = services.Delete_Nimbo_Journal(state, d.id); break;
+            case TNimboDeletion::Animal: done = services.Delete_Nimbo_Animal(state, d.id); break;
+            }
+        }
+        if (!done) notDone.push_back(d);
+    }
+    keepPending(services, tankFolder, notDone);
+    return notDone;
+}
+
+void DeleteAnimalDataAndPics(AppState& state, TankSyncServices& services, int nr) {
+    if (nr < 1 || nr > state.LocalAnimals.count()) return;
+    TAnimalRec& a = state.LocalAnimals[nr];
+    a.LocallyDeletedAni = true;
+    std::vector<TNimboDeletion> steps;
+    for (int k = 1; k <= std::min(a.NrOfPics, MaxAnimalPics); ++k) {
+        removePictureFile(state, a.PicID[k]);
+        for (const TNimboDeletion& d : pictureSteps(a.PicID[k], a.PicThumbID[k], a.PicJournalID[k])) steps.push_back(d);
+    }
+    const QString folder = tankFolderOf(state);
+    // The animal goes on the service only once its pictures are gone there.
+    const bool picturesGone = RunNimboDeletions(state, services, folder, steps).empty();
+    const std::vector<TNimboDeletion> animal{{TNimboDeletion::Animal, a.ID}};
+    bool animalGone = false;
+    if (picturesGone) animalGone = RunNimboDeletions(state, services, folder, animal).empty();
+    else keepPending(services, folder, animal);
+    a.NeedsNimboUpdate = animalGone ? 0 : 2;
+    a.LocDataHasChanged = true;
+}
+
+void DeleteAnimalPicture(AppState& state, TankSyncServices& services, int nr, int k) {
+    if (nr < 1 || nr > state.LocalAnimals.count()) return;
+    TAnimalRec& a = state.LocalAnimals[nr];
+    if (k < 1 || k > std::min(a.NrOfPics, MaxAnimalPics)) return;
+    removePictureFile(state, a.PicID[k]);
+    a.NeedsNimboUpdate = 1;
+    a.LocDataHasChanged = true;
+    RunNimboDeletions(state, services, tankFolderOf(state), pictureSteps(a.PicID[k], a.PicThumbID[k], a.PicJournalID[k]));
+    RemoveAnimalPicture(a, k);
+}
+
+void DeleteDocuPicture(AppState& state, TankSyncServices& services, int i) {
+    if (i < 1 || i > state.LocalDocuPics.count()) return;
+    TDocuPicRec& p = state.LocalDocuPics[i];
+    removePictureFile(state, p.ID);
+    const auto notDone = RunNimboDeletions(state, services, tankFolderOf(state), pictureSteps(p.ID, p.thumbID, p.journalID));
+    p.LocallyDeleted = true;
+    p.RequiresNimboUpload = contains(notDone, {TNimboDeletion::Journal, p.journalID});
+    BuildDocuPicIDArray(state);
+}
+
+QString SafeCopyFileName(const QString& name) {
+    QString s;
+    for (QChar c : name)
+        if (c != QLatin1Char('/') && c != QLatin1Char('\\') && c.unicode() >= 0x20 && c.unicode() != 0x7F && c.category() != QChar::Other_Control)
+            s.append(c);
+    s = s.trimmed();
+    while (s.startsWith(QLatin1Char('.'))) s = s.mid(1).trimmed();
+    if (s.isEmpty()) s = QStringLiteral("Picture");
+    return s + QStringLiteral(".jpg");
+}

@@ -1,0 +1,134 @@
+#include "journal/ui/PicturePane.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTransform>
+
+#include "core/Pictures.h"
+#include "core/ui/Artwork.h"
+#include "core/ui/LazyPicture.h"
+#include "core/ui/PageKit.h"
+#include "core/ui/widgets/TextStyle.h"
+#include "i18n/TextTable.h"
+
+namespace {
+constexpr int kRowFullScreenHint = 652, kRowImageSize = 844;
+constexpr int kToolSize = 28, kBarHeight = 34;
+} // namespace
+
+TPictureView::TPictureView(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TPictureView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) Q_EMIT doubleClicked();
+    QLabel::mouseDoubleClickEvent(e);
+}
+
+QString PictureSizeHint(const QString& file) {
+    QImageReader reader(file);
+    const QSize size = reader.size();
+    if (!size.isValid()) return {};
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const int first = turned ? size.height() : size.width(), second = turned ? size.width() : size.height();
+    return UiText(kRowFullScreenHint) + QStringLiteral("\r\n") + UiText(kRowImageSize) + QStringLiteral(": ") + QString::number(first) +
+           QLatin1Char('x') + QString::number(second);
+}
+
+TPicturePane::TPicturePane(QWidget* parent, const Names& n) : QFrame(parent) {
+    named(this, n.pane);
+    setFrameShape(QFrame::StyledPanel);
+    Header = named(new QLabel(this), n.header);
+    Header->setWordWrap(true);
+    SetTextStyle(Header, u"font-weight: bold; font-size: 11px; color: #1e5a96;");
+    View = named(new TPictureView(this), n.view);
+    Position = named(new QLabel(this), n.position);
+    Position->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const auto tool = [this](const char* name, const QIcon& icon) {
+        auto* b = named(new QPushButton(this), name);
+        b->setIcon(icon);
+        b->setIconSize(QSize(18, 18));
+        b->setFixedSize(kToolSize, kToolSize);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFlat(true);
+        return b;
+    };
+    QStyle* s = style();
+    Add = tool(n.add, TLazyPicture([] { return Artwork::Tool(Artwork::ToolIcon::Add, 18); }, QSize(18, 18)).icon());
+    Remove = tool(n.remove, s->standardIcon(QStyle::SP_TrashIcon));
+    First = tool(n.first, s->standardIcon(QStyle::SP_MediaSkipBackward));
+    Previous = tool(n.previous, s->standardIcon(QStyle::SP_MediaSeekBackward));
+    Next = tool(n.next, s->standardIcon(QStyle::SP_MediaSeekForward));
+    Last = tool(n.last, s->standardIcon(QStyle::SP_MediaSkipForward));
+    RotateLeft = tool(n.rotateLeft, s->standardIcon(QStyle::SP_BrowserReload));
+    RotateRight = tool(n.rotateRight, QIcon(s->standardIcon(QStyle::SP_BrowserReload).pixmap(18, 18).transformed(QTransform().scale(-1, 1))));
+    SaveAs = tool(n.saveAs, s->standardIcon(QStyle::SP_DialogSaveButton));
+    clearPicture();
+}
+
+void TPicturePane::showPictureTools(bool visible) {
+    for (QPushButton* b : {Remove, First, Previous, Next, Last, RotateLeft, RotateRight, SaveAs}) b->setVisible(visible);
+    Position->setVisible(visible);
+}
+
+bool TPicturePane::showPicture(const QString& file, const QString& position) {
+    const QImage image = file.isEmpty() ? QImage() : LoadPicture(file);
+    if (image.isNull()) {
+        clearPicture();
+        return false;
+    }
+    picture_ = QPixmap::fromImage(image);
+    shown_ = true;
+    View->setToolTip(PictureSizeHint(file));
+    Position->setText(position);
+    View->show();
+    showPictureTools(true);
+    rescale();
+    return true;
+}
+
+void TPicturePane::clearPicture() {
+    picture_ = QPixmap();
+    shown_ = false;
+    View->clear();
+    View->setToolTip(QString());
+    Position->clear();
+    showPictureTools(false);
+}
+
+void TPicturePane::addTool(QPushButton* tool) {
+    tool->setParent(this);
+    extra_ = tool;
+    layoutControls();
+}
+
+void TPicturePane::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    layoutControls();
+}
+
+void TPicturePane::layoutControls() {
+    const int w = width(), h = height();
+    Header->setGeometry(6, 2, w - 110, 34);
+    Position->setGeometry(w - 104, 4, 96, 22);
+    View->setGeometry(4, 38, w - 8, std::max(0, h - 38 - kBarHeight));
+    // The tool pictures share the bar.
+    QList<QPushButton*> tools{Add, Remove, First, Previous, Next, Last, RotateLeft, RotateRight, SaveAs};
+    if (extra_) tools << extra_;
+    const int step = std::min(kToolSize + 4, (w - 12) / int(tools.size()));
+    int x = 6;
+    for (QPushButton* b : tools) {
+        b->setFixedSize(std::min(kToolSize, step - 2), kToolSize);
+        b->move(x, h - kBarHeight + 3);
+        x += step;
+    }
+    rescale();
+}
+
+void TPicturePane::rescale() {
+    if (!shown_ || View->width() <= 0 || View->height() <= 0) return;
+    View->setPixmap(picture_.scaled(View->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}

@@ -1,0 +1,100 @@
+#include "journal/ui/TPicForm.h"
+
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "core/Pictures.h"
+#include "core/ui/PageKit.h"
+#include "i18n/TextTable.h"
+#include "journal/ui/PicturePane.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kRowNote = 106, kRowSaveChanges = 839;
+} // namespace
+
+TPicForm::TPicForm(QWidget* parent, int mode) : QDialog(parent), mode_(mode) {
+    setObjectName(QStringLiteral("TPicForm"));
+    ImageEnView = named(new TPictureView(this), "ImageEnView");
+    ImageEnView->setCursor(Qt::ArrowCursor);
+    ImageEnView->setStyleSheet(QStringLiteral("background: black;"));
+    ENote = named(new QLineEdit(this), "ENote");
+    DTPDate = named(new QDateEdit(this), "DTPDate");
+    DTPDate->setCalendarPopup(true);
+    DTPDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    BtnSaveChanges = named(new QPushButton(this), "BtnSaveChanges");
+    BtnSaveChanges->hide();
+    connect(ENote, &QLineEdit::textEdited, BtnSaveChanges, &QWidget::show);
+    connect(DTPDate, &QDateEdit::userDateChanged, BtnSaveChanges, &QWidget::show);
+    // Entering the note selects its text.
+    ENote->installEventFilter(this);
+    connect(BtnSaveChanges, &QPushButton::clicked, this, &TPicForm::BtnSaveChanges_Click);
+}
+
+bool TPicForm::FormShow(const QString& file, const QString& caption, const QString& note, TDateTime date) {
+    const QImage image = LoadPicture(file);
+    if (image.isNull()) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return false;
+    }
+    picture_ = QPixmap::fromImage(image);
+    setWindowTitle(caption);
+    ENote->setText(note);
+    ENote->setToolTip(UiText(kRowNote));
+    ENote->setPlaceholderText(UiText(kRowNote));
+    BtnSaveChanges->setText(UiText(kRowSaveChanges));
+    {
+        const QSignalBlocker quiet(DTPDate);
+        DTPDate->setDate(TDateTimeToQDateTime(date).date());
+    }
+    time_ = date - std::floor(date);
+    BtnSaveChanges->hide();
+    // The picture's own size when it is smaller than the screen in a direction, else the screen's.
+    const QScreen* screen = parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QSize frame = frameGeometry().size() - geometry().size();
+    QSize size = picture_.size();
+    if (size.width() >= area.width() && size.height() >= area.height()) size = area.size() - frame;
+    else size = size.boundedTo(area.size() - frame);
+    resize(size);
+    move(area.center() - QPoint(width() / 2, height() / 2));
+    FormResize();
+    return true;
+}
+
+void TPicForm::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    FormResize();
+}
+
+bool TPicForm::eventFilter(QObject* o, QEvent* e) {
+    if (o == ENote && e->type() == QEvent::FocusIn) QTimer::singleShot(0, ENote, &QLineEdit::selectAll);
+    return QDialog::eventFilter(o, e);
+}
+
+void TPicForm::FormResize() {
+    ImageEnView->setGeometry(rect());
+    if (!picture_.isNull()) ImageEnView->setPixmap(picture_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const int w = width();
+    DTPDate->setGeometry(w - 4 - 130, 4, 130, 26);
+    ENote->setGeometry(4, 4, std::max(60, w / 4), 26);
+    BtnSaveChanges->adjustSize();
+    BtnSaveChanges->move((w - BtnSaveChanges->width()) / 2, 4);
+}
+
+QString TPicForm::Note() const { return ENote->text(); }
+
+TDateTime TPicForm::Date() const {
+    const QDate d = DTPDate->date();
+    return EncodeDateTime(d.year(), d.month(), d.day()) + time_;
+}
+
+void TPicForm::BtnSaveChanges_Click() {
+    if (SaveChanges) SaveChanges(Note(), Date());
+    accept();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Sync services that record every call the livestock code makes, answer as scripted, and never
+// send anything.
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "storage/TankSyncServices.h"
+
+struct RecordingSync : TankSyncServices {
+    bool loggedIn = true;
+    // Identifiers whose service deletion fails.
+    QSet<QString> failing;
+    // "picture ID", "thumbnail ID", "journal ID", "animal ID", "upload animals", ... in call order.
+    QStringList calls;
+    QStringList notices;
+    RecordingSync() {
+        NoticeSink = [this](const QString& text) { notices << text; };
+    }
+    bool NimboLoggedIn() override { return loggedIn; }
+    bool Delete_Nimbo_picture(AppState&, const QString& id, bool thumb) override {
+        calls << (thumb ? QStringLiteral("thumbnail ") : QStringLiteral("picture ")) + id;
+        return !failing.contains(id);
+    }
+    bool Delete_Nimbo_Journal(AppState&, const QString& id) override {
+        calls << QStringLiteral("journal ") + id;
+        return !failing.contains(id);
+    }
+    bool Delete_Nimbo_Animal(AppState&, const QString& id) override {
+        calls << QStringLiteral("animal ") + id;
+        return !failing.contains(id);
+    }
+    int Sychronize_Animals_2Nimbo(AppState&, const QString&) override {
+        calls << QStringLiteral("upload animals");
+        return 0;
+    }
+    int Sychronize_AnimalsPics_2Nimbo(AppState&, const QString&) override {
+        calls << QStringLiteral("upload animal pictures");
+        return 0;
+    }
+    int Sychronize_DocuPics_2Nimbo(AppState&, const QString&) override {
+        calls << QStringLiteral("upload pictures");
+        return 0;
+    }
+};
