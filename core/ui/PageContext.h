@@ -60,6 +60,9 @@ Q_SIGNALS:
     void targetLimitChanged(int slot, bool upper, double value);
     // The user took the way back from a settings tab that a page had jumped into.
     void returnedFromSettings(int tab);
+    // The entry form saved a measurement of the current tank (new or edited), and the log is
+    // painted anew: what shows the latest measured values takes them again.
+    void measurementsSaved();
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.
