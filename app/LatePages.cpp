@@ -9,8 +9,12 @@
 void TLatePages::finishPages(std::initializer_list<int> pages) {
     // In the order of a language application, whose unit handler runs after these pages' entries.
     QStringList bindingPages;
-    for (int page : pages) bindingPages << QString::number(page);
-    UpdateLanguageOfPages(ctx_, bindingPages);
+    QList<QWidget*> roots;
+    for (int page : pages) {
+        bindingPages << QString::number(page);
+        roots << pages_[static_cast<size_t>(page)];
+    }
+    UpdateLanguageOfPages(ctx_, bindingPages, roots);
     for (int page : pages) ApplyUnits(pages_[static_cast<size_t>(page)], ctx_.State.Units);
 }
 
@@ -75,6 +79,6 @@ void TLatePages::madeByNames(const std::function<void()>& make, std::initializer
 }
 
 void TLatePages::finishTab(int tab) {
-    UpdateLanguageOfPages(ctx_, {QStringLiteral("tab%1").arg(tab)});
+    UpdateLanguageOfPages(ctx_, {QStringLiteral("tab%1").arg(tab)}, {tabs_[static_cast<size_t>(tab)]});
     ApplyUnits(tabs_[static_cast<size_t>(tab)], ctx_.State.Units);
 }

@@ -479,7 +479,7 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
     in.ShownMeasurementCount = [this] { return WaterParams->ShownMeasurementCount(); };
     // A journal not made yet paints the log when it is made.
     in.RepaintJournal = [this] {
-        if (WaterParamsPage* page = WaterParams.ifBuilt()) repaintLog(*page);
+        if (WaterParamsPage* page = WaterParams.ifBuilt()) page->PaintLogAfterSave();
     };
     in.CopyToCaAlkMg = [this](double ca, double dkh, double mg) { CaAlkMg->TakeActualValues(ca, dkh, mg); };
 }

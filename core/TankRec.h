@@ -9,6 +9,11 @@
 
 #include "core/DateTime.h"
 
+// The actual calcium (mg/l), alkalinity (dKH) and magnesium (mg/l) that the pages start with and
+// a new tank takes while nothing says otherwise: natural seawater at 34.8 psu.
+inline constexpr int kStartCaActual = 440, kStartMgActual = 1300;
+inline constexpr double kStartAlkActual = 8.0;
+
 struct TTAnkRec {
     bool HasChanged = false;       // edits not yet saved and uploaded
     bool LocallyDeleted = false;   // deletion mark of the service record

@@ -8,10 +8,12 @@
 #include <QObject>
 #include <QString>
 
+#include "core/TankRec.h"
+
 // The tank's actual values as a reading of the salinity input format with its temperature (°C),
 // and calcium, alkalinity (dKH) and magnesium.
 struct TActualWaterValues {
-    double Reading = 0, TempC = 25, Ca = 0, KH = 0, Mg = 0;
+    double Reading = 0, TempC = 25, Ca = kStartCaActual, KH = kStartAlkActual, Mg = kStartMgActual;
     bool operator==(const TActualWaterValues&) const = default;
 };
 

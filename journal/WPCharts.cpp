@@ -1,5 +1,8 @@
 #include "journal/WPCharts.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/AppState.h"
 #include "journal/WPGrid.h"
 
@@ -81,7 +84,11 @@ TWPTimeWindow WPChartTimeWindow(TDateTime first, TDateTime last, int item) {
         const int days = item == 1 ? 31 : item == 2 ? 92 : item == 3 ? 184 : 100;
         w.from = last - days;
     }
-    w.labelFormat = w.to - w.from >= 94 ? QStringLiteral("MM.yyyy") : QStringLiteral("dd.MM");
+    const double span = w.to - w.from;
+    const bool months = span >= 94;
+    w.labelFormat = months ? QStringLiteral("MM.yyyy") : QStringLiteral("dd.MM");
+    const double unit = months ? 31 : 1;
+    w.tickCount = static_cast<int>(std::clamp(std::floor(span / unit + 1e-9), 1.0, 4.0)) + 1;
     return w;
 }
 

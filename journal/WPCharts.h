@@ -48,6 +48,9 @@ void ApplyOptimumLines(TWPChartData& data, bool show, int alkalinityUnit, int sa
 struct TWPTimeWindow {
     TDateTime from = 0, to = 0;
     QString labelFormat; // "MM.yyyy" from a span of 94 days, else "dd.MM"
+    // Ticks from end to end, at most 5 and so many that two of them are at least a day apart
+    // ("dd.MM") or a month of 31 days ("MM.yyyy"): no date or month is labelled twice.
+    int tickCount = 5;
 };
 TWPTimeWindow WPChartTimeWindow(TDateTime first, TDateTime last, int item);
 

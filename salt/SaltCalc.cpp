@@ -283,7 +283,8 @@ void Calculator::mode0() {
     r_.concRemove = FormatRealFixed(us_ ? Liter2Gal(L) : L, 3) + (us_ ? QStringLiteral(" gal") : QStringLiteral(" L"));
     show(withCAM ? 11 : 10);
     if (withCAM) {
-        tankDoses((comp1 + comp2) / (c1_ + c2_) / kSaltReferencePsu / w_);
+        // What the concentrate brings is counted from the amounts before the passes.
+        tankDoses((ml1 + ml2) / (c1_ + c2_) / kSaltReferencePsu / w_);
         valuesAfter(in_.targetCa, in_.targetKH, in_.targetMg, UiText(kRowValuesAfter) + QLatin1Char(' '));
     } else {
         const double P = Calculate_PSU_SaltConcentrate(in_.salt.Comp1_ml_per_ppt_1L, in_.salt.Comp2_ml_per_ppt_1L);

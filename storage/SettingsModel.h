@@ -71,7 +71,7 @@ struct TSettingsModel {
     QString DataFolder;                                              // line 161
     int CBoxCalDisplay = 0;
     int PageControl2 = 0;                                            // settings tab
-    double ESaltActualCa = 0, ESaltActualKH = 0, ESaltActualMg = 0;
+    double ESaltActualCa = kStartCaActual, ESaltActualKH = kStartAlkActual, ESaltActualMg = kStartMgActual;
     int CalRepeatDays = 50;                                          // line 181
     bool CalSaveRepeating = false;                                   // line 182
     int Line183Value = 0;                                            // a whole number kept as read

@@ -3,17 +3,22 @@
 #include <QGraphicsLayout>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QtCharts/QAreaSeries>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/ChartReduction.h"
+#include "core/ChartTicks.h"
 #include "core/Numbers.h"
 #include "core/ui/ChartPanel.h"
 
@@ -41,7 +46,14 @@ public:
     QString Title() const override { return chart()->title(); }
 
     Axis AddValueAxis(Qt::Alignment side, const TAxisStyle& style) override {
-        auto* v = new QValueAxis;
+        QValueAxis* v = nullptr;
+        if (style.roundTicks) {
+            auto* ticks = new QCategoryAxis;
+            ticks->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            v = ticks;
+        } else {
+            v = new QValueAxis;
+        }
         const Axis a = addAxis(v, side, style);
         if (reduce_) connect(v, &QValueAxis::rangeChanged, this, [this, a] { redrawOn(a); });
         return a;
@@ -57,7 +69,8 @@ public:
     }
     QString AxisTitle(Axis axis) const override { return axisAt(axis) ? axisAt(axis)->titleText() : QString(); }
     void SetAxisRange(Axis axis, double min, double max) override {
-        if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) v->setRange(min, max);
+        if (auto* c = qobject_cast<QCategoryAxis*>(axisAt(axis))) roundTicks(c, min, max, false);
+        else if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) v->setRange(min, max);
     }
     double AxisMin(Axis axis) const override {
         if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) return v->min();
@@ -69,14 +82,16 @@ public:
         if (auto* t = qobject_cast<QDateTimeAxis*>(axisAt(axis))) return double(t->max().toMSecsSinceEpoch());
         return 0;
     }
-    void SetTimeRange(Axis axis, const QDateTime& from, const QDateTime& to, const QString& format) override {
+    void SetTimeRange(Axis axis, const QDateTime& from, const QDateTime& to, const QString& format, int tickCount) override {
         if (auto* t = qobject_cast<QDateTimeAxis*>(axisAt(axis))) {
             t->setRange(from, to);
             t->setFormat(format);
+            if (tickCount >= 2) t->setTickCount(tickCount);
         }
     }
     void ApplyNiceNumbers(Axis axis) override {
-        if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) v->applyNiceNumbers();
+        if (auto* c = qobject_cast<QCategoryAxis*>(axisAt(axis))) roundTicks(c, c->min(), c->max(), true);
+        else if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) v->applyNiceNumbers();
     }
     void SetDynamicTicks(Axis axis, double anchor, double interval, int minorCount) override {
         if (auto* v = qobject_cast<QValueAxis*>(axisAt(axis))) {
@@ -148,6 +163,32 @@ public:
     QRectF PlotArea() override {
         if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
         return chart()->plotArea();
+    }
+    QStringList AxisLabels(Axis axis) override {
+        const QAbstractAxis* a = axisAt(axis);
+        if (!a || !a->isVisible()) return {};
+        const Qt::Alignment side = sides_[size_t(axis)];
+        const QRectF plot = chart()->mapRectToScene(PlotArea());
+        // The labels are text items of the scene beside the plot on the axis' side; the axis'
+        // and the chart's titles are not labels.
+        std::vector<std::pair<double, QString>> labels;
+        for (const QGraphicsItem* item : scene()->items()) {
+            const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible()) continue;
+            const QString s = text->toPlainText();
+            if (s.isEmpty() || s == a->titleText() || s == chart()->title()) continue;
+            const QPointF c = text->sceneBoundingRect().center();
+            const bool beside = side == Qt::AlignLeft     ? c.x() < plot.left() && c.y() >= plot.top() - 8 && c.y() <= plot.bottom() + 8
+                                : side == Qt::AlignRight  ? c.x() > plot.right() && c.y() >= plot.top() - 8 && c.y() <= plot.bottom() + 8
+                                : side == Qt::AlignBottom ? c.y() > plot.bottom() && c.x() >= plot.left() - 8 && c.x() <= plot.right() + 8
+                                                          : c.y() < plot.top() && c.x() >= plot.left() - 8 && c.x() <= plot.right() + 8;
+            // Left and right axes run upwards: the lowest value is drawn lowest.
+            if (beside) labels.emplace_back(side == Qt::AlignLeft || side == Qt::AlignRight ? -c.y() : c.x(), s);
+        }
+        std::sort(labels.begin(), labels.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        QStringList out;
+        for (const auto& l : labels) out << l.second;
+        return out;
     }
     void OnPlotAreaChanged(std::function<void()> handler) override {
         connect(chart(), &QChart::plotAreaChanged, this, [handler] { handler(); });
@@ -237,6 +278,7 @@ private:
         if (!style.visible) a->setVisible(false);
         chart()->addAxis(a, side);
         axes_.push_back(a);
+        sides_.push_back(side);
         return Axis(axes_.size() - 1);
     }
     Series addSeries(QAbstractSeries* shown, QXYSeries* points, const QString& name, Axis x, Axis y) {
@@ -255,7 +297,18 @@ private:
         return series >= 0 && series < int(series_.size()) ? series_[size_t(series)].points : nullptr;
     }
 
+    // Ticks at each round step inside [min, max] (widen: the range grows to the next ones
+    // outside), each closing a category that is labelled on its value.
+    static void roundTicks(QCategoryAxis* c, double min, double max, bool widen) {
+        const TAxisTicks t = RoundTicks(min, max, widen);
+        for (const QString& label : c->categoriesLabels()) c->remove(label);
+        c->setStartValue(t.from - t.step);
+        for (double v : t.values) c->append(FormatRealFixed(v, t.decimals), v);
+        c->setRange(t.from, t.to);
+    }
+
     std::vector<QAbstractAxis*> axes_;
+    std::vector<Qt::Alignment> sides_;
     std::vector<SeriesEntry> series_;
     bool zoomAndScroll_ = false;
     bool reduce_ = false;

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -31,6 +32,10 @@ struct TAxisStyle {
     int tickCount = 0;      // 0: the library's own
     int labelsAngle = 0;
     bool visible = true;
+    // A value axis with its ticks at a round step, labelled by the number writer (the user's
+    // decimal separator, never "-0"): SetAxisRange puts them inside the range, ApplyNiceNumbers
+    // widens the range to the ticks next outside it.
+    bool roundTicks = false;
 };
 
 struct TSeriesStyle {
@@ -62,8 +67,9 @@ public:
     virtual void SetAxisRange(Axis axis, double min, double max) = 0; // a value axis
     virtual double AxisMin(Axis axis) const = 0;
     virtual double AxisMax(Axis axis) const = 0;
-    // A time axis from `from` to `to`, its labels in the QDateTime format.
-    virtual void SetTimeRange(Axis axis, const QDateTime& from, const QDateTime& to, const QString& format) = 0;
+    // A time axis from `from` to `to`, its labels in the QDateTime format; tickCount ticks from
+    // end to end (0: the library's own number).
+    virtual void SetTimeRange(Axis axis, const QDateTime& from, const QDateTime& to, const QString& format, int tickCount = 0) = 0;
     virtual void ApplyNiceNumbers(Axis axis) = 0;
     // A tick at anchor and at every interval from it, minorCount minor ticks between two.
     virtual void SetDynamicTicks(Axis axis, double anchor, double interval, int minorCount) = 0;
@@ -80,6 +86,8 @@ public:
 
     // The plot area in the viewport's coordinates, laid out for the chart's last change.
     virtual QRectF PlotArea() = 0;
+    // The labels of an axis as they are drawn, in the order of their values.
+    virtual QStringList AxisLabels(Axis axis) = 0;
     virtual void OnPlotAreaChanged(std::function<void()> handler) = 0;
     virtual void ZoomReset() = 0;
 };

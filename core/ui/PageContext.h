@@ -75,6 +75,9 @@ Q_SIGNALS:
     void correctionShownLiquid();
     // The recipe chooser of the consumption by dosage took a recipe (AppState::DosageCamRecipeNr).
     void dosageRecipeChosen();
+    // The entry form saved a measurement of the current tank (new or edited), and the log is
+    // painted anew: what shows the latest measured values takes them again.
+    void measurementsSaved();
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.

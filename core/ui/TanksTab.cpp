@@ -406,10 +406,14 @@ void TanksTab::AddATank(const QString& aTankName, double aTankVol, double aTankW
     if (TI < 0 || TI >= MaxTanks) return;
     TNewTankForm& f = NewTankForm();
     f.setWindowTitle(UiText(kRowAddTankHint));
-    // The new tank starts with the targets and settings the pages show for the current tank.
+    // The new tank starts with the targets and settings the pages show for the current tank; a
+    // page not made yet shows the start values.
+    TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+    t.CaActual = kStartCaActual;
+    t.AlkActual = kStartAlkActual;
+    t.MgActual = kStartMgActual;
     GUI2TankDataLocal(ctx_, TI);
     GUI2TankDataNimbo(ctx_, TI);
-    TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
     t.TankID = CreateGuid(true);
     t.typeid_ = CreateGuid(false);
     SetTag(f.BtnConfirmTankChange, 1);

@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 
+#include "core/TankRec.h"
+
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -30,7 +32,7 @@ struct TFirstTankPageValues {
     double MyStdSal = 34.8, MyStdDens = 1.0232, MyStdCond = 52.8, MyStdDensRel = 1.0262;
     double SESWTemp = 25.0, SESWTempF = 77.0;
     bool CBSaltAdaptCAM = false;
-    double SEActualCa = 440, SEActualMG = 1300, SEActualAlkdKH = 8.0;
+    double SEActualCa = kStartCaActual, SEActualMG = kStartMgActual, SEActualAlkdKH = kStartAlkActual;
     bool CBCa = false, CBAlk = false, CBMg = false;
     double SE_TapwaterCa = 0, SE_TapwaterMg = 0, SE_TapwaterKH = 0;
 };

@@ -145,12 +145,12 @@ CaAlkMgPage::CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* pag
     // The start values: 440 mg/l Ca, 8 dKH with its twins, 1300 mg/l Mg.
     {
         Updating u(ctx_.State);
-        SetLinked(SEActualCa, 440);
-        SetLinked(SETargetCa, 440);
-        for (TFloatSpinEdit* e : {SEActualAlkdKH, SETArgetAlkdKH}) SetLinked(e, 8);
-        for (TFloatSpinEdit* e : {SEActualAlkmEq, SETArgetAlkMeq}) SetLinked(e, dKH2Alkalinity(8));
-        for (TFloatSpinEdit* e : {SEActualAlkPPM, SETArgetAlkPPM}) SetLinked(e, dKH2AlkPPM(8));
-        SetLinked(SEActualMG, 1300);
+        SetLinked(SEActualCa, kStartCaActual);
+        SetLinked(SETargetCa, kStartCaActual);
+        for (TFloatSpinEdit* e : {SEActualAlkdKH, SETArgetAlkdKH}) SetLinked(e, kStartAlkActual);
+        for (TFloatSpinEdit* e : {SEActualAlkmEq, SETArgetAlkMeq}) SetLinked(e, dKH2Alkalinity(kStartAlkActual));
+        for (TFloatSpinEdit* e : {SEActualAlkPPM, SETArgetAlkPPM}) SetLinked(e, dKH2AlkPPM(kStartAlkActual));
+        SetLinked(SEActualMG, kStartMgActual);
     }
     paintTexts();
     paintRecipe(dosing_.ShownRecipe);
@@ -171,8 +171,10 @@ void CaAlkMgPage::ShowTankVolume(int TI) {
 // --- Building -------------------------------------------------------------------------------
 
 void CaAlkMgPage::build(QWidget* page) {
+    // The title's line ends where its subtitle's begins, above the recipe.
     LHeaderBalling = PageHeader(page, "LHeaderBalling", 80, 640);
-    LHeaderBalling1xAdaptationInfo = Label(page, "LHeaderBalling1xAdaptationInfo", 82, 26, 640, 18, kSmall);
+    LHeaderBalling->setGeometry(80, 2, 640, 26);
+    LHeaderBalling1xAdaptationInfo = Label(page, "LHeaderBalling1xAdaptationInfo", 82, 28, 640, 16, kSmall);
 
     ImgBal1xAdaptatationChoosenRec = Picture(page, "ImgBal1xAdaptatationChoosenRec", 8, 48, 93, 39);
     ImgBal1xAdaptatationChoosenRec->setCursor(Qt::PointingHandCursor);

@@ -76,6 +76,7 @@ NutrientCheckPage::NutrientCheckPage(TPageContext& ctx, QWidget* page) : QObject
     connect(SE_NutrientInfo_NH4, &TFloatSpinEdit::Change, this, &NutrientCheckPage::SE_NutrientInfo_NH4Change);
     connect(SE_NutrientInfo_NO2, &TFloatSpinEdit::Change, this, &NutrientCheckPage::SE_NutrientInfo_NO2Change);
     ctx_.Handlers.setHandler(QStringLiteral("NutrientCheck"), [this] { NutrientCheck(); });
+    connect(&ctx_.Events, &TPageEvents::measurementsSaved, this, &NutrientCheckPage::FindLastWPsSaved);
     ctx_.Steps.PaintStage.add(kStepPaintCheck, [this] { NutrientCheck(); });
     ctx_.Host.addPage(*this, *this);
     NutrientCheck();

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextOption>
 #include <algorithm>
 
 #include "core/AppState.h"
@@ -66,12 +65,8 @@ void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
         if (w) w->setEnabled(enabled);
 }
 
-void setMemo(QPlainTextEdit* memo, const QString& text) {
-    QTextOption option = memo->document()->defaultTextOption();
-    option.setAlignment(text.isEmpty() ? Qt::AlignHCenter : Qt::AlignLeft);
-    memo->document()->setDefaultTextOption(option);
-    memo->setPlainText(text.isEmpty() ? QStringLiteral("/") : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-}
+// A container without traces has an empty list.
+void setMemo(QPlainTextEdit* memo, const QString& text) { memo->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); }
 
 } // namespace
 

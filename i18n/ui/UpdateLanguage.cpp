@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -160,6 +161,13 @@ public:
     }
 
     QObject* find(const QString& name) const { return byName_.value(name); }
+    // The entry's control is one of roots or lies below one of them.
+    bool under(const TLanguageBinding& b, const QList<QWidget*>& roots) const {
+        if (b.control.isEmpty()) return false;
+        for (const QObject* o = find(b.control); o; o = o->parent())
+            if (std::any_of(roots.begin(), roots.end(), [o](const QWidget* r) { return r == o; })) return true;
+        return false;
+    }
     QWidget* widget(const QString& name) const { return qobject_cast<QWidget*>(find(name)); }
     QLabel* labelOf(QObject* o) const { return labels_.value(qobject_cast<QWidget*>(o)); }
 
@@ -354,7 +362,7 @@ void applyBindings(TPageContext& ctx, Take take) {
 
     Applier applier(ctx);
     for (const TLanguageBinding& b : LanguageBindings())
-        if (b.target == BindingTarget::Guard || take(b)) applier.apply(b);
+        if (b.target == BindingTarget::Guard || take(applier, b)) applier.apply(b);
 
     ctx.State.GuiUpdating = wasUpdating;
     for (int i = 0; i < MaxTanks; ++i) ctx.State.TankList[i].HasChanged = changed[i];
@@ -366,13 +374,13 @@ void UpdateLanguage(TPageContext& ctx) {
     ctx.State.MeasureTickCount(QStringLiteral("Update Language - Started"));
     // Qt's own buttons and dialogs speak the language too.
     InstallQtTranslation(Language);
-    applyBindings(ctx, [](const TLanguageBinding&) { return true; });
+    applyBindings(ctx, [](const Applier&, const TLanguageBinding&) { return true; });
     ctx.State.MeasureTickCount(QStringLiteral("Update Language - Ended"));
     Q_EMIT ctx.Events.languageChanged();
 }
 
-void UpdateLanguageOfPages(TPageContext& ctx, const QStringList& pages) {
-    applyBindings(ctx, [&pages](const TLanguageBinding& b) { return pages.contains(b.page); });
+void UpdateLanguageOfPages(TPageContext& ctx, const QStringList& pages, const QList<QWidget*>& roots) {
+    applyBindings(ctx, [&pages, &roots](const Applier& a, const TLanguageBinding& b) { return pages.contains(b.page) || a.under(b, roots); });
 }
 
 void SetLanguage(TPageContext& ctx, int language) {

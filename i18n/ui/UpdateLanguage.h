@@ -1,9 +1,11 @@
 #pragma once
 // Applying the current language to the main window, and the language flags.
+#include <QList>
 #include <QStringList>
 #include <functional>
 
 class QObject;
+class QWidget;
 struct TPageContext;
 
 // Applies Language to the main window, and to Qt's own texts (InstallQtTranslation): every entry of the binding table whose control exists
@@ -14,9 +16,11 @@ struct TPageContext;
 // switch is no edit: the tanks' changed marks are as they were before. Emits languageChanged.
 void UpdateLanguage(TPageContext& ctx);
 // The same for the entries of the given pages only (the binding table's page column: "26",
-// "tab2"), for a page made after the window: it then shows what the window's last language
-// application gave it. Emits nothing: the rest of the window is as it was.
-void UpdateLanguageOfPages(TPageContext& ctx, const QStringList& pages);
+// "tab2"), and for every entry whose control lives in one of roots (with its children), whatever
+// page the table files it under (a page's pop-up menu is filed under the main window): for a page
+// made after the window, which then shows what the window's last language application gave it.
+// Emits nothing: the rest of the window is as it was.
+void UpdateLanguageOfPages(TPageContext& ctx, const QStringList& pages, const QList<QWidget*>& roots);
 
 // The one way the language changes: sets it and applies it to the window.
 void SetLanguage(TPageContext& ctx, int language);

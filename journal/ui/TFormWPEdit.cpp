@@ -308,7 +308,8 @@ void TFormWPEdit::build(const TImageLists& images) {
     auto* dateRow = new QHBoxLayout;
     WPCalPanel = named(new QDateTimeEdit(this), "WPCalPanel");
     WPCalPanel->setCalendarPopup(true);
-    WPCalPanel->setDisplayFormat(QLocale::system().dateTimeFormat(QLocale::ShortFormat));
+    // The date as the grid writes it, whatever the system's regional format or the unit system.
+    WPCalPanel->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
     BtnResetCalPanel = named(new QPushButton(this), "BtnResetCalPanel");
     BtnResetCalPanel->setIcon(QIcon(Artwork::SignPicture(Artwork::Sign::Arrow, 16)));
     BtnResetCalPanel->setFixedWidth(30);
@@ -902,5 +903,6 @@ void TFormWPEdit::BtnSaveWPsClick() {
     }
     SaveMeasurementsAndSynchronizeWithNimbo(state, SyncServices(ctx_));
     Inputs.RepaintJournal();
+    Q_EMIT ctx_.Events.measurementsSaved();
     accept();
 }

@@ -45,7 +45,8 @@ public:
         std::function<void()> CheckReferenceSolutionSettings;             // settings tab 6, without a tank update
         std::function<int()> StartRecord = [] { return 0; };             // the grid's record a new entry starts from
         std::function<int()> ShownMeasurementCount = [] { return 0; };
-        // The journal shows the log again after an entry was saved (its chart, filter and pictures).
+        // The journal shows the log again after an entry was saved (its chart, filter and pictures),
+        // the grid on the row it was on.
         std::function<void()> RepaintJournal = [] {};
         // The Ca/Alk/Mg status page takes the entry's calcium, alkalinity (dKH) and magnesium as typed.
         std::function<void(double ca, double dkh, double mg)> CopyToCaAlkMg;

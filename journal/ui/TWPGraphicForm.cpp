@@ -91,7 +91,9 @@ void TWPGraphicForm::build() {
         TAxisStyle time;
         time.labelsAngle = -90;
         t.time = t.chart->AddTimeAxis(Qt::AlignBottom, time);
-        t.left = t.chart->AddValueAxis(Qt::AlignLeft);
+        TAxisStyle values;
+        values.roundTicks = true;
+        t.left = t.chart->AddValueAxis(Qt::AlignLeft, values);
         TSeriesStyle optimum;
         optimum.pen = QPen(QColor(120, 200, 120, 110), 8, Qt::SolidLine, Qt::FlatCap);
         t.optimum = t.chart->AddSeries(QString::fromLatin1(s.optimum), optimum, t.time, t.left);
@@ -100,7 +102,7 @@ void TWPGraphicForm::build() {
         data.markerSize = 4;
         t.data = t.chart->AddSeries(QString::fromLatin1(s.data), data, t.time, t.left);
         if (s.temperature) {
-            t.right = t.chart->AddValueAxis(Qt::AlignRight);
+            t.right = t.chart->AddValueAxis(Qt::AlignRight, values);
             TSeriesStyle temperature;
             temperature.pen = QPen(QColor(230, 150, 40), 2);
             temperature.markerSize = 4;
@@ -222,7 +224,7 @@ void TWPGraphicForm::RGGraphDisplayClick() {
     const TWPTimeWindow w = WPChartTimeWindow(data_.first, data_.last, RGGraphDisplay->ItemIndex());
     for (TChart& t : Charts) {
         if (!t.chart) continue;
-        t.chart->SetTimeRange(t.time, dateTimeOf(w.from), dateTimeOf(w.to), w.labelFormat);
+        t.chart->SetTimeRange(t.time, dateTimeOf(w.from), dateTimeOf(w.to), w.labelFormat, w.tickCount);
     }
 }
 

@@ -246,6 +246,13 @@ void WaterParamsPage::PaintWPChart() {
     ctx_.State.MeasureTickCount(QStringLiteral("PaintWPChart - Ended"));
 }
 
+void WaterParamsPage::PaintLogAfterSave() {
+    const int row = SGridWP->currentGridRow();
+    PaintWPChart();
+    ColFilterWPChart(row, {});
+    PaintDocuGUI();
+}
+
 void WaterParamsPage::PaintWPGridHeader() {
     if (!ctx_.State.GridsReady) return;
     Grid.PaintWPGridHeader();

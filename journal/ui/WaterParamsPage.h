@@ -84,6 +84,8 @@ public:
     // --- The Part's operations ---
     void PaintWPChart();
     void ColFilterWPChart(int SetRow2WP, const QString& wp_uid);
+    // After an entry was saved: the chart, the filter on the grid's current row, the pictures.
+    void PaintLogAfterSave();
     void PaintWPGridHeader();
     void UpdateWPGridUnits();
     void PaintWPButtons(bool MyBool);

@@ -72,6 +72,12 @@ OwnSaltsTab::OwnSaltsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(c
     SEMySaltSalfactChange();
 }
 
+namespace {
+// The own salt's box holds its rows with the factor's two-line warning, so that the warning is not
+// cut and squeezes no row.
+constexpr int kSaltBoxHeight = 300;
+} // namespace
+
 void OwnSaltsTab::build(QWidget* tab) {
     LSettingsMysalts = PageHeader(tab, "LSettingsMysalts");
     LMySaltMixesInfo = named(new QLabel(tab), "LMySaltMixesInfo");
@@ -94,7 +100,7 @@ void OwnSaltsTab::build(QWidget* tab) {
     SetTextStyle(LMaxNrofSelfDefSalts, u"color: #c0392b;");
 
     GBMySaltsSalt = named(new QGroupBox(tab), "GBMySaltsSalt");
-    GBMySaltsSalt->setGeometry(8, 214, 520, 250);
+    GBMySaltsSalt->setGeometry(8, 214, 520, kSaltBoxHeight);
     auto* g = new QGridLayout(GBMySaltsSalt);
     g->addWidget(named(new QLabel(GBMySaltsSalt), "LMySaltName"), 0, 0);
     EMysaltName = named(new QLineEdit(GBMySaltsSalt), "EMysaltName");

@@ -80,6 +80,12 @@ SaltingPage::SaltingPage(TPageContext& ctx, QWidget* page, const TImageLists& im
     // The start: salinity in psu, and the list on its item 96 until the settings say otherwise.
     RGInputFormatSalinity->setItemIndex(FormatPsu);
     CBoxSalt.setItemIndex(96);
+    // The tank's actual Ca, Alk and Mg start where the dosing pages' do.
+    SetLinked(ESaltActualCa, kStartCaActual);
+    SetLinked(ESaltActualKH, kStartAlkActual);
+    SetLinked(ESaltActualAlk, dKH2Alkalinity(kStartAlkActual));
+    SetLinked(ESaltActualAlkPPM, dKH2AlkPPM(kStartAlkActual));
+    SetLinked(ESaltActualMg, kStartMgActual);
 }
 
 // --- Building -------------------------------------------------------------------------------

@@ -480,6 +480,39 @@ TEST_F(SaltCalc, ComponentTwoKeepsItsProportionToComponentOne) {
     EXPECT_GT(std::abs((ml2 + n * 0.5) / r.comp1Ml - 2.0), 1e-3) << "the other growth would not keep the ratio";
 }
 
+// Page 11: before the Balling salts are weighed for the tank, each deficit is reduced by what the
+// concentrate's first amounts bring, D' = max(0, Dtank - (ml1 + ml2) / (c1 + c2) / 34.8 x X34 / w),
+// where ml1 + ml2 = base x (c1 + c2) are the amounts before the passes that top up component 1.
+TEST_F(SaltCalc, PageElevenReducesTheDeficitsByTheConcentratesFirstAmounts) {
+    // The chemistry as the calculator uses it, noting the deficits of its last weighing.
+    struct Noting : TBallingSaltChemistry {
+        mutable double Ca = -1, KH = -1, Mg = -1;
+        TBallingSaltGrams Grams(double litres, double dCa, double dKH, double dMg, const TSaltCalcRecipe& r) const override {
+            Ca = dCa, KH = dKH, Mg = dMg;
+            return TBallingSaltChemistry::Grams(litres, dCa, dKH, dMg, r);
+        }
+    };
+    static const Noting noting;
+    TSaltCalcInput in = concentrate(0, 34, 35);
+    in.V = 100;
+    in.adaptCAM = true;
+    in.chemistry = &noting;
+    const TSaltCalcResult r = run(in);
+    ASSERT_EQ(r.page, 11);
+    // w = 100 l, dS = 1 psu, the NaCl of the Balling salts 1.04 psu·l: base = 98.96 psu·l; the
+    // concentrate (row 78) brings 420 mg/l Ca, 6.23 dKH and 1265 mg/l Mg at 34.8 psu; the tank
+    // lacks 40 mg/l Ca, 0.5 dKH and 100 mg/l Mg to the targets.
+    ASSERT_NEAR(r.neqTank, 1.04, 0.01);
+    const double base = 100 * 1.0 - r.neqTank;
+    EXPECT_NEAR(noting.Ca, 40 - base * 420 / 34.8 / 100, 1e-9);   // 28.06 mg/l
+    EXPECT_NEAR(noting.Ca, 28.06, 0.01);
+    EXPECT_NEAR(noting.KH, 0.5 - base * 6.23 / 34.8 / 100, 1e-9); // 0.32 dKH
+    EXPECT_NEAR(noting.Mg, 100 - base * 1265 / 34.8 / 100, 1e-9); // 64.03 mg/l
+    // The final amounts (20 passes: 182.49 + 182.49 ml) would bring 111.1 psu·l and leave 26.59 mg/l Ca.
+    ASSERT_EQ(r.concentratePasses, 20);
+    EXPECT_GT(std::abs(noting.Ca - (40 - (r.comp1Ml + r.comp2Ml) / (2 * 1.642) * 420 / 34.8 / 100)), 1);
+}
+
 TEST_F(SaltCalc, AfterModeTwoNothingIsCopied) {
     TSaltCalcInput in = input(2, 34, 35);
     in.W = 100;

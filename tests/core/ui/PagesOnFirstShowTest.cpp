@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -57,6 +60,7 @@
 #include "i18n/ui/UpdateLanguage.h"
 #include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/WaterParamsPage.h"
+#include "salt/ui/SaltingPage.h"
 #include "storage/SettingsFile.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
@@ -316,6 +320,89 @@ TEST_F(PagesOnFirstShow, AJournalShownAfterMeasurementsWereLoadedShowsThem) {
 TEST_F(PagesOnFirstShow, AtTheFirstStart) {
     SetCurrentLanguage(4);
     Compare({});
+}
+
+// What a text entry of the binding table wrote into its control, as the user reads it; false
+// for a control of another kind than the entry writes.
+bool BoundText(QObject* o, const TLanguageBinding& b, QString& text) {
+    const int k = b.index;
+    switch (b.target) {
+    case BindingTarget::Caption:
+        if (auto* x = qobject_cast<TExpanderPanel*>(o)) {
+            const QLabel* caption = x->findChild<QLabel*>();
+            text = caption ? caption->text() : QString();
+        } else if (auto* l = qobject_cast<QLabel*>(o)) text = l->text();
+        else if (auto* btn = qobject_cast<QAbstractButton*>(o)) text = btn->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(o)) text = g->title();
+        else if (auto* a = qobject_cast<QAction*>(o)) text = a->text();
+        else return false;
+        return true;
+    case BindingTarget::Popup:
+        if (auto* m = qobject_cast<QMenu*>(o); m && k >= 0 && k < m->actions().size()) {
+            text = m->actions()[k]->text();
+            return true;
+        }
+        return false;
+    case BindingTarget::Tab:
+        if (auto* t = qobject_cast<QTabWidget*>(o); t && k < t->count()) {
+            text = t->tabText(k);
+            return true;
+        }
+        return false;
+    case BindingTarget::Item:
+        if (auto* c = qobject_cast<QComboBox*>(o); c && k < c->count()) {
+            text = c->itemText(k);
+            return true;
+        }
+        if (auto* r = qobject_cast<TRadioGroup*>(o); r && k < r->count()) {
+            text = r->items().value(k);
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+// Every page made on its first show takes all the entries of the binding table for its controls,
+// whatever page the table files them under: the journal's right-click menu (filed under the main
+// window) reads "new", "edit", "delete", the two copies and the workbook export on a start that
+// never switched the language by a flag. Shown once each, in every language, no control of the
+// table whose text is a row of the text table is left empty.
+TEST_F(PagesOnFirstShow, EveryPageMadeOnFirstShowTakesAllTheTextsOfItsControls) {
+    WriteSettingsOfOneTank();
+    const QRegularExpression row(QStringLiteral("^\\d+$"));
+    for (int language = 1; language <= kLanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        SetCurrentLanguage(language);
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        SetLanguage(form.Ctx, language); // whatever the settings file keeps, before any late page is made
+        ASSERT_FALSE(form.WaterParams.built());
+        QList<QWidget*> roots{form.Pages[Page::WaterParams]};
+        form.showPage(Page::WaterParams, -1);
+        for (const Shown& s : kPagesMadeOnShow) {
+            form.showPage(s.page, s.tab);
+            roots << (s.tab < 0 ? form.Pages[s.page] : form.SettingsTabs[s.tab]);
+        }
+        // The menu as the user opens it: rows 1422, 1423, 1424, (a line), 644, 659, (a line), 128.
+        const QList<QAction*> menu = form.WaterParams->PopupWP->actions();
+        ASSERT_GE(menu.size(), 8);
+        for (const auto& [k, text] : {std::pair{0, 1422}, {1, 1423}, {2, 1424}, {4, 644}, {5, 659}, {7, 128}})
+            EXPECT_EQ(menu[k]->text(), UiText(text, language)) << "menu entry " << k;
+
+        QStringList empty;
+        for (const TLanguageBinding& b : LanguageBindings()) {
+            if (b.control.isEmpty() || !row.match(b.source).hasMatch() || UiText(b.source.toInt(), language).isEmpty()) continue;
+            QObject* o = nullptr;
+            for (QWidget* root : roots)
+                if ((o = root->objectName() == b.control ? root : root->findChild<QObject*>(b.control))) break;
+            QString text;
+            if (o && BoundText(o, b, text) && text.isEmpty())
+                empty << QStringLiteral("%1 %2[%3] (row %4, filed under %5)").arg(b.control).arg(static_cast<int>(b.target)).arg(b.index).arg(b.source, b.page);
+        }
+        EXPECT_EQ(empty.join(QLatin1Char('\n')).toStdString(), std::string());
+    }
 }
 
 // A page shown for the first time after a language switch speaks the new language, with the
@@ -592,6 +679,53 @@ TEST_F(PagesOnFirstShow, AFirstStartSavesTheSameSettingsWithoutThePages) {
     // Line 1 is the converter's salinity, whose editor starts empty in a converter made with the
     // window; the reader takes either as the standard 34.8.
     ExpectSameLines(files[1], files[0], 1);
+}
+
+// The tank's actual Ca, Alk and Mg start where the dosing page's do, 440 mg/l, 8 dKH and 1300 mg/l:
+// the salt page's editors at the first start (they started at 0, and a salinity raise reported
+// "Ca:36mg/l Alk:0,7 Mg:106mg/l" after it), and a tank added on tab 4 while page 16 was never
+// made (it showed 0 / 0 / 0 there). With page 16 made, the new tank takes what it shows for the
+// current tank (here 420 / 7.5 / 1280), as the pages' copy into a new tank does.
+TEST_F(PagesOnFirstShow, TheSaltPageAndANewTankStartFromTheDosingPagesValues) {
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        ASSERT_TRUE(form.State.IsFirstStart);
+        const SaltingPage& salt = *form.Salting;
+        EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualCa), 440);
+        EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualKH), 8);
+        EXPECT_NEAR(LinkedValue(salt.ESaltActualAlk), 8 / 2.8089, 1e-3) << "8 dKH in meq/l";
+        EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualMg), 1300);
+    }
+    const QTemporaryDir scratch;
+    const QByteArray bytes = SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2, [](TTAnkRec& t) {
+                                                                      t.CaActual = 420, t.AlkActual = 7.5, t.MgActual = 1280;
+                                                                  }}}, 35.2);
+    for (const bool withTheWindow : {false, true}) {
+        SCOPED_TRACE(withTheWindow ? "page 16 made with the window" : "page 16 not made");
+        QDir(DataRoot()).removeRecursively();
+        QDir().mkpath(DataRoot());
+        QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        TForm1 form;
+        if (withTheWindow) form.BuildAllPages();
+        WireSettingsFile(form);
+        form.FormCreate();
+        ASSERT_EQ(form.State.TankCount, 1);
+        AddTankAsUser(form, QStringLiteral("Nano"), 60);
+        ASSERT_EQ(form.State.TankCount, 2);
+        const TTAnkRec& t = form.State.TankList[1];
+        EXPECT_EQ(t.CaActual, withTheWindow ? 420 : 440);
+        EXPECT_DOUBLE_EQ(t.AlkActual, withTheWindow ? 7.5 : 8);
+        EXPECT_EQ(t.MgActual, withTheWindow ? 1280 : 1300);
+        form.showPage(Page::CamCorrect);
+        EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualCa), t.CaActual) << "page 16 shows the new tank";
+        EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualAlkdKH), t.AlkActual);
+        EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualMG), t.MgActual);
+    }
 }
 
 // The first show of tab 6 after the start is no edit of the tank it shows: the tank keeps its

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include "dosing/ui/RecipeWindow.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "tables/CamRecipes.h"
 #include "support/TankSheetDriver.h"
 
@@ -95,6 +96,24 @@ TEST_F(CaAlkMgStatus, TheTankIsPaintedIntoThePage) {
     ASSERT_EQ(p().Chart4Zone->Points(p().Series1).size(), 1);
     EXPECT_EQ(p().Chart4Zone->Points(p().Series1).at(0), QPointF(400, 7));
     EXPECT_EQ(p().Chart4Zone->Widget()->toolTip(), FourZoneHint(FourZoneOf(400, 7).Zone));
+}
+
+// The subtitle stands under the title, in every language: the title's line of text (its font's
+// height, centred in its label) ends where the subtitle's begins.
+TEST_F(CaAlkMgStatus, TheSubtitleStandsUnderTheTitle) {
+    const auto textLine = [](QLabel* l) {
+        l->ensurePolished();
+        const int h = QFontMetrics(l->font()).height();
+        const QRect r = l->contentsRect();
+        const int top = (l->alignment() & Qt::AlignTop) ? r.top() : r.top() + (r.height() - h) / 2;
+        return std::pair{l->y() + top, l->y() + top + h};
+    };
+    for (int language = 1; language <= 7; ++language) {
+        SCOPED_TRACE(language);
+        SetLanguage(form->Ctx, language);
+        ASSERT_FALSE(p().LHeaderBalling1xAdaptationInfo->text().isEmpty());
+        EXPECT_LE(textLine(p().LHeaderBalling).second, textLine(p().LHeaderBalling1xAdaptationInfo).first);
+    }
 }
 
 TEST_F(CaAlkMgStatus, TheRecipeShownBringsItsSmallPictureAndName) {

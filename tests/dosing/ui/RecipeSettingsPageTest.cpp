@@ -182,6 +182,8 @@ TEST_F(RecipeTab, OwnRecipeEditorsKeepTheirRules) {
     EXPECT_EQ(text(page().SE_TraceFract[2]), fixed(5 * 3.78541 / 29.5735, 3));
     EXPECT_EQ(page().MTraceEl_Ca->toPlainText(), fixed(10, 1) + QStringLiteral(" [ml]"));
     EXPECT_FALSE(shown(page().LNoIntegratedTraces));
+    // A container without traces lists nothing (it read only "/").
+    for (const QPlainTextEdit* m : {page().MTraceEl_Alk, page().MTraceEl_Mg, page().MTraceEl_Salt}) EXPECT_EQ(m->toPlainText(), QString());
 
     // The reset gives the recipe its standard values back.
     type(page().SEMsSatCa, 650);

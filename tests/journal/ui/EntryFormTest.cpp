@@ -22,8 +22,10 @@
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettings.h"
+#include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/CaAlkMgPage.h"
+#include "dosing/ui/NutrientCheckPage.h"
 #include "dosing/ui/RefSolutionsTab.h"
 #include "i18n/MiniFaq.h"
 #include "i18n/TextTable.h"
@@ -398,6 +400,57 @@ TEST_F(EntryForm, ANewEntryStartsFromTheSelectedRecord) {
         EXPECT_FALSE(f.CheckBoxOfSlot(2)->isChecked());
         EXPECT_FALSE(f.BtnResetCalPanel->isVisibleTo(&f));
     });
+}
+
+// A save in the entry form, new or edited, brings the nutrient check up to date at once (it shows
+// the latest measured nitrate: 6.53 before, 6.40 after, without a tank switch), and the grid stays
+// on the row that was current instead of jumping to the last row in sight.
+TEST_F(EntryForm, ASaveRefreshesTheNutrientCheckAndKeepsTheGridOnItsRow) {
+    AppState& s = form->State;
+    for (int day = 1; day <= 30; ++day)
+        s.LocalMeasurements.append(Measurement(QStringLiteral("M%1").arg(day), EncodeDateTime(2024, 4, day, 8, 0), {{2, day == 30 ? 6.53 : 5.0}}));
+    form->resize(1200, 800);
+    form->show();
+    form->showPage(Page::WaterParams);
+    page().PaintWPChart();
+    NutrientCheckPage& check = *form->NutrientChecking;
+    check.tankShown(0); // as the tank switch left it
+    EXPECT_DOUBLE_EQ(LinkedValue(check.SE_NutrientInfo_NO3), 6.53);
+
+    const auto saveNitrate = [&](double no3) {
+        return [&, no3](TFormWPEdit& f) {
+            f.CheckBoxOfSlot(2)->setChecked(true);
+            type(f.EditOfSlot(2), no3);
+            f.BtnSaveWPs->click();
+        };
+    };
+    newEntry(saveNitrate(6.40));
+    ASSERT_EQ(s.LocalMeasurements.count(), 31);
+    EXPECT_DOUBLE_EQ(LinkedValue(check.SE_NutrientInfo_NO3), 6.40) << "the new entry is the latest";
+
+    // The third row from the top, the newest first: a row well inside the view, not its last one.
+    TWPGridView& g = *page().SGridWP;
+    ASSERT_GT(g.visibleDataRows(), 4);
+    const int row = g.gridRowAtVisible(2);
+    g.selectGridRow(row, QAbstractItemView::EnsureVisible);
+    const int record = page().Grid.recordIndexOfRow(row);
+    editRecord(record, saveNitrate(7.25));
+    EXPECT_EQ(g.currentGridRow(), row);
+    EXPECT_EQ(page().Grid.recordIndexOfRow(g.currentGridRow()), record);
+    EXPECT_DOUBLE_EQ(s.LocalMeasurements[record].Values[2], 7.25);
+    EXPECT_DOUBLE_EQ(LinkedValue(check.SE_NutrientInfo_NO3), 6.40) << "an older record edited leaves the latest as it was";
+}
+
+// One date format, the grid's, in the form too: in US units a record of 16 December 2026, 6:08
+// reads "16.12.2026" in the grid and "16.12.2026 06:08" in the form, not "12/16/26 6:08 AM".
+TEST_F(EntryForm, TheFormShowsTheDateAsTheGridDoes) {
+    form->UnitSettings->RB_US_Units->click();
+    AppState& s = form->State;
+    s.LocalMeasurements.append(Measurement("D", LocalToUtcByQt(2026, 12, 16, 6, 8), {{4, 430}}));
+    page().PaintWPChart();
+    const int row = page().Grid.rowOfId(QStringLiteral("D"));
+    EXPECT_TRUE(page().Grid.cellText(row, 0).startsWith(QStringLiteral("16.12.2026"))) << page().Grid.cellText(row, 0).toStdString();
+    editRecord(RecordIndexOfID(s, "D"), [&](TFormWPEdit& f) { EXPECT_EQ(f.WPCalPanel->text(), QStringLiteral("16.12.2026 06:08")); });
 }
 
 TEST_F(EntryForm, TheSavedValuesGoToTheSaltCalculatorOnlyWhenAsked) {

@@ -154,6 +154,74 @@ TEST_F(JournalForms, TheChartWindowInGermanAndUsUnits) {
     });
 }
 
+// The axes as the keeper reads them: the left axes tick at round steps from zero (no "-0,0" at the
+// bottom of a scope that starts at -0.01, no 0,24 / 0,49), in German with a decimal comma; with
+// one day of measurements the time axis names each date once, with a year each month once. The
+// numbers carry the user's decimal separator.
+TEST_F(JournalForms, TheChartAxesTickAtRoundStepsAndNameEachDateOnce) {
+    SetLanguage(form->Ctx, 1);
+    AppState& s = form->State;
+    const auto numbers = [](std::initializer_list<const char*> texts) {
+        QStringList l;
+        for (const char* t : texts) l << QString::fromLatin1(t).replace(QLatin1Char('.'), LocaleDecimalSeparator());
+        return l;
+    };
+    const QRegularExpression negativeZero(QStringLiteral("^-0([.,]0*)?$"));
+    const auto log = [&](std::initializer_list<TDateTime> dates) {
+        s.LocalMeasurements.clear();
+        int i = 0;
+        for (TDateTime d : dates) s.LocalMeasurements.append(Measurement(QStringLiteral("M%1").arg(i++), d, {{1, 0.02}, {2, 6.5}, {9, 0.1}}));
+        page().PaintWPChart();
+    };
+    const auto labels = [](TWPGraphicForm& f, int tab, int chart, bool left) {
+        f.PControlWPGrahics->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const auto& c = f.Charts[static_cast<size_t>(chart)];
+        return c.chart->AxisLabels(left ? c.left : c.time);
+    };
+    log({EncodeDateTime(2026, 12, 15, 8, 0), EncodeDateTime(2026, 12, 15, 20, 0)});
+    openCharts([&](TWPGraphicForm& f) {
+        f.resize(1200, 900);
+        f.show();
+        // The usual scopes: nitrite -0.01..0.2 in fifths rounded up to 0.05 (0.21 / 5 = 0.042),
+        // nitrate -0.01..20 in steps of 5 (4.002), silicate -0.01..1 in steps of 0.25 (0.202).
+        EXPECT_EQ(labels(f, 0, 1, true), numbers({"0.00", "0.05", "0.10", "0.15", "0.20"}));
+        EXPECT_EQ(labels(f, 0, 2, true), numbers({"0", "5", "10", "15", "20"}));
+        EXPECT_EQ(labels(f, 3, 9, true), numbers({"0.00", "0.25", "0.50", "0.75", "1.00"}));
+        EXPECT_NEAR(f.Charts[1].chart->AxisMin(f.Charts[1].left), -0.01, 1e-12) << "the scope itself stays";
+        // One day: the window runs from 14.12. 8:00 to 16.12. 20:00, 2.5 days: three ticks a
+        // day and a quarter apart.
+        EXPECT_EQ(labels(f, 0, 2, false), QStringList({"14.12", "15.12", "16.12"}));
+        // The automatic scope widens to round steps around the values: 6.5 alone gives 5.5..7.5,
+        // in steps of 0.5 (2 / 5 = 0.4).
+        f.RGGraphYAxis->setItemIndex(1);
+        EXPECT_EQ(labels(f, 0, 2, true), numbers({"5.5", "6.0", "6.5", "7.0", "7.5"}));
+        f.hide();
+    });
+    // A year, from 16.12.2025 to 16.12.2026: the window of 367 days in months, five ticks 91.75
+    // days apart.
+    log({EncodeDateTime(2025, 12, 16, 8, 0), EncodeDateTime(2026, 6, 1, 8, 0), EncodeDateTime(2026, 12, 16, 8, 0)});
+    openCharts([&](TWPGraphicForm& f) {
+        f.resize(1200, 900);
+        f.show();
+        f.RGGraphDisplay->setItemIndex(0);
+        const QStringList months = labels(f, 0, 2, false);
+        EXPECT_EQ(months, QStringList({"12.2025", "03.2026", "06.2026", "09.2026", "12.2026"}));
+        // No axis of the usual, automatic or own scopes labels a negative zero.
+        for (int scope = 0; scope < 3; ++scope) {
+            f.RGGraphYAxis->setItemIndex(scope);
+            for (int tab = 0; tab < 5; ++tab)
+                for (int chart : kWPChartPages[static_cast<size_t>(tab)]) {
+                    if (!chart) continue;
+                    for (const QString& l : labels(f, tab, chart, true)) {
+                        EXPECT_FALSE(negativeZero.match(l).hasMatch()) << chart << " " << l.toStdString();
+                    }
+                }
+        }
+        f.hide();
+    });
+}
+
 // 10,000 measurements, one every three days: each chart draws a few points per pixel column of
 // its plot; a zoom into the last 600 days (200 measurements) draws every measurement of them.
 TEST_F(JournalForms, TheChartWindowDrawsTheLogByColumnsAndAZoomInFull) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -185,6 +186,16 @@ TEST_F(SaltProductsPage, TheSaltFactorLineWarnsFromPointNineThree) {
     own().SEMySaltSalfact->setValue(0.93);
     EXPECT_TRUE(own().LOwnSaltWarningEfficiency->isVisibleTo(own().GBMySaltsSalt));
     EXPECT_TRUE(own().LSaltneededperLiterPrefs->text().startsWith(QStringLiteral("37") + LocaleDecimalSeparator() + QStringLiteral("4 [g]")));
+    // Laid out as it shows: the warning's two lines get their height and no row is squeezed
+    // below its own, the box grows instead.
+    QWidget* box = own().GBMySaltsSalt;
+    box->show();
+    box->layout()->activate();
+    const QLabel* warning = own().LOwnSaltWarningEfficiency;
+    EXPECT_GE(warning->height(), warning->sizeHint().height()) << "cut at top and bottom";
+    for (const QWidget* w : {static_cast<QWidget*>(own().SEMySaltSalfact), static_cast<QWidget*>(own().EMysaltName), static_cast<QWidget*>(own().BtnMySaltsSave)})
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+    EXPECT_GE(box->height(), box->sizeHint().height());
 }
 
 TEST_F(SaltProductsPage, TheMeasuringMethodsShowOneAtATime) {
