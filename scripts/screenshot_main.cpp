@@ -65,7 +65,11 @@
 #include "core/ui/Wizard.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "journal/ui/IcpJournal.h"
 #include "journal/ui/TFormFSWPChart.h"
+#include "journal/ui/TFormHannaChecker.h"
+#include "journal/ui/TFormICPImport.h"
+#include "journal/ui/TMeasureTimerForm.h"
 #include "journal/ui/TFormWPEdit.h"
 #include "dosing/ui/RefSolutionsTab.h"
 #include "core/ui/UnitSettings.h"
@@ -194,7 +198,7 @@ int main(int argc, char** argv) {
         }
         journal.fullScreenForm()->takeLayout(*journal.SGridWP);
     }
-    QString modalHandler, entry, oneOff;
+    QString modalHandler, entry, oneOff, icp, hanna, timerRunning;
     QStringList typeIns;
     int calcMode = -1, wpPage = 0;
     bool red = false;
@@ -262,6 +266,9 @@ int main(int argc, char** argv) {
             form.LiquidDosing->SEMgPerDay->setValue(v.value(2).toDouble());
         }
         else if (key == QLatin1String("typein")) typeIns << value;
+        else if (key == QLatin1String("icp")) icp = value;
+        else if (key == QLatin1String("hanna")) hanna = value;
+        else if (key == QLatin1String("timer")) timerRunning = value;
         else if (key == QLatin1String("oneoff")) oneOff = value;
         else if (key == QLatin1String("entry")) entry = value;
         else if (key == QLatin1String("wppage")) wpPage = value.toInt();
@@ -297,6 +304,46 @@ int main(int argc, char** argv) {
             shown = &ionic;
         } else {
             info.Fill(r);
+        }
+        shown->show();
+        QApplication::processEvents();
+        return shown->grab().save(out) ? 0 : 1;
+    }
+    if (!icp.isEmpty() || !hanna.isEmpty() || !timerRunning.isEmpty()) {
+        // icp=<lab>:<identifier>[:rejected]: the ICP import form as the user filled it in;
+        // hanna=<tag>:<display>: the photometer converter; timer=<n>,<n>: the measuring timer with
+        // those countdowns (1..5) running for a few seconds.
+        QDialog* shown = nullptr;
+        if (!icp.isEmpty()) {
+            form.WaterParams.get();
+            TFormICPImport& f = form.IcpJournal->ImportForm();
+            f.FormShow();
+            f.RGICPVendor->setItemIndex(icp.section(QLatin1Char(':'), 0, 0).toInt() - 1);
+            f.EICP_ID->setText(icp.section(QLatin1Char(':'), 1, 1));
+            if (icp.section(QLatin1Char(':'), 2, 2) == QLatin1String("rejected")) {
+                f.Rejected = true;
+                f.EICP_IDChange();
+            }
+            shown = &f;
+        } else if (!hanna.isEmpty()) {
+            TFormHannaChecker& h = form.WPEditForm->HannaChecker();
+            h.Prepare(hanna.section(QLatin1Char(':'), 0, 0).toInt(), hanna.section(QLatin1Char(':'), 1, 1).toDouble());
+            h.FormShow();
+            shown = &h;
+        } else {
+            TMeasureTimerForm& t = *form.MeasureTimer;
+            t.Sound.reset();
+            t.show();
+            const int minutes[] = {2, 0, 5, 1, 0};
+            for (const QString& n : timerRunning.split(QLatin1Char(','))) {
+                const int i = n.toInt() - 1;
+                if (i < 0 || i >= kMeasureTimerCount) continue;
+                t.SETimerMin[i]->setValue(minutes[i]);
+                t.SETimerSec[i]->setValue(30);
+                t.BtnStartClick(i);
+            }
+            for (int k = 0; k < 7; ++k) t.MeasureTimerTimer();
+            shown = &t;
         }
         shown->show();
         QApplication::processEvents();

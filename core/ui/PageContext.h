@@ -60,6 +60,8 @@ Q_SIGNALS:
     void targetLimitChanged(int slot, bool upper, double value);
     // The user took the way back from a settings tab that a page had jumped into.
     void returnedFromSettings(int tab);
+    // A page's timer button: the measuring timer shows (not modally).
+    void measureTimerRequested();
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.
