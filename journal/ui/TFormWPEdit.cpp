@@ -894,7 +894,12 @@ void TFormWPEdit::BtnChangeReferenceSolSettingsClick() {
 TFormHannaChecker& TFormWPEdit::HannaChecker() {
     if (!hanna_) {
         hanna_ = std::make_unique<TFormHannaChecker>(images_, this);
-        hanna_->Inputs.PhosphateCaption = [this] { return cb_[5]->text(); };
+        // The phosphate box's caption (its label where the box shows none).
+        hanna_->Inputs.PhosphateCaption = [this] {
+            for (const QString& t : {cb_[5]->text(), label_[5] ? label_[5]->text() : QString()})
+                if (!t.isEmpty()) return t;
+            return WPDefTexts()[5].Label;
+        };
         hanna_->Inputs.AlkalinityUnit = [this] { return alkalinityUnit(); };
         hanna_->Inputs.Write = [this](const TPhotometerWrite& w) { takePhotometerValue(w); };
     }

@@ -61,6 +61,9 @@ TMeasureTimerForm::TMeasureTimerForm(TSettingsModel& settings, QWidget* parent)
         BtnStop[n] = named(new QPushButton(this), QStringLiteral("BtnT%1Stop").arg(n + 1));
         LTimer[n] = named(new QLabel(this), Numbered("LTimer", n));
         LTimer[n]->setMinimumWidth(150);
+        ETimer[n]->setMinimumWidth(160);
+        SETimerMin[n]->setFixedWidth(80);
+        SETimerSec[n]->setFixedWidth(80);
         grid->addWidget(ETimer[n], row, 0);
         grid->addWidget(SETimerMin[n], row, 1);
         grid->addWidget(SETimerSec[n], row, 2);
