@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/TForm1.h"
+#include "core/FormatSettings.h"
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/UnitSettings.h"
@@ -69,6 +70,8 @@ protected:
     }
     std::function<void(TFormWPEdit&)> after = [](TFormWPEdit&) {};
     static QString shown(const QLabel* l) { return l->text(); }
+    // A value text as the user's number format writes it ("0.337" with a decimal comma "0,337").
+    static QString inUsersFormat(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), LocaleDecimalSeparator()); }
 
     QTemporaryDir data;
     std::unique_ptr<TForm1> form;
@@ -119,14 +122,14 @@ TEST_F(Photometer, TheShownValuesTheCaptionAndTheSwitches) {
     h.Prepare(10, 100);
     h.FormShow();
     EXPECT_EQ(h.windowTitle(), QStringLiteral("Hanna Checker HI736"));
-    EXPECT_EQ(shown(h.LPO4Value), QStringLiteral("0.337 mg/l"));
+    EXPECT_EQ(shown(h.LPO4Value), inUsersFormat("0.337 mg/l"));
     EXPECT_TRUE(h.PanPO4->isVisibleTo(&h));
     EXPECT_FALSE(h.PanN2->isVisibleTo(&h));
     EXPECT_EQ(h.LSwitchTesterType->text(), UiText(1541));
     // A display below 0 becomes 0.
     h.SEHannaDisplay->setValue(-5);
     EXPECT_EQ(h.SEHannaDisplay->Value(), 0.0);
-    EXPECT_EQ(shown(h.LPO4Value), QStringLiteral("0.000 mg/l"));
+    EXPECT_EQ(shown(h.LPO4Value), inUsersFormat("0.000 mg/l"));
     // 10 -> 11: the display starts again from 0, in ppm with 2 decimals.
     h.SEHannaDisplay->setValue(100);
     h.LSwitchTesterTypeClick();
@@ -137,7 +140,7 @@ TEST_F(Photometer, TheShownValuesTheCaptionAndTheSwitches) {
     EXPECT_EQ(h.windowTitle(), QStringLiteral("Hanna Checker HI713"));
     EXPECT_EQ(h.LSwitchTesterType->text(), UiText(1542));
     h.SEHannaDisplay->setValue(0.25);
-    EXPECT_EQ(shown(h.LPO4Value), QStringLiteral("0.256 mg/l")); // 0.25 x 1.023 = 0.25575
+    EXPECT_EQ(shown(h.LPO4Value), inUsersFormat("0.256 mg/l")); // 0.25 x 1.023 = 0.25575
     h.LSwitchTesterTypeClick();
     EXPECT_EQ(h.Tag, 10);
     EXPECT_EQ(h.SEHannaDisplay->Value(), 0.0);
@@ -145,14 +148,14 @@ TEST_F(Photometer, TheShownValuesTheCaptionAndTheSwitches) {
     // HI772: 8.0 dKH -> 8 / 2.809 = 2.8 meq/l and 8 x 17.85 = 142.8 -> 143 ppm.
     h.Prepare(30, 8.0);
     h.FormShow();
-    EXPECT_EQ(shown(h.LAlkDkHMeq), QStringLiteral("2.8 mEq/l"));
+    EXPECT_EQ(shown(h.LAlkDkHMeq), inUsersFormat("2.8 mEq/l"));
     EXPECT_EQ(shown(h.LAlkDkHPPM), QStringLiteral("143 ppm"));
     EXPECT_EQ(h.LSwitchTesterType->text(), UiText(1431));
     // 30 -> 31 converts: 142.8 ppm, shown whole.
     h.LSwitchTesterTypeClick();
     EXPECT_EQ(h.Tag, 31);
     EXPECT_EQ(h.SEHannaDisplay->Value(), 143.0);
-    EXPECT_EQ(shown(h.LAlkPPMDkH), QStringLiteral("8.0 °dKH")); // 143 / 17.85 = 8.011
+    EXPECT_EQ(shown(h.LAlkPPMDkH), inUsersFormat("8.0 °dKH")); // 143 / 17.85 = 8.011
     EXPECT_EQ(h.LSwitchTesterType->text(), UiText(1430));
     // 31 -> 30: 143 / 17.85 = 8.0 dKH.
     h.LSwitchTesterTypeClick();
