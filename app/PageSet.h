@@ -41,6 +41,8 @@ class CaAlkMgPage;
 class TCaMgInfoForm;
 class TFormIonicBalance;
 class TFormWPEdit;
+class TIcpJournal;
+class TMeasureTimerForm;
 class TRecipeInUse;
 class TWebUpdate;
 class TWebUpdateTab;
@@ -80,6 +82,9 @@ struct TPageSet {
     TBuiltOnDemand<AnimalsPage> Animals;         // page 1, the livestock
     TBuiltOnDemand<TFormWPEdit> WPEditForm;     // the measurement entry form, a window of its own
     std::unique_ptr<TFormWPEdit> WPEditFormOwner; // it has no parent window: owned here once made
+    TIcpJournal* IcpJournal = nullptr;           // page 0's ICP buttons, made with the journal
+    TBuiltOnDemand<TMeasureTimerForm> MeasureTimer; // the measuring timer, a window of its own
+    std::unique_ptr<TMeasureTimerForm> MeasureTimerOwner;
     TBuiltOnDemand<NutrientAssistant> Nutrients; // pages 4 to 10
     TBuiltOnDemand<NoPoXPage> NutrientReduction; // page 11
     TBuiltOnDemand<NutrientRaisePage> NutrientRaising; // page 12

@@ -1,5 +1,6 @@
 // The one place where the pages are made: each is created with the page context, and the shell
 // is connected to them.
+#include <QApplication>
 #include <QLineEdit>
 
 #include "app/SettingsWiring.h"
@@ -54,7 +55,9 @@
 #include "journal/Calendar.h"
 #include "journal/WaterParams.h"
 #include "journal/ui/CalendarPage.h"
+#include "journal/ui/IcpJournal.h"
 #include "journal/ui/TFormWPEdit.h"
+#include "journal/ui/TMeasureTimerForm.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "journal/ui/AnimalsPage.h"
 #include "journal/ui/DocuPicsPane.h"
@@ -240,6 +243,8 @@ void TForm1::buildPages() {
                              wireJournal(*page);
                              DocuPics = new DocuPicsPane(Ctx, Pages[Page::WaterParams], page->DocuPicsArea());
                              connect(page, &WaterParamsPage::DocuGUIPainted, DocuPics, &DocuPicsPane::PaintDocuGUI);
+                             IcpJournal = new TIcpJournal(Ctx, *page, Pages[Page::WaterParams], ImageLists);
+                             PageList.add(*IcpJournal, *IcpJournal);
                              return page;
                          }),
                          [this](WaterParamsPage& page) {
@@ -294,6 +299,21 @@ void TForm1::buildPages() {
                         [this](TFormWPEdit& f) { wireEntryForm(f); });
 
     wireCalendar();
+    // The measuring timer, asked for by the entry form and settings tab 6: one window, not modal.
+    MeasureTimer.setMaker([this] {
+        MeasureTimerOwner = std::make_unique<TMeasureTimerForm>(Settings);
+        // While it is open its values are the ones in use (closing stores them too); a settings
+        // file read again (a restore) reaches it.
+        Steps.CollectSettings.add(kStepWindow, [this](TSettingsModel& m) {
+            if (MeasureTimer->isVisible()) MeasureTimer->StoreSettings(m);
+        });
+        Steps.ApplySettings.add(kStepWindow, [this](const TSettingsModel&) {
+            if (MeasureTimer->isVisible()) MeasureTimer->RestoreSettings();
+        });
+        return MeasureTimerOwner.get();
+    });
+    connect(&Events, &TPageEvents::measureTimerRequested, this, &TForm1::BtnTimerClick);
+
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
     // Back from the reference solutions (the tab's back picture), the user goes on with the entry
@@ -320,6 +340,17 @@ void TForm1::buildPages() {
     TargetSheet->ResetWPTargets();
     TankSheet->RGFreshwaterClick();
     TankSheet->TankVolChange();
+}
+
+void TForm1::BtnTimerClick() {
+    TMeasureTimerForm& form = *MeasureTimer;
+    // Opened from a modal form, the timer is that form's window so that it takes input too.
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    if (form.parentWidget() != owner) form.setParent(owner, Qt::Dialog);
+    if (!form.isVisible()) PlaceOverWindow(form, *this);
+    form.show();
+    form.raise();
+    form.activateWindow();
 }
 
 ISaltingPage& TForm1::saltingPage() { return *Salting; }
@@ -398,6 +429,7 @@ void TForm1::BuildAllPages() {
     WPEditForm.get();
     WebUpdateTab.get();
     Calendar.get();
+    MeasureTimer.get();
 }
 
 void TForm1::wireHiddenReset(QWidget* page) {

@@ -21,6 +21,7 @@
 #include "dosing/ui/RecipeInUse.h"
 #include "i18n/TextTable.h"
 #include "journal/ui/TFormWPEdit.h"
+#include "journal/ui/TMeasureTimerForm.h"
 #include "core/ui/widgets/TextStyle.h"
 
 namespace {

@@ -54,6 +54,7 @@ const Key kKeys[] = {
     {"IcpLabKey1", &EndpointSettings::IcpLabKey1, Kind::Text},
     {"IcpLabKey2", &EndpointSettings::IcpLabKey2, Kind::Text},
     {"IcpLabQueryValue3", &EndpointSettings::IcpLabQueryValue3, Kind::Text},
+    {"IcpLabReportSite1", &EndpointSettings::IcpLabReportSite1, Kind::HttpsBase},
     {"MailSmtpHost", &EndpointSettings::MailSmtpHost, Kind::Host},
     {"MailImapHost", &EndpointSettings::MailImapHost, Kind::Host},
     {"ContactMailAddress", &EndpointSettings::ContactMailAddress, Kind::Text},
@@ -144,6 +145,7 @@ EndpointSettings DefaultEndpoints() {
     e.IcpLabKey1 = QStringLiteral("Qp7RtnWb2LxcVy8Hsj5KaZ");
     e.IcpLabKey2 = QStringLiteral("9b3e6a0d41f8c27e5b90ad36e1c4f7082d5b6e9a");
     e.IcpLabQueryValue3 = QStringLiteral("3100509884.7231463518628166288449");
+    e.IcpLabReportSite1 = QStringLiteral("https://www.icp-lab-1.invalid");
     e.MailSmtpHost = QStringLiteral("smtp.orlo-calculator.invalid");
     e.MailImapHost = QStringLiteral("imap.orlo-calculator.invalid");
     e.ContactMailAddress = QStringLiteral("support@orlo-calculator.invalid");

@@ -34,6 +34,7 @@ struct EndpointSettings {
     QString IcpLabKey1;           // access keys of laboratories 1 and 2, query value of laboratory 3
     QString IcpLabKey2;
     QString IcpLabQueryValue3;
+    QString IcpLabReportSite1;    // laboratory 1's web site with the report pages, no "/" at the end
     QString MailSmtpHost;         // the account mail's sender account
     QString MailImapHost;
     QString ContactMailAddress;   // the maker's support address, shown on the info page

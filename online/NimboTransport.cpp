@@ -282,7 +282,7 @@ QString TNimboTransport::DownloadPicture(const TNimboCredentials& login, const Q
 }
 
 QString TNimboTransport::AskICPServer4Response(const QString& user, const QString& password, const QString& serverUrl,
-                                               const QString& command) {
+                                               const QString& command, int* httpStatus) {
     HttpRequest r;
     r.url = QUrl(serverUrl + command);
     r.contentType = kJson;
@@ -291,6 +291,7 @@ QString TNimboTransport::AskICPServer4Response(const QString& user, const QStrin
     r.password = password;
     r.headers = {{"User-Agent", kLaboratoryUserAgent}};
     const HttpReply reply = HttpClient::Instance().Send(r);
+    if (httpStatus != nullptr) *httpStatus = reply.status;
     if (reply.ok) return QString::fromUtf8(reply.body);
     if (reply.failure == HttpFailure::Status) {
         const QString line = QString::number(reply.status) + (reply.reason.isEmpty() ? QString() : QLatin1Char(' ') + QString::fromLatin1(reply.reason));

@@ -108,9 +108,10 @@ public:
 
     // The laboratory GET of serverUrl + command, with the given (empty) credentials and the
     // laboratory's user agent. A failure gives its text as the reply (an HTTP error its status
-    // line, "404 Not Found").
+    // line, "404 Not Found"); httpStatus, when given, gets the status of the last response (0
+    // without one).
     static QString AskICPServer4Response(const QString& user, const QString& password, const QString& serverUrl,
-                                         const QString& command);
+                                         const QString& command, int* httpStatus = nullptr);
     static const QByteArray kLaboratoryUserAgent;
 
 private:

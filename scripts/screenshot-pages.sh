@@ -23,4 +23,15 @@ printf '%s\n' "${jobs[@]}" | xargs -P "$(nproc)" -L 1 bash -c '
   if [ "$lang" = de ]; then export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8; else export LANG=C.UTF-8 LC_ALL=C.UTF-8; fi
   XDG_RUNTIME_DIR=$(mktemp -d) QT_QPA_PLATFORM=offscreen "'"$root"'/build/orlo_screenshot" "$page" "'"$out"'/$lang-$page.png" 1200x800 tank >/dev/null 2>&1 || echo "failed: $lang $page" >&2
 '
+# The forms rendered from a state of their own: name and the tool's argument.
+forms="FormICPImport=icp=1:FM4711 FormHannaChecker=hanna=10:100 MeasureTimerForm=timer=1,3"
+jobs=()
+for lang in en de; do
+  for f in $forms; do jobs+=("$lang ${f%%=*} ${f#*=}"); done
+done
+printf '%s\n' "${jobs[@]}" | xargs -P "$(nproc)" -L 1 bash -c '
+  lang=$0 name=$1 arg=$2
+  if [ "$lang" = de ]; then export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8; else export LANG=C.UTF-8 LC_ALL=C.UTF-8; fi
+  XDG_RUNTIME_DIR=$(mktemp -d) QT_QPA_PLATFORM=offscreen "'"$root"'/build/orlo_screenshot" main "'"$out"'/$lang-$name.png" "$arg" >/dev/null 2>&1 || echo "failed: $lang $name" >&2
+'
 ls "$out" | wc -l

@@ -73,7 +73,11 @@
 #include "core/ui/Wizard.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
+#include "journal/ui/IcpJournal.h"
 #include "journal/ui/TFormFSWPChart.h"
+#include "journal/ui/TFormHannaChecker.h"
+#include "journal/ui/TFormICPImport.h"
+#include "journal/ui/TMeasureTimerForm.h"
 #include "journal/ui/TFormWPEdit.h"
 #include "dosing/ui/RefSolutionsTab.h"
 #include "core/ui/UnitSettings.h"
@@ -248,7 +252,7 @@ int main(int argc, char** argv) {
         }
         journal.fullScreenForm()->takeLayout(*journal.SGridWP);
     }
-    QString modalHandler, entry, oneOff, calendarForm;
+    QString modalHandler, entry, oneOff, calendarForm, icp, hanna, timerRunning;
     QStringList typeIns;
     int calcMode = -1, wpPage = 0;
     bool red = false;
@@ -316,6 +320,9 @@ int main(int argc, char** argv) {
             form.LiquidDosing->SEMgPerDay->setValue(v.value(2).toDouble());
         }
         else if (key == QLatin1String("typein")) typeIns << value;
+        else if (key == QLatin1String("icp")) icp = value;
+        else if (key == QLatin1String("hanna")) hanna = value;
+        else if (key == QLatin1String("timer")) timerRunning = value;
         else if (key == QLatin1String("oneoff")) oneOff = value;
         else if (key == QLatin1String("entry")) entry = value;
         else if (key == QLatin1String("tasks")) {
@@ -411,6 +418,46 @@ int main(int argc, char** argv) {
             else form.DocuPics->ImageEnDocuPicDblClick();
             return rc;
         }
+    }
+    if (!icp.isEmpty() || !hanna.isEmpty() || !timerRunning.isEmpty()) {
+        // icp=<lab>:<identifier>[:rejected]: the ICP import form as the user filled it in;
+        // hanna=<tag>:<display>: the photometer converter; timer=<n>,<n>: the measuring timer with
+        // those countdowns (1..5) running for a few seconds.
+        QDialog* shown = nullptr;
+        if (!icp.isEmpty()) {
+            form.WaterParams.get();
+            TFormICPImport& f = form.IcpJournal->ImportForm();
+            f.FormShow();
+            f.RGICPVendor->setItemIndex(icp.section(QLatin1Char(':'), 0, 0).toInt() - 1);
+            f.EICP_ID->setText(icp.section(QLatin1Char(':'), 1, 1));
+            if (icp.section(QLatin1Char(':'), 2, 2) == QLatin1String("rejected")) {
+                f.Rejected = true;
+                f.EICP_IDChange();
+            }
+            shown = &f;
+        } else if (!hanna.isEmpty()) {
+            TFormHannaChecker& h = form.WPEditForm->HannaChecker();
+            h.Prepare(hanna.section(QLatin1Char(':'), 0, 0).toInt(), hanna.section(QLatin1Char(':'), 1, 1).toDouble());
+            h.FormShow();
+            shown = &h;
+        } else {
+            TMeasureTimerForm& t = *form.MeasureTimer;
+            t.Sound.reset();
+            t.show();
+            const int minutes[] = {2, 0, 5, 1, 0};
+            for (const QString& n : timerRunning.split(QLatin1Char(','))) {
+                const int i = n.toInt() - 1;
+                if (i < 0 || i >= kMeasureTimerCount) continue;
+                t.SETimerMin[i]->setValue(minutes[i]);
+                t.SETimerSec[i]->setValue(30);
+                t.BtnStartClick(i);
+            }
+            for (int k = 0; k < 7; ++k) t.MeasureTimerTimer();
+            shown = &t;
+        }
+        shown->show();
+        QApplication::processEvents();
+        return shown->grab().save(out) ? 0 : 1;
     }
     if (!entry.isEmpty()) {
         // The entry form, prepared as the journal page prepares it, rendered instead of shown.

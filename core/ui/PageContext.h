@@ -78,6 +78,8 @@ Q_SIGNALS:
     // The entry form saved a measurement of the current tank (new or edited), and the log is
     // painted anew: what shows the latest measured values takes them again.
     void measurementsSaved();
+    // A page's timer button: the measuring timer shows (not modally).
+    void measureTimerRequested();
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.

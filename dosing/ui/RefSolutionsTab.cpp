@@ -196,7 +196,7 @@ void RefSolutionsTab::build(QWidget* tab) {
     BtnTimer = named(new QPushButton(tab), "BtnTimer");
     BtnTimer->setGeometry(W - 128, 512, 120, 30);
     BtnTimer->setText(UiText(kRowTimer));
-    BtnTimer->hide();
+    connect(BtnTimer, &QPushButton::clicked, this, [this] { Q_EMIT ctx_.Events.measureTimerRequested(); });
 }
 
 TRefCalibration RefSolutionsTab::Calibration() const {

@@ -51,7 +51,7 @@ public:
     TImage* BtnShowInfoRefSolutions;
     TLinkLabel* MFaq_WW09_direct;
     QLabel* LRefSolutionInfoTanks;
-    QPushButton* BtnTimer; // the measuring timer's: hidden until that form exists
+    QPushButton* BtnTimer; // shows the measuring timer
 
     // The calibration as the panel shows it.
     TRefCalibration Calibration() const;

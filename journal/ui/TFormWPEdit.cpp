@@ -33,6 +33,7 @@
 #include "i18n/TextTable.h"
 #include "i18n/UnitTexts.h"
 #include "journal/Measurements.h"
+#include "journal/ui/TFormHannaChecker.h"
 #include "journal/ui/WPGauge.h"
 #include "online/Endpoints.h"
 #include "salt/Salinity.h"
@@ -82,7 +83,7 @@ int salinityDecimals(int salinityState) {
 }
 } // namespace
 
-TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog(nullptr), ctx_(ctx) {
+TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog(nullptr), images_(images), ctx_(ctx) {
     setObjectName(QStringLiteral("TFormWPEdit"));
     setModal(true);
     build(images);
@@ -105,6 +106,11 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog
     connect(EWp6PPM, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp6PPMChange);
     connect(EWp13Fah, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp13FahChange);
     connect(EWP60Fract, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWP60FractChange);
+    connect(BtnTimer, &QPushButton::clicked, this, [this] { Q_EMIT ctx_.Events.measureTimerRequested(); });
+    connect(BtnHannaN2, &QPushButton::clicked, this, [this] { BtnHannaClick(1); });
+    connect(BtnHannaPO4, &QPushButton::clicked, this, [this] { BtnHannaClick(5); });
+    connect(BtnHannaCa, &QPushButton::clicked, this, [this] { BtnHannaClick(4); });
+    connect(BtnHannaAlk, &QPushButton::clicked, this, [this] { BtnHannaClick(kSlotAlkalinity); });
     connect(BtnWP_MarkAll, &QPushButton::clicked, this, [this] { MarkAll(1, true); });
     connect(BtnWP_UnMarkAll, &QPushButton::clicked, this, [this] { MarkAll(1, false); });
     connect(BtnWP_MarkAllAdditional, &QPushButton::clicked, this, [this] { MarkAll(2, true); });
@@ -363,15 +369,17 @@ void TFormWPEdit::build(const TImageLists& images) {
 
     auto* actions = new QVBoxLayout;
     BtnTimer = named(new QPushButton(this), "BtnTimer");
-    BtnTimer->hide(); // the measuring timer's form comes later
+    actions->addWidget(BtnTimer);
     const std::pair<QPushButton**, const char*> hanna[] = {
         {&BtnHannaN2, "BtnHannaN2"}, {&BtnHannaPO4, "BtnHannaPO4"}, {&BtnHannaCa, "BtnHannaCa"}, {&BtnHannaAlk, "BtnHannaAlk"}};
     const int hannaSlots[] = {1, 5, 4, 6};
+    auto* photometers = new QGridLayout;
     for (size_t k = 0; k < 4; ++k) {
         *hanna[k].first = named(new QPushButton(this), hanna[k].second);
         (*hanna[k].first)->setText(WPDefTexts()[static_cast<size_t>(hannaSlots[k])].Label);
-        (*hanna[k].first)->hide(); // the photometer converter's form comes later
+        photometers->addWidget(*hanna[k].first, static_cast<int>(k / 2), static_cast<int>(k % 2));
     }
+    actions->addLayout(photometers);
     actions->addStretch(1);
     BtnSaveWPs = named(new QPushButton(this), "BtnSaveWPs");
     BtnSaveWPs->setMinimumSize(130, 40);
@@ -880,6 +888,63 @@ void TFormWPEdit::BtnCopyCaMgClick() {
 void TFormWPEdit::BtnChangeReferenceSolSettingsClick() {
     reject();
     ctx_.Host.jumpToSettings(SettingsTab::RefSolutions, {});
+}
+
+// --- Photometer converter ---------------------------------------------------------------------
+
+TFormHannaChecker& TFormWPEdit::HannaChecker() {
+    if (!hanna_) {
+        hanna_ = std::make_unique<TFormHannaChecker>(images_, this);
+        // The phosphate box's caption (its label where the box shows none).
+        hanna_->Inputs.PhosphateCaption = [this] {
+            for (const QString& t : {cb_[5]->text(), label_[5] ? label_[5]->text() : QString()})
+                if (!t.isEmpty()) return t;
+            return WPDefTexts()[5].Label;
+        };
+        hanna_->Inputs.AlkalinityUnit = [this] { return alkalinityUnit(); };
+        hanna_->Inputs.Write = [this](const TPhotometerWrite& w) { takePhotometerValue(w); };
+    }
+    return *hanna_;
+}
+
+void TFormWPEdit::BtnHannaClick(int slot) {
+    cb_[static_cast<size_t>(slot)]->setChecked(true);
+    const double v = LinkedValue(edit_[static_cast<size_t>(slot)]);
+    int tag = 1;
+    double display = 0;
+    switch (slot) {
+    case 1: display = std::nearbyint(v * 1000); break;
+    case 5: tag = 10; display = std::nearbyint(v / 1.023 * 1000 / 3.066); break;
+    case 4: tag = 20; display = std::nearbyint(v); break;
+    default:
+        tag = alkalinityUnit() == 3 ? 31 : 30;
+        display = tag == 31 ? LinkedValue(EWp6PPM) : v; // the dKH edit follows the meq/l edit
+        break;
+    }
+    TFormHannaChecker& f = HannaChecker();
+    f.Prepare(tag, display);
+    if (tag == 30 || tag == 31) {
+        f.SEHannaDisplay->setDecimals(1);
+        f.SEHannaDisplay->setSingleStep(0.1);
+        f.SEHannaDisplay->setValue(display);
+    }
+    f.FormShow();
+    PlaceOverWindow(f, *this);
+    ShowModal(f);
+}
+
+void TFormWPEdit::takePhotometerValue(const TPhotometerWrite& w) {
+    if (w.slot < 1 || w.slot > kEntrySlots) return;
+    if (w.slot != kSlotAlkalinity || w.alkalinityUnit == 1) {
+        SetLinked(edit_[static_cast<size_t>(w.slot)], w.value);
+        EWPChange(w.slot);
+    } else if (w.alkalinityUnit == 2) {
+        SetLinked(EWp6Alk, w.value);
+        EWp6AlkChange();
+    } else {
+        SetLinked(EWp6PPM, w.value);
+        EWp6PPMChange();
+    }
 }
 
 // --- Save --------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "core/ui/PageContext.h"
 #include "journal/EntryForm.h"
@@ -26,6 +27,8 @@ class TFloatSpinEdit;
 class TImage;
 class TLinkLabel;
 class TWPGauge;
+class TFormHannaChecker;
+struct TPhotometerWrite;
 struct TImageLists;
 
 class TFormWPEdit : public QDialog {
@@ -133,6 +136,10 @@ public:
     void BtnCopyCaMgClick();
     void BtnChangeReferenceSolSettingsClick();
     void BtnSaveWPsClick();
+    // A photometer button (slot 1, 5, 4 or 6): checks the slot's box and shows the converter
+    // with the tester and the display of the slot's value.
+    void BtnHannaClick(int slot);
+    TFormHannaChecker& HannaChecker();
 
     // The form's state as the controls hold it, and a state into the controls.
     TEntryFormState ReadState() const;
@@ -157,6 +164,9 @@ private:
     int unitSystem() const;
     bool editing() const { return Tag != 0; }
     QString slotUnitText(int slot) const;
+    void takePhotometerValue(const TPhotometerWrite& w);
+    std::unique_ptr<TFormHannaChecker> hanna_;
+    const TImageLists& images_;
 
     TPageContext& ctx_;
     QHash<QString, QObject*> byLowerName_;

@@ -57,6 +57,8 @@ FIXED = {
     "Mozilla/3.0 (compatible; Indy Library)": "the requests' User-Agent header, no text for the user",
     "Mozilla/5.0 (Windows NT 6.1; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/96.0.4664.110 Safari/537.36": "the laboratory request's User-Agent header, no text for the user",
     "Error encountered during GET: ": "the sync service's fixed error texts, in one wording in every language",
+    "404 Not Found": "the status line the laboratory reply is searched for, no text for the user",
+    "403 Forbidden": "the status line the laboratory reply is searched for, no text for the user",
     "Exception posting an %1: ": "the sync service's fixed error texts",
     "Error responded updating an %1: ": "the sync service's fixed error texts",
     "Exception deleting an %1: ": "the sync service's fixed error texts",

@@ -99,6 +99,21 @@ const SameAsEnglish kSameAsEnglish[] = {
     {2508, "nl"},
     {3103, "de,sv,fr"}, // "Port"
     {3105, "it"},       // "Password"
+    {3400, "de,sv,fr,nl,es,it"}, // a product or laboratory name
+    {3401, "de,sv,fr,nl,es,it"}, // a product or laboratory name
+    {3402, "de,sv,fr,nl,es,it"}, // a product or laboratory name
+    {3403, "de,sv,fr,nl,es,it"}, // a product or laboratory name
+    {3404, "de,sv,fr,nl,es,it"}, // a product or laboratory name
+    {3405, "de,sv,fr,nl,es,it"}, // a product or laboratory name
+    {3406, "de,sv,fr,nl,es,it"}, // a product or laboratory name
+    {3407, "de,sv,fr,nl,es,it"}, // a product or laboratory name
+    {3408, "de,sv,fr,nl,es,it"}, // a product or laboratory name
+    {3411, "de"},       // "Name"
+    {3412, "fr"},       // "Minutes"
+    {3414, "de,sv,nl"}, // "Autostart"
+    {3416, "de,sv,nl"}, // "Start"
+    {3417, "nl"},       // "Stop"
+    {3418, "de,sv,fr,nl,es,it"}, // "ICP"
 };
 
 const char* const kCodes[kLanguageCount] = {"de", "en", "sv", "fr", "nl", "es", "it"};

@@ -349,7 +349,7 @@ TEST_F(NimboTransportTest, CredentialsGoOnlyToTheServiceAndNeverToAnotherOrigin)
     EXPECT_EQ(fake.JournalOf("service").at(0).authorization, Basic("reef@example.org", "s3cret"));
     // The laboratory GET: its user agent, the empty credentials, the JSON content type.
     fake.SetLabReply(2, "1234567890", 200, R"({"id":"1234567890","analysis_date":"2024-04-01"})");
-    const QString lab = TNimboTransport::AskICPServer4Response(QString(), QString(), fake.LabRoot(2), QStringLiteral("/api/get_analysis?id=1234567890&key=K"));
+    const QString lab = TNimboTransport::AskICPServer4Response(QString(), QString(), fake.LabRoot(2), QStringLiteral("/api/get_analysis?id=1234567890&key=") + DefaultEndpoints().IcpLabKey2);
     EXPECT_EQ(lab, QStringLiteral(R"({"id":"1234567890","analysis_date":"2024-04-01"})"));
     const auto labSent = fake.JournalOf("lab2");
     ASSERT_EQ(labSent.size(), 1u);

@@ -110,9 +110,9 @@ TEST_F(EntryForm, EverySlotHasItsControlsByTheComposedNames) {
         EXPECT_TRUE(pageOfSlot->isAncestorOf(edit));
     }
     EXPECT_EQ(wp().WPControl(QStringLiteral("EWp"), 62), nullptr);
-    // The photometer buttons and the timer wait for their forms.
+    // The photometer buttons and the timer are there.
     for (QWidget* w : std::initializer_list<QWidget*>{wp().BtnHannaN2, wp().BtnHannaPO4, wp().BtnHannaCa, wp().BtnHannaAlk, wp().BtnTimer})
-        EXPECT_FALSE(w->isVisibleTo(&wp()));
+        EXPECT_TRUE(w->isVisibleTo(&wp()));
 }
 
 TEST_F(EntryForm, TheTemperatureQuestionOfADensityReading) {

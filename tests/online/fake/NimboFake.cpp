@@ -1,5 +1,7 @@
 #include "NimboFake.h"
 
+#include "online/Endpoints.h"
+
 #include <QByteArray>
 
 #include <poll.h>
@@ -73,6 +75,8 @@ NimboFake::NimboFake() {
         const std::string n = name;
         server->OnAnswered([this, n](const httplib::Request& req, const httplib::Response&) { record(n, req); });
     }
+    const EndpointSettings keys = DefaultEndpoints();
+    labKeys_ = {{1, keys.IcpLabKey1.toStdString()}, {2, keys.IcpLabKey2.toStdString()}, {3, keys.IcpLabQueryValue3.toStdString()}};
     routeService();
     routeOthers();
 }
@@ -240,6 +244,16 @@ void NimboFake::AddFault(const std::string& route, Fault fault, int count) {
 void NimboFake::SetListingHook(const std::string& stem, ListingHook hook) {
     std::lock_guard<std::mutex> lock(mutex_);
     hooks_[stem] = std::move(hook);
+}
+
+void NimboFake::SetLabKey(int lab, const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    labKeys_[lab] = key;
+}
+
+void NimboFake::SetLabReport(const std::string& id, const std::string& pdf) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    labReports_[id] = pdf;
 }
 
 void NimboFake::SetLabReply(int lab, const std::string& id, int status, const std::string& body) {
@@ -547,8 +561,8 @@ void NimboFake::routeOthers() {
     other_->Http().Get("/landing", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"response\":\"elsewhere\"}", "application/json");
     });
-    const auto lab = [this](int n, const char* idParam) {
-        return [this, n, idParam](const httplib::Request& req, httplib::Response& res) {
+    const auto lab = [this](int n, const char* idParam, const char* keyParam) {
+        return [this, n, idParam, keyParam](const httplib::Request& req, httplib::Response& res) {
             const std::string id = req.get_param_value(idParam);
             std::lock_guard<std::mutex> lock(mutex_);
             const auto& replies = lab_[n];
@@ -558,11 +572,31 @@ void NimboFake::routeOthers() {
                 res.set_content("{\"message\":\"unknown\"}", "application/json");
                 return;
             }
+            if (req.get_param_value(keyParam) != labKeys_[n]) {
+                res.status = 403;
+                res.set_content("{\"message\":\"forbidden\"}", "application/json");
+                return;
+            }
             res.status = it->second.first;
             res.set_content(it->second.second, "application/json");
         };
     };
-    lab1_->Http().Get("/api/v1/orlocalculator/get_analysis", lab(1, "id"));
-    lab2_->Http().Get("/api/get_analysis", lab(2, "id"));
-    lab3_->Http().Get("/wp-json/vtrs/v1/get_result/", lab(3, "barcode"));
+    lab1_->Http().Get("/api/v1/orlocalculator/get_analysis", lab(1, "id", "key"));
+    lab2_->Http().Get("/api/get_analysis", lab(2, "id", "key"));
+    lab3_->Http().Get("/wp-json/vtrs/v1/get_result/", lab(3, "barcode", "doing_wp_cron"));
+    lab2_->Http().Get("/api/pdf", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = labReports_.find(req.get_param_value("id"));
+        if (it == labReports_.end()) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        if (req.get_param_value("key") != labKeys_[2]) {
+            res.status = 403;
+            res.set_content("forbidden", "text/plain");
+            return;
+        }
+        res.set_content(it->second, "application/pdf");
+    });
 }

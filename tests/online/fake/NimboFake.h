@@ -116,6 +116,12 @@ public:
     // A laboratory's reply for an identifier (lab 1 and 2: "id", lab 3: "barcode"); unknown
     // identifiers get 404.
     void SetLabReply(int lab, const std::string& id, int status, const std::string& body);
+    // The access key (labs 1 and 2: "key") or time value (lab 3: "doing_wp_cron") a laboratory
+    // expects, the built-in values by default: a known identifier asked with another gets 403.
+    void SetLabKey(int lab, const std::string& key);
+    // Laboratory 2's PDF report of an identifier ("/api/pdf?id=&key=&lang="); unknown identifiers
+    // get 404, a wrong key 403.
+    void SetLabReport(const std::string& id, const std::string& pdf);
 
 private:
     void routeService();
@@ -139,6 +145,8 @@ private:
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, ListingHook> hooks_;
     std::map<int, std::map<std::string, std::pair<int, std::string>>> lab_;
+    std::map<int, std::string> labKeys_;
+    std::map<std::string, std::string> labReports_;
     QString error_;
     // The probe listener.
     int probeSocket_ = -1, probePort_ = -1;
