@@ -281,11 +281,7 @@ void TForm1::buildPages() {
     NutrientChecking.setMaker(Late.madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
                               [this](NutrientCheckPage&) { Late.finishPages({Page::NutrientCheck}); });
     Late.runWhenBuilt(NutrientChecking, {"NutrientCheck"});
-    CaReactor.setMaker(Late.madeLate<CaReactorPage>([this] {
-                           auto* p = new CaReactorPage(Ctx, Pages[20]);
-                           p->ShowMyTank = [this] { TankSheet->Change2MyTank(); };
-                           return p;
-                       }),
+    CaReactor.setMaker(Late.madeLate<CaReactorPage>([this] { return new CaReactorPage(Ctx, Pages[20]); }),
                        [this](CaReactorPage&) { Late.finishPages({20}); });
     Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this] { return new KalkwasserPage(Ctx, Pages[24]); }),
                         [this](KalkwasserPage&) { Late.finishPages({24}); });
@@ -465,8 +461,6 @@ void TForm1::wireDosing() {
     d.SetIgnoreBalanceLiq2 = [this](bool on) {
         if (ConsumptionPage* c = Consumption.ifBuilt()) c->SetIgnoreBalance(on);
     };
-    d.ShowMyTank = [this] { TankSheet->Change2MyTank(); };
-    d.AddTank = [this] { TankSheet->ImgTankAddClick(); };
 }
 
 void TForm1::wireJournal(WaterParamsPage& page) {
@@ -587,6 +581,8 @@ void TForm1::wireCalendar() {
                           if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
                       });
     Late.runWhenBuilt(Calendar, {"CBoxDoneDateChange"});
+}
+
 void TForm1::wireAccount() {
     // The account of the sync service is the program's sync services from now on; its tab paints
     // the connection state on the tab and on the main window.

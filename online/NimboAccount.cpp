@@ -8,6 +8,7 @@
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
+#include "online/NimboAnimals.h"
 #include "online/NimboJson.h"
 #include "storage/AnimalFiles.h"
 #include "storage/DocuPicFile.h"
@@ -355,4 +356,9 @@ QString TNimboAccount::NetworkCheck1Text() {
 QString TNimboAccount::NetworkCheck2Text() {
     const EndpointSettings& e = Endpoints();
     return ProbeLine(1, QUrl(e.MakerSiteRoot).host(), 80) + kCrLf + kCrLf + ProbeLine(2, e.ProbeHost, EndpointPort(e.ProbePort, 80));
+}
+
+bool TNimboAccount::Delete_Nimbo_Animal(AppState&, const QString& ID) {
+    const TNimboLogin& login = state_.Connection.Login;
+    return ::Delete_Nimbo_Animal(Transport, TNimboCredentials{login.UserName, login.Password}, ID);
 }

@@ -102,6 +102,8 @@ public:
     bool NimboLoggedIn() override;
     void CheckConnectionStatus() override { CheckConnectionStatus(true, true, false); }
     bool BasicDataAvailable() override;
+    // The animal record on the service, with the login's credentials (online/NimboAnimals.h).
+    bool Delete_Nimbo_Animal(AppState&, const QString& ID) override;
 
     // ---- What the tank and measurement synchronisation fill ----
     // Uploads the changed tanks (AddNimboTanks: then merges the account's tanks into the list).

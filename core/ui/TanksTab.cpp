@@ -358,7 +358,6 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     const std::pair<const char*, void (TanksTab::*)()> handlers[] = {
         {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater}, {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
         {"PaintBtnAddTankNimbo", &TanksTab::PaintBtnAddTankNimbo},       {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},
-        {"Change2MyTank", &TanksTab::Change2MyTank},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
 

@@ -1,5 +1,6 @@
 #include "dosing/ui/CaAlkMgPage.h"
 
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/TargetsSheetCalls.h"
 
 #include <QCheckBox>
@@ -422,9 +423,7 @@ void CaAlkMgPage::wire() {
     for (TLinkLabel* l : {LSwitchToDailyBalsDosing, LSwitchToDailyBalsDosing2})
         connect(l, &TLinkLabel::clicked, this, &CaAlkMgPage::LSwitchToDailyBalsDosingClick);
     for (TLinkLabel* l : {LSWLiterBal, LSWGalBal})
-        connect(l, &TLinkLabel::clicked, this, [this] {
-            if (dosing_.ShowMyTank) dosing_.ShowMyTank();
-        });
+        connect(l, &TLinkLabel::clicked, this, [this] { ctx_.Host.tanksTab().Change2MyTank(); });
     const auto chooseRecipe = [this] { ctx_.Host.recipeTab().chooseRecipeInUse(); };
     connect(ImgChangeCAM_recipe02, &TImage::clicked, this, chooseRecipe);
     connect(ImgBal1xAdaptatationChoosenRec, &TImage::clicked, this, chooseRecipe);
@@ -869,7 +868,7 @@ void CaAlkMgPage::CalculateBalling1xAdaptation() {
     AppState& s = ctx_.State;
     if (s.TankCount <= 0 || !s.currentTank()) {
         if (MessageDlg(UiText(1041), mtWarning, mbOK | mbCancel) != mrOk) return;
-        if (dosing_.AddTank) dosing_.AddTank();
+        ctx_.Host.tanksTab().ImgTankAddClick();
     }
     const TOneOffResult r = ::CalculateBalling1xAdaptation(ReadCorrectionInput());
     switch (r.Outcome) {

@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/Numbers.h"
 #include "core/Units.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/PageKit.h"
 #include "dosing/ui/CalculatorKit.h"
@@ -339,5 +340,5 @@ void CaReactorPage::RBCaX_Measure_CaClick() { measureBy(true); }
 void CaReactorPage::RBCaX_Measure_AlkClick() { measureBy(false); }
 
 void CaReactorPage::LCaXTankvolClick() {
-    if (ShowMyTank) ShowMyTank();
+    ctx_.Host.tanksTab().Change2MyTank();
 }

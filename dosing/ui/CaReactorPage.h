@@ -54,8 +54,6 @@ public:
     void RBCaX_Measure_CaClick();
     void RBCaX_Measure_AlkClick();
     void LCaXTankvolClick();
-    // The current tank's settings (the tank sheet), set by the window.
-    std::function<void()> ShowMyTank;
 
 private:
     void build(QWidget* page);

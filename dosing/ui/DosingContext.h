@@ -68,7 +68,4 @@ struct TDosingContext {
     std::function<void()> ChangeSalt;
     // The maker's web site, on the container labels.
     std::function<QString()> MakerSite;
-    // The tank sheet: the current tank's settings shown (the volume links), a tank added (a
-    // calculation without a tank).
-    std::function<void()> ShowMyTank, AddTank;
 };

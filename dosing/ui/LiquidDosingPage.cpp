@@ -13,6 +13,7 @@
 #include "core/FormatSettings.h"
 #include "core/Numbers.h"
 #include "core/Units.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/ImageLists.h"
@@ -288,9 +289,7 @@ void LiquidDosingPage::wire() {
     connect(BtnBalLiqAdjust1Time, &QPushButton::clicked, this, &LiquidDosingPage::BtnBalLiqAdjust1TimeClick);
     connect(LSwitch2DefineCAMConsumption, &TLinkLabel::clicked, this, &LiquidDosingPage::LSwitch2DefineCAMConsumptionClick);
     for (TLinkLabel* l : {LSWLiterBalLiq, LSWGalBalLiq})
-        connect(l, &TLinkLabel::clicked, this, [this] {
-            if (dosing_.ShowMyTank) dosing_.ShowMyTank();
-        });
+        connect(l, &TLinkLabel::clicked, this, [this] { ctx_.Host.tanksTab().Change2MyTank(); });
     const auto chooseRecipe = [this] { ctx_.Host.recipeTab().chooseRecipeInUse(); };
     connect(ImgBalLiqChangeRecipe, &TImage::clicked, this, chooseRecipe);
     connect(ImgBalLiqChoosenRec, &TImage::clicked, this, chooseRecipe);
@@ -628,7 +627,7 @@ void LiquidDosingPage::CalcBalLiq(bool SkipErrorMsg) {
     if (s.TankCount <= 0 || !s.currentTank()) {
         if (SkipErrorMsg) return;
         if (MessageDlg(UiText(1041), mtWarning, mbYes | mbNo) != mrYes) return;
-        if (dosing_.AddTank) dosing_.AddTank();
+        ctx_.Host.tanksTab().ImgTankAddClick();
         if (s.TankCount <= 0 || !s.currentTank()) return;
     }
     if (!dosing_.Balling.ContainersValid) {

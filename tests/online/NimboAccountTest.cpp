@@ -505,6 +505,23 @@ TEST_F(NimboAccountTest, TheNetworkChecks) {
     EXPECT_TRUE(parts[1].endsWith(QStringLiteral("[ms]):=  OK"))) << parts[1].toStdString();
 }
 
+// The program's sync services delete an animal on the service with the credentials of the login
+// (the basic data stand set here: the tank merge that fetches them is not there yet).
+TEST_F(NimboAccountTest, AnAnimalIsDeletedWithTheLoginsCredentials) {
+    const QString id = QStringLiteral("ANIMAL-ID-0123456789");
+    TankSyncServices& sync = *account;
+    EXPECT_FALSE(sync.Delete_Nimbo_Animal(state, id)) << "not logged in";
+    EXPECT_TRUE(service().empty());
+    ASSERT_EQ(login("reef@example.org", "s3cret"), 1);
+    state.Connection.BasicDataAvailable = true;
+    fake.ClearJournal();
+    EXPECT_TRUE(sync.Delete_Nimbo_Animal(state, id)) << account->Transport.NimboEntityError.toStdString();
+    const auto sent = service();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].target, "/api/animals/delete.json");
+    EXPECT_EQ(sent[0].authorization, Basic("reef@example.org", "s3cret"));
+}
+
 TEST(EndpointPort, PortSettings) {
     for (const char* bad : {"", "0", "65536", "-1", "8o", "1.5", "123456"}) EXPECT_EQ(EndpointPort(QString::fromLatin1(bad), 9), 9) << bad;
     EXPECT_EQ(EndpointPort(QStringLiteral(" 80 "), 9), 80);

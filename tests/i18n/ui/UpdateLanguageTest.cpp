@@ -102,9 +102,9 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
                                 "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
-    ASSERT_TRUE(missing.contains(QStringLiteral("BtnAnimalAdd")));
-    add<QLabel>(form.Pages[Page::Animals], "BtnAnimalAdd");
-    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("BtnAnimalAdd")));
+    ASSERT_TRUE(missing.contains(QStringLiteral("LSettingMyTank")));
+    add<QLabel>(form.SettingsTabs[SettingsTab::Tanks], "LSettingMyTank");
+    EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LSettingMyTank")));
     // A label target counts until the edit has its label: an edit of the table without the label
     // beside it is listed once more, as "(label)".
     auto* edit = form.findChild<QWidget*>(QStringLiteral("SEMsSatCa"));

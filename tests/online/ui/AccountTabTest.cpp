@@ -394,6 +394,27 @@ TEST_F(AccountTabTest, TheNetworkCheckButtonsShowAndAnswer) {
 
 // ---- Page 39 of the first start --------------------------------------------------------------
 
+// The label beside a logged-in account (the update tab's password label) asks the service for the
+// reset mail of the identifier in the tab, and tells its answer: sent, the service's refusal with
+// its message, or no e-mail address (nothing sent).
+TEST_F(AccountTabTest, TheUnveilLabelAsksTheServiceForTheResetMail) {
+    online(true);
+    const struct { const char* id; QString message; size_t requests; } cases[] = {
+        {"reef@example.org", UiText(713), 1},
+        {"nobody@example.org", UiText(714) + QStringLiteral("Unknown user"), 1},
+        {"reef", UiText(715), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        fake.ClearJournal();
+        messages.clear();
+        tab->ENimboUsername->setText(QString::fromLatin1(c.id));
+        Q_EMIT tab->LUnvealMyPassword->clicked();
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_EQ(fake.JournalOf("service").size(), c.requests);
+    }
+}
+
 class AccountWizardTest : public AccountTabTest {
 protected:
     void SetUp() override {

@@ -384,10 +384,7 @@ TEST_F(WebUpdateTest, TheTabsControlsAndHandlers) {
 TEST_F(WebUpdateTest, ThePasswordResetLabelTellsTheServicesAnswer) {
     Start();
     TWebUpdate& u = *form->WebUpdate;
-    // Not joined to the account yet: the service counts as not reachable.
-    u.LUnvealMyPasswordClick(QStringLiteral("reef@example.org"));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, UiText(714) + UiText(1925));
+    // The account's answers (AccountTabTest asks the fake through the account itself).
     struct Case {
         int result;
         const char* serviceMessage;
