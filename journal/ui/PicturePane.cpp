@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int kRowFullScreenHint = 652, kRowImageSize = 844;
-constexpr int kToolSize = 28, kBarHeight = 34;
+constexpr int kToolSize = 28, kBarHeight = 34, kHeaderHeight = 48;
 } // namespace
 
 TPictureView::TPictureView(QWidget* parent) : QLabel(parent) {
@@ -43,6 +43,7 @@ TPicturePane::TPicturePane(QWidget* parent, const Names& n) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
     Header = named(new QLabel(this), n.header);
     Header->setWordWrap(true);
+    Header->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetTextStyle(Header, u"font-weight: bold; font-size: 11px; color: #1e5a96;");
     View = named(new TPictureView(this), n.view);
     Position = named(new QLabel(this), n.position);
@@ -72,6 +73,7 @@ TPicturePane::TPicturePane(QWidget* parent, const Names& n) : QFrame(parent) {
 void TPicturePane::showPictureTools(bool visible) {
     for (QPushButton* b : {Remove, First, Previous, Next, Last, RotateLeft, RotateRight, SaveAs}) b->setVisible(visible);
     Position->setVisible(visible);
+    layoutControls();
 }
 
 bool TPicturePane::showPicture(const QString& file, const QString& position) {
@@ -112,9 +114,14 @@ void TPicturePane::resizeEvent(QResizeEvent* e) {
 
 void TPicturePane::layoutControls() {
     const int w = width(), h = height();
-    Header->setGeometry(6, 2, w - 110, 34);
+    // The header takes the width the position label leaves and room for three lines (its text
+    // follows the language after the layout).
+    const int headerWidth = std::max(0, Position->isHidden() ? w - 12 : w - 110);
+    const int headerHeight = std::max(kHeaderHeight, Header->heightForWidth(headerWidth));
+    Header->setGeometry(6, 2, headerWidth, headerHeight);
     Position->setGeometry(w - 104, 4, 96, 22);
-    View->setGeometry(4, 38, w - 8, std::max(0, h - 38 - kBarHeight));
+    const int top = headerHeight + 4;
+    View->setGeometry(4, top, w - 8, std::max(0, h - top - kBarHeight));
     // The tool pictures share the bar.
     QList<QPushButton*> tools{Add, Remove, First, Previous, Next, Last, RotateLeft, RotateRight, SaveAs};
     if (extra_) tools << extra_;
