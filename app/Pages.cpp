@@ -308,7 +308,7 @@ void TForm1::buildPages() {
         });
         return MeasureTimerOwner.get();
     });
-    connect(&Events, &TPageEvents::measureTimerRequested, this, &TForm1::BtnTimerClick);
+    connect(&Events, &TPageEvents::measureTimerRequested, this, [this] { MeasureTimer->ShowOver(*this); });
 
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
@@ -336,17 +336,6 @@ void TForm1::buildPages() {
     TargetSheet->ResetWPTargets();
     TankSheet->RGFreshwaterClick();
     TankSheet->TankVolChange();
-}
-
-void TForm1::BtnTimerClick() {
-    TMeasureTimerForm& form = *MeasureTimer;
-    // Opened from a modal form, the timer is that form's window so that it takes input too.
-    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
-    if (form.parentWidget() != owner) form.setParent(owner, Qt::Dialog);
-    if (!form.isVisible()) PlaceOverWindow(form, *this);
-    form.show();
-    form.raise();
-    form.activateWindow();
 }
 
 ISaltingPage& TForm1::saltingPage() { return *Salting; }

@@ -212,8 +212,6 @@ public:
     void RememberLastChosenMenu();
     // A command of the main menu, a shortcut or the "more" panel: page (and settings tab).
     void MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious = nullptr);
-    // Shows the measuring timer (not modal).
-    void BtnTimerClick();
     // True when at least one tank exists; otherwise, with Ask2AddTank, offers to create one.
     bool CheckIfTanksAreAvailable(bool Ask2AddTank);
     // A jump into a settings tab from a page: remembers the page, shows the tab's way back,

@@ -2,9 +2,10 @@
 
 bool TMeasureTimers::Start(int n, int minutes, int seconds) {
     if (!valid(n)) return false;
-    const long long total = static_cast<long long>(minutes) * 60 + seconds;
+    if (minutes < 0 || minutes > kMeasureTimerMaxMinutes || seconds < 0 || seconds > kMeasureTimerMaxSeconds) return false;
+    const int total = minutes * 60 + seconds;
     if (total <= 0) return false;
-    remaining_[static_cast<size_t>(n)] = static_cast<int>(total);
+    remaining_[static_cast<size_t>(n)] = total;
     running_[static_cast<size_t>(n)] = true;
     return true;
 }

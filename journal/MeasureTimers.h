@@ -6,11 +6,13 @@
 #include <vector>
 
 constexpr int kMeasureTimerCount = 5;
+// The longest countdown: the editors take 0..120 minutes and 0..59 seconds.
+constexpr int kMeasureTimerMaxMinutes = 120, kMeasureTimerMaxSeconds = 59;
 
 class TMeasureTimers {
 public:
     // Starts countdown n (0..4) with minutes and seconds; false, and nothing starts, for 0 seconds
-    // in all (or a time below 0).
+    // in all, or minutes or seconds outside the editors' ranges (a hand-edited settings file).
     bool Start(int n, int minutes, int seconds);
     void Stop(int n);
     bool Running(int n) const { return valid(n) && running_[static_cast<size_t>(n)]; }

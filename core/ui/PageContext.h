@@ -80,6 +80,10 @@ Q_SIGNALS:
     void measurementsSaved();
     // A page's timer button: the measuring timer shows (not modally).
     void measureTimerRequested();
+    // The salting page showed the salinity input format anew (what names it paints it again), or
+    // the user chose another one while tanks exist (the journal shows its rows in it).
+    void salinityFormatShown();
+    void salinityFormatChosen();
 };
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.

@@ -1,5 +1,6 @@
 #include "journal/ui/TMeasureTimerForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "core/ui/Dialogs.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/TextStyle.h"
@@ -53,9 +55,9 @@ TMeasureTimerForm::TMeasureTimerForm(TSettingsModel& settings, QWidget* parent)
         const int row = n + 1;
         ETimer[n] = named(new QLineEdit(this), Numbered("ETimer", n));
         SETimerMin[n] = named(new TFloatSpinEdit(this, 0, 1), Numbered("SETimerMin", n));
-        SETimerMin[n]->setDesignRange(0, 120);
+        SETimerMin[n]->setDesignRange(0, kMeasureTimerMaxMinutes);
         SETimerSec[n] = named(new TFloatSpinEdit(this, 0, 1), Numbered("SETimerSec", n));
-        SETimerSec[n]->setDesignRange(0, 59);
+        SETimerSec[n]->setDesignRange(0, kMeasureTimerMaxSeconds);
         CBTimer[n] = named(new QCheckBox(this), Numbered("CBTimerAuto", n));
         BtnStart[n] = named(new QPushButton(this), QStringLiteral("BtnT%1Start").arg(n + 1));
         BtnStop[n] = named(new QPushButton(this), QStringLiteral("BtnT%1Stop").arg(n + 1));
@@ -210,4 +212,13 @@ void TMeasureTimerForm::done(int r) {
     // Esc closes the form as well.
     FormClose();
     QDialog::done(r);
+}
+
+void TMeasureTimerForm::ShowOver(QWidget& window) {
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
+    if (parentWidget() != owner) setParent(owner, Qt::Dialog);
+    if (!isVisible()) PlaceOverWindow(*this, window);
+    show();
+    raise();
+    activateWindow();
 }

@@ -24,6 +24,10 @@ public:
     TMeasureTimerForm(TSettingsModel& settings, QWidget* parent = nullptr);
     ~TMeasureTimerForm() override;
 
+    // Shows the timer (not modal) over window; opened from a modal form, the timer becomes that
+    // form's window so that it takes input too.
+    void ShowOver(QWidget& window);
+
     // The sound at the end of a countdown (a test puts a recorder in its place).
     std::unique_ptr<ITimerSound> Sound;
 

@@ -77,6 +77,9 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageL
     connect(CopyClpValues, &QAction::triggered, this, &WaterParamsPage::CopyClpValuesClick);
     connect(SaveAsExcel, &QAction::triggered, this, &WaterParamsPage::SaveAsExcelClick);
 
+    connect(&ctx_.Events, &TPageEvents::salinityFormatShown, this, &WaterParamsPage::PaintWPGridHeader);
+    connect(&ctx_.Events, &TPageEvents::salinityFormatChosen, this, &WaterParamsPage::CBoxDocuGridDisplayChange);
+
     // What the unit settings, the language application and the settings loader run by name.
     THandlerRegistry& h = ctx_.Handlers;
     h.setHandler(QStringLiteral("PaintWPChart"), [this] { PaintWPChart(); });

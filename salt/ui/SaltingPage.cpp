@@ -659,7 +659,7 @@ void SaltingPage::RGInputFormatSalinityClick() {
     ctx_.State.SalinityEditLock = wasLocked;
     if (hasTanks()) {
         MarkCurrentTankChanged(ctx_);
-        ctx_.Handlers.run(QStringLiteral("CBoxDocuGridDisplayChange"));
+        Q_EMIT ctx_.Events.salinityFormatChosen();
     }
 }
 
@@ -698,7 +698,7 @@ void SaltingPage::ChangeInputFormatSalinity() {
     }
     TargetSalDensChange();
     ActualSalDensChange();
-    ctx_.Handlers.run(QStringLiteral("PaintWPGridHeader"));
+    Q_EMIT ctx_.Events.salinityFormatShown();
 }
 
 void SaltingPage::PaintTextMeasurementTool() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "journal/MeasureTimers.h"
 #include "journal/Photometer.h"
 
 namespace {
@@ -95,3 +96,19 @@ TEST(Photometer, AcceptingWritesTheEditorOfTheAlkalinityUnit) {
 }
 
 } // namespace
+
+// A countdown starts only for a time the editors could show: 0:00 and anything outside 0..120
+// minutes or 0..59 seconds (a hand-edited settings file) starts nothing; 120:59 is 7259 seconds.
+TEST(MeasureTimers, StartsOnlyForATimeTheEditorsTake) {
+    const struct { int minutes, seconds; bool starts; int remaining; } cases[] = {
+        {0, 0, false, 0},    {0, 1, true, 1},     {2, 30, true, 150},  {120, 59, true, 7259},
+        {121, 0, false, 0},  {0, 60, false, 0},   {-1, 30, false, 0},  {0, -5, false, 0},
+        {2147483647, 59, false, 0},
+    };
+    for (const auto& c : cases) {
+        TMeasureTimers t;
+        EXPECT_EQ(t.Start(0, c.minutes, c.seconds), c.starts) << c.minutes << ":" << c.seconds;
+        EXPECT_EQ(t.Running(0), c.starts);
+        EXPECT_EQ(t.Remaining(0), c.remaining);
+    }
+}

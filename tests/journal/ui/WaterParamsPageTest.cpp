@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/TForm1.h"
+#include "core/WaterValues.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
@@ -29,6 +30,7 @@
 #include "journal/Measurements.h"
 #include "journal/ui/WPGridView.h"
 #include "journal/ui/WaterParamsPage.h"
+#include "salt/ui/SaltingPage.h"
 #include "storage/MeasurementFile.h"
 #include "storage/StorageTestSupport.h"
 #include "support/AcrossARestart.h"
@@ -204,6 +206,18 @@ TEST_F(JournalPage, ViewsAndHideEmpty) {
     for (int c = 1; c <= 68; ++c) EXPECT_TRUE(grid().isColumnHidden(c)) << c;
     EXPECT_EQ(grid().gridHeader()->height(), 24) << "no unit row with the notes only";
     EXPECT_EQ(grid().columnWidth(0) + grid().columnWidth(69), grid().viewport()->width());
+}
+
+// The grid shows a column of another salinity form only where a record holds one or while it is
+// the form readings are entered in: the choice on the salting page reaches the journal.
+TEST_F(JournalPage, TheSalinityFormChosenOnTheSaltingPageShowsItsColumn) {
+    const int conductivityColumn = 4, conductivityForm = 2;
+    ASSERT_TRUE(grid().isColumnHidden(conductivityColumn)) << "no record holds a conductivity";
+    form->Salting->RGInputFormatSalinity->setItemIndex(conductivityForm);
+    EXPECT_EQ(form->State.Water->SalinityInputFormat(), conductivityForm);
+    EXPECT_FALSE(grid().isColumnHidden(conductivityColumn));
+    form->Salting->RGInputFormatSalinity->setItemIndex(0);
+    EXPECT_TRUE(grid().isColumnHidden(conductivityColumn));
 }
 
 TEST_F(JournalPage, DeletingMarksTheRecordsAndTheFileKeepsThem) {
