@@ -61,12 +61,17 @@
 #include "journal/ui/WaterParamsPage.h"
 #include "journal/ui/AnimalsPage.h"
 #include "journal/ui/DocuPicsPane.h"
+#include "storage/MeasurementFile.h"
+#include "storage/TankFolder.h"
 #include "storage/ui/BackupTab.h"
 #include "storage/ui/GeneralSettingsTab.h"
 
 namespace {
 // The window's own values in the settings file come first and go back first.
 constexpr int kStepWindow = 10;
+// The service's since-stamps between the settings and the state; the paint stage's save after the
+// start-up upload (after the tank is made current) and its load of the service data.
+constexpr int kStepNimboStamps = 32, kPaintSaveUploaded = 101, kPaintNimboData = 192;
 // The salt's picture: own mixtures share the last one.
 QPixmap pictureOf(const TImageList& pictures, int saltNr) { return pictures.picture(std::min(saltNr, kBuiltInSaltCount)); }
 // The targets' ranges that the journal's chart and the entry form's limits show.
@@ -572,6 +577,31 @@ void TForm1::wireCalendar() {
     Late.runWhenBuilt(Calendar, {"CBoxDoneDateChange"});
 }
 
+void TForm1::wireMeasurementSync() {
+    // The passes move the stamps of the state; the settings file keeps them.
+    Steps.ApplySettings.add(kStepNimboStamps, [this](const TSettingsModel& m) {
+        for (size_t t = 0; t < MaxTanks; ++t)
+            State.NimboStamps[t] = {m.NimboStamps[0][t], m.NimboStamps[1][t], m.NimboStamps[2][t], m.NimboStamps[3][t], m.NimboStamps[4][t]};
+    });
+    Steps.CollectSettings.add(kStepNimboStamps, [this](TSettingsModel& m) {
+        for (size_t t = 0; t < MaxTanks; ++t) {
+            const TNimboStamps& s = State.NimboStamps[t];
+            const TDateTime kinds[kNimboStampKinds] = {s.Measurements, s.Notes, s.Animals, s.Pictures, s.Journals};
+            for (size_t k = 0; k < kNimboStampKinds; ++k) m.NimboStamps[k][t] = kinds[k];
+        }
+    });
+    Steps.PaintStage.add(kPaintSaveUploaded, [this] {
+        // The upload of the tank's loading cleared flags: the file keeps them cleared.
+        const TTAnkRec* tank = State.currentTank();
+        if (!Account || !tank || Account->Measurements.LastUploadCount <= 0) return;
+        const QString folder = TankFolderPath(State.DataFolder, tank->TankID);
+        if (!folder.isEmpty()) SaveAllMeasurements_Local(State, folder);
+    });
+    Steps.PaintStage.add(kPaintNimboData, [this] {
+        if (Account) Account->LoadAndMergeAllNimboData();
+    });
+}
+
 void TForm1::wireAccount() {
     // The account of the sync service is the program's sync services from now on; its tab paints
     // the connection state on the tab and on the main window.
@@ -588,7 +618,11 @@ void TForm1::wireAccount() {
         message = Account->ResetMessage;
         return result;
     };
+    account->PaintJournalPages = [this] {
+        if (Services.PaintJournalPages) Services.PaintJournalPages();
+    };
     NimboTab = new AccountTab(Ctx, SettingsTabs[SettingsTab::Nimbo], *account);
+    wireMeasurementSync();
     Sync = std::move(account);
     const TTankMenu& m = *TankMenu;
     NimboTab->SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection,

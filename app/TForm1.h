@@ -246,6 +246,7 @@ private:
     void wireWizard();
     void wireSettings();
     void wireAccount();
+    void wireMeasurementSync();
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
     bool SettingsApplied = false; // the pages have taken the values of a settings file

@@ -84,6 +84,7 @@ TDateTime QDateTimeToTDateTime(const QDateTime& value) {
 }
 
 TDateTime Now() { return QDateTimeToTDateTime(QDateTime::currentDateTime()); }
+TDateTime NowUtc() { return QDateTimeToTDateTime(QDateTime::currentDateTimeUtc()); }
 
 TDateTime UTCToLocalTime(TDateTime AValue) {
     return QDateTimeToTDateTime(TDateTimeToQDateTime(AValue, Qt::UTC).toLocalTime());

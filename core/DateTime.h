@@ -38,6 +38,8 @@ TDateTimeParts DecodeDateTime(TDateTime value);
 QDateTime TDateTimeToQDateTime(TDateTime value, Qt::TimeSpec spec = Qt::LocalTime);
 TDateTime QDateTimeToTDateTime(const QDateTime& value);
 TDateTime Now();
+// The present moment in UTC: the change stamps of records that the sync service compares.
+TDateTime NowUtc();
 
 // Measurement dates are stored in UTC and shown in local time, by the system zone's rules for
 // the date concerned. Milliseconds are kept.

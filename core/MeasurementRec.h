@@ -16,7 +16,7 @@ constexpr int MaxMeasurements = 10000;
 struct TMeasurementRec {
     QString ID;                       // extended GUID; also the record's identifier on the service
     QString journalID;                // the record's journal entry on the service
-    TDateTime lastChanged = 0;        // last change (local present, or the service's reply date)
+    TDateTime lastChanged = 0;        // last change, UTC (the present at a local edit, or the service's reply date)
     bool NeedsUpload = false;         // must be sent to the service
     bool ChangedLocally = false;      // changed since the file was last written
     bool LocallyDeleted = false;      // deleted by the user: kept in the list and the file, shown nowhere

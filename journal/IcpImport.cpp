@@ -93,7 +93,7 @@ TIcpConversion ICPJSON2LocalMeasurement(const AppState& state, const QString& JS
     }
     if (!dated) return TIcpConversion::NoAnalysis;
 
-    record.lastChanged = Now();
+    record.lastChanged = NowUtc();
     record.NeedsUpload = true;
     record.ChangedLocally = true;
     record.LocallyDeleted = false;

@@ -36,7 +36,7 @@ TWPChange AddNewWP2LocalMeasurements(AppState& state, const TWPEntry& e) {
     if (list.full()) return {kRowMaxMeasurementsReached, {}};
     TMeasurementRec r;
     r.date = LocalTimeToUTC(CorrectTDateTime(e.LocalDateTime));
-    r.lastChanged = Now();
+    r.lastChanged = NowUtc();
     r.NeedsUpload = r.ChangedLocally = true;
     r.LocallyDeleted = false;
     if (e.Mode == 0 || e.Mode == 2) r.comment = e.Comment.left(kShortStringLength);
@@ -66,7 +66,7 @@ TWPChange UpdateWPInLocalMeasurements(AppState& state, int n, const TWPEntry& e)
     if (n < 1 || n > list.count()) return {-1, {}};
     TMeasurementRec& r = list[n];
     r.date = LocalTimeToUTC(e.LocalDateTime);
-    r.lastChanged = Now();
+    r.lastChanged = NowUtc();
     r.NeedsUpload = r.ChangedLocally = true;
     r.LocallyDeleted = false;
     for (int s = 1; s <= WPValueSlots; ++s) {
@@ -95,7 +95,10 @@ bool DeleteWPs(AppState& state, TankSyncServices& services, const std::vector<in
     const bool withService = tank && services.NimboLoggedIn() && services.BasicDataAvailable();
     for (const int i : recordIndexes) {
         if (i < 1 || i > list.count()) continue;
+        // Until the service's part is done, NeedsUpload marks the deletion as pending: the next
+        // upload pass sends it.
         if (withService) services.DeleteMeasurementOnNimbo(state, tank->TankID, list[i]);
+        else list[i].NeedsUpload = true;
         list[i].LocallyDeleted = true;
     }
     const QString folder = CurrentTankFolder(state, services);
@@ -116,7 +119,7 @@ QString AppendCommentOnlyMeasurement(AppState& state, const QString& text, bool 
     r.comment = text.left(kShortStringLength);
     const TDateTime utc = QDateTimeToTDateTime(QDateTime::currentDateTimeUtc());
     r.date = correctDateTime ? CorrectTDateTime(utc) : utc;
-    r.lastChanged = correctDateTime ? CorrectTDateTime(Now()) : Now();
+    r.lastChanged = correctDateTime ? CorrectTDateTime(NowUtc()) : NowUtc();
     r.ID = CreateGuid(true);
     r.journalID = CreateGuid(true);
     r.NeedsUpload = r.ChangedLocally = r.CommentOnly = true;

@@ -63,8 +63,9 @@ TWPChange UpdateWPInLocalMeasurements(AppState& state, int n, const TWPEntry& en
 
 // Deletes records (indexes 1..count): each is marked deleted locally and kept; while logged in to
 // the sync service with its basic data, the service's part runs first for each record
-// (TankSyncServices::DeleteMeasurementOnNimbo). Then the tank's measurement file is written
-// although no record may be marked changed. False when the file could not be written (the
+// (TankSyncServices::DeleteMeasurementOnNimbo); without it, or while it is not done, the record
+// keeps NeedsUpload set and the next upload pass sends the deletion. Then the tank's measurement
+// file is written although no record may be marked changed. False when the file could not be written (the
 // reason went to the services' notices).
 bool DeleteWPs(AppState& state, TankSyncServices& services, const std::vector<int>& recordIndexes);
 

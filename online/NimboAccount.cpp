@@ -39,8 +39,9 @@ QString ProbeLine(int n, const QString& host, int port) {
 QString NimboPathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("@"))); }
 
 TNimboAccount::TNimboAccount(AppState& state, TSettingsModel& settings, std::unique_ptr<INetworkState> network)
-    : Transport(state.Connection), state_(state), settings_(settings), network_(std::move(network)) {
+    : Transport(state.Connection), Measurements(state, Transport), state_(state), settings_(settings), network_(std::move(network)) {
     if (!network_) network_ = std::make_unique<TSystemNetworkState>();
+    Measurements.Notify = [this](const QString& text) { Notify(text); };
 }
 
 void TNimboAccount::message(const QString& text, bool warning) const {
@@ -361,4 +362,46 @@ QString TNimboAccount::NetworkCheck2Text() {
 bool TNimboAccount::Delete_Nimbo_Animal(AppState&, const QString& ID) {
     const TNimboLogin& login = state_.Connection.Login;
     return ::Delete_Nimbo_Animal(Transport, TNimboCredentials{login.UserName, login.Password}, ID);
+}
+
+// ---- Measurements, notes and journal entries -----------------------------------------------
+
+int TNimboAccount::AddAllMatching_Nimbo_Measurements(AppState&, const QString& tankID, int tankIndex) {
+    return Measurements.AddAllMatching_Nimbo_Measurements(tankID, tankIndex);
+}
+
+void TNimboAccount::AddAllMatching_Nimbo_Notes(AppState&, const QString& tankID) { Measurements.AddAllMatching_Nimbo_Notes(tankID); }
+
+int TNimboAccount::Sychronize_Measurements_2Nimbo(AppState&, const QString& tankID) {
+    return Measurements.Sychronize_Measurements_2Nimbo(tankID);
+}
+
+int TNimboAccount::LoadAllJournalsFromNimbo(AppState&, const QString& tankID) { return Measurements.LoadAllJournalsFromNimbo(tankID); }
+
+void TNimboAccount::DeleteMeasurementOnNimbo(AppState&, const QString& tankID, TMeasurementRec& rec) {
+    Measurements.DeleteMeasurementOnNimbo(tankID, rec);
+}
+
+bool TNimboAccount::Delete_Nimbo_Journal(AppState&, const QString& ID) { return Measurements.Delete_Nimbo_Journal(ID); }
+
+void TNimboAccount::ResetNimbo_LastUpdates() {
+    ResetNimboStamps(settings_);
+    const TDateTime stamp = settings_.NimboTankStamp;
+    for (TNimboStamps& s : state_.NimboStamps) s = {stamp, stamp, stamp, stamp, stamp};
+}
+
+void TNimboAccount::LoadAndMergeAllNimboData() {
+    TConnectionState& c = state_.Connection;
+    if (!state_.MainGuiReady || !c.NimboLoginDone || state_.NimboDataMerged) return;
+    TNimboPassGuard guard;
+    if (!guard.Entered()) return;
+    // Each step below is a pass of its own.
+    TNimboNestedPass steps;
+    if (const TTAnkRec* tank = state_.currentTank()) LoadAllJournalsFromNimbo(state_, tank->TankID);
+    LoadAndMergeMeasurements(state_, *this);
+    if (PaintJournalPages) PaintJournalPages();
+    LoadAndMergeDocuPics(state_, *this);
+    LoadAndMergeAnimals(state_, *this);
+    if (PaintJournalPages) PaintJournalPages();
+    state_.NimboDataMerged = true;
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "online/NetworkState.h"
+#include "online/NimboMeasurementSync.h"
 #include "online/NimboTransport.h"
 #include "storage/TankSyncServices.h"
 
@@ -32,6 +33,10 @@ public:
     TNimboAccount(AppState& state, TSettingsModel& settings, std::unique_ptr<INetworkState> network = nullptr);
 
     TNimboTransport Transport;
+    // The measurements, notes and journal entries of the current tank on the service.
+    TNimboMeasurementSync Measurements;
+    // Repaints the measurement grid, the chart and the documentation page after a merge.
+    std::function<void()> PaintJournalPages;
 
     // A message for the user (warning: a warning box, else an information box).
     std::function<void(const QString& text, bool warning)> Message;
@@ -104,14 +109,26 @@ public:
     bool BasicDataAvailable() override;
     // The animal record on the service, with the login's credentials (online/NimboAnimals.h).
     bool Delete_Nimbo_Animal(AppState&, const QString& ID) override;
+    // The measurements of the current tank (online/NimboMeasurementSync.h).
+    int AddAllMatching_Nimbo_Measurements(AppState&, const QString& tankID, int tankIndex) override;
+    void AddAllMatching_Nimbo_Notes(AppState&, const QString& tankID) override;
+    int Sychronize_Measurements_2Nimbo(AppState&, const QString& tankID) override;
+    int LoadAllJournalsFromNimbo(AppState&, const QString& tankID) override;
+    void DeleteMeasurementOnNimbo(AppState&, const QString& tankID, TMeasurementRec& rec) override;
+    bool Delete_Nimbo_Journal(AppState&, const QString& ID) override;
+    // Every since-stamp of every tank slot and the tank stamp back to 2000-01-01 12:00:00.000,
+    // so that the next loads fetch everything changed since.
+    void ResetNimbo_LastUpdates();
 
     // ---- What the tank and measurement synchronisation fill ----
     // Uploads the changed tanks (AddNimboTanks: then merges the account's tanks into the list).
     virtual void Sychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {}
     // Merges the account's tank list into the local one; true when the service's list was read.
     virtual bool AddAllNimboTanks2LocalTanks(bool /*Silent*/) { return false; }
-    // Loads and merges every service record of the current tank.
-    virtual void LoadAndMergeAllNimboData() {}
+    // Loads and merges every service record of the current tank: once the main window is ready,
+    // after an explicit login, while not merged yet: the journal entries, the measurements and
+    // notes (with the upload that follows), the documentation pictures, the animals.
+    virtual void LoadAndMergeAllNimboData();
     // Uploads the changed tanks (and merges the account's with true), then writes the settings.
     virtual void SaveIniAndSychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {
         if (SaveIniFile) SaveIniFile();

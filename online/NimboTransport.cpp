@@ -73,13 +73,29 @@ void TNimboStatus::PaintNimboStatus(const QString& aText, const QString& aShortT
 
 QString TNimboStatus::MySetTanksText() const { return text_.isEmpty() ? QString() : QStringLiteral("Nimbo ") + text_; }
 
+namespace {
+int& NestedPassesAllowed() {
+    static int allowed = 0;
+    return allowed;
+}
+} // namespace
+
 TNimboPassGuard::TNimboPassGuard() : entered_(PassesRunning() == 0) {
+    if (!entered_ && NestedPassesAllowed() > 0) {
+        // A step of the running pass: it takes the permission for as long as it runs.
+        entered_ = nested_ = true;
+        --NestedPassesAllowed();
+    }
     if (entered_) ++PassesRunning();
 }
 
 TNimboPassGuard::~TNimboPassGuard() {
     if (entered_) --PassesRunning();
+    if (nested_) ++NestedPassesAllowed();
 }
+
+TNimboNestedPass::TNimboNestedPass() { ++NestedPassesAllowed(); }
+TNimboNestedPass::~TNimboNestedPass() { --NestedPassesAllowed(); }
 
 bool TNimboPassGuard::PassRunning() { return PassesRunning() > 0; }
 

@@ -57,6 +57,18 @@ public:
 
 private:
     bool entered_;
+    bool nested_ = false;
+};
+
+// Held by a pass around a step that is a pass of its own (the load of all service data runs the
+// measurement merges): the next pass guard made while it is held enters, and while that inner
+// pass runs nothing else does.
+class TNimboNestedPass {
+public:
+    TNimboNestedPass();
+    ~TNimboNestedPass();
+    TNimboNestedPass(const TNimboNestedPass&) = delete;
+    TNimboNestedPass& operator=(const TNimboNestedPass&) = delete;
 };
 
 class TNimboTransport {

@@ -280,6 +280,8 @@ TEST(Measurements, DeletingWhileLoggedOutOnlyMarksAndRewritesTheFile) {
     EXPECT_FALSE(s.LocalMeasurements[1].LocallyDeleted);
     EXPECT_TRUE(s.LocalMeasurements[2].LocallyDeleted && s.LocalMeasurements[3].LocallyDeleted);
     EXPECT_TRUE(s.LocalMeasurements[2].NeedsUpload) << "their service copies are untouched";
+    EXPECT_FALSE(s.LocalMeasurements[1].NeedsUpload);
+    EXPECT_TRUE(s.LocalMeasurements[3].NeedsUpload) << "the deletion waits for the next upload pass";
     // The file was written although no record was marked changed, and keeps all three.
     AppState reread;
     reread.DataFolder = s.DataFolder;

@@ -79,6 +79,22 @@ NimboFake::NimboFake() {
     labKeys_ = {{1, keys.IcpLabKey1.toStdString()}, {2, keys.IcpLabKey2.toStdString()}, {3, keys.IcpLabQueryValue3.toStdString()}};
     routeService();
     routeOthers();
+    // The measurement, note and journal listings as the service gives them: the measuring date in
+    // the service's own date text, a journal entry's note identifier spelled "noteID".
+    const auto serviceDate = [this](ordered_json& listed) {
+        if (!listed.contains("date") || !listed["date"].is_string()) return;
+        bool ok = false;
+        const int64_t seconds = parseDate(listed["date"].get<std::string>(), &ok);
+        if (ok) listed["date"] = DateText(seconds);
+    };
+    hooks_["measurements/"] = [serviceDate](ordered_json& listed, bool) { serviceDate(listed); };
+    hooks_["notes/"] = [serviceDate](ordered_json& listed, bool) { serviceDate(listed); };
+    hooks_["journals/"] = [serviceDate](ordered_json& listed, bool echo) {
+        serviceDate(listed);
+        if (echo || !listed.contains("noteid")) return;
+        listed["noteID"] = listed["noteid"];
+        listed.erase("noteid");
+    };
 }
 
 NimboFake::~NimboFake() { Stop(); }
@@ -443,7 +459,9 @@ void NimboFake::routeService() {
             }
             Fault f{};
             if (takeFault(stem + "changed.json", &f) && replaced(f, res)) return;
-            std::string out = sw.listingTextBefore + ordered_json{{"response", word}, {"date", DateText(now)}}.dump();
+            const auto own = sw.headerWords.find(stem);
+            const std::string header = own == sw.headerWords.end() ? word : own->second;
+            std::string out = sw.listingTextBefore + ordered_json{{"response", header}, {"date", DateText(now)}}.dump();
             for (const Record& r : records) {
                 ordered_json listed = r.members;
                 listed[lastKey] = DateText(r.lastChanged);
@@ -451,6 +469,8 @@ void NimboFake::routeService() {
                 listed["deleted"] = r.deleted ? "1" : "0";
                 if (sw.listingNullMember) listed["nothing"] = nullptr;
                 if (sw.listingTrickyString) listed["trap"] = "}{\"" + key + "\":{ \\\" {{";
+                // The account's user identifier, as the service adds it to every record it lists.
+                if (!listed.contains("UserID")) listed["UserID"] = userId;
                 if (hook) hook(listed, sw.echoWrittenKeys);
                 out += (sw.listingBlanksInKey ? "{ \"" + key + "\" :" : "{\"" + key + "\":") + listed.dump() + "}";
             }

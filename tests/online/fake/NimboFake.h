@@ -101,6 +101,8 @@ public:
         std::string listingTextBefore, listingTextAfter;
         bool listingBlanksInKey = false, listingNullMember = false, listingTrickyString = false;
         int faultDelayMs = 0;                // bounded to 20 s
+        // A listing's header word ("response") per stem; the stem's own word when absent.
+        std::map<std::string, std::string> headerWords;
     };
     void Set(const std::function<void(Switches&)>& change);
     // The clock: seconds since 1970 (UTC); the system's by default.

@@ -1,0 +1,334 @@
+#include "online/NimboMeasurementSync.h"
+
+#include <algorithm>
+
+#include "core/AppState.h"
+#include "i18n/TextTable.h"
+#include "online/NimboJson.h"
+#include "online/NimboTransport.h"
+#include "storage/MeasurementFile.h"
+#include "storage/TankFolder.h"
+
+namespace {
+constexpr int kRowMeasurementListFull = 3700;
+
+// The account's whole list is asked for since this moment.
+TDateTime WholeListSince() { return EncodeDateTime(1970, 1, 1, 0, 0, 0, 0); }
+
+TNimboCredentials Credentials(const AppState& s) { return {s.Connection.Login.UserName, s.Connection.Login.Password}; }
+
+TNimboStamps* StampsOf(AppState& s, int TI) {
+    return TI >= 0 && TI < MaxTanks ? &s.NimboStamps[static_cast<size_t>(TI)] : nullptr;
+}
+
+// The dates of the accepted replies of one upload: the record takes the latest, so that no
+// service copy of either form is newer than the local record.
+struct TReplyDates {
+    bool valid = false;
+    TDateTime latest = 0;
+    void take(const TNimboTransport& t) {
+        if (!t.NimboReplyDateValid) return;
+        latest = valid ? std::max(latest, t.NimboReplyDate) : t.NimboReplyDate;
+        valid = true;
+    }
+};
+} // namespace
+
+TNimboMeasurementSync::TNimboMeasurementSync(AppState& state, TNimboTransport& transport) : state_(state), transport_(transport) {}
+
+bool TNimboMeasurementSync::ready() const { return state_.Connection.LoggedIn && state_.Connection.BasicDataAvailable; }
+
+void TNimboMeasurementSync::addError() { transport_.NimboErrors += transport_.NimboEntityError; }
+
+// ---- Single requests -----------------------------------------------------------------------
+
+bool TNimboMeasurementSync::NimboUpdate_Measurement() {
+    if (!ready()) return false;
+    return transport_.Update(TNimboEntity::Measurement, Credentials(state_), Work.ID,
+                             NimboMeasurementBody(Work, state_.Connection.Login.ID));
+}
+
+bool TNimboMeasurementSync::NimboUpdate_Note(const QString& note, const QString& noteID, TDateTime update, TDateTime date,
+                                             const QString& animalID, const QString& tankID, const QString& journalID) {
+    if (!ready()) return false;
+    return transport_.Update(TNimboEntity::Note, Credentials(state_), noteID,
+                             NimboNoteBody(note, noteID, update, date, animalID, tankID, journalID));
+}
+
+bool TNimboMeasurementSync::NimboUpdate_Journal(const QString& journalID, const QString& tankID, TDateTime update, TDateTime date,
+                                                int type, const QString& pictureID, const QString& noteID,
+                                                const QString& measurementID) {
+    if (!ready()) return false;
+    return transport_.Update(TNimboEntity::Journal, Credentials(state_), journalID,
+                             NimboJournalBody(journalID, tankID, update, date, type, pictureID, noteID, measurementID));
+}
+
+bool TNimboMeasurementSync::Delete_Nimbo_Measurement(const QString& ID) {
+    return transport_.Delete(TNimboEntity::Measurement, Credentials(state_), ID);
+}
+
+bool TNimboMeasurementSync::Delete_Nimbo_Note(const QString& ID) { return transport_.Delete(TNimboEntity::Note, Credentials(state_), ID); }
+
+bool TNimboMeasurementSync::Delete_Nimbo_Journal(const QString& ID) {
+    return transport_.Delete(TNimboEntity::Journal, Credentials(state_), ID);
+}
+
+QStringList TNimboMeasurementSync::wholeList(int entity) {
+    return SplitReply(transport_.AskChanges(static_cast<TNimboEntity>(entity), Credentials(state_), WholeListSince()));
+}
+
+bool TNimboMeasurementSync::Check4_Nimbo_Journal(const QString& tankID, const QString& journalID, int type) {
+    if (!ready()) return false;
+    const QStringList objects = wholeList(static_cast<int>(TNimboEntity::Journal));
+    if (objects.size() < 2) return false;
+    TNimboJournal j;
+    for (qsizetype i = 1; i < objects.size(); ++i) {
+        if (!JSON2NimboJournal(j, objects[i])) continue;
+        if (j.TankID == tankID && j.ID == journalID && !j.deleted && (type == NimboJournalType::Any || j._type == type)) return true;
+    }
+    return false;
+}
+
+bool TNimboMeasurementSync::Check4_Nimbo_Measurement(const QString& tankID, const QString& ID) {
+    if (!ready()) return false;
+    const QStringList objects = wholeList(static_cast<int>(TNimboEntity::Measurement));
+    if (objects.size() < 2) return false;
+    // A record of its own: the work record may hold the record being uploaded.
+    TNimboMeasurement m;
+    for (qsizetype i = 1; i < objects.size(); ++i)
+        if (JSON2NimboMeasurement(m, objects[i]) && m.TankID == tankID && m.ID == ID && !m.deleted) return true;
+    return false;
+}
+
+bool TNimboMeasurementSync::Check4_Nimbo_Note(const QString& tankID, const QString& ID) {
+    if (!ready()) return false;
+    const QStringList objects = wholeList(static_cast<int>(TNimboEntity::Note));
+    if (objects.size() < 2) return false;
+    TNimboMeasurement m;
+    for (qsizetype i = 1; i < objects.size(); ++i)
+        if (JSON2NimboMeasurementNote(m, objects[i]) && m.TankID == tankID && m.ID == ID && !m.deleted) return true;
+    return false;
+}
+
+// ---- Journal load and merges ---------------------------------------------------------------
+
+int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
+    if (!state_.Connection.LoggedIn) return 0;
+    TNimboPassGuard guard;
+    if (!guard.Entered()) return 0;
+    LocalJournals.clear();
+    TNimboStamps* stamps = StampsOf(state_, state_.CurrentTankIndex);
+    if (!stamps) return 0;
+    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Journal, Credentials(state_), stamps->Journals));
+    TDateTime header = 0;
+    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Journal, objects, &header)) return 0;
+    stamps->Journals = header;
+    for (qsizetype i = 1; i < objects.size(); ++i) {
+        if (static_cast<int>(LocalJournals.size()) >= MaxLocalJournals) break;
+        if (JSON2NimboJournal(JournalWork, objects[i]) && !JournalWork.deleted) LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
+    }
+    return static_cast<int>(LocalJournals.size());
+}
+
+int TNimboMeasurementSync::removeOlder(const QString& id, TDateTime serviceStamp, bool rewriteFile) {
+    auto& list = state_.LocalMeasurements;
+    int removed = 0;
+    for (int i = list.count(); i >= 1; --i) {
+        if (id.isEmpty() || list[i].ID != id || CompareStampSeconds(serviceStamp, list[i].lastChanged) <= 0) continue;
+        list.removeAt(i);
+        ++removed;
+        SortLocalMeasurementData(state_);
+        if (!rewriteFile) continue;
+        const TTAnkRec* tank = state_.currentTank();
+        const QString folder = tank ? TankFolderPath(state_.DataFolder, tank->TankID) : QString();
+        if (folder.isEmpty()) continue;
+        state_.ForceLocalSave = true;
+        QString error;
+        if (!SaveAllMeasurements_Local(state_, folder, &error) && Notify) Notify(error);
+        state_.ForceLocalSave = false;
+    }
+    return removed;
+}
+
+int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tankID, int TI) {
+    if (!state_.Connection.LoggedIn) return 0;
+    TNimboPassGuard guard;
+    if (!guard.Entered()) return 0;
+    TNimboStamps* stamps = StampsOf(state_, TI);
+    if (!stamps) return 0;
+    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Measurement, Credentials(state_), stamps->Measurements));
+    TDateTime header = 0;
+    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Measurement, objects, &header)) return 0;
+    stamps->Measurements = header;
+    int merged = 0;
+    bool toldFull = false;
+    TNimboStatus& status = TNimboStatus::Instance();
+    for (qsizetype n = 1; n < objects.size(); ++n) {
+        transport_.PaintCircularProgress(true);
+        status.PaintNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
+        if (!JSON2NimboMeasurement(Work, objects[n]) || Work.TankID != tankID) continue;
+        if (Work.deleted) {
+            state_.MeasurementsLoadedLocally -= removeOlder(Work.ID, Work.lastChanged, true);
+            continue;
+        }
+        const int r = NimboMeasurement2LocalMeasurements(state_, Work);
+        if (r < 0) {
+            ++state_.MeasurementsNotMerged;
+            if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
+            toldFull = toldFull || r == NimboMerge::ListFull;
+            continue;
+        }
+        SortLocalMeasurementData(state_);
+        ++merged;
+    }
+    transport_.PaintCircularProgress(false);
+    status.PaintNimboStatus(QString(), QString());
+    return merged;
+}
+
+int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
+    if (!state_.Connection.LoggedIn) return 0;
+    TNimboPassGuard guard;
+    if (!guard.Entered()) return 0;
+    const int TI = state_.CurrentTankIndex;
+    TNimboStamps* stamps = StampsOf(state_, TI);
+    if (!stamps) return 0;
+    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Note, Credentials(state_), stamps->Notes));
+    TDateTime header = 0;
+    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Note, objects, &header)) return 0;
+    stamps->Notes = header;
+    int merged = 0;
+    bool toldFull = false;
+    TNimboStatus& status = TNimboStatus::Instance();
+    for (qsizetype n = 1; n < objects.size(); ++n) {
+        transport_.PaintCircularProgress(true);
+        status.PaintNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
+        if (!JSON2NimboMeasurementNote(Work, objects[n]) || Work.TankID != tankID) continue;
+        if (Work.deleted) {
+            removeOlder(Work.ID, Work.lastChanged, false);
+            continue;
+        }
+        const int r = NimboMeasurement2LocalMeasurements(state_, Work);
+        if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
+        toldFull = toldFull || r == NimboMerge::ListFull;
+        if (r < 0) continue;
+        SortLocalMeasurementData(state_);
+        ++merged;
+    }
+    transport_.PaintCircularProgress(false);
+    status.PaintNimboStatus(QString(), QString());
+    return merged;
+}
+
+// ---- Uploads and deletions -----------------------------------------------------------------
+
+int TNimboMeasurementSync::Sychronize_Measurements_2Nimbo(const QString& tankID) {
+    LastUploadCount = 0;
+    if (!ready()) return 0;
+    TNimboPassGuard guard;
+    if (!guard.Entered()) return 0;
+    LastUploadCount = uploadPass(tankID);
+    return LastUploadCount;
+}
+
+int TNimboMeasurementSync::uploadPass(const QString& tankID) {
+    auto& list = state_.LocalMeasurements;
+    int count = 0;
+    for (int i = 1; i <= list.count(); ++i) {
+        TMeasurementRec& r = list[i];
+        if (!r.NeedsUpload) continue;
+        if (r.LocallyDeleted) {
+            // A deletion that has not reached the service yet: it is sent, never the record.
+            if (tankID.isEmpty() || !deleteSteps(tankID, r)) continue;
+            r.ChangedLocally = true;
+            ++count;
+            continue;
+        }
+        if (!LocalMeasurement2NimboMeasurement(state_, Work, i, tankID)) continue;
+        if (!SaveMeasurement_Nimbo(i)) continue;
+        r.NeedsUpload = false;
+        r.ChangedLocally = true;
+        ++count;
+    }
+    return count;
+}
+
+bool TNimboMeasurementSync::SaveMeasurement_Nimbo(int MI) {
+    auto& list = state_.LocalMeasurements;
+    if (!ready() || MI < 1 || MI > list.count()) return false;
+    TMeasurementRec& rec = list[MI];
+    transport_.NimboErrors.clear();
+    bool result = true;
+    TReplyDates dates;
+    const auto step = [&](bool ok) {
+        if (ok) dates.take(transport_);
+        else {
+            addError();
+            result = false;
+        }
+        return ok;
+    };
+    const TNimboMeasurement w = Work;
+    if (!w.CommentOnly) {
+        step(NimboUpdate_Measurement());
+        const bool journal = Check4_Nimbo_Journal(w.TankID, w.journalID, NimboJournalType::Measurement);
+        if (w.CommentOnlyImported || !journal)
+            step(NimboUpdate_Journal(w.journalID, w.TankID, w.lastChanged, w.date, NimboJournalType::Measurement, QString(), QString(), w.ID));
+        // The service held the record as a note: that note goes, when it is there.
+        if (w.CommentOnlyImported && Check4_Nimbo_Note(w.TankID, w.ID)) step(Delete_Nimbo_Note(w.ID));
+        if (result) rec.CommentOnlyImported = false;
+    } else {
+        step(NimboUpdate_Note(w.note, w.ID, w.lastChanged, w.date, QString(), w.TankID, w.journalID));
+        const bool journal = Check4_Nimbo_Journal(w.TankID, w.journalID, NimboJournalType::Note);
+        if (!w.CommentOnlyImported || !journal)
+            step(NimboUpdate_Journal(w.journalID, w.TankID, w.lastChanged, w.date, NimboJournalType::Note, QString(), w.ID, QString()));
+        // The service held the record as a measurement: that measurement goes, when it is there.
+        if (!w.CommentOnlyImported && Check4_Nimbo_Measurement(w.TankID, w.ID)) {
+            if (!step(Delete_Nimbo_Measurement(w.ID))) return false;
+            rec.NeedsUpload = false;
+            rec.ChangedLocally = true;
+            rec.lastChanged = dates.latest;
+        }
+        if (result) rec.CommentOnlyImported = true;
+    }
+    if (result && dates.valid) rec.lastChanged = dates.latest;
+    return result;
+}
+
+bool TNimboMeasurementSync::deleteSteps(const QString& tankID, TMeasurementRec& rec) {
+    transport_.NimboErrors.clear();
+    TReplyDates dates;
+    bool journalDone = true;
+    if (Check4_Nimbo_Journal(tankID, rec.journalID, NimboJournalType::Any)) {
+        journalDone = Delete_Nimbo_Journal(rec.journalID);
+        if (!journalDone) addError();
+    }
+    bool measurementDone = false, noteDone = false;
+    if (journalDone) {
+        measurementDone = !Check4_Nimbo_Measurement(tankID, rec.ID);
+        if (!measurementDone) {
+            measurementDone = Delete_Nimbo_Measurement(rec.ID);
+            if (measurementDone) dates.take(transport_);
+            else addError();
+        }
+        noteDone = !Check4_Nimbo_Note(tankID, rec.ID);
+        if (!noteDone) {
+            noteDone = Delete_Nimbo_Note(rec.ID);
+            if (noteDone) dates.take(transport_);
+            else addError();
+        }
+    }
+    if (dates.valid) rec.lastChanged = dates.latest;
+    const bool done = journalDone && measurementDone && noteDone;
+    rec.NeedsUpload = !done;
+    return done;
+}
+
+bool TNimboMeasurementSync::DeleteMeasurementOnNimbo(const QString& tankID, TMeasurementRec& rec) {
+    TNimboPassGuard guard;
+    if (!ready() || !guard.Entered()) {
+        rec.NeedsUpload = true;
+        return false;
+    }
+    return deleteSteps(tankID, rec);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The measurements of the current tank and the sync service kept in step: the upload of one
+// record and the pass over every record that waits for it, the journal load, the merges of the
+// measurements and notes changed since the tank's stamps, the deletions and existence checks on
+// the service. Every request needs the login; the uploads, deletions and checks the account's
+// basic data too. Each pass takes the pass guard of the transport. Nothing is cached between
+// calls: each upload of a record asks for the account's whole journal list.
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "online/NimboJournals.h"
+#include "online/NimboMeasurements.h"
+
+struct AppState;
+struct TMeasurementRec;
+class TNimboTransport;
+
+class TNimboMeasurementSync {
+public:
+    TNimboMeasurementSync(AppState& state, TNimboTransport& transport);
+
+    // The work records (filled by a reader or a conversion, consumed at once) and the journal
+    // entries of the last journal load (at most 10,000).
+    TNimboMeasurement Work;
+    TNimboJournal JournalWork;
+    std::vector<TLocalJournalRec> LocalJournals;
+
+    // A notice for the user (the list of measurements being full during a merge).
+    std::function<void(const QString&)> Notify;
+
+    // ---- Single requests ----
+    bool NimboUpdate_Measurement();
+    bool NimboUpdate_Note(const QString& note, const QString& noteID, TDateTime update, TDateTime date, const QString& animalID,
+                          const QString& tankID, const QString& journalID);
+    bool NimboUpdate_Journal(const QString& journalID, const QString& tankID, TDateTime update, TDateTime date, int type,
+                             const QString& pictureID, const QString& noteID, const QString& measurementID);
+    bool Delete_Nimbo_Measurement(const QString& ID);
+    bool Delete_Nimbo_Note(const QString& ID);
+    bool Delete_Nimbo_Journal(const QString& ID);
+    // The service holds such an entry, not deleted (the account's whole list is asked for).
+    bool Check4_Nimbo_Journal(const QString& tankID, const QString& journalID, int type);
+    bool Check4_Nimbo_Measurement(const QString& tankID, const QString& ID);
+    bool Check4_Nimbo_Note(const QString& tankID, const QString& ID);
+    int CheckJournalType(const QString& journalID, int type) const { return ::CheckJournalType(LocalJournals, journalID, type); }
+
+    // ---- Passes ----
+    // The journal entries changed since the current tank's journal stamp; their number.
+    int LoadAllJournalsFromNimbo(const QString& tankID);
+    // The merges of the current tank (TI: its position in the chooser); how many records were
+    // merged. Refused service records add to MeasurementsNotMerged; local records removed by a
+    // service deletion lower MeasurementsLoadedLocally.
+    int AddAllMatching_Nimbo_Measurements(const QString& tankID, int TI);
+    int AddAllMatching_Nimbo_Notes(const QString& tankID);
+    // The upload of every record with NeedsUpload set; how many were done. A record deleted
+    // here whose deletion has not reached the service gets its deletion sent instead.
+    int Sychronize_Measurements_2Nimbo(const QString& tankID);
+    // The upload of record MI, with Work filled from it.
+    bool SaveMeasurement_Nimbo(int MI);
+    // The service's part of deleting a record: its journal entry, then the measurement and the
+    // note. True when every step is done (deleted, or not there); NeedsUpload then clear, else set.
+    bool DeleteMeasurementOnNimbo(const QString& tankID, TMeasurementRec& rec);
+
+    // What the last upload pass uploaded (the start-up saves the file when it is not 0).
+    int LastUploadCount = 0;
+
+private:
+    bool ready() const;
+    int uploadPass(const QString& tankID);
+    bool deleteSteps(const QString& tankID, TMeasurementRec& rec);
+    // The objects of the account's whole list of the entity (the full GET of the checks).
+    QStringList wholeList(int entity);
+    // A removal of local records by a service deletion: sorted and the file rewritten each time.
+    int removeOlder(const QString& id, TDateTime serviceStamp, bool rewriteFile);
+    void addError();
+    AppState& state_;
+    TNimboTransport& transport_;
+};
