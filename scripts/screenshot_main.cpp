@@ -36,7 +36,9 @@
 // the start-up done; ORLO_SCREENSHOT_UNITS=us (US units, alkalinity in meq/l),
 // ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
 // window's page, "WPGraphicForm") and ORLO_SCREENSHOT_CHART_DAYS=<n> (its time axes zoomed into
-// the log's last n days) choose what it shows. ORLO_SCREENSHOT_UPDATE=newer|same shows the update
+// the log's last n days) choose what it shows; ORLO_SCREENSHOT_NIMBO_MERGED=1 merges into it what
+// another installation of the account put on the sync service (a measurement, a note and a newer
+// copy of the log's last record, as the service lists them), with the progress texts cleared. ORLO_SCREENSHOT_UPDATE=newer|same shows the update
 // check's outcome (settings tab 9 "TSWebUpdate", the main window's notice); without it no check ran.
 #include <algorithm>
 #include <QApplication>
@@ -87,6 +89,10 @@
 #include "journal/ui/TWPGraphicForm.h"
 #include "core/DateTime.h"
 #include "journal/ui/WaterParamsPage.h"
+#include "storage/MeasurementFile.h"
+#include "online/NimboJournals.h"
+#include "online/NimboMeasurements.h"
+#include "online/NimboTransport.h"
 #include "online/ui/AccountTab.h"
 #include "online/ui/ProxyTab.h"
 #include "core/ui/Wizard.h"
@@ -140,6 +146,38 @@ void bringForward(QWidget* w) {
             if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentWidget(child);
         }
     }
+}
+} // namespace
+
+namespace {
+// What another installation uploaded, as the service lists it, through the merge of the program.
+void MergeFromOtherInstallation(AppState& state) {
+    TTAnkRec* tank = state.currentTank();
+    if (!tank || state.LocalMeasurements.count() == 0) return;
+    const TMeasurementRec& last = state.LocalMeasurements[state.LocalMeasurements.count()];
+    const QString lastDay = TDateTimeToQDateTime(last.date, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString later = TDateTimeToQDateTime(last.date + 2.2, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString latest = TDateTimeToQDateTime(last.date + 4.1, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString tankID = tank->TankID;
+    const QStringList measurements = {
+        QStringLiteral(R"({"Measurement":{"id":"%1","tankid":"%2","journalid":"%3","date":"%4","lastChanged":"%4",)"
+                       R"("note":"Vom Laptop / from the laptop","calcium":"436","magnesium":"1345","alkalinity":"8.120000",)"
+                       R"("nitrate":"4.500000","phosphate":"0.030000","ph":"8.150000","temperature":"25.400000",)"
+                       R"("messmethodeSalz":"1","density":"1.024100","salinity":"-1","relDensity":"-1","conductivity":"-1"}})")
+            .arg(CreateGuid(true), tankID, CreateGuid(true), later),
+        QStringLiteral(R"({"Measurement":{"id":"%1","tankid":"%2","journalid":"%3","date":"%4","lastChanged":"%5",)"
+                       R"("note":"%6","calcium":"441","alkalinity":"7.900000","messmethodeSalz":"0","salinity":"35.100000"}})")
+            .arg(last.ID, tankID, last.journalID, TDateTimeToQDateTime(last.date, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                 latest, QStringLiteral("Korrigiert am Laptop (%1)").arg(lastDay)),
+    };
+    const QString note = QStringLiteral(R"({"Note":{"id":"%1","tankid":"%2","journalid":"%3","date":"%4","lastchanged":"%4",)"
+                                        R"("note":"Neue Pumpe eingebaut / new return pump"}})")
+                             .arg(CreateGuid(true), tankID, CreateGuid(true), latest);
+    TNimboMeasurement work;
+    for (const QString& m : measurements)
+        if (JSON2NimboMeasurement(work, m) && NimboMeasurement2LocalMeasurements(state, work) > 0) SortLocalMeasurementData(state);
+    if (JSON2NimboMeasurementNote(work, note) && NimboMeasurement2LocalMeasurements(state, work) > 0) SortLocalMeasurementData(state);
+    TNimboStatus::Instance().PaintNimboStatus(QString(), QString());
 }
 } // namespace
 
@@ -231,6 +269,7 @@ int main(int argc, char** argv) {
     }
     if (const int records = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_JOURNAL"); records > 0) {
         FillDemoJournal(form.State, records);
+        if (qEnvironmentVariableIntValue("ORLO_SCREENSHOT_NIMBO_MERGED") == 1) MergeFromOtherInstallation(form.State);
         InitImageListData(form.ImageLists);
         if (qEnvironmentVariable("ORLO_SCREENSHOT_UNITS") == QLatin1String("us")) form.State.Units = {2, 2, 2};
         form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
