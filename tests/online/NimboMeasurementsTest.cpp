@@ -572,6 +572,24 @@ TEST_F(NimboMeasurementsTest, AServiceDeletionRemovesOlderLocalCopiesOnly) {
     EXPECT_EQ(reread.LocalMeasurements.count(), 1);
 }
 
+TEST_F(NimboMeasurementsTest, AFullListTakesNoServiceRecordAndSaysSoOnce) {
+    a->logIn();
+    for (int i = 0; i < 2; ++i) a->state.LocalMeasurements.append(NewRecord({{4, 420.0 + i}}, QString(), editNow()));
+    a->save();
+    b->logIn();
+    for (int i = 0; i < MaxMeasurements; ++i) {
+        TMeasurementRec r = NewRecord({{2, 5}}, QString(), editNow());
+        r.NeedsUpload = false;
+        ASSERT_TRUE(b->state.LocalMeasurements.append(r));
+    }
+    b->state.MeasurementsNotMerged = 0;
+    EXPECT_EQ(b->sync().AddAllMatching_Nimbo_Measurements(kTankID, 0), 0);
+    EXPECT_EQ(b->state.LocalMeasurements.count(), MaxMeasurements);
+    EXPECT_EQ(b->state.MeasurementsNotMerged, 2);
+    EXPECT_EQ(b->notices, QStringList{UiText(3700)}) << "one notice for the whole merge";
+    EXPECT_TRUE(UiText(3700).contains(QStringLiteral("10,000")));
+}
+
 // ---- The upload sequences --------------------------------------------------------------------
 
 TEST_F(NimboMeasurementsTest, UploadSequencesOfTheFourForms) {
