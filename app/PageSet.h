@@ -60,7 +60,7 @@ struct TPageSet {
     TBuiltOnDemand<InfoPage> Info;              // page 28
     TBuiltOnDemand<TFirstStartWizard> Wizard;   // pages 38 to 42
     TBuiltOnDemand<TInfoForm> InfoForm;
-    GeneralSettingsTab* GeneralSettings = nullptr; // settings tab 0
+    TBuiltOnDemand<GeneralSettingsTab> GeneralSettings; // settings tab 0
     SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
     TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8

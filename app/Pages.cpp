@@ -64,6 +64,7 @@
 #include "storage/MeasurementFile.h"
 #include "storage/TankFolder.h"
 #include "storage/ui/BackupTab.h"
+#include "storage/PictureReduction.h"
 #include "storage/ui/GeneralSettingsTab.h"
 
 namespace {
@@ -166,7 +167,27 @@ void TForm1::buildPages() {
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
     SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}, ImageLists); },
                            [this](SalinityAssistant&) { Late.finishPages({31, 32, 33, 34, 35, 36, 37}); });
-    GeneralSettings = new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]);
+    // Settings tab 0: made on its first show. Until then the settings model holds its values (its
+    // start values first), and the state the other pages read follows the model.
+    const auto generalSettingsToState = [this](const TSettingsModel& m) {
+        State.PictureMaxWidth = PictureLimitWidth(m.RGImageMaxResolution);
+        State.ShowWarnings = m.CBShowWarnings;
+    };
+    generalSettingsToState(Settings);
+    State.CurrencySymbol = GeneralSettingsTab::CurrencySymbols().value(0);
+    Steps.ApplySettings.add(kStepWindow, [this, generalSettingsToState](const TSettingsModel& m) {
+        if (!GeneralSettings.built()) generalSettingsToState(m);
+    });
+    GeneralSettings.setMaker(Late.madeLate<GeneralSettingsTab>([this] { return new GeneralSettingsTab(Ctx, SettingsTabs[SettingsTab::General]); }),
+                             [this](GeneralSettingsTab& tab) {
+                                 Late.finishTab(SettingsTab::General);
+                                 // The network checks of the tab, which the account runs.
+                                 for (auto [button, check] : {std::pair{tab.BtnNWCheck1, &AccountTab::BtnNWCheck1Click},
+                                                              std::pair{tab.BtnNWCheck2, &AccountTab::BtnNWCheck2Click}}) {
+                                     button->show();
+                                     connect(button, &QPushButton::clicked, NimboTab, check);
+                                 }
+                             });
     new ProxyTab(Ctx, SettingsTabs[SettingsTab::Proxy]);
     WebUpdate = new TWebUpdate(Ctx, centralWidget());
     WebUpdateTab.setMaker([this] { return new TWebUpdateTab(Ctx, SettingsTabs[SettingsTab::WebUpdate], *WebUpdate, InfoForm.get()); },
@@ -386,6 +407,7 @@ void TForm1::BuildPage(int page) {
 }
 
 void TForm1::BuildSettingsTab(int tab) {
+    if (tab == SettingsTab::General) GeneralSettings.get();
     if (tab == SettingsTab::Backup) BackupTab.get();
     if (tab == SettingsTab::RefSolutions) RefSolTab.get();
     if (tab == SettingsTab::CamRecipes) RecipeSettings.get();
@@ -397,6 +419,7 @@ void TForm1::BuildAllPages() {
     WaterParams.get();
     Animals.get();
     BackupTab.get();
+    GeneralSettings.get();
     RecipeSettings.get();
     Converter.get();
     Faq.get();
@@ -634,10 +657,4 @@ void TForm1::wireAccount() {
     Services.NimboStageWork = [this] {
         if (Account) NimboTab->FormCreateNimboCheck();
     };
-    // The network checks of the general settings tab.
-    for (auto [button, check] : {std::pair{GeneralSettings->BtnNWCheck1, &AccountTab::BtnNWCheck1Click},
-                                 std::pair{GeneralSettings->BtnNWCheck2, &AccountTab::BtnNWCheck2Click}}) {
-        button->show();
-        connect(button, &QPushButton::clicked, NimboTab, check);
-    }
 }

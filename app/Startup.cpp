@@ -85,8 +85,9 @@ void TForm1::FormCreate(const QStringList& arguments) {
     SetStartupProgress(8);
     Switches = ReadCommandLineSwitches(arguments);
     State.UnvealCAMSettingsOn = Switches.UnvealCAMSettings;
-    PageControlMainView->setTabIndex(Page::Settings);
+    // The settings page on its tank tab (chosen first, so that showing the page makes no other tab).
     PageControl2->setTabIndex(SettingsTab::Tanks);
+    PageControlMainView->setTabIndex(Page::Settings);
     // The addresses of this installation, and the maker's contact block on the info page.
     NimboServerRoot = NimboServerRootFor(Switches.UseTestCloudServer);
     if (Account) Account->Transport.NimboServerRoot = NimboServerRoot;

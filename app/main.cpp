@@ -170,8 +170,10 @@ int main(int argc, char** argv) {
     form.FormCreate(app.arguments().mid(1));
     form.ChildFormsCreated = true;
     form.SetStartupProgress(98);
-    // The display-size setting read: its handler keeps the desktop's own scaling.
-    if (const int dpi = form.Settings.RGChangeDPISettings; dpi == 0 || dpi == 2 || dpi == 3) form.GeneralSettings->ChangeDPI();
+    // The display-size setting read: its handler keeps the desktop's own scaling (a tab not made
+    // yet has nothing to keep).
+    if (const int dpi = form.Settings.RGChangeDPISettings; dpi == 0 || dpi == 2 || dpi == 3)
+        if (GeneralSettingsTab* tab = form.GeneralSettings.ifBuilt()) tab->ChangeDPI();
     form.MeasureTickCount(QStringLiteral("...start application "));
     form.Splash = nullptr;
     if (!form.TerminateRequested && form.State.SettingsFileLoaded &&

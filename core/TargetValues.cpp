@@ -16,6 +16,16 @@ void TTargetValues::editValue(TTargetParam p, double v) {
     Q_EMIT changed(p);
 }
 
+double TTargetValues::TargetPsu(int format) const {
+    return format >= 1 && format < kPsuFormats ? targetPsu_[static_cast<size_t>(format)] : NAN;
+}
+
+void TTargetValues::tellTargetPsu(int format, double psu) {
+    if (format < 1 || format >= kPsuFormats) return;
+    targetPsu_[static_cast<size_t>(format)] = psu;
+    Q_EMIT targetPsuTold(format);
+}
+
 const std::array<TTargetValues::TStart, kTargetParamCount>& TTargetValues::StartValues() {
     using P = TTargetParam;
     // meq/l per dKH as the sheet has always divided it.

@@ -5,6 +5,7 @@
 // other page reads them here and follows changed().
 #include <QObject>
 #include <array>
+#include <cmath>
 
 // One value each, named after its editor on the targets sheet.
 enum class TTargetParam {
@@ -52,11 +53,21 @@ public:
     };
     static const std::array<TStart, kTargetParamCount>& StartValues();
 
+    // What the salinity target of a salinity input format (1 density, 2 conductivity, 3 relative
+    // density) stands for in psu, as the salting page computes it; NaN until it has told it, and
+    // for any other format.
+    double TargetPsu(int format) const;
+    // Told after each computation (a repaint, so it signals every time).
+    void tellTargetPsu(int format, double psu);
+
 Q_SIGNALS:
     // p changed, or its editor was confirmed with it (editValue).
     void changed(TTargetParam p);
+    void targetPsuTold(int format);
 
 private:
     static size_t index(TTargetParam p) { return static_cast<size_t>(p); }
+    static constexpr int kPsuFormats = 4;
     std::array<double, kTargetParamCount> values_{};
+    std::array<double, kPsuFormats> targetPsu_{NAN, NAN, NAN, NAN};
 };

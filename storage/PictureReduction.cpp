@@ -13,6 +13,8 @@
 
 namespace {
 constexpr int kRowAllSmallEnough = 1182, kRowReduced = 1183, kRowFailed = 2801;
+// The widths of the limit's items: none, 4K, full HD and HD ready.
+constexpr int kLimitWidths[4] = {0, 3840, 1920, 1280};
 
 // One picture file: false when it was not reduced.
 bool reduce(const QString& file, int maxWidth, TPictureReduction& r) {
@@ -26,6 +28,8 @@ bool reduce(const QString& file, int maxWidth, TPictureReduction& r) {
     return false;
 }
 } // namespace
+
+int PictureLimitWidth(int item) { return item >= 1 && item <= 3 ? kLimitWidths[item] : 0; }
 
 TPictureReduction ReduceStoredPictures(AppState& state, TankSyncServices& services, int maxWidth) {
     TPictureReduction r;

@@ -13,6 +13,10 @@ struct TPictureReduction {
     int failed = 0;  // files that could not be loaded or saved: left as they were
 };
 
+// The width in pixels of an item of the picture-size limit (none, 4K, full HD, HD ready); 0 for
+// none and for an item outside the list.
+int PictureLimitWidth(int item);
+
 // Passes each picture file of the current tank (not the ones deleted, nor files not present)
 // through the reduction to maxWidth. Nothing happens without a tank or a limit.
 TPictureReduction ReduceStoredPictures(AppState& state, TankSyncServices& services, int maxWidth);

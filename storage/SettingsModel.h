@@ -67,7 +67,7 @@ struct TSettingsModel {
     double SaltTargetRelDensity = 1.026, SaltActualRelDensity = 1.025; // lines 148, 149
     double EntryRelDensity = 1.026;                                  // line 150
     double MyStdDensRel = 0, MinDensRel = 0, MaxDensRel = 0;
-    bool CBShowWarnings = false;
+    bool CBShowWarnings = true;                                      // as the general settings tab starts
     QString DataFolder;                                              // line 161
     int CBoxCalDisplay = 0;
     int PageControl2 = 0;                                            // settings tab
@@ -142,7 +142,7 @@ struct TSettingsModel {
     bool CBHideEmptyWPs = false;
     QString OwnVersionText;                                          // line 1188 written from this
     QString StoredVersionText;                                       // line 1188 read into this
-    int RGImageMaxResolution = 0;
+    int RGImageMaxResolution = 2;                                    // as the tab starts: full HD
     int CBNoPOX = 0;
     bool SaveSaltingDocu = false;                                    // line 1191
     int RGSaltDataDB = 0;
@@ -161,9 +161,9 @@ struct TSettingsModel {
     std::array<std::array<TDateTime, MaxTanks>, kNimboStampKinds> NimboStamps{};
 
     // ---- Lines 1472-1476 ----
-    bool CBCorrectOffScreen = false;
+    bool CBCorrectOffScreen = true;                                  // as the tab starts
     bool ResetStampsPending = true;
-    bool CBCorrectOffDesktop = false;
+    bool CBCorrectOffDesktop = true;                                 // as the tab starts
     bool WPGridNewestFirst = true;
     bool AnimalGridNewestFirst = true;
 

@@ -10,6 +10,7 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
+#include "core/WaterValues.h"
 #include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/PageKit.h"
@@ -272,6 +273,11 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
 
     PaintTexts();
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TargetsTab::PaintTexts);
+    // The salinity targets of the input format in use, and beside them what they are in psu.
+    showSalinityFormat();
+    connect(ctx_.State.Water.get(), &TWaterValues::salinityInputFormatChanged, this, &TargetsTab::showSalinityFormat);
+    for (const int format : {kFormatDensity, kFormatConductivity, kFormatRelDensity}) showTargetPsu(format);
+    connect(&targets(), &TTargetValues::targetPsuTold, this, &TargetsTab::showTargetPsu);
 
     TPageSteps& steps = ctx_.Steps;
     steps.TankDataLocal2GUI.add(kStepTargets, [this](int TI) { tankToPage(TI); });
@@ -349,14 +355,17 @@ void TargetsTab::jumpToCamTargets(std::optional<TTargetParam> focus) {
     if (focus) editor(*focus)->setFocus();
 }
 
-void TargetsTab::showSalinityFormat(int format) {
+void TargetsTab::showSalinityFormat() {
+    const int format = ctx_.State.Water->SalinityInputFormat();
     if (format < 0 || format >= kFormatCount) return;
     static const char* const panels[kFormatCount] = {"PanTargetSalinity", "PanTargetDensity", "PanTargetConductiity", "PanTargetRelDensity"};
     for (int i = 0; i < kFormatCount; ++i)
         if (auto* p = GBMyTargetSalinity->findChild<QWidget*>(QString::fromLatin1(panels[i]))) p->setVisible(i == format);
 }
 
-void TargetsTab::showTargetPsu(int format, double psu) {
+void TargetsTab::showTargetPsu(int format) {
+    const double psu = targets().TargetPsu(format);
+    if (std::isnan(psu)) return;
     QLabel* l = format == kFormatDensity ? LDensity2Salinity : format == kFormatConductivity ? LCond2Psu
               : format == kFormatRelDensity ? LRelDensity2Salinity : nullptr;
     if (l) l->setText(UiText(kRowCorrelates) + QLatin1Char(' ') + FormatRealFixed(psu, 2) + QStringLiteral(" [psu]"));

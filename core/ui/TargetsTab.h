@@ -70,8 +70,12 @@ public:
     // --- ITargetsSheet ---
     void jumpToSalinityTargets() override;
     void jumpToCamTargets(std::optional<TTargetParam> focus) override;
-    void showSalinityFormat(int format) override;
-    void showTargetPsu(int format, double psu) override;
+    // Shows the salinity targets of the water model's input format only (a format outside the
+    // four: as they are).
+    void showSalinityFormat();
+    // Beside the target of that form (density, conductivity, relative density): what the targets
+    // model says it is in psu (nothing before it was told).
+    void showTargetPsu(int format);
 
     void MyStdKhChange();
     void MyStdALkChange();

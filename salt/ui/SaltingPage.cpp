@@ -595,7 +595,7 @@ void SaltingPage::TargetSalDensChange() {
 }
 
 void SaltingPage::paintTargetPsu(int format, TTargetParam target) {
-    ctx_.Host.targetsSheet().showTargetPsu(format, TargetReadingToPsu(format, targets().value(target), refTemp(), ctx_.State.MeasurementPressure));
+    ctx_.State.Targets->tellTargetPsu(format, TargetReadingToPsu(format, targets().value(target), refTemp(), ctx_.State.MeasurementPressure));
 }
 
 void SaltingPage::paintCamTargets() {
@@ -670,7 +670,6 @@ void SaltingPage::ChangeInputFormatSalinity() {
     const QString name = spec ? RGInputFormatSalinity->items().value(f) : QStringLiteral("-");
     LChoosenMeasurmentUnit->setText(name);
     if (!spec) return;
-    ctx_.Host.targetsSheet().showSalinityFormat(f);
     LSaltInputUnit->setText(UiText(spec->descriptionRow));
     LSaltInputUnitRelDens->setVisible(f == FormatRelDensity);
     for (QLabel* l : {LActualSalUnit, LTargetSalUnit}) l->setText(QString::fromUtf8(spec->unit));

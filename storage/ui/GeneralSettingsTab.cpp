@@ -19,8 +19,6 @@ namespace {
 constexpr int kStepSettings = 20;
 // The paint stage's step for the picture-size limit, after the salt list is painted.
 constexpr int kPaintImageLimit = 190;
-// The widths of the limit's items: none, 4K, full HD and HD ready.
-constexpr int kLimitWidths[4] = {0, 3840, 1920, 1280};
 constexpr int kRowNoLimitHint = 1179, kRowLimitHint = 1180;
 
 QString networkCheckCaption(int n) { return QStringLiteral("Network-Check %1").arg(n); }
@@ -130,8 +128,7 @@ void GeneralSettingsTab::join() {
 }
 
 void GeneralSettingsTab::RGImageMaxResolutionClick() {
-    const int item = RGImageMaxResolution->ItemIndex();
-    const int width = item >= 1 && item <= 3 ? kLimitWidths[item] : 0;
+    const int width = PictureLimitWidth(RGImageMaxResolution->ItemIndex());
     SetTag(RGImageMaxResolution, width);
     ctx_.State.PictureMaxWidth = width;
     LImageMaxResolutionHint->setText(UiText(width > 0 ? kRowLimitHint : kRowNoLimitHint));

@@ -79,3 +79,38 @@ TEST(TargetValues, TheStartValuesCoverEveryTargetOnce) {
     EXPECT_DOUBLE_EQ(start(TTargetParam::MaxK), 480);
     EXPECT_DOUBLE_EQ(start(TTargetParam::MinIod), 0.02);
 }
+
+// What a salinity target of another form stands for in psu: NaN until told, told every time (a
+// repaint), and only for density (1), conductivity (2) and relative density (3).
+TEST(TargetValues, ThePsuOfATargetIsToldForTheThreeOtherFormsOnly) {
+    TTargetValues t;
+    std::vector<int> told;
+    QObject::connect(&t, &TTargetValues::targetPsuTold, [&told](int format) { told.push_back(format); });
+    for (int format = -1; format <= 4; ++format) EXPECT_TRUE(std::isnan(t.TargetPsu(format))) << format;
+    const struct {
+        const char* what;
+        int format;
+        double psu;
+        bool toldBack;
+    } cases[] = {
+        {"density", 1, 35.0, true},
+        {"the same again", 1, 35.0, true},
+        {"conductivity", 2, 34.95, true},
+        {"relative density", 3, 35.1, true},
+        {"psu itself", 0, 35.0, false},
+        {"beyond the formats", 4, 35.0, false},
+        {"negative", -1, 35.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        t.tellTargetPsu(c.format, c.psu);
+        EXPECT_EQ(told, c.toldBack ? std::vector<int>{c.format} : std::vector<int>{});
+        if (c.toldBack) {
+            EXPECT_EQ(t.TargetPsu(c.format), c.psu);
+        } else {
+            EXPECT_TRUE(std::isnan(t.TargetPsu(c.format)));
+        }
+    }
+    EXPECT_EQ(t.TargetPsu(1), 35.0);
+}

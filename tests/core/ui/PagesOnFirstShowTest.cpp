@@ -1,7 +1,7 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
 // wizard, the backup tab, the dosing-recipe tab, the salinity assistant, the nutrient,
 // dosing-assistant and reactor pages, the Ca/Alk/Mg status, the liquid dosing and the consumption,
-// the reference-solution tab, the journal and the measurement entry form) look exactly as they would had they been
+// the reference-solution tab, the general settings tab, the journal and the measurement entry form) look exactly as they would had they been
 // made with the window: after a start with a settings file, after the user changed the units and
 // the language, and at the first start. A start that never shows them keeps their settings through
 // a save and the next start, and every handler they register answers by its name before they exist.
@@ -62,6 +62,7 @@
 #include "journal/ui/WaterParamsPage.h"
 #include "salt/ui/SaltingPage.h"
 #include "storage/SettingsFile.h"
+#include "storage/ui/GeneralSettingsTab.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
 #include "support/TankSheetDriver.h"
@@ -83,7 +84,7 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {Page::NutrientReduceRecipe, -1}, {Page::NutrientRaiseSalts, -1}, {Page::NutrientCheck, -1},
                                   {Page::CamAssistant, -1}, {15, -1}, {Page::CamCorrect, -1}, {Page::CamContinuous, -1}, {Page::CamConsumption, -1},
                                   {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
-                                  {Page::Settings, SettingsTab::RefSolutions}};
+                                  {Page::Settings, SettingsTab::RefSolutions}, {Page::Settings, SettingsTab::General}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
@@ -239,6 +240,7 @@ protected:
                 EXPECT_FALSE(form.Converter.built()) << "nothing showed the converter";
                 EXPECT_FALSE(form.WPEditForm.built()) << "nothing opened the entry form";
                 EXPECT_FALSE(form.WaterParams.built()) << "nothing showed the journal";
+                EXPECT_FALSE(form.GeneralSettings.built()) << "nothing showed settings tab 0";
             }
             // The journal first: the entry form is opened from it.
             form.showPage(Page::WaterParams, -1);
@@ -460,6 +462,8 @@ struct LateValues {
     int journalView;
     bool hideEmptyMeasurements;
     double calciumStartValue; // of a new measurement
+    int pictureLimit;         // the item of settings tab 0
+    bool showWarnings;
     bool operator==(const LateValues&) const = default;
 };
 LateValues ValuesOf(TForm1& form) {
@@ -472,7 +476,8 @@ LateValues ValuesOf(TForm1& form) {
             form.RecipeSettings->SECanSizeAlk->text(),
             t.CBCorrectionWP_Mode->ItemIndex(), t.CBCalibrate[CalMg]->isChecked(), t.SERefMeasured[CalMg]->text(),
             form.WPEditForm->SaveWPsDefault, form.WaterParams->CBoxDocuGridDisplay->ItemIndex(),
-            form.WaterParams->CBHideEmptyWPs->isChecked(), form.State.ParamDefaults[4]};
+            form.WaterParams->CBHideEmptyWPs->isChecked(), form.State.ParamDefaults[4],
+            form.GeneralSettings->RGImageMaxResolution->ItemIndex(), form.GeneralSettings->CBShowWarnings->isChecked()};
 }
 
 // The lines of two settings files from line first + 1 on.
@@ -523,6 +528,8 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         form.WaterParams->CBoxDocuGridDisplayChange();
         form.WaterParams->CBHideEmptyWPs->setChecked(true);
         form.State.ParamDefaults[4] = 432;
+        form.GeneralSettings->RGImageMaxResolution->setItemIndex(3);
+        form.GeneralSettings->CBShowWarnings->setChecked(false);
         set = ValuesOf(form);
         EXPECT_EQ(set.journalView, 1);
         EXPECT_FALSE(set.saveValuesAtStart);
@@ -545,8 +552,11 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
             for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built(),
                                      form.CaReactor.built(), form.CaAlkMg.built(), form.LiquidDosing.built(), form.Consumption.built(),
                                      form.RefSolTab.built(), form.WPEditForm.built(), form.RecipeSettings.built(),
-                                     form.WaterParams.built()})
+                                     form.WaterParams.built(), form.GeneralSettings.built()})
                 EXPECT_FALSE(built) << "a page was made at the start";
+            // What the others read of tab 0 follows the file: HD ready, 1280 pixels wide.
+            EXPECT_EQ(form.State.PictureMaxWidth, 1280);
+            EXPECT_FALSE(form.State.ShowWarnings);
         }
         form.FormClose();
         files.push_back(SettingsBytes());
@@ -753,15 +763,16 @@ TEST_F(PagesOnFirstShow, TheFirstShowOfTab6LeavesTheTankAsItWas) {
     }
 }
 
-// The names of the dosing pages made on their first show that the settings loader and the language
-// bindings run: before the page exists a call has nothing to do, since the page, made, takes what
+// The names of the dosing pages and of settings tab 0, made on their first show, that the settings
+// loader and the language bindings run: before the page exists a call has nothing to do, since the page, made, takes what
 // the models, the settings model and the tank hold (the comparisons above).
 const char* const kNamesOfPagesShowingTheModels[] = {
     "SEActualAlkdKHChange",                                   // page 16
     "SECaPerDayChange", "SEAlkPerDayChange", "SEMgPerDayChange", // page 17
     "SECaDefStartChange", "SEAlkDefStartChange", "SEMgDefStartChange", // page 18
     "RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick",        // page 20
-    "CKalkTypeSelectChange", "SEKalkCaRaiseChange"};          // page 24
+    "CKalkTypeSelectChange", "SEKalkCaRaiseChange",           // page 24
+    "RGImageMaxResolutionClick", "ChangeDPI"};                // settings tab 0
 
 // Every other handler a page made late registers that is run by its name (a named call of the code,
 // the language bindings, the settings loader's lists) answers before the page exists: the call
@@ -826,24 +837,32 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
 
 // A call by name of a page that shows the models makes no page and finds no stand-in; the page
 // made when it is shown takes the value the settings model holds then (the lime water's rise,
-// 3.5 mg/l put there after the start; the page's own start value is 2).
+// 3.5 mg/l put there after the start; the page's own start value is 2; the picture-size limit's
+// item 3 on settings tab 0, whose start item is 2).
 TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
     WriteSettingsOfTwoTanks();
     TForm1 form;
     WireSettingsFile(form);
     form.FormCreate();
     form.Settings.SEKalkCaRaise = 3.5;
+    form.Settings.RGImageMaxResolution = 3;
     for (const char* name : kNamesOfPagesShowingTheModels) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(form.Handlers.hasHandler(QString::fromLatin1(name)));
         form.Handlers.run(QString::fromLatin1(name));
         ExpectNoDosingPageMade(form, "by its name");
         EXPECT_FALSE(form.Kalkwasser.built());
+        EXPECT_FALSE(form.GeneralSettings.built());
     }
     form.showPage(24);
     ASSERT_TRUE(form.Kalkwasser.built());
     EXPECT_DOUBLE_EQ(form.Kalkwasser->SEKalkCaRaise->value(), 3.5);
     for (const char* name : {"CKalkTypeSelectChange", "SEKalkCaRaiseChange"}) EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
+    // Made, the tab shows the model's item, HD ready, 1280 pixels wide.
+    form.showPage(Page::Settings, SettingsTab::General);
+    ASSERT_TRUE(form.GeneralSettings.built());
+    EXPECT_EQ(form.GeneralSettings->RGImageMaxResolution->ItemIndex(), 3);
+    EXPECT_EQ(form.State.PictureMaxWidth, 1280);
 }
 
 } // namespace

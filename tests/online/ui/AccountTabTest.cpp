@@ -384,6 +384,8 @@ TEST_F(AccountTabTest, TheLegalPageOfTheLanguage) {
 
 TEST_F(AccountTabTest, TheNetworkCheckButtonsShowAndAnswer) {
     network->kinds = {true, false, false, false, false};
+    // On settings tab 0, as the user shows it.
+    form->showPage(Page::Settings, SettingsTab::General);
     QPushButton* check1 = form->SettingsTabs[SettingsTab::General]->findChild<QPushButton*>(QStringLiteral("BtnNWCheck1"));
     ASSERT_NE(check1, nullptr);
     EXPECT_TRUE(shown(check1));

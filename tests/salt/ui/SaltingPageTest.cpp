@@ -216,6 +216,31 @@ TEST_F(SaltingPageTest, TheTargetSheetWritesTheTankAndThePage) {
     EXPECT_EQ(t.MyStdCond->text(), local("52.8"));
 }
 
+// The input format and the psu beside a target are the models': a targets sheet made after the
+// salting page chose conductivity and computed its target's psu shows them as the sheet made with
+// the window does, and follows the next change of format.
+TEST_F(SaltingPageTest, ATargetsSheetMadeLaterShowsTheFormatAndThePsuOfTheModels) {
+    addTank();
+    setFormat(FormatConductivity);
+    type(form->TargetSheet->MyStdCond, QStringLiteral("53.1"));
+    auto* tab = new QWidget(form.get());
+    TargetsTab later(form->Ctx, tab);
+    // Which of the four forms' panels show, as 0 and 1.
+    const auto shownPanels = [](const TargetsTab& t) {
+        QString shown;
+        for (const char* name : {"PanTargetSalinity", "PanTargetDensity", "PanTargetConductiity", "PanTargetRelDensity"})
+            shown += t.GBMyTargetSalinity->findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(t.GBMyTargetSalinity) ? u'1' : u'0';
+        return shown;
+    };
+    EXPECT_EQ(shownPanels(later), QStringLiteral("0010"));
+    EXPECT_EQ(shownPanels(later), shownPanels(*form->TargetSheet));
+    ASSERT_FALSE(later.LCond2Psu->text().isEmpty());
+    EXPECT_EQ(later.LCond2Psu->text(), form->TargetSheet->LCond2Psu->text());
+    EXPECT_EQ(later.LDensity2Salinity->text(), form->TargetSheet->LDensity2Salinity->text());
+    setFormat(FormatRelDensity);
+    EXPECT_EQ(shownPanels(later), QStringLiteral("0001"));
+}
+
 TEST_F(SaltingPageTest, TheToolChooserKeepsTheToolWhenASubChooserIsCancelled) {
     addTank([](TTAnkRec& t) { t.UsedToolSaltMeasurement = 1; });
     ASSERT_EQ(page().SaltToolID, 1);

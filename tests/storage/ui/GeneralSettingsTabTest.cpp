@@ -40,6 +40,19 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
+// Before the tab is first shown the state holds what the tab starts with: the limit's item 2,
+// full HD (1920 pixels wide), the warnings shown, the system's own currency.
+TEST_F(GeneralTab, TheStateHoldsTheTabsStartValuesBeforeItIsMade) {
+    ASSERT_FALSE(form->GeneralSettings.built());
+    EXPECT_EQ(form->State.PictureMaxWidth, 1920);
+    EXPECT_TRUE(form->State.ShowWarnings);
+    EXPECT_EQ(form->State.CurrencySymbol, GeneralSettingsTab::CurrencySymbols().value(0));
+    EXPECT_EQ(form->Settings.RGImageMaxResolution, 2);
+    EXPECT_EQ(tab().RGImageMaxResolution->ItemIndex(), 2);
+    EXPECT_EQ(Tag(tab().RGImageMaxResolution), 1920);
+    EXPECT_TRUE(tab().CBShowWarnings->isChecked());
+}
+
 TEST_F(GeneralTab, TheSizeLimitsItemsGiveTheWidthTheHintAndTheButton) {
     const struct {
         int item, width, hintRow;
@@ -129,6 +142,10 @@ TEST(GeneralSettingsFile, TheTabsChoicesSurviveARestartAndChangeNothing) {
             t.CBCorrectOffScreen->setChecked(false);
         },
         [](TForm1& next) {
+            // The state follows the settings read while the tab is not made; made, it shows them.
+            EXPECT_FALSE(next.GeneralSettings.built());
+            EXPECT_EQ(next.State.PictureMaxWidth, 3840);
+            EXPECT_FALSE(next.State.ShowWarnings);
             const GeneralSettingsTab& t = *next.GeneralSettings;
             EXPECT_EQ(t.RGImageMaxResolution->ItemIndex(), 1);
             EXPECT_EQ(next.State.PictureMaxWidth, 3840);
