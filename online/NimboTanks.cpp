@@ -589,6 +589,18 @@ QString SlotID(const AppState& S, int i) { return i >= 0 && i < S.TankCount ? S.
 
 } // namespace
 
+QString TankMergeMessage(int updated, int added) {
+    QString text;
+    if (updated >= 1) text += UiText(kRowDataFrom) + QStringLiteral(" (%1) ").arg(updated) + UiText(kRowUpdated);
+    if (added >= 1) {
+        // The two sentences on lines of their own: written directly one after the other they run
+        // into one word.
+        if (!text.isEmpty()) text += QStringLiteral("\r\n");
+        text += UiText(kRowDataFrom) + QStringLiteral(" (%1) ").arg(added) + UiText(kRowImported);
+    }
+    return text;
+}
+
 bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
     AppState& S = s.state;
     TNimboTransport& tr = s.transport;
@@ -684,12 +696,7 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
     S.Connection.NimboTankCount = GetNrOfNimboTanks(s);
     if (s.PaintConnectionStatus) s.PaintConnectionStatus();
     TNimboStatus::Instance().PaintNimboStatus(QString(), QString());
-    if (!IsSilentMode && s.Message) {
-        QString text;
-        if (updated >= 1) text += UiText(kRowDataFrom) + QStringLiteral(" (%1) ").arg(updated) + UiText(kRowUpdated);
-        if (added >= 1) text += UiText(kRowDataFrom) + QStringLiteral(" (%1) ").arg(added) + UiText(kRowImported);
-        if (!text.isEmpty()) s.Message(text);
-    }
+    if (!IsSilentMode && s.Message && (updated >= 1 || added >= 1)) s.Message(TankMergeMessage(updated, added));
     // Every slot is in use: the user hears of it once per merge, silent or not.
     if (noRoom > 0 && s.Message) s.Message(UiText(kRowNoRoom).arg(noRoom));
     return true;

@@ -140,6 +140,9 @@ bool SaveTankData_Nimbo(TTankSync& s, int TI, bool SaveData, bool SavePics, bool
 // Uploads each changed tank with a name; then the account's tanks counted and, with
 // AddNimboTanksToLocalTanks, the service's list merged (silent).
 int Sychronize_tanks_2Nimbo(TTankSync& s, bool AddNimboTanksToLocalTanks);
+// The merge's message: how many tanks were updated and how many added (each part only when 1 or
+// more).
+QString TankMergeMessage(int updated, int added);
 // The merge; true when the reply was a tank list.
 bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode);
 int GetNrOfNimboTanks(TTankSync& s);

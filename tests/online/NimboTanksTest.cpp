@@ -417,8 +417,13 @@ TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
     EXPECT_FALSE(QFileInfo::exists(QDir(l->state.Folders.DefaultDataFolder).filePath(TanksToDeleteFileName)));
     // The counters: one updated, one added; the account's live tanks with a name and a volume.
     ASSERT_EQ(l->messages.size(), 1);
-    EXPECT_EQ(l->messages[0], QStringLiteral("Data from (1) tanks updated from the Nimbo") +
+    // One line each (written directly after each other, "...from the NimboData from (1)...", the
+    // two run into one word).
+    EXPECT_EQ(l->messages[0], QStringLiteral("Data from (1) tanks updated from the Nimbo\r\n") +
                                   QStringLiteral("Data from (1) aquariums have been imported from the Nimbo"));
+    EXPECT_EQ(TankMergeMessage(0, 3), QStringLiteral("Data from (3) aquariums have been imported from the Nimbo"));
+    EXPECT_EQ(TankMergeMessage(2, 0), QStringLiteral("Data from (2) tanks updated from the Nimbo"));
+    EXPECT_EQ(TankMergeMessage(0, 0), QString());
     EXPECT_EQ(l->state.Connection.NimboTankCount, 5); // N, E, E2, O, U
     // The tank list's stamp is the header's date.
     EXPECT_NE(l->settings.NimboTankStamp, stampBefore);
