@@ -324,8 +324,9 @@ void Append(QString& errors, const QString& text) {
     errors += text;
 }
 
-// The tank's identifier can name its folder and its files.
-bool UsableTankID(const AppState& state, const QString& id) { return IsPlainName(id) && !TankFolderPath(state.DataFolder, id).isEmpty(); }
+// The tank's identifier can name its folder and its files: a plain name (the folder itself is
+// checked again, links resolved, wherever a file is made in it).
+bool UsableTankID(const QString& id) { return IsPlainName(id); }
 
 } // namespace
 
@@ -624,7 +625,7 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                 tr.PaintCircularProgress(false);
                 continue;
             }
-            if (!UsableTankID(S, id)) {
+            if (!UsableTankID(id)) {
                 // An identifier that cannot name a folder gets no slot, no folder and no file.
                 Append(tr.NimboErrors, UnsafeNameMessage(UnsafeName::TankID, id));
                 tr.PaintCircularProgress(false);
