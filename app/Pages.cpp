@@ -267,6 +267,7 @@ void TForm1::buildPages() {
     WaterParams.setMaker(Late.madeLate<WaterParamsPage>([this] {
                              auto* page = new WaterParamsPage(Ctx, Pages[Page::WaterParams], ImageLists);
                              wireJournal(*page);
+                             wireServiceIcon(page->ImgNimboIconDocu);
                              DocuPics = new DocuPicsPane(Ctx, Pages[Page::WaterParams], page->DocuPicsArea());
                              connect(page, &WaterParamsPage::DocuGUIPainted, DocuPics, &DocuPicsPane::PaintDocuGUI);
                              IcpJournal = new TIcpJournal(Ctx, *page, Pages[Page::WaterParams], ImageLists);
@@ -281,6 +282,7 @@ void TForm1::buildPages() {
     Animals.setMaker(Late.madeLate<AnimalsPage>([this] {
                          auto* page = new AnimalsPage(Ctx, Pages[Page::Animals], ImageLists);
                          page->Inputs.DisplayScalePercent = [this] { return ScreenScalePercent; };
+                         wireServiceIcon(page->ImgNimboIconAnimals);
                          return page;
                      }),
                      [this](AnimalsPage& page) {
@@ -625,6 +627,12 @@ void TForm1::wireMeasurementSync() {
     });
 }
 
+void TForm1::wireServiceIcon(TImage* icon) {
+    connect(icon, &TImage::mouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+        if (NimboTab) NimboTab->ImgNimboIconMainscreenMouseDown(modifiers);
+    });
+}
+
 void TForm1::wireAccount() {
     // The account of the sync service is the program's sync services from now on; its tab paints
     // the connection state on the tab and on the main window.
@@ -657,4 +665,8 @@ void TForm1::wireAccount() {
     Services.NimboStageWork = [this] {
         if (Account) NimboTab->FormCreateNimboCheck();
     };
+    // The tank merge shows its tanks in the chooser; the full synchronisation ends in the switch.
+    Account->TankListChanged = [this](int selected, bool switchTank) { tanksTab().tankListMerged(selected, switchTank); };
+    Account->ChangeTanks = [this] { tanksTab().changeTanks(); };
+    wireServiceIcon(m.ImgNimboIconMainscreen);
 }

@@ -247,6 +247,8 @@ private:
     void wireSettings();
     void wireAccount();
     void wireMeasurementSync();
+    // A service icon (main menu, journal, animals): a click downloads the tank again, Shift opens the site.
+    void wireServiceIcon(TImage* icon);
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
     bool SettingsApplied = false; // the pages have taken the values of a settings file

@@ -10,6 +10,7 @@
 #include "online/HttpClient.h"
 #include "online/NimboAnimals.h"
 #include "online/NimboJson.h"
+#include "online/NimboTanks.h"
 #include "storage/AnimalFiles.h"
 #include "storage/DocuPicFile.h"
 #include "storage/MeasurementFile.h"
@@ -404,4 +405,66 @@ void TNimboAccount::LoadAndMergeAllNimboData() {
     LoadAndMergeAnimals(state_, *this);
     if (PaintJournalPages) PaintJournalPages();
     state_.NimboDataMerged = true;
+}
+
+// ---- Tanks ---------------------------------------------------------------------------------
+
+TTankSync TNimboAccount::TankSync() {
+    TTankSync s{state_, Transport};
+    s.login = [this] {
+        const TNimboLogin& l = state_.Connection.Login;
+        return TNimboCredentials{l.UserName, l.Password};
+    };
+    // Deletions authenticate with the account of the settings.
+    s.account = [this] { return TNimboCredentials{AccountUser(), AccountPassword()}; };
+    s.ListChanged = TankListChanged;
+    s.Message = [this](const QString& text) { message(text, false); };
+    s.PaintConnectionStatus = [this] { PaintConnectionStatus(); };
+    s.NimboTankStamp = &settings_.NimboTankStamp;
+    return s;
+}
+
+void TNimboAccount::Sychronize_tanks_2Nimbo(bool AddNimboTanks) {
+    TTankSync s = TankSync();
+    ::Sychronize_tanks_2Nimbo(s, false);
+    if (AddNimboTanks) AddAllNimboTanks2LocalTanks(true);
+}
+
+bool TNimboAccount::AddAllNimboTanks2LocalTanks(bool Silent) {
+    TTankSync s = TankSync();
+    return ::AddAllNimboTanks2LocalTanks(s, Silent);
+}
+
+void TNimboAccount::SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) {
+    if (state_.TankCount > 0 && state_.Connection.LoggedIn) Sychronize_tanks_2Nimbo(AddNimboTanks);
+    if (SaveIniFile) SaveIniFile();
+}
+
+bool TNimboAccount::SaveTankData_Nimbo(AppState&, int TI, bool SaveData, bool SavePics, bool DeletePics) {
+    TTankSync s = TankSync();
+    return ::SaveTankData_Nimbo(s, TI, SaveData, SavePics, DeletePics);
+}
+
+bool TNimboAccount::Delete_Nimbo_tank(AppState&, const QString& tankID, bool DeleteAllData) {
+    TTankSync s = TankSync();
+    return ::Delete_Nimbo_tank(s, tankID, DeleteAllData);
+}
+
+int TNimboAccount::GetNrOfNimboTanks(AppState&) {
+    TTankSync s = TankSync();
+    return ::GetNrOfNimboTanks(s);
+}
+
+bool TNimboAccount::Delete_Nimbo_picture(AppState&, const QString& ID, bool IsThumbnail) {
+    return ::Delete_Nimbo_picture(Transport, TNimboCredentials{AccountUser(), AccountPassword()}, ID, IsThumbnail);
+}
+
+bool TNimboAccount::SynchronizeNimbo() {
+    const AppState& S = state_;
+    if (S.TankCount <= 0 || S.SelectedTankIndex < 0 || S.SelectedTankIndex >= S.TankCount || !S.Connection.LoggedIn) return false;
+    state_.NimboDataMerged = false;
+    AddAllNimboTanks2LocalTanks(false);
+    LoadAndMergeAllNimboData();
+    if (ChangeTanks) ChangeTanks();
+    return true;
 }

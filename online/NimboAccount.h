@@ -16,6 +16,7 @@
 
 #include "online/NetworkState.h"
 #include "online/NimboMeasurementSync.h"
+#include "online/NimboTanks.h"
 #include "online/NimboTransport.h"
 #include "storage/TankSyncServices.h"
 
@@ -40,8 +41,10 @@ public:
 
     // A message for the user (warning: a warning box, else an information box).
     std::function<void(const QString& text, bool warning)> Message;
-    // Writes the settings file.
-    std::function<void()> SaveIniFile;
+    // The tank chooser shows the slots anew with tank `selected` (switchTank: the tank switch runs
+    // for it), and the tank switch of the chooser's tank (ChangeTanks).
+    std::function<void(int selected, bool switchTank)> TankListChanged;
+    std::function<void()> ChangeTanks;
 
     // ---- The connection ----
     // The six steps: the internet connection (the system's state, else the TCP probe), with
@@ -119,20 +122,30 @@ public:
     // Every since-stamp of every tank slot and the tank stamp back to 2000-01-01 12:00:00.000,
     // so that the next loads fetch everything changed since.
     void ResetNimbo_LastUpdates();
+    // The tank records on the service (online/NimboTanks.h).
+    bool SaveTankData_Nimbo(AppState&, int TI, bool SaveData, bool SavePics, bool DeletePics) override;
+    bool Delete_Nimbo_tank(AppState&, const QString& tankID, bool DeleteAllData) override;
+    int GetNrOfNimboTanks(AppState&) override;
+    bool Delete_Nimbo_picture(AppState&, const QString& ID, bool IsThumbnail) override;
+
+    // The full synchronisation of the current tank: false when no tank is chosen or not logged
+    // in; otherwise the tank list merged (not silent), every record of the tank loaded and
+    // merged, and the tank switch run.
+    bool SynchronizeNimbo();
+    // What the tank operations need: the state, the transport, the credentials and the hooks.
+    TTankSync TankSync();
 
     // ---- What the tank and measurement synchronisation fill ----
     // Uploads the changed tanks (AddNimboTanks: then merges the account's tanks into the list).
-    virtual void Sychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {}
+    virtual void Sychronize_tanks_2Nimbo(bool AddNimboTanks);
     // Merges the account's tank list into the local one; true when the service's list was read.
-    virtual bool AddAllNimboTanks2LocalTanks(bool /*Silent*/) { return false; }
+    virtual bool AddAllNimboTanks2LocalTanks(bool Silent);
     // Loads and merges every service record of the current tank: once the main window is ready,
     // after an explicit login, while not merged yet: the journal entries, the measurements and
     // notes (with the upload that follows), the documentation pictures, the animals.
     virtual void LoadAndMergeAllNimboData();
     // Uploads the changed tanks (and merges the account's with true), then writes the settings.
-    virtual void SaveIniAndSychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {
-        if (SaveIniFile) SaveIniFile();
-    }
+    void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) override;
 
     INetworkState& Network() { return *network_; }
     void SetNetwork(std::unique_ptr<INetworkState> network) {

@@ -100,7 +100,11 @@
 #include "scripts/LivestockDemo.h"
 #include "journal/ui/AnimalsPage.h"
 #include "journal/ui/DocuPicsPane.h"
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include "core/Identifiers.h"
+#include "core/TankList.h"
+#include "online/NimboTanks.h"
 #include "tables/BuiltInTables.h"
 
 namespace {
@@ -258,6 +262,27 @@ int main(int argc, char** argv) {
             w.EStartUp02_RegisterPW2->setText(QStringLiteral("secret2"));
         }
         tab.PaintConnectionStatus();
+    }
+    // The tank list after a merge with the sync service (ORLO_SCREENSHOT_MERGE=1): the account's
+    // three tanks in the chooser; <name> "TankMergeMessage" renders the merge's message instead.
+    if (qEnvironmentVariableIntValue("ORLO_SCREENSHOT_MERGE") == 1) {
+        const std::pair<const char*, double> merged[] = {{"Display reef", 450}, {"Frag tank", 120}, {"Quarantine", 60}};
+        form.State.TankCount = 0;
+        for (const auto& [tankName, litres] : merged) {
+            TTAnkRec& t = form.State.TankList[static_cast<size_t>(form.State.TankCount++)];
+            t = StartSlot();
+            t.name = QString::fromUtf8(tankName);
+            t.Vol = litres;
+            t.WWvol = litres / 10;
+            t.TankID = CreateGuid(true);
+        }
+        form.TankSheet->tankListMerged(0, false);
+        if (name == QLatin1String("TankMergeMessage")) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("OrloCalculator"), TankMergeMessage(1, 2), QMessageBox::Ok);
+            box.show();
+            QApplication::processEvents();
+            return box.grab().save(out) ? 0 : 1;
+        }
     }
     // The settings paint the pages first, as the start does; the paint loads the current tank's
     // measurements from its folder, so the made-up log below comes after it.

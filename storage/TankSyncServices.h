@@ -37,7 +37,8 @@ public:
 
     // The tank records on the service. SaveTankData_Nimbo sends slot TI (SaveData), uploads its
     // picture (SavePics) or deletes the picture's service copies (DeletePics); on success it clears
-    // HasChanged, PicFileToBeUploaded or PicDeleted of the slot. False when not logged in.
+    // HasChanged, PicFileToBeUploaded, or PicDeleted with the picture's identifiers (once both
+    // copies are deleted). False when not logged in.
     virtual bool SaveTankData_Nimbo(AppState&, int /*TI*/, bool /*SaveData*/, bool /*SavePics*/, bool /*DeletePics*/) { return false; }
     virtual bool Delete_Nimbo_tank(AppState&, const QString& /*tankID*/, bool /*DeleteAllData*/) { return false; }
     virtual int GetNrOfNimboTanks(AppState&) { return 0; }
@@ -57,6 +58,14 @@ public:
     virtual bool Delete_Nimbo_picture(AppState&, const QString& /*ID*/, bool /*IsThumbnail*/) { return false; }
     virtual bool Delete_Nimbo_Journal(AppState&, const QString& /*ID*/) { return false; }
     virtual bool Delete_Nimbo_Animal(AppState&, const QString& /*ID*/) { return false; }
+
+    // Uploads the changed tanks while logged in (with AddNimboTanks then merges the account's tank
+    // list into the local one), then writes the settings file (SaveIniFile).
+    virtual void SaveIniAndSychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {
+        if (SaveIniFile) SaveIniFile();
+    }
+    // Writes the settings file; the program points it at its one save.
+    std::function<void()> SaveIniFile;
 
     // A notice for the user: it goes to NoticeSink, which the program points at its one notice
     // path (the information box); a subclass gives its notices here too and never shows its own.

@@ -626,18 +626,16 @@ void TanksTab::SaveTankLocalData() {
     tell(SaveAllAnimals_Local(S, folder, S.ListsTankID, &error));
 }
 
-void TanksTab::SaveIniAndSychronize_tanks_2Nimbo(bool /*AddNimboTanks*/) {
-    AppState& S = ctx_.State;
-    TankSyncServices& sync = SyncServices(ctx_);
-    if (CBoxMyTanks->count() > 0 && sync.NimboLoggedIn()) {
-        for (int i = 0; i < S.TankCount; ++i) {
-            const TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
-            if (t.HasChanged && !t.name.isEmpty()) sync.SaveTankData_Nimbo(S, i, true, false, false);
-        }
-        S.Connection.NimboTankCount = sync.GetNrOfNimboTanks(S);
-        if (ctx_.Services.PaintConnectionStatus) ctx_.Services.PaintConnectionStatus();
+void TanksTab::SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) { SyncServices(ctx_).SaveIniAndSychronize_tanks_2Nimbo(AddNimboTanks); }
+
+void TanksTab::tankListMerged(int selected, bool switchTank) {
+    FillTankChooser(selected);
+    if (switchTank) {
+        CBoxMyTanksChange();
+    } else {
+        PaintMyTanksGUI();
+        Q_EMIT ctx_.Events.tankListChanged();
     }
-    if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
 }
 
 // --- The copies between the record and the tab ---------------------------------------------
@@ -780,15 +778,10 @@ void TanksTab::ImgTankImageDeleteClick() {
     const QString file = PicID2Filename(S.DataFolder, t.TankID, t.pictureID);
     if (!file.isEmpty() && QFileInfo::exists(file)) QFile::remove(file);
     if (!t.pictureID.isEmpty()) {
-        // Until the service copies are gone the identifiers stay, marked for a later deletion.
+        // Until both service copies are gone the identifiers stay, marked for a later deletion;
+        // the deletion clears them.
         t.PicDeleted = true;
-        if (SyncServices(ctx_).SaveTankData_Nimbo(S, i, false, false, true)) {
-            t.PicDeleted = false;
-            t.pictureID.clear();
-            t.thumbID.clear();
-        } else {
-            t.HasChanged = true;
-        }
+        if (!SyncServices(ctx_).SaveTankData_Nimbo(S, i, false, false, true)) t.HasChanged = true;
     }
     t.PicFileToBeUploaded = false;
     SyncServices(ctx_).SaveTankData_Nimbo(S, i, true, false, false);

@@ -123,8 +123,11 @@ public:
     }
     void paintAddTankButtons(bool TanksSaved) override { PaintAddTankButtons(TanksSaved); }
     void paintBtnAddTankNimbo() override { PaintBtnAddTankNimbo(); }
-    // Uploads the changed tanks when logged in, then saves the settings file.
+    // Uploads the changed tanks when logged in, then saves the settings file (the sync services'
+    // one operation).
     void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) override;
+    void tankListMerged(int selected, bool switchTank) override;
+    void changeTanks() override { ChangeTanks(); }
     // The tank names in chooser order.
     QStringList TankNames() const;
     // Fills the chooser from the TankCount slots and selects tank `selected` (the first when that

@@ -18,4 +18,9 @@ public:
     // The changed tanks uploaded when logged in (with AddNimboTanks also those the service lacks),
     // then the settings file saved.
     virtual void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) = 0;
+    // The tank list changed under the chooser (a merge with the sync service): the chooser shows
+    // the slots anew with tank `selected`; switchTank: the tank switch runs for it.
+    virtual void tankListMerged(int selected, bool switchTank) = 0;
+    // The tank switch of the chooser's tank.
+    virtual void changeTanks() = 0;
 };

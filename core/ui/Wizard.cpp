@@ -172,9 +172,8 @@ TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
     };
     Hooks.PageValues = [] { return TFirstTankPageValues{}; };
     Hooks.AddFirstTank = [](const TFirstTankRequest&) { return false; };
-    Hooks.SaveIniAndSychronize_tanks_2Nimbo = [this] {
-        if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
-    };
+    // When logged in (after a registration) the first tank goes up; the settings file is written.
+    Hooks.SaveIniAndSychronize_tanks_2Nimbo = [this] { ctx_.Host.tanksTab().SaveIniAndSychronize_tanks_2Nimbo(true); };
     Hooks.ChooseBackupFile = [this] {
         return QFileDialog::getOpenFileName(ctx_.Host.window(), UiText(kRowBackupTitle),
                                             DesktopOrHomeFolder(),

@@ -24,6 +24,10 @@
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 #include "online/NimboAccount.h"
+#include "online/NimboTanks.h"
+#include "storage/AnimalFiles.h"
+#include "storage/DocuPicFile.h"
+#include "storage/MeasurementFile.h"
 #include "storage/SettingsModel.h"
 
 namespace {
@@ -36,6 +40,7 @@ constexpr int kRowResetQuestion = 712, kRowResetDone = 713, kRowResetFailed = 71
 constexpr int kRowRegistered = 731, kRowRecordLogin = 732, kRowSameLogin = 1757;
 constexpr int kRowNoMailProgram = 618, kRowEnterMail = 745, kRowLoginInfoHeader = 728, kRowLoginInfo = 734;
 constexpr int kRowLocalOnly = 740, kRowAlsoInNimbo = 741, kRowUserName = 915, kRowLoginButton = 3201;
+constexpr int kRowSynchronized = 796, kRowNotSynchronized = 797, kRowConnectionLost = 1928;
 constexpr int kRowLoggedInAs = 719, kRowClick = 1754, kRowDownloads = 1399, kRowShiftClick = 1755, kRowPortal = 881;
 const char* const kRedStyle = "color: #b00020;";
 
@@ -167,6 +172,7 @@ void AccountTab::join() {
     connect(LUnvealMyPassword, &TLinkLabel::clicked, this,
             [this] { ctx_.Host.webUpdate().LUnvealMyPasswordClick(ENimboUsername->text()); });
     connect(LDelete_NimboAcount, &TLinkLabel::clicked, this, &AccountTab::LDelete_NimboAcountClick);
+    connect(BtnRefreshNimbo, &QPushButton::clicked, this, &AccountTab::BtnRefreshNimboClick);
     // The hint of the service icons names the user of the current login.
     ctx_.Handlers.setText(QStringLiteral("NimboUserName"), [this] { return ctx_.State.Connection.Login.UserName; });
 
@@ -467,9 +473,66 @@ void AccountTab::BtnNWCheck2Click() {
 
 void AccountTab::FormCreateNimboCheck() {
     trimEdits();
-    TConnectionState& c = ctx_.State.Connection;
+    AppState& S = ctx_.State;
+    TConnectionState& c = S.Connection;
     c.UseNimboStorage = RGSaveDataIn->ItemIndex() == 1;
     if (!c.LoggedIn) CheckConnectionStatus(false, true, true);
+    if (!c.LoggedIn) return;
+    // The tank of the last run is synchronised and made current; without it, the records of the
+    // chooser's tank are loaded.
+    ITanksTab& tanks = ctx_.Host.tanksTab();
+    const int i = ReturnTankIndex(S, S.LastTankID);
+    if (i >= 0 && i < S.TankCount) {
+        account_.SynchronizeNimbo();
+        tanks.changeToTank(i);
+    } else {
+        account_.LoadAndMergeAllNimboData();
+    }
+    tanks.paintAddTankButtons(true);
+}
+
+void AccountTab::BtnRefreshNimboClick() {
+    bool done;
+    {
+        BusyCursor busy;
+        done = account_.SynchronizeNimbo();
+    }
+    inform(UiText(done ? kRowSynchronized : kRowNotSynchronized));
+}
+
+void AccountTab::ImgNimboIconMainscreenMouseDown(Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::ShiftModifier) {
+        const QUrl site(Endpoints().MakerSiteRoot);
+        if (site.scheme() == QLatin1String("https") && OpenUrl) OpenUrl(site);
+        return;
+    }
+    AppState& S = ctx_.State;
+    const int i = S.SelectedTankIndex;
+    if (i < 0 || i >= S.TankCount) return;
+    const TDateTime reset = EncodeDateTime(1970, 1, 1, 0, 0, 0, 1);
+    S.NimboStamps[static_cast<size_t>(i)] = {reset, reset, reset, reset, reset};
+    SyncNimbo_Data();
+}
+
+void AccountTab::SyncNimbo_Data() {
+    AppState& S = ctx_.State;
+    S.NimboDataMerged = false;
+    CheckConnectionStatus(false, true, false);
+    if (!S.Connection.LoggedIn) {
+        MessageDlg(UiText(kRowConnectionLost), mtWarning, mbOK, QStringLiteral("OrloCalculator"));
+        return;
+    }
+    const TTAnkRec* t = S.currentTank();
+    {
+        BusyCursor busy;
+        // The journal entries first: the documentation pictures are taken only with theirs.
+        if (t) account_.LoadAllJournalsFromNimbo(S, t->TankID);
+        LoadAndMergeMeasurements(S, account_);
+        LoadAndMergeDocuPics(S, account_);
+        LoadAndMergeAnimals(S, account_);
+    }
+    S.NimboDataMerged = true;
+    if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
 }
 
 // ---- IAccountCalls -------------------------------------------------------------------------

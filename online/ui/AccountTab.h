@@ -5,6 +5,7 @@
 // window (PaintConnectionStatus): the status pictures of the main window and the account controls.
 // The account's values live in the settings model; the connection state in AppState.
 #include <QObject>
+#include <Qt>
 #include <QString>
 #include <functional>
 
@@ -91,6 +92,14 @@ public:
     void ENimboPasswordChange();
     void BtnNWCheck1Click();
     void BtnNWCheck2Click();
+    // The full synchronisation of the current tank ("Synchronize data"): says how it went.
+    void BtnRefreshNimboClick();
+    // The three service icons: with Shift the maker's web site opens; otherwise the current
+    // tank's five since-stamps go back to 1 January 1970 and everything of it is downloaded again.
+    void ImgNimboIconMainscreenMouseDown(Qt::KeyboardModifiers modifiers);
+    // The current tank's journal entries, measurements, pictures and animals loaded and merged
+    // after a connection check, and its pages painted; a warning when the connection is gone.
+    void SyncNimbo_Data();
 
     // ---- IAccountCalls ----
     void CheckConnectionStatus(bool DLcheck, bool NimboCheck, bool SyncTanksIntoNimbo) override;

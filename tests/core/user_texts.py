@@ -112,6 +112,9 @@ FIXED = {
     " :OK": "the network check's fixed result word", " :NOT OK": "the network check's fixed result word",
     "Nimbo (OrloCalculator-Cloud)": "the registration window's fixed title, the service's name",
     "Nimbo": "the service's name, the caption of the log-out question",
+    "No Connection to Nimbo": "the sync service's fixed error texts",
+    "Incorrect TankIndex": "the sync service's fixed error texts",
+    "Download TankData (%1)": "the tank merge's fixed progress text",
 }
 
 LOG_LINE = re.compile(r"\b(qWarning|qDebug|qInfo|qCritical|qFatal|MeasureTickCount|fprintf|fputs|StageLog|"

@@ -39,6 +39,12 @@ public:
         log_.push_back(QStringLiteral("upload ") + s.TankList[TI].name + (DeletePics ? QStringLiteral(" picture") : QString()));
         if (!loggedIn || !uploadsSucceed) return false;
         if (SaveData) s.TankList[TI].HasChanged = false;
+        // Both service copies of the photo deleted: its identifiers go with them.
+        if (DeletePics) {
+            s.TankList[TI].PicDeleted = false;
+            s.TankList[TI].pictureID.clear();
+            s.TankList[TI].thumbID.clear();
+        }
         return true;
     }
     int LoadAllJournalsFromNimbo(AppState& s, const QString& id) override {

@@ -59,6 +59,19 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
+// The service's tank listing: the owner as "UserID" and the glass thickness as "glasDicke" (the
+// readers' spellings), unless the written keys are echoed; the photo's file names as stored.
+void TankListing(ordered_json& listed, bool echo) {
+    if (echo) return;
+    const std::pair<const char*, const char*> renamed[] = {{"userID", "UserID"}, {"GlassDicke", "glasDicke"}};
+    for (const auto& [written, read] : renamed) {
+        if (!listed.contains(written)) continue;
+        ordered_json value = listed[written];
+        listed.erase(written);
+        listed[read] = value;
+    }
+}
+
 } // namespace
 
 NimboFake::NimboFake() {
@@ -77,6 +90,7 @@ NimboFake::NimboFake() {
     }
     const EndpointSettings keys = DefaultEndpoints();
     labKeys_ = {{1, keys.IcpLabKey1.toStdString()}, {2, keys.IcpLabKey2.toStdString()}, {3, keys.IcpLabQueryValue3.toStdString()}};
+    hooks_["tanks/"] = TankListing;
     routeService();
     routeOthers();
     // The measurement, note and journal listings as the service gives them: the measuring date in
@@ -163,6 +177,12 @@ bool NimboFake::Find(const std::string& userId, const std::string& stem, const s
 void NimboFake::Put(const std::string& userId, const std::string& stem, const std::string& id, const Record& r) {
     std::lock_guard<std::mutex> lock(mutex_);
     store_[userId][stem][Upper(id)] = r;
+}
+
+void NimboFake::ClearStore() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    store_.clear();
+    pictures_.clear();
 }
 
 QByteArray NimboFake::Picture(const std::string& userId, const std::string& name) const {
@@ -517,6 +537,11 @@ void NimboFake::routeService() {
             const ordered_json body = ordered_json::parse(req.body, nullptr, false);
             const std::string id = JsonString(body, deleteKey.c_str());
             const int64_t now = NowSeconds();
+            // Deleting a picture entry removes its file ("<id>.jpg", "<thumb>_thumb.jpg") too.
+            if (stem == "pictures/" && !id.empty()) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (auto a = pictures_.find(userId); a != pictures_.end()) a->second.erase(Upper(id));
+            }
             Record stored;
             const bool live = !id.empty() && Find(userId, stem, id, &stored) && !stored.deleted;
             bool unknownOk = true;

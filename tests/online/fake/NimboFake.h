@@ -77,6 +77,8 @@ public:
     // The record stored under stem ("tanks/") and identifier for the account, if any.
     bool Find(const std::string& userId, const std::string& stem, const std::string& id, Record* out) const;
     void Put(const std::string& userId, const std::string& stem, const std::string& id, const Record& r);
+    // Forgets every record and picture file of every account.
+    void ClearStore();
     QByteArray Picture(const std::string& userId, const std::string& name) const;
     void SetPicture(const std::string& userId, const std::string& name, const QByteArray& bytes);
     std::vector<Request> Journal() const;
