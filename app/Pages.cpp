@@ -189,16 +189,12 @@ void TForm1::buildPages() {
                               Late.finishPages({Page::CamContinuous});
                               // The two ignore boxes of the balanced ratio tick together.
                               if (ConsumptionPage* c = Consumption.ifBuilt()) l.SetIgnoreBalance(c->BalanceIgnored());
+                              // Its containers and the coupled look over the hints of the bindings;
+                              // the doses its paint step computed are those of a recipe changed since.
+                              l.BallingLiqPaintContainerGUI();
+                              if (State.ResultsOutdated.DailyDoses) l.BallingLiqClearCalc();
                           });
-    // What the unit settings run by name, and the recipe's events before the page is made, wait
-    // for it: the start's end clears the doses its paint stage computed.
-    Late.runWhenBuilt(LiquidDosing, {"BallingLiqClearCalc", "BallingLiqPaintContainerGUI"});
-    connect(&Events, &TPageEvents::dailyDosesOutdated, this, [this] {
-        if (!LiquidDosing.built()) Handlers.run(QStringLiteral("BallingLiqClearCalc"));
-    });
-    connect(&Events, &TPageEvents::caAlkAdaptationApplied, this, [this] {
-        if (!LiquidDosing.built()) Handlers.run(QStringLiteral("BallingLiqPaintContainerGUI"));
-    });
+    wireResultsOutdated();
     Consumption.setMaker(Late.madeLate<ConsumptionPage>([this] {
                              return new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
                          }),
@@ -221,12 +217,10 @@ void TForm1::buildPages() {
                                         t.value(TTargetParam::MyStdAlkPPM));
                          return p;
                      }),
-                     [this](CaAlkMgPage&) { Late.finishPages({Page::CamCorrect}); });
-    // The same for the status page: the start's end clears the correction's display.
-    Late.runWhenBuilt(CaAlkMg, {"FourZoneModell", "Clear4ZoneDisplay", "PaintBallingAlkalinityControls", "RePaint4ZoneDiagram"});
-    connect(&Events, &TPageEvents::correctionOutdated, this, [this] {
-        if (!CaAlkMg.built()) Handlers.run(QStringLiteral("Clear4ZoneDisplay"));
-    });
+                     [this](CaAlkMgPage& p) {
+                         Late.finishPages({Page::CamCorrect});
+                         if (State.ResultsOutdated.Correction) p.Clear4ZoneDisplay();
+                     });
     BalLiqInfoForm.setMaker([this] { return new TBalLiqInfoForm(Ctx, *Dosing, this); });
     wireDosing();
     RefSolTab.setMaker(Late.madeLate<RefSolutionsTab>([this] { return new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists); }),
@@ -234,7 +228,6 @@ void TForm1::buildPages() {
                            t.ShowRefSolutionFaq = [this] { Faq->MFaq_WW09Click(); };
                            Late.finishTab(SettingsTab::RefSolutions);
                        });
-    Late.runWhenBuilt(RefSolTab, {"CBCorrectionWP_ModeChange", "PaintRefSolCombobox"});
     InitParamDefaults(State);
     // The journal: made on its first show, or when a page appends a note to a measurement or the
     // entry form reads it. Until then the settings model keeps its view, and its repaints wait.
@@ -261,8 +254,6 @@ void TForm1::buildPages() {
                          Late.finishPages({Page::Animals});
                          if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
                      });
-    Late.runWhenBuilt(WaterParams, {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "UpdateWPGridUnits", "PaintWPGridHeader",
-                                    "CBoxDocuGridDisplayChange"});
     // Made, the journal takes this over with its own.
     Services.AppendCommentMeasurement = [this](const QString& text, bool correct) {
         return WaterParams->AppendCommentMeasurement(text, correct);
@@ -274,13 +265,17 @@ void TForm1::buildPages() {
                        });
     NutrientReduction.setMaker(Late.madeLate<NoPoXPage>([this] { return new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists); }),
                                [this](NoPoXPage&) { Late.finishPages({Page::NutrientReduceRecipe}); });
-    Late.runWhenBuilt(NutrientReduction, {"CBNoPOXChange", "ComboNoPoX_NLevelChange", "SENoPoX_Amount_StocksolutionChange"});
     NutrientRaising.setMaker(Late.madeLate<NutrientRaisePage>([this] { return new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts]); }),
-                             [this](NutrientRaisePage&) { Late.finishPages({Page::NutrientRaiseSalts}); });
-    Late.runWhenBuilt(NutrientRaising, {"ComboRaiseNO3Change", "ComboRaisePO4Change", "SERaiseNO3Change", "SERaisePo4Change"});
+                             [this](NutrientRaisePage& p) {
+                                 Late.finishPages({Page::NutrientRaiseSalts});
+                                 // The recipe lines and amounts of the salts the settings chose.
+                                 p.ComboRaiseNO3Change();
+                                 p.ComboRaisePO4Change();
+                                 p.SERaiseNO3Change();
+                                 p.SERaisePo4Change();
+                             });
     NutrientChecking.setMaker(Late.madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
                               [this](NutrientCheckPage&) { Late.finishPages({Page::NutrientCheck}); });
-    Late.runWhenBuilt(NutrientChecking, {"NutrientCheck"});
     CaReactor.setMaker(Late.madeLate<CaReactorPage>([this] { return new CaReactorPage(Ctx, Pages[20]); }),
                        [this](CaReactorPage&) { Late.finishPages({20}); });
     Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this] { return new KalkwasserPage(Ctx, Pages[24]); }),
@@ -452,6 +447,31 @@ void TForm1::wireDosing() {
     };
 }
 
+void TForm1::wireResultsOutdated() {
+    // What the paint stage computed on pages 16 and 17, made or not, no longer holds once the
+    // recipe, the tank list, the tank or the units changed after it (the start's end changes the
+    // recipe): a page made then shows its results cleared, as the page made with the window does.
+    // The status page paints its zone model again with the language, the units and a tank, which
+    // shows the model's warning again.
+    using R = decltype(State.ResultsOutdated);
+    const auto outdate = [this](bool R::*result, bool outdated) {
+        return [this, result, outdated] {
+            if (PaintGuiStageDone) State.ResultsOutdated.*result = outdated;
+        };
+    };
+    connect(&Events, &TPageEvents::correctionOutdated, this, outdate(&R::Correction, true));
+    connect(&Events, &TPageEvents::tankListChanged, this, outdate(&R::Correction, true));
+    for (auto repainted : {&TPageEvents::languageChanged, &TPageEvents::unitsChanged})
+        connect(&Events, repainted, this, outdate(&R::Correction, false));
+    connect(&Events, &TPageEvents::currentTankChanged, this, outdate(&R::Correction, false));
+    connect(State.Targets.get(), &TTargetValues::changed, this, [this, zone = outdate(&R::Correction, false)](TTargetParam p) {
+        if (p == TTargetParam::MyStdCa || p == TTargetParam::MyStdKh || p == TTargetParam::MyStdMg) zone();
+    });
+    for (auto cleared : {&TPageEvents::dailyDosesOutdated, &TPageEvents::tankListChanged, &TPageEvents::unitsChanged})
+        connect(&Events, cleared, this, outdate(&R::DailyDoses, true));
+    connect(&Events, &TPageEvents::currentTankChanged, this, outdate(&R::DailyDoses, true));
+}
+
 void TForm1::wireJournal(WaterParamsPage& page) {
     // The journal reads the reference temperature, the display scale and the targets' ranges.
     page.Inputs.RelDensTemp = [this] { return State.Water->RelDensTemp(); };
@@ -569,7 +589,6 @@ void TForm1::wireCalendar() {
                           Late.finishPages({Page::MyTasks});
                           if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
                       });
-    Late.runWhenBuilt(Calendar, {"CBoxDoneDateChange"});
 }
 
 void TForm1::wireAccount() {

@@ -243,6 +243,7 @@ private:
     void buildPages();
     void wireTankMenu();
     void wireDosing();
+    void wireResultsOutdated();
     void wireWizard();
     void wireSettings();
     void wireAccount();
