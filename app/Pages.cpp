@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "app/AccountWiring.h"
+#include "app/DueTasksBadge.h"
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "app/TankMenu.h"
@@ -102,6 +104,8 @@ void repaintLog(WaterParamsPage& page) {
 } // namespace
 
 void TForm1::buildPages() {
+    // What one page asks of another goes to the page that answers, made first when it is not made.
+    providePageCalls();
     InfoForm.setMaker([this] { return new TInfoForm(this); });
     TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
     UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
@@ -166,7 +170,7 @@ void TForm1::buildPages() {
     WebUpdate = new TWebUpdate(Ctx, centralWidget());
     WebUpdateTab.setMaker([this] { return new TWebUpdateTab(Ctx, SettingsTabs[SettingsTab::WebUpdate], *WebUpdate, InfoForm.get()); },
                           [this](TWebUpdateTab&) { Late.finishTab(SettingsTab::WebUpdate); });
-    wireAccount();
+    WireAccount(*this);
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.
@@ -289,7 +293,15 @@ void TForm1::buildPages() {
                         }),
                         [this](TFormWPEdit& f) { wireEntryForm(f); });
 
-    wireCalendar();
+    // The calendar page: the main menu's count of due tasks follows the calendar in memory from
+    // the start, and the page once it is made.
+    auto* dueTasks = new TDueTasksBadge(this, State, Events, findChild<TBadge*>(QStringLiteral("SICalendar")));
+    Calendar.setMaker(Late.madeLate<CalendarPage>([this] { return new CalendarPage(Ctx, Pages[Page::MyTasks]); }),
+                      [this, dueTasks](CalendarPage& page) {
+                          dueTasks->follow(page);
+                          Late.finishPages({Page::MyTasks});
+                          if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
+                      });
     // The measuring timer, asked for by the entry form and settings tab 6: one window, not modal.
     MeasureTimer.setMaker([this] {
         MeasureTimerOwner = std::make_unique<TMeasureTimerForm>(Settings);
@@ -333,13 +345,19 @@ void TForm1::buildPages() {
     TankSheet->TankVolChange();
 }
 
-ISaltingPage& TForm1::saltingPage() { return *Salting; }
-
-IFaqPage& TForm1::faqPage() { return *Faq; }
-IWebUpdate& TForm1::webUpdate() { return *WebUpdate; }
-ITargetsSheet& TForm1::targetsSheet() { return *TargetSheet; }
-ITanksTab& TForm1::tanksTab() { return *TankSheet; }
-IRecipeInUse& TForm1::recipeInUse() { return *RecipeInUse; }
+void TForm1::providePageCalls() {
+    Calls.provide<ISaltingPage>([this] { return Salting; });
+    Calls.provide<IFaqPage>([this] { return Faq.get(); });
+    Calls.provide<ITargetsSheet>([this] { return TargetSheet; });
+    Calls.provide<ITanksTab>([this] { return TankSheet; });
+    Calls.provide<IRecipeTab>([this] { return RecipeSettings.get(); });
+    Calls.provide<ILiquidDosing>([this] { return LiquidDosing.get(); });
+    Calls.provide<IConsumption>([this] { return Consumption.get(); });
+    Calls.provide<ICaAlkMg>([this] { return CaAlkMg.get(); });
+    Calls.provide<IRecipeInUse>([this] { return RecipeInUse.get(); });
+    Calls.provide<IWebUpdate>([this] { return WebUpdate; });
+    Calls.provide<IAccountCalls>([this] { return NimboTab; });
+}
 
 void TForm1::languageDue() {
     if (LanguageWaitsForLoader) LanguageRequested = true;
@@ -569,60 +587,4 @@ void TForm1::wireSettings() {
         }
         SettingsApplied = true;
     });
-}
-
-void TForm1::wireCalendar() {
-    // The calendar page is made on its first show; the main menu's count of due tasks follows the
-    // calendar in memory, whether the page is made or not.
-    const auto dueTasks = [this] {
-        if (auto* badge = findChild<TBadge*>(QStringLiteral("SICalendar"))) {
-            const CalendarPage* page = Calendar.ifBuilt();
-            const int n = State.CurrentTankIndex < 0 ? 0 : DueTaskCount(State.LocalCalendar, CalDay(page ? page->Now() : Now()));
-            badge->setValue(n);
-            badge->setVisible(n > 0);
-        }
-    };
-    connect(&Events, &TPageEvents::currentTankChanged, this, dueTasks);
-    Calendar.setMaker(Late.madeLate<CalendarPage>([this] { return new CalendarPage(Ctx, Pages[Page::MyTasks]); }),
-                      [this, dueTasks](CalendarPage& page) {
-                          connect(&page, &CalendarPage::calendarShown, this, dueTasks);
-                          Late.finishPages({Page::MyTasks});
-                          if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
-                      });
-}
-
-void TForm1::wireAccount() {
-    // The account of the sync service is the program's sync services from now on; its tab paints
-    // the connection state on the tab and on the main window.
-    auto account = std::make_unique<TNimboAccount>(State, Settings);
-    account->Transport.NimboServerRoot = NimboServerRoot;
-    account->SaveIniFile = [this] {
-        if (Services.SaveIniFile) Services.SaveIniFile();
-    };
-    Account = account.get();
-    // The update tab's password label asks the account for the reset mail.
-    WebUpdate->ResetNimboPW = [this](const QString& user, QString& message) {
-        if (!Account) return -2;
-        const int result = Account->ResetNimboPW(user);
-        message = Account->ResetMessage;
-        return result;
-    };
-    NimboTab = new AccountTab(Ctx, SettingsTabs[SettingsTab::Nimbo], *account);
-    Sync = std::move(account);
-    const TTankMenu& m = *TankMenu;
-    NimboTab->SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection,
-                                     m.LAsk2ActivateNimbo, m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
-    Services.CheckConnectionStatus = [this](bool DLcheck, bool NimboCheck, bool SyncTanks) {
-        if (Account) NimboTab->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
-    };
-    Services.PaintConnectionStatus = [this] { NimboTab->PaintConnectionStatus(); };
-    Services.NimboStageWork = [this] {
-        if (Account) NimboTab->FormCreateNimboCheck();
-    };
-    // The network checks of the general settings tab.
-    for (auto [button, check] : {std::pair{GeneralSettings->BtnNWCheck1, &AccountTab::BtnNWCheck1Click},
-                                 std::pair{GeneralSettings->BtnNWCheck2, &AccountTab::BtnNWCheck2Click}}) {
-        button->show();
-        connect(button, &QPushButton::clicked, NimboTab, check);
-    }
 }
