@@ -71,13 +71,12 @@ TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesHandlersAndEvents) {
 
 TEST(PageJoin, APageReadsTheSalinityTargetFromTheModelAndFollowsIt) {
     TForm1 form;
-    // The target changes in the model before the page exists (the targets sheet writes it there):
-    // made later, the page starts from it; a later change reaches the page made.
-    TTargetValues& targets = *form.State.Targets;
-    targets.setValue(TTargetParam::MyStdSal, 35.6);
+    // The user types a target on the targets sheet before the page exists: made later, the page
+    // starts from it; a later edit reaches the page made.
+    form.TargetSheet->MyStdSal->setValue(35.6);
     auto* page = new TargetFollowingPage(form.Ctx, form.page(Page::Info));
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 35.6);
-    targets.setValue(TTargetParam::MyStdSal, 33.2);
+    form.TargetSheet->MyStdSal->setValue(33.2);
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 33.2);
     // The reset of the sheet gives its start target, 34.8 psu.
     form.TargetSheet->ResetWPTargets();
