@@ -55,29 +55,6 @@ int TLatePages::tankOnShow() const {
     return TI >= 0 && TI < MaxTanks ? TI : -1;
 }
 
-void TLatePages::keepingTankMarks(const std::function<void()>& call) {
-    std::array<bool, MaxTanks> changed{};
-    for (size_t i = 0; i < changed.size(); ++i) changed[i] = ctx_.State.TankList[i].HasChanged;
-    call();
-    for (size_t i = 0; i < changed.size(); ++i) ctx_.State.TankList[i].HasChanged = changed[i];
-}
-
-void TLatePages::madeByNames(const std::function<void()>& make, std::initializer_list<const char*> handlers) {
-    // Each forwarder runs at most once: the page replaces it with its own when it is made. One
-    // that is called again names a handler the page does not have, which is reported.
-    for (const char* h : handlers) {
-        const QString name = QString::fromLatin1(h);
-        ctx_.Handlers.setMaker(name, [this, make, name, called = std::make_shared<bool>(false)] {
-            if (std::exchange(*called, true)) {
-                ReportUnresolvedName(TNameKind::Handler, name);
-                return;
-            }
-            make();
-            ctx_.Handlers.run(name);
-        });
-    }
-}
-
 void TLatePages::finishTab(int tab) {
     UpdateLanguageOfPages(ctx_, {QStringLiteral("tab%1").arg(tab)}, {tabs_[static_cast<size_t>(tab)]});
     ApplyUnits(tabs_[static_cast<size_t>(tab)], ctx_.State.Units);

@@ -134,15 +134,6 @@ void TForm1::showWayBack(int tab) {
     if (TImage* back = BackToOriginPictures[static_cast<size_t>(tab)]) back->show();
 }
 
-IRecipeTab& TForm1::recipeTab() { return *RecipeSettings.get(); }
-
-ILiquidDosing& TForm1::liquidDosing() { return *LiquidDosing.get(); }
-
-IConsumption& TForm1::consumption() { return *Consumption.get(); }
-IAccountCalls& TForm1::account() { return *NimboTab; }
-
-ICaAlkMg& TForm1::caAlkMg() { return *CaAlkMg.get(); }
-
 void TForm1::BorderTimerTimer() {
     for (QFrame* f : findChildren<QFrame*>())
         if (f->property(kHighlightBorderProperty).toBool()) f->hide();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "app/AccountWiring.h"
+#include "app/DueTasksBadge.h"
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "app/TankMenu.h"
@@ -108,6 +110,8 @@ void repaintLog(WaterParamsPage& page) {
 } // namespace
 
 void TForm1::buildPages() {
+    // What one page asks of another goes to the page that answers, made first when it is not made.
+    providePageCalls();
     InfoForm.setMaker([this] { return new TInfoForm(this); });
     TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
     UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
@@ -192,7 +196,9 @@ void TForm1::buildPages() {
     WebUpdate = new TWebUpdate(Ctx, centralWidget());
     WebUpdateTab.setMaker([this] { return new TWebUpdateTab(Ctx, SettingsTabs[SettingsTab::WebUpdate], *WebUpdate, InfoForm.get()); },
                           [this](TWebUpdateTab&) { Late.finishTab(SettingsTab::WebUpdate); });
-    wireAccount();
+    WireAccount(*this);
+    wireMeasurementSync();
+    wireServiceIcon(TankMenu->ImgNimboIconMainscreen);
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.
@@ -215,16 +221,12 @@ void TForm1::buildPages() {
                               Late.finishPages({Page::CamContinuous});
                               // The two ignore boxes of the balanced ratio tick together.
                               if (ConsumptionPage* c = Consumption.ifBuilt()) l.SetIgnoreBalance(c->BalanceIgnored());
+                              // Its containers and the coupled look over the hints of the bindings;
+                              // the doses its paint step computed are those of a recipe changed since.
+                              l.BallingLiqPaintContainerGUI();
+                              if (State.ResultsOutdated.DailyDoses) l.BallingLiqClearCalc();
                           });
-    // What the unit settings run by name, and the recipe's events before the page is made, wait
-    // for it: the start's end clears the doses its paint stage computed.
-    Late.runWhenBuilt(LiquidDosing, {"BallingLiqClearCalc", "BallingLiqPaintContainerGUI"});
-    connect(&Events, &TPageEvents::dailyDosesOutdated, this, [this] {
-        if (!LiquidDosing.built()) Handlers.run(QStringLiteral("BallingLiqClearCalc"));
-    });
-    connect(&Events, &TPageEvents::caAlkAdaptationApplied, this, [this] {
-        if (!LiquidDosing.built()) Handlers.run(QStringLiteral("BallingLiqPaintContainerGUI"));
-    });
+    wireResultsOutdated();
     Consumption.setMaker(Late.madeLate<ConsumptionPage>([this] {
                              return new ConsumptionPage(Ctx, *Dosing, Pages[Page::CamConsumption], ImageLists);
                          }),
@@ -247,12 +249,10 @@ void TForm1::buildPages() {
                                         t.value(TTargetParam::MyStdAlkPPM));
                          return p;
                      }),
-                     [this](CaAlkMgPage&) { Late.finishPages({Page::CamCorrect}); });
-    // The same for the status page: the start's end clears the correction's display.
-    Late.runWhenBuilt(CaAlkMg, {"FourZoneModell", "Clear4ZoneDisplay", "PaintBallingAlkalinityControls", "RePaint4ZoneDiagram"});
-    connect(&Events, &TPageEvents::correctionOutdated, this, [this] {
-        if (!CaAlkMg.built()) Handlers.run(QStringLiteral("Clear4ZoneDisplay"));
-    });
+                     [this](CaAlkMgPage& p) {
+                         Late.finishPages({Page::CamCorrect});
+                         if (State.ResultsOutdated.Correction) p.Clear4ZoneDisplay();
+                     });
     BalLiqInfoForm.setMaker([this] { return new TBalLiqInfoForm(Ctx, *Dosing, this); });
     wireDosing();
     RefSolTab.setMaker(Late.madeLate<RefSolutionsTab>([this] { return new RefSolutionsTab(Ctx, SettingsTabs[SettingsTab::RefSolutions], ImageLists); }),
@@ -260,7 +260,6 @@ void TForm1::buildPages() {
                            t.ShowRefSolutionFaq = [this] { Faq->MFaq_WW09Click(); };
                            Late.finishTab(SettingsTab::RefSolutions);
                        });
-    Late.runWhenBuilt(RefSolTab, {"CBCorrectionWP_ModeChange", "PaintRefSolCombobox"});
     InitParamDefaults(State);
     // The journal: made on its first show, or when a page appends a note to a measurement or the
     // entry form reads it. Until then the settings model keeps its view, and its repaints wait.
@@ -289,8 +288,6 @@ void TForm1::buildPages() {
                          Late.finishPages({Page::Animals});
                          if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
                      });
-    Late.runWhenBuilt(WaterParams, {"PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "UpdateWPGridUnits", "PaintWPGridHeader",
-                                    "CBoxDocuGridDisplayChange"});
     // Made, the journal takes this over with its own.
     Services.AppendCommentMeasurement = [this](const QString& text, bool correct) {
         return WaterParams->AppendCommentMeasurement(text, correct);
@@ -302,13 +299,17 @@ void TForm1::buildPages() {
                        });
     NutrientReduction.setMaker(Late.madeLate<NoPoXPage>([this] { return new NoPoXPage(Ctx, Pages[Page::NutrientReduceRecipe], ImageLists); }),
                                [this](NoPoXPage&) { Late.finishPages({Page::NutrientReduceRecipe}); });
-    Late.runWhenBuilt(NutrientReduction, {"CBNoPOXChange", "ComboNoPoX_NLevelChange", "SENoPoX_Amount_StocksolutionChange"});
     NutrientRaising.setMaker(Late.madeLate<NutrientRaisePage>([this] { return new NutrientRaisePage(Ctx, Pages[Page::NutrientRaiseSalts]); }),
-                             [this](NutrientRaisePage&) { Late.finishPages({Page::NutrientRaiseSalts}); });
-    Late.runWhenBuilt(NutrientRaising, {"ComboRaiseNO3Change", "ComboRaisePO4Change", "SERaiseNO3Change", "SERaisePo4Change"});
+                             [this](NutrientRaisePage& p) {
+                                 Late.finishPages({Page::NutrientRaiseSalts});
+                                 // The recipe lines and amounts of the salts the settings chose.
+                                 p.ComboRaiseNO3Change();
+                                 p.ComboRaisePO4Change();
+                                 p.SERaiseNO3Change();
+                                 p.SERaisePo4Change();
+                             });
     NutrientChecking.setMaker(Late.madeLate<NutrientCheckPage>([this] { return new NutrientCheckPage(Ctx, Pages[Page::NutrientCheck]); }),
                               [this](NutrientCheckPage&) { Late.finishPages({Page::NutrientCheck}); });
-    Late.runWhenBuilt(NutrientChecking, {"NutrientCheck"});
     CaReactor.setMaker(Late.madeLate<CaReactorPage>([this] { return new CaReactorPage(Ctx, Pages[20]); }),
                        [this](CaReactorPage&) { Late.finishPages({20}); });
     Kalkwasser.setMaker(Late.madeLate<KalkwasserPage>([this] { return new KalkwasserPage(Ctx, Pages[24]); }),
@@ -322,7 +323,15 @@ void TForm1::buildPages() {
                         }),
                         [this](TFormWPEdit& f) { wireEntryForm(f); });
 
-    wireCalendar();
+    // The calendar page: the main menu's count of due tasks follows the calendar in memory from
+    // the start, and the page once it is made.
+    auto* dueTasks = new TDueTasksBadge(this, State, Events, findChild<TBadge*>(QStringLiteral("SICalendar")));
+    Calendar.setMaker(Late.madeLate<CalendarPage>([this] { return new CalendarPage(Ctx, Pages[Page::MyTasks]); }),
+                      [this, dueTasks](CalendarPage& page) {
+                          dueTasks->follow(page);
+                          Late.finishPages({Page::MyTasks});
+                          if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
+                      });
     // The measuring timer, asked for by the entry form and settings tab 6: one window, not modal.
     MeasureTimer.setMaker([this] {
         MeasureTimerOwner = std::make_unique<TMeasureTimerForm>(Settings);
@@ -366,13 +375,19 @@ void TForm1::buildPages() {
     TankSheet->TankVolChange();
 }
 
-ISaltingPage& TForm1::saltingPage() { return *Salting; }
-
-IFaqPage& TForm1::faqPage() { return *Faq; }
-IWebUpdate& TForm1::webUpdate() { return *WebUpdate; }
-ITargetsSheet& TForm1::targetsSheet() { return *TargetSheet; }
-ITanksTab& TForm1::tanksTab() { return *TankSheet; }
-IRecipeInUse& TForm1::recipeInUse() { return *RecipeInUse; }
+void TForm1::providePageCalls() {
+    Calls.provide<ISaltingPage>([this] { return Salting; });
+    Calls.provide<IFaqPage>([this] { return Faq.get(); });
+    Calls.provide<ITargetsSheet>([this] { return TargetSheet; });
+    Calls.provide<ITanksTab>([this] { return TankSheet; });
+    Calls.provide<IRecipeTab>([this] { return RecipeSettings.get(); });
+    Calls.provide<ILiquidDosing>([this] { return LiquidDosing.get(); });
+    Calls.provide<IConsumption>([this] { return Consumption.get(); });
+    Calls.provide<ICaAlkMg>([this] { return CaAlkMg.get(); });
+    Calls.provide<IRecipeInUse>([this] { return RecipeInUse.get(); });
+    Calls.provide<IWebUpdate>([this] { return WebUpdate; });
+    Calls.provide<IAccountCalls>([this] { return NimboTab; });
+}
 
 void TForm1::languageDue() {
     if (LanguageWaitsForLoader) LanguageRequested = true;
@@ -482,6 +497,31 @@ void TForm1::wireDosing() {
     };
 }
 
+void TForm1::wireResultsOutdated() {
+    // What the paint stage computed on pages 16 and 17, made or not, no longer holds once the
+    // recipe, the tank list, the tank or the units changed after it (the start's end changes the
+    // recipe): a page made then shows its results cleared, as the page made with the window does.
+    // The status page paints its zone model again with the language, the units and a tank, which
+    // shows the model's warning again.
+    using R = decltype(State.ResultsOutdated);
+    const auto outdate = [this](bool R::*result, bool outdated) {
+        return [this, result, outdated] {
+            if (PaintGuiStageDone) State.ResultsOutdated.*result = outdated;
+        };
+    };
+    connect(&Events, &TPageEvents::correctionOutdated, this, outdate(&R::Correction, true));
+    connect(&Events, &TPageEvents::tankListChanged, this, outdate(&R::Correction, true));
+    for (auto repainted : {&TPageEvents::languageChanged, &TPageEvents::unitsChanged})
+        connect(&Events, repainted, this, outdate(&R::Correction, false));
+    connect(&Events, &TPageEvents::currentTankChanged, this, outdate(&R::Correction, false));
+    connect(State.Targets.get(), &TTargetValues::changed, this, [this, zone = outdate(&R::Correction, false)](TTargetParam p) {
+        if (p == TTargetParam::MyStdCa || p == TTargetParam::MyStdKh || p == TTargetParam::MyStdMg) zone();
+    });
+    for (auto cleared : {&TPageEvents::dailyDosesOutdated, &TPageEvents::tankListChanged, &TPageEvents::unitsChanged})
+        connect(&Events, cleared, this, outdate(&R::DailyDoses, true));
+    connect(&Events, &TPageEvents::currentTankChanged, this, outdate(&R::DailyDoses, true));
+}
+
 void TForm1::wireJournal(WaterParamsPage& page) {
     // The journal reads the reference temperature, the display scale and the targets' ranges.
     page.Inputs.RelDensTemp = [this] { return State.Water->RelDensTemp(); };
@@ -581,27 +621,6 @@ void TForm1::wireSettings() {
     });
 }
 
-void TForm1::wireCalendar() {
-    // The calendar page is made on its first show; the main menu's count of due tasks follows the
-    // calendar in memory, whether the page is made or not.
-    const auto dueTasks = [this] {
-        if (auto* badge = findChild<TBadge*>(QStringLiteral("SICalendar"))) {
-            const CalendarPage* page = Calendar.ifBuilt();
-            const int n = State.CurrentTankIndex < 0 ? 0 : DueTaskCount(State.LocalCalendar, CalDay(page ? page->Now() : Now()));
-            badge->setValue(n);
-            badge->setVisible(n > 0);
-        }
-    };
-    connect(&Events, &TPageEvents::currentTankChanged, this, dueTasks);
-    Calendar.setMaker(Late.madeLate<CalendarPage>([this] { return new CalendarPage(Ctx, Pages[Page::MyTasks]); }),
-                      [this, dueTasks](CalendarPage& page) {
-                          connect(&page, &CalendarPage::calendarShown, this, dueTasks);
-                          Late.finishPages({Page::MyTasks});
-                          if (Late.tankOnShow() >= 0) page.tankShown(Late.tankOnShow());
-                      });
-    Late.runWhenBuilt(Calendar, {"CBoxDoneDateChange"});
-}
-
 void TForm1::wireMeasurementSync() {
     // The passes move the stamps of the state; the settings file keeps them.
     Steps.ApplySettings.add(kStepNimboStamps, [this](const TSettingsModel& m) {
@@ -631,42 +650,4 @@ void TForm1::wireServiceIcon(TImage* icon) {
     connect(icon, &TImage::mouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
         if (NimboTab) NimboTab->ImgNimboIconMainscreenMouseDown(modifiers);
     });
-}
-
-void TForm1::wireAccount() {
-    // The account of the sync service is the program's sync services from now on; its tab paints
-    // the connection state on the tab and on the main window.
-    auto account = std::make_unique<TNimboAccount>(State, Settings);
-    account->Transport.NimboServerRoot = NimboServerRoot;
-    account->SaveIniFile = [this] {
-        if (Services.SaveIniFile) Services.SaveIniFile();
-    };
-    Account = account.get();
-    // The update tab's password label asks the account for the reset mail.
-    WebUpdate->ResetNimboPW = [this](const QString& user, QString& message) {
-        if (!Account) return -2;
-        const int result = Account->ResetNimboPW(user);
-        message = Account->ResetMessage;
-        return result;
-    };
-    account->PaintJournalPages = [this] {
-        if (Services.PaintJournalPages) Services.PaintJournalPages();
-    };
-    NimboTab = new AccountTab(Ctx, SettingsTabs[SettingsTab::Nimbo], *account);
-    wireMeasurementSync();
-    Sync = std::move(account);
-    const TTankMenu& m = *TankMenu;
-    NimboTab->SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection,
-                                     m.LAsk2ActivateNimbo, m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
-    Services.CheckConnectionStatus = [this](bool DLcheck, bool NimboCheck, bool SyncTanks) {
-        if (Account) NimboTab->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
-    };
-    Services.PaintConnectionStatus = [this] { NimboTab->PaintConnectionStatus(); };
-    Services.NimboStageWork = [this] {
-        if (Account) NimboTab->FormCreateNimboCheck();
-    };
-    // The tank merge shows its tanks in the chooser; the full synchronisation ends in the switch.
-    Account->TankListChanged = [this](int selected, bool switchTank) { tanksTab().tankListMerged(selected, switchTank); };
-    Account->ChangeTanks = [this] { tanksTab().changeTanks(); };
-    wireServiceIcon(m.ImgNimboIconMainscreen);
 }

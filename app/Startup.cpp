@@ -14,6 +14,7 @@
 #include "core/Identifiers.h"
 #include "core/OwnVersion.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/DosingCalls.h"
 #include "online/NimboAccount.h"
 #include "online/Endpoints.h"
 #include "online/NimboTransport.h"
@@ -248,7 +249,7 @@ void TForm1::FormCreateWebUpdate() {
     State.Phase = TStartupPhase::Running;
     IsFirstStart = false;
     ApplyLanguage();
-    Handlers.run(QStringLiteral("ComboR_CAMRecipeTypeChange"));
+    recipeInUse().applyListedRecipe();
     if (Switches.ResetWindowsPos) {
         move(0, 0);
         MessageDlg(UiText(1934), mtInformation, mbOK);

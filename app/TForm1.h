@@ -78,27 +78,19 @@ public:
     void showPageWithWayBack(int page) override;
     void menuCommand(int page, int tab, bool needsTank) override { MenuCommand(page, tab, needsTank); }
     void jumpToSettings(int tab, std::initializer_list<QFrame*> borders) override { JumpToSettings(tab, borders); }
-    ITargetsSheet& targetsSheet() override;
     void switchToPages() override { Switch2PageControls(); }
     void runSettingsStage() override;
     void runPaintStage() override { FormCreatePaintGUI(); }
     void applyLanguage() override { ApplyLanguage(); }
     void addPage(TPage& page, QObject& lifetime) override { PageList.add(page, lifetime); }
-    ISaltingPage& saltingPage() override;
-    IFaqPage& faqPage() override;
+    const TPageCalls& calls() const override { return Calls; }
+    // What one page asks of another: the pages that answer, filled in by buildPages.
+    TPageCalls Calls;
     // The pages that follow the window's events through their contract, in the order they were made.
     TPageList PageList;
-    ITanksTab& tanksTab() override;
     void showWayBack(int tab) override;
-    IRecipeTab& recipeTab() override;
-    ILiquidDosing& liquidDosing() override;
-    IConsumption& consumption() override;
-    IWebUpdate& webUpdate() override;
-    ICaAlkMg& caAlkMg() override;
-    IRecipeInUse& recipeInUse() override;
     void languageDue() override;
     void applyDosingUnitChoice() override;
-    IAccountCalls& account() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.
@@ -243,12 +235,13 @@ private:
     void buildPages();
     void wireTankMenu();
     void wireDosing();
+    void wireResultsOutdated();
     void wireWizard();
     void wireSettings();
-    void wireAccount();
     void wireMeasurementSync();
     // A service icon (main menu, journal, animals): a click downloads the tank again, Shift opens the site.
     void wireServiceIcon(TImage* icon);
+    void providePageCalls();
     TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
     bool SettingsApplied = false; // the pages have taken the values of a settings file
@@ -258,5 +251,4 @@ private:
     void wireHiddenReset(QWidget* page);
     void wireEntryForm(TFormWPEdit& form);
     void wireJournal(WaterParamsPage& page);
-    void wireCalendar();
 };

@@ -139,6 +139,13 @@ struct AppState {
     // are kept in the settings meanwhile).
     double CaAlkBalanceRatio = 0.14017666;
     bool RecipeMaxPerDayActive = false;
+    // What the paint stage computed on the Ca/Alk/Mg status (the one-off correction) and on the
+    // continuous dosing (the daily doses) no longer holds: the recipe changed since. A page made
+    // later shows them cleared.
+    struct {
+        bool Correction = false;
+        bool DailyDoses = false;
+    } ResultsOutdated;
     // What the recipe settings hold that other pages read (owned here so that AppState stays movable).
     std::unique_ptr<TRecipeValues> Recipe = std::make_unique<TRecipeValues>();
     // What the update check of the start found (the announced version, whether it is newer).

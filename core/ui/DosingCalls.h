@@ -56,4 +56,7 @@ public:
     virtual void applyCaAlkAdaptation() = 0;
     // The daily consumption changed: the concentrations of the equal-volume mode follow it.
     virtual void consumptionChanged() = 0;
+    // The recipe the recipe list shows is applied as the recipe in use, with what follows it (the
+    // end of the start applies it once more).
+    virtual void applyListedRecipe() = 0;
 };

@@ -16,18 +16,7 @@
 
 class THandlerRegistry {
 public:
-    void setHandler(const QString& name, std::function<void()> handler) {
-        handlers_[name] = std::move(handler);
-        makers_.erase(name);
-    }
-    // A stand-in under the name of a handler of a page made late: run, it makes the page (or waits
-    // for it); the page, made, registers its own handler under the name. isMaker tells such a
-    // name until then.
-    void setMaker(const QString& name, std::function<void()> make) {
-        handlers_[name] = std::move(make);
-        makers_.insert(name);
-    }
-    bool isMaker(const QString& name) const { return makers_.count(name) > 0; }
+    void setHandler(const QString& name, std::function<void()> handler) { handlers_[name] = std::move(handler); }
     // A refresh: a handler that only brings what the pages show up to date with the program's
     // state, so that running it once after several calls shows what each call would have shown.
     // While a THeldRefreshes lives (the start-up applying the settings file and painting the
@@ -51,7 +40,7 @@ public:
             waiting_.push_back(name);
             return true;
         }
-        // A copy runs: the handler may register another under its own name (a page it makes).
+        // A copy runs: the handler may register another under its own name.
         const std::function<void()> handler = it->second;
         handler();
         return true;
@@ -83,7 +72,6 @@ private:
         return out;
     }
     std::map<QString, std::function<void()>> handlers_;
-    std::set<QString> makers_;
     std::map<QString, std::function<QString()>> texts_;
     std::set<QString> refreshes_;
     // Holds are counted: a run of the handlers may start another (a page made late).

@@ -12,15 +12,9 @@
 
 #include "core/ui/Dialogs.h"
 #include "core/ui/HandlerRegistry.h"
+#include "core/ui/PageCalls.h"
 #include "core/ui/StepList.h"
 
-class ITargetsSheet;
-class ITanksTab;
-class IRecipeTab;
-class ILiquidDosing;
-class IConsumption;
-class ICaAlkMg;
-class IRecipeInUse;
 class QFrame;
 class QLabel;
 class TFloatSpinEdit;
@@ -29,10 +23,6 @@ struct AppState;
 struct TSettingsModel;
 class TankSyncServices;
 class TPage;
-class IFaqPage;
-class ISaltingPage;
-class IWebUpdate;
-class IAccountCalls;
 
 // What pages react to. Every signal is emitted after the change it names has been made.
 class TPageEvents : public QObject {
@@ -133,9 +123,30 @@ public:
     // The window tells page (which lives as long as lifetime) of the tank shown, the language
     // and the units from now on (core/ui/Page.h).
     virtual void addPage(TPage& page, QObject& lifetime) = 0;
-    // What one page asks of another (core/ui/*Calls.h); a page not made yet is made first.
-    virtual ISaltingPage& saltingPage() = 0;
-    virtual IFaqPage& faqPage() = 0;
+    // What one page asks of another (core/ui/*Calls.h), through the one table of the window
+    // (core/ui/PageCalls.h): call<ITanksTab>().Change2MyTank(); a page not made yet is made first.
+    virtual const TPageCalls& calls() const = 0;
+    template <typename I>
+    I& call() {
+        return calls().get<I>();
+    }
+    // The same under the names the pages know them by.
+    ISaltingPage& saltingPage() { return call<ISaltingPage>(); }
+    IFaqPage& faqPage() { return call<IFaqPage>(); }
+    // The targets sheet (settings tab 5): its jumps and what it shows for the salting page.
+    ITargetsSheet& targetsSheet() { return call<ITargetsSheet>(); }
+    ITanksTab& tanksTab() { return call<ITanksTab>(); }
+    // The dosing pages that other pages call (core/ui/DosingCalls.h).
+    IRecipeTab& recipeTab() { return call<IRecipeTab>(); }
+    ILiquidDosing& liquidDosing() { return call<ILiquidDosing>(); }
+    IConsumption& consumption() { return call<IConsumption>(); }
+    ICaAlkMg& caAlkMg() { return call<ICaAlkMg>(); }
+    // The recipe in use, whether its settings tab is made or not (never makes the tab).
+    IRecipeInUse& recipeInUse() { return call<IRecipeInUse>(); }
+    // The program update: its offer of the download page and the password-reset label.
+    IWebUpdate& webUpdate() { return call<IWebUpdate>(); }
+    // The account of the sync service (settings tab 1).
+    IAccountCalls& account() { return call<IAccountCalls>(); }
     // The root of every lookup by object name.
     virtual QWidget* window() = 0;
     virtual QWidget* page(int page) = 0;
@@ -151,8 +162,6 @@ public:
     // A jump into a settings tab from a page: the way back is shown, the borders frame the
     // setting for three seconds.
     virtual void jumpToSettings(int tab, std::initializer_list<QFrame*> borders) = 0;
-    // The targets sheet (settings tab 5): its jumps and what it shows for the salting page.
-    virtual ITargetsSheet& targetsSheet() = 0;
     // The pages slide in over the main menu (or, during the first start, simply show).
     virtual void switchToPages() = 0;
     // The start-up stages that the first-start wizard runs again.
@@ -160,27 +169,14 @@ public:
     virtual void runPaintStage() = 0;
     // Shows the texts of the current language (the language application, or the window's own).
     virtual void applyLanguage() = 0;
-    // The calls into the tank sheet.
-    virtual ITanksTab& tanksTab() = 0;
     // Shows the way back of a settings tab (as a jump does) without jumping.
     virtual void showWayBack(int tab) = 0;
-    // The dosing pages that other pages call (core/ui/DosingCalls.h), made when not made yet.
-    virtual IRecipeTab& recipeTab() = 0;
-    virtual ILiquidDosing& liquidDosing() = 0;
-    virtual IConsumption& consumption() = 0;
-    // The program update: its offer of the download page and the password-reset label.
-    virtual IWebUpdate& webUpdate() = 0;
-    virtual ICaAlkMg& caAlkMg() = 0;
-    // The recipe in use, whether its settings tab is made or not (never makes the tab).
-    virtual IRecipeInUse& recipeInUse() = 0;
     // Shows the texts of the current language again; while the settings loader applies the file,
     // once, after it (the loader's own application).
     virtual void languageDue() = 0;
     // The dosing unit taken from the unit settings' choice, with what follows it there (the start
     // shows the recipe in the units chosen).
     virtual void applyDosingUnitChoice() = 0;
-    // The account of the sync service (settings tab 1).
-    virtual IAccountCalls& account() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired

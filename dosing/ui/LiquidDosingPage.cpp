@@ -304,15 +304,13 @@ void LiquidDosingPage::wire() {
     connect(ImgInfoBalLiq_AdaptAgain, &TImage::clicked, this, [this] { ctx_.Host.caAlkMg().correctAgain(); });
     PanInfoBalLiq_AdaptAgain->installEventFilter(this);
 
-    // The names the settings loader and the unit settings run, and those a call waits under until
-    // the page is made.
+    // The names the settings loader and the unit settings run.
     THandlerRegistry& h = ctx_.Handlers;
     const std::pair<const char*, void (LiquidDosingPage::*)()> handlers[] = {
         {"SECaPerDayChange", &LiquidDosingPage::SECaPerDayChange},
         {"SEAlkPerDayChange", &LiquidDosingPage::SEAlkPerDayChange},
         {"SEMgPerDayChange", &LiquidDosingPage::SEMgPerDayChange},
         {"BallingLiqClearCalc", &LiquidDosingPage::BallingLiqClearCalc},
-        {"BallingLiqPaintContainerGUI", &LiquidDosingPage::BallingLiqPaintContainerGUI},
     };
     for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
     connect(&ctx_.Events, &TPageEvents::dailyDosesOutdated, this, &LiquidDosingPage::BallingLiqClearCalc);

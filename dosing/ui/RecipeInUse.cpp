@@ -292,6 +292,11 @@ void TRecipeInUse::consumptionChanged() {
     else containersChanged();
 }
 
+void TRecipeInUse::applyListedRecipe() {
+    if (tab_) tab_->ComboR_CAMRecipeTypeChange();
+    else ComboR_CAMRecipeTypeChange();
+}
+
 void TRecipeInUse::containersChanged() {
     if (!ctx_.State.MainGuiReady) return;
     computeContainers();

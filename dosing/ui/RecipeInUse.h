@@ -64,6 +64,7 @@ public:
     int caAlkAdaptation() const override { return CaAlkAdaptation(); }
     void applyCaAlkAdaptation() override;
     void consumptionChanged() override;
+    void applyListedRecipe() override;
 
 private:
     void registerHandlers();

@@ -61,7 +61,6 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
 
     THandlerRegistry& h = ctx_.Handlers;
     h.setHandler(QStringLiteral("CBCorrectionWP_ModeChange"), [this] { CBCorrectionWP_ModeChange(); });
-    h.setHandler(QStringLiteral("PaintRefSolCombobox"), [this] { PaintRefSolCombobox(); });
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
         BtnAdaptRefSol->setText(UiText(kRowApplyValues));
         BtnTimer->setText(UiText(kRowTimer));

@@ -5,11 +5,15 @@
 
 #include "app/TForm1.h"
 #include "core/AppState.h"
+#include "core/ui/DosingCalls.h"
+#include "core/ui/PageCalls.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
+#include "dosing/ui/CaAlkMgPage.h"
+#include "dosing/ui/RecipeInUse.h"
 
 namespace {
 class SamplePage : public QObject {
@@ -77,4 +81,37 @@ TEST(PageJoin, APageReadsTheSalinityTargetFromTheModelAndFollowsIt) {
     // The reset of the sheet gives its start target, 34.8 psu.
     form.TargetSheet->ResetWPTargets();
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 34.8);
+}
+
+// The table of calls between pages: an entry per interface, each filled once; a call goes to
+// what the entry hands out at that moment.
+TEST(PageJoin, TheCallTableHandsOutWhatEachEntryGivesOnceAllAreFilled) {
+    TCallTable<int, double> calls;
+    EXPECT_FALSE(calls.complete());
+    int a = 1, b = 2;
+    int* current = &a;
+    calls.provide<int>([&current] { return current; });
+    EXPECT_FALSE(calls.complete()) << "the second entry is empty";
+    double d = 0.5;
+    calls.provide<double>([&d] { return &d; });
+    EXPECT_TRUE(calls.complete());
+    EXPECT_EQ(&calls.get<int>(), &a);
+    current = &b;
+    EXPECT_EQ(&calls.get<int>(), &b);
+    calls.get<double>() = 2.25;
+    EXPECT_DOUBLE_EQ(d, 2.25);
+}
+
+// The window fills every entry; a call of a page not made makes it, the recipe in use answers
+// without making its tab.
+TEST(PageJoin, TheWindowAnswersEveryCallAndMakesThePageCalled) {
+    TForm1 form;
+    EXPECT_TRUE(form.Calls.complete());
+    ASSERT_FALSE(form.CaAlkMg.built());
+    ICaAlkMg& status = form.Ctx.Host.caAlkMg();
+    ASSERT_TRUE(form.CaAlkMg.built());
+    EXPECT_EQ(&status, static_cast<ICaAlkMg*>(form.CaAlkMg.ifBuilt()));
+    IRecipeInUse& recipe = form.Ctx.Host.call<IRecipeInUse>();
+    EXPECT_EQ(&recipe, static_cast<IRecipeInUse*>(form.RecipeInUse.get()));
+    EXPECT_FALSE(form.RecipeSettings.built());
 }

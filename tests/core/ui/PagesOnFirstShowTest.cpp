@@ -763,21 +763,29 @@ TEST_F(PagesOnFirstShow, TheFirstShowOfTab6LeavesTheTankAsItWas) {
     }
 }
 
-// The names of the dosing pages and of settings tab 0, made on their first show, that the settings
-// loader and the language bindings run: before the page exists a call has nothing to do, since the page, made, takes what
-// the models, the settings model and the tank hold (the comparisons above).
+// The names of the pages made on their first show that the settings loader, the language bindings
+// and the unit settings run: before the page exists a call has nothing to do, since the page, made,
+// takes what the models, the settings model and the tank hold (the comparisons above).
 const char* const kNamesOfPagesShowingTheModels[] = {
-    "SEActualAlkdKHChange",                                   // page 16
-    "SECaPerDayChange", "SEAlkPerDayChange", "SEMgPerDayChange", // page 17
+    "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "UpdateWPGridUnits", "PaintWPGridHeader",
+    "CBoxDocuGridDisplayChange",                              // page 0
+    "CBoxDoneDateChange",                                     // page 2
+    "CBNoPOXChange", "ComboNoPoX_NLevelChange", "SENoPoX_Amount_StocksolutionChange", // page 11
+    "ComboRaiseNO3Change", "ComboRaisePO4Change", "SERaiseNO3Change", "SERaisePo4Change", // page 12
+    "NutrientCheck",                                          // page 13
+    "SEActualAlkdKHChange", "FourZoneModell", "Clear4ZoneDisplay", "PaintBallingAlkalinityControls",
+    "RePaint4ZoneDiagram",                                    // page 16
+    "SECaPerDayChange", "SEAlkPerDayChange", "SEMgPerDayChange", "BallingLiqClearCalc", // page 17
     "SECaDefStartChange", "SEAlkDefStartChange", "SEMgDefStartChange", // page 18
     "RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick",        // page 20
     "CKalkTypeSelectChange", "SEKalkCaRaiseChange",           // page 24
+    "CBCorrectionWP_ModeChange",                              // settings tab 6
     "RGImageMaxResolutionClick", "ChangeDPI"};                // settings tab 0
 
-// Every other handler a page made late registers that is run by its name (a named call of the code,
-// the language bindings, the settings loader's lists) answers before the page exists: the call
-// makes the page, or waits for it, and its own handler runs. A text such a page registers is asked
-// for only by the bindings of its own controls, which wait for the page.
+// Every other handler a page made late registers that is run by its name (the language bindings,
+// the settings loader's lists, the unit settings) answers before the page exists: the recipe in
+// use answers for its tab. A text such a page registers is asked for only by the bindings of its
+// own controls, which wait for the page.
 TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) {
     std::vector<QString> before;
     {
@@ -806,7 +814,6 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
         for (const QString& name : form.Handlers.handlerNames()) {
             if (runByName.contains(name))
                 EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
-            EXPECT_FALSE(form.Handlers.isMaker(name)) << "no page replaced the stand-in " << name.toStdString();
         }
         for (const QString& name : form.Handlers.textNames())
             if (textsAsked.contains(name))

@@ -31,6 +31,7 @@
 #include "journal/Livestock.h"
 #include "journal/RecordingSync.h"
 #include "journal/ui/AnimalsPage.h"
+#include "journal/ui/JournalWindow.h"
 #include "journal/ui/DocuPicsPane.h"
 #include "journal/ui/PicturePane.h"
 #include "journal/ui/TAnimalEditForm.h"
@@ -42,18 +43,15 @@
 
 namespace {
 
-class Livestock : public ::testing::Test {
+class Livestock : public JournalWindowTest {
 protected:
     void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
+        JournalWindowTest::SetUp();
         auto recording = std::make_unique<RecordingSync>();
         sync = recording.get();
         sync->loggedIn = false;
         form->Sync = std::move(recording);
         AppState& s = form->State;
-        s.MainGuiReady = s.GridsReady = s.StartupDone = true;
-        s.DataFolder = data.path();
         s.TankCount = 1;
         s.TankList[0].name = QStringLiteral("Reef/../1");
         s.TankList[0].TankID = QStringLiteral("TANK-0001");
@@ -63,22 +61,10 @@ protected:
         s.ListsTankID = s.TankList[0].TankID;
         folder = TankFolderPath(s.DataFolder, s.ListsTankID);
         ASSERT_TRUE(QDir().mkpath(folder));
-        answer(mrOk);
-    }
-    void TearDown() override {
-        SetFormResponder({});
-        SetDialogResponder({});
-        form.reset();
+        answerWith(mrOk);
     }
     AnimalsPage& page() { return *form->Animals; }
     QTableWidget& grid() { return *page().SGMyAnimals; }
-    void answer(int result) {
-        messages.clear();
-        SetDialogResponder([this, result](const DialogRecord& d) {
-            messages << d.text;
-            return result;
-        });
-    }
     // An animal with pictures whose files are small generated JPEGs.
     TAnimalRec& addAnimal(const QString& name, int genus, int status, TDateTime bought, int pictures) {
         AppState& s = form->State;
@@ -126,11 +112,8 @@ protected:
         return out.join(' ');
     }
 
-    QTemporaryDir data;
-    std::unique_ptr<TForm1> form;
     RecordingSync* sync = nullptr;
     QString folder;
-    QStringList messages;
 };
 
 } // namespace
@@ -218,7 +201,7 @@ TEST_F(Livestock, MenuMessagesWithoutOrWithTooManyRows) {
     EXPECT_EQ(messages, QStringList{UiText(1416)});
 
     page().CurrentAnimal = 0;
-    answer(mrNo);
+    answerWith(mrNo);
     page().AniWP_DeleteClick();
     EXPECT_EQ(messages, QStringList{UiText(1417)});
     page().ImgAddAnimalPicClick();
@@ -226,7 +209,7 @@ TEST_F(Livestock, MenuMessagesWithoutOrWithTooManyRows) {
 
     // Delete asks first; No keeps the animal.
     rightClick({0});
-    answer(mrNo);
+    answerWith(mrNo);
     page().AniWP_DeleteClick();
     EXPECT_EQ(messages, QStringList{UiText(1418)});
     EXPECT_EQ(column(0).size(), 2);
@@ -303,7 +286,7 @@ TEST_F(Livestock, TheRefusedLimits) {
         formShown = true;
         return int(QDialog::Rejected);
     });
-    answer(mrOk);
+    answerWith(mrOk);
     page().AddAnimal();
     EXPECT_FALSE(formShown);
     EXPECT_EQ(messages, QStringList{AnimalListFullMessage(s)});
@@ -311,7 +294,7 @@ TEST_F(Livestock, TheRefusedLimits) {
 
     for (int k = 0; k < MaxDocuPics; ++k) s.LocalDocuPics.append(TDocuPicRec{});
     form->WaterParams.get();
-    answer(mrOk);
+    answerWith(mrOk);
     form->DocuPics->ImgDocuPicAddClick();
     EXPECT_EQ(messages, QStringList{DocuPicturesFullMessage()});
     EXPECT_EQ(s.LocalDocuPics.count(), MaxDocuPics);
@@ -400,7 +383,7 @@ TEST_F(Livestock, RotatingMarksThePictureAndTheCopyTakesACleanName) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("mine");
     }
-    answer(mrNo);
+    answerWith(mrNo);
     page().ImgSaveAnimalAsClick();
     EXPECT_EQ(messages, QStringList{UiText(1991)});
     QFile f(out.filePath("copy.jpg"));
@@ -417,7 +400,7 @@ TEST_F(Livestock, DeletionsReachTheServiceWhileLoggedIn) {
     // The animal picture in the middle of three: deleted with OK.
     page().CurrentAnimal = 1;
     page().CurrentAnimalPic = 1;
-    answer(mrOk);
+    answerWith(mrOk);
     page().ImgDeleteAnimalPicClick();
     EXPECT_EQ(messages, QStringList{UiText(517)});
     EXPECT_EQ(sync->calls.mid(0, 3), (QStringList{"picture " + A + "-PIC1", "thumbnail " + A + "-PIC1-T", "journal " + A + "-PIC1-J"}));
@@ -427,7 +410,7 @@ TEST_F(Livestock, DeletionsReachTheServiceWhileLoggedIn) {
     // The animal without pictures: deleted on the service at once.
     sync->calls.clear();
     page().CurrentAnimal = 2;
-    answer(mrYes);
+    answerWith(mrYes);
     page().AniWP_DeleteClick();
     EXPECT_EQ(sync->calls, QStringList{"animal ANIMAL-2-000000000000"});
     EXPECT_EQ(column(0), QStringList{"with"});
@@ -445,7 +428,7 @@ TEST_F(Livestock, DeletedWhileLoggedOutTheDeletionsWaitAcrossARestart) {
     const QString A = a.ID;
     repaint();
     page().CurrentAnimal = 1;
-    answer(mrYes);
+    answerWith(mrYes);
     page().AniWP_DeleteClick();
     EXPECT_TRUE(sync->calls.isEmpty());
     EXPECT_EQ(form->State.LocalAnimals[1].NeedsNimboUpdate, 2);
@@ -500,7 +483,7 @@ TEST_F(Livestock, DocumentationPicturesBrowseDeleteAndTheLargeView) {
 
     // Deleted while logged in: the file, the thumbnail and the journal entry on the service.
     sync->loggedIn = true;
-    answer(mrYes);
+    answerWith(mrYes);
     pane.ImgDocuPicDeleteClick();
     EXPECT_EQ(sync->calls, (QStringList{"picture DOC-2", "thumbnail DOC-2T", "journal DOC-2J"}));
     EXPECT_TRUE(s.LocalDocuPics[2].LocallyDeleted);

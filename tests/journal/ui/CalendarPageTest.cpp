@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "journal/ui/JournalWindow.h"
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/widgets/Controls.h"
@@ -55,29 +56,17 @@ private:
 
 // The main window with one tank whose calendar file holds the tasks given; today is 15 March
 // 2024 (the page's clock), noon.
-class Calendar : public ProcessStateTest {
+class Calendar : public JournalWindowTest {
 protected:
     void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
-        AppState& s = form->State;
-        s.MainGuiReady = s.GridsReady = s.StartupDone = true;
-        s.DataFolder = data.path();
+        JournalWindowTest::SetUp();
         form->Sync = std::make_unique<RecordingUploads>(uploads);
-        SetDialogResponder([this](const DialogRecord& d) {
-            messages << d.text;
-            return answer;
-        });
+        answerWith(mrYes);
         GiveTanks(*form, 1, [](TTAnkRec& t, int) {
             t.name = QStringLiteral("Reef 1");
             t.TankID = QStringLiteral("TANK-0001");
         });
         page().Now = [] { return EncodeDateTime(2024, 3, 15, 12, 0); };
-    }
-    void TearDown() override {
-        SetFormResponder({});
-        SetDialogResponder({});
-        form.reset();
     }
     static TDateTime day(int offset) {
         const QDate d = QDate(2024, 3, 15).addDays(offset);
@@ -154,10 +143,7 @@ protected:
         return forms;
     }
 
-    QTemporaryDir data;
-    std::unique_ptr<TForm1> form;
-    QStringList messages, uploads;
-    int answer = mrYes;
+    QStringList uploads;
 };
 
 TEST_F(Calendar, TheFiltersHideTheRightRowsAndTheCountersFollow) {

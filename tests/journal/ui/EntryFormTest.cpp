@@ -13,6 +13,7 @@
 #include <QTest>
 #include <vector>
 
+#include "journal/ui/JournalWindow.h"
 #include "app/TForm1.h"
 #include "core/Numbers.h"
 #include "core/Units.h"
@@ -43,24 +44,12 @@
 
 namespace {
 
-class EntryForm : public ProcessStateTest {
+class EntryForm : public JournalWindowTest {
 protected:
     void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
-        AppState& s = form->State;
-        s.MainGuiReady = s.GridsReady = s.StartupDone = true;
-        s.DataFolder = data.path();
+        JournalWindowTest::SetUp();
         GiveTanks(*form, 1, [](TTAnkRec& t, int) { t.name = QStringLiteral("Reef 1"); });
-        SetDialogResponder([this](const DialogRecord& d) {
-            messages << d.text;
-            return answer;
-        });
-    }
-    void TearDown() override {
-        SetFormResponder({});
-        SetDialogResponder({});
-        form.reset();
+        answerWith(mrNo);
     }
     TFormWPEdit& wp() { return *form->WPEditForm; }
     RefSolutionsTab& tab6() { return *form->RefSolTab; }
@@ -89,10 +78,6 @@ protected:
         SetLinked(tab6().SERefMeasured[CalCa], measured);
     }
 
-    QTemporaryDir data;
-    std::unique_ptr<TForm1> form;
-    QStringList messages;
-    int answer = mrNo;
 };
 
 TEST_F(EntryForm, EverySlotHasItsControlsByTheComposedNames) {

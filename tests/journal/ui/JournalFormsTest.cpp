@@ -29,6 +29,7 @@
 #include "journal/ui/TFormFSWPChart.h"
 #include "journal/ui/TWPGraphicForm.h"
 #include "journal/ui/WPGridView.h"
+#include "journal/ui/JournalWindow.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "scripts/JournalDemo.h"
 #include "storage/SettingsModel.h"
@@ -38,13 +39,11 @@
 namespace {
 
 // The main window with a tank whose log spans half a year, the start-up done.
-class JournalForms : public ProcessStateTest {
+class JournalForms : public JournalWindowTest {
 protected:
     void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
+        JournalWindowTest::SetUp();
         AppState& s = form->State;
-        s.MainGuiReady = s.GridsReady = s.StartupDone = true;
         s.TankCount = 1;
         s.TankList[0].name = QStringLiteral("Reef 1");
         s.TankList[0].TankID = QStringLiteral("TANK-0001");
@@ -55,10 +54,6 @@ protected:
         page().UpdateWPGridUnits();
         page().PaintWPChart();
         page().ColFilterWPChart(-1, {});
-    }
-    void TearDown() override {
-        SetFormResponder({});
-        form.reset();
     }
     WaterParamsPage& page() { return *form->WaterParams; }
     // Opens the chart window; the responder looks at it as the user would see it.
@@ -81,7 +76,6 @@ protected:
     static double axisMax(const TWPGraphicForm::TChart& t, TChartPanel::Axis a) { return t.chart->AxisMax(a); }
 
     const TDateTime first = EncodeDateTime(2024, 1, 1, 8, 0), last = EncodeDateTime(2024, 6, 1, 8, 0);
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(JournalForms, TheChartWindowShowsTheLogInItsChosenWindowAndScope) {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "journal/ui/JournalWindow.h"
 #include "app/TForm1.h"
 #include "core/FormatSettings.h"
 #include "core/Units.h"
@@ -30,21 +31,12 @@
 
 namespace {
 
-class Photometer : public ProcessStateTest {
+class Photometer : public JournalWindowTest {
 protected:
     void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
-        AppState& s = form->State;
-        s.MainGuiReady = s.GridsReady = s.StartupDone = true;
-        s.DataFolder = data.path();
+        JournalWindowTest::SetUp();
         GiveTanks(*form, 1, [](TTAnkRec& t, int) { t.name = QStringLiteral("Reef 1"); });
-        SetDialogResponder([](const DialogRecord&) { return int(mrOk); });
-    }
-    void TearDown() override {
-        SetFormResponder({});
-        SetDialogResponder({});
-        form.reset();
+        answerWith(mrOk);
     }
     void setAlkalinityUnit(int unit) {
         form->UnitSettings->CInputAlkalinity->setItemIndex(unit - 1);
@@ -73,8 +65,6 @@ protected:
     // A value text as the user's number format writes it ("0.337" with a decimal comma "0,337").
     static QString inUsersFormat(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), LocaleDecimalSeparator()); }
 
-    QTemporaryDir data;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(Photometer, EachTesterFromItsButtonIntoItsEditor) {

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "journal/ui/JournalWindow.h"
 #include "app/TForm1.h"
 #include "core/WaterValues.h"
 #include "core/ui/Dialogs.h"
@@ -46,14 +47,11 @@ void failOnUnexpectedMessages() {
 }
 
 // The main window with one tank of three measurements (one deleted), the start-up done.
-class JournalPage : public ProcessStateTest {
+class JournalPage : public JournalWindowTest {
 protected:
     void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
+        JournalWindowTest::SetUp();
         AppState& s = form->State;
-        s.MainGuiReady = s.GridsReady = s.StartupDone = true;
-        s.DataFolder = data.path();
         s.TankCount = 1;
         s.TankList[0].name = QStringLiteral("Reef 1");
         s.TankList[0].TankID = QStringLiteral("TANK-0001");
@@ -98,18 +96,7 @@ protected:
         page().SGridWPRightClickCell(first, QPoint(10, 10));
         page().PopupWP->hide();
     }
-    // Answers every message box with result and records its text.
-    void answer(int result) {
-        messages.clear();
-        SetDialogResponder([this, result](const DialogRecord& d) {
-            messages << d.text;
-            return result;
-        });
-    }
 
-    QTemporaryDir data;
-    std::unique_ptr<TForm1> form;
-    QStringList messages;
 };
 
 TEST_F(JournalPage, TheGridShowsTheRecordsOrTheInvitationToEnterSome) {
@@ -223,7 +210,7 @@ TEST_F(JournalPage, TheSalinityFormChosenOnTheSaltingPageShowsItsColumn) {
 TEST_F(JournalPage, DeletingMarksTheRecordsAndTheFileKeepsThem) {
     rightClick({"B", "A"});
     EXPECT_EQ(page().Remembered.count, 2);
-    answer(mrNo);
+    answerWith(mrNo);
     page().DeleteWPClick();
     EXPECT_EQ(messages, QStringList{UiText(1419, 2)});
     EXPECT_EQ(shown(WPGridIdColumn).size(), 2) << "nothing deleted after No";
@@ -231,13 +218,13 @@ TEST_F(JournalPage, DeletingMarksTheRecordsAndTheFileKeepsThem) {
     // With the filter set, several rows are refused.
     page().EWPGridFilter->setText(QStringLiteral("-"));
     rightClick({"B", "A"});
-    answer(mrYes);
+    answerWith(mrYes);
     page().DeleteWPClick();
     EXPECT_EQ(messages, QStringList{UiText(1924, 2)});
     page().EWPGridFilter->clear();
 
     rightClick({"A"});
-    answer(mrYes);
+    answerWith(mrYes);
     page().DeleteWPClick();
     EXPECT_EQ(messages, QStringList{UiText(1418, 2)});
     EXPECT_EQ(shown(WPGridIdColumn), QStringList{"B"});
@@ -256,7 +243,7 @@ TEST_F(JournalPage, CopyOneRowToTheClipboard) {
     page().CopyClpClick();
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("NO3=5,12[mg/l]; ")));
     rightClick({"B", "A"});
-    answer(mrOk);
+    answerWith(mrOk);
     page().CopyClpClick();
     EXPECT_EQ(messages, QStringList{UiText(1416, 2)});
 }
@@ -328,7 +315,7 @@ TEST_F(JournalPage, AWorkbookInUseIsLeftUntouched) {
         static_cast<QFileDialog&>(d).selectFile(target);
         return static_cast<int>(QDialog::Accepted);
     });
-    answer(mrOk);
+    answerWith(mrOk);
     page().SaveAsExcelClick();
     ::close(fd);
     EXPECT_EQ(messages, QStringList{UiText(838, 2)});
@@ -336,7 +323,7 @@ TEST_F(JournalPage, AWorkbookInUseIsLeftUntouched) {
 }
 
 TEST_F(JournalPage, NoWorkbookAndNoChartsWithoutAMeasurement) {
-    answer(mrOk);
+    answerWith(mrOk);
     page().Remembered = {};
     page().SaveAsExcelClick();
     form->State.LocalMeasurements.clear();

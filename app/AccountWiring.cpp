@@ -1,0 +1,47 @@
+#include "app/AccountWiring.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/TForm1.h"
+#include "app/TankMenu.h"
+#include "online/NimboAccount.h"
+#include "online/ui/AccountTab.h"
+#include "online/ui/WebUpdate.h"
+
+void WireAccount(TForm1& form) {
+    // The account of the sync service is the program's sync services from now on; its tab paints
+    // the connection state on the tab and on the main window.
+    auto account = std::make_unique<TNimboAccount>(form.State, form.Settings);
+    account->Transport.NimboServerRoot = form.NimboServerRoot;
+    TStartupServices& services = form.Services;
+    account->SaveIniFile = [&services] {
+        if (services.SaveIniFile) services.SaveIniFile();
+    };
+    form.Account = account.get();
+    // The update tab's password label asks the account for the reset mail.
+    form.WebUpdate->ResetNimboPW = [&form](const QString& user, QString& message) {
+        if (!form.Account) return -2;
+        const int result = form.Account->ResetNimboPW(user);
+        message = form.Account->ResetMessage;
+        return result;
+    };
+    account->PaintJournalPages = [&services] {
+        if (services.PaintJournalPages) services.PaintJournalPages();
+    };
+    AccountTab* tab = new AccountTab(form.Ctx, form.SettingsTabs[SettingsTab::Nimbo], *account);
+    form.NimboTab = tab;
+    form.Sync = std::move(account);
+    const TTankMenu& m = *form.TankMenu;
+    tab->SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection, m.LAsk2ActivateNimbo,
+                                m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
+    services.CheckConnectionStatus = [&form](bool DLcheck, bool NimboCheck, bool SyncTanks) {
+        if (form.Account) form.NimboTab->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
+    };
+    services.PaintConnectionStatus = [&form] { form.NimboTab->PaintConnectionStatus(); };
+    services.NimboStageWork = [&form] {
+        if (form.Account) form.NimboTab->FormCreateNimboCheck();
+    };
+    // The tank merge shows its tanks in the chooser; the full synchronisation ends in the switch.
+    form.Account->TankListChanged = [&form](int selected, bool switchTank) { form.tanksTab().tankListMerged(selected, switchTank); };
+    form.Account->ChangeTanks = [&form] { form.tanksTab().changeTanks(); };
