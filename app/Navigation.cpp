@@ -1,6 +1,7 @@
 // The main window's navigation: menu commands, the slide between the main menu and the pages,
 // the back controls, the jumps into the settings and their highlight borders, the "more" panel.
 #include <QApplication>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <cmath>
@@ -140,6 +141,8 @@ ILiquidDosing& TForm1::liquidDosing() { return *LiquidDosing.get(); }
 
 IConsumption& TForm1::consumption() { return *Consumption.get(); }
 IAccountCalls& TForm1::account() { return *NimboTab; }
+
+QFileDialog& TForm1::openDialog() { return *OpenDlgImport; }
 
 ICaAlkMg& TForm1::caAlkMg() { return *CaAlkMg.get(); }
 

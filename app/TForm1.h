@@ -99,6 +99,7 @@ public:
     void languageDue() override;
     void applyDosingUnitChoice() override;
     IAccountCalls& account() override;
+    QFileDialog& openDialog() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.

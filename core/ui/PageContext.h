@@ -21,6 +21,7 @@ class ILiquidDosing;
 class IConsumption;
 class ICaAlkMg;
 class IRecipeInUse;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class TFloatSpinEdit;
@@ -181,6 +182,9 @@ public:
     virtual void applyDosingUnitChoice() = 0;
     // The account of the sync service (settings tab 1).
     virtual IAccountCalls& account() = 0;
+    // The window's open dialog (OpenDlgImport), made at its first use: a caller gives it its title
+    // and filter (ChooseOpenFileDialog, core/ui/Dialogs.h).
+    virtual QFileDialog& openDialog() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired
