@@ -1,6 +1,7 @@
 // The main window's navigation: menu commands, the slide between the main menu and the pages,
 // the back controls, the jumps into the settings and their highlight borders, the "more" panel.
 #include <QApplication>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <cmath>

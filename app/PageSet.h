@@ -9,6 +9,7 @@
 #include "core/ui/PageKit.h"
 
 class ConverterPage;
+class QFileDialog;
 class FaqPage;
 class InfoPage;
 class TBackupTab;
@@ -95,4 +96,5 @@ struct TPageSet {
     TWebUpdate* WebUpdate = nullptr;            // the update check, the main window's notice
     TBuiltOnDemand<TWebUpdateTab> WebUpdateTab; // settings tab 9
     TBuiltOnDemand<CalendarPage> Calendar;      // page 2, the task calendar
+    TBuiltOnDemand<QFileDialog> OpenDlgImport;  // the window's open dialog (pictures)
 };

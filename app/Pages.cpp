@@ -1,6 +1,7 @@
 // The one place where the pages are made: each is created with the page context, and the shell
 // is connected to them.
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 
 #include "app/AccountWiring.h"
@@ -167,6 +168,14 @@ void TForm1::buildPages() {
         for (int n = 1; n <= 7; ++n) BindLanguageFlag(w.ImgFlag[static_cast<size_t>(n - 1)], n, [this, n] { SetLanguage(Ctx, n); });
         Late.finishPages({Page::WizardLanguage, Page::WizardTakeOver, Page::WizardUnits, Page::WizardEnd});
     });
+    // The window's open dialog, made at its first use, takes the frame's binding rows then.
+    OpenDlgImport.setMaker(
+        [this] {
+            auto* dialog = new QFileDialog(this);
+            dialog->setObjectName(QStringLiteral("OpenDlgImport"));
+            return dialog;
+        },
+        [this](QFileDialog& dialog) { UpdateLanguageOfPages(Ctx, {}, {&dialog}); });
     Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
     SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}, ImageLists); },
@@ -387,6 +396,7 @@ void TForm1::providePageCalls() {
     Calls.provide<IRecipeInUse>([this] { return RecipeInUse.get(); });
     Calls.provide<IWebUpdate>([this] { return WebUpdate; });
     Calls.provide<IAccountCalls>([this] { return NimboTab; });
+    Calls.provide<QFileDialog>([this] { return OpenDlgImport.get(); });
 }
 
 void TForm1::languageDue() {
@@ -460,6 +470,7 @@ void TForm1::BuildAllPages() {
     WebUpdateTab.get();
     Calendar.get();
     MeasureTimer.get();
+    OpenDlgImport.get();
 }
 
 void TForm1::wireHiddenReset(QWidget* page) {

@@ -20,6 +20,7 @@
 //                      calibration of Ca, KH and PO4 (settings tab 6)
 //   run=H              runs handler H by name (no form waits), e.g. a calculation or a method
 //   info=N             the Balling information form on its page N ("BalLiqInfoForm")
+//   calcinfo=N         the same after the liquid-dosing page's calculation (page 4: the labels)
 //   recipe=N           applies dosing recipe N at this place of the settings
 //   perday=C:A:M       the daily consumption of the liquid-dosing page (mg/l Ca, dKH, mg/l Mg)
 //   typein=E:text      types text into the number editor named E key by key and presses Enter
@@ -33,13 +34,16 @@
 // ORLO_SCREENSHOT_RECIPE=<row> loads the pictures, marks the pages painted and applies that dosing
 // recipe; ORLO_SCREENSHOT_DOSING_UNIT=2 shows its dosing volumes in fluid ounces.
 // ORLO_SCREENSHOT_JOURNAL=<records> fills a made-up measurement log (scripts/JournalDemo.h) with
-// the start-up done; ORLO_SCREENSHOT_UNITS=us (US units, alkalinity in meq/l),
+// the start-up done; ORLO_SCREENSHOT_MENU=journal then right-clicks its first row and draws the
+// pop-up menu in; ORLO_SCREENSHOT_UNITS=us (US units, alkalinity in meq/l),
 // ORLO_SCREENSHOT_VIEW=<0..3> (the grid's view) and ORLO_SCREENSHOT_CHART_PAGE=<0..4> (the chart
 // window's page, "WPGraphicForm") and ORLO_SCREENSHOT_CHART_DAYS=<n> (its time axes zoomed into
 // the log's last n days) choose what it shows; ORLO_SCREENSHOT_NIMBO_MERGED=1 merges into it what
 // another installation of the account put on the sync service (a measurement, a note and a newer
 // copy of the log's last record, as the service lists them), with the progress texts cleared. ORLO_SCREENSHOT_UPDATE=newer|same shows the update
 // check's outcome (settings tab 9 "TSWebUpdate", the main window's notice); without it no check ran.
+// ORLO_SCREENSHOT_OWNSALT=<factor> opens the own-salt box of settings tab 8 for a new salt of that
+// salt factor, as its add picture does.
 #include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +97,8 @@
 #include "online/NimboJournals.h"
 #include "online/NimboMeasurements.h"
 #include "online/NimboTransport.h"
+#include "journal/ui/WPGridView.h"
+#include "salt/ui/OwnSaltsTab.h"
 #include "online/ui/AccountTab.h"
 #include "online/ui/ProxyTab.h"
 #include "core/ui/Wizard.h"
@@ -124,20 +130,21 @@ void typeInto(TFloatSpinEdit* e, const QString& text) {
     QApplication::sendEvent(e, &enter);
 }
 
-// The window as grabbed, with a tooltip shown over it (a window of its own) drawn in; the
-// picture grows where the tooltip reaches beyond the window.
+// The window as grabbed, with a tooltip or a pop-up menu shown over it (each a window of its
+// own) drawn in; the picture grows where they reach beyond the window.
 QPixmap grabWithTooltip(QWidget* window) {
     const QPixmap shot = window->grab();
-    QWidget* tip = nullptr;
+    std::vector<QWidget*> over;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits("QTipLabel")) tip = top;
-    if (!tip) return shot;
-    const QRect tipRect(window->mapFromGlobal(tip->pos()), tip->size());
-    QPixmap out(QRect(QPoint(0, 0), shot.deviceIndependentSize().toSize()).united(tipRect).size());
+        if (top->isVisible() && (top->inherits("QTipLabel") || top->inherits("QMenu"))) over.push_back(top);
+    if (over.empty()) return shot;
+    QRect all(QPoint(0, 0), shot.deviceIndependentSize().toSize());
+    for (QWidget* w : over) all = all.united(QRect(window->mapFromGlobal(w->pos()), w->size()));
+    QPixmap out(all.size());
     out.fill(Qt::white);
     QPainter p(&out);
-    p.drawPixmap(0, 0, shot);
-    p.drawPixmap(tipRect.topLeft(), tip->grab());
+    p.drawPixmap(-all.topLeft(), shot);
+    for (QWidget* w : over) p.drawPixmap(window->mapFromGlobal(w->pos()) - all.topLeft(), w->grab());
     return out;
 }
 
@@ -329,6 +336,7 @@ int main(int argc, char** argv) {
         else if (key == QLatin1String("tank")) {
             form.TankSheet->AddATank(QStringLiteral("Reef"), 500, 50, 0);
             SetNewTankDefaults(form.State.TankList[0]);
+            form.State.TankList[0].name = QStringLiteral("Reef");
             form.State.TankList[0].Vol = 500;
             form.State.TankList[0].WWvol = 50;
             form.State.TankList[0].temp = 25;
@@ -374,6 +382,11 @@ int main(int argc, char** argv) {
             });
             form.Handlers.run(value);
         } else if (key == QLatin1String("info")) form.Dosing->ShowBalLiqInfo(value.toInt());
+        else if (key == QLatin1String("calcinfo")) {
+            // As the liquid-dosing page opens it: calculated first.
+            form.LiquidDosing->BtnBalLiqCalculateClick();
+            form.Dosing->ShowBalLiqInfo(value.toInt());
+        }
         else if (key == QLatin1String("recipe")) {
             form.RecipeSettings->SelectRecipe(value.toInt());
             form.RecipeSettings->ComboR_CAMRecipeTypeChange();
@@ -588,6 +601,12 @@ int main(int argc, char** argv) {
         if (rc) std::fprintf(stderr, "orlo_screenshot: no form was shown\n");
         return rc;
     }
+    if (const QString factor = qEnvironmentVariable("ORLO_SCREENSHOT_OWNSALT"); !factor.isEmpty()) {
+        OwnSaltsTab& own = *form.OwnSalts;
+        own.ImgAddMySaltsClick();
+        own.SEMySaltSalfact->setValue(factor.toDouble());
+        own.SEMySaltSalfactChange();
+    }
     form.show();
     QWidget* target = &form;
     if (name != QLatin1String("main")) {
@@ -606,6 +625,15 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     QTimer::singleShot(200, [&] {
+        if (qEnvironmentVariable("ORLO_SCREENSHOT_MENU") == QLatin1String("journal") && form.WaterParams.built()) {
+            // A right click on the first row the grid shows.
+            WaterParamsPage& journal = *form.WaterParams;
+            TWPGridView& grid = *journal.SGridWP;
+            const int row = grid.gridRowAtVisible(0);
+            const QRect cell = grid.visualRect(grid.indexOfGridRow(row).siblingAtColumn(0));
+            journal.SGridWPRightClickCell(row, grid.viewport()->mapToGlobal(cell.center()));
+            QApplication::processEvents();
+        }
         for (const QString& t : typeIns) {
             auto* e = form.findChild<TFloatSpinEdit*>(t.section(QLatin1Char(':'), 0, 0));
             if (!e) {

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
 #include <QWindow>
 #include <algorithm>
+
+#include "core/Files.h"
 
 const QString kAppCaption = QStringLiteral("OrloCalculator");
 
@@ -96,4 +99,14 @@ QString FileDialogFilter(const QString& pairs) {
         filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(QLatin1Char(' ')));
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+QString ChooseOpenFileDialog(QFileDialog& dialog, const QString& title, const QString& filter) {
+    dialog.setWindowTitle(title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(DesktopOrHomeFolder());
+    if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }

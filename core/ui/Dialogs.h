@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -49,3 +50,8 @@ void PlaceOverWindow(QWidget& form, QWidget& owner);
 // each "|"-separated), in Qt's form "Description (*.ext ...)"; every pattern is offered in its given,
 // upper- and lower-case spelling, since file names here tell letter case apart.
 QString FileDialogFilter(const QString& pairs);
+
+// Shows the window's open dialog (one dialog, kept between uses) with the caller's title and
+// filter, in the desktop folder, through the form responder; the chosen file, or empty when
+// cancelled.
+QString ChooseOpenFileDialog(QFileDialog& dialog, const QString& title, const QString& filter);

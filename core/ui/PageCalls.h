@@ -43,6 +43,7 @@ class ICaAlkMg;
 class IRecipeInUse;
 class IWebUpdate;
 class IAccountCalls;
+class QFileDialog;
 
 using TPageCalls = TCallTable<ISaltingPage, IFaqPage, ITargetsSheet, ITanksTab, IRecipeTab, ILiquidDosing, IConsumption, ICaAlkMg,
-                              IRecipeInUse, IWebUpdate, IAccountCalls>;
+                              IRecipeInUse, IWebUpdate, IAccountCalls, QFileDialog>;

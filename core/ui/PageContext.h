@@ -147,6 +147,9 @@ public:
     IWebUpdate& webUpdate() { return call<IWebUpdate>(); }
     // The account of the sync service (settings tab 1).
     IAccountCalls& account() { return call<IAccountCalls>(); }
+    // The window's open dialog (OpenDlgImport), made at its first use: a caller gives it its title
+    // and filter (ChooseOpenFileDialog, core/ui/Dialogs.h).
+    QFileDialog& openDialog() { return call<QFileDialog>(); }
     // The root of every lookup by object name.
     virtual QWidget* window() = 0;
     virtual QWidget* page(int page) = 0;

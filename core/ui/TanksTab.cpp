@@ -68,19 +68,24 @@ QPixmap symbol(const QString& glyph, const QColor& color, int size = 28) {
 } // namespace
 
 void TanksTab::build(QWidget* tab) {
-    PageHeader(tab, "LMyTanksHeader")->setProperty("CaptionRow", 701);
+    LSettingMyTank = PageHeader(tab, "LSettingMyTank");
 
+    // The tanks: the chooser with its badge and add picture, and the current tank's panel. The
+    // group frames them from behind, so that they keep their places on the tab.
+    GBMyTanks = named(new QGroupBox(tab), "GBMyTanks");
+    GBMyTanks->setGeometry(8, 40, 722, 194);
+    GBMyTanks->lower();
     CBoxMyTanks = named(new TComboBox(tab), "CBoxMyTanks");
-    CBoxMyTanks->setGeometry(80, 46, 330, 28);
+    CBoxMyTanks->setGeometry(80, 60, 330, 28);
     SIMyTanks = named(new TBadge(tab), "SIMyTanks");
-    SIMyTanks->move(414, 48);
+    SIMyTanks->move(414, 62);
     ImgTankAdd = named(new TImage(tab), "ImgTankAdd");
     ImgTankAdd->setPicture([] { return symbol(QStringLiteral("+"), QColor(40, 150, 80)); }, QSize(28, 28));
-    ImgTankAdd->setGeometry(446, 46, 28, 28);
+    ImgTankAdd->setGeometry(446, 60, 28, 28);
     ImgTankAdd->setCursor(Qt::PointingHandCursor);
 
     PanTankdata = named(new TBorderFrame({QColor(0xc8, 0xd4, 0xe0), 1, 4, Qt::white}, tab), "PanTankdata");
-    PanTankdata->setGeometry(80, 82, 600, 150);
+    PanTankdata->setGeometry(80, 94, 600, 134);
     PanTankdata->setCursor(Qt::PointingHandCursor);
     LTanksName = named(new TLinkLabel({}, PanTankdata), "LTanksName");
     LTanksName->setGeometry(12, 10, 330, 26);
@@ -103,14 +108,14 @@ void TanksTab::build(QWidget* tab) {
     LMyTankvolU2->setGeometry(320, 72, 50, 22);
     ImgTankDelete = named(new TImage(PanTankdata), "ImgTankDelete");
     ImgTankDelete->setPicture([] { return symbol(QStringLiteral("\u00d7"), QColor(190, 50, 50)); }, QSize(28, 28));
-    ImgTankDelete->setGeometry(12, 112, 28, 28);
+    ImgTankDelete->setGeometry(12, 100, 28, 28);
     ImgTankDelete->setCursor(Qt::PointingHandCursor);
     ImgTankImageAdd = named(new TImage(PanTankdata), "ImgTankImageAdd");
     ImgTankImageAdd->setPicture([] { return symbol(QStringLiteral("\u25a3"), QColor(40, 110, 180)); }, QSize(28, 28));
-    ImgTankImageAdd->setGeometry(346, 112, 28, 28);
+    ImgTankImageAdd->setGeometry(346, 100, 28, 28);
     ImgTankImageAdd->setCursor(Qt::PointingHandCursor);
     ImgEnTankPic = named(new TImage(PanTankdata), "ImgEnTankPic");
-    ImgEnTankPic->setGeometry(384, 8, 204, 134);
+    ImgEnTankPic->setGeometry(384, 8, 204, 118);
     ImgEnTankPic->setAlignment(Qt::AlignCenter);
     SetTextStyle(ImgEnTankPic, u"background: #eef3f8;");
     ImgTankImageDelete = named(new TImage(ImgEnTankPic), "ImgTankImageDelete");
@@ -203,8 +208,6 @@ void TanksTab::build(QWidget* tab) {
 }
 
 void TanksTab::PaintTexts() {
-    if (auto* header = PanTankdata->parentWidget()->findChild<QLabel*>(QStringLiteral("LMyTanksHeader")))
-        header->setText(UiText(701));
     LMyTankVol->setText(UiText(79));
     LMyTankWWVol->setText(UiText(80));
     SetHint(ImgTankAdd, UiText(872));
@@ -288,8 +291,7 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     connect(SERelDensTempF, &TFloatSpinEdit::Change, this, &TanksTab::SERelDensTempFChange);
 
     ChooseTankPicture = [this] {
-        return QFileDialog::getOpenFileName(ctx_.Host.window(), UiText(kRowPictureTitle), QString(),
-                                            FileDialogFilter(UiText(kRowPictureFilter)));
+        return ChooseOpenFileDialog(ctx_.Host.openDialog(), UiText(kRowPictureTitle), FileDialogFilter(UiText(kRowPictureFilter)));
     };
 
     // The copies between a tank and this tab.

@@ -33,6 +33,8 @@ public:
     TanksTab(TPageContext& ctx, QWidget* tab);
 
     // --- Controls ---------------------------------------------------------------------------
+    QLabel* LSettingMyTank; // the tab's heading
+    QGroupBox* GBMyTanks;   // frames the chooser and the tank panel
     TComboBox* CBoxMyTanks;
     TBadge* SIMyTanks;
     TImage* ImgTankAdd;

@@ -22,6 +22,7 @@
 #include "core/ui/AccountCalls.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/HandlerRegistry.h"
 #include "core/ui/TFDisclaimer.h"
 #include "core/ui/TanksTabCalls.h"
 #include "core/AppState.h"
@@ -183,6 +184,9 @@ TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
     Hooks.BtnLoginNimbo_Startup02Click = [this] { BtnLoginNimbo_Startup02Click(); };
     Hooks.BtnRegisterNimbo_Startup02Click = [this] { BtnRegisterNimbo_Startup02Click(); };
     Hooks.BtnStartup02ForgotPWClick = [this] { ctx_.Host.account().ForgotPassword(EStart02_LoginEMail->text()); };
+
+    // The settings loader runs the terms box's handler at a first start, once the wizard shows.
+    ctx_.Handlers.setHandler(QStringLiteral("CBDisclamerOKClick"), [this] { CBDisclamerOKClick(); });
 
     PaintTexts();
     PlaceFrameFlags();

@@ -49,18 +49,6 @@ QPixmap filterPicture(bool on) {
 }
 } // namespace
 
-QString ChooseOpenFileDialog(QWidget* parent, const QString& title, const QString& filter) {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("OpenDlgImport"));
-    dialog.setWindowTitle(title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
-    dialog.setDirectory(DesktopOrHomeFolder());
-    if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
-}
-
 QString ChooseSaveFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix, const QString& start) {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("SaveDialog"));
@@ -96,7 +84,7 @@ bool SaveAsJpg(const QString& SourceFN, const QString& DestFN,
 
 AnimalsPage::AnimalsPage(TPageContext& ctx, QWidget* page, const TImageLists& images) : QObject(page), ctx_(ctx), images_(images), page_(page) {
     setObjectName(QStringLiteral("AnimalsPageObject"));
-    ChooseOpenFile = [this](const QString& title, const QString& filter) { return ChooseOpenFileDialog(page_->window(), title, filter); };
+    ChooseOpenFile = [this](const QString& title, const QString& filter) { return ChooseOpenFileDialog(ctx_.Host.openDialog(), title, filter); };
     ChooseSaveFile = [this](const QString& title, const QString& filter, const QString& suffix, const QString& start) {
         return ChooseSaveFileDialog(page_->window(), title, filter, suffix, start);
     };

@@ -123,6 +123,6 @@ private:
 // given default, the question before overwriting; true when copied.
 bool SaveAsJpg(const QString& SourceFN, const QString& DestFN,
                const std::function<QString(const QString&, const QString&, const QString&, const QString&)>& chooseSaveFile);
-// The open and save dialogs of the pictures and the workbook, shown through the form responder.
-QString ChooseOpenFileDialog(QWidget* parent, const QString& title, const QString& filter);
+// The save dialog of the pictures and the workbook, shown through the form responder (the open
+// dialog is the window's, core/ui/Dialogs.h).
 QString ChooseSaveFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix, const QString& start);

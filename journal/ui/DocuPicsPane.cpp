@@ -26,7 +26,7 @@ constexpr int kRowImportPicture = 518, kRowGraphicFiles = 474, kRowImportFailed 
 
 DocuPicsPane::DocuPicsPane(TPageContext& ctx, QWidget* page, const QRect& area) : QObject(page), ctx_(ctx), page_(page) {
     setObjectName(QStringLiteral("DocuPicsPaneObject"));
-    ChooseOpenFile = [this](const QString& title, const QString& filter) { return ChooseOpenFileDialog(page_->window(), title, filter); };
+    ChooseOpenFile = [this](const QString& title, const QString& filter) { return ChooseOpenFileDialog(ctx_.Host.openDialog(), title, filter); };
     ChooseSaveFile = [this](const QString& title, const QString& filter, const QString& suffix, const QString& start) {
         return ChooseSaveFileDialog(page_->window(), title, filter, suffix, start);
     };

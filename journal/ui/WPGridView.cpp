@@ -49,12 +49,23 @@ void TWPGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 bool TWPGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString comment = index.data(WPCommentRole).toString();
+    QString comment = index.data(WPCommentRole).toString();
+    bool grey = index.data(WPCommentIsGreyRole).toBool();
+    // The row's note shows over a cell without a comment of its own while the notes column lies
+    // out of view or partly so (the typical values and all parameters are wider than the grid).
+    if (comment.isEmpty() && index.row() >= kWPHeaderRows) {
+        const QModelIndex note = index.siblingAtColumn(WPGridNoteColumn);
+        const QRect noteCell = view->visualRect(note);
+        const QString text = note.data(WPCommentRole).toString();
+        if (!text.isEmpty() && !view->viewport()->rect().contains(noteCell)) {
+            comment = index.model()->index(0, WPGridNoteColumn).data().toString() + QStringLiteral(": ") + text;
+            grey = false;
+        }
+    }
     if (comment.isEmpty()) {
         QToolTip::hideText();
         return true;
     }
-    const bool grey = index.data(WPCommentIsGreyRole).toBool();
     QToolTip::showText(event->globalPos(),
                        grey ? QStringLiteral("<span style=\"color:#808080\">%1</span>").arg(comment.toHtmlEscaped()) : comment, view);
     return true;

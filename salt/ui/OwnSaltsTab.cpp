@@ -86,16 +86,16 @@ void OwnSaltsTab::build(QWidget* tab) {
     SetTextStyle(LMySaltMixesInfo, u"color: #33475b;");
 
     GBMySalts = named(new QGroupBox(tab), "GBMySalts");
-    GBMySalts->setGeometry(8, 96, 356, 110);
+    GBMySalts->setGeometry(8, 96, 520, 110);
     CBMysalts = named(new TComboBox(GBMySalts), "CBMysalts");
-    CBMysalts->setGeometry(12, 28, 260, 28);
+    CBMysalts->setGeometry(12, 28, 424, 28);
     SIMySalts = named(new TBadge(GBMySalts), "SIMySalts");
-    SIMySalts->move(280, 32);
+    SIMySalts->move(444, 32);
     ImgAddMySalts = named(new TImage(GBMySalts), "ImgAddMySalts");
-    ImgAddMySalts->setGeometry(316, 28, 28, 28);
+    ImgAddMySalts->setGeometry(480, 28, 28, 28);
     ImgAddMySalts->setPicture(SaltArtwork::AddPicture(28));
     LMaxNrofSelfDefSalts = named(new QLabel(GBMySalts), "LMaxNrofSelfDefSalts");
-    LMaxNrofSelfDefSalts->setGeometry(12, 64, 332, 36);
+    LMaxNrofSelfDefSalts->setGeometry(12, 64, 496, 36);
     LMaxNrofSelfDefSalts->setWordWrap(true);
     SetTextStyle(LMaxNrofSelfDefSalts, u"color: #c0392b;");
 

@@ -386,6 +386,11 @@ void SaltingPage::wire() {
     connect(water, &TWaterValues::tapWaterChanged, this, &SaltingPage::PaintTapWater);
     connect(water, &TWaterValues::relDensTempChanged, this, &SaltingPage::RelDensTempChanged);
     connect(water, &TWaterValues::actualValuesCopiedIn, this, &SaltingPage::TakeCopiedActualValues);
+    // The tank sheet's tool display shows the tool the model holds.
+    connect(water, &TWaterValues::saltToolChanged, this, [this] {
+        PaintTextMeasurementTool();
+        PaintSelectionMeasurementTools();
+    });
     for (TFloatSpinEdit* e : {SETanksActualSalDens, SESWTemp, ESaltActualCa, ESaltActualKH, ESaltActualMg})
         connect(e, &TFloatSpinEdit::Change, this, &SaltingPage::keepActualValues);
     PaintTapWater();
@@ -701,13 +706,13 @@ void SaltingPage::ChangeInputFormatSalinity() {
 }
 
 void SaltingPage::PaintTextMeasurementTool() {
-    const int row = ToolTextRow(SaltToolID);
+    const int row = ToolTextRow(ctx_.State.Water->SaltToolID());
     LChoosenMeasurementTool->setText(row ? UiText(row) : QStringLiteral("-"));
 }
 
 void SaltingPage::PaintSelectionMeasurementTools() {
     ImgSalToolSelect->clear();
-    const int i = ToolPictureIndex(SaltToolID);
+    const int i = ToolPictureIndex(ctx_.State.Water->SaltToolID());
     if (i >= 0 && i < images_.ILSalinityTools.count()) ImgSalToolSelect->setPicture(images_.ILSalinityTools.entry(i));
 }
 

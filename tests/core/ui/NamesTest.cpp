@@ -88,13 +88,20 @@ TEST(Names, EveryNameResolvesOrIsListedAsNotBuiltYet) {
                                   << unused.join(QStringLiteral("\n  ")).toStdString();
 }
 
-// A lookup of a name that is neither built nor listed is reported; a listed one is not (a debug
-// build also logs the report).
-TEST(Names, AnUnlistedNameIsReportedAndAListedOneIsNot) {
-    ASSERT_FALSE(NamesNotBuiltYet().empty()) << "the list is empty: take this test's listed case from elsewhere";
-    const TNotBuiltName& listed = NamesNotBuiltYet().front();
-    EXPECT_FALSE(ReportUnresolvedName(listed.kind, listed.name)) << listed.name.toStdString();
+// A lookup of a name that resolves to nothing is reported unless the name stands on the list of
+// names not built yet, under its own kind (a debug build also logs the report). Once their pages
+// are built, the names that left the list are reported like any other.
+TEST(Names, AnUnresolvedNameIsReportedUnlessItIsListedAsNotBuiltYet) {
     EXPECT_TRUE(ReportUnresolvedName(TNameKind::Handler, QStringLiteral("NoSuchHandlerAnywhere")));
-    EXPECT_TRUE(ReportUnresolvedName(listed.kind == TNameKind::Control ? TNameKind::Handler : TNameKind::Control, listed.name))
-        << "the kind belongs to the listed name";
+    for (const TNotBuiltName& listed : NamesNotBuiltYet()) {
+        EXPECT_FALSE(ReportUnresolvedName(listed.kind, listed.name)) << listed.name.toStdString();
+        EXPECT_TRUE(ReportUnresolvedName(listed.kind == TNameKind::Control ? TNameKind::Handler : TNameKind::Control, listed.name))
+            << "the kind belongs to the listed name";
+    }
+    const std::pair<TNameKind, const char*> builtLast[] = {{TNameKind::Control, "GBMyTanks"},
+                                                           {TNameKind::Control, "LSettingMyTank"},
+                                                           {TNameKind::Control, "OpenDlgImport"},
+                                                           {TNameKind::Handler, "CBDisclamerOKClick"}};
+    for (const auto& [kind, name] : builtLast)
+        EXPECT_TRUE(ReportUnresolvedName(kind, QString::fromLatin1(name))) << name;
 }

@@ -780,7 +780,8 @@ const char* const kNamesOfPagesShowingTheModels[] = {
     "RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick",        // page 20
     "CKalkTypeSelectChange", "SEKalkCaRaiseChange",           // page 24
     "CBCorrectionWP_ModeChange",                              // settings tab 6
-    "RGImageMaxResolutionClick", "ChangeDPI"};                // settings tab 0
+    "RGImageMaxResolutionClick", "ChangeDPI",                 // settings tab 0
+    "CBDisclamerOKClick"};                                    // page 38
 
 // Every other handler a page made late registers that is run by its name (the language bindings,
 // the settings loader's lists, the unit settings) answers before the page exists: the recipe in

@@ -514,7 +514,7 @@ TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
 // away from the language the window was made in.
 TEST_F(TankSettings, TheTabsOwnCaptionsFollowTheLanguage) {
     const struct { int tab; const char* label; int row; } captions[] = {
-        {SettingsTab::Tanks, "LMyTanksHeader", 701}, {SettingsTab::Tanks, "LTapwaterCa", 96},
+        {SettingsTab::Tanks, "LTapwaterCa", 96},
         {SettingsTab::Tanks, "LTapwaterMg", 95},     {SettingsTab::Targets, "LTargetCAM", 54},
         {SettingsTab::Targets, "LAmmonium", 99},     {SettingsTab::Targets, "LMinCAMHeader", 2002},
         {SettingsTab::Targets, "LMaxSalHeader", 2003},
@@ -531,6 +531,54 @@ TEST_F(TankSettings, TheTabsOwnCaptionsFollowTheLanguage) {
     SetLanguage(form->Ctx, 3);
     EXPECT_EQ(form->SettingsTabs[SettingsTab::Tanks]->findChild<QLabel*>(QStringLiteral("LTapwaterCa"))->text(),
               QStringLiteral("Kalcium"));
+}
+
+// The tab's heading and the group of the tanks take their captions from the binding table, in
+// every language; the group frames the chooser and the tank panel from behind, its title clear
+// of the chooser, above the top-off water, and the heading fits its row.
+TEST_F(TankSettings, TheHeadingAndTheTanksGroupNameTheTabInEveryLanguage) {
+    addTanks(1);
+    TanksTab& t = *form->TankSheet;
+    QWidget* tab = form->SettingsTabs[SettingsTab::Tanks];
+    for (int language : {1, 2, 3, 4, 5, 6, 7}) {
+        SetLanguage(form->Ctx, language);
+        EXPECT_EQ(t.LSettingMyTank->text(), UiText(693, language)) << language;
+        EXPECT_EQ(t.GBMyTanks->title(), UiText(76, language)) << language;
+        EXPECT_LE(t.LSettingMyTank->fontMetrics().horizontalAdvance(t.LSettingMyTank->text()), t.LSettingMyTank->width()) << language;
+    }
+    const QRect group = t.GBMyTanks->geometry();
+    EXPECT_LE(t.LSettingMyTank->geometry().bottom(), group.top());
+    EXPECT_FALSE(group.intersects(t.GBFreshWater->geometry()));
+    for (QWidget* w : std::initializer_list<QWidget*>{t.CBoxMyTanks, t.SIMyTanks, t.ImgTankAdd, t.PanTankdata}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(group.contains(w->geometry()));
+        // A click on the control reaches the control, not the group behind it.
+        QWidget* hit = tab->childAt(w->geometry().center());
+        EXPECT_TRUE(hit == w || w->isAncestorOf(hit));
+    }
+    EXPECT_GE(t.CBoxMyTanks->y() - group.y(), t.GBMyTanks->fontMetrics().height());
+}
+
+// The tank sheet names the measuring tool the water model holds for the current tank: the tool's
+// name for 1..6, "-" for none chosen (the first-start wizard's tank has -1), whatever the salting
+// page's description of the input format names.
+TEST_F(TankSettings, TheMeasuringToolShownIsTheTanksOrADashWhenNoneIsChosen) {
+    const struct { int tool; int row; } cases[] = {{-1, 0}, {0, 0}, {1, 1123}, {2, 1124}, {3, 1124},
+                                                   {4, 1125}, {5, 1125}, {6, 1126}, {7, 0}};
+    addTanks(1);
+    auto* shown = form->SettingsTabs[SettingsTab::Tanks]->findChild<QLabel*>(QStringLiteral("LChoosenMeasurementTool"));
+    ASSERT_NE(shown, nullptr);
+    for (const auto& c : cases) {
+        form->State.TankList[0].UsedToolSaltMeasurement = c.tool;
+        form->TankSheet->ChangeTanks();
+        EXPECT_EQ(form->State.Water->SaltToolID(), c.tool);
+        EXPECT_EQ(shown->text(), c.row ? UiText(c.row) : QStringLiteral("-")) << c.tool;
+    }
+    // The display follows the model.
+    form->State.Water->setSaltToolID(3);
+    EXPECT_EQ(shown->text(), UiText(1124));
+    SetLanguage(form->Ctx, 1);
+    EXPECT_EQ(shown->text(), UiText(1124, 1));
 }
 
 TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +137,33 @@ TEST_F(Wizard, ThePagesFollowEachOtherAndTheTermsMustBeAcceptedToGoOn) {
     EXPECT_EQ(messages[1], UiText(1890));
     EXPECT_EQ(wizard->ComboStartUp4UnitSystem->placeholderText(), UiText(1915));
     EXPECT_TRUE(form.IsFirstStart);
+}
+
+// A first start: the settings loader shows the wizard and runs the terms box's handler, so
+// "Continue" follows the box as it stands then (here unticked before the start, without its
+// click), and the handler answers by its name from then on.
+TEST_F(Wizard, TheSettingsLoaderRunsTheTermsBoxHandlerAtAFirstStart) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    QDir(folder).removeRecursively();
+    TForm1 f;
+    WireSettingsFile(f);
+    TFirstStartWizard& w = *f.Wizard;
+    {
+        const QSignalBlocker quiet(w.CBDisclamerOK);
+        w.CBDisclamerOK->setChecked(false);
+    }
+    ASSERT_TRUE(w.BtnStartUp01->isEnabled());
+    f.FormCreate();
+    ASSERT_TRUE(f.IsFirstStart);
+    ASSERT_EQ(f.PageControlMainView->TabIndex(), Page::WizardLanguage);
+    EXPECT_FALSE(w.BtnStartUp01->isEnabled());
+    {
+        const QSignalBlocker quiet(w.CBDisclamerOK);
+        w.CBDisclamerOK->setChecked(true);
+    }
+    ASSERT_TRUE(f.Handlers.hasHandler(QStringLiteral("CBDisclamerOKClick")));
+    f.Handlers.run(QStringLiteral("CBDisclamerOKClick"));
+    EXPECT_TRUE(w.BtnStartUp01->isEnabled());
 }
 
 TEST_F(Wizard, TheFlagsChangeTheLanguageAtOnceAndTheFrameFollows) {

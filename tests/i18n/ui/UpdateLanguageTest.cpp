@@ -102,8 +102,13 @@ TEST_F(UpdateLanguageTest, ListsTheControlsStillMissing) {
     for (const char* present : {"BtnMM_WPs", "ImgMM_FAQ", "LMenuMore_Info", "LMainMenueDivider02", "ImgBack2MM_Proxy",
                                 "MemoCredNl", "LVersion", "PageControl2", "ImgNoInternetConnection"})
         EXPECT_FALSE(missing.contains(QString::fromLatin1(present))) << present;
-    ASSERT_TRUE(missing.contains(QStringLiteral("LSettingMyTank")));
-    add<QLabel>(form.SettingsTabs[SettingsTab::Tanks], "LSettingMyTank");
+    // A control that loses its name is listed; named again, it leaves the list.
+    auto* heading = form.SettingsTabs[SettingsTab::Tanks]->findChild<QLabel*>(QStringLiteral("LSettingMyTank"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_FALSE(missing.contains(QStringLiteral("LSettingMyTank")));
+    heading->setObjectName(QStringLiteral("LSettingMyTankRenamed"));
+    EXPECT_TRUE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LSettingMyTank")));
+    heading->setObjectName(QStringLiteral("LSettingMyTank"));
     EXPECT_FALSE(MissingBindingControls(form.Ctx).contains(QStringLiteral("LSettingMyTank")));
     // A label target counts until the edit has its label: an edit of the table without the label
     // beside it is listed once more, as "(label)".

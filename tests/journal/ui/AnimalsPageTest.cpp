@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QImageReader>
@@ -23,10 +24,12 @@
 #include <unistd.h>
 
 #include "app/TForm1.h"
+#include "core/Files.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "journal/JournalTestSupport.h"
 #include "journal/Livestock.h"
 #include "journal/RecordingSync.h"
@@ -298,6 +301,46 @@ TEST_F(Livestock, TheRefusedLimits) {
     form->DocuPics->ImgDocuPicAddClick();
     EXPECT_EQ(messages, QStringList{DocuPicturesFullMessage()});
     EXPECT_EQ(s.LocalDocuPics.count(), MaxDocuPics);
+}
+
+// The picture imports of the animal page, the documentation pictures and the tank sheet show the
+// window's one open dialog: the caller's title and filter, the desktop folder, and the hint of
+// the frame's binding row 530 in the window's language; a cancel imports nothing.
+TEST_F(Livestock, ThePictureImportsShowTheWindowsOneOpenDialog) {
+    addAnimal("Anemone", 2, 0, 45000, 0);
+    repaint();
+    std::vector<QFileDialog*> shown;
+    QStringList titles;
+    SetFormResponder([&](QDialog& d) {
+        auto* dialog = qobject_cast<QFileDialog*>(&d);
+        EXPECT_NE(dialog, nullptr) << d.objectName().toStdString();
+        if (!dialog) return static_cast<int>(QDialog::Rejected);
+        shown.push_back(dialog);
+        titles << dialog->windowTitle();
+        EXPECT_EQ(Hint(dialog), UiText(530));
+        EXPECT_EQ(dialog->nameFilters(), QStringList{FileDialogFilter(UiText(474))});
+        EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(DesktopOrHomeFolder()).absolutePath());
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const int pictures = form->State.LocalAnimals[1].NrOfPics;
+    form->WaterParams.get(); // the documentation pictures are made with the journal
+    page().ImgAddAnimalPicClick();
+    form->DocuPics->ImgDocuPicAddClick();
+    form->TankSheet->ImgTankImageAddClick();
+    SetFormResponder({});
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(titles, (QStringList{UiText(548), UiText(518), UiText(548)}));
+    QFileDialog* dialog = shown.front();
+    for (QFileDialog* d : shown) EXPECT_EQ(d, dialog);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("OpenDlgImport"));
+    EXPECT_EQ(dialog->parent(), form.get());
+    EXPECT_EQ(form->State.LocalAnimals[1].NrOfPics, pictures);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    // The hint follows the language.
+    SetLanguage(form->Ctx, 1);
+    EXPECT_EQ(Hint(dialog), UiText(530, 1));
+    EXPECT_NE(UiText(530, 1), UiText(530, 2));
 }
 
 TEST_F(Livestock, ImportedPicturesAreLimitedAndStoredAsJpeg) {

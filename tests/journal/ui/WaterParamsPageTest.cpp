@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -193,6 +194,41 @@ TEST_F(JournalPage, ViewsAndHideEmpty) {
     for (int c = 1; c <= 68; ++c) EXPECT_TRUE(grid().isColumnHidden(c)) << c;
     EXPECT_EQ(grid().gridHeader()->height(), 24) << "no unit row with the notes only";
     EXPECT_EQ(grid().columnWidth(0) + grid().columnWidth(69), grid().viewport()->width());
+}
+
+// In the default view (typical values) the value columns keep their widths and leave the notes
+// column beyond the grid's right edge: a pointer resting on any cell of a row without a comment
+// of its own shows the row's note under the notes heading. Where the notes column is in view
+// (notes only), the cells show nothing of it; a row without a note shows nothing either.
+TEST_F(JournalPage, TheNoteOfARowShowsOverItsCellsWhileTheNotesColumnIsOutOfView) {
+    form->show();
+    form->PageControlMainView->setTabIndex(Page::WaterParams);
+    QApplication::processEvents();
+    const auto rest = [&](const char* id, int column) {
+        // A tip that was shown goes after a short delay.
+        QToolTip::hideText();
+        for (int k = 0; k < 100 && QToolTip::isVisible(); ++k) QTest::qWait(20);
+        const QModelIndex i = grid().indexOfGridRow(page().Grid.rowOfId(QString::fromLatin1(id))).siblingAtColumn(column);
+        const QPoint at = grid().visualRect(i).center();
+        QHelpEvent e(QEvent::ToolTip, at, grid().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid().viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    page().CBoxDocuGridDisplay->setItemIndex(0);
+    page().CBoxDocuGridDisplayChange();
+    ASSERT_EQ(grid().columnWidth(69), 300);
+    // 130 for the date and the value columns' own widths before the notes: beyond the 490 px.
+    ASSERT_GT(grid().columnViewportPosition(69) + 300, grid().viewport()->width());
+    EXPECT_EQ(rest("A", 12), QStringLiteral("Note: ") + QString::fromUtf8("Wasserwechsel äöü"));
+    EXPECT_EQ(rest("A", 0), QStringLiteral("Note: ") + QString::fromUtf8("Wasserwechsel äöü"));
+    EXPECT_EQ(rest("B", 12), QString());
+    SetLanguage(form->Ctx, 1);
+    EXPECT_EQ(rest("A", 12), UiText(106, 1) + QStringLiteral(": ") + QString::fromUtf8("Wasserwechsel äöü"));
+    page().CBoxDocuGridDisplay->setItemIndex(3);
+    page().CBoxDocuGridDisplayChange();
+    EXPECT_EQ(rest("A", 0), QString());
+    EXPECT_EQ(rest("A", 69), QString::fromUtf8("Wasserwechsel äöü"));
+    QToolTip::hideText();
 }
 
 // The grid shows a column of another salinity form only where a record holds one or while it is

@@ -20,6 +20,7 @@
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "salt/ui/OwnSaltsTab.h"
 #include "salt/ui/SalinityAssistant.h"
 #include "salt/ui/SaltingPage.h"
@@ -196,6 +197,19 @@ TEST_F(SaltProductsPage, TheSaltFactorLineWarnsFromPointNineThree) {
     for (const QWidget* w : {static_cast<QWidget*>(own().SEMySaltSalfact), static_cast<QWidget*>(own().EMysaltName), static_cast<QWidget*>(own().BtnMySaltsSave)})
         EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
     EXPECT_GE(box->height(), box->sizeHint().height());
+}
+
+// Without own salts the list's text says so, whole, in every language (the German one was cut).
+TEST_F(SaltProductsPage, TheEmptyOwnSaltListSaysSoInFull) {
+    TComboBox* list = own().CBMysalts;
+    for (int language = 1; language <= 7; ++language) {
+        SetLanguage(form->Ctx, language);
+        SCOPED_TRACE(language);
+        ASSERT_EQ(list->count(), 0);
+        ASSERT_EQ(list->placeholderText(), UiText(544, language));
+        // The arrow takes the right end of the box.
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->placeholderText()), list->width() - 36);
+    }
 }
 
 TEST_F(SaltProductsPage, TheMeasuringMethodsShowOneAtATime) {
