@@ -5,6 +5,7 @@
 
 #include "app/TForm1.h"
 #include "app/TankMenu.h"
+#include "core/ui/TanksTabCalls.h"
 #include "online/NimboAccount.h"
 #include "online/ui/AccountTab.h"
 #include "online/ui/WebUpdate.h"
@@ -45,3 +46,4 @@ void WireAccount(TForm1& form) {
     // The tank merge shows its tanks in the chooser; the full synchronisation ends in the switch.
     form.Account->TankListChanged = [&form](int selected, bool switchTank) { form.tanksTab().tankListMerged(selected, switchTank); };
     form.Account->ChangeTanks = [&form] { form.tanksTab().changeTanks(); };
+}
