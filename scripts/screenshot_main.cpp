@@ -117,6 +117,19 @@ namespace {
 void bringForward(QWidget* w);
 
 // The user types into a number editor and presses Enter.
+// Every form opened from now on is rendered into `out` instead of shown (only the first with
+// firstOnly); rc is 0 once a picture was saved.
+void GrabForms(const QString& out, int& rc, bool firstOnly) {
+    SetFormResponder([&out, &rc, firstOnly](QDialog& d) {
+        if (firstOnly && rc == 0) return 0;
+        d.show();
+        QApplication::processEvents();
+        rc = d.grab().save(out) ? 0 : 1;
+        d.hide();
+        return 0;
+    });
+}
+
 void typeInto(TFloatSpinEdit* e, const QString& text) {
     bringForward(e);
     e->window()->activateWindow();
@@ -483,13 +496,7 @@ int main(int argc, char** argv) {
         const QString which = qEnvironmentVariable("ORLO_SCREENSHOT_LIVESTOCK_FORM");
         if (!which.isEmpty()) {
             int rc = 1;
-            SetFormResponder([&](QDialog& d) {
-                d.show();
-                QApplication::processEvents();
-                rc = d.grab().save(out) ? 0 : 1;
-                d.hide();
-                return 0;
-            });
+            GrabForms(out, rc, false);
             if (which == QLatin1String("new")) form.Animals->AddAnimal();
             else if (which == QLatin1String("edit")) form.Animals->AnimalEdit(form.Animals->CurrentAnimal);
             else form.DocuPics->ImageEnDocuPicDblClick();
@@ -569,13 +576,7 @@ int main(int argc, char** argv) {
     if (!calendarForm.isEmpty()) {
         // The task editor, opened as the calendar page opens it, rendered instead of shown.
         int rc = 1;
-        SetFormResponder([&](QDialog& d) {
-            d.show();
-            QApplication::processEvents();
-            rc = d.grab().save(out) ? 0 : 1;
-            d.hide();
-            return 0;
-        });
+        GrabForms(out, rc, false);
         if (calendarForm == QLatin1String("edit")) form.Calendar->CalSGridDblClickCell(2);
         else form.Calendar->BtnSaveCalenderClick();
         if (rc) std::fprintf(stderr, "orlo_screenshot: no form was shown\n");
@@ -588,14 +589,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "orlo_screenshot: message: %s\n", qPrintable(d.text));
             return static_cast<int>(mrYes);
         });
-        SetFormResponder([&](QDialog& d) {
-            if (rc == 0) return 0;
-            d.show();
-            QApplication::processEvents();
-            rc = d.grab().save(out) ? 0 : 1;
-            d.hide();
-            return 0;
-        });
+        GrabForms(out, rc, true);
         if (calcMode >= 0) form.Salting->CalcSaltAmount(calcMode);
         else form.Handlers.run(modalHandler);
         if (rc) std::fprintf(stderr, "orlo_screenshot: no form was shown\n");

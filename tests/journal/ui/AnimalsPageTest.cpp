@@ -55,12 +55,7 @@ protected:
         sync->loggedIn = false;
         form->Sync = std::move(recording);
         AppState& s = form->State;
-        s.TankCount = 1;
-        s.TankList[0].name = QStringLiteral("Reef/../1");
-        s.TankList[0].TankID = QStringLiteral("TANK-0001");
-        s.TankList[0].Vol = 300;
-        form->TankSheet->FillTankChooser(0);
-        s.CurrentTankIndex = s.SelectedTankIndex = 0;
+        oneTank(QStringLiteral("Reef/../1"));
         s.ListsTankID = s.TankList[0].TankID;
         folder = TankFolderPath(s.DataFolder, s.ListsTankID);
         ASSERT_TRUE(QDir().mkpath(folder));

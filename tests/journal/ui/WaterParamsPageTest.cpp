@@ -53,12 +53,7 @@ protected:
     void SetUp() override {
         JournalWindowTest::SetUp();
         AppState& s = form->State;
-        s.TankCount = 1;
-        s.TankList[0].name = QStringLiteral("Reef 1");
-        s.TankList[0].TankID = QStringLiteral("TANK-0001");
-        s.TankList[0].Vol = 300;
-        form->TankSheet->FillTankChooser(0);
-        s.CurrentTankIndex = s.SelectedTankIndex = 0;
+        oneTank(QStringLiteral("Reef 1"));
         TMeasurementRec a = Measurement("A", EncodeDateTime(2024, 1, 10, 8, 0), {{2, 5.123}, {41, 0.0123}});
         a.comment = QString::fromUtf8("Wasserwechsel äöü");
         TMeasurementRec b = Measurement("B", EncodeDateTime(2024, 1, 11, 8, 0), {{6, 8.05}, {12, 0}});
