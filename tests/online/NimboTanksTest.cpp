@@ -744,6 +744,18 @@ TEST_F(NimboTanksTest, UploadsNeedALoginAndTheBasicData) {
     EXPECT_FALSE(SaveTankData_Nimbo(s, 0, true, false, false));
     EXPECT_EQ(l->account->Transport.NimboErrors, QStringLiteral("No Connection to Nimbo"));
     EXPECT_EQ(requests(""), 0u);
+    // Before the window is ready (the first start's tank) nothing is sent and the tank keeps its
+    // mark through the upload pass; the pass after the window is ready sends it.
+    l->state.Connection.BasicDataAvailable = true;
+    l->state.MainGuiReady = false;
+    l->uploadPass();
+    EXPECT_EQ(requests("tanks/update.json"), 0u);
+    EXPECT_TRUE(l->slot(0).HasChanged);
+    l->state.MainGuiReady = true;
+    l->uploadPass();
+    EXPECT_EQ(requests("tanks/update.json"), 1u);
+    EXPECT_FALSE(l->slot(0).HasChanged);
+    l->slot(0).HasChanged = true;
     // A refused upload keeps the mark and gathers the reply.
     l->state.Connection.BasicDataAvailable = true;
     fake.AddFault("tanks/update.json", NimboFake::Fault::WrongEntityId);
