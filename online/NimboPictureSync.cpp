@@ -82,8 +82,9 @@ bool TNimboPictureSync::SaveDocuPic_2Nimbo(int Nr, bool UploadPic) {
     TDocuPicRec& pic = list[Nr];
     TDateTime reply = pic.lastChanged;
     const bool ok = upload({pic.ID, pic.thumbID, pic.journalID, pic.note, currentTankID(), QString(), pic.lastChanged, pic.date, UploadPic}, &reply);
-    // The record as the service now holds it: its next listing is no newer than this copy.
-    if (ok) pic.lastChanged = reply;
+    // Once the service took the record, its listing is no newer than this copy, also while a
+    // file still waits: a merge before the next pass then keeps what waits here.
+    pic.lastChanged = reply;
     return ok;
 }
 
@@ -121,7 +122,7 @@ bool TNimboPictureSync::SaveAnimalsPics_Nimbo(int animal, int picture, bool Uplo
     const bool ok = upload({a.PicID[j], a.PicThumbID[j], a.PicJournalID[j], a.PicNote[j], a.TankID, a.ID, a.PicFileLastChanged[j],
                             a.PicFileDate[j], UploadPic},
                            &reply);
-    if (ok) a.PicFileLastChanged[j] = reply;
+    a.PicFileLastChanged[j] = reply;
     return ok;
 }
 

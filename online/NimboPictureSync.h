@@ -74,7 +74,7 @@ private:
         TDateTime lastChanged = 0, date = 0;
         bool files = false;
     };
-    // One picture's upload; replyDate gets the date the service gave its record.
+    // One picture's upload; replyDate gets the date the service gave its record, when it took it.
     bool upload(const TUpload& p, TDateTime* replyDate);
     bool ready() const;
     // The identifiers of Work name files in the current tank's folder; else the record is
