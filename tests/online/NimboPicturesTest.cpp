@@ -364,6 +364,8 @@ TEST_F(NimboPicturesTest, ANoteEditSendsRecordAndJournalAndAFailedFileUploadKeep
     pic.HasChanged = 1;
     pic.RequiresNimboUpload = true;
     pic.lastChanged = editNow();
+    // The pass some seconds after the edit (made offline, say).
+    tick(2);
     fake.AddFault("pictures/uplpic.json", NimboFake::Fault::Http500);
     fake.ClearJournal();
     a->saveDocuPics();
@@ -821,7 +823,7 @@ TEST_F(NimboPicturesTest, HostileIdentifiersWriteAndDeleteNothingOutsideTheTanks
     after.removeAll(QDir(b->folder()).filePath(DocuPicFileName));
     before.sort();
     after.sort();
-    EXPECT_EQ(after, before) << "no file made or deleted but the one picture and the list";
+    EXPECT_EQ(after.join('\n').toStdString(), before.join('\n').toStdString()) << "no file made or deleted but the one picture and the list";
     for (const QString& v : victims) EXPECT_TRUE(QFile::exists(v)) << v.toStdString();
     ASSERT_EQ(b->state.LocalDocuPics.count(), 1);
     EXPECT_EQ(b->state.LocalDocuPics[1].ID, odd.id);
