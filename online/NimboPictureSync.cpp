@@ -88,28 +88,35 @@ bool TNimboPictureSync::SaveDocuPic_2Nimbo(int Nr, bool UploadPic) {
     return ok;
 }
 
-int TNimboPictureSync::Sychronize_DocuPics_2Nimbo(const QString& tankID) {
+int TNimboPictureSync::uploadPass(const std::function<void(TPassStep&)>& walk) {
     if (!ready()) return 0;
     TNimboPassGuard guard;
     if (!guard.Entered()) return 0;
     transport_.NimboErrors.clear();
     QString gathered;
     int count = 0;
-    auto& list = state_.LocalDocuPics;
-    for (int i = 1; i <= list.count() && !tankID.isEmpty(); ++i) {
-        TDocuPicRec& pic = list[i];
-        // A picture deleted here goes on the service only as its deletions.
-        if (pic.LocallyDeleted || (pic.HasChanged <= 0 && !pic.RequiresNimboUpload)) continue;
-        if (SaveDocuPic_2Nimbo(i, pic.RequiresNimboUpload)) {
-            pic.HasChanged = 0;
-            pic.RequiresNimboUpload = false;
-            ++count;
-        } else {
-            AppendNimboError(gathered, transport_.NimboErrors);
-        }
-    }
+    TPassStep step = [&](bool uploaded) {
+        if (uploaded) ++count;
+        else AppendNimboError(gathered, transport_.NimboErrors);
+        return uploaded;
+    };
+    walk(step);
     transport_.NimboErrors = gathered;
     return count;
+}
+
+int TNimboPictureSync::Sychronize_DocuPics_2Nimbo(const QString& tankID) {
+    return uploadPass([&](TPassStep& uploaded) {
+        auto& list = state_.LocalDocuPics;
+        for (int i = 1; i <= list.count() && !tankID.isEmpty(); ++i) {
+            TDocuPicRec& pic = list[i];
+            // A picture deleted here goes on the service only as its deletions.
+            if (pic.LocallyDeleted || (pic.HasChanged <= 0 && !pic.RequiresNimboUpload)) continue;
+            if (!uploaded(SaveDocuPic_2Nimbo(i, pic.RequiresNimboUpload))) continue;
+            pic.HasChanged = 0;
+            pic.RequiresNimboUpload = false;
+        }
+    });
 }
 
 bool TNimboPictureSync::SaveAnimalsPics_Nimbo(int animal, int picture, bool UploadPic) {
@@ -127,32 +134,22 @@ bool TNimboPictureSync::SaveAnimalsPics_Nimbo(int animal, int picture, bool Uplo
 }
 
 int TNimboPictureSync::Sychronize_AnimalsPics_2Nimbo(const QString&) {
-    if (!ready()) return 0;
-    TNimboPassGuard guard;
-    if (!guard.Entered()) return 0;
-    transport_.NimboErrors.clear();
-    QString gathered;
-    int count = 0;
-    auto& animals = state_.LocalAnimals;
-    for (int i = 1; i <= animals.count(); ++i) {
-        TAnimalRec& a = animals[i];
-        // The pictures of an animal deleted here go on the service only as their deletions.
-        if (a.LocallyDeletedAni) continue;
-        for (int k = 1; k <= std::min(a.NrOfPics, MaxAnimalPics); ++k) {
-            const size_t j = static_cast<size_t>(k);
-            if (a.PicDeleted[j] || a.PicNeedsNimboUpdate[j] <= 0) continue;
-            if (SaveAnimalsPics_Nimbo(i, k, a.PicFileToBeUploaded[j])) {
+    return uploadPass([&](TPassStep& uploaded) {
+        auto& animals = state_.LocalAnimals;
+        for (int i = 1; i <= animals.count(); ++i) {
+            TAnimalRec& a = animals[i];
+            // The pictures of an animal deleted here go on the service only as their deletions.
+            if (a.LocallyDeletedAni) continue;
+            for (int k = 1; k <= std::min(a.NrOfPics, MaxAnimalPics); ++k) {
+                const size_t j = static_cast<size_t>(k);
+                if (a.PicDeleted[j] || a.PicNeedsNimboUpdate[j] <= 0) continue;
+                if (!uploaded(SaveAnimalsPics_Nimbo(i, k, a.PicFileToBeUploaded[j]))) continue;
                 a.PicNeedsNimboUpdate[j] = 0;
                 a.PicFileToBeUploaded[j] = false;
                 a.LocDataHasChanged = true;
-                ++count;
-            } else {
-                AppendNimboError(gathered, transport_.NimboErrors);
             }
         }
-    }
-    transport_.NimboErrors = gathered;
-    return count;
+    });
 }
 
 // ---- Merges --------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // from these passes.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "online/NimboPictures.h"
 
@@ -76,6 +77,10 @@ private:
     };
     // One picture's upload; replyDate gets the date the service gave its record, when it took it.
     bool upload(const TUpload& p, TDateTime* replyDate);
+    // A pass with the guard: walk runs each upload through the step, which counts it or gathers
+    // its errors and gives back whether it went; NimboErrors then holds what was gathered.
+    using TPassStep = std::function<bool(bool uploaded)>;
+    int uploadPass(const std::function<void(TPassStep&)>& walk);
     bool ready() const;
     // The identifiers of Work name files in the current tank's folder; else the record is
     // refused and reported.
