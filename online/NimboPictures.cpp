@@ -113,7 +113,7 @@ bool Delete_Nimbo_picture(TNimboTransport& t, const TNimboCredentials& credentia
     if (t.Delete(TNimboEntity::Picture, credentials, ID, IsThumbnail ? kThumbJpg : kJpg)) return true;
     // Only a service that answered and refused is asked what it still holds; a failed request or a
     // deletion refused here stays a failure.
-    if (!t.NimboEntityError.startsWith(QStringLiteral("Error responded deleting"))) return false;
+    if (!t.DeleteRefusedByService) return false;
     const QString refusal = t.NimboEntityError;
     if (StillListed(t, credentials, ID, IsThumbnail)) {
         t.NimboEntityError = refusal;

@@ -227,6 +227,7 @@ bool TNimboTransport::Delete(TNimboEntity entity, const TNimboCredentials& crede
     const TNimboEntityRow& e = NimboEntity(entity);
     NimboEntityError.clear();
     NimboReplyDateValid = false;
+    DeleteRefusedByService = false;
     if (entity == TNimboEntity::Tank) {
         if (id.size() < e.shortestDeleteId || !loggedIn()) {
             NimboEntityError = QLatin1String(e.refusalText);
@@ -249,6 +250,7 @@ bool TNimboTransport::Delete(TNimboEntity entity, const TNimboCredentials& crede
     const QString expected = entity == TNimboEntity::Picture ? sent.toUpper() : sent;
     if (!SameUpper(o.Text("response"), QStringLiteral("OK")) || o.Text("entityID").toUpper() != expected) {
         NimboEntityError = QStringLiteral("Error responded deleting an %1: ").arg(QLatin1String(e.deleteWord)) + text;
+        DeleteRefusedByService = true;
         return false;
     }
     takeReplyDate(o);

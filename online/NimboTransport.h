@@ -89,6 +89,9 @@ public:
     QString NimboErrors;
     TDateTime NimboReplyDate = 0;
     bool NimboReplyDateValid = false;
+    // The last delete reached the service and the service refused it (not a failed request, nor a
+    // refusal here).
+    bool DeleteRefusedByService = false;
 
     // A message to the user (a failed GET); nothing when not set.
     std::function<void(const QString&)> ShowMessage;
