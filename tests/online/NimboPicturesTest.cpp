@@ -17,6 +17,7 @@
 
 #include "FakeNetwork.h"
 #include "NimboFake.h"
+#include "ServiceView.h"
 #include "core/AppState.h"
 #include "core/Identifiers.h"
 #include "core/Pictures.h"
@@ -34,11 +35,6 @@ namespace {
 
 using nlohmann::ordered_json;
 const QString kTank = QStringLiteral("7D0F2A4C-1B3E-4C5D-8E9F-0A1B2C3D4E5F");
-constexpr int64_t kClockStart = 1781000000; // 2026-06-09 10:13:20 UTC
-
-TDateTime FromSeconds(int64_t s) { return 25569.0 + static_cast<double>(s) / 86400.0; }
-// Two date-times of the same whole second.
-constexpr double kSameSecond = 0.001 / 86400.0;
 
 QByteArray FileBytes(const QString& path) {
     QFile f(path);
@@ -144,45 +140,20 @@ struct Installation {
     void saveDocuPics() { EXPECT_TRUE(SaveDocuPicsAndSynchronizeWithNimbo(state, *account)); }
 };
 
-class NimboPicturesTest : public ProcessStateTest {
+class NimboPicturesTest : public FakeServiceTest {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override {
-        SetCurrentLanguage(2);
-        StartAccountFake(fake);
+        FakeServiceTest::SetUp();
         if (HasFatalFailure()) return;
-        fake.SetClock([this] { return clock.load(); });
         a = std::make_unique<Installation>(fake);
         b = std::make_unique<Installation>(fake);
         fake.ClearJournal();
     }
-    void TearDown() override { StopAccountFake(fake); }
 
-    TDateTime serviceNow() const { return FromSeconds(clock.load()); }
-    // A local edit within the present second of the fake.
-    TDateTime editNow() const { return FromSeconds(clock.load()) + 0.4 / 86400.0; }
-    void tick(int seconds = 1) { clock += seconds; }
-
-    // The requests of the service: method and path below the root.
-    std::vector<std::string> requests() const {
-        std::vector<std::string> out;
-        for (const NimboFake::Request& r : fake.JournalOf("service")) out.push_back(r.method + " " + r.target.substr(5));
-        return out;
-    }
     int count(const std::string& prefix) const {
         int n = 0;
         for (const std::string& r : requests()) n += r.rfind(prefix, 0) == 0;
         return n;
-    }
-    ordered_json lastBody(const std::string& route) const {
-        ordered_json body;
-        for (const NimboFake::Request& r : fake.JournalOf("service"))
-            if (r.target.substr(5) == route) body = ordered_json::parse(r.body, nullptr, false);
-        return body;
-    }
-    bool live(const std::string& stem, const QString& id) const {
-        NimboFake::Record r;
-        return fake.Find("U-1", stem, id.toStdString(), &r) && !r.deleted;
     }
     bool tombstone(const std::string& stem, const QString& id) const {
         NimboFake::Record r;
@@ -220,8 +191,6 @@ protected:
                 WriteJpeg(tmp.filePath(QStringLiteral("p.jpg")), QSize(320, 200))};
     }
 
-    NimboFake fake;
-    std::atomic<int64_t> clock{kClockStart};
     std::unique_ptr<Installation> a, b;
 };
 
@@ -683,8 +652,8 @@ TEST_F(NimboPicturesTest, PicturesDeletedOfflineAreNeverSentAgainAndEndAsTombsto
     const QString gone = animal.PicID[1], goneThumb = animal.PicThumbID[1], goneJournal = animal.PicJournalID[1];
     a->saveDocuPics();
     EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 2);
-    ASSERT_TRUE(live("pictures/", d.ID + ".jpg"));
-    ASSERT_TRUE(live("pictures/", gone + ".jpg"));
+    ASSERT_TRUE(liveOnFake("pictures/", d.ID + ".jpg"));
+    ASSERT_TRUE(liveOnFake("pictures/", gone + ".jpg"));
 
     // Offline: deleted here, a documentation picture edited just before.
     a->logOut();
@@ -736,7 +705,7 @@ TEST_F(NimboPicturesTest, PicturesDeletedOfflineAreNeverSentAgainAndEndAsTombsto
     for (const QString& id : {d.journalID, goneJournal}) EXPECT_TRUE(tombstone("journals/", id)) << id.toStdString();
     for (const QString& name : {d.ID + ".jpg", d.thumbID + "_thumb.jpg", gone + ".jpg", goneThumb + "_thumb.jpg"})
         EXPECT_TRUE(fake.Picture("U-1", name.toStdString()).isEmpty()) << name.toStdString();
-    EXPECT_TRUE(live("pictures/", next.state.LocalAnimals[1].PicID[1] + ".jpg")) << "the other picture stays";
+    EXPECT_TRUE(liveOnFake("pictures/", next.state.LocalAnimals[1].PicID[1] + ".jpg")) << "the other picture stays";
 }
 
 TEST_F(NimboPicturesTest, ARepeatedDeletionOfAPictureTheServiceNoLongerHoldsIsDone) {
@@ -750,7 +719,7 @@ TEST_F(NimboPicturesTest, ARepeatedDeletionOfAPictureTheServiceNoLongerHoldsIsDo
         tick();
         const TDocuPicRec p = a->addDocuPic(QSize(200, 100), QStringLiteral("x"), editNow());
         a->saveDocuPics();
-        ASSERT_TRUE(live("pictures/", p.ID + ".jpg"));
+        ASSERT_TRUE(liveOnFake("pictures/", p.ID + ".jpg"));
         fake.Set([=](NimboFake::Switches& s) { s.deleteUnknownOk = unknownOk; });
         if (!unknownOk) {
             // The thumbnail of a picture the service still lists as live: refused, and not done.
