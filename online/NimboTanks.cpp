@@ -9,7 +9,6 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
-#include "core/Pictures.h"
 #include "core/SafePath.h"
 #include "core/TankList.h"
 #include "i18n/TextTable.h"
@@ -318,7 +317,6 @@ bool ReadPending(const AppState& state, QStringList& lines) {
     lines.removeAll(QString());
     return true;
 }
-
 
 // The tank's identifier can name its folder and its files: a plain name (the folder itself is
 // checked again, links resolved, wherever a file is made in it).

@@ -808,4 +808,55 @@ TEST_F(NimboPicturesTest, HostileIdentifiersWriteAndDeleteNothingOutsideTheTanks
     EXPECT_EQ(b->sync().Refused, 2) << "the animal pictures' merge refused two";
 }
 
+TEST_F(NimboPicturesTest, ADownloadFollowsNoLinkAndLeavesNoPartOfItself) {
+    b->logIn();
+    if (HasFatalFailure()) return;
+    const TNimboCredentials login{QStringLiteral("reef@example.org"), QStringLiteral("s3cret")};
+    const QString id = CreateGuid(true);
+    const QString target = QDir(b->folder()).filePath(id + QStringLiteral(".jpg"));
+    QTemporaryDir tmp;
+    const QByteArray served = WriteJpeg(tmp.filePath(QStringLiteral("s.jpg")), QSize(64, 48));
+    fake.SetPicture("U-1", (id + ".jpg").toStdString(), served);
+    // A link in the picture's place, to a file beside the data folder or to another of the tank's.
+    const QString outside = b->dir.filePath(QStringLiteral("elsewhere.jpg")), inside = QDir(b->folder()).filePath(QStringLiteral("other.jpg"));
+    struct Case {
+        const char* what;
+        QString linkTo;
+        bool replace;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"to a file outside, kept", outside, false, "is in use"},
+        {"to a file outside, replaced", outside, true, "is in use"},
+        {"to a file of the tank, kept", inside, false, "already exists"},
+        {"to a file of the tank, replaced", inside, true, "is in use"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(target);
+        const QByteArray kept = WriteJpeg(c.linkTo, QSize(10, 10));
+        ASSERT_TRUE(QFile::link(c.linkTo, target));
+        fake.ClearJournal();
+        QString error;
+        Download_NimboPicture(b->account->Transport, login, id, b->folder(), error, c.replace);
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.error))) << error.toStdString();
+        EXPECT_TRUE(requests().empty());
+        EXPECT_TRUE(QFileInfo(target).isSymLink());
+        EXPECT_EQ(FileBytes(c.linkTo), kept) << "the link's target is untouched";
+    }
+    // A regular file is replaced; a transfer that breaks off leaves the old file and no part.
+    QFile::remove(target);
+    QFile::remove(inside);
+    const QByteArray old = WriteJpeg(target, QSize(20, 20));
+    fake.AddFault("uploads/", NimboFake::Fault::CloseConnection);
+    QString error;
+    Download_NimboPicture(b->account->Transport, login, id, b->folder(), error, true);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Picture couldn't be downloaded: "))) << error.toStdString();
+    EXPECT_EQ(FileBytes(target), old);
+    Download_NimboPicture(b->account->Transport, login, id, b->folder(), error, true);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(FileBytes(target), served);
+    EXPECT_EQ(QDir(b->folder()).entryList(QDir::Files | QDir::Hidden), QStringList{id + QStringLiteral(".jpg")});
+}
+
 } // namespace
