@@ -539,6 +539,20 @@ TEST_F(NimboPicturesTest, OnePictureIntoTheDocumentationPictures) {
     ASSERT_EQ(b->state.LocalDocuPics.count(), 2) << "its record stays written";
     EXPECT_EQ(b->state.LocalDocuPics[2].note, QStringLiteral("ohne Datei"));
     EXPECT_TRUE(b->account->Transport.NimboErrors.contains(QStringLiteral("Picture couldn't be downloaded: ")));
+    // A full list takes no new picture and fetches nothing; a picture it holds is still replaced.
+    ServicePic another = newServicePic(QStringLiteral("zu viel"), kClockStart);
+    put(another);
+    b->account->LoadAllJournalsFromNimbo(b->state, kTank);
+    TDocuPicRec filler;
+    while (!b->state.LocalDocuPics.full()) b->state.LocalDocuPics.append(filler);
+    fake.ClearJournal();
+    EXPECT_EQ(merge(another), -4);
+    EXPECT_EQ(b->state.LocalDocuPics.count(), MaxDocuPics);
+    EXPECT_TRUE(requests().empty());
+    withFile.changed += 5;
+    withFile.note = QStringLiteral("neuer");
+    EXPECT_EQ(merge(withFile), 1);
+    EXPECT_EQ(b->state.LocalDocuPics[1].note, QStringLiteral("neuer"));
     b->state.CurrentTankIndex = -1;
     EXPECT_EQ(merge(withFile), -1) << "no tank";
 }
