@@ -117,6 +117,8 @@ HttpReply HttpClient::Download(const HttpRequest& r, const QString& dest) {
     return reply;
 }
 
+HttpReply HttpClient::Download(const HttpRequest& r, QIODevice& sink) { return Run(r, &sink); }
+
 HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
     HttpReply out;
     out.finalUrl = request.url;

@@ -76,6 +76,9 @@ public:
     HttpReply Download(const QUrl& url, const QString& dest, bool busyCursor = true);
     // The same for a request of its own (credentials, headers).
     HttpReply Download(const HttpRequest& request, const QString& dest);
+    // A request of its own whose 2xx body is written into sink, an open device the caller made
+    // (and discards when the reply is not ok).
+    HttpReply Download(const HttpRequest& request, QIODevice& sink);
 
     void SetTimeouts(int connectMs, int readMs);
     int ConnectTimeoutMs() const { return connectMs_; }

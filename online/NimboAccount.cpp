@@ -40,7 +40,8 @@ QString ProbeLine(int n, const QString& host, int port) {
 QString NimboPathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("@"))); }
 
 TNimboAccount::TNimboAccount(AppState& state, TSettingsModel& settings, std::unique_ptr<INetworkState> network)
-    : Transport(state.Connection), Measurements(state, Transport), state_(state), settings_(settings), network_(std::move(network)) {
+    : Transport(state.Connection), Measurements(state, Transport), Pictures(state, Transport, Measurements), state_(state), settings_(settings),
+      network_(std::move(network)) {
     if (!network_) network_ = std::make_unique<TSystemNetworkState>();
     Measurements.Notify = [this](const QString& text) { Notify(text); };
 }
@@ -384,6 +385,16 @@ void TNimboAccount::DeleteMeasurementOnNimbo(AppState&, const QString& tankID, T
 }
 
 bool TNimboAccount::Delete_Nimbo_Journal(AppState&, const QString& ID) { return Measurements.Delete_Nimbo_Journal(ID); }
+
+// ---- Pictures ------------------------------------------------------------------------------
+
+int TNimboAccount::AddAllMatching_Nimbo_DocuPics(AppState&, const QString& tankID) { return Pictures.AddAllMatching_Nimbo_DocuPics(tankID); }
+
+void TNimboAccount::AddAllMatching_Nimbo_AnimalPics(AppState&, const QString& tankID) { Pictures.AddAllMatching_Nimbo_AnimalPics(tankID); }
+
+int TNimboAccount::Sychronize_DocuPics_2Nimbo(AppState&, const QString& tankID) { return Pictures.Sychronize_DocuPics_2Nimbo(tankID); }
+
+int TNimboAccount::Sychronize_AnimalsPics_2Nimbo(AppState&, const QString& tankID) { return Pictures.Sychronize_AnimalsPics_2Nimbo(tankID); }
 
 void TNimboAccount::ResetNimbo_LastUpdates() {
     ResetNimboStamps(settings_);

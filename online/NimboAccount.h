@@ -16,6 +16,7 @@
 
 #include "online/NetworkState.h"
 #include "online/NimboMeasurementSync.h"
+#include "online/NimboPictureSync.h"
 #include "online/NimboTanks.h"
 #include "online/NimboTransport.h"
 #include "storage/TankSyncServices.h"
@@ -36,6 +37,8 @@ public:
     TNimboTransport Transport;
     // The measurements, notes and journal entries of the current tank on the service.
     TNimboMeasurementSync Measurements;
+    // The documentation pictures and animal pictures of the current tank on the service.
+    TNimboPictureSync Pictures;
     // Repaints the measurement grid, the chart and the documentation page after a merge.
     std::function<void()> PaintJournalPages;
 
@@ -119,6 +122,11 @@ public:
     int LoadAllJournalsFromNimbo(AppState&, const QString& tankID) override;
     void DeleteMeasurementOnNimbo(AppState&, const QString& tankID, TMeasurementRec& rec) override;
     bool Delete_Nimbo_Journal(AppState&, const QString& ID) override;
+    // The pictures of the current tank (online/NimboPictureSync.h).
+    int AddAllMatching_Nimbo_DocuPics(AppState&, const QString& tankID) override;
+    void AddAllMatching_Nimbo_AnimalPics(AppState&, const QString& tankID) override;
+    int Sychronize_DocuPics_2Nimbo(AppState&, const QString& tankID) override;
+    int Sychronize_AnimalsPics_2Nimbo(AppState&, const QString& tankID) override;
     // Every since-stamp of every tank slot and the tank stamp back to 2000-01-01 12:00:00.000,
     // so that the next loads fetch everything changed since.
     void ResetNimbo_LastUpdates();

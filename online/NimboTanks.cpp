@@ -9,11 +9,11 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
-#include "core/Pictures.h"
 #include "core/SafePath.h"
 #include "core/TankList.h"
 #include "i18n/TextTable.h"
 #include "online/NimboJson.h"
+#include "online/NimboPictures.h"
 #include "online/NimboTransport.h"
 #include "online/TanksToDeleteNimbo.h"
 #include "storage/TankFolder.h"
@@ -318,12 +318,6 @@ bool ReadPending(const AppState& state, QStringList& lines) {
     return true;
 }
 
-void Append(QString& errors, const QString& text) {
-    if (text.isEmpty()) return;
-    if (!errors.isEmpty()) errors += QStringLiteral("\r\n");
-    errors += text;
-}
-
 // The tank's identifier can name its folder and its files: a plain name (the folder itself is
 // checked again, links resolved, wherever a file is made in it).
 bool UsableTankID(const QString& id) { return IsPlainName(id); }
@@ -381,43 +375,6 @@ bool JSON2NimboTank(const QString& objectText, TNimboTank& work, int* ballingInt
     return true;
 }
 
-// ---- Pictures ----
-
-bool Nimbo_UploadPicture(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
-                         const QString& ID, bool IsThumbnail) {
-    const QString file = PicID2Filename(dataFolder, tankID, ID, IsThumbnail);
-    if (file.isEmpty()) {
-        t.NimboEntityError = QStringLiteral("InputFile not found");
-        return false;
-    }
-    return t.UploadPicture(login, file);
-}
-
-bool NimboUpdate_Picture(TNimboTransport& t, const TNimboCredentials& login, const QString& pictureID, const QString& tankID,
-                         TDateTime update, TDateTime date, const QString& picturePath, const QString& note, const QString& thumbID,
-                         const QString& animalID, const QString& journalID) {
-    const QString id = pictureID.isEmpty() ? QString() : pictureID + QStringLiteral(".jpg");
-    const auto dateText = [](TDateTime d) { return d == NullDateTime ? QString() : NimboIsoDateText(d); };
-    TNimboJsonWriter w;
-    w.Text("tankid", tankID).Text("id", id).Text("pictureID", id);
-    w.Text("thumbID", thumbID.isEmpty() ? QString() : thumbID + QStringLiteral("_thumb.jpg"));
-    w.Text("journalid", journalID).Text("animalid", animalID).Text("note", note).Text("picture", picturePath);
-    if (date == NullDateTime) w.Null("date");
-    else w.Text("date", dateText(date));
-    if (update == NullDateTime) w.Null("update");
-    else w.Text("update", dateText(update));
-    return t.Update(TNimboEntity::Picture, login, id, w.Body());
-}
-
-void Download_NimboPicture(TNimboTransport& t, const TNimboCredentials& login, const QString& pictureID, const QString& folder,
-                           QString& error) {
-    error = t.DownloadPicture(login, folder, pictureID);
-}
-
-bool Delete_Nimbo_picture(TNimboTransport& t, const TNimboCredentials& credentials, const QString& ID, bool IsThumbnail) {
-    return t.Delete(TNimboEntity::Picture, credentials, ID, IsThumbnail ? QStringLiteral("_thumb.jpg") : QStringLiteral(".jpg"));
-}
-
 // ---- The tank operations ----
 
 namespace {
@@ -430,13 +387,13 @@ bool FetchTankPhoto(TTankSync& s, const TTAnkRec& t) {
     if (t.pictureID.isEmpty()) return true;
     const QString file = PicID2Filename(s.state.DataFolder, t.TankID, t.pictureID);
     if (file.isEmpty()) {
-        Append(s.transport.NimboErrors, UnsafeNameMessage(UnsafeName::PictureID, t.pictureID));
+        AppendNimboError(s.transport.NimboErrors, UnsafeNameMessage(UnsafeName::PictureID, t.pictureID));
         return false;
     }
     if (QFileInfo::exists(file)) return true;
     QString error;
     Download_NimboPicture(s.transport, s.login(), t.pictureID, TankFolderPath(s.state.DataFolder, t.TankID), error);
-    Append(s.transport.NimboErrors, error);
+    AppendNimboError(s.transport.NimboErrors, error);
     return error.isEmpty();
 }
 
@@ -476,34 +433,26 @@ bool SaveTankData_Nimbo(TTankSync& s, int TI, bool SaveData, bool SavePics, bool
             t.HasChanged = false;
             if (tr.NimboReplyDateValid) t.lastChanged = tr.NimboReplyDate;
         } else {
-            Append(tr.NimboErrors, tr.NimboEntityError);
+            AppendNimboError(tr.NimboErrors, tr.NimboEntityError);
             result = false;
         }
     }
     if (SavePics && !t.pictureID.isEmpty() && !t.thumbID.isEmpty() && !t.PicDeleted) {
         const auto failed = [&] {
-            Append(tr.NimboErrors, tr.NimboEntityError);
+            AppendNimboError(tr.NimboErrors, tr.NimboEntityError);
             result = false;
         };
-        if (Nimbo_UploadPicture(tr, login, S.DataFolder, t.TankID, t.pictureID, false)) t.PicFileToBeUploaded = false;
-        else failed();
-        const QString photo = PicID2Filename(S.DataFolder, t.TankID, t.pictureID);
-        const QString thumb = PicID2Filename(S.DataFolder, t.TankID, t.thumbID, true);
-        if (!photo.isEmpty() && !thumb.isEmpty() && Jpg2Thumbnail(photo, thumb, 640, 60)) {
-            if (!Nimbo_UploadPicture(tr, login, S.DataFolder, t.TankID, t.thumbID, true)) failed();
-            QFile::remove(thumb);
-        } else {
-            tr.NimboEntityError = QStringLiteral("InputFile not found");
-            failed();
-        }
+        bool pictureUploaded = false;
+        if (!UploadPictureAndThumbnail(tr, login, S.DataFolder, t.TankID, t.pictureID, t.thumbID, tr.NimboErrors, &pictureUploaded)) result = false;
+        if (pictureUploaded) t.PicFileToBeUploaded = false;
         if (!NimboUpdate_Picture(tr, login, t.pictureID, t.TankID, t.lastChanged, Now(), QString(), QString(), t.thumbID, QString(), QString()))
             failed();
     }
     if (DeletePics && !t.pictureID.isEmpty()) {
         const bool photo = Delete_Nimbo_picture(tr, s.account(), t.pictureID, false);
-        if (!photo) Append(tr.NimboErrors, tr.NimboEntityError);
+        if (!photo) AppendNimboError(tr.NimboErrors, tr.NimboEntityError);
         const bool thumb = t.thumbID.isEmpty() || Delete_Nimbo_picture(tr, s.account(), t.thumbID, true);
-        if (!thumb) Append(tr.NimboErrors, tr.NimboEntityError);
+        if (!thumb) AppendNimboError(tr.NimboErrors, tr.NimboEntityError);
         if (photo && thumb) {
             // Both service copies are gone: the photo's identifiers go with them.
             t.PicDeleted = false;
@@ -627,7 +576,7 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
             }
             if (!UsableTankID(id)) {
                 // An identifier that cannot name a folder gets no slot, no folder and no file.
-                Append(tr.NimboErrors, UnsafeNameMessage(UnsafeName::TankID, id));
+                AppendNimboError(tr.NimboErrors, UnsafeNameMessage(UnsafeName::TankID, id));
                 tr.PaintCircularProgress(false);
                 continue;
             }
@@ -648,7 +597,7 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                 }
             } else if (ChecKIfTankIsWithinToBeDeletedList(S, id)) {
                 if (Delete_Nimbo_tank(s, id, true)) RemoveFromTanks2DeleteInNimboList(S, id);
-                else Append(tr.NimboErrors, tr.NimboEntityError);
+                else AppendNimboError(tr.NimboErrors, tr.NimboEntityError);
             } else if (!remote.name.isEmpty() && remote.Vol != 0) {
                 TNimboStatus::Instance().PaintNimboStatus(QStringLiteral("Download TankData (%1)").arg(k), QStringLiteral("DL-Tank (%1)").arg(k));
                 ++k;

@@ -12,6 +12,7 @@
 
 #include "core/DateTime.h"
 #include "core/TankRec.h"
+#include "online/NimboPictures.h"
 
 struct AppState;
 class TNimboTransport;
@@ -117,20 +118,7 @@ struct TTankSync {
     TDateTime* NimboTankStamp = nullptr;
 };
 
-// ---- The picture operations the tank photo uses ----
-// The photo's file (or its thumbnail) in the tank's folder uploaded under its name.
-bool Nimbo_UploadPicture(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
-                         const QString& ID, bool IsThumbnail);
-// The picture record: all members JSON strings; "date" and "update" ISO texts (null for the null
-// date-time); the suffixes only with an identifier.
-bool NimboUpdate_Picture(TNimboTransport& t, const TNimboCredentials& login, const QString& pictureID, const QString& tankID,
-                         TDateTime update, TDateTime date, const QString& picturePath, const QString& note, const QString& thumbID,
-                         const QString& animalID, const QString& journalID);
-// The photo file fetched into folder/<pictureID>.jpg; the error text, empty on success.
-void Download_NimboPicture(TNimboTransport& t, const TNimboCredentials& login, const QString& pictureID, const QString& folder,
-                           QString& error);
-// The service copy of a picture (ID + ".jpg") or thumbnail (ID + "_thumb.jpg") deleted.
-bool Delete_Nimbo_picture(TNimboTransport& t, const TNimboCredentials& credentials, const QString& ID, bool IsThumbnail);
+// The picture operations the tank photo uses are those of online/NimboPictures.h.
 
 // ---- The tank operations ----
 // The work record into slot TI (HasChanged cleared), then the photo fetched when its file is

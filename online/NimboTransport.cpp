@@ -7,7 +7,11 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <QTemporaryFile>
+
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "core/AppState.h"
 #include "core/BusyHook.h"
@@ -30,6 +34,16 @@ QString FailureAccount(const HttpReply& r) {
 }
 
 bool SameUpper(const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); }
+
+} // namespace
+
+void AppendNimboError(QString& errors, const QString& text) {
+    if (text.isEmpty()) return;
+    if (!errors.isEmpty()) errors += QStringLiteral("\r\n");
+    errors += text;
+}
+
+namespace {
 
 // The busy cursor of one request, through PaintCircularProgress.
 class TRequestBusy {
@@ -213,6 +227,7 @@ bool TNimboTransport::Delete(TNimboEntity entity, const TNimboCredentials& crede
     const TNimboEntityRow& e = NimboEntity(entity);
     NimboEntityError.clear();
     NimboReplyDateValid = false;
+    DeleteRefusedByService = false;
     if (entity == TNimboEntity::Tank) {
         if (id.size() < e.shortestDeleteId || !loggedIn()) {
             NimboEntityError = QLatin1String(e.refusalText);
@@ -235,6 +250,7 @@ bool TNimboTransport::Delete(TNimboEntity entity, const TNimboCredentials& crede
     const QString expected = entity == TNimboEntity::Picture ? sent.toUpper() : sent;
     if (!SameUpper(o.Text("response"), QStringLiteral("OK")) || o.Text("entityID").toUpper() != expected) {
         NimboEntityError = QStringLiteral("Error responded deleting an %1: ").arg(QLatin1String(e.deleteWord)) + text;
+        DeleteRefusedByService = true;
         return false;
     }
     takeReplyDate(o);
@@ -274,26 +290,40 @@ bool TNimboTransport::UploadPicture(const TNimboCredentials& login, const QStrin
     return true;
 }
 
-QString TNimboTransport::DownloadPicture(const TNimboCredentials& login, const QString& folder, const QString& id) {
-    const QString path = SafeChildPath(folder, id + QStringLiteral(".jpg"));
-    const QString shown = path.isEmpty() ? folder + QLatin1Char('/') + id + QStringLiteral(".jpg") : path;
+QString TNimboTransport::DownloadPicture(const TNimboCredentials& login, const QString& folder, const QString& id, bool replace) {
+    const QString name = id + QStringLiteral(".jpg");
+    const QString path = SafeChildPath(folder, name);
+    const QString shown = path.isEmpty() ? folder + QLatin1Char('/') + name : path;
     const QString inUse = QStringLiteral("File: %1 is in use and can't be created/overwritten").arg(shown);
     if (!IsPlainName(id) || !QDir().mkpath(folder)) return inUse;
-    const QString target = SafeChildPath(folder, id + QStringLiteral(".jpg"));
+    const QString target = SafeChildPath(folder, name);
     if (target.isEmpty()) return inUse;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return QStringLiteral("File: %1 already exists and won't be created/overwritten").arg(target);
-    // The name is taken at once: nothing made meanwhile is overwritten.
-    QFile claim(target);
-    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return inUse;
-    claim.close();
-    HttpRequest r = ServiceRequest(NimboServerRoot, QStringLiteral("uploads/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
-                                                        QStringLiteral(".jpg"), login);
-    const HttpReply reply = HttpClient::Instance().Download(r, target);
-    if (!reply.ok) {
-        QFile::remove(target);
-        return QStringLiteral("Picture couldn't be downloaded: ") + FailureAccount(reply);
+    const QFileInfo existing(target);
+    const bool present = existing.exists() || existing.isSymLink();
+    if (present && !replace) return QStringLiteral("File: %1 already exists and won't be created/overwritten").arg(target);
+    if (present && (existing.isSymLink() || !existing.isFile())) return inUse;
+    // A name of its own, made new: nothing that exists is opened or followed.
+    QTemporaryFile part(QDir(folder).filePath(name + QStringLiteral(".XXXXXX.part")));
+    if (!part.open()) return inUse;
+    const HttpRequest r = ServiceRequest(NimboServerRoot, QStringLiteral("uploads/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
+                                                              QStringLiteral(".jpg"), login);
+    const HttpReply reply = HttpClient::Instance().Download(r, part);
+    if (!reply.ok) return QStringLiteral("Picture couldn't be downloaded: ") + FailureAccount(reply);
+    if (!part.flush()) return inUse;
+    part.close();
+    if (!replace) {
+        // Taken only while the name is still free: a file made meanwhile is not overwritten.
+        if (!part.rename(target)) return QStringLiteral("File: %1 already exists and won't be created/overwritten").arg(target);
+        // The file has its name now: it is no longer the temporary one to clean up.
+        part.setAutoRemove(false);
+        return {};
     }
+    // rename(2) puts the complete file in place at once; a link at the target is replaced, never
+    // followed.
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(), QFile::encodeName(target).toStdString(), ec);
+    if (ec) return inUse;
+    part.setAutoRemove(false);
     return {};
 }
 

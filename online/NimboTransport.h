@@ -14,6 +14,9 @@
 
 struct TConnectionState;
 
+// Adds one error text on a line of its own to the texts a pass gathers (nothing for an empty one).
+void AppendNimboError(QString& errors, const QString& text);
+
 // Which credentials go with a request is the caller's.
 struct TNimboCredentials {
     QString user;
@@ -86,6 +89,9 @@ public:
     QString NimboErrors;
     TDateTime NimboReplyDate = 0;
     bool NimboReplyDateValid = false;
+    // The last delete reached the service and the service refused it (not a failed request, nor a
+    // refusal here).
+    bool DeleteRefusedByService = false;
 
     // A message to the user (a failed GET); nothing when not set.
     std::function<void(const QString&)> ShowMessage;
@@ -113,10 +119,14 @@ public:
     bool Delete(TNimboEntity entity, const TNimboCredentials& credentials, const QString& id, const QString& suffix = QString());
     // The multipart upload of a picture file to "pictures/uplpic.json?PictureID=" + its name.
     bool UploadPicture(const TNimboCredentials& login, const QString& filePath);
-    // Fetches root + "uploads/" + id + ".jpg" into folder/<id>.jpg. Never overwrites: an existing
-    // or locked target sends nothing. The folder is created; a failed transfer leaves no file.
-    // The empty text on success, else what went wrong.
-    QString DownloadPicture(const TNimboCredentials& login, const QString& folder, const QString& id);
+    // Fetches root + "uploads/" + id + ".jpg" (the identifier percent-encoded as one segment)
+    // into folder/<id>.jpg. The identifier must be a plain name whose file stays inside the
+    // folder. The bytes go into a temporary file made new in the folder (nothing existing, no
+    // link followed), which takes the target's name only when the transfer is complete; a failed
+    // transfer leaves no file. Without replace an existing target sends nothing and stays; with
+    // replace a regular file there is replaced, anything else (a link, a folder) is refused. The
+    // folder is created. The empty text on success, else what went wrong.
+    QString DownloadPicture(const TNimboCredentials& login, const QString& folder, const QString& id, bool replace = false);
 
     // The laboratory GET of serverUrl + command, with the given (empty) credentials and the
     // laboratory's user agent. A failure gives its text as the reply (an HTTP error its status

@@ -77,6 +77,7 @@ FIXED = {
     "Incorrect format of Picture-ID": "the sync service's fixed refusals of a delete",
     "Download Measurement (T%1,%2)": "the fixed progress text of the measurement download",
     "Download Note (T%1,%2)": "the fixed progress text of the note download",
+    "Download Picture (T%1,%2)": "the fixed progress text of the picture download",
     "Error: File not Found": "the fixed message of a picture's save-a-copy without its file",
     "JPG image (*.jpg)": "the fixed filter of a picture's save-a-copy dialog",
     "Animal-#: ": "the animal page's fixed grey picture labels",

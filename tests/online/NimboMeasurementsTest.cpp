@@ -14,6 +14,7 @@
 
 #include "FakeNetwork.h"
 #include "NimboFake.h"
+#include "ServiceView.h"
 #include "core/AppState.h"
 #include "core/Identifiers.h"
 #include "i18n/TextTable.h"
@@ -32,11 +33,6 @@ namespace {
 using nlohmann::ordered_json;
 const QString kTankID = QStringLiteral("7D0F2A4C-1B3E-4C5D-8E9F-0A1B2C3D4E5F");
 const QString kOtherTankID = QStringLiteral("11111111-2222-3333-4444-555555555555");
-constexpr int64_t kClockStart = 1781000000; // 2026-06-09 10:13:20 UTC
-
-TDateTime FromSeconds(int64_t s) { return 25569.0 + static_cast<double>(s) / 86400.0; }
-// Two date-times of the same whole second.
-constexpr double kSameSecond = 0.001 / 86400.0;
 
 // One installation of the program: its own data folder, state, settings and account.
 struct Installation {
@@ -96,45 +92,16 @@ TMeasurementRec NewRecord(const std::map<int, double>& values, const QString& co
     return r;
 }
 
-class NimboMeasurementsTest : public ProcessStateTest {
+class NimboMeasurementsTest : public FakeServiceTest {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override {
-        SetCurrentLanguage(2);
-        StartAccountFake(fake);
+        FakeServiceTest::SetUp();
         if (HasFatalFailure()) return;
-        fake.SetClock([this] { return clock.load(); });
         a = std::make_unique<Installation>(fake);
         b = std::make_unique<Installation>(fake);
         fake.ClearJournal();
     }
-    void TearDown() override { StopAccountFake(fake); }
 
-    // The fake's present and a moment within the next second (a local edit).
-    TDateTime serviceNow() const { return FromSeconds(clock.load()); }
-    TDateTime editNow() const { return FromSeconds(clock.load()) + 0.4 / 86400.0; }
-    void tick(int seconds = 1) { clock += seconds; }
-
-    // The requests of the service: method and path below the root.
-    std::vector<std::string> requests() const {
-        std::vector<std::string> out;
-        for (const NimboFake::Request& r : fake.JournalOf("service")) out.push_back(r.method + " " + r.target.substr(5));
-        return out;
-    }
-    // The body of the last request to route.
-    ordered_json lastBody(const std::string& route) const {
-        ordered_json body;
-        for (const NimboFake::Request& r : fake.JournalOf("service"))
-            if (r.target.substr(5) == route) body = ordered_json::parse(r.body, nullptr, false);
-        return body;
-    }
-    bool liveOnFake(const std::string& stem, const QString& id) const {
-        NimboFake::Record r;
-        return fake.Find("U-1", stem, id.toStdString(), &r) && !r.deleted;
-    }
-
-    NimboFake fake;
-    std::atomic<int64_t> clock{kClockStart};
     std::unique_ptr<Installation> a, b;
 };
 

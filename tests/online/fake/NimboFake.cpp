@@ -103,6 +103,9 @@ NimboFake::NimboFake() {
     };
     hooks_["measurements/"] = [serviceDate](ordered_json& listed, bool) { serviceDate(listed); };
     hooks_["notes/"] = [serviceDate](ordered_json& listed, bool) { serviceDate(listed); };
+    // A picture record as it was written: "id" and "pictureID" with ".jpg", "thumbID" with
+    // "_thumb.jpg"; the picture's date in the service's date text. The files lie under uploads/.
+    hooks_["pictures/"] = [serviceDate](ordered_json& listed, bool) { serviceDate(listed); };
     hooks_["journals/"] = [serviceDate](ordered_json& listed, bool echo) {
         serviceDate(listed);
         if (echo || !listed.contains("noteid")) return;

@@ -1,0 +1,124 @@
+#include "online/NimboPictures.h"
+
+#include <QFile>
+
+#include <cmath>
+
+#include "core/Numbers.h"
+#include "core/Pictures.h"
+#include "online/NimboEntities.h"
+#include "online/NimboJson.h"
+#include "online/NimboTransport.h"
+#include "storage/TankFolder.h"
+
+namespace {
+
+const QString kJpg = QStringLiteral(".jpg");
+const QString kThumbJpg = QStringLiteral("_thumb.jpg");
+const QString kInputFileNotFound = QStringLiteral("InputFile not found");
+
+// An identifier as the service writes it: braces and the file suffix removed.
+QString PlainID(const QString& text, const QString& suffix) {
+    QString id = RemoveBraces(text);
+    id.remove(suffix, Qt::CaseInsensitive);
+    return id;
+}
+
+// The account's pictures as the service lists them since 1970.
+TDateTime WholeListSince() { return EncodeDateTime(1970, 1, 1, 0, 0, 0, 0); }
+
+// The service still lists a live copy: the picture itself, or a live picture whose thumbnail it is.
+bool StillListed(TNimboTransport& t, const TNimboCredentials& credentials, const QString& ID, bool IsThumbnail) {
+    const QStringList objects = SplitReply(t.AskChanges(TNimboEntity::Picture, credentials, WholeListSince()));
+    // Without a list nothing is known: the deletion stays to be done.
+    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Picture, objects)) return true;
+    TNimboPicture p;
+    for (qsizetype i = 1; i < objects.size(); ++i) {
+        if (!JSON2NimboPicture(objects[i], p) || p.deleted) continue;
+        if ((IsThumbnail ? p.thumbID : p.ID).compare(ID, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool JSON2NimboPicture(const QString& objectText, TNimboPicture& w) {
+    if (!HasRecordKey(objectText, QStringLiteral("Picture"))) return false;
+    const TNimboObject o = TNimboObject::Record(objectText, QStringLiteral("Picture"));
+    w.ID = PlainID(o.Text("id"), kJpg);
+    w.TankID = RemoveBraces(o.Text("tankid"));
+    w.journalID = RemoveBraces(o.Text("journalid"));
+    w.thumbID = PlainID(o.Text("thumbID"), kThumbJpg);
+    w.animalID = RemoveBraces(o.Text("animalid"));
+    w.UserID = RemoveBraces(o.Text("UserID"));
+    w.lastChanged = o.DateTime("lastchanged");
+    w.created = o.DateTime("created");
+    w.deleted = o.Bool("deleted");
+    w.note = o.Text("note");
+    w.date = o.DateTime("date");
+    w.like_count = ClampedInt<int>(std::round(o.Number("like_count", 0)));
+    return true;
+}
+
+bool Nimbo_UploadPicture(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
+                         const QString& ID, bool IsThumbnail) {
+    const QString file = PicID2Filename(dataFolder, tankID, ID, IsThumbnail);
+    if (file.isEmpty()) {
+        t.NimboEntityError = kInputFileNotFound;
+        return false;
+    }
+    return t.UploadPicture(login, file);
+}
+
+bool UploadPictureAndThumbnail(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
+                               const QString& ID, const QString& thumbID, QString& errors, bool* pictureUploaded) {
+    bool result = true;
+    const auto failed = [&] {
+        AppendNimboError(errors, t.NimboEntityError);
+        result = false;
+    };
+    const bool uploaded = Nimbo_UploadPicture(t, login, dataFolder, tankID, ID, false);
+    if (!uploaded) failed();
+    if (pictureUploaded) *pictureUploaded = uploaded;
+    const QString photo = PicID2Filename(dataFolder, tankID, ID);
+    const QString thumb = PicID2Filename(dataFolder, tankID, thumbID, true);
+    if (!photo.isEmpty() && !thumb.isEmpty() && Jpg2Thumbnail(photo, thumb, kThumbnailMaxSize, kThumbnailQuality)) {
+        if (!Nimbo_UploadPicture(t, login, dataFolder, tankID, thumbID, true)) failed();
+        QFile::remove(thumb);
+    } else {
+        t.NimboEntityError = kInputFileNotFound;
+        failed();
+    }
+    return result;
+}
+
+bool NimboUpdate_Picture(TNimboTransport& t, const TNimboCredentials& login, const QString& pictureID, const QString& tankID,
+                         TDateTime update, TDateTime date, const QString& picturePath, const QString& note, const QString& thumbID,
+                         const QString& animalID, const QString& journalID) {
+    const QString id = pictureID.isEmpty() ? QString() : pictureID + kJpg;
+    TNimboJsonWriter w;
+    w.Text("tankid", tankID).Text("id", id).Text("pictureID", id);
+    w.Text("thumbID", thumbID.isEmpty() ? QString() : thumbID + kThumbJpg);
+    w.Text("journalid", journalID).Text("animalid", animalID).Text("note", note).Text("picture", picturePath);
+    w.IsoDateOrNull("date", date).IsoDateOrNull("update", update);
+    return t.Update(TNimboEntity::Picture, login, id, w.Body());
+}
+
+void Download_NimboPicture(TNimboTransport& t, const TNimboCredentials& login, const QString& pictureID, const QString& folder,
+                           QString& error, bool replace) {
+    error = t.DownloadPicture(login, folder, pictureID, replace);
+}
+
+bool Delete_Nimbo_picture(TNimboTransport& t, const TNimboCredentials& credentials, const QString& ID, bool IsThumbnail) {
+    if (t.Delete(TNimboEntity::Picture, credentials, ID, IsThumbnail ? kThumbJpg : kJpg)) return true;
+    // Only a service that answered and refused is asked what it still holds; a failed request or a
+    // deletion refused here stays a failure.
+    if (!t.DeleteRefusedByService) return false;
+    const QString refusal = t.NimboEntityError;
+    if (StillListed(t, credentials, ID, IsThumbnail)) {
+        t.NimboEntityError = refusal;
+        return false;
+    }
+    t.NimboEntityError.clear();
+    return true;
+}
