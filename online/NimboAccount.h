@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "online/NetworkState.h"
+#include "online/NimboAnimalSync.h"
 #include "online/NimboMeasurementSync.h"
 #include "online/NimboTanks.h"
 #include "online/NimboTransport.h"
@@ -36,6 +37,8 @@ public:
     TNimboTransport Transport;
     // The measurements, notes and journal entries of the current tank on the service.
     TNimboMeasurementSync Measurements;
+    // The animals of the current tank on the service.
+    TNimboAnimalSync Animals;
     // Repaints the measurement grid, the chart and the documentation page after a merge.
     std::function<void()> PaintJournalPages;
 
@@ -112,6 +115,11 @@ public:
     bool BasicDataAvailable() override;
     // The animal record on the service, with the login's credentials (online/NimboAnimals.h).
     bool Delete_Nimbo_Animal(AppState&, const QString& ID) override;
+    // The animals of the current tank (online/NimboAnimalSync.h): the merge, the upload pass with
+    // the pending deletions, and the judgement of a refused deletion.
+    void AddAllMatching_Nimbo_Animals(AppState&, const QString& tankID) override;
+    int Sychronize_Animals_2Nimbo(AppState&, const QString& tankID) override;
+    bool NimboStillHolds(AppState&, TNimboRecordKind kind, const QString& ID) override;
     // The measurements of the current tank (online/NimboMeasurementSync.h).
     int AddAllMatching_Nimbo_Measurements(AppState&, const QString& tankID, int tankIndex) override;
     void AddAllMatching_Nimbo_Notes(AppState&, const QString& tankID) override;

@@ -8,6 +8,9 @@
 struct AppState;
 struct TMeasurementRec;
 
+// The records a deletion on the service names.
+enum class TNimboRecordKind { PictureFile, Thumbnail, Journal, Animal };
+
 class TankSyncServices {
 public:
     virtual ~TankSyncServices() = default;
@@ -58,6 +61,10 @@ public:
     virtual bool Delete_Nimbo_picture(AppState&, const QString& /*ID*/, bool /*IsThumbnail*/) { return false; }
     virtual bool Delete_Nimbo_Journal(AppState&, const QString& /*ID*/) { return false; }
     virtual bool Delete_Nimbo_Animal(AppState&, const QString& /*ID*/) { return false; }
+    // Asked after the service refused one of those deletions: whether the account's whole list on
+    // the service still holds that record, not deleted (a picture file or thumbnail: a live picture
+    // record naming it). True when it cannot tell (not logged in, no answer).
+    virtual bool NimboStillHolds(AppState&, TNimboRecordKind, const QString& /*ID*/) { return true; }
 
     // Uploads the changed tanks while logged in (with AddNimboTanks then merges the account's tank
     // list into the local one), then writes the settings file (SaveIniFile).
