@@ -70,9 +70,11 @@ bool TNimboAnimalSync::NimboUpdate_Animal() {
 }
 
 bool TNimboAnimalSync::NimboStillHolds(TNimboRecordKind kind, const QString& ID) {
-    // Only a refusal the service gave says anything about what it holds.
-    if (!ready() || !transport_.NimboEntityError.startsWith(QLatin1String("Error responded"))) return true;
+    // Only a refusal the service gave (the transport's text of it) says anything about what it
+    // holds; a deletion that got no answer did not reach it.
     const TNimboEntity entity = EntityOf(kind);
+    const QString refused = QStringLiteral("Error responded deleting an %1: ").arg(QLatin1String(NimboEntity(entity).deleteWord));
+    if (!ready() || !transport_.NimboEntityError.startsWith(refused)) return true;
     const QStringList objects = SplitReply(transport_.AskChanges(entity, Credentials(state_), WholeListSince()));
     if (!TNimboTransport::ListingHeaderOk(entity, objects)) return true;
     for (qsizetype i = 1; i < objects.size(); ++i)
@@ -98,14 +100,16 @@ int TNimboAnimalSync::Sychronize_Animals_2Nimbo(const QString& tankID) {
             // Deleted here: never uploaded. Its deletion waits in the pending list, or it is sent
             // now when it could not be kept there, or it reached the service before.
             const TNimboDeletion own{TNimboDeletion::Animal, a.ID};
+            bool sent = true;
             if (Contains(before, own)) {
                 a.NeedsNimboUpdate = Contains(waiting, own) ? 2 : 0;
             } else if (a.NeedsNimboUpdate == 2) {
                 DeleteAnimalDataAndPics(state_, services_, i);
             } else {
                 a.NeedsNimboUpdate = 0;
+                sent = false;
             }
-            if (a.NeedsNimboUpdate == 0) ++count;
+            if (sent && a.NeedsNimboUpdate == 0) ++count;
             continue;
         }
         LocalAnimal2NimboAnimal(a, Work);

@@ -1,6 +1,7 @@
 #include "online/NimboAnimals.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
@@ -14,24 +15,13 @@ using W = TAnimalWrite;
 using R = TAnimalRead;
 using Rec = TNimboAnimal;
 
-TAnimalMember M(const char* key, const char* readKey, W w, R r, QString Rec::*f) {
+template <class F>
+TAnimalMember M(const char* key, const char* readKey, W w, R r, F Rec::*f) {
     TAnimalMember m{key, readKey, w, r};
-    m.text = f;
-    return m;
-}
-TAnimalMember M(const char* key, const char* readKey, W w, R r, int Rec::*f) {
-    TAnimalMember m{key, readKey, w, r};
-    m.integer = f;
-    return m;
-}
-TAnimalMember M(const char* key, const char* readKey, W w, R r, double Rec::*f) {
-    TAnimalMember m{key, readKey, w, r};
-    m.real = f;
-    return m;
-}
-TAnimalMember M(const char* key, const char* readKey, W w, R r, bool Rec::*f) {
-    TAnimalMember m{key, readKey, w, r};
-    m.flag = f;
+    if constexpr (std::is_same_v<F, QString>) m.text = f;
+    else if constexpr (std::is_same_v<F, int>) m.integer = f;
+    else if constexpr (std::is_same_v<F, double>) m.real = f;
+    else m.flag = f;
     return m;
 }
 
@@ -94,7 +84,7 @@ void ReadMember(const TAnimalMember& m, const nlohmann::json* v, TNimboAnimal& a
     case R::None: break;
     case R::Id: a.*m.text = RemoveBraces(t); break;
     case R::Text: a.*m.text = v && v->is_null() ? QString() : t; break;
-    case R::Integer: a.*m.integer = ClampedInt(std::round(ReadReal(t))); break;
+    case R::Integer: a.*m.integer = ClampedInt(std::nearbyint(ReadReal(t))); break;
     case R::Number: {
         const double d = ReadReal(t);
         a.*m.real = std::isfinite(d) ? d : 0;

@@ -600,7 +600,9 @@ TEST_F(NimboAnimalsTest, OfflineDeletionsReachTheServiceAfterARestart) {
 // A deletion sent again for a record the service no longer holds (its first answer was lost):
 // done, whatever the service answers; a refusal of a record it still holds, or no answer at all,
 // keeps it waiting. (The fake applies a fault to the answer after the deletion; a listing that
-// still shows the record live stands for a service that refused it.)
+// still shows the record live stands for a service that refused it.) An animal deleted here whose
+// deletion is not in the pending list is deleted now with mark 2 (the list could not be written),
+// and was deleted before with mark 1 (read from the files after a restart).
 TEST_F(NimboAnimalsTest, ARepeatedDeletionIsJudgedByWhatTheServiceHolds) {
     const struct {
         const char* what;
@@ -608,15 +610,20 @@ TEST_F(NimboAnimalsTest, ARepeatedDeletionIsJudgedByWhatTheServiceHolds) {
         bool heldLive;
         std::optional<NimboFake::Fault> fault;
         bool listedLive; // the listing shows the record live whatever the service did
+        bool pending;    // the deletion waits in the tank's pending list
+        int mark;
         bool done;
         bool listAsked;
+        int deletes;
     } cases[] = {
-        {"gone there, the service answers OK", true, false, std::nullopt, false, true, false},
-        {"gone there, the service refuses", false, false, std::nullopt, false, true, true},
-        {"held there, the service refuses", true, true, NimboFake::Fault::WrongEntityId, true, false, true},
-        {"deleted there, the answer does not match", true, true, NimboFake::Fault::WrongEntityId, false, true, true},
-        {"held there, no answer", true, true, NimboFake::Fault::Http500, true, false, false},
-        {"held there, deleted now", false, true, std::nullopt, false, true, false},
+        {"gone there, the service answers OK", true, false, std::nullopt, false, true, 2, true, false, 1},
+        {"gone there, the service refuses", false, false, std::nullopt, false, true, 2, true, true, 1},
+        {"held there, the service refuses", true, true, NimboFake::Fault::WrongEntityId, true, true, 2, false, true, 1},
+        {"deleted there, the answer does not match", true, true, NimboFake::Fault::WrongEntityId, false, true, 2, true, true, 1},
+        {"held there, no answer", true, true, NimboFake::Fault::Http500, true, true, 2, false, false, 1},
+        {"held there, deleted now", false, true, std::nullopt, false, true, 2, true, false, 1},
+        {"not in the list, mark 2: deleted now", false, true, std::nullopt, false, false, 2, true, false, 1},
+        {"not in the list, mark 1: deleted before", false, false, std::nullopt, false, false, 1, true, false, 0},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -628,22 +635,28 @@ TEST_F(NimboAnimalsTest, ARepeatedDeletionIsJudgedByWhatTheServiceHolds) {
         put("animals/", id, serviceAnimal("x"), kJan2026, !c.heldLive);
         TAnimalRec& x = a->add(id, QStringLiteral("x"));
         x.LocallyDeletedAni = true;
-        x.NeedsNimboUpdate = 2;
-        ASSERT_TRUE(SavePendingNimboDeletions(a->folder(), {{TNimboDeletion::Animal, id}}));
+        x.NeedsNimboUpdate = c.mark;
+        if (c.pending) {
+            ASSERT_TRUE(SavePendingNimboDeletions(a->folder(), {{TNimboDeletion::Animal, id}}));
+        }
         if (c.fault) fake.AddFault("animals/delete.json", *c.fault);
         const bool live = c.listedLive;
         fake.SetListingHook("animals/", [live](json& listed, bool) {
             if (live) listed["deleted"] = "0";
         });
         fake.ClearJournal();
-        EXPECT_EQ(a->pass(), c.done ? 1 : 0);
+        EXPECT_EQ(a->pass(), c.done && c.deletes > 0 ? 1 : 0);
         EXPECT_EQ(a->animal(id).NeedsNimboUpdate, c.done ? 0 : 2);
         EXPECT_EQ(LoadPendingNimboDeletions(a->folder()).empty(), c.done);
         EXPECT_FALSE(posted(id));
         bool asked = false;
-        for (const std::string& r : requests()) asked = asked || r.rfind("GET animals/changed.json", 0) == 0;
+        int deletes = 0;
+        for (const std::string& r : requests()) {
+            asked = asked || r.rfind("GET animals/changed.json", 0) == 0;
+            deletes += r.rfind("POST animals/delete.json", 0) == 0;
+        }
         EXPECT_EQ(asked, c.listAsked);
-
+        EXPECT_EQ(deletes, c.deletes);
         if (c.done) {
             EXPECT_TRUE(tombstone("animals/", id));
         }
