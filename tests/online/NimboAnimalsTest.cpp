@@ -10,6 +10,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "FakeNetwork.h"
@@ -258,14 +259,14 @@ TEST_F(NimboAnimalsTest, EveryFieldTravelsToASecondInstallation) {
         TAnimalRec& d = a->add(died, QStringLiteral("Acropora"));
         d.Genus = 1;
         d.Status = 1;
-        d.Price = 1234567890.125;
-        d.DyingDate = EncodeDateTime(2025, 8, 1, 6, 0, 0);
-        d.lastChanged = EncodeDateTime(2025, 8, 1, 6, 0, 0);
+        d.DyingDate = NullDate; // died, no date kept: the present moment
+        d.BuyingDate = NullDate;
         TAnimalRec& g = a->add(sold, QStringLiteral("Anemone"));
         g.Genus = 2;
         g.Status = 2;
-        g.DyingDate = NullDate; // given away, no date: the present moment
-        g.BuyingDate = NullDate;
+        g.Price = 1234567890.125;
+        g.DyingDate = EncodeDateTime(2025, 8, 1, 6, 0, 0);
+        g.lastChanged = EncodeDateTime(2025, 8, 1, 6, 0, 0);
         const TDateTime before = Now(), beforeUtc = NowUtc();
         EXPECT_EQ(a->pass(), 3);
         const TDateTime after = Now(), afterUtc = NowUtc();
@@ -285,6 +286,7 @@ TEST_F(NimboAnimalsTest, EveryFieldTravelsToASecondInstallation) {
         EXPECT_EQ(b["name"], "Clownfish \"Nemo\" & Dorie");
         EXPECT_EQ(b["note"], "Gr\xc3\xbcn, {braces} and \\ backslash");
         EXPECT_EQ(b["purchasedFrom"], "H\xc3\xa4ndler");
+        EXPECT_EQ(b["externalLink"], "https://example.org/a?b=1&c=2");
         EXPECT_EQ(b["preis"], "12.35");
         EXPECT_EQ(b["genus"], 0);
         EXPECT_EQ(b["anzahl"], 2);
@@ -302,14 +304,14 @@ TEST_F(NimboAnimalsTest, EveryFieldTravelsToASecondInstallation) {
         EXPECT_NE(raw.find("\"preis\":\"12.35\""), std::string::npos) << raw;
         EXPECT_NE(raw.find("\"gestorben\":null"), std::string::npos) << raw;
 
-        EXPECT_EQ(sent[1]["preis"], "1234567890.00");
-        EXPECT_EQ(sent[1]["status"], 1);
-        EXPECT_EQ(sent[1]["gestorben"], "2025-08-01 06:00:00");
-        EXPECT_EQ(sent[1]["update"], "2025-08-01T06:00:00Z");
+        EXPECT_EQ(sent[2]["preis"], "1234567890.00");
         EXPECT_EQ(sent[2]["status"], 2);
+        EXPECT_EQ(sent[2]["gestorben"], "2025-08-01 06:00:00");
+        EXPECT_EQ(sent[2]["update"], "2025-08-01T06:00:00Z");
+        EXPECT_EQ(sent[1]["status"], 1);
         // No dying or buying date: the present moment, as the keeper's clock shows it.
         for (const char* key : {"gestorben", "eingesetzt"}) {
-            const TDateTime t = ReadNimboDateTime(QString::fromStdString(sent[2][key].get<std::string>()));
+            const TDateTime t = ReadNimboDateTime(QString::fromStdString(sent[1][key].get<std::string>()));
             EXPECT_GE(t, before - 1.0 / 86400) << key;
             EXPECT_LE(t, after + 1.0 / 86400) << key;
         }
@@ -325,13 +327,12 @@ TEST_F(NimboAnimalsTest, EveryFieldTravelsToASecondInstallation) {
         auto b2 = install(QStringLiteral("b-") + tag);
         EXPECT_EQ(b2->merge(), 3);
         ASSERT_EQ(b2->state.LocalAnimals.count(), 3);
-        const TAnimalRec& la = a->animal(living);
         const TAnimalRec& r = b2->animal(living);
-        EXPECT_EQ(r.name, la.name);
-        EXPECT_EQ(r.note, la.note);
-        EXPECT_EQ(r.ExternalLink, la.ExternalLink);
-        EXPECT_EQ(r.PurchasedFrom, la.PurchasedFrom);
-        EXPECT_EQ(r.typeid_, la.typeid_);
+        EXPECT_EQ(r.name, QStringLiteral("Clownfish \"Nemo\" & Dorie"));
+        EXPECT_EQ(r.note, QStringLiteral("Grün, {braces} and \\ backslash"));
+        EXPECT_EQ(r.ExternalLink, QStringLiteral("https://example.org/a?b=1&c=2"));
+        EXPECT_EQ(r.PurchasedFrom, QStringLiteral("Händler"));
+        EXPECT_EQ(r.typeid_, QStringLiteral("1C2D3E4F-5A6B-4C7D-8E9F-A0B1C2D3E4F5"));
         EXPECT_EQ(r.UserID, QStringLiteral("U-1"));
         EXPECT_EQ(r.TankID, kTank);
         EXPECT_EQ(r.NrOfAnimals, 2);
@@ -345,10 +346,11 @@ TEST_F(NimboAnimalsTest, EveryFieldTravelsToASecondInstallation) {
         const TAnimalRec& r2 = b2->animal(died);
         EXPECT_EQ(r2.Genus, 1);
         EXPECT_EQ(r2.Status, 1);
-        EXPECT_DOUBLE_EQ(r2.Price, 1234567890.0);
-        EXPECT_DOUBLE_EQ(r2.DyingDate, EncodeDateTime(2025, 8, 1));
-        EXPECT_EQ(b2->animal(sold).Status, 2);
-        EXPECT_FALSE(IsNullDate(b2->animal(sold).DyingDate));
+        EXPECT_DOUBLE_EQ(r2.DyingDate, std::floor(before)); // the day it was sent
+        const TAnimalRec& r3 = b2->animal(sold);
+        EXPECT_EQ(r3.Status, 2);
+        EXPECT_DOUBLE_EQ(r3.Price, 1234567890.0);
+        EXPECT_DOUBLE_EQ(r3.DyingDate, EncodeDateTime(2025, 8, 1));
     }
 }
 
