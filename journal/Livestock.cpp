@@ -271,8 +271,8 @@ std::vector<TNimboDeletion> SendPendingNimboDeletions(AppState& state, TankSyncS
             kept.push_back(d);
             continue;
         }
-        // Sent again; a refusal counts as done when the service no longer holds the record.
-        if (!sendDeletion(state, services, d) && services.NimboStillHolds(state, recordKind(d.kind), d.id)) kept.push_back(d);
+        // Sent again; one not confirmed stays while it is still due.
+        if (!sendDeletion(state, services, d) && services.NimboDeletionDue(state, recordKind(d.kind), d.id)) kept.push_back(d);
     }
     if (QString error; kept != pending && !SavePendingNimboDeletions(tankFolder, kept, &error)) services.Notify(error);
     return kept;

@@ -371,7 +371,7 @@ void TNimboAccount::AddAllMatching_Nimbo_Animals(AppState&, const QString& tankI
 
 int TNimboAccount::Sychronize_Animals_2Nimbo(AppState&, const QString& tankID) { return Animals.Sychronize_Animals_2Nimbo(tankID); }
 
-bool TNimboAccount::NimboStillHolds(AppState&, TNimboRecordKind kind, const QString& ID) { return Animals.NimboStillHolds(kind, ID); }
+bool TNimboAccount::NimboDeletionDue(AppState&, TNimboRecordKind kind, const QString& ID) { return Animals.NimboDeletionDue(kind, ID); }
 
 // ---- Measurements, notes and journal entries -----------------------------------------------
 

@@ -119,7 +119,7 @@ public:
     // the pending deletions, and the judgement of a refused deletion.
     void AddAllMatching_Nimbo_Animals(AppState&, const QString& tankID) override;
     int Sychronize_Animals_2Nimbo(AppState&, const QString& tankID) override;
-    bool NimboStillHolds(AppState&, TNimboRecordKind kind, const QString& ID) override;
+    bool NimboDeletionDue(AppState&, TNimboRecordKind kind, const QString& ID) override;
     // The measurements of the current tank (online/NimboMeasurementSync.h).
     int AddAllMatching_Nimbo_Measurements(AppState&, const QString& tankID, int tankIndex) override;
     void AddAllMatching_Nimbo_Notes(AppState&, const QString& tankID) override;

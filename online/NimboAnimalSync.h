@@ -34,10 +34,11 @@ public:
     // removes the local animals of that identifier that are not newer, through the local
     // deletion; any other goes through NimboAnimal2LocalAnimals. How many were merged.
     int AddAllMatching_Nimbo_Animals(const QString& tankID);
-    // After a refused deletion: whether the account's whole list of that kind still holds the
-    // record, not deleted. True when it cannot tell (not logged in, the deletion got no answer,
-    // the list did not come).
-    bool NimboStillHolds(TNimboRecordKind kind, const QString& ID);
+    // After a deletion that was not confirmed: whether it is still to be sent. False when the
+    // service refused it and the account's whole list of that kind no longer holds the record live,
+    // or when the identifier breaks the deletion's length rule (never sendable); true when it cannot
+    // tell (not logged in, the deletion got no answer, the list did not come) or the record is there.
+    bool NimboDeletionDue(TNimboRecordKind kind, const QString& ID);
 
 private:
     bool ready() const;

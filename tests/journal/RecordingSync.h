@@ -30,7 +30,7 @@ struct RecordingSync : TankSyncServices {
         calls << QStringLiteral("animal ") + id;
         return !failing.contains(id);
     }
-    bool NimboStillHolds(AppState&, TNimboRecordKind, const QString& id) override {
+    bool NimboDeletionDue(AppState&, TNimboRecordKind, const QString& id) override {
         calls << QStringLiteral("holds ") + id;
         return !gone.contains(id);
     }

@@ -665,6 +665,23 @@ TEST_F(NimboAnimalsTest, ARepeatedDeletionIsJudgedByWhatTheServiceHolds) {
     }
 }
 
+// A picture of an older version has a plain 36-character thumbnail identifier, which the deletion
+// refuses without a request: it leaves the pending list and does not hold up its animal.
+TEST_F(NimboAnimalsTest, ADeletionThatCanNeverBeSentDoesNotHoldUpTheAnimal) {
+    auto a = install(QStringLiteral("a"));
+    const QString animal = Id("OLD-ANIMAL"), thumb = QStringLiteral("1C2D3E4F-5A6B-4C7D-8E9F-A0B1C2D3E4F5");
+    put("animals/", animal, serviceAnimal("old"), kJan2026);
+    TAnimalRec& x = a->add(animal, QStringLiteral("old"));
+    x.LocallyDeletedAni = true;
+    x.NeedsNimboUpdate = 2;
+    ASSERT_TRUE(SavePendingNimboDeletions(a->folder(), {{TNimboDeletion::Thumbnail, thumb}, {TNimboDeletion::Animal, animal}}));
+    EXPECT_EQ(a->pass(), 1);
+    EXPECT_EQ(requests(), (std::vector<std::string>{"POST animals/delete.json {\"animalID\":\"" + animal.toStdString() + "\"}"}));
+    EXPECT_TRUE(tombstone("animals/", animal));
+    EXPECT_TRUE(LoadPendingNimboDeletions(a->folder()).empty());
+    EXPECT_EQ(a->animal(animal).NeedsNimboUpdate, 0);
+}
+
 // Two installations edit different animals and synchronise in either order: both end with both
 // edits; an edit made offline to an animal this installation uploaded last goes up too.
 TEST_F(NimboAnimalsTest, TwoInstallationsLoseNoEditInEitherOrder) {
