@@ -116,7 +116,7 @@ public:
     // The animal record on the service, with the login's credentials (online/NimboAnimals.h).
     bool Delete_Nimbo_Animal(AppState&, const QString& ID) override;
     // The animals of the current tank (online/NimboAnimalSync.h): the merge, the upload pass with
-    // the pending deletions, and the judgement of a refused deletion.
+    // the pending deletions, and whether a deletion not confirmed is still due.
     void AddAllMatching_Nimbo_Animals(AppState&, const QString& tankID) override;
     int Sychronize_Animals_2Nimbo(AppState&, const QString& tankID) override;
     bool NimboDeletionDue(AppState&, TNimboRecordKind kind, const QString& ID) override;

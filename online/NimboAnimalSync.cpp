@@ -70,12 +70,12 @@ bool TNimboAnimalSync::NimboUpdate_Animal() {
 }
 
 bool TNimboAnimalSync::NimboDeletionDue(TNimboRecordKind kind, const QString& ID) {
-    // Only a refusal the service gave (the transport's text of it) says anything about what it
-    // holds; a deletion that got no answer did not reach it.
     const TNimboEntity entity = EntityOf(kind);
     if (!ready()) return true;
     // An identifier the deletion refuses without a request can never be sent.
     if (transport_.NimboEntityError == QLatin1String(NimboEntity(entity).refusalText)) return false;
+    // Only a refusal the service gave (the transport's text of it) says anything about what it
+    // holds; a deletion that got no answer did not reach it.
     const QString refused = QStringLiteral("Error responded deleting an %1: ").arg(QLatin1String(NimboEntity(entity).deleteWord));
     if (!transport_.NimboEntityError.startsWith(refused)) return true;
     const QStringList objects = SplitReply(transport_.AskChanges(entity, Credentials(state_), WholeListSince()));
