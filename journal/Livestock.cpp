@@ -97,7 +97,8 @@ void ClearAnimal(AppState& state, int nr, const QString& tankID, TDateTime now) 
     a.ID = CreateGuid(true);
     a.typeid_ = CreateGuid(false);
     a.UserID = state.LocalUserID;
-    a.created = a.lastChanged = now;
+    // The change stamps are UTC, as the service's; the buying and dying dates are the keeper's day.
+    a.created = a.lastChanged = NowUtc();
     a.NeedsNimboUpdate = 1;
     a.LocDataHasChanged = true;
     a.BuyingDate = a.DyingDate = now;
@@ -116,6 +117,8 @@ void TakeAnimalForm(TAnimalRec& a, const TAnimalForm& f) {
     a.DyingDate = f.DyingDate;
     a.Price = f.Price;
     a.NrOfAnimals = f.NrOfAnimals;
+    // The edit is newer than every copy on the service, so that no merge takes its place.
+    a.lastChanged = NowUtc();
     a.NeedsNimboUpdate = 1;
     a.LocDataHasChanged = true;
 }
@@ -223,25 +226,56 @@ bool SavePendingNimboDeletions(const QString& tankFolder, const std::vector<TNim
     return WriteTextFileLines(path, lines, error);
 }
 
+namespace {
+// One deletion sent; true when the service confirmed it.
+bool sendDeletion(AppState& state, TankSyncServices& services, const TNimboDeletion& d) {
+    switch (d.kind) {
+    case TNimboDeletion::Picture: return services.Delete_Nimbo_picture(state, d.id, false);
+    case TNimboDeletion::Thumbnail: return services.Delete_Nimbo_picture(state, d.id, true);
+    case TNimboDeletion::Journal: return services.Delete_Nimbo_Journal(state, d.id);
+    case TNimboDeletion::Animal: return services.Delete_Nimbo_Animal(state, d.id);
+    }
+    return false;
+}
+
+TNimboRecordKind recordKind(TNimboDeletion::Kind kind) {
+    switch (kind) {
+    case TNimboDeletion::Picture: return TNimboRecordKind::PictureFile;
+    case TNimboDeletion::Thumbnail: return TNimboRecordKind::Thumbnail;
+    case TNimboDeletion::Journal: return TNimboRecordKind::Journal;
+    case TNimboDeletion::Animal: break;
+    }
+    return TNimboRecordKind::Animal;
+}
+} // namespace
+
 std::vector<TNimboDeletion> RunNimboDeletions(AppState& state, TankSyncServices& services, const QString& tankFolder,
                                               const std::vector<TNimboDeletion>& steps) {
     std::vector<TNimboDeletion> notDone;
     const bool online = services.NimboLoggedIn();
     for (const TNimboDeletion& d : steps) {
         if (d.id.isEmpty()) continue;
-        bool done = false;
-        if (online) {
-            switch (d.kind) {
-            case TNimboDeletion::Picture: done = services.Delete_Nimbo_picture(state, d.id, false); break;
-            case TNimboDeletion::Thumbnail: done = services.Delete_Nimbo_picture(state, d.id, true); break;
-            case TNimboDeletion::Journal: done = services.Delete_Nimbo_Journal(state, d.id); break;
-            case TNimboDeletion::Animal: done = services.Delete_Nimbo_Animal(state, d.id); break;
-            }
-        }
-        if (!done) notDone.push_back(d);
+        if (!online || !sendDeletion(state, services, d)) notDone.push_back(d);
     }
     keepPending(services, tankFolder, notDone);
     return notDone;
+}
+
+std::vector<TNimboDeletion> SendPendingNimboDeletions(AppState& state, TankSyncServices& services, const QString& tankFolder) {
+    const std::vector<TNimboDeletion> pending = LoadPendingNimboDeletions(tankFolder);
+    if (pending.empty() || !services.NimboLoggedIn()) return pending;
+    std::vector<TNimboDeletion> kept;
+    for (const TNimboDeletion& d : pending) {
+        // An animal goes only once everything before it (its pictures) is gone.
+        if (d.kind == TNimboDeletion::Animal && !kept.empty()) {
+            kept.push_back(d);
+            continue;
+        }
+        // Sent again; one not confirmed stays while it is still due.
+        if (!sendDeletion(state, services, d) && services.NimboDeletionDue(state, recordKind(d.kind), d.id)) kept.push_back(d);
+    }
+    if (QString error; kept != pending && !SavePendingNimboDeletions(tankFolder, kept, &error)) services.Notify(error);
+    return kept;
 }
 
 void DeleteAnimalDataAndPics(AppState& state, TankSyncServices& services, int nr) {

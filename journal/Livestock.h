@@ -80,6 +80,13 @@ bool SavePendingNimboDeletions(const QString& tankFolder, const std::vector<TNim
 std::vector<TNimboDeletion> RunNimboDeletions(AppState& state, TankSyncServices& services, const QString& tankFolder,
                                               const std::vector<TNimboDeletion>& steps);
 
+// Works the tank's pending service deletions off in their order while logged in: each is sent
+// again, and one not confirmed stays only while it is still due (NimboDeletionDue: not when the
+// service no longer holds that record, nor when it could never be sent). An animal waits while an
+// earlier deletion of the list (one of its pictures') is still pending. What is not done stays in
+// the list, which is removed once empty; the result is what stays (the whole list while logged out).
+std::vector<TNimboDeletion> SendPendingNimboDeletions(AppState& state, TankSyncServices& services, const QString& tankFolder);
+
 // The local deletion of animal nr with its pictures' files, and on the service (while logged
 // in) each picture's file, thumbnail and journal entry and then the animal. Without pictures the
 // animal is deleted on the service at once; NeedsNimboUpdate 2 is left only when a service step

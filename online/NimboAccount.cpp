@@ -40,10 +40,11 @@ QString ProbeLine(int n, const QString& host, int port) {
 QString NimboPathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("@"))); }
 
 TNimboAccount::TNimboAccount(AppState& state, TSettingsModel& settings, std::unique_ptr<INetworkState> network)
-    : Transport(state.Connection), Measurements(state, Transport), Pictures(state, Transport, Measurements), state_(state), settings_(settings),
+    : Transport(state.Connection), Measurements(state, Transport), Pictures(state, Transport, Measurements), Animals(state, Transport, *this), state_(state), settings_(settings),
       network_(std::move(network)) {
     if (!network_) network_ = std::make_unique<TSystemNetworkState>();
     Measurements.Notify = [this](const QString& text) { Notify(text); };
+    Animals.Notify = [this](const QString& text) { Notify(text); };
 }
 
 void TNimboAccount::message(const QString& text, bool warning) const {
@@ -365,6 +366,12 @@ bool TNimboAccount::Delete_Nimbo_Animal(AppState&, const QString& ID) {
     const TNimboLogin& login = state_.Connection.Login;
     return ::Delete_Nimbo_Animal(Transport, TNimboCredentials{login.UserName, login.Password}, ID);
 }
+
+void TNimboAccount::AddAllMatching_Nimbo_Animals(AppState&, const QString& tankID) { Animals.AddAllMatching_Nimbo_Animals(tankID); }
+
+int TNimboAccount::Sychronize_Animals_2Nimbo(AppState&, const QString& tankID) { return Animals.Sychronize_Animals_2Nimbo(tankID); }
+
+bool TNimboAccount::NimboDeletionDue(AppState&, TNimboRecordKind kind, const QString& ID) { return Animals.NimboDeletionDue(kind, ID); }
 
 // ---- Measurements, notes and journal entries -----------------------------------------------
 

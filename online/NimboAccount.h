@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "online/NetworkState.h"
+#include "online/NimboAnimalSync.h"
 #include "online/NimboMeasurementSync.h"
 #include "online/NimboPictureSync.h"
 #include "online/NimboTanks.h"
@@ -39,6 +40,8 @@ public:
     TNimboMeasurementSync Measurements;
     // The documentation pictures and animal pictures of the current tank on the service.
     TNimboPictureSync Pictures;
+    // The animals of the current tank on the service.
+    TNimboAnimalSync Animals;
     // Repaints the measurement grid, the chart and the documentation page after a merge.
     std::function<void()> PaintJournalPages;
 
@@ -115,6 +118,11 @@ public:
     bool BasicDataAvailable() override;
     // The animal record on the service, with the login's credentials (online/NimboAnimals.h).
     bool Delete_Nimbo_Animal(AppState&, const QString& ID) override;
+    // The animals of the current tank (online/NimboAnimalSync.h): the merge, the upload pass with
+    // the pending deletions, and whether a deletion not confirmed is still due.
+    void AddAllMatching_Nimbo_Animals(AppState&, const QString& tankID) override;
+    int Sychronize_Animals_2Nimbo(AppState&, const QString& tankID) override;
+    bool NimboDeletionDue(AppState&, TNimboRecordKind kind, const QString& ID) override;
     // The measurements of the current tank (online/NimboMeasurementSync.h).
     int AddAllMatching_Nimbo_Measurements(AppState&, const QString& tankID, int tankIndex) override;
     void AddAllMatching_Nimbo_Notes(AppState&, const QString& tankID) override;

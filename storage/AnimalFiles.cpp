@@ -176,7 +176,7 @@ bool readAnimal(const QStringList& lines, TAnimalRec& a, const QString& tankFold
             }
             break;
         case 10:
-            if (!DecAnimalDates(t, a)) a.created = a.lastChanged = Now();
+            if (!DecAnimalDates(t, a)) a.created = a.lastChanged = NowUtc();
             break;
         case 11: a.Deleted = ReadBoolRelaxed(t); break;
         case 12: ok = t.isEmpty() ? (a.NrOfAnimals = 1, true) : FieldToInt(t, a.NrOfAnimals); break;
@@ -297,7 +297,7 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
         a.TankID = tank.TankID;
         a.NeedsNimboUpdate = 1;
         a.LocDataHasChanged = false;
-        a.lastChanged = Now();
+        a.lastChanged = NowUtc();
     }
     // Pictures of older versions take the names of their new identifiers, and their animals are
     // marked changed, so that the load's save writes the new names. A picture that cannot be

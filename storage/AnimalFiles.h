@@ -1,7 +1,8 @@
 #pragma once
 // The livestock of a tank: "AnimalContent.Txt" lists the animal files in order, and each animal
 // file "Animal_NNNN.Txt" holds one value per line, an identifier line, a date line and one
-// picture line per picture.
+// picture line per picture. The change stamps (created, lastChanged) are UTC, as the sync
+// service's; a stamp an older version wrote in local time is read as it stands.
 #include <QString>
 #include <QStringList>
 

@@ -8,6 +8,9 @@
 struct AppState;
 struct TMeasurementRec;
 
+// The records a deletion on the service names.
+enum class TNimboRecordKind { PictureFile, Thumbnail, Journal, Animal };
+
 class TankSyncServices {
 public:
     virtual ~TankSyncServices() = default;
@@ -58,6 +61,12 @@ public:
     virtual bool Delete_Nimbo_picture(AppState&, const QString& /*ID*/, bool /*IsThumbnail*/) { return false; }
     virtual bool Delete_Nimbo_Journal(AppState&, const QString& /*ID*/) { return false; }
     virtual bool Delete_Nimbo_Animal(AppState&, const QString& /*ID*/) { return false; }
+    // Asked after one of those deletions was not confirmed: whether it is still to be sent. False
+    // when the service refused it and its whole list no longer holds that record live (a picture
+    // file or thumbnail: no live picture record names it), and when the identifier is one the
+    // deletion refuses without a request (it could never be sent); true otherwise (not logged in,
+    // no answer, the record still there).
+    virtual bool NimboDeletionDue(AppState&, TNimboRecordKind, const QString& /*ID*/) { return true; }
 
     // Uploads the changed tanks while logged in (with AddNimboTanks then merges the account's tank
     // list into the local one), then writes the settings file (SaveIniFile).

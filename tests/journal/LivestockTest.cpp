@@ -260,6 +260,39 @@ TEST_F(LivestockTest, DocumentationPictureDeletion) {
     }
 }
 
+TEST_F(LivestockTest, PendingDeletionsAreWorkedOffInTheirOrder) {
+    using D = TNimboDeletion;
+    const std::vector<D> list{{D::Picture, "P1"}, {D::Thumbnail, "T1"}, {D::Journal, "J1"}, {D::Animal, "A"}, {D::Picture, "DOC"}};
+    const struct {
+        const char* what;
+        bool loggedIn;
+        QStringList failing, gone;
+        QStringList calls;
+        std::vector<D> kept;
+    } cases[] = {
+        {"logged out: nothing sent, all kept", false, {}, {}, {}, list},
+        {"all accepted: the file goes", true, {}, {}, {"picture P1", "thumbnail T1", "journal J1", "animal A", "picture DOC"}, {}},
+        {"a thumbnail refused and still held: the animal waits, the rest goes", true, {"T1"}, {},
+         {"picture P1", "thumbnail T1", "holds T1", "journal J1", "picture DOC"}, {{D::Thumbnail, "T1"}, {D::Animal, "A"}}},
+        {"a thumbnail refused that the service no longer holds: done", true, {"T1"}, {"T1"},
+         {"picture P1", "thumbnail T1", "holds T1", "journal J1", "animal A", "picture DOC"}, {}},
+        {"the animal refused and held", true, {"A"}, {}, {"picture P1", "thumbnail T1", "journal J1", "animal A", "holds A", "picture DOC"},
+         {{D::Animal, "A"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SavePendingNimboDeletions(folder, list));
+        sync.calls.clear();
+        sync.loggedIn = c.loggedIn;
+        sync.failing = QSet<QString>(c.failing.begin(), c.failing.end());
+        sync.gone = QSet<QString>(c.gone.begin(), c.gone.end());
+        EXPECT_EQ(SendPendingNimboDeletions(*one, sync, folder), c.kept);
+        EXPECT_EQ(sync.calls, c.calls);
+        EXPECT_EQ(LoadPendingNimboDeletions(folder), c.kept);
+        EXPECT_EQ(QFile::exists(QDir(folder).filePath(PendingNimboDeletionsFileName)), !c.kept.empty());
+    }
+}
+
 TEST_F(LivestockTest, PendingDeletionsSurviveAsAFileAndSkipBadLines) {
     const std::vector<TNimboDeletion> list{{TNimboDeletion::Picture, "P"}, {TNimboDeletion::Animal, "A"}};
     ASSERT_TRUE(SavePendingNimboDeletions(folder, list));

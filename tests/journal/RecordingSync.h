@@ -9,8 +9,8 @@
 
 struct RecordingSync : TankSyncServices {
     bool loggedIn = true;
-    // Identifiers whose service deletion fails.
-    QSet<QString> failing;
+    // Identifiers whose service deletion fails, and those of them the service no longer holds.
+    QSet<QString> failing, gone;
     // "picture ID", "thumbnail ID", "journal ID", "animal ID", "upload animals", ... in call order.
     QStringList calls;
     QStringList notices;
@@ -29,6 +29,10 @@ struct RecordingSync : TankSyncServices {
     bool Delete_Nimbo_Animal(AppState&, const QString& id) override {
         calls << QStringLiteral("animal ") + id;
         return !failing.contains(id);
+    }
+    bool NimboDeletionDue(AppState&, TNimboRecordKind, const QString& id) override {
+        calls << QStringLiteral("holds ") + id;
+        return !gone.contains(id);
     }
     int Sychronize_Animals_2Nimbo(AppState&, const QString&) override {
         calls << QStringLiteral("upload animals");

@@ -72,6 +72,15 @@ void TankListing(ordered_json& listed, bool echo) {
     }
 }
 
+// The service's animal listing: the type identifier as "typeid" (the reader's spelling) unless
+// the written keys are echoed; the owner as "UserID" and "lastchanged" as every listing has them.
+void AnimalListing(ordered_json& listed, bool echo) {
+    if (echo || !listed.contains("typeID")) return;
+    ordered_json value = listed["typeID"];
+    listed.erase("typeID");
+    listed["typeid"] = value;
+}
+
 } // namespace
 
 NimboFake::NimboFake() {
@@ -91,6 +100,7 @@ NimboFake::NimboFake() {
     const EndpointSettings keys = DefaultEndpoints();
     labKeys_ = {{1, keys.IcpLabKey1.toStdString()}, {2, keys.IcpLabKey2.toStdString()}, {3, keys.IcpLabQueryValue3.toStdString()}};
     hooks_["tanks/"] = TankListing;
+    hooks_["animals/"] = AnimalListing;
     routeService();
     routeOthers();
     // The measurement, note and journal listings as the service gives them: the measuring date in

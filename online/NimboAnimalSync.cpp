@@ -1,0 +1,166 @@
+#include "online/NimboAnimalSync.h"
+
+#include <algorithm>
+
+#include "core/AppState.h"
+#include "i18n/TextTable.h"
+#include "journal/Livestock.h"
+#include "online/NimboJournals.h"
+#include "online/NimboJson.h"
+#include "online/NimboMeasurements.h"
+#include "online/NimboTransport.h"
+#include "storage/TankFolder.h"
+
+namespace {
+constexpr int kRowAnimalListFull = 3850;
+
+// The account's whole list is asked for since this moment.
+TDateTime WholeListSince() { return EncodeDateTime(1970, 1, 1, 0, 0, 0, 0); }
+
+TNimboCredentials Credentials(const AppState& s) { return {s.Connection.Login.UserName, s.Connection.Login.Password}; }
+
+bool SameId(const QString& a, const QString& b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool Contains(const std::vector<TNimboDeletion>& list, const TNimboDeletion& d) {
+    return std::find(list.begin(), list.end(), d) != list.end();
+}
+
+// A live record of the listing object names the identifier.
+bool LiveRecordNames(TNimboRecordKind kind, const QString& object, const QString& id) {
+    switch (kind) {
+    case TNimboRecordKind::Animal: {
+        TNimboAnimal a;
+        return JSON2NimboAnimal(a, object) && !a.deleted && SameId(a.ID, id);
+    }
+    case TNimboRecordKind::Journal: {
+        TNimboJournal j;
+        return JSON2NimboJournal(j, object) && !j.deleted && SameId(j.ID, id);
+    }
+    case TNimboRecordKind::PictureFile:
+    case TNimboRecordKind::Thumbnail: {
+        if (!HasRecordKey(object, QStringLiteral("Picture"))) return false;
+        const TNimboObject p = TNimboObject::Record(object, QStringLiteral("Picture"));
+        if (p.Bool("deleted")) return false;
+        const bool thumb = kind == TNimboRecordKind::Thumbnail;
+        QString named = RemoveBraces(p.Text(thumb ? "thumbID" : "id"));
+        named.remove(thumb ? QStringLiteral("_thumb.jpg") : QStringLiteral(".jpg"), Qt::CaseInsensitive);
+        return SameId(named, id);
+    }
+    }
+    return false;
+}
+
+TNimboEntity EntityOf(TNimboRecordKind kind) {
+    switch (kind) {
+    case TNimboRecordKind::Animal: return TNimboEntity::Animal;
+    case TNimboRecordKind::Journal: return TNimboEntity::Journal;
+    default: return TNimboEntity::Picture;
+    }
+}
+} // namespace
+
+TNimboAnimalSync::TNimboAnimalSync(AppState& state, TNimboTransport& transport, TankSyncServices& services)
+    : state_(state), transport_(transport), services_(services) {}
+
+bool TNimboAnimalSync::ready() const { return state_.Connection.LoggedIn && state_.Connection.BasicDataAvailable; }
+
+bool TNimboAnimalSync::NimboUpdate_Animal() {
+    if (!ready()) return false;
+    return ::NimboUpdate_Animal(transport_, Credentials(state_), Work, state_.Connection.Login.ID);
+}
+
+bool TNimboAnimalSync::NimboDeletionDue(TNimboRecordKind kind, const QString& ID) {
+    const TNimboEntity entity = EntityOf(kind);
+    if (!ready()) return true;
+    // An identifier the deletion refuses without a request can never be sent.
+    if (transport_.NimboEntityError == QLatin1String(NimboEntity(entity).refusalText)) return false;
+    // Only a refusal the service gave (the transport's text of it) says anything about what it
+    // holds; a deletion that got no answer did not reach it.
+    const QString refused = QStringLiteral("Error responded deleting an %1: ").arg(QLatin1String(NimboEntity(entity).deleteWord));
+    if (!transport_.NimboEntityError.startsWith(refused)) return true;
+    const QStringList objects = SplitReply(transport_.AskChanges(entity, Credentials(state_), WholeListSince()));
+    if (!TNimboTransport::ListingHeaderOk(entity, objects)) return true;
+    for (qsizetype i = 1; i < objects.size(); ++i)
+        if (LiveRecordNames(kind, objects[i], ID)) return true;
+    return false;
+}
+
+int TNimboAnimalSync::Sychronize_Animals_2Nimbo(const QString& tankID) {
+    if (!ready()) return 0;
+    TNimboPassGuard guard;
+    if (!guard.Entered()) return 0;
+    transport_.NimboErrors.clear();
+    const QString folder = tankID.isEmpty() ? QString() : TankFolderPath(state_.DataFolder, tankID);
+    const std::vector<TNimboDeletion> before = folder.isEmpty() ? std::vector<TNimboDeletion>{} : LoadPendingNimboDeletions(folder);
+    const std::vector<TNimboDeletion> waiting =
+        folder.isEmpty() ? std::vector<TNimboDeletion>{} : SendPendingNimboDeletions(state_, services_, folder);
+    int count = 0;
+    auto& list = state_.LocalAnimals;
+    for (int i = 1; i <= list.count(); ++i) {
+        TAnimalRec& a = list[i];
+        if (a.NeedsNimboUpdate <= 0) continue;
+        if (a.LocallyDeletedAni) {
+            // Deleted here: never uploaded. Its deletion waits in the pending list, or it is sent
+            // now when it could not be kept there, or it reached the service before.
+            const TNimboDeletion own{TNimboDeletion::Animal, a.ID};
+            bool sent = true;
+            if (Contains(before, own)) {
+                a.NeedsNimboUpdate = Contains(waiting, own) ? 2 : 0;
+            } else if (a.NeedsNimboUpdate == 2) {
+                DeleteAnimalDataAndPics(state_, services_, i);
+            } else {
+                a.NeedsNimboUpdate = 0;
+                sent = false;
+            }
+            if (sent && a.NeedsNimboUpdate == 0) ++count;
+            continue;
+        }
+        LocalAnimal2NimboAnimal(a, Work);
+        if (Work.TankID.isEmpty()) continue;
+        if (!NimboUpdate_Animal()) {
+            transport_.NimboErrors += transport_.NimboEntityError;
+            continue;
+        }
+        a.NeedsNimboUpdate = 0;
+        a.LocDataHasChanged = true;
+        if (transport_.NimboReplyDateValid) a.lastChanged = transport_.NimboReplyDate;
+        ++count;
+    }
+    return count;
+}
+
+void TNimboAnimalSync::removeDeleted(const QString& id, TDateTime serviceStamp) {
+    auto& list = state_.LocalAnimals;
+    for (int i = 1; i <= list.count(); ++i) {
+        TAnimalRec& a = list[i];
+        if (id.isEmpty() || a.ID != id || a.LocallyDeletedAni || CompareStampSeconds(serviceStamp, a.lastChanged) < 0) continue;
+        DeleteAnimalDataAndPics(state_, services_, i);
+    }
+}
+
+int TNimboAnimalSync::AddAllMatching_Nimbo_Animals(const QString& tankID) {
+    if (!state_.Connection.LoggedIn) return 0;
+    TNimboPassGuard guard;
+    if (!guard.Entered()) return 0;
+    const int TI = state_.CurrentTankIndex;
+    if (TI < 0 || TI >= MaxTanks) return 0;
+    TNimboStamps& stamps = state_.NimboStamps[static_cast<size_t>(TI)];
+    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Animal, Credentials(state_), stamps.Animals));
+    TDateTime header = 0;
+    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Animal, objects, &header)) return 0;
+    stamps.Animals = header;
+    int merged = 0;
+    bool toldFull = false;
+    for (qsizetype n = 1; n < objects.size(); ++n) {
+        if (!JSON2NimboAnimal(Work, objects[n]) || Work.TankID != tankID) continue;
+        if (Work.deleted) {
+            removeDeleted(Work.ID, Work.lastChanged);
+            continue;
+        }
+        const int r = NimboAnimal2LocalAnimals(state_, Work);
+        if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowAnimalListFull));
+        toldFull = toldFull || r == NimboMerge::ListFull;
+        if (r >= 0) ++merged;
+    }
+    return merged;
+}
