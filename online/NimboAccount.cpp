@@ -6,6 +6,7 @@
 #include "core/BusyHook.h"
 #include "core/Texts.h"
 #include "i18n/TextTable.h"
+#include "journal/Livestock.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "online/NimboAnimals.h"
@@ -15,6 +16,7 @@
 #include "storage/DocuPicFile.h"
 #include "storage/MeasurementFile.h"
 #include "storage/SettingsModel.h"
+#include "storage/TankFolder.h"
 
 namespace {
 constexpr int kProbeTimeoutMs = 2000;
@@ -399,7 +401,13 @@ int TNimboAccount::AddAllMatching_Nimbo_DocuPics(AppState&, const QString& tankI
 
 void TNimboAccount::AddAllMatching_Nimbo_AnimalPics(AppState&, const QString& tankID) { Pictures.AddAllMatching_Nimbo_AnimalPics(tankID); }
 
-int TNimboAccount::Sychronize_DocuPics_2Nimbo(AppState&, const QString& tankID) { return Pictures.Sychronize_DocuPics_2Nimbo(tankID); }
+int TNimboAccount::Sychronize_DocuPics_2Nimbo(AppState&, const QString& tankID) {
+    // The deletions made while they could not reach the service go first, so that nothing the
+    // keeper deleted is listed live when the pass runs.
+    if (NimboLoggedIn() && BasicDataAvailable() && !tankID.isEmpty())
+        SendPendingNimboDeletions(state_, *this, TankFolderPath(state_.DataFolder, tankID));
+    return Pictures.Sychronize_DocuPics_2Nimbo(tankID);
+}
 
 int TNimboAccount::Sychronize_AnimalsPics_2Nimbo(AppState&, const QString& tankID) { return Pictures.Sychronize_AnimalsPics_2Nimbo(tankID); }
 

@@ -5,7 +5,7 @@
 #include "core/AppState.h"
 #include "i18n/TextTable.h"
 #include "journal/Livestock.h"
-#include "online/NimboJournals.h"
+#include "online/NimboHeldRecords.h"
 #include "online/NimboJson.h"
 #include "online/NimboMeasurements.h"
 #include "online/NimboTransport.h"
@@ -14,48 +14,10 @@
 namespace {
 constexpr int kRowAnimalListFull = 3850;
 
-// The account's whole list is asked for since this moment.
-TDateTime WholeListSince() { return EncodeDateTime(1970, 1, 1, 0, 0, 0, 0); }
-
 TNimboCredentials Credentials(const AppState& s) { return {s.Connection.Login.UserName, s.Connection.Login.Password}; }
-
-bool SameId(const QString& a, const QString& b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool Contains(const std::vector<TNimboDeletion>& list, const TNimboDeletion& d) {
     return std::find(list.begin(), list.end(), d) != list.end();
-}
-
-// A live record of the listing object names the identifier.
-bool LiveRecordNames(TNimboRecordKind kind, const QString& object, const QString& id) {
-    switch (kind) {
-    case TNimboRecordKind::Animal: {
-        TNimboAnimal a;
-        return JSON2NimboAnimal(a, object) && !a.deleted && SameId(a.ID, id);
-    }
-    case TNimboRecordKind::Journal: {
-        TNimboJournal j;
-        return JSON2NimboJournal(j, object) && !j.deleted && SameId(j.ID, id);
-    }
-    case TNimboRecordKind::PictureFile:
-    case TNimboRecordKind::Thumbnail: {
-        if (!HasRecordKey(object, QStringLiteral("Picture"))) return false;
-        const TNimboObject p = TNimboObject::Record(object, QStringLiteral("Picture"));
-        if (p.Bool("deleted")) return false;
-        const bool thumb = kind == TNimboRecordKind::Thumbnail;
-        QString named = RemoveBraces(p.Text(thumb ? "thumbID" : "id"));
-        named.remove(thumb ? QStringLiteral("_thumb.jpg") : QStringLiteral(".jpg"), Qt::CaseInsensitive);
-        return SameId(named, id);
-    }
-    }
-    return false;
-}
-
-TNimboEntity EntityOf(TNimboRecordKind kind) {
-    switch (kind) {
-    case TNimboRecordKind::Animal: return TNimboEntity::Animal;
-    case TNimboRecordKind::Journal: return TNimboEntity::Journal;
-    default: return TNimboEntity::Picture;
-    }
 }
 } // namespace
 
@@ -70,19 +32,18 @@ bool TNimboAnimalSync::NimboUpdate_Animal() {
 }
 
 bool TNimboAnimalSync::NimboDeletionDue(TNimboRecordKind kind, const QString& ID) {
-    const TNimboEntity entity = EntityOf(kind);
     if (!ready()) return true;
     // An identifier the deletion refuses without a request can never be sent.
+    const TNimboEntity entity = kind == TNimboRecordKind::Animal    ? TNimboEntity::Animal
+                                : kind == TNimboRecordKind::Journal ? TNimboEntity::Journal
+                                                                    : TNimboEntity::Picture;
     if (transport_.NimboEntityError == QLatin1String(NimboEntity(entity).refusalText)) return false;
-    // Only a refusal the service gave (the transport's text of it) says anything about what it
-    // holds; a deletion that got no answer did not reach it.
-    const QString refused = QStringLiteral("Error responded deleting an %1: ").arg(QLatin1String(NimboEntity(entity).deleteWord));
-    if (!transport_.NimboEntityError.startsWith(refused)) return true;
-    const QStringList objects = SplitReply(transport_.AskChanges(entity, Credentials(state_), WholeListSince()));
-    if (!TNimboTransport::ListingHeaderOk(entity, objects)) return true;
-    for (qsizetype i = 1; i < objects.size(); ++i)
-        if (LiveRecordNames(kind, objects[i], ID)) return true;
-    return false;
+    // A picture's deletion asks the whole list itself after a refusal: what it left undone is due.
+    if (entity == TNimboEntity::Picture) return true;
+    // Only a refusal the service gave says anything about what it holds; a deletion that got no
+    // answer did not reach it.
+    if (!transport_.DeleteRefusedByService) return true;
+    return NimboStillHolds(transport_, Credentials(state_), kind, ID);
 }
 
 int TNimboAnimalSync::Sychronize_Animals_2Nimbo(const QString& tankID) {

@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Pictures.h"
 #include "online/NimboEntities.h"
+#include "online/NimboHeldRecords.h"
 #include "online/NimboJson.h"
 #include "online/NimboTransport.h"
 #include "storage/TankFolder.h"
@@ -22,22 +23,6 @@ QString PlainID(const QString& text, const QString& suffix) {
     QString id = RemoveBraces(text);
     id.remove(suffix, Qt::CaseInsensitive);
     return id;
-}
-
-// The account's pictures as the service lists them since 1970.
-TDateTime WholeListSince() { return EncodeDateTime(1970, 1, 1, 0, 0, 0, 0); }
-
-// The service still lists a live copy: the picture itself, or a live picture whose thumbnail it is.
-bool StillListed(TNimboTransport& t, const TNimboCredentials& credentials, const QString& ID, bool IsThumbnail) {
-    const QStringList objects = SplitReply(t.AskChanges(TNimboEntity::Picture, credentials, WholeListSince()));
-    // Without a list nothing is known: the deletion stays to be done.
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Picture, objects)) return true;
-    TNimboPicture p;
-    for (qsizetype i = 1; i < objects.size(); ++i) {
-        if (!JSON2NimboPicture(objects[i], p) || p.deleted) continue;
-        if ((IsThumbnail ? p.thumbID : p.ID).compare(ID, Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -115,7 +100,7 @@ bool Delete_Nimbo_picture(TNimboTransport& t, const TNimboCredentials& credentia
     // deletion refused here stays a failure.
     if (!t.DeleteRefusedByService) return false;
     const QString refusal = t.NimboEntityError;
-    if (StillListed(t, credentials, ID, IsThumbnail)) {
+    if (NimboStillHolds(t, credentials, IsThumbnail ? TNimboRecordKind::Thumbnail : TNimboRecordKind::PictureFile, ID)) {
         t.NimboEntityError = refusal;
         return false;
     }

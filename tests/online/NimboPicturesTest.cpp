@@ -675,17 +675,14 @@ TEST_F(NimboPicturesTest, PicturesDeletedOfflineAreNeverSentAgainAndEndAsTombsto
     DeleteDocuPicture(a->state, *a->account, 1);
     DeleteAnimalPicture(a->state, *a->account, 1, 1);
     ASSERT_TRUE(a->state.LocalDocuPics[1].RequiresNimboUpload) << "its journal entry could not be deleted";
-    // Logged in again in the same run: the pass sends nothing of the deleted picture.
-    a->logIn();
-    fake.ClearJournal();
     a->saveDocuPics();
-    EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 0);
-    EXPECT_TRUE(requests().empty());
     QString error;
     ASSERT_TRUE(SaveAllAnimals_Local(a->state, a->folder(), kTank, &error)) << error.toStdString();
+    EXPECT_EQ(LoadPendingNimboDeletions(a->folder()).size(), 6u);
 
-    // The next start, logged in, with every stamp back at the start: neither the pass nor the
-    // merges bring the pictures back.
+    // The next start, logged in, with every stamp back at the start: the save sends the six
+    // pending deletions and nothing else of the deleted pictures, and the merges do not bring
+    // them back.
     Installation next(fake, a->dataFolder);
     LoadAllDocuPics_Local(next.state, next.folder(), QStringLiteral("Riff"));
     LoadAllAnimals_Local(next.state, next.folder(), next.state.TankList[0]);
@@ -696,9 +693,20 @@ TEST_F(NimboPicturesTest, PicturesDeletedOfflineAreNeverSentAgainAndEndAsTombsto
     fake.ClearJournal();
     next.saveDocuPics();
     next.sync().Sychronize_AnimalsPics_2Nimbo(kTank);
-    for (const NimboFake::Request& r : fake.JournalOf("service"))
+    std::vector<std::string> deletions;
+    for (const NimboFake::Request& r : fake.JournalOf("service")) {
+        if (r.target.find("delete.json") != std::string::npos) {
+            deletions.push_back(r.target.substr(r.target.rfind('/') + 1) + " " + r.body);
+            continue;
+        }
         for (const QString& id : {d.ID, d.thumbID, d.journalID, gone, goneThumb, goneJournal})
             EXPECT_EQ((r.target + r.body).find(id.toStdString()), std::string::npos) << r.method << " " << r.target << " " << r.body;
+    }
+    const auto body = [](const char* key, const QString& value) { return std::string("delete.json {\"") + key + "\":\"" + value.toStdString() + "\"}"; };
+    EXPECT_EQ(deletions, (std::vector<std::string>{body("pictureID", d.ID + ".jpg"), body("pictureID", d.thumbID + "_thumb.jpg"),
+                                                   body("journalID", d.journalID), body("pictureID", gone + ".jpg"),
+                                                   body("pictureID", goneThumb + "_thumb.jpg"), body("journalID", goneJournal)}));
+    EXPECT_TRUE(LoadPendingNimboDeletions(next.folder()).empty());
     next.account->LoadAllJournalsFromNimbo(next.state, kTank);
     next.account->AddAllMatching_Nimbo_DocuPics(next.state, kTank);
     next.account->AddAllMatching_Nimbo_AnimalPics(next.state, kTank);
@@ -707,14 +715,6 @@ TEST_F(NimboPicturesTest, PicturesDeletedOfflineAreNeverSentAgainAndEndAsTombsto
     EXPECT_EQ(next.state.LocalAnimals[1].PicNote[1], QStringLiteral("zwei"));
     EXPECT_FALSE(QFile::exists(next.file(gone)));
     EXPECT_FALSE(QFile::exists(next.file(d.ID)));
-
-    // The pending list holds the six deletions; worked off as its sender does, they end as
-    // tombstones on the service.
-    const std::vector<TNimboDeletion> pending = LoadPendingNimboDeletions(next.folder());
-    EXPECT_EQ(pending, (std::vector<TNimboDeletion>{{TNimboDeletion::Picture, d.ID}, {TNimboDeletion::Thumbnail, d.thumbID},
-                                                    {TNimboDeletion::Journal, d.journalID}, {TNimboDeletion::Picture, gone},
-                                                    {TNimboDeletion::Thumbnail, goneThumb}, {TNimboDeletion::Journal, goneJournal}}));
-    EXPECT_TRUE(RunNimboDeletions(next.state, *next.account, next.folder(), pending).empty());
     for (const QString& id : {d.ID, gone}) EXPECT_TRUE(tombstone("pictures/", id + ".jpg")) << id.toStdString();
     for (const QString& id : {d.journalID, goneJournal}) EXPECT_TRUE(tombstone("journals/", id)) << id.toStdString();
     for (const QString& name : {d.ID + ".jpg", d.thumbID + "_thumb.jpg", gone + ".jpg", goneThumb + "_thumb.jpg"})
