@@ -270,6 +270,12 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
     for (const auto& [p, value] : standards)
         connect(editor(p), &TFloatSpinEdit::DblClick, this, [this, p = p, v = value] { put(p, v); });
     connect(BtnResetMystd, &QPushButton::clicked, this, &TargetsTab::BtnResetMystdClick);
+    // A target changed in the targets model elsewhere is put in as the sheet shows a stored one:
+    // its editor shows it, and what an edit of it stores follows.
+    connect(&targets(), &TTargetValues::changed, this, [this](TTargetParam p) {
+        const double v = targets().value(p);
+        if (LinkedValue(editor(p)) != v) put(p, v);
+    });
 
     PaintTexts();
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TargetsTab::PaintTexts);
