@@ -81,7 +81,7 @@ TEST(PageJoin, APageReadsTheSalinityTargetFromTheModelAndFollowsIt) {
     targets.setValue(TTargetParam::MyStdSal, 33.2);
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 33.2);
     // The reset of the targets gives the start target, 34.8 psu, to the page as well.
-    form.TargetSheet->ResetWPTargets();
+    form.TargetsModel->ResetWPTargets();
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 34.8);
 }
 
@@ -107,7 +107,7 @@ TEST(PageJoin, TheTargetsSheetFollowsATargetChangedInTheModel) {
         TFloatSpinEdit* editor = form.TargetSheet->editor(c.param);
         EXPECT_DOUBLE_EQ(editor->value(), c.shown);
         EXPECT_DOUBLE_EQ(LinkedValue(editor), c.changed);
-        form.TargetSheet->ResetWPTargets();
+        form.TargetsModel->ResetWPTargets();
         EXPECT_DOUBLE_EQ(targets.value(c.param), c.start);
         EXPECT_DOUBLE_EQ(editor->value(), c.start);
     }

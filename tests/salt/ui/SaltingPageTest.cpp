@@ -224,7 +224,7 @@ TEST_F(SaltingPageTest, ATargetsSheetMadeLaterShowsTheFormatAndThePsuOfTheModels
     setFormat(FormatConductivity);
     type(form->TargetSheet->MyStdCond, QStringLiteral("53.1"));
     auto* tab = new QWidget(form.get());
-    TargetsTab later(form->Ctx, tab);
+    TargetsTab later(form->Ctx, *form->TargetsModel, tab);
     // Which of the four forms' panels show, as 0 and 1.
     const auto shownPanels = [](const TargetsTab& t) {
         QString shown;
