@@ -404,6 +404,7 @@ void TForm1::providePageCalls() {
     Calls.provide<IRecipeInUse>([this] { return RecipeInUse.get(); });
     Calls.provide<IWebUpdate>([this] { return WebUpdate; });
     Calls.provide<IAccountCalls>([this] { return NimboTab; });
+    Calls.provide<IUnitSettings>([this] { return UnitSettings; });
     Calls.provide<QFileDialog>([this] { return OpenDlgImport.get(); });
 }
 

@@ -9,8 +9,8 @@
 #include "core/ui/PageCalls.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/TargetsTab.h"
-#include "core/ui/TanksTab.h"
-#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/TanksTabCalls.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/UnitSettings.h"
 #include "dosing/ui/CaAlkMgPage.h"
@@ -60,14 +60,16 @@ TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesHandlersAndEvents) {
     form.State.TankList[0].Vol = 412.5;
     form.State.TankCount = 1;
     form.State.MainGuiReady = true;
-    form.TankSheet->FillTankChooser(0);
-    form.TankSheet->ChangeTanks();
+    // The tank list as a merge leaves it, tank 0 made current by the tank switch.
+    form.Ctx.Host.tanksTab().tankListMerged(0, true);
     EXPECT_DOUBLE_EQ(page->SESampleVolume->value(), 412.5) << "the page's copy step ran at the tank switch";
     EXPECT_TRUE(form.Handlers.run(QStringLiteral("SamplePageRepaint")));
     EXPECT_EQ(page->repaints, 1);
-    form.UnitSettings->RB_US_Units->setChecked(true);
-    EXPECT_GE(page->unitChanges, 1) << "the unit switch reached the page";
-    form.UnitSettings->RB_SI_Units->setChecked(true);
+    const int before = page->unitChanges;
+    form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
+    EXPECT_GT(page->unitChanges, before) << "the unit switch reached the page";
+    EXPECT_EQ(form.State.Units.System, 2);
+    form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(1);
 }
 
 TEST(PageJoin, APageReadsTheSalinityTargetFromTheModelAndFollowsIt) {
