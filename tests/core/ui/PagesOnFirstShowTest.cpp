@@ -31,6 +31,7 @@
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/Names.h"
 #include "i18n/LanguageBindings.h"
 #include "dosing/ui/CaReactorPage.h"
@@ -219,8 +220,7 @@ protected:
     // later takes them as they are then.)
     static void ChangeUnitsAndLanguage(TForm1& form) {
         form.UnitSettings->RB_US_Units->click();
-        form.UnitSettings->CInputAlkalinity->setItemIndex(2);
-        form.UnitSettings->CInputAlkalinityChange();
+        form.Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(3);
         SetLanguage(form.Ctx, 1);
     }
     // Starts a window whose pages are all made with it and one whose pages wait for their first

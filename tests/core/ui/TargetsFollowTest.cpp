@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/TForm1.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/AppState.h"
 #include "core/TankList.h"
 #include "core/ui/PageNumbers.h"
@@ -85,8 +86,7 @@ TEST_F(TargetsFollow, AnAlkalinityTargetTypedInItsUnitReachesTheCaAlkMgPageInEve
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        form->UnitSettings->CInputAlkalinity->setItemIndex(c.item);
-        form->UnitSettings->CInputAlkalinityChange();
+        form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(c.item + 1);
         TFloatSpinEdit* typedInto[] = {sheet().MyStdKh, sheet().MyStdALk, sheet().MyStdAlkPPM};
         typedInto[c.item]->setValue(c.typed);
         EXPECT_NEAR(LinkedValue(page.SETArgetAlkdKH), c.dkh, 1e-3);
@@ -105,8 +105,7 @@ TEST_F(TargetsFollow, TheSaltingPageShowsTheCaAlkMgTargetsOfTheModelInItsUnits) 
     EXPECT_EQ(form->Salting->LSalChangeCAMTarget->text(),
               QStringLiteral("Ca:440mg/l Alk:") + FormatRealFixed(8.0, 1) + QStringLiteral("°dKH Mg:1350mg/l"));
     // In ppm of alkalinity: 8 dKH * 17.85 = 142.8, shown whole as 143.
-    form->UnitSettings->CInputAlkalinity->setItemIndex(2);
-    form->UnitSettings->CInputAlkalinityChange();
+    form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(3);
     EXPECT_EQ(form->Salting->LSalChangeCAMTarget->text(), QStringLiteral("Ca:440mg/l Alk:143ppm Mg:1350mg/l"));
 }
 
