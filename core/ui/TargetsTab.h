@@ -6,8 +6,6 @@
 // with the window), which the tab shows and hands its user's edits to.
 #include <QObject>
 #include <array>
-#include <utility>
-#include <vector>
 
 #include "core/TargetValues.h"
 #include "core/ui/PageContext.h"
@@ -20,7 +18,6 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class TFloatSpinEdit;
-
 
 class TargetsTab : public QObject, public ITargetsSheet {
     Q_OBJECT
