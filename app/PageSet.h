@@ -17,6 +17,7 @@ class TFirstStartWizard;
 class TInfoForm;
 class TanksTab;
 class TargetsTab;
+class TTargetsSheetModel;
 class UnitSettingsPage;
 class SaltingPage;
 class OwnSaltsTab;
@@ -54,7 +55,9 @@ class CalendarPage;
 struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
     UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
-    TargetsTab* TargetSheet = nullptr;          // settings tab 5
+    TBuiltOnDemand<TargetsTab> TargetSheet;     // settings tab 5
+    // The rules and values of the targets sheet, which its tab shows once made.
+    std::unique_ptr<TTargetsSheetModel> TargetsModel;
     TBuiltOnDemand<TBackupTab> BackupTab;       // settings tab 2, and the wizard's restore
     TBuiltOnDemand<ConverterPage> Converter;    // page 26
     TBuiltOnDemand<FaqPage> Faq;                // page 27

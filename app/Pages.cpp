@@ -17,6 +17,7 @@
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
 #include "core/ui/TanksTab.h"
+#include "core/ui/TargetsSheetModel.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/UnitSettings.h"
@@ -116,7 +117,14 @@ void TForm1::buildPages() {
     InfoForm.setMaker([this] { return new TInfoForm(this); });
     TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
     UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
-    TargetSheet = new TargetsTab(Ctx, SettingsTabs[SettingsTab::Targets]);
+    // Settings tab 5: made on its first show; its rules and values live in the targets sheet's
+    // model until then and after.
+    TargetsModel = std::make_unique<TTargetsSheetModel>(Ctx);
+    TargetSheet.setMaker([this] { return new TargetsTab(Ctx, *TargetsModel, SettingsTabs[SettingsTab::Targets]); },
+                         [this](TargetsTab& tab) {
+                             Late.finishTab(SettingsTab::Targets);
+                             tab.placeTargetLabels(); // beside the captions the tab has now
+                         });
     BackupTab.setMaker([this] { return new TBackupTab(Ctx); }, [this](TBackupTab&) { Late.finishTab(SettingsTab::Backup); });
     // The "more" panel's entry opens the tab (its first connection); the sizes follow.
     for (const MoreEntry& e : MoreEntries)
@@ -379,7 +387,7 @@ void TForm1::buildPages() {
     // The alkalinity unit's follow with the window's first language application, which runs
     // CInputAlkalinityChange.
     ClearParamDefaults(State);
-    TargetSheet->ResetWPTargets();
+    TargetsModel->ResetWPTargets();
     TankSheet->RGFreshwaterClick();
     TankSheet->TankVolChange();
 }
@@ -387,7 +395,7 @@ void TForm1::buildPages() {
 void TForm1::providePageCalls() {
     Calls.provide<ISaltingPage>([this] { return Salting; });
     Calls.provide<IFaqPage>([this] { return Faq.get(); });
-    Calls.provide<ITargetsSheet>([this] { return TargetSheet; });
+    Calls.provide<ITargetsSheet>([this] { return TargetSheet.get(); });
     Calls.provide<ITanksTab>([this] { return TankSheet; });
     Calls.provide<IRecipeTab>([this] { return RecipeSettings.get(); });
     Calls.provide<ILiquidDosing>([this] { return LiquidDosing.get(); });
@@ -396,6 +404,7 @@ void TForm1::providePageCalls() {
     Calls.provide<IRecipeInUse>([this] { return RecipeInUse.get(); });
     Calls.provide<IWebUpdate>([this] { return WebUpdate; });
     Calls.provide<IAccountCalls>([this] { return NimboTab; });
+    Calls.provide<IUnitSettings>([this] { return UnitSettings; });
     Calls.provide<QFileDialog>([this] { return OpenDlgImport.get(); });
 }
 
@@ -435,6 +444,7 @@ void TForm1::BuildPage(int page) {
 
 void TForm1::BuildSettingsTab(int tab) {
     if (tab == SettingsTab::General) GeneralSettings.get();
+    if (tab == SettingsTab::Targets) TargetSheet.get();
     if (tab == SettingsTab::Backup) BackupTab.get();
     if (tab == SettingsTab::RefSolutions) RefSolTab.get();
     if (tab == SettingsTab::CamRecipes) RecipeSettings.get();
@@ -447,6 +457,7 @@ void TForm1::BuildAllPages() {
     Animals.get();
     BackupTab.get();
     GeneralSettings.get();
+    TargetSheet.get();
     RecipeSettings.get();
     Converter.get();
     Faq.get();

@@ -18,6 +18,7 @@
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/DosingContext.h"
+#include "core/ui/TargetsSheetModel.h"
 #include "dosing/ui/RecipeInUse.h"
 #include "i18n/TextTable.h"
 #include "journal/ui/TFormWPEdit.h"

@@ -43,7 +43,8 @@ class ICaAlkMg;
 class IRecipeInUse;
 class IWebUpdate;
 class IAccountCalls;
+class IUnitSettings;
 class QFileDialog;
 
 using TPageCalls = TCallTable<ISaltingPage, IFaqPage, ITargetsSheet, ITanksTab, IRecipeTab, ILiquidDosing, IConsumption, ICaAlkMg,
-                              IRecipeInUse, IWebUpdate, IAccountCalls, QFileDialog>;
+                              IRecipeInUse, IWebUpdate, IAccountCalls, IUnitSettings, QFileDialog>;

@@ -182,9 +182,6 @@ constexpr int kRowTargetValue = 54;
 constexpr int kRowMin = 2002, kRowMax = 2003;
 constexpr int kRowPh = 100;
 constexpr int kRowCorrelates = 219;
-// The targets' step among the copies between a tank and the pages: after the units they are
-// shown in.
-constexpr int kStepTargets = 400;
 // The salinity input formats, in the order of the salting page's choice.
 constexpr int kFormatCount = 4;
 constexpr int kFormatDensity = 1, kFormatConductivity = 2, kFormatRelDensity = 3;
@@ -199,7 +196,7 @@ QFrame* frameAround(QFrame* border, QWidget* group) {
 }
 } // namespace
 
-TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
+TargetsTab::TargetsTab(TPageContext& ctx, TTargetsSheetModel& sheet, QWidget* tab) : QObject(tab), ctx_(ctx), sheet_(sheet) {
     setObjectName(QStringLiteral("TargetsTabPage"));
     build(tab);
     BorderSalinityTarget = HighlightBorder(tab, "BorderSalinityTarget");
@@ -233,42 +230,21 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
         {P::MyK, MyK},                 {P::MinK, MinK},             {P::MaxK, MaxK},
         {P::MyIod, MyIod},             {P::MinIod, MinIod},         {P::MaxIod, MaxIod},
     };
-    // Every change of an editor goes into the model first: the pages that read the value follow
-    // it before the sheet's own handler stores it into the tank and marks the tank changed.
+    // The editors show what the sheet's rules hold; a change the user makes goes to them.
     for (const auto& [p, e] : editors) {
         editors_[static_cast<size_t>(p)] = e;
-        connect(e, &TFloatSpinEdit::Change, this, [this, p = p, e = e] { targets().editValue(p, LinkedValue(e)); });
+        show(p);
+        connect(e, &TFloatSpinEdit::Change, this, [this, p = p, e = e] {
+            if (showing_) return;
+            const TFloatSpinEdit::Linked& l = e->linked();
+            sheet_.userEdit(p, {l.held, l.value, l.shown, e->value()});
+        });
     }
-
-    const std::pair<TFloatSpinEdit*, void (TargetsTab::*)()> handlers[] = {
-        {MyStdKh, &TargetsTab::MyStdKhChange},     {MyStdALk, &TargetsTab::MyStdALkChange},   {MyStdAlkPPM, &TargetsTab::MyStdAlkPPMChange},
-        {MinKh, &TargetsTab::MinKhChange},         {MaxKh, &TargetsTab::MaxKhChange},         {MinAlk, &TargetsTab::MinAlkChange},
-        {MaxAlk, &TargetsTab::MaxAlkChange},       {MinAlkPPM, &TargetsTab::MinAlkPPMChange}, {MaxAlkPPM, &TargetsTab::MaxAlkPPMChange},
-        {MyStdCa, &TargetsTab::MyStdCaChange},     {MyStdMg, &TargetsTab::MyStdMgChange},     {MyStdTemp, &TargetsTab::MyStdTempChange},
-        {MyStdTempF, &TargetsTab::MyStdTempFChange}, {MyN2, &TargetsTab::MyN2Change},         {MyN3, &TargetsTab::MyN3Change},
-        {MyAmmo, &TargetsTab::MyAmmoChange},       {MyIod, &TargetsTab::MyIodChange},         {MyStro, &TargetsTab::MyStroChange},
-        {MySi, &TargetsTab::MySiChange},           {MyK, &TargetsTab::MyKChange},
-        {MypH, &TargetsTab::MypHChange},           {MyPhos, &TargetsTab::MyPhosChange},
-        {MinCa, &TargetsTab::MinCaChange},         {MaxCa, &TargetsTab::MaxCaChange},
-        {MinMg, &TargetsTab::MinMgChange},         {MaxMg, &TargetsTab::MaxMgChange},
-        {MinDens, &TargetsTab::MinDensChange},     {MaxDens, &TargetsTab::MaxDensChange},
-    };
-    for (const auto& [editor, handler] : handlers) connect(editor, &TFloatSpinEdit::Change, this, handler);
-    // The gauge lines of the other parameters' limits (both silicate gauges share one range).
-    const std::pair<TFloatSpinEdit*, std::vector<int>> lower[] = {
-        {MinN2, {1}}, {MinN3, {2}}, {MinAmmo, {7}}, {MinPhos, {5}}, {MinPh, {8}}, {MinSi, {9, 10}}, {MinStro, {11}}, {MinK, {14}},
-    };
-    const std::pair<TFloatSpinEdit*, std::vector<int>> upper[] = {
-        {MaxN2, {1}}, {MaxN3, {2}}, {MaxAmmo, {7}}, {MaxPhos, {5}}, {MaxPh, {8}}, {MaxSi, {9, 10}}, {MaxStro, {11}}, {MaxK, {14}},
-    };
-    for (const auto& [e, gauges] : lower)
-        connect(e, &TFloatSpinEdit::Change, this, [this, e = e, gauges = gauges] { limitLines(gauges, false, e); });
-    for (const auto& [e, gauges] : upper)
-        connect(e, &TFloatSpinEdit::Change, this, [this, e = e, gauges = gauges] { limitLines(gauges, true, e); });
+    connect(&sheet_, &TTargetsSheetModel::heldChanged, this, &TargetsTab::show);
     // A double-click gives a salinity target its standard value.
     const std::pair<P, double> standards[] = {{P::MyStdSal, 34.8}, {P::MyStdDens, 1.0232}, {P::MyStdCond, 52.8}, {P::MyStdDensRel, 1.0262}};
     for (const auto& [p, value] : standards)
-        connect(editor(p), &TFloatSpinEdit::DblClick, this, [this, p = p, v = value] { put(p, v); });
+        connect(editor(p), &TFloatSpinEdit::DblClick, this, [this, p = p, v = value] { sheet_.put(p, v); });
     connect(BtnResetMystd, &QPushButton::clicked, this, &TargetsTab::BtnResetMystdClick);
 
     PaintTexts();
@@ -279,57 +255,21 @@ TargetsTab::TargetsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx
     for (const int format : {kFormatDensity, kFormatConductivity, kFormatRelDensity}) showTargetPsu(format);
     connect(&targets(), &TTargetValues::targetPsuTold, this, &TargetsTab::showTargetPsu);
 
-    TPageSteps& steps = ctx_.Steps;
-    steps.TankDataLocal2GUI.add(kStepTargets, [this](int TI) { tankToPage(TI); });
-    steps.GUI2TankDataLocal.add(kStepTargets, [this](int TI) { pageToTank(TI); });
-    // The salinity targets travel with the tank's service record.
-    steps.TankDataNimbo2GUI.add(kStepTargets, [this](int TI) {
-        if (TI < 0 || ctx_.State.TankCount == 0) return;
-        const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-        put(P::MyStdSal, t.salTarget);
-        put(P::MyStdDens, t.densityTarget);
-        put(P::MyStdCond, t.conductivityTarget);
-        put(P::MyStdDensRel, t.relDensityTarget);
-    });
-    steps.GUI2TankDataNimbo.add(kStepTargets, [this](int TI) {
-        TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-        const TTargetValues& v = targets();
-        t.salTarget = v.value(P::MyStdSal);
-        t.densityTarget = v.value(P::MyStdDens);
-        t.conductivityTarget = v.value(P::MyStdCond);
-        t.relDensityTarget = v.value(P::MyStdDensRel);
-    });
-    steps.CollectSettings.add(kStepTargets, [this](TSettingsModel& m) {
-        for (const auto& [field, p] : settingsFields()) m.*field = targets().value(p);
-    });
-    steps.ApplySettings.add(kStepTargets, [this](const TSettingsModel& m) {
-        for (const auto& [field, p] : settingsFields()) put(p, m.*field);
-    });
-
-    const std::pair<const char*, void (TargetsTab::*)()> named[] = {
-        {"MyStdKhChange", &TargetsTab::MyStdKhChange}, {"MyStdCaChange", &TargetsTab::MyStdCaChange},
-        {"MyStdMgChange", &TargetsTab::MyStdMgChange}, {"ResetWPTargets", &TargetsTab::ResetWPTargets},
-    };
-    for (const auto& [name, handler] : named) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
 }
 
 TTargetValues& TargetsTab::targets() { return *ctx_.State.Targets; }
 
-void TargetsTab::put(TTargetParam p, double v) {
-    SetLinked(editor(p), v);
-    keep(p);
+void TargetsTab::show(TTargetParam p) {
+    TFloatSpinEdit* e = editor(p);
+    const TTargetsSheetModel::THeld& h = sheet_.held(p);
+    e->linked() = {h.held, h.value, h.heldShown};
+    if (e->value() == h.shown) return;
+    showing_ = true;
+    e->setValue(h.shown);
+    showing_ = false;
 }
 
-void TargetsTab::mirror(TTargetParam p, double v) {
-    MirrorLinked(editor(p), v);
-    keep(p);
-}
-
-void TargetsTab::keep(TTargetParam p) {
-    // An editor whose shown value changed has written the model from its change handler already.
-    const double v = LinkedValue(editor(p));
-    if (targets().value(p) != v) targets().keepValue(p, v);
-}
+void TargetsTab::BtnResetMystdClick() { sheet_.ResetWPTargets(); }
 
 // The captions the binding table does not carry, in the current language.
 void TargetsTab::PaintTexts() {
@@ -393,221 +333,3 @@ void TargetsTab::placeTargetLabels() {
     }
 }
 
-// --- The values -----------------------------------------------------------------------------
-
-// The settings file's fields with their values.
-const std::vector<std::pair<double TSettingsModel::*, TTargetParam>>& TargetsTab::settingsFields() {
-    using P = TTargetParam;
-    using M = TSettingsModel;
-    static const std::vector<std::pair<double M::*, P>> fields = {
-        {&M::MyStdSal, P::MyStdSal},   {&M::MyStdDens, P::MyStdDens}, {&M::MyStdCond, P::MyStdCond},   {&M::MyStdMg, P::MyStdMg},
-        {&M::MyStdCa, P::MyStdCa},     {&M::MyStdTemp, P::MyStdTemp}, {&M::MyStdTempF, P::MyStdTempF}, {&M::MinSal, P::MinSal},
-        {&M::MaxSal, P::MaxSal},       {&M::MinDens, P::MinDens},     {&M::MaxDens, P::MaxDens},       {&M::MinCond, P::MinCond},
-        {&M::MaxCond, P::MaxCond},     {&M::MinMg, P::MinMg},         {&M::MaxMg, P::MaxMg},           {&M::MinCa, P::MinCa},
-        {&M::MaxCa, P::MaxCa},         {&M::MyN2, P::MyN2},           {&M::MyN3, P::MyN3},             {&M::MyStdKh, P::MyStdKh},
-        {&M::MyStdALk, P::MyStdALk},   {&M::MyStdAlkPPM, P::MyStdAlkPPM}, {&M::MinKh, P::MinKh},       {&M::MinAlk, P::MinAlk},
-        {&M::MinAlkPPM, P::MinAlkPPM}, {&M::MaxKh, P::MaxKh},         {&M::MaxAlk, P::MaxAlk},         {&M::MaxAlkPPM, P::MaxAlkPPM},
-        {&M::MyAmmo, P::MyAmmo},       {&M::MySi, P::MySi},           {&M::MyStro, P::MyStro},         {&M::MyK, P::MyK},
-        {&M::MyIod, P::MyIod},         {&M::MyStdDensRel, P::MyStdDensRel}, {&M::MinDensRel, P::MinDensRel},
-        {&M::MaxDensRel, P::MaxDensRel}, {&M::MinN2, P::MinN2},       {&M::MaxN2, P::MaxN2},
-        {&M::MinN3, P::MinN3},         {&M::MaxN3, P::MaxN3},         {&M::MyPhos, P::MyPhos},
-        {&M::MinPhos, P::MinPhos},     {&M::MaxPhos, P::MaxPhos},     {&M::MinAmmo, P::MinAmmo},
-        {&M::MaxAmmo, P::MaxAmmo},     {&M::MypH, P::MypH},           {&M::MinPh, P::MinPh},
-        {&M::MaxPh, P::MaxPh},         {&M::MinSi, P::MinSi},         {&M::MaxSi, P::MaxSi},
-        {&M::MinStro, P::MinStro},     {&M::MaxStro, P::MaxStro},     {&M::MinK, P::MinK},
-        {&M::MaxK, P::MaxK},           {&M::MinIod, P::MinIod},       {&M::MaxIod, P::MaxIod},
-    };
-    return fields;
-}
-
-TTAnkRec* TargetsTab::selectedTank() {
-    const int i = ctx_.State.SelectedTankIndex;
-    return i >= 0 && i < MaxTanks ? &ctx_.State.TankList[static_cast<size_t>(i)] : nullptr;
-}
-
-using P = TTargetParam;
-
-void TargetsTab::MyStdKhChange() {
-    TargetsTab& t = *this;
-    const double dkh = LinkedValue(t.MyStdKh);
-    if (ctx_.State.Units.Alkalinity == 1) {
-        mirror(P::MyStdALk, dKH2Alkalinity(dkh));
-        mirror(P::MyStdAlkPPM, dKH2AlkPPM(dkh));
-    }
-    if (TTAnkRec* k = selectedTank()) k->dKHTarget = LinkedValue(t.MyStdKh);
-    MarkCurrentTankChanged(ctx_);
-}
-
-void TargetsTab::MyStdALkChange() {
-    TargetsTab& t = *this;
-    if (ctx_.State.Units.Alkalinity == 2) {
-        mirror(P::MyStdKh, Alkalinity2dKH(LinkedValue(t.MyStdALk)));
-        mirror(P::MyStdAlkPPM, dKH2AlkPPM(LinkedValue(t.MyStdKh)));
-    }
-    if (TTAnkRec* k = selectedTank()) k->AlkTarget = t.MyStdALk->Value();
-    MarkCurrentTankChanged(ctx_);
-}
-
-void TargetsTab::MyStdAlkPPMChange() {
-    TargetsTab& t = *this;
-    if (ctx_.State.Units.Alkalinity == 3) {
-        mirror(P::MyStdKh, AlkPPM2dKH(LinkedValue(t.MyStdAlkPPM)));
-        mirror(P::MyStdALk, dKH2Alkalinity(LinkedValue(t.MyStdKh)));
-    }
-    if (TTAnkRec* k = selectedTank()) k->AlkPPMTarget = t.MyStdAlkPPM->Value();
-    MarkCurrentTankChanged(ctx_);
-}
-
-// The limits mirror like the target; they are stored without marking the tank.
-void TargetsTab::MinKhChange() {
-    const double dkh = LinkedValue(MinKh);
-    if (ctx_.State.Units.Alkalinity == 1) {
-        mirror(P::MinAlk, dKH2Alkalinity(dkh));
-        mirror(P::MinAlkPPM, dKH2AlkPPM(dkh));
-    }
-    if (TTAnkRec* k = selectedTank()) k->dKHMin = dkh;
-}
-
-void TargetsTab::MaxKhChange() {
-    const double dkh = LinkedValue(MaxKh);
-    if (ctx_.State.Units.Alkalinity == 1) {
-        mirror(P::MaxAlk, dKH2Alkalinity(dkh));
-        mirror(P::MaxAlkPPM, dKH2AlkPPM(dkh));
-    }
-    if (TTAnkRec* k = selectedTank()) k->dKHMax = dkh;
-}
-
-void TargetsTab::MinAlkChange() {
-    if (ctx_.State.Units.Alkalinity == 2) {
-        mirror(P::MinKh, Alkalinity2dKH(LinkedValue(MinAlk)));
-        mirror(P::MinAlkPPM, dKH2AlkPPM(LinkedValue(MinKh)));
-    }
-    if (TTAnkRec* k = selectedTank()) k->AlkMin = MinAlk->Value();
-}
-
-void TargetsTab::MaxAlkChange() {
-    if (ctx_.State.Units.Alkalinity == 2) {
-        mirror(P::MaxKh, Alkalinity2dKH(LinkedValue(MaxAlk)));
-        mirror(P::MaxAlkPPM, dKH2AlkPPM(LinkedValue(MaxKh)));
-    }
-    if (TTAnkRec* k = selectedTank()) k->AlkMax = MaxAlk->Value();
-}
-
-void TargetsTab::MinAlkPPMChange() {
-    if (ctx_.State.Units.Alkalinity == 3) {
-        mirror(P::MinKh, AlkPPM2dKH(LinkedValue(MinAlkPPM)));
-        mirror(P::MinAlk, dKH2Alkalinity(LinkedValue(MinKh)));
-    }
-    if (TTAnkRec* k = selectedTank()) k->AlkPPMMin = MinAlkPPM->Value();
-}
-
-void TargetsTab::MaxAlkPPMChange() {
-    if (ctx_.State.Units.Alkalinity == 3) {
-        mirror(P::MaxKh, AlkPPM2dKH(LinkedValue(MaxAlkPPM)));
-        mirror(P::MaxAlk, dKH2Alkalinity(LinkedValue(MaxKh)));
-    }
-    if (TTAnkRec* k = selectedTank()) k->AlkPPMMax = MaxAlkPPM->Value();
-}
-
-void TargetsTab::MyStdCaChange() {
-    if (TTAnkRec* k = selectedTank()) k->CaTarget = RoundToInt(MyStdCa->Value());
-    MarkCurrentTankChanged(ctx_);
-}
-
-void TargetsTab::MyStdMgChange() {
-    if (TTAnkRec* k = selectedTank()) k->MgTarget = RoundToInt(MyStdMg->Value());
-    MarkCurrentTankChanged(ctx_);
-}
-
-void TargetsTab::MyStdTempChange() {
-    if (ctx_.State.Units.System == 1) mirror(P::MyStdTempF, Celsius2Fahrenheit(LinkedValue(MyStdTemp)));
-}
-
-void TargetsTab::MyStdTempFChange() {
-    if (ctx_.State.Units.System == 2) mirror(P::MyStdTemp, Fahrenheit2Celsius(LinkedValue(MyStdTempF)));
-}
-
-void TargetsTab::limitLines(const std::vector<int>& gauges, bool upper, const TFloatSpinEdit* editor) {
-    if (!ctx_.State.MainGuiReady) return;
-    for (const int slot : gauges) Q_EMIT ctx_.Events.targetLimitChanged(slot, upper, LinkedValue(editor));
-}
-
-// The calcium and magnesium limits draw their lines and go into the chosen tank as whole numbers.
-void TargetsTab::MinCaChange() {
-    limitLines({4}, false, MinCa);
-    if (TTAnkRec* k = ctx_.State.MainGuiReady ? selectedTank() : nullptr) k->CaMin = RoundToInt(MinCa->Value());
-}
-void TargetsTab::MaxCaChange() {
-    limitLines({4}, true, MaxCa);
-    if (TTAnkRec* k = ctx_.State.MainGuiReady ? selectedTank() : nullptr) k->CaMax = RoundToInt(MaxCa->Value());
-}
-void TargetsTab::MinMgChange() {
-    limitLines({3}, false, MinMg);
-    if (TTAnkRec* k = ctx_.State.MainGuiReady ? selectedTank() : nullptr) k->MgMin = RoundToInt(MinMg->Value());
-}
-void TargetsTab::MaxMgChange() {
-    limitLines({3}, true, MaxMg);
-    if (TTAnkRec* k = ctx_.State.MainGuiReady ? selectedTank() : nullptr) k->MgMax = RoundToInt(MaxMg->Value());
-}
-void TargetsTab::MinDensChange() {
-    if (TTAnkRec* k = selectedTank()) k->DensMin = LinkedValue(MinDens);
-}
-void TargetsTab::MaxDensChange() {
-    if (TTAnkRec* k = selectedTank()) k->DensMax = LinkedValue(MaxDens);
-}
-
-void TargetsTab::ResetWPTargets() {
-    for (const auto& [p, value] : TTargetValues::StartValues()) put(p, value);
-}
-
-void TargetsTab::tankToPage(int TI) {
-    const TTAnkRec& k = ctx_.State.TankList[static_cast<size_t>(TI)];
-    const std::pair<P, double> values[] = {
-        {P::MinSal, k.SalMin},   {P::MaxSal, k.SalMax},   {P::MinDens, k.DensMin},       {P::MaxDens, k.DensMax},
-        {P::MinCond, k.CondMin}, {P::MaxCond, k.CondMax}, {P::MinDensRel, k.DensRelMin}, {P::MaxDensRel, k.DensRelMax},
-        {P::MyStdCa, static_cast<double>(k.CaTarget)}, {P::MinCa, static_cast<double>(k.CaMin)}, {P::MaxCa, static_cast<double>(k.CaMax)},
-        {P::MyStdMg, static_cast<double>(k.MgTarget)}, {P::MinMg, static_cast<double>(k.MgMin)}, {P::MaxMg, static_cast<double>(k.MgMax)},
-        {P::MyStdKh, k.dKHTarget}, {P::MinKh, k.dKHMin}, {P::MaxKh, k.dKHMax},
-    };
-    for (const auto& [p, value] : values) put(p, value);
-    // The meq/l and ppm twins, which hold the dKH values with their editors' decimals. The twin's
-    // own field holds the value as its editor showed it; while that agrees with the dKH value at
-    // the editor's decimals, the editor takes the precise conversion, so that its mirror back
-    // into dKH gives the stored dKH value.
-    const double dkh[] = {k.dKHTarget, k.dKHMin, k.dKHMax};
-    const double meq[] = {k.AlkTarget, k.AlkMin, k.AlkMax};
-    const double ppm[] = {k.AlkPPMTarget, k.AlkPPMMin, k.AlkPPMMax};
-    const P meqParams[] = {P::MyStdALk, P::MinAlk, P::MaxAlk};
-    const P ppmParams[] = {P::MyStdAlkPPM, P::MinAlkPPM, P::MaxAlkPPM};
-    const auto twin = [this](P p, double storedTwin, double fromDkh) {
-        const int d = editor(p)->decimals();
-        put(p, RoundFloat(storedTwin, d) == RoundFloat(fromDkh, d) ? fromDkh : storedTwin);
-    };
-    for (int i = 0; i < 3; ++i) twin(meqParams[i], meq[i], dKH2Alkalinity(dkh[i]));
-    for (int i = 0; i < 3; ++i) twin(ppmParams[i], ppm[i], dKH2AlkPPM(dkh[i]));
-}
-
-void TargetsTab::pageToTank(int TI) {
-    TTAnkRec& k = ctx_.State.TankList[static_cast<size_t>(TI)];
-    const TargetsTab& g = *this;
-    k.SalMin = LinkedValue(g.MinSal);
-    k.SalMax = LinkedValue(g.MaxSal);
-    k.DensMin = LinkedValue(g.MinDens);
-    k.DensMax = LinkedValue(g.MaxDens);
-    k.CondMin = LinkedValue(g.MinCond);
-    k.CondMax = LinkedValue(g.MaxCond);
-    k.DensRelMin = LinkedValue(g.MinDensRel);
-    k.DensRelMax = LinkedValue(g.MaxDensRel);
-    k.CaTarget = RoundToInt(g.MyStdCa->Value());
-    k.CaMin = RoundToInt(g.MinCa->Value());
-    k.CaMax = RoundToInt(g.MaxCa->Value());
-    k.MgTarget = RoundToInt(g.MyStdMg->Value());
-    k.MgMin = RoundToInt(g.MinMg->Value());
-    k.MgMax = RoundToInt(g.MaxMg->Value());
-    k.dKHTarget = LinkedValue(g.MyStdKh);
-    k.dKHMin = LinkedValue(g.MinKh);
-    k.dKHMax = LinkedValue(g.MaxKh);
-    k.AlkTarget = g.MyStdALk->Value();
-    k.AlkMin = g.MinAlk->Value();
-    k.AlkMax = g.MaxAlk->Value();
-}

@@ -177,6 +177,16 @@ void UnitSettingsPage::PaintTexts() {
     for (int i = 0; i < 3; ++i) CInputAlkalinity->setItemText(i, UiText(alkItems[i]));
 }
 
+void UnitSettingsPage::chooseUnitSystem(int system) {
+    if (system == 1 || system == 2) (system == 2 ? RB_US_Units : RB_SI_Units)->setChecked(true);
+}
+
+void UnitSettingsPage::chooseAlkalinityUnit(int unit) {
+    if (unit < 1 || unit > 3) return;
+    CInputAlkalinity->setItemIndex(unit - 1);
+    CInputAlkalinityChange();
+}
+
 void UnitSettingsPage::RB_SI_UnitsClick() { unitSystemClick(1); }
 
 void UnitSettingsPage::RB_US_UnitsClick() { unitSystemClick(2); }

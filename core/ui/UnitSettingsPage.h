@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/UnitSettingsCalls.h"
 
 class QGroupBox;
 class QLabel;
@@ -13,7 +14,7 @@ class QWidget;
 class TComboBox;
 struct TTAnkRec;
 
-class UnitSettingsPage : public QObject {
+class UnitSettingsPage : public QObject, public IUnitSettings {
     Q_OBJECT
 public:
     UnitSettingsPage(TPageContext& ctx, QWidget* tab);
@@ -27,6 +28,9 @@ public:
     QLabel* LAlkInputInfo;
 
     void PaintTexts();
+    // --- IUnitSettings ---
+    void chooseUnitSystem(int system) override;
+    void chooseAlkalinityUnit(int unit) override;
     void RB_SI_UnitsClick();
     void RB_US_UnitsClick();
     void CBUnitySystemBalLiqChange();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "app/TForm1.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Page.h"
 #include "core/ui/TanksTab.h"
@@ -55,10 +56,10 @@ TEST_F(PageContract, APageInTheListIsToldWhatHappensToTheWindow) {
     EXPECT_EQ(page->told.filter(QStringLiteral("language")), QStringList{QStringLiteral("language 4")});
     EXPECT_EQ(page->told.last(), QStringLiteral("language 4"));
     page->told.clear();
-    form.UnitSettings->RB_US_Units->setChecked(true);
+    form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
     ASSERT_FALSE(page->told.isEmpty());
     EXPECT_EQ(page->told.last(), QStringLiteral("units 2"));
-    form.UnitSettings->RB_SI_Units->setChecked(true);
+    form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(1);
     EXPECT_EQ(page->told.last(), QStringLiteral("units 1"));
     // No tank shown any more: the page clears.
     page->told.clear();
@@ -78,9 +79,9 @@ TEST_F(PageContract, APageGoneWithItsObjectIsNoLongerTold) {
 // after a switch of language and units shows both, and follows the next switch.
 TEST_F(PageContract, TheConverterMadeLateFollowsTheWindow) {
     SetLanguage(form.Ctx, 1);
-    form.UnitSettings->RB_US_Units->setChecked(true);
+    form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
     ConverterPage& c = *form.Converter;
     ASSERT_TRUE(c.SETempF->isVisibleTo(form.page(Page::Convert))) << "the US units were taken when it was made";
-    form.UnitSettings->RB_SI_Units->setChecked(true);
+    form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(1);
     EXPECT_FALSE(c.SETempF->isVisibleTo(form.page(Page::Convert))) << "the switch back reached it";
 }

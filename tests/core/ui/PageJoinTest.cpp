@@ -9,9 +9,10 @@
 #include "core/ui/PageCalls.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/TargetsTab.h"
-#include "core/ui/TanksTab.h"
-#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/TanksTabCalls.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/widgets/Controls.h"
+#include "core/ui/UnitSettings.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/RecipeInUse.h"
 
@@ -59,28 +60,59 @@ TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesHandlersAndEvents) {
     form.State.TankList[0].Vol = 412.5;
     form.State.TankCount = 1;
     form.State.MainGuiReady = true;
-    form.TankSheet->FillTankChooser(0);
-    form.TankSheet->ChangeTanks();
+    // The tank list as a merge leaves it, tank 0 made current by the tank switch.
+    form.Ctx.Host.tanksTab().tankListMerged(0, true);
     EXPECT_DOUBLE_EQ(page->SESampleVolume->value(), 412.5) << "the page's copy step ran at the tank switch";
     EXPECT_TRUE(form.Handlers.run(QStringLiteral("SamplePageRepaint")));
     EXPECT_EQ(page->repaints, 1);
-    form.UnitSettings->RB_US_Units->setChecked(true);
-    EXPECT_GE(page->unitChanges, 1) << "the unit switch reached the page";
-    form.UnitSettings->RB_SI_Units->setChecked(true);
+    const int before = page->unitChanges;
+    form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
+    EXPECT_GT(page->unitChanges, before) << "the unit switch reached the page";
+    EXPECT_EQ(form.State.Units.System, 2);
+    form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(1);
 }
 
 TEST(PageJoin, APageReadsTheSalinityTargetFromTheModelAndFollowsIt) {
     TForm1 form;
-    // The user types a target on the targets sheet before the page exists: made later, the page
-    // starts from it; a later edit reaches the page made.
-    form.TargetSheet->MyStdSal->setValue(35.6);
+    // The target changes in the model before the page exists: made later, the page starts from
+    // it; a later change reaches the page made.
+    TTargetValues& targets = *form.State.Targets;
+    targets.setValue(TTargetParam::MyStdSal, 35.6);
     auto* page = new TargetFollowingPage(form.Ctx, form.page(Page::Info));
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 35.6);
-    form.TargetSheet->MyStdSal->setValue(33.2);
+    targets.setValue(TTargetParam::MyStdSal, 33.2);
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 33.2);
-    // The reset of the sheet gives its start target, 34.8 psu.
-    form.TargetSheet->ResetWPTargets();
+    // The reset of the targets gives the start target, 34.8 psu, to the page as well.
+    form.TargetsModel->ResetWPTargets();
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 34.8);
+}
+
+// A target changed in the model is what the targets sheet shows and stores from then on: its
+// editor follows, and the reset writes the start value over it.
+TEST(PageJoin, TheTargetsSheetFollowsATargetChangedInTheModel) {
+    TForm1 form;
+    TTargetValues& targets = *form.State.Targets;
+    const struct {
+        TTargetParam param;
+        double changed, shown, start;
+    } cases[] = {
+        {TTargetParam::MyStdSal, 33.2, 33.2, 34.8},
+        // Four decimals shown: 1.02514 shows as 1.0251.
+        {TTargetParam::MyStdDens, 1.02514, 1.0251, 1.0232},
+        // Calcium is shown whole: 431.4 as 431.
+        {TTargetParam::MyStdCa, 431.4, 431, 440},
+        {TTargetParam::MaxIod, 0.12, 0.12, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.param));
+        targets.setValue(c.param, c.changed);
+        TFloatSpinEdit* editor = form.TargetSheet->editor(c.param);
+        EXPECT_DOUBLE_EQ(editor->value(), c.shown);
+        EXPECT_DOUBLE_EQ(LinkedValue(editor), c.changed);
+        form.TargetsModel->ResetWPTargets();
+        EXPECT_DOUBLE_EQ(targets.value(c.param), c.start);
+        EXPECT_DOUBLE_EQ(editor->value(), c.start);
+    }
 }
 
 // The table of calls between pages: an entry per interface, each filled once; a call goes to

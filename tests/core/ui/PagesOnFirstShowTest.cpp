@@ -1,7 +1,7 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
 // wizard, the backup tab, the dosing-recipe tab, the salinity assistant, the nutrient,
 // dosing-assistant and reactor pages, the Ca/Alk/Mg status, the liquid dosing and the consumption,
-// the reference-solution tab, the general settings tab, the journal and the measurement entry form) look exactly as they would had they been
+// the reference-solution tab, the general settings tab, the targets tab, the journal and the measurement entry form) look exactly as they would had they been
 // made with the window: after a start with a settings file, after the user changed the units and
 // the language, and at the first start. A start that never shows them keeps their settings through
 // a save and the next start, and every handler they register answers by its name before they exist.
@@ -31,6 +31,7 @@
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/Names.h"
 #include "i18n/LanguageBindings.h"
 #include "dosing/ui/CaReactorPage.h"
@@ -84,7 +85,8 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {Page::NutrientReduceRecipe, -1}, {Page::NutrientRaiseSalts, -1}, {Page::NutrientCheck, -1},
                                   {Page::CamAssistant, -1}, {15, -1}, {Page::CamCorrect, -1}, {Page::CamContinuous, -1}, {Page::CamConsumption, -1},
                                   {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
-                                  {Page::Settings, SettingsTab::RefSolutions}, {Page::Settings, SettingsTab::General}};
+                                  {Page::Settings, SettingsTab::RefSolutions}, {Page::Settings, SettingsTab::General},
+                                  {Page::Settings, SettingsTab::Targets}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
@@ -218,8 +220,7 @@ protected:
     // later takes them as they are then.)
     static void ChangeUnitsAndLanguage(TForm1& form) {
         form.UnitSettings->RB_US_Units->click();
-        form.UnitSettings->CInputAlkalinity->setItemIndex(2);
-        form.UnitSettings->CInputAlkalinityChange();
+        form.Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(3);
         SetLanguage(form.Ctx, 1);
     }
     // Starts a window whose pages are all made with it and one whose pages wait for their first
@@ -241,6 +242,7 @@ protected:
                 EXPECT_FALSE(form.WPEditForm.built()) << "nothing opened the entry form";
                 EXPECT_FALSE(form.WaterParams.built()) << "nothing showed the journal";
                 EXPECT_FALSE(form.GeneralSettings.built()) << "nothing showed settings tab 0";
+                EXPECT_FALSE(form.TargetSheet.built()) << "nothing showed settings tab 5";
             }
             // The journal first: the entry form is opened from it.
             form.showPage(Page::WaterParams, -1);

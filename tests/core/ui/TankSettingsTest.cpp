@@ -519,6 +519,7 @@ TEST_F(TankSettings, TheTabsOwnCaptionsFollowTheLanguage) {
         {SettingsTab::Targets, "LAmmonium", 99},     {SettingsTab::Targets, "LMinCAMHeader", 2002},
         {SettingsTab::Targets, "LMaxSalHeader", 2003},
     };
+    form->TargetSheet.get(); // the targets tab is made on its first show
     for (int language : {1, 3, 4, 2, 6, 7, 5}) {
         SetLanguage(form->Ctx, language);
         for (const auto& c : captions) {

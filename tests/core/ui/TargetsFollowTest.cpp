@@ -5,12 +5,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <tuple>
+#include <vector>
 
 #include "app/TForm1.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/AppState.h"
 #include "core/TankList.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TanksTab.h"
+#include "core/ui/TargetsSheetModel.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -82,8 +86,7 @@ TEST_F(TargetsFollow, AnAlkalinityTargetTypedInItsUnitReachesTheCaAlkMgPageInEve
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        form->UnitSettings->CInputAlkalinity->setItemIndex(c.item);
-        form->UnitSettings->CInputAlkalinityChange();
+        form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(c.item + 1);
         TFloatSpinEdit* typedInto[] = {sheet().MyStdKh, sheet().MyStdALk, sheet().MyStdAlkPPM};
         typedInto[c.item]->setValue(c.typed);
         EXPECT_NEAR(LinkedValue(page.SETArgetAlkdKH), c.dkh, 1e-3);
@@ -102,8 +105,7 @@ TEST_F(TargetsFollow, TheSaltingPageShowsTheCaAlkMgTargetsOfTheModelInItsUnits) 
     EXPECT_EQ(form->Salting->LSalChangeCAMTarget->text(),
               QStringLiteral("Ca:440mg/l Alk:") + FormatRealFixed(8.0, 1) + QStringLiteral("°dKH Mg:1350mg/l"));
     // In ppm of alkalinity: 8 dKH * 17.85 = 142.8, shown whole as 143.
-    form->UnitSettings->CInputAlkalinity->setItemIndex(2);
-    form->UnitSettings->CInputAlkalinityChange();
+    form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(3);
     EXPECT_EQ(form->Salting->LSalChangeCAMTarget->text(), QStringLiteral("Ca:440mg/l Alk:143ppm Mg:1350mg/l"));
 }
 
@@ -147,4 +149,53 @@ TEST_F(TargetsFollow, TheJumpsToTheTargetsFrameTheSheetsGroups) {
     form->CaAlkMg->LTargetMgClick();
     framesItsGroup(sheet().BorderCAMTarget, sheet().GBMyTargetCaAlkMg);
     EXPECT_EQ(QApplication::focusWidget(), sheet().MyStdMg) << "the magnesium target takes the focus";
+}
+
+// The sheet's rules hold without its tab: a target changed in the model mirrors into its twins
+// with the editors' decimals and goes into the chosen tank as the editors would store it; the tab
+// made afterwards shows exactly that, each editor with the decimals the rules round to.
+TEST_F(TargetsFollow, WithoutTheTabTheSheetsRulesHoldTheValuesAsItsEditorsWould) {
+    addTank();
+    ASSERT_EQ(form->State.Units.Alkalinity, 1);
+    ASSERT_FALSE(form->TargetSheet.built());
+    std::vector<std::tuple<int, bool, double>> lines;
+    QObject::connect(&form->Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
+    TTargetValues& targets = *form->State.Targets;
+    TTargetsSheetModel& rules = *form->TargetsModel;
+    form->State.TankList[0].HasChanged = false;
+    // 7.5 dKH: 7.5 / 2.809 = 2.66999 meq/l, shown 2.7; 7.5 * 17.85 = 133.875 ppm, shown 133.9.
+    targets.setValue(TTargetParam::MyStdKh, 7.5);
+    EXPECT_NEAR(target(TTargetParam::MyStdALk), 7.5 / 2.809, 1e-12);
+    EXPECT_DOUBLE_EQ(rules.shown(TTargetParam::MyStdALk), 2.7);
+    EXPECT_DOUBLE_EQ(rules.shown(TTargetParam::MyStdAlkPPM), 133.9);
+    const TTAnkRec& tank = form->State.TankList[0];
+    EXPECT_DOUBLE_EQ(tank.dKHTarget, 7.5);
+    EXPECT_DOUBLE_EQ(tank.AlkTarget, 2.7) << "the twin's field holds it as its editor shows it";
+    EXPECT_DOUBLE_EQ(tank.AlkPPMTarget, 133.9);
+    EXPECT_TRUE(tank.HasChanged);
+    // A calcium minimum of 391.6 shows whole, 392: the tank stores that, the entry form's
+    // calcium gauge (slot 4) draws its line at the exact value.
+    targets.setValue(TTargetParam::MinCa, 391.6);
+    EXPECT_EQ(tank.CaMin, 392);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], std::make_tuple(4, false, 391.6));
+    // 32.04 shows as the 32.0 the minimum showed: kept, nothing runs for it.
+    targets.setValue(TTargetParam::MinSal, 32.04);
+    EXPECT_DOUBLE_EQ(rules.linked(TTargetParam::MinSal), 32.04);
+    EXPECT_DOUBLE_EQ(rules.shown(TTargetParam::MinSal), 32.0);
+
+    ASSERT_FALSE(form->TargetSheet.built());
+    EXPECT_DOUBLE_EQ(sheet().MyStdALk->value(), 2.7);
+    EXPECT_NEAR(LinkedValue(sheet().MyStdALk), 7.5 / 2.809, 1e-12);
+    EXPECT_DOUBLE_EQ(sheet().MinCa->value(), 392);
+    EXPECT_DOUBLE_EQ(LinkedValue(sheet().MinSal), 32.04);
+    for (int i = 0; i < kTargetParamCount; ++i) {
+        const auto p = static_cast<TTargetParam>(i);
+        EXPECT_EQ(sheet().editor(p)->decimals(), TTargetsSheetModel::decimals(p)) << sheet().editor(p)->objectName().toStdString();
+    }
+    // Typed on the tab made now, a target goes through the same rules: 8.2 dKH, 2.919 meq/l.
+    sheet().MyStdKh->setValue(8.2);
+    EXPECT_NEAR(target(TTargetParam::MyStdALk), 8.2 / 2.809, 1e-12);
+    EXPECT_DOUBLE_EQ(sheet().MyStdALk->value(), 2.9);
+    EXPECT_DOUBLE_EQ(tank.dKHTarget, 8.2);
 }

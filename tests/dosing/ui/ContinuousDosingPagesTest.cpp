@@ -21,6 +21,7 @@
 #include "core/Seawater.h"
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettings.h"
@@ -136,8 +137,7 @@ TEST_F(ContinuousDosing, MeasurementShowsTheDropBesideTheRecommendedDelta) {
          fixed(17.9, 1) + range + fixed(53.6, 1) + QStringLiteral("ppm")},
     };
     for (const Case& k : cases) {
-        form->UnitSettings->CInputAlkalinity->setItemIndex(k.unit - 1);
-        form->UnitSettings->CInputAlkalinityChange();
+        form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(k.unit);
         (c.*k.end)->setValue(k.to);
         (c.*k.start)->setValue(k.from);
         EXPECT_EQ(c.EDeltaCAM_Alk->text(), k.drop) << k.unit;

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/TForm1.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/FormatSettings.h"
 #include "core/Numbers.h"
 #include "core/Units.h"
@@ -55,8 +56,7 @@ protected:
         });
     }
     void alkalinityUnit(int unit) {
-        form->UnitSettings->CInputAlkalinity->setItemIndex(unit - 1);
-        form->UnitSettings->CInputAlkalinityChange();
+        form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(unit);
     }
     // A value typed by the user.
     static void type(TFloatSpinEdit* e, double v) { e->setValue(v); }
@@ -200,7 +200,7 @@ TEST_F(ReactorPages, TheTankVolumeLabelsAndTheJumpToTheTankData) {
     EXPECT_EQ(form->PageControlMainView->TabIndex(), Page::Settings);
     EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::Tanks);
     EXPECT_TRUE(form->TankSheet->BorderChangeTankData->isVisible() || form->TankSheet->BorderChangeTankData->isVisibleTo(form.get()));
-    auto* back = form->findChild<QWidget*>(QStringLiteral("ImgBack2Last_MyTanks"));
+    QWidget* back = form->BackToOriginPictures[SettingsTab::Tanks];
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->isVisibleTo(back->parentWidget()));
 }

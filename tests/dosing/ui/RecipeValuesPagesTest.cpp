@@ -172,12 +172,10 @@ TEST_F(RecipeValuesPages, CorrectingAgainStartsFromTheMeasuredEndValuesOnlyOnceT
         EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualAlkdKH), 7);
         EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualMG), 1250);
     }
-    // The consumption page made now: its end values are those the correction starts from.
-    ConsumptionPage& c = *form->Consumption;
-    c.SECaDefEnd->setValue(385);
-    SetLinked(c.SEMgDefEnd, 1210);
-    form->State.Units.Alkalinity = 1;
-    c.SEAlkDefEnd->setValue(6.6);
+    // End values measured (the consumption page writes them into the recipe values): those are
+    // what the correction starts from, without that page.
+    form->State.Recipe->setDefaultEnds({true, 385, 6.6, 1210});
+    ASSERT_FALSE(form->Consumption.built());
     form->showPage(Page::CamCorrect);
     RecordedDialogs yes(mrYes);
     form->caAlkMg().correctAgain();
@@ -194,18 +192,20 @@ TEST_F(RecipeValuesPages, TheBallingFormShowsTheMixingLinesOfTheRecipeTab) {
     form->showPage(Page::CamContinuous);
     TBalLiqInfoForm& f = *form->BalLiqInfoForm;
     form->Dosing->ShowBalLiqInfo(4);
-    const QString before = t.EAddChemCa->text();
+    const TRecipeMixingTexts& lines = form->State.Recipe->mixingTexts();
+    const QString before = lines.AddChemCa;
     ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(before, t.EAddChemCa->text()) << "the recipe values hold the line the tab shows";
     EXPECT_EQ(f.LR_C1->text(), before);
-    EXPECT_EQ(f.LR_A1->text(), t.EAddChemAlk1->text());
-    EXPECT_EQ(f.LR_A4->text(), t.EAddChemAlk2->text());
-    EXPECT_EQ(f.LR_T1->text(), t.EAddChemSepTrace->text());
-    EXPECT_EQ(f.LR_T2->text(), t.LUnitSepTrace->text());
+    EXPECT_EQ(f.LR_A1->text(), lines.AddChemAlk1);
+    EXPECT_EQ(f.LR_A4->text(), lines.AddChemAlk2);
+    EXPECT_EQ(f.LR_T1->text(), lines.AddChemSepTrace);
+    EXPECT_EQ(f.LR_T2->text(), lines.UnitSepTrace);
     f.hide();
     // Twice the container, twice the salt: the form shown again shows the tab's new amount.
     t.SECanSizeCa->setValue(2 * t.SECanSizeCa->Value());
     form->Dosing->ShowBalLiqInfo(4);
-    EXPECT_EQ(f.LR_C1->text(), t.EAddChemCa->text());
+    EXPECT_EQ(f.LR_C1->text(), lines.AddChemCa);
     EXPECT_NEAR(ParseFloatLenient(f.LR_C1->text()), 2 * ParseFloatLenient(before), 0.11);
     f.hide();
 }
@@ -225,7 +225,7 @@ TEST_F(RecipeValuesPages, AContainerThatDoesNotFitLeadsToTheLiquidSolutionsWithT
     page().PControlBallingRecipe->setCurrentIndex(3);
     form->showPage(Page::CamContinuous);
     form->Dosing->Balling.ContainersValid = false;
-    auto* back = form->findChild<QWidget*>(QStringLiteral("ImgBack2Last_MyTanks"));
+    QWidget* back = form->BackToOriginPictures[SettingsTab::Tanks];
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(back->isHidden());
     {

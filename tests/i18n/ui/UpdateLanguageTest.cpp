@@ -25,7 +25,7 @@
 #include "core/ui/InfoPage.h"
 #include "online/Endpoints.h"
 #include "core/ui/TargetsTab.h"
-#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
@@ -260,8 +260,8 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     if (!dens) dens = add<QLabel>(form.Pages[Page::Convert], "LDensityUnityT");
     auto* login = form.findChild<QPushButton*>(QStringLiteral("BtnLoginNimbo_Startup02"));
     if (!login) login = add<QPushButton>(form.Pages[Page::WizardTakeOver], "BtnLoginNimbo_Startup02");
-    // The alkalinity unit is the list's item: the language application reruns the list's handler.
-    form.UnitSettings->CInputAlkalinity->setItemIndex(1);
+    // The alkalinity unit chosen (meq/l): the language application names it in the labels.
+    form.Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(2);
     form.State.Units.System = 2;
     switchTo(2);
     EXPECT_EQ(maxAlk->text(), QStringLiteral("[mEq/l]") + UiText(223, 2));
@@ -269,7 +269,7 @@ TEST_F(UpdateLanguageTest, CompositionsByStateAndUnits) {
     EXPECT_EQ(dens->text(), UiText(157, 2));
     EXPECT_EQ(login->text(), UiText(1883, 2).toUpper());
     // With ppm the alkalinity labels are the unit code's; nothing selected keeps the factor label.
-    form.UnitSettings->CInputAlkalinity->setItemIndex(2);
+    form.Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(3);
     maxAlk->setText(QStringLiteral("ppm label"));
     ref->setText(QStringLiteral("as it was"));
     switchTo(1);

@@ -12,6 +12,7 @@
 
 #include "journal/ui/JournalWindow.h"
 #include "app/TForm1.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/FormatSettings.h"
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
@@ -39,8 +40,7 @@ protected:
         answerWith(mrOk);
     }
     void setAlkalinityUnit(int unit) {
-        form->UnitSettings->CInputAlkalinity->setItemIndex(unit - 1);
-        form->UnitSettings->CInputAlkalinityChange();
+        form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(unit);
     }
     TFormWPEdit& wp() { return *form->WPEditForm; }
     // A new entry: before(f) in the entry form, then the button; the converter does converter(c).

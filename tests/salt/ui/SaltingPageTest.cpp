@@ -18,6 +18,7 @@
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/TankList.h"
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
@@ -224,7 +225,7 @@ TEST_F(SaltingPageTest, ATargetsSheetMadeLaterShowsTheFormatAndThePsuOfTheModels
     setFormat(FormatConductivity);
     type(form->TargetSheet->MyStdCond, QStringLiteral("53.1"));
     auto* tab = new QWidget(form.get());
-    TargetsTab later(form->Ctx, tab);
+    TargetsTab later(form->Ctx, *form->TargetsModel, tab);
     // Which of the four forms' panels show, as 0 and 1.
     const auto shownPanels = [](const TargetsTab& t) {
         QString shown;
@@ -376,8 +377,7 @@ TEST_F(SaltingPageTest, TheSwitchShowsTheTanksCaAlkMgFields) {
     EXPECT_TRUE(page().PanActualTankdataCAM->isVisibleTo(salting));
     EXPECT_TRUE(form->State.TankList[0].wasserwechselMitCaAlkMG);
     // The alkalinity field of the unit in use mirrors the others through dKH.
-    form->UnitSettings->CInputAlkalinity->setItemIndex(1);
-    form->UnitSettings->CInputAlkalinityChange();
+    form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(2);
     EXPECT_TRUE(page().ESaltActualAlk->isVisibleTo(page().PanActualTankdataCAM));
     EXPECT_FALSE(page().ESaltActualKH->isVisibleTo(page().PanActualTankdataCAM));
     type(page().ESaltActualAlk, QStringLiteral("3"));
