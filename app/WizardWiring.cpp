@@ -24,10 +24,6 @@ void TForm1::wireWizard() {
     };
     // The alkalinity unit chosen for the first tank: the tanks tab's list shows it, so the new tank
     // takes it from the page like every other setting.
-    h.SetInputFormats = [this](int, int alkalinityItem) {
-        if (alkalinityItem < 0 || alkalinityItem > 2) return;
-        UnitSettings->CInputAlkalinity->setItemIndex(alkalinityItem);
-        UnitSettings->CInputAlkalinityChange();
-    };
+    h.SetInputFormats = [this](int, int alkalinityItem) { UnitSettings->chooseAlkalinityUnit(alkalinityItem + 1); };
     h.LoadBackupAtStartup = [this](const QString& file) { return BackupTab->LoadBackupAtStartup(file); };
 }
