@@ -45,7 +45,7 @@ TPictureReduction ReduceStoredPictures(AppState& state, TankSyncServices& servic
         if (!reduce(PicID2Filename(folder, tankID, pic.ID), maxWidth, r)) continue;
         pic.RequiresNimboUpload = true;
         pic.HasChanged = 1;
-        pic.lastChanged = Now();
+        pic.lastChanged = NowUtc();
         docuReduced = true;
     }
     bool animalReduced = false;
@@ -56,7 +56,7 @@ TPictureReduction ReduceStoredPictures(AppState& state, TankSyncServices& servic
             if (animal.PicDeleted[k]) continue;
             if (!reduce(PicID2Filename(folder, tankID, animal.PicID[k]), maxWidth, r)) continue;
             animal.PicNeedsNimboUpdate[k] = 1;
-            animal.PicFileLastChanged[k] = Now();
+            animal.PicFileLastChanged[k] = NowUtc();
             animal.PicFileToBeUploaded[k] = true;
             // The animal's file keeps the picture's new date only when the animal is written.
             animal.LocDataHasChanged = true;

@@ -614,7 +614,7 @@ void AnimalsPage::RotateAnimalPic(bool counterClockwise) {
     const int k = CurrentAnimalPic;
     a.PicNeedsNimboUpdate[k] = 1;
     a.PicFileToBeUploaded[k] = true;
-    a.PicFileLastChanged[k] = Now();
+    a.PicFileLastChanged[k] = NowUtc();
     a.LocDataHasChanged = true;
     PaintAnimalImage(k, a.NrOfPics);
     saveAnimals();
@@ -640,7 +640,7 @@ void AnimalsPage::ImageEnAnimalPicDblClick() {
         b.PicNeedsNimboUpdate[k] = 1;
         b.PicNote[k] = note;
         b.PicFileDate[k] = date;
-        b.PicFileLastChanged[k] = Now();
+        b.PicFileLastChanged[k] = NowUtc();
         b.LocDataHasChanged = true;
         saveAnimals();
     };

@@ -143,7 +143,7 @@ void DocuPicsPane::RotateDocuPic(bool counterClockwise) {
     TDocuPicRec& p = ctx_.State.LocalDocuPics[i];
     p.HasChanged = 1;
     p.RequiresNimboUpload = true;
-    p.lastChanged = Now();
+    p.lastChanged = NowUtc();
     PaintDocuImage();
     saveAndSynchronize();
 }
@@ -168,7 +168,7 @@ void DocuPicsPane::ImageEnDocuPicDblClick() {
         q.HasChanged = 1;
         q.note = note;
         q.date = date;
-        q.lastChanged = Now();
+        q.lastChanged = NowUtc();
         saveAndSynchronize();
     };
     if (picForm_->FormShow(file, UiText(kRowDocumentation), p.note, p.date)) ShowModal(*picForm_);

@@ -5,6 +5,7 @@
 // stands still until a test moves it, so that every stamp is known.
 #include "online/NimboPictureSync.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include "online/NimboJson.h"
 #include "storage/AnimalFiles.h"
 #include "storage/DocuPicFile.h"
+#include "storage/PictureReduction.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankFolder.h"
 #include "support/ProcessState.h"
@@ -651,6 +653,43 @@ TEST_F(NimboPicturesTest, APictureRotatedOnOneInstallationArrivesRotatedOnTheOth
     EXPECT_GT(qGray(arrived.pixel(150, 50)), 150);
     const QStringList left = QDir(b->folder()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
+// A change made here is stamped in UTC, as the service stamps its copies: a picture reduced
+// offline on the second installation is newer than the copy the first one uploaded a moment
+// before, in any time zone (this case also runs in a zone behind UTC), so the merge at the next
+// login keeps the reduction and the next pass sends it.
+TEST_F(NimboPicturesTest, APictureReducedOfflineOutlivesTheMergeAndReachesTheOtherInstallation) {
+    // The fake's clock just behind the real one: the edits below are stamped by the program's clock.
+    clock = QDateTime::currentSecsSinceEpoch() - 2;
+    a->logIn();
+    b->logIn();
+    if (HasFatalFailure()) return;
+    TDocuPicRec& pic = a->addDocuPic(QSize(1600, 800), QStringLiteral("breit"), serviceNow());
+    const QString id = pic.ID;
+    a->saveDocuPics();
+    ASSERT_FALSE(pic.RequiresNimboUpload);
+    b->loadDocuPics();
+    ASSERT_EQ(QImage(b->file(id)).size(), QSize(1600, 800));
+
+    b->logOut();
+    const TPictureReduction r = ReduceStoredPictures(b->state, *b->account, PictureLimitWidth(3));
+    ASSERT_EQ(r.reduced, 1);
+    ASSERT_EQ(QImage(b->file(id)).size(), QSize(1280, 640));
+    const QByteArray reduced = FileBytes(b->file(id));
+
+    b->logIn();
+    if (HasFatalFailure()) return;
+    b->loadDocuPics();
+    ASSERT_EQ(b->state.LocalDocuPics.count(), 1);
+    EXPECT_TRUE(FileBytes(b->file(id)) == reduced) << "the older service copy came back over the reduction";
+    EXPECT_TRUE(b->state.LocalDocuPics[1].RequiresNimboUpload);
+    tick(3);
+    b->saveDocuPics();
+    EXPECT_TRUE(fake.Picture("U-1", (id + ".jpg").toStdString()) == reduced) << "the reduction did not reach the service";
+
+    a->loadDocuPics();
+    EXPECT_EQ(QImage(a->file(id)).size(), QSize(1280, 640));
 }
 
 // ---- Deletions -----------------------------------------------------------------------------
