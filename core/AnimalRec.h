@@ -36,7 +36,7 @@ struct TAnimalRec {
     int NrOfPics = 0;
     PicArray<bool> PicDeleted{};
     PicArray<bool> PicFileToBeUploaded{};
-    PicArray<int> PicNeedsNimboUpdate{}; // not stored in the files
+    PicArray<int> PicNeedsNimboUpdate{}; // stored as a mark in the picture line
     PicArray<QString> PicID;
     PicArray<QString> PicThumbID;
     PicArray<QString> PicJournalID;

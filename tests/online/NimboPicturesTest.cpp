@@ -557,6 +557,95 @@ TEST_F(NimboPicturesTest, APictureRotatedOnOneInstallationArrivesRotatedOnTheOth
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
+// ---- Two installations edit different pictures ----------------------------------------------
+
+TEST_F(NimboPicturesTest, TwoInstallationsLoseNoPictureInEitherOrder) {
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A synchronises first" : "B synchronises first");
+        fake.ClearStore();
+        Installation ia(fake), ib(fake);
+        ia.logIn();
+        ib.logIn();
+        if (HasFatalFailure()) return;
+        // What both start from: a documentation picture and an animal with one picture, made on A
+        // and taken by B.
+        const QString animalID = CreateGuid(true);
+        ia.addAnimal(animalID, QStringLiteral("Doktorfisch")).NeedsNimboUpdate = 1;
+        ia.addAnimalPic(ia.animal(animalID), QSize(300, 200), QStringLiteral("Tier alt"), editNow());
+        const QString animalOld = ia.animal(animalID).PicID[1];
+        const QString docuOld = ia.addDocuPic(QSize(400, 300), QStringLiteral("Riff alt"), editNow()).ID;
+        ia.saveDocuPics();
+        ia.saveAnimals();
+        tick();
+        ib.synchronise();
+        ASSERT_EQ(ib.findDocuPic(docuOld), 1);
+        ASSERT_EQ(ib.animalPicNote(animalID, animalOld), QStringLiteral("Tier alt"));
+
+        // Offline, A adds a documentation picture and edits the animal's picture; B edits the
+        // documentation picture and adds a picture to the animal. Each page saves.
+        tick();
+        ia.logOut();
+        ib.logOut();
+        const QString docuNew = ia.addDocuPic(QSize(500, 250), QStringLiteral("neu auf A"), editNow()).ID;
+        ia.saveDocuPics();
+        TAnimalRec& onA = ia.animal(animalID);
+        onA.PicNote[1] = QStringLiteral("Tier neu auf A");
+        onA.PicNeedsNimboUpdate[1] = 1;
+        onA.PicFileLastChanged[1] = editNow();
+        onA.LocDataHasChanged = true;
+        ia.saveAnimals();
+        TDocuPicRec& onB = ib.state.LocalDocuPics[ib.findDocuPic(docuOld)];
+        onB.note = QStringLiteral("Riff neu auf B");
+        onB.HasChanged = 1;
+        onB.lastChanged = editNow();
+        ib.saveDocuPics();
+        ib.addAnimalPic(ib.animal(animalID), QSize(200, 320), QStringLiteral("neu auf B"), editNow());
+        const QString animalNew = ib.animal(animalID).PicID[2];
+        ib.animal(animalID).LocDataHasChanged = true;
+        ib.saveAnimals();
+
+        // Logged in again: each synchronises in turn, then the first once more.
+        ia.logIn();
+        ib.logIn();
+        if (HasFatalFailure()) return;
+        Installation& first = aFirst ? ia : ib;
+        Installation& second = aFirst ? ib : ia;
+        for (Installation* i : {&first, &second, &first}) {
+            tick();
+            i->synchronise();
+        }
+        // The files as made: the new documentation picture on A, the new animal picture on B.
+        const QByteArray docuBytes = FileBytes(ia.file(docuOld)), docuNewBytes = FileBytes(ia.file(docuNew));
+        const QByteArray animalBytes = FileBytes(ia.file(animalOld)), animalNewBytes = FileBytes(ib.file(animalNew));
+        ASSERT_FALSE(docuNewBytes.isEmpty());
+        ASSERT_FALSE(animalNewBytes.isEmpty());
+        for (Installation* i : {&ia, &ib}) {
+            SCOPED_TRACE(i == &ia ? "on A" : "on B");
+            ASSERT_EQ(i->state.LocalDocuPics.count(), 2);
+            ASSERT_GT(i->findDocuPic(docuOld), 0);
+            ASSERT_GT(i->findDocuPic(docuNew), 0);
+            EXPECT_EQ(i->state.LocalDocuPics[i->findDocuPic(docuOld)].note, QStringLiteral("Riff neu auf B"));
+            EXPECT_EQ(i->state.LocalDocuPics[i->findDocuPic(docuNew)].note, QStringLiteral("neu auf A"));
+            EXPECT_EQ(FileBytes(i->file(docuOld)), docuBytes);
+            EXPECT_EQ(FileBytes(i->file(docuNew)), docuNewBytes);
+            ASSERT_EQ(i->state.LocalAnimals.count(), 1);
+            EXPECT_EQ(i->animal(animalID).NrOfPics, 2);
+            EXPECT_EQ(i->animalPicNote(animalID, animalOld), QStringLiteral("Tier neu auf A"));
+            EXPECT_EQ(i->animalPicNote(animalID, animalNew), QStringLiteral("neu auf B"));
+            EXPECT_EQ(FileBytes(i->file(animalOld)), animalBytes);
+            EXPECT_EQ(FileBytes(i->file(animalNew)), animalNewBytes);
+            // The next start holds them too.
+            Installation next(fake, i->dataFolder);
+            EXPECT_EQ(LoadAllDocuPics_Local(next.state, next.folder(), QStringLiteral("Riff")), 2);
+            LoadAllAnimals_Local(next.state, next.folder(), next.state.TankList[0]);
+            EXPECT_EQ(next.animalPicNote(animalID, animalOld), QStringLiteral("Tier neu auf A"));
+            EXPECT_EQ(next.animalPicNote(animalID, animalNew), QStringLiteral("neu auf B"));
+        }
+        EXPECT_EQ(fake.Picture("U-1", (docuNew + ".jpg").toStdString()), docuNewBytes);
+        EXPECT_EQ(fake.Picture("U-1", (animalNew + ".jpg").toStdString()), animalNewBytes);
+    }
+}
+
 // ---- Deletions -----------------------------------------------------------------------------
 
 TEST_F(NimboPicturesTest, PicturesDeletedOfflineAreNeverSentAgainAndEndAsTombstones) {
