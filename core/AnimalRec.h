@@ -19,7 +19,7 @@ struct TAnimalRec {
     QString typeid_;                  // "typeid" is a C++ keyword
     TDateTime created = 0;
     TDateTime lastChanged = 0;
-    int NeedsNimboUpdate = 0;         // waits for upload (not stored in the files)
+    int NeedsNimboUpdate = 0;         // waits for upload (stored as a mark in the date line)
     bool LocDataHasChanged = false;   // changed since last written (not stored)
     bool Deleted = false;
     bool LocallyDeletedAni = false;

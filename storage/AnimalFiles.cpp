@@ -52,13 +52,20 @@ bool DecAnimalIDs(const QString& line, TAnimalRec& a, const QString& tankID) {
     return true;
 }
 
-QString EncAnimalDates(const TAnimalRec& a) { return FrameField(DateTimeToField(a.created)) + FrameField(DateTimeToField(a.lastChanged)); }
+QString EncAnimalDates(const TAnimalRec& a) {
+    return FrameField(DateTimeToField(a.created)) + FrameField(DateTimeToField(a.lastChanged)) + FrameField(BoolToStr(a.NeedsNimboUpdate > 0));
+}
 
 bool DecAnimalDates(const QString& line, TAnimalRec& a) {
-    const auto fields = SplitRecordLine(line, 2);
+    const auto fields = SplitRecordLine(line, 3);
     if (!fields) return false;
     if (fields->size() >= 1) a.created = SecureStrToDateTime(fields->at(0).trimmed());
     if (fields->size() >= 2) a.lastChanged = SecureStrToDateTime(fields->at(1).trimmed());
+    // The third field, when the line has it, says whether the animal still waits for its
+    // upload: one not changed here since its last synchronisation is not sent again, so that it
+    // cannot pass for the newest copy over an edit made on another computer. Without it (an
+    // older version wrote the line) the animal waits.
+    if (fields->size() >= 3) a.NeedsNimboUpdate = ReadBoolRelaxed(fields->at(2).trimmed()) ? 1 : 0;
     return true;
 }
 

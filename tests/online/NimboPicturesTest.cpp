@@ -581,8 +581,8 @@ TEST_F(NimboPicturesTest, TwoInstallationsLoseNoPictureInEitherOrder) {
         ASSERT_EQ(ib.findDocuPic(docuOld), 1);
         ASSERT_EQ(ib.animalPicNote(animalID, animalOld), QStringLiteral("Tier alt"));
 
-        // Offline, A adds a documentation picture and edits the animal's picture; B edits the
-        // documentation picture and adds a picture to the animal. Each page saves.
+        // Offline, A adds a documentation picture and edits the animal and its picture; B edits
+        // the documentation picture and adds a picture to the animal. Each page saves.
         tick();
         ia.logOut();
         ib.logOut();
@@ -592,6 +592,9 @@ TEST_F(NimboPicturesTest, TwoInstallationsLoseNoPictureInEitherOrder) {
         onA.PicNote[1] = QStringLiteral("Tier neu auf A");
         onA.PicNeedsNimboUpdate[1] = 1;
         onA.PicFileLastChanged[1] = editNow();
+        onA.note = QStringLiteral("Notiz von A");
+        onA.NeedsNimboUpdate = 1;
+        onA.lastChanged = editNow();
         onA.LocDataHasChanged = true;
         ia.saveAnimals();
         TDocuPicRec& onB = ib.state.LocalDocuPics[ib.findDocuPic(docuOld)];
@@ -630,6 +633,7 @@ TEST_F(NimboPicturesTest, TwoInstallationsLoseNoPictureInEitherOrder) {
             EXPECT_EQ(FileBytes(i->file(docuNew)), docuNewBytes);
             ASSERT_EQ(i->state.LocalAnimals.count(), 1);
             EXPECT_EQ(i->animal(animalID).NrOfPics, 2);
+            EXPECT_EQ(i->animal(animalID).note, QStringLiteral("Notiz von A"));
             EXPECT_EQ(i->animalPicNote(animalID, animalOld), QStringLiteral("Tier neu auf A"));
             EXPECT_EQ(i->animalPicNote(animalID, animalNew), QStringLiteral("neu auf B"));
             EXPECT_EQ(FileBytes(i->file(animalOld)), animalBytes);
