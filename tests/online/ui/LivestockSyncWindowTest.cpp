@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -27,14 +26,11 @@
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
-#include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "journal/ui/AnimalsPage.h"
 #include "journal/ui/DocuPicsPane.h"
 #include "journal/ui/PicturePane.h"
-#include "online/NimboJson.h"
-#include "online/ui/AccountTab.h"
 #include "support/ProcessState.h"
 #include "support/TankSheetDriver.h"
 
