@@ -19,7 +19,7 @@ struct TAnimalRec {
     QString typeid_;                  // "typeid" is a C++ keyword
     TDateTime created = 0;
     TDateTime lastChanged = 0;
-    int NeedsNimboUpdate = 0;         // waits for upload (not stored in the files)
+    int NeedsNimboUpdate = 0;         // waits for upload (stored as a mark in the date line)
     bool LocDataHasChanged = false;   // changed since last written (not stored)
     bool Deleted = false;
     bool LocallyDeletedAni = false;
@@ -36,7 +36,7 @@ struct TAnimalRec {
     int NrOfPics = 0;
     PicArray<bool> PicDeleted{};
     PicArray<bool> PicFileToBeUploaded{};
-    PicArray<int> PicNeedsNimboUpdate{}; // not stored in the files
+    PicArray<int> PicNeedsNimboUpdate{}; // stored as a mark in the picture line
     PicArray<QString> PicID;
     PicArray<QString> PicThumbID;
     PicArray<QString> PicJournalID;

@@ -200,6 +200,8 @@ int NimboAnimal2LocalAnimals(AppState& state, const TNimboAnimal& w) {
             if (c < 0) {
                 localWins = true;
             } else if (c == 0) {
+                // The file keeps the mark: a cleared one is written with the next save.
+                if (a.NeedsNimboUpdate > 0) a.LocDataHasChanged = true;
                 a.NeedsNimboUpdate = 0;
                 localWins = true;
             } else if (target == 0) {

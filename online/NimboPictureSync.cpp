@@ -260,6 +260,8 @@ int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
         const int cmp = CompareStampSeconds(Work.lastChanged, a.PicFileLastChanged[j]);
         if (cmp < 0) return NimboPictureMerge::NotTaken;
         if (cmp == 0) {
+            // The animal's file keeps the mark: a cleared one is written with the next save.
+            if (a.PicNeedsNimboUpdate[j] > 0) a.LocDataHasChanged = true;
             a.PicNeedsNimboUpdate[j] = 0;
             return NimboPictureMerge::NotTaken;
         }

@@ -52,13 +52,20 @@ bool DecAnimalIDs(const QString& line, TAnimalRec& a, const QString& tankID) {
     return true;
 }
 
-QString EncAnimalDates(const TAnimalRec& a) { return FrameField(DateTimeToField(a.created)) + FrameField(DateTimeToField(a.lastChanged)); }
+QString EncAnimalDates(const TAnimalRec& a) {
+    return FrameField(DateTimeToField(a.created)) + FrameField(DateTimeToField(a.lastChanged)) + FrameField(BoolToStr(a.NeedsNimboUpdate > 0));
+}
 
 bool DecAnimalDates(const QString& line, TAnimalRec& a) {
-    const auto fields = SplitRecordLine(line, 2);
+    const auto fields = SplitRecordLine(line, 3);
     if (!fields) return false;
     if (fields->size() >= 1) a.created = SecureStrToDateTime(fields->at(0).trimmed());
     if (fields->size() >= 2) a.lastChanged = SecureStrToDateTime(fields->at(1).trimmed());
+    // The third field, when the line has it, says whether the animal still waits for its
+    // upload: one not changed here since its last synchronisation is not sent again, so that it
+    // cannot pass for the newest copy over an edit made on another computer. Without it (an
+    // older version wrote the line) the animal waits.
+    if (fields->size() >= 3) a.NeedsNimboUpdate = ReadBoolRelaxed(fields->at(2).trimmed()) ? 1 : 0;
     return true;
 }
 
@@ -67,7 +74,7 @@ QString EncAnimalPicture(const TAnimalRec& a, int j) {
     return idField(a.PicID[i]) + FrameField(EncodeRecordText(a.PicNote[i])) + idField(a.PicJournalID[i]) + idField(a.PicUserID[i]) +
            FrameField(DateTimeToField(a.PicFileDate[i])) + FrameField(DateTimeToField(a.PicFileLastChanged[i])) +
            FrameField(DateTimeToField(a.PicFileCreated[i])) + idField(a.PicThumbID[i]) + FrameField(IntToField(a.PicLikeCount[i])) +
-           FrameField(BoolToStr(a.PicFileToBeUploaded[i]));
+           FrameField(BoolToStr(a.PicFileToBeUploaded[i])) + FrameField(BoolToStr(a.PicNeedsNimboUpdate[i] > 0));
 }
 
 QStringList EncAnimalFile(const TAnimalRec& a, const QString& tankID) {
@@ -82,11 +89,11 @@ QStringList EncAnimalFile(const TAnimalRec& a, const QString& tankID) {
 namespace {
 
 // The picture line's own loop: fields while a closing mark is found, no minimum length; those
-// past the tenth are not read.
+// past the eleventh are not read.
 QStringList pictureFields(const QString& line) {
     QStringList out;
     RecordFieldWalker walker(line);
-    for (QStringView field; out.size() < 10 && walker.step(field);) out << field.toString();
+    for (QStringView field; out.size() < 11 && walker.step(field);) out << field.toString();
     return out;
 }
 
@@ -143,6 +150,11 @@ bool readPicture(const QString& line, TAnimalRec& a, const QString& tankFolder, 
         case 10: a.PicFileToBeUploaded[i] = ReadBoolRelaxed(t); break;
         }
     }
+    // Field 11, when the line has it, says whether the record still waits for its upload: a
+    // picture not changed here since its last synchronisation is not sent again, so that it
+    // cannot pass for the newest copy over an edit made on another computer. A line without it
+    // (an older version wrote it) and a renamed picture wait, as a picture whose files do.
+    if (f.size() >= 11 && name.size() > 20 && !a.PicFileToBeUploaded[i]) a.PicNeedsNimboUpdate[i] = ReadBoolRelaxed(f[10]) ? 1 : 0;
     a.NrOfPics = j;
     if (name.size() <= 20) renames.append({0, j, name, jpeg, QDir(tankFolder).filePath(a.PicID[i] + QStringLiteral(".jpg"))});
     return true;

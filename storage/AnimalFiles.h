@@ -17,7 +17,9 @@ QString AnimalFileName(int position);
 QString EncAnimalIDs(const TAnimalRec& animal, const QString& tankID);
 // False for a line under 20 characters. TankID becomes the loading tank's identifier.
 bool DecAnimalIDs(const QString& line, TAnimalRec& animal, const QString& tankID);
+// created, lastChanged and whether the animal waits for its upload (NeedsNimboUpdate above 0).
 QString EncAnimalDates(const TAnimalRec& animal);
+// False for a line under 20 characters. A line of two fields leaves NeedsNimboUpdate as it is.
 bool DecAnimalDates(const QString& line, TAnimalRec& animal);
 QString EncAnimalPicture(const TAnimalRec& animal, int j);
 // The lines of one animal's file.

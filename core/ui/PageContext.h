@@ -30,6 +30,9 @@ class TPageEvents : public QObject {
 Q_SIGNALS:
     // A tank became current and its pages are painted (-1: no tank).
     void currentTankChanged(int TI);
+    // Everything of the current tank TI was downloaded from the service again and merged into
+    // its lists: the pages that show its pictures and animals paint them anew.
+    void tankDataReloaded(int TI);
     // The tank list changed: a tank added, renamed, deleted or its volumes edited.
     void tankListChanged();
     // The calculator pages show the volumes of tank TI anew (-1: there is no tank) and rerun what

@@ -132,6 +132,8 @@ AnimalsPage::AnimalsPage(TPageContext& ctx, QWidget* page, const TImageLists& im
     });
     // The paint stage shows the current animal's picture; every tank switch repaints the list.
     ctx_.Steps.PaintStage.add(kPaintAnimalImage, [this] { PaintAnimalImage(CurrentAnimalPic, CurrentAnimalPic); });
+    // Downloaded again, the animals are sorted and shown as after a tank switch.
+    connect(&ctx_.Events, &TPageEvents::tankDataReloaded, this, [this](int TI) { tankShown(TI); });
     ctx_.Host.addPage(*this, *this);
     ColumnDisplaySGridMyAnimals();
     PaintAnimalGUI();

@@ -50,6 +50,8 @@ DocuPicsPane::DocuPicsPane(TPageContext& ctx, QWidget* page, const QRect& area) 
     connect(Pane->SaveAs, &QPushButton::clicked, this, &DocuPicsPane::ImgSaveAsDocuPicClick);
     connect(Pane->View, &TPictureView::doubleClicked, this, &DocuPicsPane::ImageEnDocuPicDblClick);
     connect(ImgDocuPicFullScreen, &QPushButton::clicked, this, &DocuPicsPane::ImageEnDocuPicDblClick);
+    // Downloaded again, the pictures are shown as after a tank switch.
+    connect(&ctx_.Events, &TPageEvents::tankDataReloaded, this, [this](int TI) { tankShown(TI); });
     ctx_.Host.addPage(*this, *this);
     ShowLastDocuPic();
 }

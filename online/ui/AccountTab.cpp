@@ -533,6 +533,7 @@ void AccountTab::SyncNimbo_Data() {
     }
     S.NimboDataMerged = true;
     if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
+    if (t) Q_EMIT ctx_.Events.tankDataReloaded(S.CurrentTankIndex);
 }
 
 // ---- IAccountCalls -------------------------------------------------------------------------

@@ -447,6 +447,7 @@ TEST_F(NimboAnimalsTest, MergeTable) {
         case Then::MarkCleared:
             EXPECT_EQ(r.name, QStringLiteral("local"));
             EXPECT_EQ(r.NeedsNimboUpdate, 0);
+            EXPECT_TRUE(r.LocDataHasChanged) << "the cleared mark reaches the file";
             break;
         case Then::WrittenOver:
             EXPECT_EQ(r.name, QStringLiteral("service"));

@@ -17,6 +17,7 @@
 #include <atomic>
 
 #include "FakeNetwork.h"
+#include "Installation.h"
 #include "NimboFake.h"
 #include "ServiceView.h"
 #include "core/AppState.h"
@@ -36,24 +37,6 @@
 namespace {
 
 using nlohmann::ordered_json;
-const QString kTank = QStringLiteral("7D0F2A4C-1B3E-4C5D-8E9F-0A1B2C3D4E5F");
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A JPEG of the given size whose left half is dark and right half light, so that a rotation
-// shows; the bytes written.
-QByteArray WriteJpeg(const QString& path, QSize size, QColor light = QColor(230, 200, 40)) {
-    QImage img(size, QImage::Format_RGB888);
-    img.fill(light);
-    QPainter p(&img);
-    p.fillRect(0, 0, size.width() / 2, size.height(), QColor(20, 30, 90));
-    p.end();
-    EXPECT_TRUE(SaveJpeg(img, path, kImportedQuality)) << path.toStdString();
-    return FileBytes(path);
-}
 
 // The first value of the JPEG's first quantisation table (the luminance DC step). libjpeg scales
 // its standard table, whose first value is 16, by 200 - 2 q percent for a quality q of 50 and
@@ -62,85 +45,6 @@ int FirstQuantiser(const QByteArray& jpeg) {
     const qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
     return at < 0 || at + 5 >= jpeg.size() ? -1 : static_cast<unsigned char>(jpeg[at + 5]);
 }
-
-// One installation of the program: its own data folder below its own temporary folder (so that
-// what lands beside the data folder shows), one tank, the account in its settings.
-struct Installation {
-    QTemporaryDir dir;
-    QString dataFolder;
-    AppState state;
-    TSettingsModel settings;
-    std::unique_ptr<TNimboAccount> account;
-    QStringList notices;
-
-    // A fresh installation, or (with a data folder) the next start of one.
-    explicit Installation(NimboFake& fake, const QString& existingDataFolder = QString()) {
-        dataFolder = existingDataFolder.isEmpty() ? dir.filePath(QStringLiteral("data")) : existingDataFolder;
-        state.DataFolder = dataFolder;
-        state.TankCount = 1;
-        state.TankList[0].TankID = kTank;
-        state.TankList[0].name = QStringLiteral("Riff");
-        state.CurrentTankIndex = state.SelectedTankIndex = 0;
-        state.ListsTankID = kTank;
-        state.MainGuiReady = true;
-        state.Connection.InternetConnected = true;
-        state.Connection.UseNimboStorage = true;
-        settings.ENimboUsername = QStringLiteral("reef@example.org");
-        settings.ENimboPassword.value = QStringLiteral("s3cret");
-        settings.ENimboPassword.known = true;
-        account = std::make_unique<TNimboAccount>(state, settings, std::make_unique<FakeNetwork>());
-        account->Transport.NimboServerRoot = fake.ServiceRoot();
-        account->NoticeSink = [this](const QString& t) { notices << t; };
-        EXPECT_TRUE(QDir().mkpath(folder()));
-    }
-    void logIn() {
-        const int r = account->Login2Nimbo(account->AccountUser(), account->AccountPassword(), QStringLiteral("en"), account->VersionText(), true);
-        ASSERT_TRUE(r == NimboLogin::LoggedIn || r == NimboLogin::AlreadyLoggedIn) << r;
-        state.Connection.BasicDataAvailable = state.Connection.NimboLoginDone = true;
-    }
-    void logOut() { state.Connection.LoggedIn = state.Connection.BasicDataAvailable = state.Connection.NimboLoginDone = false; }
-    QString folder() const { return TankFolderPath(state.DataFolder, kTank); }
-    QString file(const QString& id, bool thumb = false) const { return PicID2Filename(state.DataFolder, kTank, id, thumb); }
-    TNimboPictureSync& sync() { return account->Pictures; }
-
-    // A documentation picture as the import leaves it: a new record waiting for its upload with
-    // its file.
-    TDocuPicRec& addDocuPic(QSize size, const QString& note, TDateTime lastChanged) {
-        PrepareDocuPicTemplate(state, lastChanged);
-        TDocuPicRec p = state.LocalDocuPics.scratch();
-        p.note = note;
-        p.date = EncodeDateTime(2026, 5, 1, 8, 30, 0);
-        WriteJpeg(file(p.ID), size);
-        EXPECT_TRUE(state.LocalDocuPics.append(p));
-        BuildDocuPicIDArray(state);
-        return state.LocalDocuPics[state.LocalDocuPics.count()];
-    }
-    // An animal of the tank without pictures.
-    TAnimalRec& addAnimal(const QString& id, const QString& name) {
-        TAnimalRec a;
-        a.ID = id;
-        a.TankID = kTank;
-        a.name = name;
-        a.NrOfAnimals = 1;
-        EXPECT_TRUE(state.LocalAnimals.append(a));
-        return state.LocalAnimals[state.LocalAnimals.count()];
-    }
-    // Picture k of the animal as the import leaves it, with its file.
-    void addAnimalPic(TAnimalRec& a, QSize size, const QString& note, TDateTime now) {
-        const int k = a.NrOfPics + 1;
-        a.PicID[static_cast<size_t>(k)] = CreateGuid(true);
-        TakeImportedAnimalPicture(state, a, k, now);
-        a.PicNote[static_cast<size_t>(k)] = note;
-        WriteJpeg(file(a.PicID[static_cast<size_t>(k)]), size);
-    }
-    // The pictures' part of a tank switch: the journal entries, then the documentation pictures'
-    // load with its merge.
-    void loadDocuPics() {
-        account->LoadAllJournalsFromNimbo(state, kTank);
-        LoadAndMergeDocuPics(state, *account);
-    }
-    void saveDocuPics() { EXPECT_TRUE(SaveDocuPicsAndSynchronizeWithNimbo(state, *account)); }
-};
 
 class NimboPicturesTest : public FakeServiceTest {
 protected:
@@ -690,6 +594,99 @@ TEST_F(NimboPicturesTest, APictureReducedOfflineOutlivesTheMergeAndReachesTheOth
 
     a->loadDocuPics();
     EXPECT_EQ(QImage(a->file(id)).size(), QSize(1280, 640));
+}
+
+// ---- Two installations edit different pictures ----------------------------------------------
+
+TEST_F(NimboPicturesTest, TwoInstallationsLoseNoPictureInEitherOrder) {
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A synchronises first" : "B synchronises first");
+        fake.ClearStore();
+        Installation ia(fake), ib(fake);
+        ia.logIn();
+        ib.logIn();
+        if (HasFatalFailure()) return;
+        // What both start from: a documentation picture and an animal with one picture, made on A
+        // and taken by B.
+        const QString animalID = CreateGuid(true);
+        ia.addAnimal(animalID, QStringLiteral("Doktorfisch")).NeedsNimboUpdate = 1;
+        ia.addAnimalPic(ia.animal(animalID), QSize(300, 200), QStringLiteral("Tier alt"), editNow());
+        const QString animalOld = ia.animal(animalID).PicID[1];
+        const QString docuOld = ia.addDocuPic(QSize(400, 300), QStringLiteral("Riff alt"), editNow()).ID;
+        ia.saveDocuPics();
+        ia.saveAnimals();
+        tick();
+        ib.synchronise();
+        ASSERT_EQ(ib.findDocuPic(docuOld), 1);
+        ASSERT_EQ(ib.animalPicNote(animalID, animalOld), QStringLiteral("Tier alt"));
+
+        // Offline, A adds a documentation picture and edits the animal and its picture; B edits
+        // the documentation picture and adds a picture to the animal. Each page saves.
+        tick();
+        ia.logOut();
+        ib.logOut();
+        const QString docuNew = ia.addDocuPic(QSize(500, 250), QStringLiteral("neu auf A"), editNow()).ID;
+        ia.saveDocuPics();
+        TAnimalRec& onA = ia.animal(animalID);
+        onA.PicNote[1] = QStringLiteral("Tier neu auf A");
+        onA.PicNeedsNimboUpdate[1] = 1;
+        onA.PicFileLastChanged[1] = editNow();
+        onA.note = QStringLiteral("Notiz von A");
+        onA.NeedsNimboUpdate = 1;
+        onA.lastChanged = editNow();
+        onA.LocDataHasChanged = true;
+        ia.saveAnimals();
+        TDocuPicRec& onB = ib.state.LocalDocuPics[ib.findDocuPic(docuOld)];
+        onB.note = QStringLiteral("Riff neu auf B");
+        onB.HasChanged = 1;
+        onB.lastChanged = editNow();
+        ib.saveDocuPics();
+        ib.addAnimalPic(ib.animal(animalID), QSize(200, 320), QStringLiteral("neu auf B"), editNow());
+        const QString animalNew = ib.animal(animalID).PicID[2];
+        ib.animal(animalID).LocDataHasChanged = true;
+        ib.saveAnimals();
+
+        // Logged in again: each synchronises in turn, then the first once more.
+        ia.logIn();
+        ib.logIn();
+        if (HasFatalFailure()) return;
+        Installation& first = aFirst ? ia : ib;
+        Installation& second = aFirst ? ib : ia;
+        for (Installation* i : {&first, &second, &first}) {
+            tick();
+            i->synchronise();
+        }
+        // The files as made: the new documentation picture on A, the new animal picture on B.
+        const QByteArray docuBytes = FileBytes(ia.file(docuOld)), docuNewBytes = FileBytes(ia.file(docuNew));
+        const QByteArray animalBytes = FileBytes(ia.file(animalOld)), animalNewBytes = FileBytes(ib.file(animalNew));
+        ASSERT_FALSE(docuNewBytes.isEmpty());
+        ASSERT_FALSE(animalNewBytes.isEmpty());
+        for (Installation* i : {&ia, &ib}) {
+            SCOPED_TRACE(i == &ia ? "on A" : "on B");
+            ASSERT_EQ(i->state.LocalDocuPics.count(), 2);
+            ASSERT_GT(i->findDocuPic(docuOld), 0);
+            ASSERT_GT(i->findDocuPic(docuNew), 0);
+            EXPECT_EQ(i->state.LocalDocuPics[i->findDocuPic(docuOld)].note, QStringLiteral("Riff neu auf B"));
+            EXPECT_EQ(i->state.LocalDocuPics[i->findDocuPic(docuNew)].note, QStringLiteral("neu auf A"));
+            EXPECT_EQ(FileBytes(i->file(docuOld)), docuBytes);
+            EXPECT_EQ(FileBytes(i->file(docuNew)), docuNewBytes);
+            ASSERT_EQ(i->state.LocalAnimals.count(), 1);
+            EXPECT_EQ(i->animal(animalID).NrOfPics, 2);
+            EXPECT_EQ(i->animal(animalID).note, QStringLiteral("Notiz von A"));
+            EXPECT_EQ(i->animalPicNote(animalID, animalOld), QStringLiteral("Tier neu auf A"));
+            EXPECT_EQ(i->animalPicNote(animalID, animalNew), QStringLiteral("neu auf B"));
+            EXPECT_EQ(FileBytes(i->file(animalOld)), animalBytes);
+            EXPECT_EQ(FileBytes(i->file(animalNew)), animalNewBytes);
+            // The next start holds them too.
+            Installation next(fake, i->dataFolder);
+            EXPECT_EQ(LoadAllDocuPics_Local(next.state, next.folder(), QStringLiteral("Riff")), 2);
+            LoadAllAnimals_Local(next.state, next.folder(), next.state.TankList[0]);
+            EXPECT_EQ(next.animalPicNote(animalID, animalOld), QStringLiteral("Tier neu auf A"));
+            EXPECT_EQ(next.animalPicNote(animalID, animalNew), QStringLiteral("neu auf B"));
+        }
+        EXPECT_EQ(fake.Picture("U-1", (docuNew + ".jpg").toStdString()), docuNewBytes);
+        EXPECT_EQ(fake.Picture("U-1", (animalNew + ".jpg").toStdString()), animalNewBytes);
+    }
 }
 
 // ---- Deletions -----------------------------------------------------------------------------

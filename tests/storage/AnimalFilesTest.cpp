@@ -99,8 +99,64 @@ TEST_F(AnimalFiles, RoundTripWithLineBreaksMarksAndPictures) {
     EXPECT_EQ(r.PicNote[1], a.PicNote[1]);
     EXPECT_EQ(r.PicThumbID[1], "PT");
     EXPECT_EQ(r.PicLikeCount[1], 4);
-    EXPECT_EQ(r.PicNeedsNimboUpdate[1], 1);
-    EXPECT_EQ(r.NeedsNimboUpdate, 1);
+    EXPECT_EQ(r.PicNeedsNimboUpdate[1], 0) << "the picture was saved not waiting for its upload";
+    EXPECT_EQ(r.NeedsNimboUpdate, 0) << "the animal was saved not waiting for its upload";
+    EXPECT_EQ(lines[9], "<|03/05/2021 09:00:01|><|01/01/2022 10:11:12|><|False|>");
+}
+
+TEST_F(AnimalFiles, AnAnimalAndAPictureWaitForTheirUploadOnlyWhenTheyDidBeforeTheSave) {
+    writeFile(QDir(folder).filePath(kLongPic + ".jpg"), "jpeg");
+    writeFile(QDir(folder).filePath("IMG_0002.jpg"), "camera");
+    const QString head = "Garnele\r\n\r\n3\r\n0\r\n01/01/2020\r\n\r\n0\r\n\r\n<|A1|><|TANK-0001|><|U|><|T|><|FALSE|>\r\n"
+                         "<|01/01/2020 10:00:01|><|02/01/2020 10:00:01|>\r\nFalse\r\n1\r\n\r\n";
+    const QString fields = "<|note|><||><||><|05/05/2020 10:00:01|><|06/05/2020 10:00:01|><||><||><|0|>";
+    struct Case {
+        const char* what;
+        QString line;
+        int waits;
+    };
+    const Case cases[] = {
+        {"a short name, renamed on loading", "<|IMG_0002.jpg|>" + fields + "<|False|><|False|>", 1},
+        {"saved waiting", "<|" + kLongPic + ".jpg|>" + fields + "<|False|><|True|>", 1},
+        {"saved not waiting", "<|" + kLongPic + ".jpg|>" + fields + "<|False|><|False|>", 0},
+        {"written by an older version (ten fields)", "<|" + kLongPic + ".jpg|>" + fields + "<|False|>", 1},
+        {"its files still wait", "<|" + kLongPic + ".jpg|>" + fields + "<|True|><|False|>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(QDir(folder).filePath("AnimalContent.Txt"), "Animal_0001.Txt\r\n");
+        writeFile(QDir(folder).filePath("Animal_0001.Txt"), (head + c.line + "\r\n").toUtf8());
+        ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank()), 1);
+        ASSERT_EQ(state.LocalAnimals[1].NrOfPics, 1);
+        EXPECT_EQ(state.LocalAnimals[1].PicNeedsNimboUpdate[1], c.waits);
+    }
+    // The animal's own mark stands in its date line.
+    const Case dateLines[] = {
+        {"saved waiting", "<|01/01/2020 10:00:01|><|02/01/2020 10:00:01|><|True|>", 1},
+        {"saved not waiting", "<|01/01/2020 10:00:01|><|02/01/2020 10:00:01|><|False|>", 0},
+        {"written by an older version (two fields)", "<|01/01/2020 10:00:01|><|02/01/2020 10:00:01|>", 1},
+    };
+    for (const Case& c : dateLines) {
+        SCOPED_TRACE(c.what);
+        writeFile(QDir(folder).filePath("Animal_0001.Txt"),
+                  ("Garnele\r\n\r\n3\r\n0\r\n01/01/2020\r\n\r\n0\r\n\r\n<|A1|><|TANK-0001|><|U|><|T|><|FALSE|>\r\n" + c.line + "\r\n").toUtf8());
+        ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank()), 1);
+        EXPECT_EQ(state.LocalAnimals[1].NeedsNimboUpdate, c.waits);
+        EXPECT_DOUBLE_EQ(state.LocalAnimals[1].lastChanged, EncodeDateTime(2020, 1, 2, 10, 0, 1));
+    }
+    writeFile(QDir(folder).filePath("Animal_0001.Txt"), (head + cases[1].line + "\r\n").toUtf8());
+    ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank()), 1);
+    // Saved and loaded again, the mark stays as it was.
+    state.LocalAnimals[1].PicFileToBeUploaded[1] = false;
+    for (const int waits : {0, 1}) {
+        state.LocalAnimals[1].PicNeedsNimboUpdate[1] = waits;
+        state.LocalAnimals[1].NeedsNimboUpdate = 1 - waits;
+        state.LocalAnimals[1].LocDataHasChanged = true;
+        ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+        ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank()), 1);
+        EXPECT_EQ(state.LocalAnimals[1].PicNeedsNimboUpdate[1], waits);
+        EXPECT_EQ(state.LocalAnimals[1].NeedsNimboUpdate, 1 - waits);
+    }
 }
 
 TEST_F(AnimalFiles, OlderFormsShortNamesMissingPicturesAndBadFiles) {

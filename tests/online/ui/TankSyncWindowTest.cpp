@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "AccountDriver.h"
 #include "FakeNetwork.h"
 #include "NimboFake.h"
 #include "app/TForm1.h"
@@ -140,14 +141,7 @@ TEST_F(TankSyncWindowTest, AfterARemovalOnTheServiceEachTankKeepsItsOwnFiles) {
         }
         S.TankCount = 3;
         AccountTab* tab = form->NimboTab;
-        tab->ENimboUsername->setText(QStringLiteral("reef@example.org"));
-        tab->ENimboPassword->setText(QStringLiteral("s3cret"));
-        S.GuiUpdating = true;
-        tab->RGSaveDataIn->setItemIndex(1);
-        S.GuiUpdating = false;
-        S.Connection.UseNimboStorage = true;
-        form->TankSheet->FillTankChooser(0);
-        tab->CheckConnectionStatus(false, true, false);
+        LogInThroughTheAccountTab(*form);
         ASSERT_TRUE(S.Connection.LoggedIn);
         SelectTankAsUser(*form, c.current);
         ASSERT_EQ(S.ListsTankID, ids[c.current]);
