@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeNetwork.h"
+#include "Installation.h"
 #include "NimboFake.h"
 #include "core/AppState.h"
 #include "i18n/TextTable.h"
@@ -24,39 +25,16 @@
 namespace {
 
 using nlohmann::ordered_json;
-const QString kTank = QStringLiteral("5E1A9C3B-7D2F-4A6E-9B8C-1F2E3D4C5B6A");
 
 // One start of the program over a data folder: one tank and the account in its settings.
-struct Start {
-    AppState state;
-    TSettingsModel settings;
-    std::unique_ptr<TNimboAccount> account;
-    QStringList notices;
-
-    Start(const QString& dataFolder, const QString& root) {
-        state.DataFolder = dataFolder;
-        state.TankCount = 1;
-        state.TankList[0].TankID = kTank;
-        state.TankList[0].name = QStringLiteral("Riff");
-        state.CurrentTankIndex = state.SelectedTankIndex = 0;
-        state.ListsTankID = kTank;
-        state.MainGuiReady = true;
-        state.Connection.InternetConnected = true;
-        settings.ENimboUsername = QStringLiteral("reef@example.org");
-        settings.ENimboPassword.value = QStringLiteral("s3cret");
-        settings.ENimboPassword.known = true;
-        account = std::make_unique<TNimboAccount>(state, settings, std::make_unique<FakeNetwork>());
-        account->Transport.NimboServerRoot = root;
-        account->NoticeSink = [this](const QString& t) { notices << t; };
-    }
+struct Start : OneTankInstallation {
+    Start(const QString& dataFolder, const QString& root) { setUp(dataFolder, root); }
     // The login of the start-up with the account of the settings, the basic data then set.
     void logIn() {
         const int r = account->Login2Nimbo(account->AccountUser(), account->AccountPassword(), QStringLiteral("en"), account->VersionText(), true);
         ASSERT_EQ(r, NimboLogin::LoggedIn);
         state.Connection.BasicDataAvailable = state.Connection.NimboLoginDone = true;
     }
-    QString folder() const { return TankFolderPath(state.DataFolder, kTank); }
-    QString file(const QString& picID) const { return PicID2Filename(state.DataFolder, kTank, picID); }
 };
 
 class LivestockDeletionsTest : public ProcessStateTest {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "FakeNetwork.h"
+#include "Installation.h"
 #include "NimboFake.h"
 #include "core/AppState.h"
 #include "core/Pictures.h"
@@ -31,7 +32,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const QString kTank = QStringLiteral("5E1A9C3B-7D2F-4A6E-9B8C-1F2E3D4C5B6A");
 const QString kOtherTank = QStringLiteral("0A0A0A0A-7D2F-4A6E-9B8C-1F2E3D4C5B6A");
 constexpr int64_t kJan2026 = 1767225600; // 2026-01-01 00:00:00 UTC
 
@@ -46,26 +46,9 @@ void NextSecond() {
 
 // One installation of the program over a data folder with one tank, logged in to
 // reef@example.org unless told otherwise.
-struct Install {
-    AppState state;
-    TSettingsModel settings;
-    std::unique_ptr<TNimboAccount> account;
-    QStringList notices;
-
+struct Install : OneTankInstallation {
     Install(const QString& dataFolder, const QString& root, bool loggedIn = true) {
-        state.DataFolder = dataFolder;
-        state.TankCount = 1;
-        state.TankList[0].TankID = kTank;
-        state.TankList[0].name = QStringLiteral("Riff");
-        state.CurrentTankIndex = state.SelectedTankIndex = 0;
-        state.ListsTankID = kTank;
-        state.MainGuiReady = true;
-        settings.ENimboUsername = QStringLiteral("reef@example.org");
-        settings.ENimboPassword.value = QStringLiteral("s3cret");
-        settings.ENimboPassword.known = true;
-        account = std::make_unique<TNimboAccount>(state, settings, std::make_unique<FakeNetwork>());
-        account->Transport.NimboServerRoot = root;
-        account->NoticeSink = [this](const QString& t) { notices << t; };
+        setUp(dataFolder, root);
         QDir().mkpath(folder());
         setLoggedIn(loggedIn);
     }
@@ -75,7 +58,6 @@ struct Install {
         c.LoggedIn = c.BasicDataAvailable = c.NimboLoginDone = on;
         c.Login = on ? TNimboLogin{QStringLiteral("U-1"), QStringLiteral("reef@example.org"), QStringLiteral("s3cret")} : TNimboLogin{};
     }
-    QString folder() const { return TankFolderPath(state.DataFolder, kTank); }
     TAnimalRec& add(const QString& id, const QString& name) {
         TAnimalRec a;
         a.ID = id;

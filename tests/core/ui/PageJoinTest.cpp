@@ -8,8 +8,8 @@
 #include "core/ui/DosingCalls.h"
 #include "core/ui/PageCalls.h"
 #include "core/ui/PageKit.h"
-#include "core/ui/TargetsTab.h"
 #include "core/ui/TanksTabCalls.h"
+#include "core/ui/TargetsSheetModel.h"
 #include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/UnitSettings.h"
@@ -85,34 +85,6 @@ TEST(PageJoin, APageReadsTheSalinityTargetFromTheModelAndFollowsIt) {
     // The reset of the targets gives the start target, 34.8 psu, to the page as well.
     form.TargetsModel->ResetWPTargets();
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 34.8);
-}
-
-// A target changed in the model is what the targets sheet shows and stores from then on: its
-// editor follows, and the reset writes the start value over it.
-TEST(PageJoin, TheTargetsSheetFollowsATargetChangedInTheModel) {
-    TForm1 form;
-    TTargetValues& targets = *form.State.Targets;
-    const struct {
-        TTargetParam param;
-        double changed, shown, start;
-    } cases[] = {
-        {TTargetParam::MyStdSal, 33.2, 33.2, 34.8},
-        // Four decimals shown: 1.02514 shows as 1.0251.
-        {TTargetParam::MyStdDens, 1.02514, 1.0251, 1.0232},
-        // Calcium is shown whole: 431.4 as 431.
-        {TTargetParam::MyStdCa, 431.4, 431, 440},
-        {TTargetParam::MaxIod, 0.12, 0.12, 0.1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.param));
-        targets.setValue(c.param, c.changed);
-        TFloatSpinEdit* editor = form.TargetSheet->editor(c.param);
-        EXPECT_DOUBLE_EQ(editor->value(), c.shown);
-        EXPECT_DOUBLE_EQ(LinkedValue(editor), c.changed);
-        form.TargetsModel->ResetWPTargets();
-        EXPECT_DOUBLE_EQ(targets.value(c.param), c.start);
-        EXPECT_DOUBLE_EQ(editor->value(), c.start);
-    }
 }
 
 // The table of calls between pages: an entry per interface, each filled once; a call goes to

@@ -199,3 +199,30 @@ TEST_F(TargetsFollow, WithoutTheTabTheSheetsRulesHoldTheValuesAsItsEditorsWould)
     EXPECT_DOUBLE_EQ(sheet().MyStdALk->value(), 2.9);
     EXPECT_DOUBLE_EQ(tank.dKHTarget, 8.2);
 }
+
+// A target changed in the model is what the targets sheet shows and stores from then on: its
+// editor follows, and the reset writes the start value over it.
+TEST_F(TargetsFollow, TheSheetFollowsATargetChangedInTheModel) {
+    TTargetValues& targets = *form->State.Targets;
+    const struct {
+        TTargetParam param;
+        double changed, shown, start;
+    } cases[] = {
+        {TTargetParam::MyStdSal, 33.2, 33.2, 34.8},
+        // Four decimals shown: 1.02514 shows as 1.0251.
+        {TTargetParam::MyStdDens, 1.02514, 1.0251, 1.0232},
+        // Calcium is shown whole: 431.4 as 431.
+        {TTargetParam::MyStdCa, 431.4, 431, 440},
+        {TTargetParam::MaxIod, 0.12, 0.12, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.param));
+        targets.setValue(c.param, c.changed);
+        TFloatSpinEdit* editor = sheet().editor(c.param);
+        EXPECT_DOUBLE_EQ(editor->value(), c.shown);
+        EXPECT_DOUBLE_EQ(LinkedValue(editor), c.changed);
+        form->TargetsModel->ResetWPTargets();
+        EXPECT_DOUBLE_EQ(targets.value(c.param), c.start);
+        EXPECT_DOUBLE_EQ(editor->value(), c.start);
+    }
+}

@@ -44,19 +44,16 @@ inline QByteArray WriteJpeg(const QString& path, QSize size, QColor light = QCol
     return FileBytes(path);
 }
 
-// One installation of the program: its own data folder below its own temporary folder (so that
-// what lands beside the data folder shows), one tank, the account in its settings.
-struct Installation {
-    QTemporaryDir dir;
-    QString dataFolder;
+// What every installation of these tests starts with: the data folder with the one tank chosen
+// and its lists loaded, the window ready and online, the account of reef@example.org in the
+// settings, and the program's own account talking to the service root.
+struct OneTankInstallation {
     AppState state;
     TSettingsModel settings;
     std::unique_ptr<TNimboAccount> account;
     QStringList notices;
 
-    // A fresh installation, or (with a data folder) the next start of one.
-    explicit Installation(NimboFake& fake, const QString& existingDataFolder = QString()) {
-        dataFolder = existingDataFolder.isEmpty() ? dir.filePath(QStringLiteral("data")) : existingDataFolder;
+    void setUp(const QString& dataFolder, const QString& serviceRoot) {
         state.DataFolder = dataFolder;
         state.TankCount = 1;
         state.TankList[0].TankID = kTank;
@@ -65,13 +62,28 @@ struct Installation {
         state.ListsTankID = kTank;
         state.MainGuiReady = true;
         state.Connection.InternetConnected = true;
-        state.Connection.UseNimboStorage = true;
         settings.ENimboUsername = QStringLiteral("reef@example.org");
         settings.ENimboPassword.value = QStringLiteral("s3cret");
         settings.ENimboPassword.known = true;
         account = std::make_unique<TNimboAccount>(state, settings, std::make_unique<FakeNetwork>());
-        account->Transport.NimboServerRoot = fake.ServiceRoot();
+        account->Transport.NimboServerRoot = serviceRoot;
         account->NoticeSink = [this](const QString& t) { notices << t; };
+    }
+    QString folder() const { return TankFolderPath(state.DataFolder, kTank); }
+    QString file(const QString& id, bool thumb = false) const { return PicID2Filename(state.DataFolder, kTank, id, thumb); }
+};
+
+// One installation of the program: its own data folder below its own temporary folder (so that
+// what lands beside the data folder shows), one tank, the account in its settings.
+struct Installation : OneTankInstallation {
+    QTemporaryDir dir;
+    QString dataFolder;
+
+    // A fresh installation, or (with a data folder) the next start of one.
+    explicit Installation(NimboFake& fake, const QString& existingDataFolder = QString()) {
+        dataFolder = existingDataFolder.isEmpty() ? dir.filePath(QStringLiteral("data")) : existingDataFolder;
+        setUp(dataFolder, fake.ServiceRoot());
+        state.Connection.UseNimboStorage = true;
         EXPECT_TRUE(QDir().mkpath(folder()));
     }
     void logIn() {
@@ -80,8 +92,6 @@ struct Installation {
         state.Connection.BasicDataAvailable = state.Connection.NimboLoginDone = true;
     }
     void logOut() { state.Connection.LoggedIn = state.Connection.BasicDataAvailable = state.Connection.NimboLoginDone = false; }
-    QString folder() const { return TankFolderPath(state.DataFolder, kTank); }
-    QString file(const QString& id, bool thumb = false) const { return PicID2Filename(state.DataFolder, kTank, id, thumb); }
     TNimboPictureSync& sync() { return account->Pictures; }
 
     // A documentation picture as the import leaves it: a new record waiting for its upload with
