@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/TForm1.h"
+#include "app/MainMenu.h"
 #include "app/TankMenu.h"
 #include "core/ui/TanksTabCalls.h"
 #include "online/NimboAccount.h"
@@ -33,7 +34,7 @@ void WireAccount(TForm1& form) {
     AccountTab* tab = new AccountTab(form.Ctx, form.SettingsTabs[SettingsTab::Nimbo], *account);
     form.NimboTab = tab;
     form.Sync = std::move(account);
-    const TTankMenu& m = *form.TankMenu;
+    const TTankMenu& m = *form.MainMenu->TankMenu;
     tab->SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection, m.LAsk2ActivateNimbo,
                                 m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
     services.CheckConnectionStatus = [&form](bool DLcheck, bool NimboCheck, bool SyncTanks) {

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "core/Files.h"
+#include "app/MainMenu.h"
+#include "app/MenuMore.h"
 #include "app/TForm1.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/UiHelpers.h"
@@ -30,7 +32,7 @@ constexpr int kRowCreateTank = 1758;
 } // namespace
 
 void TForm1::ApplyLanguage() {
-    ExpanderMenuMore->setCaption(QStringLiteral("More"));
+    MenuMore->ExpanderMenuMore->setCaption(QStringLiteral("More"));
     UpdateLanguage(Ctx);
 }
 
@@ -41,8 +43,7 @@ bool TForm1::CheckIfTanksAreAvailable(bool Ask2AddTank) {
 }
 
 void TForm1::ImgLanClick(int language) {
-    HideMenuMore();
-    ImgMenuMore->show();
+    MenuMore->close();
     SetLanguage(Ctx, language);
 }
 
@@ -59,9 +60,8 @@ void TForm1::LMenuMore_MyTanksClick() { MenuCommand(Page::Settings, SettingsTab:
 
 void TForm1::Switch2PageControls() {
     if (!IsFirstStart && !(ChildFormsCreated && MainMenuShown)) return;
-    ExpanderMenuMore->hide();
-    for (const MenuEntry& e : MenuEntries) e.button->hide();
-    for (const Shortcut& s : Shortcuts) s.button->hide();
+    MenuMore->HideMenuMore();
+    MainMenu->setButtonsVisible(false);
     ProcessPendingEvents();
     if (IsFirstStart) {
         PageControlMainView->move(0, PageControlMainView->y());
@@ -94,8 +94,7 @@ void TForm1::Switch2MainMenue(bool ForceDisplay) {
         ProcessPendingEvents();
     }
     PageControlMainView->move(W() + 1, PageControlMainView->y());
-    for (const MenuEntry& e : MenuEntries) e.button->show();
-    for (const Shortcut& s : Shortcuts) s.button->show();
+    MainMenu->setButtonsVisible(true);
     MainMenuShown = true;
     ProcessPendingEvents();
 }
@@ -142,16 +141,3 @@ void TForm1::BorderTimerTimer() {
 }
 
 void TForm1::PageControlMainViewChange() { PageControlMainView->setTabIndex(Page::CamAssistant); }
-
-void TForm1::ShowMenuMore() {
-    ExpanderMenuMore->show();
-    ExpanderMenuMore->raise();
-    ExpanderMenuMore->setExpanded(true);
-    ExpanderMenuMore->setFocus();
-    if (Language >= 1 && Language <= 7) {
-        TImage* flag = ImgLan[Language - 1];
-        ImgLanSelect->move(flag->x() - 15, flag->y());
-    }
-}
-
-void TForm1::HideMenuMore() { ExpanderMenuMore->hide(); }

@@ -8,6 +8,8 @@
 #include "app/DueTasksBadge.h"
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "app/MainMenu.h"
+#include "app/MenuMore.h"
 #include "app/TankMenu.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/InfoPage.h"
@@ -127,7 +129,7 @@ void TForm1::buildPages() {
                          });
     BackupTab.setMaker([this] { return new TBackupTab(Ctx); }, [this](TBackupTab&) { Late.finishTab(SettingsTab::Backup); });
     // The "more" panel's entry opens the tab (its first connection); the sizes follow.
-    for (const MoreEntry& e : MoreEntries)
+    for (const TMenuMore::MoreEntry& e : MenuMore->MoreEntries)
         if (e.tab == SettingsTab::Backup) connect(e.label, &TLinkLabel::clicked, this, [this] { BackupTab->PaintBackupSizes(); });
 
     Converter.setMaker([this] { return new ConverterPage(Pages[Page::Convert]); }, [this](ConverterPage& c) {
@@ -215,7 +217,7 @@ void TForm1::buildPages() {
                           [this](TWebUpdateTab&) { Late.finishTab(SettingsTab::WebUpdate); });
     WireAccount(*this);
     wireMeasurementSync();
-    wireServiceIcon(TankMenu->ImgNimboIconMainscreen);
+    wireServiceIcon(MainMenu->TankMenu->ImgNimboIconMainscreen);
     Dosing = std::make_unique<TDosingContext>();
     connect(&Events, &TPageEvents::recipeShown, this, [this](int row) { Dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.
@@ -342,7 +344,7 @@ void TForm1::buildPages() {
 
     // The calendar page: the main menu's count of due tasks follows the calendar in memory from
     // the start, and the page once it is made.
-    auto* dueTasks = new TDueTasksBadge(this, State, Events, findChild<TBadge*>(QStringLiteral("SICalendar")));
+    auto* dueTasks = new TDueTasksBadge(this, State, Events, MainMenu->DueTasks);
     Calendar.setMaker(Late.madeLate<CalendarPage>([this] { return new CalendarPage(Ctx, Pages[Page::MyTasks]); }),
                       [this, dueTasks](CalendarPage& page) {
                           dueTasks->follow(page);
@@ -381,7 +383,7 @@ void TForm1::buildPages() {
     wireSettings();
     // The pages of the contract are told after the pages made with the window.
     PageList.follow(Events);
-    for (int n = 1; n <= 7; ++n) BindLanguageFlag(ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
+    for (int n = 1; n <= 7; ++n) BindLanguageFlag(MenuMore->ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
 
     // The start values of the pages: the targets sheet, and no start values of a new measurement.
     // The alkalinity unit's follow with the window's first language application, which runs
@@ -592,8 +594,8 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
 }
 
 void TForm1::wireTankMenu() {
-    TTankMenu& m = *TankMenu;
-    const auto paint = [this] { TankMenu->Paint(State); };
+    TTankMenu& m = *MainMenu->TankMenu;
+    const auto paint = [this] { MainMenu->TankMenu->Paint(State); };
     connect(&Events, &TPageEvents::tankListChanged, this, paint);
     connect(&Events, &TPageEvents::unitsChanged, this, paint);
     connect(m.LTanknameChoosen, &TLinkLabel::clicked, TankSheet, &TanksTab::LTanksNameClick);

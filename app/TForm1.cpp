@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/MainMenu.h"
+#include "app/MenuMore.h"
 #include "app/TankMenu.h"
 #include "core/Files.h"
 #include "core/ui/Artwork.h"
@@ -91,11 +93,6 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0xf4, 0xf7, 0xfa)); }
 };
 
-constexpr int kMenuIconX = 36;
-constexpr int kMenuIconSize = Artwork::kMainMenuIconSize;
-constexpr int kMenuButtonWidth = 250;
-constexpr int kMenuButtonHeight = 30;
-constexpr int kShortcutWidth = 150;
 // The pictures of the controls that the main menu does not show are made when first painted.
 constexpr QSize kBackControlSize(32, 32);
 
@@ -117,26 +114,27 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ImgBackground = named(new TImage(client), QStringLiteral("ImgBackground"));
     ImgBackground->setPicture(Artwork::BackgroundImage());
     ImgBackground->setGeometry(0, 0, Artwork::kBackgroundWidth, Artwork::kBackgroundHeight);
-    connect(ImgBackground, &TImage::clicked, this, [this] {
-        ImgMenuMore->show();
-        HideMenuMore();
-    });
+    connect(ImgBackground, &TImage::clicked, this, [this] { MenuMore->close(); });
 
     LTitle = named(new QLabel(kAppCaption, client), QStringLiteral("LTitle"));
     SetTextStyle(LTitle, u"color: white; font-size: 26px; font-weight: bold;");
-    LTitle->setGeometry(kMenuIconX + kMenuIconSize + 6, 8, 400, 40);
+    LTitle->setGeometry(TMainMenu::ButtonsLeft(), 8, 400, 40);
 
     // The model's notices reach the user through the one notice path (SyncServices); those of the
     // start-up wait until the window is up.
     Notices.Hold();
-    buildMainMenu();
+    MainMenu = new TMainMenu(client);
+    connect(MainMenu, &TMainMenu::command, this, [this](int page, bool needsTank, TImage* hidePrevious) {
+        MenuCommand(page, -1, needsTank, hidePrevious);
+    });
     buildPageControls();
-    buildMenuMore();
+    MenuMore = new TMenuMore(client);
+    connect(MenuMore, &TMenuMore::command, this, [this](int page, int tab) { MenuCommand(page, tab, false); });
 
     // The page control is parked outside the window on the right: the main menu shows.
     PageControlMainView->setGeometry(W(), 0, W(), Artwork::kBackgroundHeight);
     PageControlMainView->raise();
-    ExpanderMenuMore->raise();
+    MenuMore->ExpanderMenuMore->raise();
 
     BorderTimer.setInterval(3000);
     BorderTimer.setSingleShot(false);
@@ -162,63 +160,6 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 int TForm1::W() const { return ImgBackground->width(); }
-
-void TForm1::buildMainMenu() {
-    QWidget* client = centralWidget();
-    using Artwork::MenuIcon;
-    struct Def { const char* button; const char* icon; MenuIcon art; int captionRow; int page; bool needsTank; int group; };
-    const Def defs[] = {
-        {"BtnMM_WPs", "ImgMM_WPs", MenuIcon::Documentation, 261, Page::WaterParams, true, 0},
-        {"BtnMM_Animals", "ImgMM_Animals", MenuIcon::Animals, 508, Page::Animals, true, 0},
-        {"BtnMM_Calendar", "ImgMM_Calendar", MenuIcon::Calendar, 269, Page::MyTasks, true, 0},
-        {"BtnMM_Salting", "ImgMM_Salting", MenuIcon::Salting, 238, Page::SalinityAssistant, true, 1},
-        {"BTNMM_Nutrients", "ImgMM_Nutrients", MenuIcon::Nutrients, 426, Page::NutrientWizard, true, 1},
-        {"BtmMM_CAM", "ImgMM_CAM", MenuIcon::CaAlkMg, 1523, Page::CamAssistant, true, 1},
-        {"BtnMM_Convert", "ImgMM_Convert", MenuIcon::Conversions, 387, Page::Convert, false, 2},
-        {"BtnMM_FAQ", "ImgMM_FAQ", MenuIcon::Faq, 575, Page::Faq, false, 2},
-    };
-    const char* const groupNames[] = {"LMainMenueDivider01", "LMainMenueDivider02", "LMainMenueDivider03"};
-    const int groupTop[] = {64, 214, 364};
-    const int buttonX = kMenuIconX + kMenuIconSize + 6;
-    for (int g = 0; g < 3; ++g) {
-        GroupCaptions[g] = named(new QLabel(client), QString::fromLatin1(groupNames[g]));
-        SetTextStyle(GroupCaptions[g], u"color: #8fc6f0; font-weight: bold; letter-spacing: 1px;");
-        GroupCaptions[g]->setGeometry(buttonX, groupTop[g], 420, 20);
-    }
-    int inGroup[3] = {0, 0, 0};
-    for (const Def& d : defs) {
-        const int y = groupTop[d.group] + 24 + inGroup[d.group]++ * 40;
-        auto* icon = named(new TImage(client), QString::fromLatin1(d.icon));
-        icon->setPicture(Artwork::MainMenuIcon(d.art));
-        icon->setGeometry(kMenuIconX, y - 2, kMenuIconSize, kMenuIconSize);
-        icon->setCursor(Qt::PointingHandCursor);
-        auto* button = named(new TGlassButton({}, client), QString::fromLatin1(d.button));
-        button->setGeometry(buttonX, y, kMenuButtonWidth, kMenuButtonHeight);
-        MenuEntries.push_back({button, icon, d.page, d.captionRow, d.needsTank});
-        const auto command = [this, page = d.page, needsTank = d.needsTank] { MenuCommand(page, -1, needsTank); };
-        connect(button, &QPushButton::clicked, this, command);
-        connect(icon, &TImage::clicked, this, command);
-    }
-    // Shortcut buttons beside three entries: straight into the calculation module.
-    struct ShortDef { const char* name; int entry; int captionRow; int page; int slot; };
-    const ShortDef shorts[] = {
-        {"BtnSaltingDirect", 3, 1975, Page::Salting, 0},       {"BtnNutrientsRedDirect", 4, 1977, Page::NutrientReduce, 0},
-        {"BtnNutrientsAddDirect", 4, 1976, Page::NutrientRaise, 1}, {"BtnCamCorrectDirect", 5, 1978, Page::CamCorrect, 0},
-        {"BtnCamAdaptDirect", 5, 1979, Page::CamContinuous, 1},
-    };
-    for (const ShortDef& s : shorts) {
-        const QRect entry = MenuEntries[s.entry].button->geometry();
-        auto* b = named(new TGlassButton({}, client), QString::fromLatin1(s.name));
-        b->setGeometry(entry.right() + 1 + 4 + s.slot * (kShortcutWidth + 4), entry.top(), kShortcutWidth, kMenuButtonHeight);
-        Shortcuts.push_back({b, s.page, s.captionRow, nullptr});
-    }
-    TankMenu = new TTankMenu(client);
-    // The indicator of due tasks ends at the calendar button's left edge.
-    auto* dueTasks = named(new TBadge(client), QStringLiteral("SICalendar"));
-    const QRect calendar = MenuEntries[2].button->geometry();
-    dueTasks->move(calendar.left() - dueTasks->width(), calendar.top() + (calendar.height() - dueTasks->height()) / 2);
-    dueTasks->hide();
-}
 
 void TForm1::buildPageControls() {
     QWidget* client = centralWidget();
@@ -252,15 +193,10 @@ void TForm1::buildPageControls() {
         {"BtnNutrientsAddDirect", "ImgBack2Last_NPlus"}, {"BtnCamCorrectDirect", "ImgBack2Last_CAMAdapt"},
         {"BtnCamAdaptDirect", "ImgBack2Last_CAMliq"},
     };
-    for (size_t i = 0; i < Shortcuts.size(); ++i) {
-        Shortcut& s = Shortcuts[i];
+    for (TMainMenu::Shortcut& s : MainMenu->Shortcuts)
         for (const auto& [button, picture] : hides)
             if (s.button->objectName() == QLatin1String(button))
                 s.hides = PageControlMainView->findChild<TImage*>(QString::fromLatin1(picture));
-        connect(s.button, &QPushButton::clicked, this, [this, i] {
-            MenuCommand(Shortcuts[i].page, -1, true, Shortcuts[i].hides);
-        });
-    }
     buildSettingsTabs();
 }
 
@@ -300,78 +236,6 @@ TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int
     if (static_cast<Artwork::Arrow>(kind) == Artwork::Arrow::ToMenu)
         connect(img, &TImage::clicked, this, &TForm1::ImgBack2MainM_AppointmentsClick);
     return img;
-}
-
-void TForm1::buildMenuMore() {
-    QWidget* client = centralWidget();
-    ImgMenuMore = named(new TImage(client), QStringLiteral("ImgMenuMore"));
-    ImgMenuMore->setPicture(Artwork::MenuMoreButton());
-    ImgMenuMore->setGeometry(2, 2, 32, 32);
-    ImgMenuMore->setCursor(Qt::PointingHandCursor);
-    PaintBoxMenuMore = named(new TBorderFrame({QColor(90, 138, 197), 2, 0, {}}, client), QStringLiteral("PaintBoxMenuMore"));
-    PaintBoxMenuMore->setGeometry(ImgMenuMore->geometry());
-    PaintBoxMenuMore->setAttribute(Qt::WA_TransparentForMouseEvents);
-    PaintBoxMenuMore->hide();
-    ImgMenuMore->raise();
-    connect(ImgMenuMore, &TImage::clicked, this, &TForm1::ShowMenuMore);
-    connect(ImgMenuMore, &TImage::mouseEntered, PaintBoxMenuMore, &QWidget::show);
-    connect(ImgMenuMore, &TImage::mouseLeft, PaintBoxMenuMore, &QWidget::hide);
-
-    ExpanderMenuMore = named(new TExpanderPanel({}, client), QStringLiteral("ExpanderMenuMore"));
-    ExpanderMenuMore->setGeometry(2, 2, 330, 430);
-    ExpanderMenuMore->setStyleSheet(QStringLiteral(
-        "#ExpanderMenuMore { background: rgb(14, 44, 78); border: 1px solid rgb(90,138,197); border-radius: 4px; }"
-        "#ExpanderBar { background: rgb(22, 66, 112); } QLabel { color: silver; }"
-        "QToolButton { background: rgb(200, 215, 235); border-radius: 3px; }"));
-    connect(ExpanderMenuMore, &TExpanderPanel::startCollapse, this, &TForm1::HideMenuMore);
-    connect(ExpanderMenuMore, &TExpanderPanel::keyDown, this, [this](int key) {
-        if (key == Qt::Key_Escape) HideMenuMore();
-    });
-    QWidget* content = ExpanderMenuMore->content();
-    struct Def { const char* name; int row; int page; int tab; };
-    const Def first[] = {
-        {"LMenuMoreMiscSettings", 691, Page::Settings, SettingsTab::General},
-        {"LMenuMoreNimbo", 692, Page::Settings, SettingsTab::Nimbo},
-        {"LMenuMoreLocalBackup", 1068, Page::Settings, SettingsTab::Backup},
-        {"LMenuMoreMiscProxy", 1766, Page::Settings, SettingsTab::Proxy},
-    };
-    const Def second[] = {
-        {"LMenuMore_MyTanks", 701, Page::Settings, SettingsTab::Tanks},
-        {"LMenuMore_OptWPs", 1765, Page::Settings, SettingsTab::Targets},
-        {"LMenuMore_MeasureRefSolutions", 696, Page::Settings, SettingsTab::RefSolutions},
-        {"LMenuMore_CAM_Recipe_Setting", 1764, Page::Settings, SettingsTab::CamRecipes},
-        {"LMenuMore_MySaltMixtures", 545, Page::Settings, SettingsTab::MySalts},
-        {"LMenuMore_WebUpdate", 1763, Page::Settings, SettingsTab::WebUpdate},
-        {"LMenuMore_Info", 1762, Page::Info, -1},
-    };
-    int y = 6;
-    auto addEntry = [&](const Def& d) {
-        auto* l = named(new TLinkLabel({}, content), QString::fromLatin1(d.name));
-        l->setGeometry(10, y, 306, 26);
-        l->setIndent(6);
-        l->setHoverColors(QColor(192, 192, 192), Qt::white, QColor(0, 98, 196));
-        MoreEntries.push_back({l, d.row, d.page, d.tab});
-        if (d.tab == SettingsTab::Tanks) connect(l, &TLinkLabel::clicked, this, &TForm1::LMenuMore_MyTanksClick);
-        else connect(l, &TLinkLabel::clicked, this, [this, page = d.page, tab = d.tab] { MenuCommand(page, tab, false); });
-        y += 30;
-    };
-    for (const Def& d : first) addEntry(d);
-    // The row of language flags.
-    y += 6;
-    ImgLanSelect = named(new TImage(content), QStringLiteral("ImgLanSelect"));
-    ImgLanSelect->setPicture([] { return Artwork::LanguageMarker(); }, QSize(12, 15));
-    for (int i = 0; i < 7; ++i) {
-        ImgLan[i] = named(new TImage(content), QStringLiteral("ImgLan%1").arg(i + 1, 2, 10, QLatin1Char('0')));
-        ImgLan[i]->setPicture([i] { return Artwork::Flag(i + 1); }, QSize(26, 15));
-        ImgLan[i]->setGeometry(28 + i * 42, y, 26, 15);
-        ImgLan[i]->setCursor(Qt::PointingHandCursor);
-    }
-    ImgLanSelect->setGeometry(ImgLan[1]->x() - 15, y, 12, 15);
-    y += 28;
-    for (const Def& d : second) addEntry(d);
-    ExpanderMenuMore->setFixedHeight(y + 40);
-    ExpanderMenuMore->hide();
-    ExpanderMenuMore->setExpanded(true);
 }
 
 QWidget* TForm1::page(int page) { return page >= 0 && page < Page::Count ? Pages[static_cast<size_t>(page)] : nullptr; }

@@ -30,12 +30,11 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class TProgressSplash;
-class TExpanderPanel;
-class TGlassButton;
 class TImage;
 class TLinkLabel;
 class TPageControl;
-class TTankMenu;
+class TMainMenu;
+class TMenuMore;
 class TNimboAccount;
 class AccountTab;
 class TFormWPEdit;
@@ -154,38 +153,9 @@ public:
     std::array<QWidget*, Page::Count> Pages{};
     std::array<QWidget*, SettingsTab::Count> SettingsTabs{};
 
-    TImage* ImgMenuMore;
-    QWidget* PaintBoxMenuMore;
-    TExpanderPanel* ExpanderMenuMore;
-    TImage* ImgLanSelect;
-    std::array<TImage*, 7> ImgLan{};
-
-    struct MenuEntry {
-        TGlassButton* button;
-        TImage* icon;
-        int page;
-        int captionRow;
-        bool needsTank;
-    };
-    std::vector<MenuEntry> MenuEntries;
-    struct Shortcut {
-        TGlassButton* button;
-        int page;
-        int captionRow;
-        TImage* hides; // the previous-page picture of the target page
-    };
-    std::vector<Shortcut> Shortcuts;
-    std::array<QLabel*, 3> GroupCaptions{};
-    struct MoreEntry {
-        TLinkLabel* label;
-        int captionRow;
-        int page;
-        int tab; // -1: no settings tab
-    };
-    std::vector<MoreEntry> MoreEntries;
-
-    // The tank corner of the main menu.
-    TTankMenu* TankMenu = nullptr;
+    // The main menu and the "more" panel.
+    TMainMenu* MainMenu = nullptr;
+    TMenuMore* MenuMore = nullptr;
 
     // Back controls, by object name.
     std::vector<TImage*> BackToMenuPictures;
@@ -209,8 +179,6 @@ public:
     // A jump into a settings tab from a page: remembers the page, shows the tab's way back,
     // selects the tab and frames the setting for three seconds.
     void JumpToSettings(int tab, std::initializer_list<QFrame*> borders);
-    void ShowMenuMore();
-    void HideMenuMore();
     // A language flag of the "more" panel: closes the panel and switches to the language.
     void ImgLanClick(int language);
 
@@ -227,8 +195,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void buildMainMenu();
-    void buildMenuMore();
     void buildPageControls();
     void buildSettingsTabs();
     // Creates every page and form with the page context, and connects the shell to them.

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "core/ui/Dialogs.h"
+#include "app/MainMenu.h"
+#include "app/MenuMore.h"
 #include "app/TForm1.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -42,7 +44,7 @@ protected:
     TImage* picture(const char* name) { return form.findChild<TImage*>(QString::fromLatin1(name)); }
     void click(TImage* img) { Q_EMIT img->clicked(); }
     bool menuButtonsVisible() {
-        for (const auto& e : form.MenuEntries)
+        for (const auto& e : form.MainMenu->MenuEntries)
             if (!e.button->isVisible()) return false;
         return true;
     }
@@ -111,11 +113,11 @@ TEST_F(Navigation, MoreEntriesOpenTheirSettingsTabs) {
     setHasTank(false); // none of these needs a tank
     for (const auto& c : cases) {
         form.Switch2MainMenue(true);
-        form.ShowMenuMore();
+        form.MenuMore->ShowMenuMore();
         Q_EMIT form.findChild<TLinkLabel*>(QString::fromLatin1(c.label))->clicked();
         EXPECT_EQ(form.PageControlMainView->TabIndex(), c.page) << c.label;
         if (c.tab >= 0) { EXPECT_EQ(form.PageControl2->TabIndex(), c.tab) << c.label; }
-        EXPECT_FALSE(form.ExpanderMenuMore->isVisible()) << c.label;
+        EXPECT_FALSE(form.MenuMore->ExpanderMenuMore->isVisible()) << c.label;
         EXPECT_EQ(left(), 0) << c.label;
     }
 }
@@ -240,13 +242,13 @@ TEST_F(Navigation, KeyboardPageSwitchingShowsTheCaAlkMgAssistant) {
 
 TEST_F(Navigation, MorePanelOpensWithTheLanguageMarkerAndCloses) {
     SetCurrentLanguage(2);
-    form.ShowMenuMore();
-    EXPECT_TRUE(form.ExpanderMenuMore->isVisible());
-    EXPECT_EQ(form.ImgLanSelect->x(), form.ImgLan[1]->x() - 15); // English
-    QTest::keyClick(form.ExpanderMenuMore, Qt::Key_Escape);
-    EXPECT_FALSE(form.ExpanderMenuMore->isVisible());
-    form.ShowMenuMore();
+    form.MenuMore->ShowMenuMore();
+    EXPECT_TRUE(form.MenuMore->ExpanderMenuMore->isVisible());
+    EXPECT_EQ(form.MenuMore->ImgLanSelect->x(), form.MenuMore->ImgLan[1]->x() - 15); // English
+    QTest::keyClick(form.MenuMore->ExpanderMenuMore, Qt::Key_Escape);
+    EXPECT_FALSE(form.MenuMore->ExpanderMenuMore->isVisible());
+    form.MenuMore->ShowMenuMore();
     click(form.ImgBackground);
-    EXPECT_FALSE(form.ExpanderMenuMore->isVisible());
-    EXPECT_TRUE(form.ImgMenuMore->isVisible());
+    EXPECT_FALSE(form.MenuMore->ExpanderMenuMore->isVisible());
+    EXPECT_TRUE(form.MenuMore->ImgMenuMore->isVisible());
 }

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include "app/SettingsWiring.h"
+#include "app/MainMenu.h"
 #include "app/TForm1.h"
 #include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/Names.h"
@@ -418,7 +419,7 @@ TEST_F(PagesOnFirstShow, APageShownAfterALanguageSwitchSpeaksTheNewLanguage) {
     form.FormCreate();
     SetLanguage(form.Ctx, 1);
     ASSERT_EQ(form.Pages[Page::Convert]->findChild<ConverterPage*>(), nullptr);
-    for (const TForm1::MenuEntry& e : form.MenuEntries)
+    for (const TMainMenu::MenuEntry& e : form.MainMenu->MenuEntries)
         if (e.page == Page::Convert) e.button->click();
     ConverterPage* converter = form.Converter.ifBuilt();
     ASSERT_NE(converter, nullptr);

@@ -13,6 +13,7 @@
 #include "core/TankList.h"
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
+#include "app/MainMenu.h"
 #include "app/TForm1.h"
 #include "app/TankMenu.h"
 #include "support/TankSheetDriver.h"
@@ -147,9 +148,9 @@ TEST_F(Tanks, AddEditAndDelete) {
     EXPECT_NE(slot(0).TankID, slot(1).TankID);
     EXPECT_EQ(slot(0).TankID.size(), 57 + (slot(0).TankID.size() == 58));
     EXPECT_EQ(form.TankSheet->SIMyTanks->value(), 3);
-    EXPECT_TRUE(form.TankMenu->ImgTankChanger->isVisibleTo(&form));
-    EXPECT_FALSE(form.TankMenu->ImgTankOnly->isVisibleTo(&form));
-    EXPECT_EQ(form.TankMenu->LTanknameChoosen->text(), QStringLiteral("Lagoon [900 l]"));
+    EXPECT_TRUE(form.MainMenu->TankMenu->ImgTankChanger->isVisibleTo(&form));
+    EXPECT_FALSE(form.MainMenu->TankMenu->ImgTankOnly->isVisibleTo(&form));
+    EXPECT_EQ(form.MainMenu->TankMenu->LTanknameChoosen->text(), QStringLiteral("Lagoon [900 l]"));
 
     // Edit the second tank's master data.
     select(1);
@@ -199,8 +200,8 @@ TEST_F(Tanks, AddEditAndDelete) {
     EXPECT_EQ(form.State.TankCount, 0);
     EXPECT_EQ(form.State.CurrentTankIndex, -1);
     EXPECT_EQ(form.TankSheet->SIMyTanks->text(), QStringLiteral("0")) << "the badge counts the tanks that are left";
-    EXPECT_TRUE(form.TankMenu->LNoTankYet->isVisibleTo(&form));
-    EXPECT_FALSE(form.TankMenu->LTanknameChoosen->isVisibleTo(&form));
+    EXPECT_TRUE(form.MainMenu->TankMenu->LNoTankYet->isVisibleTo(&form));
+    EXPECT_FALSE(form.MainMenu->TankMenu->LTanknameChoosen->isVisibleTo(&form));
     EXPECT_FALSE(form.TankSheet->PanTankdata->isVisibleTo(form.SettingsTabs[SettingsTab::Tanks]));
     answer = mrNo;
     EXPECT_FALSE(form.CheckIfTanksAreAvailable(true));

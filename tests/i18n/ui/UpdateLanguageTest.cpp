@@ -20,6 +20,8 @@
 #include <map>
 
 #include "core/Units.h"
+#include "app/MainMenu.h"
+#include "app/MenuMore.h"
 #include "app/TForm1.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "core/ui/InfoPage.h"
@@ -341,22 +343,22 @@ TEST_F(UpdateLanguageTest, ASwitchIsNoEditAndAnUnknownLanguageIsBounded) {
     switchTo(9);
     const int system = LanguageFromLocale(QLocale::system());
     EXPECT_EQ(Language, system);
-    EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, system));
+    EXPECT_EQ(form.MainMenu->MenuEntries[0].button->text(), UiText(261, system));
 }
 
 TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
-    for (int n = 1; n <= 7; ++n) EXPECT_EQ(Hint(form.ImgLan[n - 1]), LanguageFlagHint(n)) << n;
-    form.ShowMenuMore();
-    form.ImgMenuMore->hide();
-    Q_EMIT form.ImgLan[3]->clicked();
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(Hint(form.MenuMore->ImgLan[n - 1]), LanguageFlagHint(n)) << n;
+    form.MenuMore->ShowMenuMore();
+    form.MenuMore->ImgMenuMore->hide();
+    Q_EMIT form.MenuMore->ImgLan[3]->clicked();
     EXPECT_EQ(Language, 4);
-    EXPECT_TRUE(form.ExpanderMenuMore->isHidden());
-    EXPECT_FALSE(form.ImgMenuMore->isHidden());
-    EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, 4));
-    form.ShowMenuMore();
-    EXPECT_EQ(form.ImgLanSelect->x(), form.ImgLan[3]->x() - 15);
+    EXPECT_TRUE(form.MenuMore->ExpanderMenuMore->isHidden());
+    EXPECT_FALSE(form.MenuMore->ImgMenuMore->isHidden());
+    EXPECT_EQ(form.MainMenu->MenuEntries[0].button->text(), UiText(261, 4));
+    form.MenuMore->ShowMenuMore();
+    EXPECT_EQ(form.MenuMore->ImgLanSelect->x(), form.MenuMore->ImgLan[3]->x() - 15);
     // The hints are the flags' own and stay whatever the language.
-    EXPECT_EQ(Hint(form.ImgLan[0]), LanguageFlagHint(1));
+    EXPECT_EQ(Hint(form.MenuMore->ImgLan[0]), LanguageFlagHint(1));
 
     // The wizard's flags, English first, with the frame around the current one; the wizard binds
     // them itself, and wiring the window again binds nothing twice.
@@ -371,7 +373,7 @@ TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
     EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[2]->x() - 3);
     Q_EMIT wizard.ImgFlag[1]->clicked(); // English
     EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[1]->x() - 3);
-    EXPECT_EQ(form.MenuEntries[0].button->text(), UiText(261, 2));
+    EXPECT_EQ(form.MainMenu->MenuEntries[0].button->text(), UiText(261, 2));
 }
 
 // Qt's own buttons speak the chosen language: the message box the user answers, at the start's

@@ -13,6 +13,7 @@
 #include "FakeNetwork.h"
 #include "NimboFake.h"
 #include "app/TForm1.h"
+#include "app/MainMenu.h"
 #include "app/TankMenu.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
@@ -97,7 +98,7 @@ protected:
 };
 
 TEST_F(AccountTabTest, TheConnectionDisplayFollowsTheState) {
-    TTankMenu& m = *form->TankMenu;
+    TTankMenu& m = *form->MainMenu->TankMenu;
     struct Case {
         const char* what;
         bool C, L, S, A, P;

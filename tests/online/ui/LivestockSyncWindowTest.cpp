@@ -21,6 +21,7 @@
 #include "Installation.h"
 #include "NimboFake.h"
 #include "ServiceView.h"
+#include "app/MainMenu.h"
 #include "app/TForm1.h"
 #include "app/TankMenu.h"
 #include "core/TankList.h"
@@ -159,7 +160,7 @@ TEST_F(LivestockSyncWindowTest, DownloadEverythingBringsBackPicturesAndAnimalsMi
 
         // The service icon without Shift: everything of the tank again.
         messages.clear();
-        Q_EMIT form->TankMenu->ImgNimboIconMainscreen->mouseDown(Qt::LeftButton, Qt::NoModifier);
+        Q_EMIT form->MainMenu->TankMenu->ImgNimboIconMainscreen->mouseDown(Qt::LeftButton, Qt::NoModifier);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
         ASSERT_EQ(S.LocalDocuPics.count(), 2);
         for (const auto& [pic, bytes] : {std::pair{first, firstBytes}, std::pair{second, secondBytes}}) {

@@ -7,6 +7,7 @@
 
 #include "FakeNetwork.h"
 #include "NimboFake.h"
+#include "app/MainMenu.h"
 #include "app/TForm1.h"
 #include "app/TankMenu.h"
 #include "core/Identifiers.h"
@@ -143,7 +144,7 @@ TEST_F(TankSyncPagesTest, TheServiceIconsDownloadTheTankAgainOrOpenTheMakersSite
     tanks({"A"});
     QList<QUrl> opened;
     tab->OpenUrl = [&](const QUrl& u) { opened << u; };
-    TImage* icon = form->TankMenu->ImgNimboIconMainscreen;
+    TImage* icon = form->MainMenu->TankMenu->ImgNimboIconMainscreen;
     // With Shift: the maker's site, nothing else.
     Q_EMIT icon->mouseDown(Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_EQ(opened.size(), 1);

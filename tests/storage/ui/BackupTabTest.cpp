@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/Dialogs.h"
+#include "app/MenuMore.h"
 #include "app/TForm1.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
@@ -196,7 +197,7 @@ TEST_F(BackupTabTest, TheSizeLabelsShowTheTankAndTheWholeDataFolder) {
 
     OneTank();
     WriteFile(def + "/" + kTankA + "/big.jpg", QByteArray(2 << 20, 'x'));
-    for (const TForm1::MoreEntry& m : form.MoreEntries)
+    for (const TMenuMore::MoreEntry& m : form.MenuMore->MoreEntries)
         if (m.label->objectName() == "LMenuMoreLocalBackup") Q_EMIT m.label->clicked();
     EXPECT_EQ(form.PageControlMainView->TabIndex(), Page::Settings);
     EXPECT_EQ(form.PageControl2->TabIndex(), SettingsTab::Backup);
