@@ -1,7 +1,8 @@
 // The program's start as a whole process, offscreen: from the start to the main window shown and
 // the event loop idle, then the normal close (ORLO_QUIT_WHEN_IDLE=1). Measured beside a bare Qt 6
 // window (bench/bare_window) in the same run, with a settings file of two tanks and with none (the
-// first start); the runs of the three take turns. Prints the median wall and processor time of
+// first start); beside them the same bare window linked to the program's shared libraries, which
+// shows what loading them alone costs. The runs of the four take turns. Prints the median wall and processor time of
 // each and their ratios to the bare window. ORLO_BENCH_STARTUP_RUNS runs of each, 9 by default.
 // ORLO_BENCH_STARTUP_KEEP names a file that receives the two tanks' settings file, for a profiler.
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Subject> subjects = {
         {"bare Qt 6 window", QStringLiteral(ORLO_BARE_WINDOW), {}, {}, {}},
+        {"bare window, program's libraries", QStringLiteral(ORLO_BARE_WINDOW_LINKED), {}, {}, {}},
         {"OrloCalculator, two tanks", QStringLiteral(ORLO_PROGRAM), twoTanks, {}, {}},
         {"OrloCalculator, first start", QStringLiteral(ORLO_PROGRAM), {}, {}, {}},
     };
@@ -78,10 +80,10 @@ int main(int argc, char** argv) {
     const auto ratio = [](double v) { return (QString::number(v, 'f', 2) + QLatin1Char('x')).rightJustified(12); };
     const double bareWall = median(subjects[0].wallMs), bareCpu = median(subjects[0].cpuMs);
     QString table = QStringLiteral("start to shown and idle, then close; median of %1 runs\n").arg(runs);
-    table += QString().leftJustified(30) + QStringLiteral("    wall ms     cpu ms   wall ratio    cpu ratio\n");
+    table += QString().leftJustified(34) + QStringLiteral("    wall ms     cpu ms   wall ratio    cpu ratio\n");
     for (const Subject& s : subjects) {
         const double wall = median(s.wallMs), cpu = median(s.cpuMs);
-        table += QString::fromLatin1(s.what).leftJustified(30) + QLatin1Char(' ') + ms(wall) + QLatin1Char(' ') + ms(cpu) +
+        table += QString::fromLatin1(s.what).leftJustified(34) + QLatin1Char(' ') + ms(wall) + QLatin1Char(' ') + ms(cpu) +
                  QLatin1Char(' ') + ratio(wall / bareWall) + QLatin1Char(' ') + ratio(cpu / bareCpu) + QLatin1Char('\n');
     }
     std::fputs(table.toLocal8Bit().constData(), stdout);
