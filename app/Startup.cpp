@@ -33,7 +33,6 @@
 
 namespace {
 constexpr int kRowCriticalIssue = 1939;
-constexpr int kRowLimitedUse = 1407;
 } // namespace
 
 void TForm1::SetStartupProgress(int percent) {
@@ -152,8 +151,9 @@ void TForm1::FormCreateFilePostLoading() {
     SetStartupProgress(27);
     MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Started"));
     if (Services.CheckConnectionStatus) Services.CheckConnectionStatus(true, false, false);
-    // TLS as Qt answers it; nothing is ever downloaded.
-    if (!TlsAvailable()) MessageDlg(UiText(kRowLimitedUse), mtWarning, mbOK);
+    // TLS as Qt answers it, asked while the start goes on; its warning shows like every notice of
+    // the start, once the window is up. Nothing is ever downloaded.
+    TlsCheck.start(Services.TlsAvailable);
     SetStartupProgress(28);
     MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Ended"));
     FormCreateIniFile();

@@ -25,6 +25,7 @@
 #include "i18n/TextTable.h"
 #include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/TMeasureTimerForm.h"
+#include "online/HttpClient.h"
 #include "core/ui/widgets/TextStyle.h"
 
 namespace {
@@ -93,6 +94,7 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0xf4, 0xf7, 0xfa)); }
 };
 
+constexpr int kRowLimitedUse = 1407;
 // The pictures of the controls that the main menu does not show are made when first painted.
 constexpr QSize kBackControlSize(32, 32);
 
@@ -142,6 +144,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(&BorderTimer, &QTimer::timeout, this, &TForm1::BorderTimerTimer);
     connect(PageControlMainView, &TPageControl::Change, this, &TForm1::PageControlMainViewChange);
 
+    Services.TlsAvailable = TlsAvailable;
+    connect(&TlsCheck, &TTlsCheck::answered, this, [this](bool available) {
+        if (!available) Notices.Notify(UiText(kRowLimitedUse), mtWarning);
+    });
     // Shown once before the event loop after the program version changed.
     Services.PaintHistory = [this](bool IsUpdated) { InfoForm->PaintHistory(IsUpdated); };
     buildPages();

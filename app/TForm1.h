@@ -23,6 +23,7 @@
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
+#include "online/TlsCheck.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankSyncServices.h"
 
@@ -135,6 +136,8 @@ public:
     CommandLineSwitches Switches;
     QString ServerCheckUrl;
     QString NimboServerRoot; // the sync service's root: production, or test by the command-line switch
+    // Whether TLS works, asked by the connection stage; a "no" is a notice of the start.
+    TTlsCheck TlsCheck;
 
     // --- Navigation state -----------------------------------------------------------------------
     bool MainMenuShown = true;

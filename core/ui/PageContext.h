@@ -99,6 +99,8 @@ struct TStartupServices {
     // Reads the settings file; false when there is none (the first start).
     std::function<bool()> LoadIniFile;
     std::function<void()> SaveIniFile;
+    // Whether TLS can be used (asked on a thread of its own at the start).
+    std::function<bool()> TlsAvailable;
     // Fetches a file from the maker's site; false when the request fails.
     std::function<bool(const QString& url)> CheckInetFileAccess;
     // Sets the connection state (server check, silent login, upload of changed tanks).

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QThread>
+#include <atomic>
 
 #include "core/ui/Dialogs.h"
 #include "online/Endpoints.h"
@@ -55,6 +58,42 @@ TEST_F(StartupChain, WithASettingsFileEveryStageRunsOnceAndTheMainMenuComesUp) {
     // The paint stage's handlers do not count as edits.
     EXPECT_FALSE(form.State.TankList[0].HasChanged);
     EXPECT_TRUE(form.State.StartupLog.text().startsWith(QStringLiteral("001: ")));
+}
+
+// Qt's answer on TLS is asked on a thread while the start goes on; a "no" is a warning that shows,
+// like every notice of the start, once the window is on the screen, and a "yes" shows nothing.
+TEST_F(StartupChain, TheTlsWarningWaitsForTheWindowAndComesOnlyWithoutTls) {
+    for (const bool available : {false, true}) {
+        SCOPED_TRACE(available ? "TLS available" : "no TLS");
+        TForm1 window;
+        std::vector<std::string> startCalls;
+        RecordStartupCalls(window, startCalls, settingsExist);
+        std::atomic<bool> askedOnTheWindowsThread{true};
+        const QThread* windowThread = window.thread();
+        window.Services.TlsAvailable = [&] {
+            askedOnTheWindowsThread = QThread::currentThread() == windowThread;
+            return available;
+        };
+        std::vector<std::pair<QString, TMsgDlgType>> shown;
+        window.Notices.Show = [&shown](const QString& text, TMsgDlgType type) { shown.emplace_back(text, type); };
+        QSignalSpy answers(&window.TlsCheck, &TTlsCheck::answered);
+        window.FormCreate();
+        ASSERT_TRUE(answers.count() == 1 || answers.wait(10000));
+        EXPECT_FALSE(askedOnTheWindowsThread);
+        EXPECT_EQ(answers.at(0).at(0).toBool(), available);
+        EXPECT_TRUE(shown.empty()) << "before the window is shown";
+        window.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (available) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].first, UiText(1407));
+            EXPECT_EQ(shown[0].second, mtWarning);
+        }
+        window.hide();
+    }
 }
 
 TEST_F(StartupChain, AStageReachedAgainReturnsAtOnce) {
