@@ -44,7 +44,14 @@ struct TAlsaTimerSound::TWorker {
 
     TEnd playOnce(long long& frames) const {
         snd_pcm_t* pcm = nullptr;
-        if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) return TEnd::Failed;
+        // Opened without waiting: a sound card that another program holds would keep a waiting
+        // open, and the player's end with it, until that program lets it go. The writes wait.
+        if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+            return TEnd::Failed;
+        if (snd_pcm_nonblock(pcm, 0) < 0) {
+            snd_pcm_close(pcm);
+            return TEnd::Failed;
+        }
         const snd_pcm_format_t format = wav->BitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
         if (snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, static_cast<unsigned>(wav->Channels),
                                static_cast<unsigned>(wav->FrameRate), 1, kLatencyMicroseconds) < 0) {
