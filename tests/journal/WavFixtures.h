@@ -27,7 +27,9 @@ inline QByteArray Fmt(int format, int channels, int rate, int bits, int frameByt
                              Le(frameBytes, 2) + Le(bits, 2));
 }
 
-inline QByteArray Data(int bytes, qint64 statedSize = -1) { return Chunk("data", QByteArray(bytes, '\x11'), statedSize); }
+inline QByteArray Data(int bytes, qint64 statedSize = -1) {
+    return Chunk("data", QByteArray(bytes, '\x11'), statedSize);
+}
 
 // A RIFF file of form "WAVE" whose RIFF size covers the chunks.
 inline QByteArray Wave(std::initializer_list<QByteArray> chunks, const char* riff = "RIFF", const char* form = "WAVE") {
