@@ -9,10 +9,12 @@
 #include "core/ui/Dialogs.h"
 #include "i18n/TextTable.h"
 
-// The program's pictures are compiled into the UI library; their registration is pulled in here.
+// The program's pictures and sounds are compiled into the UI library; their registration is
+// pulled in here.
 static void initResources() {
     Q_INIT_RESOURCE(tables);
     Q_INIT_RESOURCE(ui);
+    Q_INIT_RESOURCE(sounds);
 }
 
 void InitApplication(QApplication& app) {
