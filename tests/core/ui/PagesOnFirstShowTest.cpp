@@ -86,7 +86,7 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {Page::CamAssistant, -1}, {15, -1}, {Page::CamCorrect, -1}, {Page::CamContinuous, -1}, {Page::CamConsumption, -1},
                                   {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
                                   {Page::Settings, SettingsTab::RefSolutions}, {Page::Settings, SettingsTab::General},
-                                  {Page::Settings, SettingsTab::Targets}};
+                                  {Page::Settings, SettingsTab::Targets}, {Page::Salting, -1}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
@@ -243,6 +243,7 @@ protected:
                 EXPECT_FALSE(form.WaterParams.built()) << "nothing showed the journal";
                 EXPECT_FALSE(form.GeneralSettings.built()) << "nothing showed settings tab 0";
                 EXPECT_FALSE(form.TargetSheet.built()) << "nothing showed settings tab 5";
+                EXPECT_FALSE(form.Salting.built()) << "nothing showed page 3";
             }
             // The journal first: the entry form is opened from it.
             form.showPage(Page::WaterParams, -1);
