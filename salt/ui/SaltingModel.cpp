@@ -36,6 +36,9 @@ constexpr int kRowNoManufacturerData = 1499;
 constexpr int kRowCreditHint = 1774;
 // The caption of the salt box's source line.
 constexpr int kRowMeasuredBy = 250;
+// The handlers of other pages this page's changes rerun (through the events they follow).
+const TNameTable kRerunHandlers(TNameKind::Handler, "the salting page",
+    {"CBoxDocuGridDisplayChange", "PaintWPGridHeader", "PaintWPChart"});
 // What an editor shows for a value set in code: rounded to its decimals, held to its range.
 constexpr double kEditorLimit = 1e15;
 // The readings start with two decimals, the temperatures and the alkalinity in dKH with one, the
