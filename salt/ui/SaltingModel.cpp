@@ -1,6 +1,5 @@
 #include "salt/ui/SaltingModel.h"
 
-#include <QApplication>
 #include <cmath>
 #include <utility>
 
@@ -16,6 +15,7 @@
 #include "salt/Salinity.h"
 #include "salt/ui/BallingSaltChemistry.h"
 #include "storage/SettingsModel.h"
+#include "tables/SaltTable.h"
 #include "tables/CamRecipes.h"
 
 namespace {

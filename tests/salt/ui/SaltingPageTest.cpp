@@ -269,6 +269,10 @@ TEST_F(SaltingPageTest, TheToolChooserKeepsTheToolWhenASubChooserIsCancelled) {
     EXPECT_EQ(panel().LChoosenMeasurementTool->text(), UiText(1125));
     EXPECT_EQ(form->State.TankList[0].UsedToolSaltMeasurement, 5);
     EXPECT_EQ(form->State.TankList[0].UsedMethodSaltMeasurement, FormatRelDensity);
+    // The tank sheet's chooser needs no page 3; made now, it reads in the chosen format.
+    ASSERT_FALSE(form->Salting.built());
+    EXPECT_EQ(page().LSaltAdapationSpecifiedIn->text(), UiText(229));
+    EXPECT_TRUE(page().PanRelDensity->isVisibleTo(page().GBTank));
 }
 
 TEST_F(SaltingPageTest, TheCalculatorButtonsShowTheirResultPages) {
