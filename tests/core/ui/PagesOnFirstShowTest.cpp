@@ -913,6 +913,14 @@ TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
         EXPECT_FALSE(form.Kalkwasser.built());
         EXPECT_FALSE(form.GeneralSettings.built());
     }
+    // The salting page's handlers answer in its model: run by name they make no page 3.
+    for (const char* name : {"RGInputFormatSalinityClick", "TargetSalDensChange", "SETanksActualSalDensChange", "CBoxSaltChange",
+                             "UpdateDisplaySalting", "PaintSaltCombobox", "PaintSalt_CAMAdaption_Elements"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
+        form.Handlers.run(QString::fromLatin1(name));
+        EXPECT_FALSE(form.Salting.built());
+    }
     form.showPage(24);
     ASSERT_TRUE(form.Kalkwasser.built());
     EXPECT_DOUBLE_EQ(form.Kalkwasser->SEKalkCaRaise->value(), 3.5);
