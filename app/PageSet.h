@@ -20,6 +20,8 @@ class TargetsTab;
 class TTargetsSheetModel;
 class UnitSettingsPage;
 class SaltingPage;
+class TSaltingModel;
+class TSalinityMeasurementPanel;
 class OwnSaltsTab;
 class RefSolutionsTab;
 class SalinityAssistant;
@@ -65,7 +67,11 @@ struct TPageSet {
     TBuiltOnDemand<TFirstStartWizard> Wizard;   // pages 38 to 42
     TBuiltOnDemand<TInfoForm> InfoForm;
     TBuiltOnDemand<GeneralSettingsTab> GeneralSettings; // settings tab 0
-    SaltingPage* Salting = nullptr;             // page 3, the salinity parts of settings tabs 4 and 5
+    TBuiltOnDemand<SaltingPage> Salting;        // page 3
+    // The rules and values of page 3 and of the salinity part of settings tab 4, which page 3
+    // shows once made.
+    std::unique_ptr<TSaltingModel> SaltingModel;
+    TSalinityMeasurementPanel* SalinityMeasurement = nullptr; // settings tab 4, the salinity measuring method
     TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
     OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
     TBuiltOnDemand<RecipeSettingsPage> RecipeSettings; // settings tab 7, and the recipe forms

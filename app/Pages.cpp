@@ -57,6 +57,8 @@
 #include "salt/ui/OwnSaltsTab.h"
 #include "salt/ui/SalinityAssistant.h"
 #include "salt/Salinity.h"
+#include "salt/ui/SalinityMeasurementPanel.h"
+#include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
 #include "journal/Calendar.h"
 #include "journal/WaterParams.h"
@@ -186,7 +188,18 @@ void TForm1::buildPages() {
             return dialog;
         },
         [this](QFileDialog& dialog) { UpdateLanguageOfPages(Ctx, {}, {&dialog}); });
-    Salting = new SaltingPage(Ctx, Pages[Page::Salting], ImageLists);
+    // Page 3: made on its first show; its values and rules live in the salting model, which the
+    // tank sheet's salinity part shows as well.
+    SaltingModel = std::make_unique<TSaltingModel>(Ctx, [this] { return ImageLists.ILSaltTypeRes.count(); });
+    SalinityMeasurement = new TSalinityMeasurementPanel(Ctx, *SaltingModel, SettingsTabs[SettingsTab::Tanks], ImageLists);
+    SaltingModel->OpenProductChooser = [this] { Salting->PicSalzTypClick(); };
+    SaltingModel->OpenSaltDisclaimer = [this] { Salting->ShowSaltDisclaimerClick(); };
+    SaltingModel->OpenNewTankForm = [this] { Salting->BtnCalcSal_NewTank_Click(); };
+    Salting.setMaker(Late.madeLate<SaltingPage>([this] { return new SaltingPage(Ctx, *SaltingModel, Pages[Page::Salting], ImageLists); }),
+                     [this](SaltingPage& page) {
+                         Late.finishPages({Page::Salting});
+                         page.paintOverBindings();
+                     });
     OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
     SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}, ImageLists); },
                            [this](SalinityAssistant&) { Late.finishPages({31, 32, 33, 34, 35, 36, 37}); });
@@ -395,7 +408,7 @@ void TForm1::buildPages() {
 }
 
 void TForm1::providePageCalls() {
-    Calls.provide<ISaltingPage>([this] { return Salting; });
+    Calls.provide<ISaltingPage>([this] { return SaltingModel.get(); });
     Calls.provide<IFaqPage>([this] { return Faq.get(); });
     Calls.provide<ITargetsSheet>([this] { return TargetSheet.get(); });
     Calls.provide<ITanksTab>([this] { return TankSheet; });
@@ -420,6 +433,7 @@ void TForm1::applyDosingUnitChoice() { UnitSettings->CBUnitySystemBalLiqChange()
 void TForm1::BuildPage(int page) {
     switch (page) {
     case Page::WaterParams: WaterParams.get(); break;
+    case Page::Salting: Salting.get(); break;
     case Page::MyTasks: Calendar.get(); break;
     case Page::Animals: Animals.get(); break;
     case Page::Convert: Converter.get(); break;
@@ -465,6 +479,7 @@ void TForm1::BuildAllPages() {
     Faq.get();
     Info.get();
     Wizard.get();
+    Salting.get();
     SaltAssistant.get();
     CamAssistant.get();
     BalLiqInfoForm.get();
@@ -499,15 +514,15 @@ void TForm1::wireDosing() {
     d.CaAlkAdaptation = [this] { return RecipeInUse->CaAlkAdaptation(); };
     d.DoseDaily = [this] { RecipeSettings->DoseDaily(); };
     d.SalinityReadings = [this] {
-        return TSalinityReadings{State.Water->SalinityInputFormat(), Salting->Values.ActualSalinityPsu,
-                                 Salting->Values.TargetSalinityPsu};
+        return TSalinityReadings{State.Water->SalinityInputFormat(), SaltingModel->Values.ActualSalinityPsu,
+                                 SaltingModel->Values.TargetSalinityPsu};
     };
     d.ChosenSalt = [this] {
         const int nr = State.CurrentSaltNr;
-        const TSaltRec& salt = Salting->CurrentSalt();
+        const TSaltRec& salt = SaltingModel->CurrentSalt();
         return TChosenSalt{salt.name, salt.SalFact, pictureOf(ImageLists.ILSaltTypeRes, nr)};
     };
-    d.ChangeSalt = [this] { Salting->PicSalzTypClick(); };
+    d.ChangeSalt = [this] { SaltingModel->PicSalzTypClick(); };
     d.MakerSite = [] { return Endpoints().MakerSiteRoot; };
     // The liquid-dosing page takes a consumption over, holds the daily consumption and the ignore
     // box of the balanced ratio, which the consumption page's twin ticks: asked, it is made.

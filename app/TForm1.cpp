@@ -22,6 +22,7 @@
 #include "dosing/ui/DosingContext.h"
 #include "core/ui/TargetsSheetModel.h"
 #include "dosing/ui/RecipeInUse.h"
+#include "salt/ui/SaltingModel.h"
 #include "i18n/TextTable.h"
 #include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/TMeasureTimerForm.h"

@@ -6,6 +6,8 @@
 #include "core/TankList.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
+#include "salt/ui/SalinityMeasurementPanel.h"
+#include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
 #include "bench/WidgetBenchMain.h"
 
@@ -20,14 +22,14 @@ static void BM_ReadingKeystroke(benchmark::State& state) {
     form.TankSheet->FillTankChooser(0);
     form.TankSheet->ChangeTanks();
     SaltingPage& page = *form.Salting;
-    page.RGInputFormatSalinity->setItemIndex(static_cast<int>(state.range(0)));
+    form.SalinityMeasurement->RGInputFormatSalinity->setItemIndex(static_cast<int>(state.range(0)));
     const double base = page.SETanksActualSalDens->value();
     const double step = page.SETanksActualSalDens->singleStep();
     int i = 0;
     for (auto _ : state) {
         // A changed value, as a typed digit gives, runs the change handler.
         page.SETanksActualSalDens->setValue(base + step * (++i % 20));
-        benchmark::DoNotOptimize(page.Values.ActualSalinityPsu);
+        benchmark::DoNotOptimize(form.SaltingModel->Values.ActualSalinityPsu);
     }
 }
 BENCHMARK(BM_ReadingKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

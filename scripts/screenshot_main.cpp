@@ -74,6 +74,8 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
+#include "salt/ui/SalinityMeasurementPanel.h"
+#include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/Wizard.h"
@@ -344,7 +346,7 @@ int main(int argc, char** argv) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString key = arg.section(QLatin1Char('='), 0, 0), value = arg.section(QLatin1Char('='), 1);
         const QStringList wh = arg.split(QLatin1Char('x'));
-        SaltingPage& salting = *form.Salting;
+        TSaltingModel& salting = *form.SaltingModel;
         if (i == 3 && wh.size() == 2 && wh[0].toInt() > 0) form.resize(wh[0].toInt(), wh[1].toInt());
         else if (key == QLatin1String("tank")) {
             form.TankSheet->AddATank(QStringLiteral("Reef"), 500, 50, 0);
@@ -379,13 +381,13 @@ int main(int argc, char** argv) {
             form.UnitSettings->CInputAlkalinity->setItemIndex(value.toInt());
             form.UnitSettings->CInputAlkalinityChange();
         }
-        else if (key == QLatin1String("format")) salting.RGInputFormatSalinity->setItemIndex(value.toInt());
+        else if (key == QLatin1String("format")) form.SalinityMeasurement->RGInputFormatSalinity->setItemIndex(value.toInt());
         else if (key == QLatin1String("salt")) {
             salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(value.toInt(), salting.OwnSalts()));
             salting.CBoxSaltChange();
-        } else if (key == QLatin1String("actual")) salting.SETanksActualSalDens->setValue(value.toDouble());
-        else if (key == QLatin1String("target")) salting.SETanksTargetSalDens->setValue(value.toDouble());
-        else if (key == QLatin1String("cam")) salting.CBSaltAdaptCAM->setChecked(true);
+        } else if (key == QLatin1String("actual")) form.Salting->SETanksActualSalDens->setValue(value.toDouble());
+        else if (key == QLatin1String("target")) form.Salting->SETanksTargetSalDens->setValue(value.toDouble());
+        else if (key == QLatin1String("cam")) form.Salting->CBSaltAdaptCAM->setChecked(true);
         else if (key == QLatin1String("calc")) calcMode = value.toInt();
         else if (key == QLatin1String("modal")) modalHandler = value;
         else if (key == QLatin1String("run")) {

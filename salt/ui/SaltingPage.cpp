@@ -26,39 +26,21 @@
 #include "i18n/UnitTexts.h"
 #include "salt/Salinity.h"
 #include "dosing/Recipes.h"
-#include "salt/ui/BallingSaltChemistry.h"
 #include "salt/ui/SaltArtwork.h"
 #include "salt/ui/SaltControls.h"
-#include "salt/ui/TFChooseMTool.h"
 #include "salt/ui/TFSaltdata.h"
 #include "salt/ui/TInfoSaltingForm.h"
 #include "salt/ui/TSaltDataForm.h"
-#include "storage/SettingsModel.h"
-#include "tables/CamRecipes.h"
+#include "tables/SaltTable.h"
 #include "core/ui/widgets/TextStyle.h"
 
 namespace {
-// The longest note a measurement record holds.
-constexpr int kMaxCommentLength = 255;
-// Steps of this page among the copies between a tank and the pages: the input format and tool
-// after the unit settings, the readings after the recipe.
-constexpr int kStepFormat = 250;
-constexpr int kStepReadings = 600;
-// The paint stage: the salt and the input format before the tank is made current (step 100),
-// the stored salt and the salinities after it. The own-salt tab repaints between the choice of
-// the salt (30) and its display (32), and before the salinities (220); the alkalinity unit
-// follows the input format (41).
-constexpr int kPaintSalt = 30, kPaintSaltDisplay = 32, kPaintFormat = 40, kPaintStoredSalt = 180, kPaintSalinities = 220;
-constexpr int kStepSettings = 450;
+// The paint stage: the pictures with the salt (before the tank is made current).
+constexpr int kPaintPictures = 30;
 
-constexpr int kRowNoManufacturerData = 1499;
 constexpr int kRowNewRecipe = 0; // the caption of LNewSaltMixtureAvailable is the same in every language
-constexpr int kRowCreditHint = 1774;
 constexpr int kRowAt = 20, kRowAt25 = 149;
 
-// The handlers of other pages this page reruns.
-const TNameTable kRerunHandlers(TNameKind::Handler, "the salting page",
-    {"CBoxDocuGridDisplayChange", "PaintWPGridHeader", "PaintWPChart"});
 // The rows of the top-off water's two kinds and of the line that names the one in use.
 constexpr int kRowPurifiedWater = 452, kRowTapWater = 453, kRowMadeOf = 1484;
 constexpr int kRowFreshWaterVolume = 1482, kRowSaltWaterVolume = 1462, kRowDesiredSaltWater = 1483;
@@ -68,24 +50,22 @@ using namespace SaltControls;
 constexpr const char* kForms = "font-size: 10px; color: #33475b;";
 } // namespace
 
-SaltingPage::SaltingPage(TPageContext& ctx, QWidget* page, const TImageLists& images)
-    : QObject(page), ctx_(ctx), images_(images) {
+SaltingPage::SaltingPage(TPageContext& ctx, TSaltingModel& model, QWidget* page, const TImageLists& images)
+    : QObject(page), ctx_(ctx), model_(model), images_(images) {
     setObjectName(QStringLiteral("SaltingPage"));
     build(page);
-    buildTankSheetPart(ctx_.Host.settingsTab(SettingsTab::Tanks));
     wire();
-    registerSteps();
+    // What the model holds now, as the page would show it had it been made with the window.
+    for (int e = 0; e < static_cast<int>(TEditor::Count); ++e) show(static_cast<TEditor>(e));
+    showChoices();
+    paintFormat();
     paintTexts();
-    PaintSaltCombobox();
-    // The start: salinity in psu, and the list on its item 96 until the settings say otherwise.
-    RGInputFormatSalinity->setItemIndex(FormatPsu);
-    CBoxSalt.setItemIndex(96);
-    // The tank's actual Ca, Alk and Mg start where the dosing pages' do.
-    SetLinked(ESaltActualCa, kStartCaActual);
-    SetLinked(ESaltActualKH, kStartAlkActual);
-    SetLinked(ESaltActualAlk, dKH2Alkalinity(kStartAlkActual));
-    SetLinked(ESaltActualAlkPPM, dKH2AlkPPM(kStartAlkActual));
-    SetLinked(ESaltActualMg, kStartMgActual);
+    if (model_.NoTankVolumesShown) PaintTankVolumes(-1);
+    PaintTankVolumes(VolumesTank(ctx_.State));
+    if (model_.inputFormat() == FormatRelDensity) paintRelDensityCaptions();
+    paintBasis();
+    PaintSalt_CAMAdaption_Elements();
+    ctx_.Steps.PaintStage.add(kPaintPictures, [this] { paintPictures(); });
 }
 
 // --- Building -------------------------------------------------------------------------------
@@ -244,68 +224,72 @@ void SaltingPage::build(QWidget* page) {
     TimerTankSalinityWarning = named(new TBlinkTimer(ImgTankSalinityWarning), "TimerTankSalinityWarning");
 }
 
-void SaltingPage::buildTankSheetPart(QWidget* tab) {
-    // The measuring method: the input format and the tool, beside the top-off water.
-    PanSalinityMeasurement = named(new QFrame(tab), "PanSalinityMeasurement");
-    PanSalinityMeasurement->setGeometry(514, 244, 216, 130);
-    // A style sheet, not a painted border: the radio group inside takes its margins from the
-    // style it was made under, and its items would move without the sheet.
-    PanSalinityMeasurement->setStyleSheet(QStringLiteral("#PanSalinityMeasurement { border: 1px solid #c8d4e0; border-radius: 4px; }"));
-    QWidget* p = PanSalinityMeasurement;
-    constexpr const char* kTiny = "font-size: 10px; color: #4a6a8a;";
-    LMeasFormat = Label(p, "LMeasFormat", 6, 3, 96, 14, kTiny);
-    LChoosenMeasurmentUnit = Label(p, "LChoosenMeasurmentUnit", 102, 3, 110, 14, "font-size: 10px; font-weight: bold;");
-    RGInputFormatSalinity = named(new TRadioGroup(p), "RGInputFormatSalinity");
-    RGInputFormatSalinity->setGeometry(2, 16, 212, 78);
-    RGInputFormatSalinity->setItems({QString(), QString(), QString(), QString()});
-    if (QLayout* l = RGInputFormatSalinity->layout()) {
-        l->setSpacing(0);
-        l->setContentsMargins(6, 0, 6, 0);
-    }
-    RGInputFormatSalinity->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin-top: 0px; }"));
-    LMeasTool = Label(p, "LMeasTool", 6, 94, 80, 14, kTiny);
-    LChoosenMeasurementTool = Label(p, "LChoosenMeasurementTool", 86, 94, 126, 14, "font-size: 10px; font-weight: bold;");
-    LChoosenMeasurementTool->setWordWrap(false);
-    ImgSalToolSelect = Picture(p, "ImgSalToolSelect", 6, 108, 80, 20);
-    BtnSaltMeasurementWizard = Button(p, "BtnSaltMeasurementWizard", 90, 106, 122, 22);
-    SetTextStyle(BtnSaltMeasurementWizard, u"font-size: 10px;");
-}
-
-TTAnkRec* SaltingPage::selectedTank() {
-    const int i = ctx_.State.SelectedTankIndex;
-    return ctx_.State.TankCount > 0 && i >= 0 && i < MaxTanks ? &ctx_.State.TankList[static_cast<size_t>(i)] : nullptr;
-}
-
-bool SaltingPage::hasTanks() const { return ctx_.State.TankCount > 0; }
-int SaltingPage::inputFormat() const { return RGInputFormatSalinity->ItemIndex(); }
-
-double SaltingPage::refTemp() const {
-    // The reference temperature in °C: in US units the °F editor is the one the user edits.
-    return ctx_.State.Water->RelDensTempCelsius(ctx_.State.Units.System);
-}
-
-TOwnSalts SaltingPage::OwnSalts() const { return ctx_.Settings.OwnSalts(); }
-const TSaltRec& SaltingPage::CurrentSalt() const { return SaltRow(Choice.CurrentSaltNr, OwnSalts()); }
-
 // --- Wiring ---------------------------------------------------------------------------------
 
+TFloatSpinEdit* SaltingPage::editor(TEditor e) const {
+    switch (e) {
+    case TEditor::ActualReading: return SETanksActualSalDens;
+    case TEditor::TargetReading: return SETanksTargetSalDens;
+    case TEditor::TempC: return SESWTemp;
+    case TEditor::TempF: return SESWTempF;
+    case TEditor::Ca: return ESaltActualCa;
+    case TEditor::KH: return ESaltActualKH;
+    case TEditor::Alk: return ESaltActualAlk;
+    case TEditor::AlkPPM: return ESaltActualAlkPPM;
+    default: return ESaltActualMg;
+    }
+}
+
+void SaltingPage::show(TEditor e) {
+    TFloatSpinEdit* ed = editor(e);
+    const TSaltingModel::THeld& h = model_.held(e);
+    showing_ = true;
+    if (ed->decimals() != h.decimals) ed->setDecimals(h.decimals);
+    ed->linked() = {h.held, h.value, h.heldShown};
+    if (ed->value() != h.shown) ed->setValue(h.shown);
+    showing_ = false;
+}
+
+void SaltingPage::showChoices() {
+    showing_ = true;
+    CBSaltAdaptCAM->setChecked(model_.adaptCAM());
+    RGSaltDataDB->setItemIndex(model_.saltDataBasis());
+    showing_ = false;
+}
+
 void SaltingPage::wire() {
-    connect(SETanksActualSalDens, &TFloatSpinEdit::Change, this, &SaltingPage::SETanksActualSalDensChange);
-    connect(SETanksTargetSalDens, &TFloatSpinEdit::Change, this, &SaltingPage::SETanksTargetSalDensChange);
-    connect(SESWTemp, &TFloatSpinEdit::Change, this, &SaltingPage::SESWTempChange);
-    connect(SESWTempF, &TFloatSpinEdit::Change, this, &SaltingPage::SESWTempFChange);
-    connect(RGInputFormatSalinity, &TRadioGroup::Click, this, &SaltingPage::RGInputFormatSalinityClick);
-    connect(RGSaltDataDB, &TRadioGroup::Click, this, &SaltingPage::RGSaltDataDBClick);
-    connect(CBSaltAdaptCAM, &QCheckBox::toggled, this, &SaltingPage::CBSaltAdaptCAMClick);
+    // The editors show what the model holds; a change the user makes goes to it.
+    for (int i = 0; i < static_cast<int>(TEditor::Count); ++i) {
+        const auto e = static_cast<TEditor>(i);
+        TFloatSpinEdit* ed = editor(e);
+        connect(ed, &TFloatSpinEdit::Change, this, [this, e, ed] {
+            if (showing_) return;
+            const TFloatSpinEdit::Linked& l = ed->linked();
+            model_.userEdit(e, l.value, l.held, l.shown, ed->value());
+        });
+    }
+    connect(&model_, &TSaltingModel::heldChanged, this, &SaltingPage::show);
+    connect(RGSaltDataDB, &TRadioGroup::Click, this, [this] {
+        if (!showing_) model_.setSaltDataBasis(RGSaltDataDB->ItemIndex());
+    });
+    connect(CBSaltAdaptCAM, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) model_.setAdaptCAM(on);
+    });
+    for (auto signal : {&TSaltingModel::saltDataBasisChanged, &TSaltingModel::adaptCAMChanged})
+        connect(&model_, signal, this, &SaltingPage::showChoices);
+    connect(&model_, &TSaltingModel::inputFormatShown, this, &SaltingPage::paintFormat);
+    connect(&model_, &TSaltingModel::displayPainted, this, &SaltingPage::UpdateDisplaySalting);
+    connect(&model_, &TSaltingModel::basisPainted, this, &SaltingPage::paintBasis);
+    connect(&model_, &TSaltingModel::camElementsPainted, this, &SaltingPage::PaintSalt_CAMAdaption_Elements);
+    connect(&model_, &TSaltingModel::camTargetsPainted, this, &SaltingPage::paintCamTargets);
+    connect(&model_, &TSaltingModel::relDensityCaptionsPainted, this, &SaltingPage::paintRelDensityCaptions);
+    connect(&model_, &TSaltingModel::tankVolumesPainted, this, &SaltingPage::PaintTankVolumes);
+
     connect(L_CBSaltAdaptCAM, &TLinkLabel::clicked, CBSaltAdaptCAM, &QCheckBox::toggle);
-    connect(ESaltActualKH, &TFloatSpinEdit::Change, this, &SaltingPage::ESaltActualKHChange);
-    connect(ESaltActualAlk, &TFloatSpinEdit::Change, this, &SaltingPage::ESaltActualAlkChange);
-    connect(ESaltActualAlkPPM, &TFloatSpinEdit::Change, this, &SaltingPage::ESaltActualAlkPPMChange);
     connect(BtnCalcSal_Tank, &QPushButton::clicked, this, &SaltingPage::BtnCalcSal_TankClick);
     connect(BtnCalcSal_TankWC, &QPushButton::clicked, this, &SaltingPage::BtnCalcSal_TankWC_Click);
     connect(BtnCalcSal_WC, &QPushButton::clicked, this, &SaltingPage::BtnCalcSal_WCClick);
     connect(BtnCalcSal_NewTank, &QPushButton::clicked, this, &SaltingPage::BtnCalcSal_NewTank_Click);
-    connect(BtnSaltMeasurementWizard, &QPushButton::clicked, this, &SaltingPage::AdvGlowButton27Click);
     for (TLinkLabel* l : {LSaltAdapationSpecifiedIn, LSWSalDensTxt})
         connect(l, &TLinkLabel::clicked, this, &SaltingPage::LSaltAdapationSpecifiedInClick);
     connect(LSalinityTarget, &TLinkLabel::clicked, this, &SaltingPage::LSalinityTargetClick);
@@ -322,173 +306,16 @@ void SaltingPage::wire() {
     connect(LCAM_recipe_salting, &TLinkLabel::clicked, this, toRecipes);
     connect(ImgCAM_recipe_salting_sml, &TImage::clicked, this, toRecipes);
 
-    // The salinity targets of the input format in use; those of another form (their panel hidden
-    // on the targets sheet) only keep their own value. The Ca/Alk/Mg targets show in their line.
-    connect(ctx_.State.Targets.get(), &TTargetValues::changed, this, [this](TTargetParam p) {
-        using P = TTargetParam;
-        const struct {
-            P param;
-            int format;
-            void (SaltingPage::*handler)();
-        } targets[] = {
-            {P::MyStdSal, FormatPsu, &SaltingPage::MyStdSalClick},
-            {P::MinSal, FormatPsu, &SaltingPage::TargetSalDensChange},
-            {P::MaxSal, FormatPsu, &SaltingPage::TargetSalDensChange},
-            {P::MyStdDens, FormatDensity, &SaltingPage::MyStdDensChange},
-            {P::MinDens, FormatDensity, &SaltingPage::TargetSalDensChange},
-            {P::MaxDens, FormatDensity, &SaltingPage::TargetSalDensChange},
-            {P::MyStdCond, FormatConductivity, &SaltingPage::MyStdCondChange},
-            {P::MinCond, FormatConductivity, &SaltingPage::TargetSalDensChange},
-            {P::MaxCond, FormatConductivity, &SaltingPage::TargetSalDensChange},
-            {P::MyStdDensRel, FormatRelDensity, &SaltingPage::MyStdDensRelChange},
-            {P::MinDensRel, FormatRelDensity, &SaltingPage::TargetSalDensChange},
-            {P::MaxDensRel, FormatRelDensity, &SaltingPage::TargetSalDensChange},
-        };
-        for (const auto& t : targets)
-            if (t.param == p && inputFormat() == t.format) (this->*t.handler)();
-        if (p == P::MyStdCa || p == P::MyStdKh || p == P::MyStdMg) paintCamTargets();
-    });
-
-    // What the settings loader, the language application and the other pages run by name.
-    const std::pair<const char*, void (SaltingPage::*)()> handlers[] = {
-        {"RGInputFormatSalinityClick", &SaltingPage::RGInputFormatSalinityClick},
-        {"TargetSalDensChange", &SaltingPage::TargetSalDensChange},
-        {"SETanksActualSalDensChange", &SaltingPage::SETanksActualSalDensChange},
-        {"SETanksTargetSalDensChange", &SaltingPage::SETanksTargetSalDensChange},
-        {"UpdateDisplaySalting", &SaltingPage::UpdateDisplaySalting},
-        {"CBoxSaltChange", &SaltingPage::CBoxSaltChange},
-        {"PaintSaltCombobox", &SaltingPage::PaintSaltCombobox},
-        {"PaintSalt_CAMAdaption_Elements", &SaltingPage::PaintSalt_CAMAdaption_Elements},
-        {"PicSalzTypClick", &SaltingPage::PicSalzTypClick},
-        {"ShowSaltDisclaimerClick", &SaltingPage::ShowSaltDisclaimerClick},
-        {"BtnCalcSal_NewTank_Click", &SaltingPage::BtnCalcSal_NewTank_Click},
-        {"AdvGlowButton27Click", &SaltingPage::AdvGlowButton27Click},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    ctx_.Handlers.setText(QStringLiteral("CAMvalues2Str"), [this] {
-        const TTargetValues& t = targets();
-        return CAMvalues2Str(t.value(TTargetParam::MyStdCa), t.value(TTargetParam::MyStdKh), t.value(TTargetParam::MyStdMg), ctx_.State.Units);
-    });
-
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        // The volumes on this page follow the unit system too (the tank sheet has them shown anew).
-        UpdateDisplaySalting();
-        PaintSalt_CAMAdaption_Elements();
-        paintCamTargets();
         PaintTapWater();
     });
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &SaltingPage::paintTexts);
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &SaltingPage::PaintTankVolumes);
-
-    // The water model: the tap water and the reference temperature of the tank sheet, the
-    // measurement the entry form takes over; this page's own editors keep the tank's actual values there.
-    TWaterValues* water = ctx_.State.Water.get();
-    connect(water, &TWaterValues::tapWaterChanged, this, &SaltingPage::PaintTapWater);
-    connect(water, &TWaterValues::relDensTempChanged, this, &SaltingPage::RelDensTempChanged);
-    connect(water, &TWaterValues::actualValuesCopiedIn, this, &SaltingPage::TakeCopiedActualValues);
-    // The tank sheet's tool display shows the tool the model holds.
-    connect(water, &TWaterValues::saltToolChanged, this, [this] {
-        PaintTextMeasurementTool();
-        PaintSelectionMeasurementTools();
-    });
-    for (TFloatSpinEdit* e : {SETanksActualSalDens, SESWTemp, ESaltActualCa, ESaltActualKH, ESaltActualMg})
-        connect(e, &TFloatSpinEdit::Change, this, &SaltingPage::keepActualValues);
-    PaintTapWater();
-    PaintTankVolumes(VolumesTank(ctx_.State));
+    connect(ctx_.State.Water.get(), &TWaterValues::tapWaterChanged, this, &SaltingPage::PaintTapWater);
 }
 
-void SaltingPage::registerSteps() {
-    TPageSteps& s = ctx_.Steps;
-    s.TankDataNimbo2GUI.add(kStepFormat, [this](int TI) {
-        if (TI < 0 || !hasTanks()) return;
-        const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-        // A format read from a file or the service that is none of the four keeps the current one.
-        if (InputFormatSpec(t.UsedMethodSaltMeasurement)) RGInputFormatSalinity->setItemIndex(t.UsedMethodSaltMeasurement);
-        RGInputFormatSalinityClick();
-        SaltToolID = t.UsedToolSaltMeasurement;
-        ctx_.State.Water->setSaltToolID(SaltToolID);
-        PaintTextMeasurementTool();
-        PaintSelectionMeasurementTools();
-    });
-    s.TankDataNimbo2GUI.add(kStepReadings, [this](int TI) {
-        if (TI >= 0 && hasTanks()) paintTank(TI);
-    });
-    s.GUI2TankDataNimbo.add(kStepFormat, [this](int TI) {
-        TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-        t.UsedMethodSaltMeasurement = inputFormat();
-        t.UsedToolSaltMeasurement = SaltToolID;
-    });
-    s.GUI2TankDataNimbo.add(kStepReadings, [this](int TI) { takeTank(TI); });
-
-    s.PaintStage.add(kPaintSalt, [this] {
-        paintPictures();
-        CBoxSalt.setItemIndex(CBoxSalt.SaltNr2ItemIndex(Choice.CurrentSaltNr, OwnSalts()));
-    });
-    s.PaintStage.add(kPaintSaltDisplay, [this] { UpdateDisplaySalting(); });
-    s.PaintStage.add(kPaintFormat, [this] {
-        ctx_.State.ChartPaintSuspended = true;
-        RGInputFormatSalinityClick();
-        ctx_.State.ChartPaintSuspended = false;
-    });
-    s.PaintStage.add(kPaintStoredSalt, [this] {
-        if (ctx_.State.SelectedTankAtStart < 0 && Choice.CurrentSaltNr < 0) Choice.CurrentSaltNr = 48;
-        CBoxSalt.setItemIndex(CBoxSalt.SaltNr2ItemIndex(Choice.CurrentSaltNr, OwnSalts()));
-        CBoxSaltChange();
-    });
-    s.PaintStage.add(kPaintSalinities, [this] {
-        UpdateDisplaySalting();
-        SETanksTargetSalDensChange();
-    });
-
-    s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
-        m.SaltTargetDensity = Values.TargetDensity, m.SaltActualDensity = Values.ActualDensity;
-        m.SaltTargetPsu = Values.TargetSalinityPsu, m.SaltActualPsu = Values.ActualSalinityPsu;
-        m.SaltTargetCond = Values.TargetConductivity, m.SaltActualCond = Values.ActualConductivity;
-        m.SaltTargetRelDensity = Values.TargetRelDensity, m.SaltActualRelDensity = Values.ActualRelDensity;
-        m.SESWTemp = LinkedValue(SESWTemp);
-        m.SESWTempF = LinkedValue(SESWTempF);
-        m.RGInputFormatSalinity = inputFormat();
-        m.CurrentSaltNr = Choice.CurrentSaltNr;
-        m.CBoxSalt = CBoxSalt.ItemIndex();
-        m.ESaltActualCa = ESaltActualCa->Value();
-        m.ESaltActualKH = LinkedValue(ESaltActualKH);
-        m.ESaltActualMg = ESaltActualMg->Value();
-        m.CBSaltAdaptCAM = CBSaltAdaptCAM->isChecked();
-        m.RGSaltDataDB = RGSaltDataDB->ItemIndex();
-        m.SaveSaltingDocu = SaltingSaveAsDocu;
-    });
-    s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
-        SetLinked(SESWTemp, m.SESWTemp);
-        SetLinked(SESWTempF, m.SESWTempF);
-        if (InputFormatSpec(m.RGInputFormatSalinity)) RGInputFormatSalinity->setItemIndex(m.RGInputFormatSalinity);
-        // The readings in the format read, which the tank slots take from the editors (a file
-        // without tank blocks gives every tank these); the values themselves come after the
-        // format's handler, which derives them from the editors, so that they are the file's.
-        {
-            const bool wasLocked = std::exchange(ctx_.State.SalinityEditLock, true);
-            const double target[4] = {m.SaltTargetPsu, m.SaltTargetDensity, m.SaltTargetCond, m.SaltTargetRelDensity};
-            const double actual[4] = {m.SaltActualPsu, m.SaltActualDensity, m.SaltActualCond, m.SaltActualRelDensity};
-            if (const int f = inputFormat(); InputFormatSpec(f)) {
-                SetLinked(SETanksTargetSalDens, StoredOrStandard(f, target[f]));
-                SetLinked(SETanksActualSalDens, StoredOrStandard(f, actual[f]));
-            }
-            ctx_.State.SalinityEditLock = wasLocked;
-        }
-        Values.TargetDensity = m.SaltTargetDensity, Values.ActualDensity = m.SaltActualDensity;
-        Values.TargetSalinityPsu = m.SaltTargetPsu, Values.ActualSalinityPsu = m.SaltActualPsu;
-        Values.TargetConductivity = m.SaltTargetCond, Values.ActualConductivity = m.SaltActualCond;
-        Values.TargetRelDensity = m.SaltTargetRelDensity, Values.ActualRelDensity = m.SaltActualRelDensity;
-        Choice.CurrentSaltNr = m.CurrentSaltNr;
-        // The salt list with the own salts read; its item is applied after the last line.
-        PaintSaltCombobox();
-        CBoxSalt.setItemIndex(m.CBoxSalt >= 0 && m.CBoxSalt < CBoxSalt.count() ? m.CBoxSalt : 0);
-        SetLinked(ESaltActualCa, m.ESaltActualCa);
-        SetLinked(ESaltActualKH, m.ESaltActualKH);
-        SetLinked(ESaltActualMg, m.ESaltActualMg);
-        CBSaltAdaptCAM->setChecked(m.CBSaltAdaptCAM);
-        if (m.RGSaltDataDB == 0 || m.RGSaltDataDB == 1) RGSaltDataDB->setItemIndex(m.RGSaltDataDB);
-        SaltingSaveAsDocu = m.SaveSaltingDocu;
-    });
+void SaltingPage::paintOverBindings() {
+    paintFormat();
+    paintBasis();
 }
 
 // --- Texts and pictures -------------------------------------------------------------------------
@@ -499,182 +326,24 @@ void SaltingPage::paintPictures() {
         const int i = b->property("Picture").toInt();
         static_cast<TWrapButton*>(b)->setPicture(i >= 0 && i < modes.count() ? modes.entry(i) : TLazyPicture([] { return SaltArtwork::Tank(40); }, {40, 40}));
     }
-    const int f = inputFormat();
+    const int f = model_.inputFormat();
     if (f >= 0 && f < images_.ILSaltMeasurement.count()) ImgSaltMeasurement->setPicture(images_.ILSaltMeasurement.entry(f));
-    PaintSelectionMeasurementTools();
 }
 
 void SaltingPage::paintTexts() {
-    // The captions of the binding table are the language application's; these are ours.
-    for (int f = FormatPsu; f <= FormatRelDensity; ++f) RGInputFormatSalinity->setItemCaption(f, InputFormatName(f));
     LSaltInputUnitRelDens->setText(UiText(752));
-    PaintSaltCombobox();
-    PaintTextMeasurementTool();
     UpdateDisplaySalting();
     PaintTapWater();
 }
 
-// --- The tank's copies --------------------------------------------------------------------------
-
-void SaltingPage::paintTank(int TI) {
-    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-    SetLinked(SESWTempF, t.tempF);
-    SetLinked(SESWTemp, t.temp);
-    CBSaltAdaptCAM->setChecked(t.wasserwechselMitCaAlkMG);
-    const int f = inputFormat();
-    if (InputFormatSpec(f)) {
-        SetLinked(SETanksActualSalDens, StoredOrStandard(f, StoredActualReading(t, f)));
-        SetLinked(SETanksTargetSalDens, StoredOrStandard(f, StoredTargetReading(t, f)));
-    }
-    // The psu values follow the readings painted, whether their editors changed or not.
-    TargetSalDensChangeTankOnly();
-    ActualSalDensChange();
-}
-
-void SaltingPage::takeTank(int TI) {
-    TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-    t.tempF = LinkedValue(SESWTempF);
-    t.temp = LinkedValue(SESWTemp);
-    t.wasserwechselMitCaAlkMG = CBSaltAdaptCAM->isChecked();
-    // The targets are not taken from this page: the targets sheet holds them.
-    StoreActualReading(t, inputFormat(), LinkedValue(SETanksActualSalDens));
-}
-
-// --- Readings and targets -----------------------------------------------------------------------
-
-void SaltingPage::SETanksActualSalDensChange() {
-    if (ctx_.State.SalinityEditLock) return;
-    MarkCurrentTankChanged(ctx_);
-    ActualSalDensChange();
-}
-
-void SaltingPage::ActualSalDensChange() {
-    const int f = inputFormat();
-    const double R = LinkedValue(SETanksActualSalDens);
-    switch (f) {
-    case FormatDensity: Values.ActualDensity = R; break;
-    case FormatConductivity: Values.ActualConductivity = R; break;
-    case FormatRelDensity: Values.ActualRelDensity = R; break;
-    default: break;
-    }
-    if (InputFormatSpec(f))
-        Values.ActualSalinityPsu = ReadingToPsu(f, R, LinkedValue(SESWTemp), refTemp(), ctx_.State.MeasurementPressure);
-    UpdateDisplaySalting();
-}
-
-void SaltingPage::SETanksTargetSalDensChange() {
-    if (ctx_.State.SalinityEditLock) return;
-    MarkCurrentTankChanged(ctx_);
-    TargetSalDensChangeTankOnly();
-}
-
-void SaltingPage::TargetSalDensChangeTankOnly() {
-    const int f = inputFormat();
-    if (InputFormatSpec(f))
-        Values.TargetSalinityPsu = TargetReadingToPsu(f, LinkedValue(SETanksTargetSalDens), refTemp(), ctx_.State.MeasurementPressure);
-    UpdateDisplaySalting();
-}
-
-void SaltingPage::TargetSalDensChange() {
-    if (ctx_.State.SalinityEditLock) return;
-    const int f = inputFormat();
-    using P = TTargetParam;
-    static const P editors[4][3] = {{P::MyStdSal, P::MinSal, P::MaxSal},
-                                    {P::MyStdDens, P::MinDens, P::MaxDens},
-                                    {P::MyStdCond, P::MinCond, P::MaxCond},
-                                    {P::MyStdDensRel, P::MinDensRel, P::MaxDensRel}};
-    if (!InputFormatSpec(f)) return;
-    const TTargetValues& v = targets();
-    const TSalinityTargets t = SalinityTargetsFromEditors(f, v.value(editors[f][0]), v.value(editors[f][1]), v.value(editors[f][2]),
-                                                          refTemp(), ctx_.State.MeasurementPressure);
-    Values.TargetSalinityPsu = t.psu;
-    switch (f) {
-    case FormatDensity: Values.TargetDensity = t.pageReading; break;
-    case FormatConductivity: Values.TargetConductivity = t.pageReading; break;
-    case FormatRelDensity: Values.TargetRelDensity = t.pageReading; break;
-    default: break;
-    }
-    if (TTAnkRec* k = selectedTank()) StoreSalinityTargets(t, *k);
-    SetLinked(SETanksTargetSalDens, t.pageReading);
-    UpdateDisplaySalting();
-}
-
-void SaltingPage::paintTargetPsu(int format, TTargetParam target) {
-    ctx_.State.Targets->tellTargetPsu(format, TargetReadingToPsu(format, targets().value(target), refTemp(), ctx_.State.MeasurementPressure));
-}
-
-void SaltingPage::paintCamTargets() {
-    const TTargetValues& t = targets();
-    LSalChangeCAMTarget->setText(
-        CAMvalues2Str(t.value(TTargetParam::MyStdCa), t.value(TTargetParam::MyStdKh), t.value(TTargetParam::MyStdMg), ctx_.State.Units));
-}
-
-const TTargetValues& SaltingPage::targets() const { return *ctx_.State.Targets; }
-
-void SaltingPage::MyStdDensChange() {
-    TargetSalDensChange();
-    paintTargetPsu(FormatDensity, TTargetParam::MyStdDens);
-}
-
-void SaltingPage::MyStdCondChange() {
-    TargetSalDensChange();
-    paintTargetPsu(FormatConductivity, TTargetParam::MyStdCond);
-}
-
-void SaltingPage::MyStdDensRelChange() {
-    TargetSalDensChange();
-    paintTargetPsu(FormatRelDensity, TTargetParam::MyStdDensRel);
-}
-
-// Each temperature editor acts only in its own unit system; the other follows it.
-void SaltingPage::SESWTempChange() {
-    if (ctx_.State.Units.System != 1) return;
-    SETanksActualSalDensChange();
-    MirrorLinked(SESWTempF, Celsius2Fahrenheit(LinkedValue(SESWTemp)));
-    MarkCurrentTankChanged(ctx_);
-}
-
-void SaltingPage::SESWTempFChange() {
-    if (ctx_.State.Units.System != 2) return;
-    MirrorLinked(SESWTemp, Fahrenheit2Celsius(LinkedValue(SESWTempF)));
-    SETanksActualSalDensChange();
-    MarkCurrentTankChanged(ctx_);
-}
-
-void SaltingPage::RelDensTempChanged() {
-    if (inputFormat() != FormatRelDensity) return;
-    paintRelDensityCaptions();
-    // A relative density means another salinity at another reference temperature.
-    ActualSalDensChange();
-    TargetSalDensChangeTankOnly();
-}
-
-void SaltingPage::paintRelDensityCaptions() {
-    const int u = ctx_.State.Units.System;
-    LRelDensityRef->setText(RelDensityCaptions(ctx_.State.Water->RelDensTempShown(u), u).unit);
-}
-
 // --- The input format ---------------------------------------------------------------------------
 
-void SaltingPage::RGInputFormatSalinityClick() {
-    ctx_.State.Water->setSalinityInputFormat(inputFormat());
-    const bool wasLocked = ctx_.State.SalinityEditLock;
-    ctx_.State.SalinityEditLock = true;
-    ChangeInputFormatSalinity();
-    ctx_.State.SalinityEditLock = wasLocked;
-    if (hasTanks()) {
-        MarkCurrentTankChanged(ctx_);
-        Q_EMIT ctx_.Events.salinityFormatChosen();
-    }
-}
-
-void SaltingPage::ChangeInputFormatSalinity() {
-    const int f = inputFormat();
+void SaltingPage::paintFormat() {
+    const int f = model_.inputFormat();
     const int u = ctx_.State.Units.System;
     const TInputFormatSpec* spec = InputFormatSpec(f);
-    const QString name = spec ? RGInputFormatSalinity->items().value(f) : QStringLiteral("-");
-    LChoosenMeasurmentUnit->setText(name);
     if (!spec) return;
+    const QString name = InputFormatName(f);
     LSaltInputUnit->setText(UiText(spec->descriptionRow));
     LSaltInputUnitRelDens->setVisible(f == FormatRelDensity);
     for (QLabel* l : {LActualSalUnit, LTargetSalUnit}) l->setText(QString::fromUtf8(spec->unit));
@@ -685,36 +354,25 @@ void SaltingPage::ChangeInputFormatSalinity() {
     SESWTempF->setVisible(spec->temperatureLabel && u == 2);
     LSWMTemp->setVisible(spec->temperatureLabel);
     LSWTUnity->setVisible(spec->temperatureLabel);
+    showing_ = true;
     for (TFloatSpinEdit* e : {SETanksActualSalDens, SETanksTargetSalDens}) {
         e->setDesignRange(spec->minimum, spec->maximum);
         e->setSingleStep(spec->increment);
         e->setDecimals(spec->decimals);
     }
+    showing_ = false;
     PanRelDensity->setVisible(f == FormatRelDensity);
     if (f == FormatRelDensity) paintRelDensityCaptions();
-    PaintTextMeasurementTool();
-    PaintSelectionMeasurementTools();
     if (f < images_.ILSaltMeasurement.count()) ImgSaltMeasurement->setPicture(images_.ILSaltMeasurement.entry(f));
     LSaltAdapationSpecifiedIn->setText(name);
-    if (const TTAnkRec* t = selectedTank()) {
-        SetLinked(SETanksActualSalDens, StoredOrStandard(f, StoredActualReading(*t, f)));
-        SetLinked(SETanksTargetSalDens, StoredOrStandard(f, StoredTargetReading(*t, f)));
-    }
-    TargetSalDensChange();
-    ActualSalDensChange();
-    Q_EMIT ctx_.Events.salinityFormatShown();
 }
 
-void SaltingPage::PaintTextMeasurementTool() {
-    const int row = ToolTextRow(ctx_.State.Water->SaltToolID());
-    LChoosenMeasurementTool->setText(row ? UiText(row) : QStringLiteral("-"));
+void SaltingPage::paintRelDensityCaptions() {
+    const int u = ctx_.State.Units.System;
+    LRelDensityRef->setText(RelDensityCaptions(ctx_.State.Water->RelDensTempShown(u), u).unit);
 }
 
-void SaltingPage::PaintSelectionMeasurementTools() {
-    ImgSalToolSelect->clear();
-    const int i = ToolPictureIndex(ctx_.State.Water->SaltToolID());
-    if (i >= 0 && i < images_.ILSalinityTools.count()) ImgSalToolSelect->setPicture(images_.ILSalinityTools.entry(i));
-}
+void SaltingPage::paintCamTargets() { LSalChangeCAMTarget->setText(model_.camTargetsText()); }
 
 // --- The display --------------------------------------------------------------------------------
 
@@ -734,16 +392,13 @@ void showGoodBand(TImage* image, QLabel* dots, TGoodBand band) {
 }
 } // namespace
 
-void SaltingPage::PaintAssistantSaltBox() {
-    // What this page's box shows (the name and the source in the language of its last paint).
-    ctx_.State.Water->setShownSalt(LNameSaltMixture->text(), Hint(LSaltMeasuredByTxt), shownSaltPicture_);
-}
-
 void SaltingPage::UpdateDisplaySalting() {
-    if (!ctx_.State.MainGuiReady || !selectedTank()) return;
-    const double St = Values.TargetSalinityPsu, Sa = Values.ActualSalinityPsu;
-    const int f = inputFormat(), u = ctx_.State.Units.System;
-    const double P = ctx_.State.MeasurementPressure, Tref = refTemp();
+    if (!model_.displays()) return;
+    const TSalinityValues& v = model_.Values;
+    const double St = v.TargetSalinityPsu, Sa = v.ActualSalinityPsu;
+    const int f = model_.inputFormat(), u = ctx_.State.Units.System;
+    const double P = ctx_.State.MeasurementPressure, Tref = model_.refTemp();
+    const TTargetValues& targets = *ctx_.State.Targets;
 
     const TOtherForms target = SalinityOtherForms(f, St, Tref, u, P), actual = SalinityOtherForms(f, Sa, Tref, u, P);
     LTargetSalinityTxt->setText(target.names);
@@ -751,7 +406,7 @@ void SaltingPage::UpdateDisplaySalting() {
     LActualSalinityTxt->setText(actual.names);
     LActualSalinityOtherUnits->setText(actual.values);
 
-    const TSalinityBands b = ClassifySalinity(St, Sa, targets().value(TTargetParam::MinSal), targets().value(TTargetParam::MaxSal));
+    const TSalinityBands b = ClassifySalinity(St, Sa, targets.value(TTargetParam::MinSal), targets.value(TTargetParam::MaxSal));
     ImgTargetSalinityLowHigh->setVisible(b.targetRangeRow != 0);
     LSalinityTarget->setVisible(b.targetRangeRow != 0);
     if (b.targetRangeRow) LSalinityTarget->setText(UiText(b.targetRangeRow));
@@ -772,75 +427,39 @@ void SaltingPage::UpdateDisplaySalting() {
     ImgInfoNoSalChange2->setVisible(b.targetMet);
     ImgInfoNoSalChange->hide();
 
-    // The salt box, here and on the assistant's page.
-    const TSaltRec& salt = CurrentSalt();
-    const QString name = SaltBoxName(SaltRowName(Choice.CurrentSaltNr < 0 ? 0 : Choice.CurrentSaltNr, OwnSalts()));
-    LNameSaltMixture->setText(name);
-    SetHint(LSaltMeasuredByTxt, UiText(kRowCreditHint) + QLatin1Char('|') + LSaltMeasuredByTxt->text() + QStringLiteral(": ") + salt.DataSrc());
+    // The salt box.
+    const TSaltRec& salt = model_.CurrentSalt();
+    LNameSaltMixture->setText(model_.saltBoxName());
+    SetHint(LSaltMeasuredByTxt, model_.saltBoxHint());
     LInfoSaltSelected->setText(SaltKindText(salt));
     LSaltRequires->setVisible(salt.SaltType == 0);
     LSaltRequires->setText(RequiresText(St, salt, u));
-    if (!Choice.SaltManufacturerDataAvailable && RGSaltDataDB->ItemIndex() != 0) RGSaltDataDB->setItemIndex(0);
-    RGSaltDataDBClick();
-    const int picture = salt.MySalt ? kFirstOwnSaltRow : std::max(0, Choice.CurrentSaltNr);
-    if (picture < images_.ILSaltTypeRes.count()) {
-        PicSalzTyp->setPicture(images_.ILSaltTypeRes.entry(picture));
-        shownSaltPicture_ = picture;
-    }
-    PaintAssistantSaltBox();
+    LNewSaltMixtureAvailable->setVisible(model_.NewSaltMixtureShown);
+    const int picture = salt.MySalt ? kFirstOwnSaltRow : std::max(0, model_.Choice.CurrentSaltNr);
+    if (picture < images_.ILSaltTypeRes.count()) PicSalzTyp->setPicture(images_.ILSaltTypeRes.entry(picture));
     const bool dry = !(salt.Comp1_ml_per_ppt_1L > 0);
     BtnCalcSal_TankWC->setVisible(dry);
     BtnCalcSal_NewTank->setVisible(dry);
-    if (const TTAnkRec* t = selectedTank()) LFWMixed_Header->setText(MixedWaterVolumeText(St, t->WWvol, u));
-    PaintSalt_CAMAdaption_Elements();
+    if (const TTAnkRec* t = model_.selectedTank()) LFWMixed_Header->setText(MixedWaterVolumeText(St, t->WWvol, u));
 }
 
-// --- The salt product ---------------------------------------------------------------------------
-
-void SaltingPage::PaintSaltCombobox() { CBoxSalt.Refill(OwnSalts()); }
-
-void SaltingPage::CBoxSaltChange() {
-    const TOwnSalts own = OwnSalts();
-    const int row = CBoxSalt.ExtractSaltNr(CBoxSalt.ItemIndex(), own);
-    CBoxSalt.setItemIndex(CBoxSalt.SaltNr2ItemIndex(row, own));
-    ChooseSaltRow(Choice, row, SaltRow(row, own));
-    LNewSaltMixtureAvailable->setVisible(SaltRow(row, own).OutdatedSaltmix);
-    RGSaltDataDBClick();
-    UpdateDisplaySalting();
-    ShowTankVolumes(ctx_);
-}
-
-void SaltingPage::RGSaltDataDBClick() {
-    if (basisPainting_) return;
-    basisPainting_ = true;
-    const TSaltBasisDisplay d =
-        SaltBasisDisplay(CurrentSalt(), Choice.SaltManufacturerDataAvailable, RGSaltDataDB->ItemIndex(), Values.TargetSalinityPsu, ctx_.State.Units);
-    if (d.refused) {
-        RGSaltDataDB->setItemIndex(0);
-        ShowMessage(UiText(kRowNoManufacturerData));
-    }
-    SetHint(RGSaltDataDB, UiText(d.hintRow));
-    if (d.painted) {
-        LSaltInfoCAM348Header->setText(d.header348);
-        LSaltInfoCAM348->setText(d.values348);
-        LSaltInfoCAMTargetHeader->setText(d.headerTarget);
-        LSaltInfoCAMTarget->setText(d.valuesTarget);
-        Choice.SaltBulkDensityKnown = d.bulkDensityKnown;
-    }
-    basisPainting_ = false;
+void SaltingPage::paintBasis() {
+    const TSaltingModel::TBasisShown& d = model_.basisShown();
+    LNewSaltMixtureAvailable->setVisible(model_.NewSaltMixtureShown);
+    SetHint(RGSaltDataDB, d.hint);
+    if (!d.painted) return;
+    LSaltInfoCAM348Header->setText(d.header348);
+    LSaltInfoCAM348->setText(d.values348);
+    LSaltInfoCAMTargetHeader->setText(d.headerTarget);
+    LSaltInfoCAMTarget->setText(d.valuesTarget);
 }
 
 // --- Ca/Alk/Mg ----------------------------------------------------------------------------------
 
-const TCAM_Recipe& SaltingPage::recipeInUse() const {
-    const int nr = ctx_.State.CurrentCamRecipeNr;
-    if (nr == 0) return ctx_.Settings.OwnRecipe;
-    return CamRecipes[static_cast<size_t>(nr >= 0 && nr < kCamRecipeCount ? nr : 0)];
-}
-
 void SaltingPage::PaintSalt_CAMAdaption_Elements() {
-    const bool on = CBSaltAdaptCAM->isChecked();
-    ImgCaAlkMkAdaptationImpossible->setVisible(on && !recipeInUse().AllowDryDosage);
+    const bool on = model_.adaptCAM();
+    const TCAM_Recipe& recipe = model_.recipeInUse();
+    ImgCaAlkMkAdaptationImpossible->setVisible(on && !recipe.AllowDryDosage);
     for (QWidget* w : {static_cast<QWidget*>(PanActualTankdataCAM), static_cast<QWidget*>(LSalChangeCAMTargetHeader),
                        static_cast<QWidget*>(LSalChangeCAMTarget), static_cast<QWidget*>(LCAM_recipe_salting),
                        static_cast<QWidget*>(ImgCAM_recipe_salting_sml), static_cast<QWidget*>(VrBorder_CAM4salting)})
@@ -851,92 +470,15 @@ void SaltingPage::PaintSalt_CAMAdaption_Elements() {
     ESaltActualAlkPPM->setVisible(a == 3);
     LTankwaterUnity_A->setText(AlkalinityTexts(a).unit);
     // The recipe in use: its name and small picture.
-    LCAM_recipe_salting->setText(Language >= 1 && Language <= 7 ? SaltingPageRecipeName(recipeInUse().name[static_cast<size_t>(Language)]) : QString());
+    LCAM_recipe_salting->setText(Language >= 1 && Language <= 7 ? SaltingPageRecipeName(recipe.name[static_cast<size_t>(Language)]) : QString());
     const int nr = ctx_.State.CurrentCamRecipeNr;
     if (nr >= 0 && nr < images_.ILCamPicResSml.count()) ImgCAM_recipe_salting_sml->setPicture(images_.ILCamPicResSml.entry(nr));
 }
 
-void SaltingPage::CBSaltAdaptCAMClick() {
-    PaintSalt_CAMAdaption_Elements();
-    if (hasTanks()) MarkCurrentTankChanged(ctx_);
-}
-
-// The visible alkalinity field sets the other two, through dKH.
-void SaltingPage::ESaltActualKHChange() {
-    if (ctx_.State.Units.Alkalinity != 1) return;
-    const double dkh = LinkedValue(ESaltActualKH);
-    MirrorLinked(ESaltActualAlk, dKH2Alkalinity(dkh));
-    MirrorLinked(ESaltActualAlkPPM, dKH2AlkPPM(dkh));
-}
-
-void SaltingPage::ESaltActualAlkChange() {
-    if (ctx_.State.Units.Alkalinity != 2) return;
-    MirrorLinked(ESaltActualKH, Alkalinity2dKH(LinkedValue(ESaltActualAlk)));
-    MirrorLinked(ESaltActualAlkPPM, dKH2AlkPPM(LinkedValue(ESaltActualKH)));
-}
-
-void SaltingPage::ESaltActualAlkPPMChange() {
-    if (ctx_.State.Units.Alkalinity != 3) return;
-    MirrorLinked(ESaltActualKH, AlkPPM2dKH(LinkedValue(ESaltActualAlkPPM)));
-    MirrorLinked(ESaltActualAlk, dKH2Alkalinity(LinkedValue(ESaltActualKH)));
-}
-
 // --- The calculator -----------------------------------------------------------------------------
 
-TSaltCalcInput SaltingPage::CalcInput(int mode) const {
-    TSaltCalcInput in;
-    in.mode = mode;
-    in.salt = CurrentSalt();
-    in.saltEntry = CBoxSalt.itemText(CBoxSalt.ItemIndex());
-    in.dataBasis = RGSaltDataDB->ItemIndex();
-    in.saltType = Choice.CurrentSaltType;
-    in.bulkDensityKnown = Choice.SaltBulkDensityKnown;
-    in.targetPsu = Values.TargetSalinityPsu;
-    in.actualPsu = Values.ActualSalinityPsu;
-    in.targetReading = LinkedValue(SETanksTargetSalDens);
-    in.actualReadingText = FormatRealGeneral(LinkedValue(SETanksActualSalDens));
-    in.formatName = LSaltAdapationSpecifiedIn->text();
-    const int i = ctx_.State.SelectedTankIndex;
-    if (ctx_.State.TankCount > 0 && i >= 0 && i < MaxTanks) {
-        in.V = ctx_.State.TankList[static_cast<size_t>(i)].Vol;
-        in.W = ctx_.State.TankList[static_cast<size_t>(i)].WWvol;
-    }
-    in.tankCa = ESaltActualCa->Value();
-    in.tankKH = LinkedValue(ESaltActualKH);
-    in.tankMg = ESaltActualMg->Value();
-    in.targetCa = targets().value(TTargetParam::MyStdCa);
-    in.targetKH = targets().value(TTargetParam::MyStdKh);
-    in.targetMg = targets().value(TTargetParam::MyStdMg);
-    const TWaterValues& water = *ctx_.State.Water;
-    in.tapWater = water.TapWaterUsed();
-    in.tapCa = water.TapwaterCa();
-    in.tapKH = water.TapwaterKH();
-    in.tapMg = water.TapwaterMg();
-    in.adaptCAM = CBSaltAdaptCAM->isChecked();
-    // The recipe in use, and the dry-salt settings of the recipe settings, which show the recipe's own.
-    const TCAM_Recipe& r = recipeInUse();
-    const TRecipeSaltValues& salts = ctx_.State.Recipe->salts();
-    in.recipe.AllowDryDosage = r.AllowDryDosage;
-    in.recipe.DefAlkCalcModell = r.DefAlkCalcModell;
-    in.recipe.Prod_TxtShort_Ca = r.Prod_TxtShort_Ca;
-    in.recipe.Prod_TxtShort_Alk = r.Prod_TxtShort_Alk;
-    in.recipe.Prod_TxtShort_Mg = r.Prod_TxtShort_Mg;
-    in.recipe.WaterContentCaCl2 = salts.WaterCaCl2;
-    in.recipe.WaterContentMgCl2 = salts.WaterMgCl2;
-    in.recipe.WaterContentMgSO4 = salts.WaterMgSO4;
-    in.recipe.PurityCaDry = salts.PurityCaDry;
-    in.recipe.PurityAlkDry = salts.PurityAlkDry;
-    in.recipe.PurityMgDry = salts.PurityMgDry;
-    in.recipe.AlkRatio1 = salts.AlkRatio1;
-    in.recipe.MgRatio1 = salts.MgRatio1;
-    static const TBallingSaltChemistry chemistry;
-    in.chemistry = &chemistry;
-    in.units = ctx_.State.Units;
-    return in;
-}
-
 void SaltingPage::CalcSaltAmount(int SaltCalcMode) {
-    const TSaltCalcResult r = ::CalcSaltAmount(CalcInput(SaltCalcMode), [](const QString& question) {
+    const TSaltCalcResult r = ::CalcSaltAmount(model_.CalcInput(SaltCalcMode, LSaltAdapationSpecifiedIn->text()), [](const QString& question) {
         return MessageDlg(question, mtConfirmation, mbYes | mbNo) == mrYes;
     });
     switch (r.outcome) {
@@ -949,57 +491,8 @@ void SaltingPage::CalcSaltAmount(int SaltCalcMode) {
     case TSaltCalcOutcome::Form: break;
     default: return;
     }
-    LastResult = r;
+    model_.LastResult = r;
     InfoSaltingForm().Execute(r);
-}
-
-void SaltingPage::CopySaltingResults(const TSaltCalcResult& r) {
-    if (r.copySalinity) {
-        // The reading keeps the decimals of its format: a density of 1.0232 stays 1.0232.
-        SetLinked(SETanksActualSalDens, RoundFloat(r.resultSalinity, ReadingDecimals(inputFormat())));
-        SetLinked(SESWTemp, kTargetTemperature);
-        SetLinked(SESWTempF, Celsius2Fahrenheit(kTargetTemperature));
-        ActualSalDensChange();
-        MarkCurrentTankChanged(ctx_);
-    }
-    if (r.copyCAM) {
-        SetLinked(ESaltActualCa, r.resultCa);
-        SetLinked(ESaltActualKH, r.resultKH);
-        SetLinked(ESaltActualAlk, dKH2Alkalinity(r.resultKH));
-        SetLinked(ESaltActualAlkPPM, dKH2AlkPPM(r.resultKH));
-        SetLinked(ESaltActualMg, r.resultMg);
-    }
-}
-
-void SaltingPage::CopyEntryValues(double reading, double tempC, double Ca, double dKH, double Mg) {
-    if (inputFormat() != FormatPsu) {
-        // Both temperature editors, so that the one of the other unit system is not left stale.
-        SetLinked(SESWTemp, tempC);
-        SetLinked(SESWTempF, Celsius2Fahrenheit(tempC));
-    }
-    SetLinked(SETanksActualSalDens, reading);
-    SETanksActualSalDensChange();
-    SetLinked(ESaltActualCa, Ca);
-    SetLinked(ESaltActualKH, dKH);
-    SetLinked(ESaltActualAlk, dKH2Alkalinity(dKH));
-    SetLinked(ESaltActualAlkPPM, dKH2AlkPPM(dKH));
-    SetLinked(ESaltActualMg, Mg);
-}
-
-void SaltingPage::TakeCopiedActualValues() {
-    // As the user would type them: each editor's handler runs when its value changes.
-    const TActualWaterValues v = ctx_.State.Water->ActualValues();
-    SetLinked(SETanksActualSalDens, v.Reading);
-    SetLinked(ESaltActualCa, v.Ca);
-    SetLinked(ESaltActualKH, v.KH);
-    SetLinked(ESaltActualMg, v.Mg);
-    if (inputFormat() != FormatPsu) SetLinked(SESWTemp, v.TempC);
-    keepActualValues();
-}
-
-void SaltingPage::keepActualValues() {
-    ctx_.State.Water->keepActualValues({LinkedValue(SETanksActualSalDens), LinkedValue(SESWTemp), LinkedValue(ESaltActualCa),
-                                        LinkedValue(ESaltActualKH), LinkedValue(ESaltActualMg)});
 }
 
 // --- The tank's volumes and the top-off water ---------------------------------------------------
@@ -1015,7 +508,7 @@ void SaltingPage::PaintTankVolumes(int TI) {
     LFW_Header->setText(TankVolumeHeader(t.WWvol, u));
     LSW_Header->setText(TankVolumeHeader(t.Vol, u));
     // A liquid salt is mixed to the salt water wanted; a dry one is dissolved in the fresh water.
-    const bool liquidSalt = Choice.CurrentSaltType == 1;
+    const bool liquidSalt = model_.Choice.CurrentSaltType == 1;
     LFW_HeaderInfo->setText(UiText(liquidSalt ? kRowDesiredSaltWater : kRowFreshWaterVolume));
     LFW_HeaderInfoTotal->setText(liquidSalt ? QString() : UiText(kRowSaltWaterVolume));
     LFWMixed_Header->setVisible(!liquidSalt);
@@ -1036,32 +529,15 @@ void SaltingPage::PaintTapWater() {
     LTapwaterInfo->setText(CAMvalues2Str(w.TapwaterCa(), w.TapwaterKH(), w.TapwaterMg(), ctx_.State.Units));
 }
 
-void SaltingPage::SaveSaltingDocumentation(const QString& text) {
-    // The journal appends the note, saves and uploads the log and shows it.
-    if (ctx_.Services.AppendCommentMeasurement) ctx_.Services.AppendCommentMeasurement(text.left(kMaxCommentLength), false);
-}
-
 void SaltingPage::BtnCalcSal_NewTank_Click() {
     TPrepareTankForm& form = PrepareTankForm();
-    const TTAnkRec* t = selectedTank();
-    form.SetInputs(SaltRow(Choice.CurrentSaltNr, OwnSalts()), Values.TargetSalinityPsu, t ? t->Vol : 0);
+    const TTAnkRec* t = model_.selectedTank();
+    form.SetInputs(SaltRow(model_.Choice.CurrentSaltNr, model_.OwnSalts()), model_.Values.TargetSalinityPsu, t ? t->Vol : 0);
     form.PrepareUnitSystem = ctx_.State.Units.System;
     form.Execute();
 }
 
 // --- Links --------------------------------------------------------------------------------------
-
-namespace {
-// Sizes a highlight border to the client area of the group it frames.
-QFrame* frameAround(QFrame* border, QWidget* group) {
-    if (!border) return nullptr;
-    if (group && border->parentWidget()) {
-        const QPoint at = group->mapTo(border->parentWidget(), group->contentsRect().topLeft());
-        border->setGeometry(QRect(at, group->contentsRect().size()));
-    }
-    return border;
-}
-} // namespace
 
 void SaltingPage::LSalinityTargetClick() { ctx_.Host.targetsSheet().jumpToSalinityTargets(); }
 
@@ -1071,21 +547,19 @@ void SaltingPage::LTapwaterInfoClick() { ctx_.Host.tanksTab().showTapWater(); }
 
 void SaltingPage::LTankVolumeClick() { ctx_.Host.tanksTab().Change2MyTank(); }
 
+// The format of the readings and its measuring tool are chosen on the tank sheet.
+void SaltingPage::LSaltAdapationSpecifiedInClick() { model_.ChooseMeasurementTool(); }
+
 // --- The forms ----------------------------------------------------------------------------------
 
 TInfoSaltingForm& SaltingPage::InfoSaltingForm() {
-    if (!infoSaltingForm_) infoSaltingForm_ = new TInfoSaltingForm(*this, ctx_.Host.window());
+    if (!infoSaltingForm_) infoSaltingForm_ = new TInfoSaltingForm(model_, ctx_.Host.window());
     return *infoSaltingForm_;
 }
 
 TFSaltdata& SaltingPage::SaltDataList() {
     if (!saltDataList_) saltDataList_ = new TFSaltdata(images_, ctx_.Host.window());
     return *saltDataList_;
-}
-
-TFChooseMTool& SaltingPage::ChooseMTool() {
-    if (!chooseMTool_) chooseMTool_ = new TFChooseMTool(ctx_.Host.window());
-    return *chooseMTool_;
 }
 
 TSaltDataForm& SaltingPage::SaltDataForm() {
@@ -1100,43 +574,8 @@ TPrepareTankForm& SaltingPage::PrepareTankForm() {
 
 void SaltingPage::PicSalzTypClick() {
     TFSaltdata& list = SaltDataList();
-    const int item = list.Execute(CBoxSalt, OwnSalts(), Choice.CurrentSaltNr, ctx_.State.Units);
-    if (item < 0) return;
-    // A pick: the choice, the settings written and the tanks handed to the service.
-    CBoxSalt.setItemIndex(item);
-    CBoxSaltChange();
-    ctx_.Host.tanksTab().SaveIniAndSychronize_tanks_2Nimbo(false);
-    if (ctx_.Services.PaintConnectionStatus) ctx_.Services.PaintConnectionStatus();
+    const int item = list.Execute(model_.CBoxSalt, model_.OwnSalts(), model_.Choice.CurrentSaltNr, ctx_.State.Units);
+    if (item >= 0) model_.chooseSaltItem(item);
 }
 
 void SaltingPage::ShowSaltDisclaimerClick() { SaltDataForm().Execute(); }
-
-void SaltingPage::AdvGlowButton27Click() {
-    TFChooseMTool& f = ChooseMTool();
-    f.SaltMeasurementType = inputFormat();
-    f.SaltToolID = SaltToolID;
-    f.UnitSystem = ctx_.State.Units.System;
-    TWaterValues& water = *ctx_.State.Water;
-    f.SetReferenceTemperature(water.RelDensTemp());
-    if (!f.Execute()) return;
-    bool changed = false;
-    if (f.SaltMeasurementType != inputFormat()) {
-        RGInputFormatSalinity->setItemIndex(f.SaltMeasurementType);
-        changed = true;
-    }
-    if (f.SaltToolID != SaltToolID) {
-        SaltToolID = f.SaltToolID;
-        ctx_.State.Water->setSaltToolID(SaltToolID);
-        PaintTextMeasurementTool();
-        PaintSelectionMeasurementTools();
-        changed = true;
-    }
-    const double celsius = f.ReferenceTemperature();
-    if (std::abs(celsius - water.RelDensTemp()) > 1e-9) {
-        // The tank sheet shows the model's temperature in its editors.
-        water.setRelDensTemp(celsius, Celsius2Fahrenheit(celsius));
-        RelDensTempChanged();
-        changed = true;
-    }
-    if (changed) MarkCurrentTankChanged(ctx_);
-}

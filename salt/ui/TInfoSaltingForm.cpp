@@ -12,7 +12,7 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/Printing.h"
 #include "i18n/TextTable.h"
-#include "salt/ui/SaltingPage.h"
+#include "salt/ui/SaltingModel.h"
 #include "core/ui/widgets/TextStyle.h"
 
 namespace {
@@ -100,7 +100,7 @@ constexpr int kRowBulkDensity = 1500;
 constexpr int kRowApply = 1204, kRowClose = 258, kRowPrint = 2400;
 } // namespace
 
-TInfoSaltingForm::TInfoSaltingForm(SaltingPage& page, QWidget* parent) : QDialog(parent), page_(page) {
+TInfoSaltingForm::TInfoSaltingForm(TSaltingModel& salting, QWidget* parent) : QDialog(parent), salting_(salting) {
     setObjectName(QStringLiteral("TInfoSaltingForm"));
     setModal(true);
     resize(720, 540);
@@ -240,17 +240,17 @@ int TInfoSaltingForm::Execute(const TSaltCalcResult& result) {
 
 void TInfoSaltingForm::FormShow() {
     BtnCLoseNCopyParameters->setText(UiText(result_.copySalinity || result_.copyCAM ? kRowApply : kRowClose));
-    CBSaveAsDocumentation->setChecked(page_.SaltingSaveAsDocu);
+    CBSaveAsDocumentation->setChecked(salting_.SaltingSaveAsDocu);
     for (const auto& [memo, row] : memos_) memo->setText(UiText(row));
     for (QLabel* h : headers_) h->setText(UiText(h->property("CaptionRow").toInt()));
     BtnPrint->setText(UiText(kRowPrint));
 }
 
-void TInfoSaltingForm::CBSaveAsDocumentationClick() { page_.SaltingSaveAsDocu = CBSaveAsDocumentation->isChecked(); }
+void TInfoSaltingForm::CBSaveAsDocumentationClick() { salting_.SaltingSaveAsDocu = CBSaveAsDocumentation->isChecked(); }
 
 void TInfoSaltingForm::BtnCLoseNCopyParametersClick() {
-    page_.CopySaltingResults(result_);
-    if (CBSaveAsDocumentation->isChecked()) page_.SaveSaltingDocumentation(result_.docuText);
+    salting_.CopySaltingResults(result_);
+    if (CBSaveAsDocumentation->isChecked()) salting_.SaveSaltingDocumentation(result_.docuText);
     accept();
 }
 

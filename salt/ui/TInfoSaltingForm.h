@@ -13,12 +13,12 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class SaltingPage;
+class TSaltingModel;
 
 class TInfoSaltingForm : public QDialog {
     Q_OBJECT
 public:
-    TInfoSaltingForm(SaltingPage& page, QWidget* parent);
+    TInfoSaltingForm(TSaltingModel& salting, QWidget* parent);
 
     // The values a page shows.
     enum Field {
@@ -45,7 +45,7 @@ private:
     void buildPage(int page);
     void fill(const TSaltCalcResult& r);
 
-    SaltingPage& page_;
+    TSaltingModel& salting_;
     TSaltCalcResult result_;
     std::array<std::array<QLabel*, FieldCount>, 12> fields_{};
     // The instruction memos of every page with their text rows.

@@ -73,7 +73,8 @@ void PrintTo(const UnitsShown& s, std::ostream* os) {
 UnitsShown Shown(TForm1& form) {
     const TNamedControls c(&form);
     UnitsShown s;
-    if (auto* l = c.get<QLabel>(QStringLiteral("LSWTUnity"))) s.temperatureCaption = l->text();
+    // The tank sheet's, which is made with the window.
+    if (auto* l = c.get<QLabel>(QStringLiteral("LRelDensitySetUnity"))) s.temperatureCaption = l->text();
     if (auto* e = c.get<QWidget>(QStringLiteral("SERelDensTempF"))) s.fahrenheitEditor = !e->isHidden();
     if (auto* l = c.get<QLabel>(QStringLiteral("LTanknameChoosen"))) s.tankMenu = l->text();
     return s;

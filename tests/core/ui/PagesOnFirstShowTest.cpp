@@ -62,7 +62,12 @@
 #include "i18n/ui/UpdateLanguage.h"
 #include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/WaterParamsPage.h"
+#include "dosing/ui/DosingContext.h"
+#include "salt/Salinity.h"
+#include "salt/ui/SalinityMeasurementPanel.h"
+#include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
+#include "tables/SaltTable.h"
 #include "storage/SettingsFile.h"
 #include "storage/ui/GeneralSettingsTab.h"
 #include "support/ProcessState.h"
@@ -87,7 +92,7 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {Page::CamAssistant, -1}, {15, -1}, {Page::CamCorrect, -1}, {Page::CamContinuous, -1}, {Page::CamConsumption, -1},
                                   {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
                                   {Page::Settings, SettingsTab::RefSolutions}, {Page::Settings, SettingsTab::General},
-                                  {Page::Settings, SettingsTab::Targets}};
+                                  {Page::Settings, SettingsTab::Targets}, {Page::Salting, -1}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
@@ -244,6 +249,7 @@ protected:
                 EXPECT_FALSE(form.WaterParams.built()) << "nothing showed the journal";
                 EXPECT_FALSE(form.GeneralSettings.built()) << "nothing showed settings tab 0";
                 EXPECT_FALSE(form.TargetSheet.built()) << "nothing showed settings tab 5";
+                EXPECT_FALSE(form.Salting.built()) << "nothing showed page 3";
             }
             // The journal first: the entry form is opened from it.
             form.showPage(Page::WaterParams, -1);
@@ -467,6 +473,9 @@ struct LateValues {
     double calciumStartValue; // of a new measurement
     int pictureLimit;         // the item of settings tab 0
     bool showWarnings;
+    QString saltTankCa, saltTankMg; // page 3's actual values of the tank water
+    int saltRow;
+    bool saveSaltingDocu;
     bool operator==(const LateValues&) const = default;
 };
 LateValues ValuesOf(TForm1& form) {
@@ -480,7 +489,9 @@ LateValues ValuesOf(TForm1& form) {
             t.CBCorrectionWP_Mode->ItemIndex(), t.CBCalibrate[CalMg]->isChecked(), t.SERefMeasured[CalMg]->text(),
             form.WPEditForm->SaveWPsDefault, form.WaterParams->CBoxDocuGridDisplay->ItemIndex(),
             form.WaterParams->CBHideEmptyWPs->isChecked(), form.State.ParamDefaults[4],
-            form.GeneralSettings->RGImageMaxResolution->ItemIndex(), form.GeneralSettings->CBShowWarnings->isChecked()};
+            form.GeneralSettings->RGImageMaxResolution->ItemIndex(), form.GeneralSettings->CBShowWarnings->isChecked(),
+            form.Salting->ESaltActualCa->text(), form.Salting->ESaltActualMg->text(), form.SaltingModel->Choice.CurrentSaltNr,
+            form.SaltingModel->SaltingSaveAsDocu};
 }
 
 // The lines of two settings files from line first + 1 on.
@@ -533,7 +544,16 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         form.State.ParamDefaults[4] = 432;
         form.GeneralSettings->RGImageMaxResolution->setItemIndex(3);
         form.GeneralSettings->CBShowWarnings->setChecked(false);
+        // Page 3: the tank water's calcium and magnesium typed, another salt, the results form's box.
+        form.Salting->ESaltActualCa->setValue(415);
+        form.Salting->ESaltActualMg->setValue(1310);
+        TSaltingModel& salting = *form.SaltingModel;
+        salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(20, salting.OwnSalts()));
+        salting.CBoxSaltChange();
+        salting.SaltingSaveAsDocu = true;
         set = ValuesOf(form);
+        EXPECT_EQ(set.saltTankCa, QStringLiteral("415"));
+        EXPECT_EQ(set.saltRow, 20);
         EXPECT_EQ(set.journalView, 1);
         EXPECT_FALSE(set.saveValuesAtStart);
         form.FormClose();
@@ -555,7 +575,7 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
             for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built(),
                                      form.CaReactor.built(), form.CaAlkMg.built(), form.LiquidDosing.built(), form.Consumption.built(),
                                      form.RefSolTab.built(), form.WPEditForm.built(), form.RecipeSettings.built(),
-                                     form.WaterParams.built(), form.GeneralSettings.built()})
+                                     form.WaterParams.built(), form.GeneralSettings.built(), form.Salting.built()})
                 EXPECT_FALSE(built) << "a page was made at the start";
             // What the others read of tab 0 follows the file: HD ready, 1280 pixels wide.
             EXPECT_EQ(form.State.PictureMaxWidth, 1280);
@@ -570,6 +590,35 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
     form.FormCreate();
     EXPECT_TRUE(ValuesOf(form) == set);
     EXPECT_EQ(form.Kalkwasser->SEKalkMixVol->text(), set.mixVolume);
+}
+
+// Without page 3 the dosing pages take the salinity and the salt of the salting model: a target
+// density of 1.0264 g/cm3 at 25 °C is 39.09 psu (the seawater equation at 25 °C and 0 dbar, as in
+// the compensation tests), and the salt chosen is row 20 of the salt table, "Deep Blue - sesalt"
+// with its salt factor 0.852.
+TEST_F(PagesOnFirstShow, TheDosingPagesTakeTheSalinityAndTheSaltOfTheModelWithoutPage3) {
+    WriteSettingsOfOneTank();
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    TSaltingModel& salting = *form.SaltingModel;
+    using E = TSaltingModel::TEditor;
+    SetLinked(form.TankSheet->SERelDensTemp, 25);
+    form.SalinityMeasurement->RGInputFormatSalinity->setItemIndex(FormatDensity);
+    salting.put(E::TargetReading, 1.0264);
+    salting.SETanksTargetSalDensChange();
+    salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(20, salting.OwnSalts()));
+    salting.CBoxSaltChange();
+    const TSalinityReadings r = form.Dosing->SalinityReadings();
+    EXPECT_EQ(r.InputFormat, FormatDensity);
+    EXPECT_NEAR(r.TargetPsu, 39.09, 0.005);
+    const TChosenSalt salt = form.Dosing->ChosenSalt();
+    EXPECT_EQ(salt.Name, QStringLiteral("Deep Blue - sesalt"));
+    EXPECT_DOUBLE_EQ(salt.SalFact, 0.852);
+    EXPECT_FALSE(form.Salting.built()) << "the dosing pages made page 3";
+    // Made now, page 3 shows the same.
+    EXPECT_EQ(form.Salting->SETanksTargetSalDens->value(), 1.0264);
+    EXPECT_EQ(form.Salting->LNameSaltMixture->text(), SaltBoxName(QStringLiteral("Deep Blue - sesalt")));
 }
 
 // What the dosing pages compute with and the recipe's numbers of the window, one line each.
@@ -864,6 +913,14 @@ TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
         ExpectNoDosingPageMade(form, "by its name");
         EXPECT_FALSE(form.Kalkwasser.built());
         EXPECT_FALSE(form.GeneralSettings.built());
+    }
+    // The salting page's handlers answer in its model: run by name they make no page 3.
+    for (const char* name : {"RGInputFormatSalinityClick", "TargetSalDensChange", "SETanksActualSalDensChange", "CBoxSaltChange",
+                             "UpdateDisplaySalting", "PaintSaltCombobox", "PaintSalt_CAMAdaption_Elements"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
+        form.Handlers.run(QString::fromLatin1(name));
+        EXPECT_FALSE(form.Salting.built());
     }
     form.showPage(24);
     ASSERT_TRUE(form.Kalkwasser.built());

@@ -23,7 +23,10 @@
 #include "i18n/ui/UpdateLanguage.h"
 #include "salt/ui/OwnSaltsTab.h"
 #include "salt/ui/SalinityAssistant.h"
+#include "salt/ui/SalinityMeasurementPanel.h"
+#include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
+#include "tables/SaltTable.h"
 #include "storage/SettingsModel.h"
 #include "storage/SettingsFile.h"
 #include "app/SettingsWiring.h"
@@ -160,6 +163,7 @@ TEST_F(TankSettings, StoredValuesDoNotDriftThroughEditorsWithFewerDecimals) {
 }
 
 TEST_F(TankSettings, TopOffWaterShownOnTheSaltingPage) {
+    form->Salting.get();
     QLabel* madeOf = pageLabel(Page::Salting, "LTapwaterInfoTxt");
     QLabel* info = pageLabel(Page::Salting, "LTapwaterInfo");
     addTanks(1);
@@ -186,7 +190,8 @@ TEST_F(TankSettings, TopOffWaterShownOnTheSaltingPage) {
 }
 
 TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
-    // The Ca/Alk/Mg pages, made on their first show, show the volumes themselves.
+    // The calculator pages, made on their first show, show the volumes themselves.
+    form->Salting.get();
     form->CaAlkMg.get();
     form->LiquidDosing.get();
     const char* const names[] = {"LSWLiter", "LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq", "LSW_Header", "LFW_Header"};
@@ -296,46 +301,55 @@ TEST_F(TankSettings, TheSaltingCalculationTakesTheTapWaterOfTheModel) {
     sheet().RGFreshwater->setItemIndex(1);
     sheet().SE_TapwaterCa->setValue(120);
     sheet().SE_TapwaterMg->setValue(80);
-    const TSaltCalcInput in = form->Salting->CalcInput(1);
+    const TSaltCalcInput in = form->SaltingModel->CalcInput(1, QString());
     EXPECT_TRUE(in.tapWater);
     EXPECT_EQ(in.tapCa, 120);
     EXPECT_EQ(in.tapMg, 80);
     sheet().RGFreshwater->setItemIndex(0);
-    EXPECT_FALSE(form->Salting->CalcInput(1).tapWater);
+    EXPECT_FALSE(form->SaltingModel->CalcInput(1, QString()).tapWater);
 }
 
-// The entry form's copy goes through the model: the salting page shows the values as typed, the
-// temperature only for a reading that is not in psu.
+// The entry form's copy goes through the model: the salting values take them as typed, the
+// temperature only for a reading that is not in psu; page 3 made afterwards shows them.
 TEST_F(TankSettings, ValuesCopiedInReachTheSaltingPage) {
     addTanks(1);
-    SaltingPage& salting = *form->Salting;
+    TSaltingModel& salting = *form->SaltingModel;
+    using E = TSaltingModel::TEditor;
     const struct { int format; double reading, temperature; } cases[] = {
-        {0, 35.1, 25.0},    // psu: the temperature editor keeps its 25 °C
+        {0, 35.1, 25.0},    // psu: the temperature keeps its 25 °C
         {1, 1.0245, 21.5},  // density: it takes the measurement's
     };
     for (const auto& c : cases) {
-        salting.RGInputFormatSalinity->setItemIndex(c.format);
-        SetLinked(salting.SESWTemp, 25.0);
+        form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(c.format);
+        salting.put(E::TempC, 25.0);
         EXPECT_EQ(form->State.Water->SalinityInputFormat(), c.format);
         form->State.Water->copyInActualValues({c.reading, 21.5, 410, 7.2, 1280});
-        EXPECT_EQ(LinkedValue(salting.SETanksActualSalDens), c.reading) << c.format;
-        EXPECT_EQ(LinkedValue(salting.SESWTemp), c.temperature) << c.format;
-        EXPECT_EQ(LinkedValue(salting.ESaltActualCa), 410);
-        EXPECT_EQ(LinkedValue(salting.ESaltActualKH), 7.2);
-        EXPECT_EQ(LinkedValue(salting.ESaltActualMg), 1280);
+        EXPECT_EQ(salting.linked(E::ActualReading), c.reading) << c.format;
+        EXPECT_EQ(salting.linked(E::TempC), c.temperature) << c.format;
+        EXPECT_EQ(salting.linked(E::Ca), 410);
+        EXPECT_EQ(salting.linked(E::KH), 7.2);
+        EXPECT_EQ(salting.linked(E::Mg), 1280);
     }
+    ASSERT_FALSE(form->Salting.built());
+    EXPECT_EQ(form->Salting->SETanksActualSalDens->value(), 1.0245);
+    EXPECT_EQ(form->Salting->SESWTemp->value(), 21.5);
+    EXPECT_EQ(form->Salting->ESaltActualCa->value(), 410);
 }
 
-// The salting page writes the salt it shows into the model; the salinity assistant made after
+// The salting values write the salt they show into the model; the salinity assistant made after
 // shows it, and follows the next.
 TEST_F(TankSettings, TheAssistantShowsTheSaltOfTheSaltingPage) {
     addTanks(1);
-    SaltingPage& salting = *form->Salting;
-    salting.LNameSaltMixture->setText(QStringLiteral("Reef salt\nclassic"));
-    salting.PaintAssistantSaltBox();
-    EXPECT_EQ(form->State.Water->ShownSaltName(), QStringLiteral("Reef salt\nclassic"));
+    TSaltingModel& salting = *form->SaltingModel;
+    const int row = 48;
+    salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(row, salting.OwnSalts()));
+    salting.CBoxSaltChange();
+    const QString name = SaltBoxName(SaltRowName(row, salting.OwnSalts()));
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(form->State.Water->ShownSaltName(), name);
+    ASSERT_FALSE(form->Salting.built());
     form->SaltAssistant.get();
-    EXPECT_EQ(form->SaltAssistant->LNameSaltMixtureWizard->text(), QStringLiteral("Reef salt\nclassic"));
+    EXPECT_EQ(form->SaltAssistant->LNameSaltMixtureWizard->text(), name);
     form->State.Water->setShownSalt(QStringLiteral("Another salt"), QStringLiteral("Source|Data: maker"), 0);
     EXPECT_EQ(form->SaltAssistant->LNameSaltMixtureWizard->text(), QStringLiteral("Another salt"));
     EXPECT_EQ(Hint(form->SaltAssistant->LSaltMeasuredByTxtWizard), QStringLiteral("Source|Data: maker"));

@@ -37,6 +37,7 @@
 #include "dosing/ui/TBalLiqInfoForm.h"
 #include "dosing/ui/TFormBalAsk.h"
 #include "dosing/ui/RecipeWindow.h"
+#include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
 #include "support/TankSheetDriver.h"
 
@@ -411,7 +412,7 @@ TEST_F(ContinuousDosing, InformationFormShowsReachCompensationAndLabels) {
     liquid().BtnAdjustBalLiqSalinityRaise->click();
     EXPECT_EQ(f.PContrInfo->currentIndex(), 3);
     EXPECT_EQ(f.SGBalLiqSalinityCompensation->rowCount(), 100);
-    EXPECT_EQ(f.SETanksActualSalinity->text(), fixed(CompensationSalinityFor(form->Salting->Values.ActualSalinityPsu), 2));
+    EXPECT_EQ(f.SETanksActualSalinity->text(), fixed(CompensationSalinityFor(form->SaltingModel->Values.ActualSalinityPsu), 2));
     const auto selected = f.SGBalLiqSalinityCompensation->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     const QString rise = f.SGBalLiqSalinityCompensation->item(selected[0].row(), 4)->text();
@@ -439,8 +440,10 @@ TEST_F(ContinuousDosing, SalinityCompensationTakesTheTargetReadingAt25DegreesByT
     // The tank salinity of the compensation, by the salinity input format: the actual reading in
     // psu, else the target reading at 25 °C; a relative density through the pure water's density
     // at its reference temperature (0.9971 g/cm3 at 25 °C in the pure-water table). The actual
-    // readings below (1.0250 at 20 °C: 35.36 psu; 50 mS/cm: 36.72 psu) are not taken.
-    SaltingPage& salt = *form->Salting;
+    // readings below (1.0250 at 20 °C: 35.36 psu; 50 mS/cm: 36.72 psu) are not taken. The
+    // salinities are the salting model's: page 3 is never made.
+    TSaltingModel& salt = *form->SaltingModel;
+    using E = TSaltingModel::TEditor;
     SetLinked(form->TankSheet->SERelDensTemp, 25);
     struct Case { const char* what; int format; double actual, target; double psu; };
     const Case cases[] = {
@@ -452,11 +455,11 @@ TEST_F(ContinuousDosing, SalinityCompensationTakesTheTargetReadingAt25DegreesByT
     };
     Dialogs none;
     for (const Case& c : cases) {
-        salt.RGInputFormatSalinity->setItemIndex(c.format);
-        SetLinked(salt.SESWTemp, 20);
-        SetLinked(salt.SETanksActualSalDens, c.actual);
+        salt.setInputFormat(c.format);
+        salt.put(E::TempC, 20);
+        salt.put(E::ActualReading, c.actual);
         salt.SETanksActualSalDensChange();
-        SetLinked(salt.SETanksTargetSalDens, c.target);
+        salt.put(E::TargetReading, c.target);
         salt.SETanksTargetSalDensChange();
         liquid().BtnAdjustBalLiqSalinityRaise->click();
         EXPECT_EQ(form->BalLiqInfoForm->SETanksActualSalinity->text(), fixed(c.psu, 2)) << c.what;
@@ -467,8 +470,8 @@ TEST_F(ContinuousDosing, SalinityCompensationTakesTheTargetReadingAt25DegreesByT
     // instead of the tank's 39.09 above.
     EXPECT_NEAR(Density2Salinity(25, 1.02617 * DensityH2O(25)), 34.86, 0.005);
     // The one-off correction takes the same reading (density 1.0264 at 25 °C).
-    salt.RGInputFormatSalinity->setItemIndex(1);
-    SetLinked(salt.SETanksTargetSalDens, 1.0264);
+    salt.setInputFormat(1);
+    salt.put(E::TargetReading, 1.0264);
     salt.SETanksTargetSalDensChange();
     CaAlkMgPage& oneOff = *form->CaAlkMg;
     oneOff.CBCa->setChecked(true);
@@ -477,6 +480,7 @@ TEST_F(ContinuousDosing, SalinityCompensationTakesTheTargetReadingAt25DegreesByT
     oneOff.BtnBal1xAdaptationSaltAdaptationClick();
     EXPECT_EQ(form->Dosing->HandOver.CompensationDays, 1);
     EXPECT_EQ(form->BalLiqInfoForm->SETanksActualSalinity->text(), fixed(39.09, 2));
+    EXPECT_FALSE(form->Salting.built());
 }
 
 TEST_F(ContinuousDosing, ClearedDosesLeaveNoReachOnTheInformationForm) {

@@ -19,7 +19,7 @@
 #include "dosing/ui/LiquidDosingPage.h"
 #include "dosing/ui/RecipeWindow.h"
 #include "dosing/ui/TBalLiqInfoForm.h"
-#include "salt/ui/SaltingPage.h"
+#include "salt/ui/SaltingModel.h"
 #include "support/TankSheetDriver.h"
 #include "tables/CamRecipes.h"
 
@@ -37,7 +37,7 @@ protected:
         form->Handlers.run(QStringLiteral("CAMRecipeShowHide"));
         form->Handlers.run(QStringLiteral("ComboR_CAMRecipeTypeChange"));
     }
-    TSaltCalcRecipe saltingRecipe() { return form->Salting->CalcInput(0).recipe; }
+    TSaltCalcRecipe saltingRecipe() { return form->SaltingModel->CalcInput(0, QString()).recipe; }
     // The one-off correction's page, its information form not shown.
     CaAlkMgPage& correction() {
         form->showPage(Page::CamCorrect);

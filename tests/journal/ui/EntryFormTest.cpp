@@ -37,7 +37,8 @@
 #include "journal/ui/WPGridView.h"
 #include "journal/ui/WPGauge.h"
 #include "journal/ui/WaterParamsPage.h"
-#include "salt/ui/SaltingPage.h"
+#include "salt/ui/SalinityMeasurementPanel.h"
+#include "salt/ui/SaltingModel.h"
 #include "support/ProcessState.h"
 #include "support/TypedKeys.h"
 #include "support/TankSheetDriver.h"
@@ -101,7 +102,7 @@ TEST_F(EntryForm, EverySlotHasItsControlsByTheComposedNames) {
 }
 
 TEST_F(EntryForm, TheTemperatureQuestionOfADensityReading) {
-    form->Salting->RGInputFormatSalinity->setItemIndex(1);
+    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(1);
     newEntry([&](TFormWPEdit& f) {
         QCheckBox* sal = f.CheckBoxOfSlot(kSlotSalinity);
         QCheckBox* temp = f.CheckBoxOfSlot(kSlotTemperature);
@@ -355,7 +356,7 @@ TEST_F(EntryForm, USUnitsEnterFahrenheitAndGallonsAndStoreMetric) {
 }
 
 TEST_F(EntryForm, ARelativeDensityShowsTheGridsPsu) {
-    form->Salting->RGInputFormatSalinity->setItemIndex(3);
+    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(3);
     SetLinked(form->TankSheet->SERelDensTemp, 20);
     newEntry([&](TFormWPEdit& f) {
         type(f.EditOfSlot(kSlotTemperature), 27);
@@ -439,9 +440,10 @@ TEST_F(EntryForm, TheFormShowsTheDateAsTheGridDoes) {
 }
 
 TEST_F(EntryForm, TheSavedValuesGoToTheSaltCalculatorOnlyWhenAsked) {
-    form->Salting->RGInputFormatSalinity->setItemIndex(1); // density, read at a temperature
-    SaltingPage& salt = *form->Salting;
-    SetLinked(salt.ESaltActualCa, 400);
+    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(1); // density, read at a temperature
+    TSaltingModel& salt = *form->SaltingModel;
+    using E = TSaltingModel::TEditor;
+    salt.put(E::Ca, 400);
     for (const bool autoCopy : {false, true}) {
         SCOPED_TRACE(autoCopy);
         newEntry([&](TFormWPEdit& f) {
@@ -454,14 +456,14 @@ TEST_F(EntryForm, TheSavedValuesGoToTheSaltCalculatorOnlyWhenAsked) {
             f.BtnSaveWPs->click();
         });
         if (!autoCopy) {
-            EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualCa), 400);
+            EXPECT_DOUBLE_EQ(salt.linked(E::Ca), 400);
             continue;
         }
-        EXPECT_DOUBLE_EQ(LinkedValue(salt.SETanksActualSalDens), 1.025);
-        EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualCa), 425);
-        EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualMg), 1290);
-        EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualKH), 7.6);
-        EXPECT_DOUBLE_EQ(LinkedValue(salt.SESWTemp), 26.5) << "a density needs the water's temperature";
+        EXPECT_DOUBLE_EQ(salt.linked(E::ActualReading), 1.025);
+        EXPECT_DOUBLE_EQ(salt.linked(E::Ca), 425);
+        EXPECT_DOUBLE_EQ(salt.linked(E::Mg), 1290);
+        EXPECT_DOUBLE_EQ(salt.linked(E::KH), 7.6);
+        EXPECT_DOUBLE_EQ(salt.linked(E::TempC), 26.5) << "a density needs the water's temperature";
     }
     EXPECT_EQ(form->State.LocalMeasurements.count(), 2);
 }

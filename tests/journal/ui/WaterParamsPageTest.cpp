@@ -32,7 +32,8 @@
 #include "journal/Measurements.h"
 #include "journal/ui/WPGridView.h"
 #include "journal/ui/WaterParamsPage.h"
-#include "salt/ui/SaltingPage.h"
+#include "salt/ui/SalinityMeasurementPanel.h"
+#include "salt/ui/SaltingModel.h"
 #include "storage/MeasurementFile.h"
 #include "storage/StorageTestSupport.h"
 #include "support/AcrossARestart.h"
@@ -231,10 +232,10 @@ TEST_F(JournalPage, TheNoteOfARowShowsOverItsCellsWhileTheNotesColumnIsOutOfView
 TEST_F(JournalPage, TheSalinityFormChosenOnTheSaltingPageShowsItsColumn) {
     const int conductivityColumn = 4, conductivityForm = 2;
     ASSERT_TRUE(grid().isColumnHidden(conductivityColumn)) << "no record holds a conductivity";
-    form->Salting->RGInputFormatSalinity->setItemIndex(conductivityForm);
+    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(conductivityForm);
     EXPECT_EQ(form->State.Water->SalinityInputFormat(), conductivityForm);
     EXPECT_FALSE(grid().isColumnHidden(conductivityColumn));
-    form->Salting->RGInputFormatSalinity->setItemIndex(0);
+    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(0);
     EXPECT_TRUE(grid().isColumnHidden(conductivityColumn));
 }
 

@@ -41,8 +41,8 @@ protected:
     }
     OwnSaltsTab& own() { return *form->OwnSalts; }
     void choose(int row) {
-        page().CBoxSalt.setItemIndex(page().CBoxSalt.SaltNr2ItemIndex(row, page().OwnSalts()));
-        page().CBoxSaltChange();
+        model().CBoxSalt.setItemIndex(model().CBoxSalt.SaltNr2ItemIndex(row, model().OwnSalts()));
+        model().CBoxSaltChange();
     }
     // The rows the list window shows, by their names.
     static QStringList shownNames(TFSaltdata& w) {
@@ -105,8 +105,8 @@ TEST_F(SaltProductsPage, AProductPickedInTheListBecomesTheChoice) {
         return 1;
     });
     page().PicSalzTypClick();
-    EXPECT_EQ(page().Choice.CurrentSaltNr, kConcentrateSaltRow);
-    EXPECT_EQ(page().Choice.CurrentSaltType, 1);
+    EXPECT_EQ(model().Choice.CurrentSaltNr, kConcentrateSaltRow);
+    EXPECT_EQ(model().Choice.CurrentSaltType, 1);
     EXPECT_EQ(page().LNameSaltMixture->text(), SaltBoxName(SaltTable[kConcentrateSaltRow].name));
     EXPECT_TRUE(page().LInfoSaltSelected->text().startsWith(UiText(1492)));
     // Concentrates have no water-change adjustment and no tank filling.
@@ -128,17 +128,17 @@ TEST_F(SaltProductsPage, AnOutdatedCurrentProductStaysVisible) {
         return 0;
     });
     page().PicSalzTypClick();
-    EXPECT_EQ(page().Choice.CurrentSaltNr, 48);
+    EXPECT_EQ(model().Choice.CurrentSaltNr, 48);
 }
 
 TEST_F(SaltProductsPage, TheManufacturersBasisNeedsTheirData) {
     choose(35); // no manufacturer's data
-    ASSERT_FALSE(page().Choice.SaltManufacturerDataAvailable);
+    ASSERT_FALSE(model().Choice.SaltManufacturerDataAvailable);
     page().RGSaltDataDB->setItemIndex(1);
     EXPECT_EQ(page().RGSaltDataDB->ItemIndex(), 0);
     EXPECT_EQ(messages, QStringList{UiText(1499)});
     choose(96);
-    ASSERT_TRUE(page().Choice.SaltManufacturerDataAvailable);
+    ASSERT_TRUE(model().Choice.SaltManufacturerDataAvailable);
     page().RGSaltDataDB->setItemIndex(1);
     EXPECT_EQ(page().RGSaltDataDB->ItemIndex(), 1);
     EXPECT_EQ(page().LSaltInfoCAM348->text(), QStringLiteral("Ca:423mg/l Alk:8") + LocaleDecimalSeparator() + QStringLiteral("2°dKH Mg:1288mg/l"));
@@ -153,7 +153,7 @@ TEST_F(SaltProductsPage, OwnSaltsAreAddedChangedAndDeleted) {
     EXPECT_EQ(own().SIMySalts->value(), 4);
     EXPECT_FALSE(own().GBMySaltsSalt->isVisibleTo(form->SettingsTabs[SettingsTab::MySalts]));
     // Own salts join the salt list.
-    EXPECT_TRUE(page().CBoxSalt.entries().contains(QStringLiteral("Gamma")));
+    EXPECT_TRUE(model().CBoxSalt.entries().contains(QStringLiteral("Gamma")));
     // "Save Changes" on the second leaves the display on the last.
     own().CBMysalts->setItemIndex(1);
     own().CBMysaltsChange();
@@ -162,7 +162,7 @@ TEST_F(SaltProductsPage, OwnSaltsAreAddedChangedAndDeleted) {
     own().BtnMySaltsEdit->click();
     EXPECT_EQ(own().CBMysalts->currentIndex(), 3);
     EXPECT_EQ(own().CBMysalts->itemText(1), QStringLiteral("Beta 2"));
-    EXPECT_TRUE(page().CBoxSalt.entries().contains(QStringLiteral("Beta 2")));
+    EXPECT_TRUE(model().CBoxSalt.entries().contains(QStringLiteral("Beta 2")));
     // A fifth, then no more.
     addOwnSalt(QStringLiteral("alpha"));
     EXPECT_EQ(own().CBMysalts->count(), 5);
@@ -177,7 +177,7 @@ TEST_F(SaltProductsPage, OwnSaltsAreAddedChangedAndDeleted) {
     own().BTnMySaltsDelete->click();
     EXPECT_EQ(own().CBMysalts->currentIndex(), 0);
     EXPECT_EQ(own().EMysaltName->text(), QStringLiteral("Beta 2"));
-    EXPECT_FALSE(page().CBoxSalt.entries().contains(QStringLiteral("Alpha")));
+    EXPECT_FALSE(model().CBoxSalt.entries().contains(QStringLiteral("Alpha")));
     EXPECT_TRUE(own().ImgAddMySalts->isVisibleTo(own().GBMySalts));
 }
 

@@ -46,7 +46,7 @@ namespace {
 
 class SaltingPageTest : public SaltingWindow {
 protected:
-    void setFormat(int item) { page().RGInputFormatSalinity->setItemIndex(item); }
+    void setFormat(int item) { panel().RGInputFormatSalinity->setItemIndex(item); }
     // Types a value into an editor as a user does.
     static void type(TFloatSpinEdit* e, const QString& text) {
         e->setFocus();
@@ -92,7 +92,7 @@ TEST_F(SaltingPageTest, AFormatSwitchShowsTheStandardValueForAStoredZero) {
     EXPECT_EQ(page().LActualSalUnit->text(), QStringLiteral("[g/cm³]"));
     EXPECT_EQ(page().LSWSalDensTxt->text(), UiText(31));
     EXPECT_EQ(page().LSaltAdapationSpecifiedIn->text(), UiText(23));
-    EXPECT_EQ(page().LChoosenMeasurmentUnit->text(), UiText(23));
+    EXPECT_EQ(panel().LChoosenMeasurmentUnit->text(), UiText(23));
     EXPECT_TRUE(page().SESWTemp->isVisibleTo(page().GBTank));
     // The format is the tank's.
     EXPECT_EQ(form->State.TankList[0].UsedMethodSaltMeasurement, FormatDensity);
@@ -191,12 +191,12 @@ TEST_F(SaltingPageTest, InUsUnitsTheFahrenheitEditorRecomputesTheSalinity) {
     ASSERT_EQ(form->State.Units.System, 2);
     EXPECT_TRUE(page().SESWTempF->isVisibleTo(page().GBTank));
     EXPECT_FALSE(page().SESWTemp->isVisibleTo(page().GBTank));
-    const double at25 = page().Values.ActualSalinityPsu;
+    const double at25 = model().Values.ActualSalinityPsu;
     type(page().SESWTempF, QStringLiteral("68"));
     EXPECT_EQ(page().SESWTemp->text(), local("20.0"));
-    EXPECT_NEAR(page().Values.ActualSalinityPsu, 35.0, 0.15);
-    EXPECT_GT(at25, page().Values.ActualSalinityPsu + 1);
-    EXPECT_TRUE(page().LActualSalinityOtherUnits->text().endsWith(FormatRealFixed(page().Values.ActualSalinityPsu, 1) + QStringLiteral(" [psu]")));
+    EXPECT_NEAR(model().Values.ActualSalinityPsu, 35.0, 0.15);
+    EXPECT_GT(at25, model().Values.ActualSalinityPsu + 1);
+    EXPECT_TRUE(page().LActualSalinityOtherUnits->text().endsWith(FormatRealFixed(model().Values.ActualSalinityPsu, 1) + QStringLiteral(" [psu]")));
     EXPECT_NEAR(form->State.TankList[0].temp, 20, 1e-9);
 }
 
@@ -210,7 +210,7 @@ TEST_F(SaltingPageTest, TheTargetSheetWritesTheTankAndThePage) {
     EXPECT_NEAR(k.salTarget, 35.0, 0.05);
     EXPECT_NEAR(k.densityTarget, 1.0233, 1e-4);
     EXPECT_EQ(page().SETanksTargetSalDens->text(), local("53.10"));
-    EXPECT_NEAR(page().Values.TargetSalinityPsu, 35.0, 0.05);
+    EXPECT_NEAR(model().Values.TargetSalinityPsu, 35.0, 0.05);
     EXPECT_EQ(form->TargetSheet->LCond2Psu->text(), UiText(219) + QStringLiteral(" ") + FormatRealFixed(k.salTarget, 2) + QStringLiteral(" [psu]"));
     // A double-click gives the standard value.
     t.MyStdCond->DblClick();
@@ -244,8 +244,8 @@ TEST_F(SaltingPageTest, ATargetsSheetMadeLaterShowsTheFormatAndThePsuOfTheModels
 
 TEST_F(SaltingPageTest, TheToolChooserKeepsTheToolWhenASubChooserIsCancelled) {
     addTank([](TTAnkRec& t) { t.UsedToolSaltMeasurement = 1; });
-    ASSERT_EQ(page().SaltToolID, 1);
-    TFChooseMTool& chooser = page().ChooseMTool();
+    ASSERT_EQ(model().SaltToolID, 1);
+    TFChooseMTool& chooser = panel().ChooseMTool();
     int subChooser = 0;
     SetFormResponder([&](QDialog& d) {
         if (&d == &chooser) {
@@ -263,12 +263,16 @@ TEST_F(SaltingPageTest, TheToolChooserKeepsTheToolWhenASubChooserIsCancelled) {
         static_cast<TFormSelDensityType&>(d).BtnChooseSpecDensityClick();
         return 1;
     });
-    page().BtnSaltMeasurementWizard->click();
-    EXPECT_EQ(page().SaltToolID, 5);
-    EXPECT_EQ(page().RGInputFormatSalinity->ItemIndex(), FormatRelDensity);
-    EXPECT_EQ(page().LChoosenMeasurementTool->text(), UiText(1125));
+    panel().BtnSaltMeasurementWizard->click();
+    EXPECT_EQ(model().SaltToolID, 5);
+    EXPECT_EQ(panel().RGInputFormatSalinity->ItemIndex(), FormatRelDensity);
+    EXPECT_EQ(panel().LChoosenMeasurementTool->text(), UiText(1125));
     EXPECT_EQ(form->State.TankList[0].UsedToolSaltMeasurement, 5);
     EXPECT_EQ(form->State.TankList[0].UsedMethodSaltMeasurement, FormatRelDensity);
+    // The tank sheet's chooser needs no page 3; made now, it reads in the chosen format.
+    ASSERT_FALSE(form->Salting.built());
+    EXPECT_EQ(page().LSaltAdapationSpecifiedIn->text(), UiText(229));
+    EXPECT_TRUE(page().PanRelDensity->isVisibleTo(page().GBTank));
 }
 
 TEST_F(SaltingPageTest, TheCalculatorButtonsShowTheirResultPages) {
@@ -350,7 +354,7 @@ TEST_F(SaltingPageTest, TheCopyBackKeepsTheReadingsDecimalsAndSetsBothTemperatur
         EXPECT_EQ(page().SETanksActualSalDens->text(), local(c.copied)) << c.format;
         EXPECT_EQ(page().SESWTemp->text(), local("25.0"));
         EXPECT_EQ(page().SESWTempF->text(), local("77.0"));
-        EXPECT_NEAR(page().Values.ActualSalinityPsu, page().Values.TargetSalinityPsu, 0.01) << c.format;
+        EXPECT_NEAR(model().Values.ActualSalinityPsu, model().Values.TargetSalinityPsu, 0.01) << c.format;
     }
 }
 
@@ -359,11 +363,11 @@ TEST_F(SaltingPageTest, TheEntryFormsValuesLandOnThePage) {
         t.UsedUnitSystem = 1;
         t.UsedMethodSaltMeasurement = FormatDensity;
     });
-    page().CopyEntryValues(1.0248, 20, 420, 7.5, 1290);
+    model().CopyEntryValues(1.0248, 20, 420, 7.5, 1290);
     EXPECT_EQ(page().SETanksActualSalDens->text(), local("1.0248"));
     // In US units the °F editor shows the reading's temperature too, and the psu follows it.
     EXPECT_EQ(page().SESWTempF->text(), local("68.0"));
-    EXPECT_NEAR(page().Values.ActualSalinityPsu, 35.0, 0.15);
+    EXPECT_NEAR(model().Values.ActualSalinityPsu, 35.0, 0.15);
     EXPECT_EQ(page().ESaltActualCa->text(), QStringLiteral("420"));
     EXPECT_EQ(page().ESaltActualKH->text(), local("7.5"));
     EXPECT_DOUBLE_EQ(form->State.TankList[0].densityActual, 1.0248);
@@ -389,10 +393,10 @@ TEST_F(SaltingPageTest, InGermanThePageSpeaksGerman) {
     addTank();
     SetLanguage(form->Ctx, 1);
     EXPECT_EQ(page().BtnCalcSal_Tank->text(), UiText(461, 1));
-    EXPECT_EQ(page().RGInputFormatSalinity->items().value(1), UiText(23, 1));
+    EXPECT_EQ(panel().RGInputFormatSalinity->items().value(1), UiText(23, 1));
     EXPECT_EQ(page().LSaltAdapationSpecifiedIn->text(), UiText(22, 1));
     // Slot 0 is named in the language.
-    EXPECT_TRUE(page().CBoxSalt.entries().contains(UiText(159, 1)));
+    EXPECT_TRUE(model().CBoxSalt.entries().contains(UiText(159, 1)));
 }
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
@@ -425,8 +429,8 @@ TEST(SaltingAcrossRestart, TheDocumentationEntryAndItsBoxSurviveARestart) {
         });
         p.BtnCalcSal_Tank->click();
         SetFormResponder({});
-        ASSERT_EQ(form.State.LocalMeasurements.count(), 1) << boxes.join(QStringLiteral("; ")).toStdString() << " " << p.Values.ActualSalinityPsu
-                                                           << " " << p.Values.TargetSalinityPsu << " " << form.State.SelectedTankIndex;
+        ASSERT_EQ(form.State.LocalMeasurements.count(), 1) << boxes.join(QStringLiteral("; ")).toStdString() << " " << form.SaltingModel->Values.ActualSalinityPsu
+                                                           << " " << form.SaltingModel->Values.TargetSalinityPsu << " " << form.State.SelectedTankIndex;
         comment = form.State.LocalMeasurements[1].comment;
         EXPECT_TRUE(comment.startsWith(UiText(468)));
         EXPECT_TRUE(form.State.LocalMeasurements[1].CommentOnly);
@@ -436,7 +440,8 @@ TEST(SaltingAcrossRestart, TheDocumentationEntryAndItsBoxSurviveARestart) {
     WireSettingsFile(next);
     next.FormCreate();
     ASSERT_EQ(next.State.TankCount, 1);
-    EXPECT_TRUE(next.Salting->SaltingSaveAsDocu);
+    EXPECT_TRUE(next.SaltingModel->SaltingSaveAsDocu);
+    EXPECT_FALSE(next.Salting.built()) << "the start made page 3";
     ASSERT_EQ(next.State.LocalMeasurements.count(), 1);
     EXPECT_EQ(next.State.LocalMeasurements[1].comment, comment);
     // The journal's grid shows it.

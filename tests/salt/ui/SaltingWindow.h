@@ -12,6 +12,8 @@
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TanksTab.h"
+#include "salt/ui/SalinityMeasurementPanel.h"
+#include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
 #include "support/ProcessState.h"
 #include "support/TankSheetDriver.h"
@@ -47,7 +49,10 @@ protected:
             if (edit) edit(t);
         });
     }
+    // Page 3, made when first asked for; the values and rules it shows; the tank sheet's part.
     SaltingPage& page() { return *form->Salting; }
+    TSaltingModel& model() { return *form->SaltingModel; }
+    TSalinityMeasurementPanel& panel() { return *form->SalinityMeasurement; }
     // A number as the editors and labels write it: with the user's decimal separator.
     static QString local(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), LocaleDecimalSeparator()); }
 
