@@ -23,6 +23,8 @@ class SaltingPage;
 class TSaltingModel;
 class TSalinityMeasurementPanel;
 class OwnSaltsTab;
+class ProxyTab;
+class TProxySettings;
 class RefSolutionsTab;
 class SalinityAssistant;
 class RecipeSettingsPage;
@@ -61,6 +63,9 @@ struct TPageSet {
     // The rules and values of the targets sheet, which its tab shows once made.
     std::unique_ptr<TTargetsSheetModel> TargetsModel;
     TBuiltOnDemand<TBackupTab> BackupTab;       // settings tab 2, and the wizard's restore
+    TBuiltOnDemand<ProxyTab> ProxySheet;        // settings tab 3
+    // The rules of the proxy tab, which it shows once made.
+    std::unique_ptr<TProxySettings> ProxySettings;
     TBuiltOnDemand<ConverterPage> Converter;    // page 26
     TBuiltOnDemand<FaqPage> Faq;                // page 27
     TBuiltOnDemand<InfoPage> Info;              // page 28

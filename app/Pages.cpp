@@ -46,6 +46,7 @@
 #include "online/Endpoints.h"
 #include "online/NimboAccount.h"
 #include "online/ui/AccountTab.h"
+#include "online/ui/ProxySettings.h"
 #include "online/ui/ProxyTab.h"
 #include "online/ui/WebUpdate.h"
 #include "online/ui/WebUpdateTab.h"
@@ -224,7 +225,10 @@ void TForm1::buildPages() {
                                      connect(button, &QPushButton::clicked, NimboTab, check);
                                  }
                              });
-    new ProxyTab(Ctx, SettingsTabs[SettingsTab::Proxy]);
+    // Settings tab 3: made on its first show; its rules live in the proxy settings.
+    ProxySettings = std::make_unique<TProxySettings>(Ctx);
+    ProxySheet.setMaker([this] { return new ProxyTab(Ctx, *ProxySettings, SettingsTabs[SettingsTab::Proxy]); },
+                        [this](ProxyTab&) { Late.finishTab(SettingsTab::Proxy); });
     WebUpdate = new TWebUpdate(Ctx, centralWidget());
     WebUpdateTab.setMaker([this] { return new TWebUpdateTab(Ctx, SettingsTabs[SettingsTab::WebUpdate], *WebUpdate, InfoForm.get()); },
                           [this](TWebUpdateTab&) { Late.finishTab(SettingsTab::WebUpdate); });
@@ -462,6 +466,7 @@ void TForm1::BuildSettingsTab(int tab) {
     if (tab == SettingsTab::General) GeneralSettings.get();
     if (tab == SettingsTab::Targets) TargetSheet.get();
     if (tab == SettingsTab::Backup) BackupTab.get();
+    if (tab == SettingsTab::Proxy) ProxySheet.get();
     if (tab == SettingsTab::RefSolutions) RefSolTab.get();
     if (tab == SettingsTab::CamRecipes) RecipeSettings.get();
     if (tab == SettingsTab::WebUpdate) WebUpdateTab.get();
@@ -472,6 +477,7 @@ void TForm1::BuildAllPages() {
     WaterParams.get();
     Animals.get();
     BackupTab.get();
+    ProxySheet.get();
     GeneralSettings.get();
     TargetSheet.get();
     RecipeSettings.get();

@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
     }
     // The proxy tab with a proxy entered (ORLO_SCREENSHOT_PROXY=1), as on a connected machine.
     if (qgetenv("ORLO_SCREENSHOT_PROXY") == "1") {
-        if (auto* proxy = form.findChild<ProxyTab*>(QStringLiteral("ProxyTab"))) {
+        if (ProxyTab* proxy = form.ProxySheet.get()) {
             form.State.Connection.InternetConnected = true;
             proxy->CBUseProxy->setChecked(true);
             proxy->EProxyServer->setText(QStringLiteral("proxy.example.org"));

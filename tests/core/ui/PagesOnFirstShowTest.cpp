@@ -92,7 +92,7 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {Page::CamAssistant, -1}, {15, -1}, {Page::CamCorrect, -1}, {Page::CamContinuous, -1}, {Page::CamConsumption, -1},
                                   {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
                                   {Page::Settings, SettingsTab::RefSolutions}, {Page::Settings, SettingsTab::General},
-                                  {Page::Settings, SettingsTab::Targets}, {Page::Salting, -1}};
+                                  {Page::Settings, SettingsTab::Targets}, {Page::Salting, -1}, {Page::Settings, SettingsTab::Proxy}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 

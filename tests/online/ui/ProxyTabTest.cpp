@@ -29,7 +29,7 @@ protected:
         form->State.MainGuiReady = true;
         form->State.IsFirstStart = false;
         form->State.Connection.InternetConnected = true;
-        tab = form->findChild<ProxyTab*>(QStringLiteral("ProxyTab"));
+        tab = form->ProxySheet.get();
         ASSERT_NE(tab, nullptr);
         form->Settings.RevealPassword = [this](TProtectedValue& v) {
             ++reveals;
@@ -178,6 +178,58 @@ TEST_F(ProxyTabTest, TheLabelShowsTheSchemeTheProxyAskedFor) {
         EXPECT_EQ(tab->LProxyAutent->text(), QString::fromLatin1(c.label));
         proxy.Stop();
     }
+}
+
+// The tab is made on its first show: the settings loader's values and its click reach the client
+// without it, and the tab made afterwards shows what the click left, as the tab made at the start
+// would have: the edits trimmed (the settings model keeps what the file held), the panel, the
+// note of the change until the paint stage hides it.
+TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt) {
+    SetCurrentLanguage(2);
+    TForm1 form;
+    form.State.MainGuiReady = true;
+    form.State.IsFirstStart = false;
+    form.State.Connection.InternetConnected = true;
+    int reveals = 0;
+    form.Settings.RevealPassword = [&reveals](TProtectedValue& v) {
+        ++reveals;
+        v.value = QStringLiteral("p pass");
+        v.known = true;
+        return v.value;
+    };
+    TSettingsModel& m = form.Settings;
+    m.CBUseProxy = true;
+    m.EProxyServer = QStringLiteral("  127.0.0.1 ");
+    m.EProxyPort = QStringLiteral(" 3128");
+    m.EProxyUsername = QStringLiteral("puser ");
+    m.EProxyPassword.handle = QStringLiteral("proxy-secret");
+    form.Steps.ApplySettings.run(m);
+    EXPECT_TRUE(form.Handlers.run(QStringLiteral("CBUseProxyClick")));
+    EXPECT_TRUE(HttpClient::Instance().ProxyInUse());
+    EXPECT_EQ(reveals, 1);
+    EXPECT_EQ(form.ProxySheet.ifBuilt(), nullptr) << "no tab was made for it";
+    EXPECT_EQ(m.EProxyServer, QStringLiteral("  127.0.0.1 ")) << "the click trims what the tab shows, not the file's value";
+
+    ProxyTab* tab = form.ProxySheet.get();
+    ASSERT_NE(tab, nullptr);
+    const QWidget* sheet = form.SettingsTabs[SettingsTab::Proxy];
+    EXPECT_TRUE(tab->CBUseProxy->isChecked());
+    EXPECT_EQ(tab->EProxyServer->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(tab->EProxyPort->text(), QStringLiteral("3128"));
+    EXPECT_EQ(tab->EProxyUsername->text(), QStringLiteral("puser"));
+    EXPECT_TRUE(tab->EProxyPassword->text().isEmpty()) << "the password read from the store is not shown";
+    EXPECT_TRUE(tab->PanProxy->isVisibleTo(sheet));
+    EXPECT_TRUE(tab->LProxySettingsChanged->isVisibleTo(sheet));
+    EXPECT_EQ(tab->LProxyAutent->text(), QStringLiteral("Proxy-Authentification: Unkown"));
+    EXPECT_EQ(reveals, 1) << "showing the tab reads no password";
+    form.Steps.PaintStage.run();
+    EXPECT_FALSE(tab->LProxySettingsChanged->isVisibleTo(sheet));
+    // An edit on the late tab goes the tab's way: into the model, then the click.
+    tab->CBUseProxy->setChecked(false);
+    EXPECT_FALSE(m.CBUseProxy);
+    EXPECT_FALSE(HttpClient::Instance().ProxyInUse());
+    EXPECT_FALSE(tab->PanProxy->isVisibleTo(sheet));
+    HttpClient::Instance().SetProxy({});
 }
 
 TEST_F(ProxyTabTest, TextsFollowTheLanguage) {
