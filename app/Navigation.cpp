@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/Files.h"
+#include "app/BackControls.h"
 #include "app/MainMenu.h"
 #include "app/MenuMore.h"
 #include "app/TForm1.h"
@@ -113,13 +114,13 @@ void TForm1::backToOrigin(TImage* picture) {
 }
 
 void TForm1::BackFromSettingsTab(int tab) {
-    if (TImage* back = BackToOriginPictures[static_cast<size_t>(tab)]) backToOrigin(back);
+    if (TImage* back = BackControls->BackToOriginPictures[static_cast<size_t>(tab)]) backToOrigin(back);
     Q_EMIT Events.returnedFromSettings(tab);
 }
 
 void TForm1::JumpToSettings(int tab, std::initializer_list<QFrame*> borders) {
     RememberLastChosenMenu();
-    if (TImage* back = BackToOriginPictures[static_cast<size_t>(tab)]) back->show();
+    if (TImage* back = BackControls->BackToOriginPictures[static_cast<size_t>(tab)]) back->show();
     PageControlMainView->setTabIndex(Page::Settings);
     PageControl2->setTabIndex(tab);
     for (QFrame* border : borders) {
@@ -131,7 +132,7 @@ void TForm1::JumpToSettings(int tab, std::initializer_list<QFrame*> borders) {
 }
 
 void TForm1::showWayBack(int tab) {
-    if (TImage* back = BackToOriginPictures[static_cast<size_t>(tab)]) back->show();
+    if (TImage* back = BackControls->BackToOriginPictures[static_cast<size_t>(tab)]) back->show();
 }
 
 void TForm1::BorderTimerTimer() {

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/BackControls.h"
 #include "app/MainMenu.h"
 #include "app/MenuMore.h"
 #include "app/TankMenu.h"
@@ -48,47 +49,6 @@ const char* const kSettingsTabNames[SettingsTab::Count] = {
     "TabSheet9", "TabSheet15", "TabSheet5", "TabSheet12", "TSWebUpdate",
 };
 
-// The back-to-menu picture of each page (none on page 18 and on the wizard pages).
-struct PageBack { int page; const char* name; };
-const PageBack kBackToMenu[] = {
-    {0, "ImgBack2MainM_Docu"}, {1, "ImgBack2MainM_Animals"}, {2, "ImgBack2MainM_Appointments"},
-    {3, "ImgBack2MainM_SaltCalc"}, {4, "ImgBack2MainM_Nutrients"}, {5, "ImgBack2MainM_N3"}, {6, "ImgBack2MainM_PO4"},
-    {7, "ImgBack2MainM_CyclePlus"}, {8, "ImgBack2MainM_Cycle"}, {9, "ImgBack2MainM_NMinus"}, {10, "ImgBack2MainM_NPlus"},
-    {11, "ImgBack2MainM_NMinRec"}, {12, "ImgBack2MainM_NPluRec"}, {13, "ImgBack2MainM_NCheck"}, {14, "ImgBack2MainM_CAM"},
-    {15, "ImgBack2MainM_CAMLearn"}, {16, "ImgBack2MainM_CAMAdapt"}, {17, "ImgBack2MainM_CAMLiq"},
-    {19, "ImgBack2MainM_CaXLearn"}, {20, "ImgBack2MainM_CaXMeasure"}, {21, "ImgBack2MainM_CaXAdapt"},
-    {22, "ImgBack2MainM_CAMTooHigh"}, {23, "ImgBack2MainM_KalkLearn"}, {24, "ImgBack2MainM_KalkAdapt"},
-    {25, "ImgBack2MainM_CAMReqs"}, {26, "ImgBack2MainM_Convert"}, {27, "ImgBack2MainM_FAQ"},
-    {28, "ImgBack2MainM_InfoContact"}, {31, "ImgBack2MainM_SaltAss"}, {32, "ImgBack2MainM_S1"}, {33, "ImgBack2MainM_S2"},
-    {34, "ImgBack2MainM_S3"}, {35, "ImgBack2MainM_S4"}, {36, "ImgBack2MainM_S5"}, {37, "ImgBack2MainM_S6"},
-};
-
-const char* const kSettingsBackToMenu[SettingsTab::Count] = {
-    "ImgBack2MM_MiscSettings", "ImgBack2MM_NimboSettings", "ImgBack2MM_Backup", "ImgBack2MM_Proxy", "ImgBack2MM_MyTank",
-    "ImgBack2MM_TargetWPs", "ImgBack2MM_RefSolutions", "ImgBack2MM_CAMRecipee", "ImgBack2MM_MySalts", "ImgBack2MM_WebUpdate",
-};
-
-// The previous-page pictures: on which page, and the fixed page they go to.
-struct PreviousBack { int page; const char* name; int target; };
-const PreviousBack kPrevious[] = {
-    {5, "ImgBack2Last_N3", 4}, {6, "ImgBack2Last_PO4", 4}, {7, "ImgBack2Last_CyclePlus", 4}, {8, "ImgBack2Last_Cycle", 4},
-    {9, "ImgBack2Last_NMinus", 4}, {10, "ImgBack2Last_NPlus", 4}, {13, "ImgBack2Last_NCheck", 4},
-    {11, "ImgBack2Last_NMinRec", 9}, {12, "ImgBack2Last_NPluRec", 10},
-    {15, "ImgBack2Last_CAMLearn", 14}, {16, "ImgBack2Last_CAMAdapt", 14}, {17, "ImgBack2Last_CAMliq", 14},
-    {19, "ImgBack2Last_LearnCax", 14}, {20, "ImgBack2Last_CaxMeasure", 14}, {21, "ImgBack2Last_CaxAdjust", 14},
-    {22, "ImgBack2Last_CAMValues2High", 14}, {23, "ImgBack2Last_KalkLearn", 14}, {24, "ImgBack2Last_KalkAdjust", 14},
-    {25, "ImgBack2Last_CAMRequirments", 14}, {18, "ImgBack2Last_CAMCalc", 17},
-    {32, "ImgBack2Last_S1", 31}, {33, "ImgBack2Last_S2", 31}, {34, "ImgBack2Last_S3", 31}, {35, "ImgBack2Last_S4", 31},
-    {36, "ImgBack2Last_S5", 31}, {37, "ImgBack2Last_S6", 31}, {3, "ImgBack2SaltWizard", 31},
-};
-
-// The ring arrows of pages 0 to 2: picture, page, target.
-struct Ring { int page; const char* name; bool left; int target; };
-const Ring kRings[] = {
-    {0, "ImgWPSLClick", true, 2}, {0, "ImgWPSRClick", false, 1}, {1, "ImgAnimalsLClick", true, 0},
-    {1, "ImgAnimalsRClick", false, 2}, {2, "ImgCalenderLClick", true, 1}, {2, "ImgCalenderRClick", false, 0},
-};
-
 // A page of the main page control on its light background. It paints the background itself: a
 // style sheet on the page control would put every control of every page under the style-sheet
 // style, which makes each of them slow to build and to polish.
@@ -98,8 +58,6 @@ protected:
 };
 
 constexpr int kRowLimitedUse = 1407;
-// The pictures of the controls that the main menu does not show are made when first painted.
-constexpr QSize kBackControlSize(32, 32);
 
 } // namespace
 
@@ -179,24 +137,11 @@ void TForm1::buildPageControls() {
         Pages[i] = page;
         PageControlMainView->addWidget(page);
     }
-    for (const PageBack& b : kBackToMenu) {
-        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::ToMenu), 2);
-        BackToMenuPictures.push_back(img);
-    }
-    for (const PreviousBack& b : kPrevious) {
-        TImage* img = addBackControl(Pages[b.page], QString::fromLatin1(b.name), static_cast<int>(Artwork::Arrow::Previous),
-                                     b.page == 18 ? 2 : 38);
-        connect(img, &TImage::clicked, this, [this, target = b.target] { PageControlMainView->setTabIndex(target); });
-        PreviousPagePictures.push_back(img);
-    }
-    for (const Ring& r : kRings) {
-        auto* img = named(new TImage(Pages[r.page]), QString::fromLatin1(r.name));
-        MarkShellControl(img);
-        img->setPicture([left = r.left] { return Artwork::BackControl(left ? Artwork::Arrow::RingLeft : Artwork::Arrow::RingRight); }, kBackControlSize);
-        img->setGeometry(W() - (r.left ? 72 : 36), 2, 32, 32);
-        img->setCursor(Qt::PointingHandCursor);
-        connect(img, &TImage::clicked, this, [this, target = r.target] { PageControlMainView->setTabIndex(target); });
-    }
+    buildSettingsTabs();
+    BackControls = new TBackControls(this, Pages, SettingsTabs, W());
+    connect(BackControls, &TBackControls::toMenu, this, &TForm1::ImgBack2MainM_AppointmentsClick);
+    connect(BackControls, &TBackControls::toPage, this, [this](int page) { PageControlMainView->setTabIndex(page); });
+    connect(BackControls, &TBackControls::backFromSettingsTab, this, &TForm1::BackFromSettingsTab);
     const std::pair<const char*, const char*> hides[] = {
         {"BtnSaltingDirect", "ImgBack2SaltWizard"}, {"BtnNutrientsRedDirect", "ImgBack2Last_NMinus"},
         {"BtnNutrientsAddDirect", "ImgBack2Last_NPlus"}, {"BtnCamCorrectDirect", "ImgBack2Last_CAMAdapt"},
@@ -206,7 +151,6 @@ void TForm1::buildPageControls() {
         for (const auto& [button, picture] : hides)
             if (s.button->objectName() == QLatin1String(button))
                 s.hides = PageControlMainView->findChild<TImage*>(QString::fromLatin1(picture));
-    buildSettingsTabs();
 }
 
 void TForm1::buildSettingsTabs() {
@@ -218,33 +162,7 @@ void TForm1::buildSettingsTabs() {
         tab->setAutoFillBackground(true);
         SettingsTabs[t] = tab;
         PageControl2->addWidget(tab);
-        BackToMenuPictures.push_back(addBackControl(tab, QString::fromLatin1(kSettingsBackToMenu[t]),
-                                                    static_cast<int>(Artwork::Arrow::ToMenu), 2));
     }
-    // The recipe tab's way back shows from the start (it leads to the start values until a jump).
-    const struct { int tab; const char* name; bool shownAtStart; } ways[] = {
-        {SettingsTab::Tanks, "ImgBack2Last_MyTanks", false},
-        {SettingsTab::Targets, "ImgBack2Last_TargetValues", false},
-        {SettingsTab::RefSolutions, "ImgBack2Last_RefSolutions", false},
-        {SettingsTab::CamRecipes, "ImgBack2Last_CAMrecipe", true},
-    };
-    for (const auto& w : ways) {
-        TImage* back = addBackControl(SettingsTabs[w.tab], QString::fromLatin1(w.name), static_cast<int>(Artwork::Arrow::BackToOrigin), 38);
-        back->setVisible(w.shownAtStart);
-        connect(back, &TImage::clicked, this, [this, tab = w.tab] { BackFromSettingsTab(tab); });
-        BackToOriginPictures[static_cast<size_t>(w.tab)] = back;
-    }
-}
-
-TImage* TForm1::addBackControl(QWidget* page, const QString& name, int kind, int x) {
-    auto* img = named(new TImage(page), name);
-    MarkShellControl(img);
-    img->setPicture([kind] { return Artwork::BackControl(static_cast<Artwork::Arrow>(kind)); }, kBackControlSize);
-    img->setGeometry(x, 2, 32, 32);
-    img->setCursor(Qt::PointingHandCursor);
-    if (static_cast<Artwork::Arrow>(kind) == Artwork::Arrow::ToMenu)
-        connect(img, &TImage::clicked, this, &TForm1::ImgBack2MainM_AppointmentsClick);
-    return img;
 }
 
 QWidget* TForm1::page(int page) { return page >= 0 && page < Page::Count ? Pages[static_cast<size_t>(page)] : nullptr; }
@@ -260,7 +178,6 @@ void TForm1::showPage(int page, int tab) {
 
 void TForm1::showPageWithWayBack(int page) {
     if (page >= 0 && page < Page::Count)
-        for (TImage* picture : PreviousPagePictures)
-            if (picture->parentWidget() == Pages[static_cast<size_t>(page)]) picture->show();
+        BackControls->showWaysToPreviousPage(Pages[static_cast<size_t>(page)]);
     showPage(page);
 }

@@ -34,6 +34,7 @@ class TProgressSplash;
 class TImage;
 class TLinkLabel;
 class TPageControl;
+class TBackControls;
 class TMainMenu;
 class TMenuMore;
 class TNimboAccount;
@@ -160,12 +161,8 @@ public:
     TMainMenu* MainMenu = nullptr;
     TMenuMore* MenuMore = nullptr;
 
-    // Back controls, by object name.
-    std::vector<TImage*> BackToMenuPictures;
-    std::vector<TImage*> PreviousPagePictures;
-    // The ways back of the settings tabs a page jumps into (tanks, targets, reference solutions,
-    // recipes), by tab; nullptr for the others.
-    std::array<TImage*, SettingsTab::Count> BackToOriginPictures{};
+    // The ways back on the pages and tabs.
+    TBackControls* BackControls = nullptr;
     // Hides the highlight borders of the jumps three seconds after the first one shows.
     QTimer BorderTimer;
 
@@ -211,7 +208,6 @@ private:
     // A service icon (main menu, journal, animals): a click downloads the tank again, Shift opens the site.
     void wireServiceIcon(TImage* icon);
     void providePageCalls();
-    TImage* addBackControl(QWidget* page, const QString& name, int kind, int x);
     void backToOrigin(TImage* picture);
     bool SettingsApplied = false; // the pages have taken the values of a settings file
     // How the pages made on their first show take their values and answer their names.

@@ -65,13 +65,14 @@ public:
     void applyCaAlkAdaptation() override;
     void consumptionChanged() override;
     void applyListedRecipe() override;
+    // The recipe list's entry of a row, as the tab's list selects it (what the settings loader's
+    // CAMRecipeShowHide runs while the tab is not made).
+    void selectRecipe(int row);
 
 private:
     void registerHandlers();
     void registerSteps();
     bool active() const { return tab_ == nullptr; }
-    // The recipe list's entry of a row, as the tab's list selects it.
-    void selectRecipe(int row);
     void ComboR_CAMRecipeTypeChange();
     void paintMaxPerDay(const TCAM_Recipe& r);
     void setDoseSpeed(int speed);

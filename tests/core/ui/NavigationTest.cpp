@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/ui/Dialogs.h"
+#include "app/BackControls.h"
 #include "app/MainMenu.h"
 #include "app/MenuMore.h"
 #include "app/TForm1.h"
@@ -182,7 +183,7 @@ TEST_F(Navigation, JumpIntoTheSettingsAndBack) {
     form.JumpToSettings(SettingsTab::Tanks, {form.TankSheet->BorderChangeTankData});
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 30);
     EXPECT_EQ(form.PageControl2->TabIndex(), 4);
-    TImage* back = form.BackToOriginPictures[SettingsTab::Tanks];
+    TImage* back = form.BackControls->BackToOriginPictures[SettingsTab::Tanks];
     EXPECT_FALSE(back->isHidden());
     EXPECT_FALSE(form.TankSheet->BorderChangeTankData->isHidden());
     click(back);
@@ -194,8 +195,8 @@ TEST_F(Navigation, JumpIntoTheSettingsAndBack) {
 TEST_F(Navigation, RecipeTabWayBackBeforeAnyJumpGoesToTheStartValues) {
     // Only the recipe tab shows its way back before any jump.
     for (int tab : {SettingsTab::Tanks, SettingsTab::Targets, SettingsTab::RefSolutions})
-        EXPECT_TRUE(form.BackToOriginPictures[static_cast<size_t>(tab)]->isHidden()) << tab;
-    TImage* back = form.BackToOriginPictures[SettingsTab::CamRecipes];
+        EXPECT_TRUE(form.BackControls->BackToOriginPictures[static_cast<size_t>(tab)]->isHidden()) << tab;
+    TImage* back = form.BackControls->BackToOriginPictures[SettingsTab::CamRecipes];
     EXPECT_FALSE(back->isHidden());
     form.PageControlMainView->setTabIndex(30);
     form.PageControl2->setTabIndex(7);
@@ -212,7 +213,7 @@ TEST_F(Navigation, TheWayBackFromTheReferenceSolutionsTellsThePages) {
     form.JumpToSettings(SettingsTab::RefSolutions, {});
     EXPECT_FALSE(form.BorderTimer.isActive()); // no border, no timer
     SetFormResponder([](QDialog&) { return 0; }); // the entry form that the journal opens again
-    click(form.BackToOriginPictures[SettingsTab::RefSolutions]);
+    click(form.BackControls->BackToOriginPictures[SettingsTab::RefSolutions]);
     SetFormResponder({});
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 0);
     EXPECT_EQ(returned, QList<int>{SettingsTab::RefSolutions});

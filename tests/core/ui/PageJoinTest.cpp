@@ -13,6 +13,7 @@
 #include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/UnitSettings.h"
+#include "i18n/ui/UpdateLanguage.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/RecipeInUse.h"
 
@@ -24,11 +25,11 @@ public:
         ctx_.Steps.TankDataNimbo2GUI.add(900, [this](int TI) {
             if (TI >= 0) SESampleVolume->setValue(ctx_.State.TankList[static_cast<size_t>(TI)].Vol);
         });
-        ctx_.Handlers.setHandler(QStringLiteral("SamplePageRepaint"), [this] { ++repaints; });
+        connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] { ++retranslations; });
         connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] { ++unitChanges; });
     }
     TFloatSpinEdit* SESampleVolume;
-    int repaints = 0, unitChanges = 0;
+    int retranslations = 0, unitChanges = 0;
 
 private:
     TPageContext& ctx_;
@@ -53,7 +54,7 @@ private:
 };
 } // namespace
 
-TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesHandlersAndEvents) {
+TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesAndEvents) {
     TForm1 form;
     auto* page = new SamplePage(form.Ctx, form.page(Page::Info));
     form.State.TankList[0].name = QStringLiteral("Reef");
@@ -63,8 +64,10 @@ TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesHandlersAndEvents) {
     // The tank list as a merge leaves it, tank 0 made current by the tank switch.
     form.Ctx.Host.tanksTab().tankListMerged(0, true);
     EXPECT_DOUBLE_EQ(page->SESampleVolume->value(), 412.5) << "the page's copy step ran at the tank switch";
-    EXPECT_TRUE(form.Handlers.run(QStringLiteral("SamplePageRepaint")));
-    EXPECT_EQ(page->repaints, 1);
+    const int shownIn = page->retranslations;
+    SetLanguage(form.Ctx, 1);
+    EXPECT_EQ(page->retranslations, shownIn + 1) << "the language switch reached the page once";
+    SetLanguage(form.Ctx, 2);
     const int before = page->unitChanges;
     form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
     EXPECT_GT(page->unitChanges, before) << "the unit switch reached the page";

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/BackControls.h"
 #include "app/TForm1.h"
 #include "core/ui/UnitSettingsCalls.h"
 #include "core/FormatSettings.h"
@@ -200,7 +201,7 @@ TEST_F(ReactorPages, TheTankVolumeLabelsAndTheJumpToTheTankData) {
     EXPECT_EQ(form->PageControlMainView->TabIndex(), Page::Settings);
     EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::Tanks);
     EXPECT_TRUE(form->TankSheet->BorderChangeTankData->isVisible() || form->TankSheet->BorderChangeTankData->isVisibleTo(form.get()));
-    QWidget* back = form->BackToOriginPictures[SettingsTab::Tanks];
+    QWidget* back = form->BackControls->BackToOriginPictures[SettingsTab::Tanks];
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->isVisibleTo(back->parentWidget()));
 }

@@ -17,6 +17,8 @@
 #include "dosing/ui/ConsumptionPage.h"
 #include "dosing/ui/DosingContext.h"
 #include "dosing/ui/LiquidDosingPage.h"
+#include "app/BackControls.h"
+#include "dosing/ui/RecipeInUse.h"
 #include "dosing/ui/RecipeWindow.h"
 #include "dosing/ui/TBalLiqInfoForm.h"
 #include "salt/ui/SaltingModel.h"
@@ -34,8 +36,8 @@ protected:
     // The recipe in use applied as the settings loader applies it, without the recipe tab.
     void applyWithoutTab(int row) {
         form->State.CurrentCamRecipeNr = row;
-        form->Handlers.run(QStringLiteral("CAMRecipeShowHide"));
-        form->Handlers.run(QStringLiteral("ComboR_CAMRecipeTypeChange"));
+        form->RecipeInUse->selectRecipe(row);
+        form->RecipeInUse->applyListedRecipe();
     }
     TSaltCalcRecipe saltingRecipe() { return form->SaltingModel->CalcInput(0, QString()).recipe; }
     // The one-off correction's page, its information form not shown.
@@ -225,7 +227,7 @@ TEST_F(RecipeValuesPages, AContainerThatDoesNotFitLeadsToTheLiquidSolutionsWithT
     page().PControlBallingRecipe->setCurrentIndex(3);
     form->showPage(Page::CamContinuous);
     form->Dosing->Balling.ContainersValid = false;
-    QWidget* back = form->BackToOriginPictures[SettingsTab::Tanks];
+    QWidget* back = form->BackControls->BackToOriginPictures[SettingsTab::Tanks];
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(back->isHidden());
     {

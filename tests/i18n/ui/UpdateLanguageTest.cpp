@@ -23,6 +23,8 @@
 #include "app/MainMenu.h"
 #include "app/MenuMore.h"
 #include "app/TForm1.h"
+#include "journal/ui/AnimalsPage.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "core/ui/InfoPage.h"
 #include "online/Endpoints.h"
@@ -177,15 +179,16 @@ TEST_F(UpdateLanguageTest, MenuPanelBackControlsAndInfoPage) {
 }
 
 TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
-    auto* trace = tab(SettingsTab::CamRecipes)->findChild<TComboBox*>(QStringLiteral("ComboTraceType2"));
-    auto* recipes = tab(SettingsTab::CamRecipes)->findChild<TComboBox*>(QStringLiteral("ComboR_CAMRecipeType"));
-    auto* mode = tab(SettingsTab::CamRecipes)->findChild<TRadioGroup*>(QStringLiteral("RGSeparateTraceMode"));
-    ASSERT_TRUE(trace && recipes && mode);
-    auto* genus = add<TComboBox>(form.Pages[Page::Animals], "CBAnimalFilter_Genus");
+    RecipeSettingsPage& recipeTab = *form.RecipeSettings;
+    TComboBox* trace = recipeTab.ComboTraceType[2];
+    ASSERT_EQ(trace->objectName(), QStringLiteral("ComboTraceType2"));
+    TComboBox* recipes = recipeTab.ComboR_CAMRecipeType;
+    TRadioGroup* mode = recipeTab.RGSeparateTraceMode;
+    TComboBox* genus = form.Animals->CBAnimalFilter_Genus;
     TComboBox* docu = form.WaterParams->CBoxDocuGridDisplay;
     switchTo(1);
     trace->setItemIndex(1);
-    form.Handlers.run(QStringLiteral("ComboTraceType2Change")); // as a choice of the user runs it
+    recipeTab.ComboTraceTypeChange(2); // as a choice of the user runs it
     recipes->setItemIndex(116);
     mode->setItemIndex(3);
     genus->setItemIndex(4);

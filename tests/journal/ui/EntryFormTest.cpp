@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "journal/ui/JournalWindow.h"
+#include "app/BackControls.h"
 #include "app/TForm1.h"
 #include "core/Numbers.h"
 #include "core/Units.h"
@@ -608,7 +609,7 @@ TEST_F(EntryForm, TheInformationOfTab6IsMiniFaqEntry9InTheFaqLanguage) {
 TEST_F(EntryForm, TheBackPictureOfTab6ShowsTheFormAgain) {
     newEntry([&](TFormWPEdit& f) { f.BtnChangeReferenceSolSettingsClick(); });
     EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::RefSolutions);
-    TImage* back = form->BackToOriginPictures[SettingsTab::RefSolutions];
+    TImage* back = form->BackControls->BackToOriginPictures[SettingsTab::RefSolutions];
     EXPECT_FALSE(back->isHidden());
     int shown = 0;
     SetFormResponder([&](QDialog& d) {

@@ -56,9 +56,17 @@ protected:
 };
 
 TEST_F(ProxyTabTest, TheTabsControlsAndTheirStart) {
-    for (const char* name : {"CBUseProxy", "PanProxy", "EProxyServer", "EProxyPort", "EProxyUsername", "EProxyPassword", "LProxyAutent",
-                             "LProxySettingsChanged", "LProxyInfo"})
-        EXPECT_NE(form->SettingsTabs[SettingsTab::Proxy]->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    // The controls carry the names the language bindings and the settings know them by.
+    const std::pair<const QWidget*, const char*> named[] = {
+        {tab->CBUseProxy, "CBUseProxy"},         {tab->PanProxy, "PanProxy"},
+        {tab->EProxyServer, "EProxyServer"},     {tab->EProxyPort, "EProxyPort"},
+        {tab->EProxyUsername, "EProxyUsername"}, {tab->EProxyPassword, "EProxyPassword"},
+        {tab->LProxyAutent, "LProxyAutent"},     {tab->LProxySettingsChanged, "LProxySettingsChanged"},
+        {tab->LProxyInfo, "LProxyInfo"}};
+    for (const auto& [control, name] : named) {
+        EXPECT_EQ(control->objectName(), QString::fromLatin1(name));
+        EXPECT_TRUE(form->SettingsTabs[SettingsTab::Proxy]->isAncestorOf(control)) << name;
+    }
     EXPECT_EQ(tab->EProxyPort->text(), QStringLiteral("8080"));
     EXPECT_EQ(tab->EProxyPassword->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(shown(tab->PanProxy));
@@ -136,8 +144,8 @@ TEST_F(ProxyTabTest, TheSettingsLoaderAppliesTheFilesValues) {
     EXPECT_TRUE(tab->CBUseProxy->isChecked());
     EXPECT_FALSE(HttpClient::Instance().ProxyInUse()) << "taking the values applies nothing";
     EXPECT_EQ(reveals, 0) << "the password stays in the store until the proxy is applied";
-    // The loader calls the handler by name after the proxy lines.
-    EXPECT_TRUE(form->Handlers.run(QStringLiteral("CBUseProxyClick")));
+    // The loader's click after the proxy lines.
+    form->ProxySettings->CBUseProxyClick();
     EXPECT_TRUE(HttpClient::Instance().ProxyInUse());
     EXPECT_EQ(reveals, 1);
     EXPECT_FALSE(m.EProxyPassword.dirty) << "a password read from the store is not written again";
@@ -204,7 +212,7 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
     m.EProxyUsername = QStringLiteral("puser ");
     m.EProxyPassword.handle = QStringLiteral("proxy-secret");
     form.Steps.ApplySettings.run(m);
-    EXPECT_TRUE(form.Handlers.run(QStringLiteral("CBUseProxyClick")));
+    form.ProxySettings->CBUseProxyClick();
     EXPECT_TRUE(HttpClient::Instance().ProxyInUse());
     EXPECT_EQ(reveals, 1);
     EXPECT_EQ(form.ProxySheet.ifBuilt(), nullptr) << "no tab was made for it";
