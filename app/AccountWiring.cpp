@@ -8,12 +8,12 @@
 #include "app/TankMenu.h"
 #include "core/ui/TanksTabCalls.h"
 #include "online/NimboAccount.h"
-#include "online/ui/AccountTab.h"
+#include "online/ui/AccountService.h"
 #include "online/ui/WebUpdate.h"
 
 void WireAccount(TForm1& form) {
-    // The account of the sync service is the program's sync services from now on; its tab paints
-    // the connection state on the tab and on the main window.
+    // The account of the sync service is the program's sync services from now on; the account
+    // service paints the connection state on the main window (and its tab, once made).
     auto account = std::make_unique<TNimboAccount>(form.State, form.Settings);
     account->Transport.NimboServerRoot = form.NimboServerRoot;
     TStartupServices& services = form.Services;
@@ -31,18 +31,18 @@ void WireAccount(TForm1& form) {
     account->PaintJournalPages = [&services] {
         if (services.PaintJournalPages) services.PaintJournalPages();
     };
-    AccountTab* tab = new AccountTab(form.Ctx, form.SettingsTabs[SettingsTab::Nimbo], *account);
-    form.NimboTab = tab;
+    form.AccountService = std::make_unique<TAccountService>(form.Ctx, *account);
+    TAccountService& service = *form.AccountService;
     form.Sync = std::move(account);
     const TTankMenu& m = *form.MainMenu->TankMenu;
-    tab->SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection, m.LAsk2ActivateNimbo,
+    service.SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection, m.LAsk2ActivateNimbo,
                                 m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
     services.CheckConnectionStatus = [&form](bool DLcheck, bool NimboCheck, bool SyncTanks) {
-        if (form.Account) form.NimboTab->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
+        if (form.Account) form.AccountService->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
     };
-    services.PaintConnectionStatus = [&form] { form.NimboTab->PaintConnectionStatus(); };
+    services.PaintConnectionStatus = [&form] { form.AccountService->PaintConnectionStatus(); };
     services.NimboStageWork = [&form] {
-        if (form.Account) form.NimboTab->FormCreateNimboCheck();
+        if (form.Account) form.AccountService->FormCreateNimboCheck();
     };
     // The tank merge shows its tanks in the chooser; the full synchronisation ends in the switch.
     form.Account->TankListChanged = [&form](int selected, bool switchTank) { form.tanksTab().tankListMerged(selected, switchTank); };

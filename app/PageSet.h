@@ -25,6 +25,8 @@ class TSalinityMeasurementPanel;
 class OwnSaltsTab;
 class ProxyTab;
 class TProxySettings;
+class AccountTab;
+class TAccountService;
 class RefSolutionsTab;
 class SalinityAssistant;
 class RecipeSettingsPage;
@@ -66,6 +68,9 @@ struct TPageSet {
     TBuiltOnDemand<ProxyTab> ProxySheet;        // settings tab 3
     // The rules of the proxy tab, which it shows once made.
     std::unique_ptr<TProxySettings> ProxySettings;
+    TBuiltOnDemand<AccountTab> NimboTab;        // settings tab 1
+    // The account's actions and the connection display, which the tab shows once made.
+    std::unique_ptr<TAccountService> AccountService;
     TBuiltOnDemand<ConverterPage> Converter;    // page 26
     TBuiltOnDemand<FaqPage> Faq;                // page 27
     TBuiltOnDemand<InfoPage> Info;              // page 28

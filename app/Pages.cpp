@@ -45,6 +45,7 @@
 #include "dosing/ui/TFormIonicBalance.h"
 #include "online/Endpoints.h"
 #include "online/NimboAccount.h"
+#include "online/ui/AccountService.h"
 #include "online/ui/AccountTab.h"
 #include "online/ui/ProxySettings.h"
 #include "online/ui/ProxyTab.h"
@@ -219,10 +220,10 @@ void TForm1::buildPages() {
                              [this](GeneralSettingsTab& tab) {
                                  Late.finishTab(SettingsTab::General);
                                  // The network checks of the tab, which the account runs.
-                                 for (auto [button, check] : {std::pair{tab.BtnNWCheck1, &AccountTab::BtnNWCheck1Click},
-                                                              std::pair{tab.BtnNWCheck2, &AccountTab::BtnNWCheck2Click}}) {
+                                 for (auto [button, check] : {std::pair{tab.BtnNWCheck1, &TAccountService::BtnNWCheck1Click},
+                                                              std::pair{tab.BtnNWCheck2, &TAccountService::BtnNWCheck2Click}}) {
                                      button->show();
-                                     connect(button, &QPushButton::clicked, NimboTab, check);
+                                     connect(button, &QPushButton::clicked, AccountService.get(), check);
                                  }
                              });
     // Settings tab 3: made on its first show; its rules live in the proxy settings.
@@ -233,6 +234,9 @@ void TForm1::buildPages() {
     WebUpdateTab.setMaker([this] { return new TWebUpdateTab(Ctx, SettingsTabs[SettingsTab::WebUpdate], *WebUpdate, InfoForm.get()); },
                           [this](TWebUpdateTab&) { Late.finishTab(SettingsTab::WebUpdate); });
     WireAccount(*this);
+    // Settings tab 1: made on its first show; the account service runs what it shows.
+    NimboTab.setMaker([this] { return new AccountTab(Ctx, *AccountService, SettingsTabs[SettingsTab::Nimbo]); },
+                      [this](AccountTab&) { Late.finishTab(SettingsTab::Nimbo); });
     wireMeasurementSync();
     wireServiceIcon(MainMenu->TankMenu->ImgNimboIconMainscreen);
     Dosing = std::make_unique<TDosingContext>();
@@ -422,7 +426,7 @@ void TForm1::providePageCalls() {
     Calls.provide<ICaAlkMg>([this] { return CaAlkMg.get(); });
     Calls.provide<IRecipeInUse>([this] { return RecipeInUse.get(); });
     Calls.provide<IWebUpdate>([this] { return WebUpdate; });
-    Calls.provide<IAccountCalls>([this] { return NimboTab; });
+    Calls.provide<IAccountCalls>([this] { return AccountService.get(); });
     Calls.provide<IUnitSettings>([this] { return UnitSettings; });
     Calls.provide<QFileDialog>([this] { return OpenDlgImport.get(); });
 }
@@ -467,6 +471,7 @@ void TForm1::BuildSettingsTab(int tab) {
     if (tab == SettingsTab::Targets) TargetSheet.get();
     if (tab == SettingsTab::Backup) BackupTab.get();
     if (tab == SettingsTab::Proxy) ProxySheet.get();
+    if (tab == SettingsTab::Nimbo) NimboTab.get();
     if (tab == SettingsTab::RefSolutions) RefSolTab.get();
     if (tab == SettingsTab::CamRecipes) RecipeSettings.get();
     if (tab == SettingsTab::WebUpdate) WebUpdateTab.get();
@@ -478,6 +483,7 @@ void TForm1::BuildAllPages() {
     Animals.get();
     BackupTab.get();
     ProxySheet.get();
+    NimboTab.get();
     GeneralSettings.get();
     TargetSheet.get();
     RecipeSettings.get();
@@ -693,6 +699,6 @@ void TForm1::wireMeasurementSync() {
 
 void TForm1::wireServiceIcon(TImage* icon) {
     connect(icon, &TImage::mouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-        if (NimboTab) NimboTab->ImgNimboIconMainscreenMouseDown(modifiers);
+        if (AccountService) AccountService->ImgNimboIconMainscreenMouseDown(modifiers);
     });
 }

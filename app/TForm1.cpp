@@ -28,6 +28,7 @@
 #include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/TMeasureTimerForm.h"
 #include "online/HttpClient.h"
+#include "online/ui/AccountService.h"
 #include "online/ui/ProxySettings.h"
 #include "online/ui/ProxyTab.h"
 #include "core/ui/widgets/TextStyle.h"

@@ -38,7 +38,6 @@ class TBackControls;
 class TMainMenu;
 class TMenuMore;
 class TNimboAccount;
-class AccountTab;
 class TFormWPEdit;
 
 class TForm1 : public QMainWindow, public TPageHost, public TPageSet {
@@ -59,7 +58,6 @@ public:
     // The account of the sync service, which buildPages puts in Sync's place (gone when a test
     // puts other services there).
     QPointer<TNimboAccount> Account;
-    AccountTab* NimboTab = nullptr;
     TPageContext Ctx{State, Settings, Notices, Handlers, Events, Steps, Services, Sync, *this};
     bool& IsFirstStart = State.IsFirstStart;
 

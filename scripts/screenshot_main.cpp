@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
     }
     // The account tab and the main window's connection pictures (ORLO_SCREENSHOT_ACCOUNT=loggedout,
     // loggedin or offline), and page 39 of the first start (loginerror, pwmismatch).
-    if (const QString account = qEnvironmentVariable("ORLO_SCREENSHOT_ACCOUNT"); !account.isEmpty() && form.NimboTab) {
+    if (const QString account = qEnvironmentVariable("ORLO_SCREENSHOT_ACCOUNT"); !account.isEmpty() && form.NimboTab.get()) {
         TConnectionState& c = form.State.Connection;
         AccountTab& tab = *form.NimboTab;
         c.InternetConnected = account != QLatin1String("offline");
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
             w.EStartUp02_RegisterPW->setText(QStringLiteral("secret1"));
             w.EStartUp02_RegisterPW2->setText(QStringLiteral("secret2"));
         }
-        tab.PaintConnectionStatus();
+        form.AccountService->PaintConnectionStatus();
     }
     // The tank list after a merge with the sync service (ORLO_SCREENSHOT_MERGE=1): the account's
     // three tanks in the chooser; <name> "TankMergeMessage" renders the merge's message instead.

@@ -32,6 +32,8 @@
 #include "app/SettingsWiring.h"
 #include "app/MainMenu.h"
 #include "app/TForm1.h"
+#include "online/ui/AccountService.h"
+#include "online/ui/AccountTab.h"
 #include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/Names.h"
 #include "i18n/LanguageBindings.h"
@@ -92,7 +94,8 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {Page::CamAssistant, -1}, {15, -1}, {Page::CamCorrect, -1}, {Page::CamContinuous, -1}, {Page::CamConsumption, -1},
                                   {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
                                   {Page::Settings, SettingsTab::RefSolutions}, {Page::Settings, SettingsTab::General},
-                                  {Page::Settings, SettingsTab::Targets}, {Page::Salting, -1}, {Page::Settings, SettingsTab::Proxy}};
+                                  {Page::Settings, SettingsTab::Targets}, {Page::Salting, -1}, {Page::Settings, SettingsTab::Proxy},
+                                  {Page::Settings, SettingsTab::Nimbo}};
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
@@ -250,6 +253,7 @@ protected:
                 EXPECT_FALSE(form.GeneralSettings.built()) << "nothing showed settings tab 0";
                 EXPECT_FALSE(form.TargetSheet.built()) << "nothing showed settings tab 5";
                 EXPECT_FALSE(form.Salting.built()) << "nothing showed page 3";
+                EXPECT_FALSE(form.NimboTab.built()) << "nothing showed settings tab 1";
             }
             // The journal first: the entry form is opened from it.
             form.showPage(Page::WaterParams, -1);
@@ -592,6 +596,47 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
     EXPECT_EQ(form.Kalkwasser->SEKalkMixVol->text(), set.mixVolume);
 }
 
+// The account of a settings file, through a start that never shows settings tab 1 and its close:
+// the identifier is read without its outer blanks and kept as the file gave it, capitals included
+// (its edit shows it in lower case; the service stage's trimming of the edits then changes
+// nothing), the storage in the service; the file is the one a start with the tab made writes, and
+// the tab made afterwards shows what the tab made with the window shows.
+TEST_F(PagesOnFirstShow, AStartThatNeverShowsTheAccountTabKeepsTheAccount) {
+    WriteSettingsOfOneTank();
+    QList<QByteArray> lines = SettingsBytes().split('\n');
+    ASSERT_GT(lines.size(), 751);
+    lines[748] = QByteArrayLiteral("  Reef@Example.ORG \r");
+    lines[750] = QByteArrayLiteral("1\r");
+    const QByteArray file = lines.join('\n');
+    std::vector<QByteArray> files;
+    std::vector<QStringList> tabs;
+    for (const bool withTheWindow : {true, false}) {
+        SCOPED_TRACE(withTheWindow ? "made with the window" : "made on its first show");
+        QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file);
+        f.close();
+        TForm1 form;
+        if (withTheWindow) form.BuildAllPages();
+        WireSettingsFile(form);
+        form.FormCreate();
+        EXPECT_EQ(form.NimboTab.built(), withTheWindow) << "only BuildAllPages makes settings tab 1";
+        EXPECT_TRUE(form.State.Connection.UseNimboStorage);
+        EXPECT_EQ(form.Settings.ENimboUsername, QStringLiteral("Reef@Example.ORG"));
+        EXPECT_EQ(form.AccountService->shown().user, QStringLiteral("reef@example.org"));
+        form.FormClose();
+        files.push_back(SettingsBytes());
+        form.showPage(Page::Settings, SettingsTab::Nimbo);
+        EXPECT_EQ(form.NimboTab->ENimboUsername->text(), QStringLiteral("reef@example.org"));
+        EXPECT_EQ(form.NimboTab->RGSaveDataIn->ItemIndex(), 1);
+        tabs.push_back(Picture(form.SettingsTabs[SettingsTab::Nimbo]));
+    }
+    EXPECT_EQ(files[1].split('\n').value(748).toStdString(), "Reef@Example.ORG\r");
+    EXPECT_EQ(files[1].split('\n').value(750).toStdString(), "1\r");
+    ExpectSameLines(files[1], files[0], 0);
+    EXPECT_EQ(FirstDifference(tabs[0], tabs[1]), std::string());
+}
+
 // Without page 3 the dosing pages take the salinity and the salt of the salting model: a target
 // density of 1.0264 g/cm3 at 25 °C is 39.09 psu (the seawater equation at 25 °C and 0 dbar, as in
 // the compensation tests), and the salt chosen is row 20 of the salt table, "Deep Blue - sesalt"
@@ -911,6 +956,7 @@ TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
         EXPECT_FALSE(form.Handlers.hasHandler(QString::fromLatin1(name)));
         form.Handlers.run(QString::fromLatin1(name));
         ExpectNoDosingPageMade(form, "by its name");
+        EXPECT_FALSE(form.NimboTab.built());
         EXPECT_FALSE(form.Kalkwasser.built());
         EXPECT_FALSE(form.GeneralSettings.built());
     }

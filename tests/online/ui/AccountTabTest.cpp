@@ -3,7 +3,9 @@
 // storage switch, log-out, the mail link and page 39.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +27,7 @@
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "online/NimboAccount.h"
+#include "online/ui/AccountService.h"
 #include "online/ui/AccountTab.h"
 #include "support/ProcessState.h"
 #include "support/TestServer.h"
@@ -50,7 +53,9 @@ protected:
         form->State.MainGuiReady = true;
         form->State.IsFirstStart = false;
         form->Services.SaveIniFile = [this] { ++saves; };
-        tab = form->NimboTab;
+        service = form->AccountService.get();
+        ASSERT_NE(service, nullptr);
+        tab = form->NimboTab.get();
         ASSERT_NE(tab, nullptr);
         SetDialogResponder([this](const DialogRecord& d) {
             messages << d.text;
@@ -90,6 +95,7 @@ protected:
     NimboFake fake;
     std::unique_ptr<TForm1> form;
     FakeNetwork* network = nullptr;
+    TAccountService* service = nullptr;
     AccountTab* tab = nullptr;
     QStringList messages, captions;
     std::vector<Shown> forms;
@@ -157,6 +163,64 @@ TEST_F(AccountTabTest, TheConnectionDisplayFollowsTheState) {
                   QStringLiteral("\r\n- ") + UiText(1755) + UiText(881));
 }
 
+// What a user reads of settings tab 1, one line per control, and the tab as it is painted.
+QStringList TabPicture(QWidget* tab) {
+    QStringList lines;
+    for (QWidget* w : tab->findChildren<QWidget*>()) {
+        QString line = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() +
+                       (w->isVisibleTo(tab) ? QStringLiteral(" shown") : QStringLiteral(" hidden")) + QStringLiteral(" hint=") + Hint(w);
+        if (auto* l = qobject_cast<QLabel*>(w)) line += QStringLiteral(" text=") + l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) line += QStringLiteral(" text=") + b->text() + (b->isChecked() ? QStringLiteral(" checked") : QString());
+        if (auto* e = qobject_cast<QLineEdit*>(w)) line += QStringLiteral(" text=") + e->text() + QStringLiteral(" prompt=") + e->placeholderText();
+        if (auto* r = qobject_cast<TRadioGroup*>(w)) line += QStringLiteral(" items=") + r->items().join(QLatin1Char('|')) + QStringLiteral(" index=%1").arg(r->ItemIndex());
+        lines << line;
+    }
+    const QImage painted = tab->grab().toImage();
+    lines << QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(painted.constBits()), painted.sizeInBytes()).toBase64());
+    return lines;
+}
+
+// The tab made after a login against the fake (the account typed into the service, the storage
+// in the service) shows what the tab made with the window shows after the same login; and the
+// account it shows is the one logged in.
+TEST_F(AccountTabTest, TheTabMadeAfterALoginShowsWhatTheTabMadeBeforeShows) {
+    auto late = std::make_unique<TForm1>();
+    late->Account->SetNetwork(std::make_unique<FakeNetwork>());
+    late->Account->Transport.NimboServerRoot = fake.ServiceRoot();
+    late->State.OwnVersionText = QStringLiteral("1.2.3.4");
+    late->State.MainGuiReady = true;
+    late->State.IsFirstStart = false;
+    late->Services.SaveIniFile = [] {};
+    for (TForm1* f : {form.get(), late.get()}) {
+        TAccountService& account = *f->AccountService;
+        f->State.Connection.InternetConnected = f->State.Connection.ServiceAnswers = true;
+        f->State.GuiUpdating = true;
+        account.chooseStorage(1);
+        f->State.GuiUpdating = false;
+        f->State.Connection.UseNimboStorage = true;
+        account.userEditedUser(QStringLiteral(" reef@example.org"));
+        account.userEditedPassword(QStringLiteral("s3cret "));
+        account.BtnNimboLoginClick();
+        ASSERT_TRUE(f->State.Connection.LoggedIn);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(late->NimboTab.built());
+    // The login trimmed the account's values in place.
+    EXPECT_EQ(late->AccountService->shown().user, QStringLiteral("reef@example.org"));
+    EXPECT_EQ(late->Settings.ENimboUsername, QStringLiteral("reef@example.org"));
+    late->showPage(Page::Settings, SettingsTab::Nimbo);
+    ASSERT_TRUE(late->NimboTab.built());
+    EXPECT_EQ(late->NimboTab->ENimboUsername->text(), QStringLiteral("reef@example.org"));
+    EXPECT_EQ(late->NimboTab->ENimboPassword->text(), QStringLiteral("s3cret"));
+    EXPECT_EQ(late->NimboTab->RGSaveDataIn->ItemIndex(), 1);
+    EXPECT_TRUE(shown(late->NimboTab->ImgDisconnectNimbo));
+    EXPECT_FALSE(shown(late->NimboTab->BtnNimboLogin));
+    form->showPage(Page::Settings, SettingsTab::Nimbo);
+    const QStringList made = TabPicture(form->SettingsTabs[SettingsTab::Nimbo]), shownLate = TabPicture(late->SettingsTabs[SettingsTab::Nimbo]);
+    ASSERT_EQ(made.size(), shownLate.size());
+    for (qsizetype i = 0; i < made.size(); ++i) EXPECT_EQ(shownLate[i].toStdString(), made[i].toStdString());
+}
+
 TEST_F(AccountTabTest, TheIdentifierAndPasswordEditsCleanWhatIsPasted) {
     struct Case {
         const char *typed, *kept;
@@ -204,7 +268,7 @@ TEST_F(AccountTabTest, TheLoginButtonsChecksAndOutcomes) {
         typeAccount(c.user, c.password);
         messages.clear();
         fake.ClearJournal();
-        tab->BtnNimboLoginClick();
+        service->BtnNimboLoginClick();
         EXPECT_EQ(messages, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
         EXPECT_EQ(logins(), c.requests);
         EXPECT_EQ(connection().LoggedIn, c.loggedIn);
@@ -237,7 +301,7 @@ TEST_F(AccountTabTest, ThePasswordComesFromTheSecretStoreOnlyForALogin) {
     EXPECT_EQ(reveals, 0);
     // The login asks the store once.
     connection().UseNimboStorage = true;
-    tab->BtnNimboLoginClick();
+    service->BtnNimboLoginClick();
     EXPECT_EQ(reveals, 1);
     EXPECT_TRUE(connection().LoggedIn);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
@@ -263,7 +327,7 @@ TEST_F(AccountTabTest, RegistrationOnTheSettingsTab) {
         typeAccount(c.user, c.password);
         messages.clear();
         forms.clear();
-        tab->BtnNimboRegisterClick();
+        service->BtnNimboRegisterClick();
         EXPECT_EQ(messages, c.messages);
         ASSERT_EQ(forms.size(), c.confirmations);
         if (c.confirmations) {
@@ -285,7 +349,7 @@ TEST_F(AccountTabTest, TheStorageSwitch) {
     tab->RGSaveDataIn->setItemIndex(1);
     form->State.GuiUpdating = false;
     typeAccount("reef@example.org", "s3cret");
-    tab->BtnNimboLoginClick();
+    service->BtnNimboLoginClick();
     ASSERT_TRUE(connection().LoggedIn);
     form->Settings.NimboStamps[0][3] = EncodeDateTime(2024, 5, 1);
     // To local: logged out, the stamps back to 1970.
@@ -320,16 +384,16 @@ TEST_F(AccountTabTest, TheStorageSwitch) {
 TEST_F(AccountTabTest, LogOutThenATankSwitchDoesNotLogInAgain) {
     online(true);
     typeAccount("reef@example.org", "s3cret");
-    tab->BtnNimboLoginClick();
+    service->BtnNimboLoginClick();
     ASSERT_TRUE(connection().NimboLoginDone);
     answer = mrNo;
     messages.clear();
-    tab->ImgDisconnectNimboClick();
+    service->ImgDisconnectNimboClick();
     EXPECT_EQ(messages, QStringList{QStringLiteral("Username: [reef@example.org]\r\n") + UiText(730)});
     EXPECT_EQ(captions.last(), QStringLiteral("Nimbo"));
     EXPECT_TRUE(connection().LoggedIn) << "No keeps the login";
     answer = mrYes;
-    tab->ImgDisconnectNimboClick();
+    service->ImgDisconnectNimboClick();
     EXPECT_FALSE(connection().LoggedIn);
     EXPECT_TRUE(tab->ENimboUsername->text().isEmpty());
     EXPECT_TRUE(tab->ENimboPassword->text().isEmpty());
@@ -345,16 +409,16 @@ TEST_F(AccountTabTest, LogOutThenATankSwitchDoesNotLogInAgain) {
 
 TEST_F(AccountTabTest, TheAccountDeletionMail) {
     QList<QUrl> opened;
-    tab->OpenUrl = [&opened](const QUrl& u) { opened << u; };
+    service->OpenUrl = [&opened](const QUrl& u) { opened << u; };
     bool mailProgram = true;
-    tab->MailProgramRegistered = [&mailProgram] { return mailProgram; };
+    service->MailProgramRegistered = [&mailProgram] { return mailProgram; };
     const QString id = QStringLiteral("reef@example.org&cc=x@y.invalid");
     // Not an e-mail address: nothing.
     tab->ENimboUsername->setText(QStringLiteral("reef"));
-    tab->LDelete_NimboAcountClick();
+    service->LDelete_NimboAcountClick();
     EXPECT_TRUE(opened.isEmpty());
     tab->ENimboUsername->setText(id);
-    tab->LDelete_NimboAcountClick();
+    service->LDelete_NimboAcountClick();
     ASSERT_EQ(opened.size(), 1);
     const QUrlQuery q(opened[0]);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
@@ -362,7 +426,7 @@ TEST_F(AccountTabTest, TheAccountDeletionMail) {
     EXPECT_EQ(q.queryItemValue(QStringLiteral("Body"), QUrl::FullyDecoded), UiText(743) + id);
     // Without a mail program the text is shown instead.
     mailProgram = false;
-    tab->LDelete_NimboAcountClick();
+    service->LDelete_NimboAcountClick();
     EXPECT_EQ(opened.size(), 1);
     ASSERT_EQ(forms.size(), 1u);
     EXPECT_EQ(forms[0].caption, QStringLiteral("Info"));
@@ -372,12 +436,12 @@ TEST_F(AccountTabTest, TheAccountDeletionMail) {
 
 TEST_F(AccountTabTest, TheLegalPageOfTheLanguage) {
     QList<QUrl> opened;
-    tab->OpenUrl = [&opened](const QUrl& u) { opened << u; };
+    service->OpenUrl = [&opened](const QUrl& u) { opened << u; };
     const EndpointSettings& e = Endpoints();
     const QString expected[] = {e.LegalPageDe, e.LegalPageEn, e.LegalPageSe, e.LegalPageFr, e.LegalPageNl, e.LegalPageEn, e.LegalPageEn};
     for (int language = 1; language <= 7; ++language) {
         SetCurrentLanguage(language);
-        tab->BtnNimboDisclaimerClick();
+        service->BtnNimboDisclaimerClick();
         ASSERT_EQ(opened.size(), language);
         EXPECT_EQ(opened.last().toString(), expected[language - 1]) << language;
     }

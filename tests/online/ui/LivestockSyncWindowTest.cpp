@@ -78,7 +78,7 @@ protected:
         t.Vol = 300;
         t.TankID = kTank;
         S.TankCount = 1;
-        LogInThroughTheAccountTab(*form);
+        LogInWithTheAccount(*form);
         ASSERT_TRUE(S.Connection.LoggedIn);
         form->WaterParams.get();
         form->Animals.get();

@@ -19,7 +19,7 @@
 #include "online/Endpoints.h"
 #include "online/NimboAccount.h"
 #include "online/NimboJson.h"
-#include "online/ui/AccountTab.h"
+#include "online/ui/AccountService.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -39,18 +39,18 @@ protected:
         form->State.OwnVersionText = QStringLiteral("1.2.3.4");
         form->State.IsFirstStart = false;
         form->Services.SaveIniFile = [] {};
-        tab = form->NimboTab;
-        ASSERT_NE(tab, nullptr);
+        account = form->AccountService.get();
+        ASSERT_NE(account, nullptr);
         SetDialogResponder([this](const DialogRecord& d) {
             messages << d.text;
             captions << d.caption;
             return static_cast<int>(mrOk);
         });
         connection().InternetConnected = true;
-        tab->ENimboUsername->setText(QStringLiteral("reef@example.org"));
-        tab->ENimboPassword->setText(QStringLiteral("s3cret"));
+        account->userEditedUser(QStringLiteral("reef@example.org"));
+        account->userEditedPassword(QStringLiteral("s3cret"));
         form->State.GuiUpdating = true;
-        tab->RGSaveDataIn->setItemIndex(1);
+        account->chooseStorage(1);
         form->State.GuiUpdating = false;
         connection().UseNimboStorage = true;
         fake.ClearJournal();
@@ -93,7 +93,7 @@ protected:
 
     NimboFake fake;
     std::unique_ptr<TForm1> form;
-    AccountTab* tab = nullptr;
+    TAccountService* account = nullptr;
     QStringList messages, captions;
 };
 
@@ -102,9 +102,10 @@ const std::string kTankList = "/api/tanks/changed.json?date=2000-01-01%2012:00:0
 TEST_F(TankSyncPagesTest, TheServiceStageSynchronisesTheTankOfTheLastRun) {
     const QStringList ids = tanks({"A", "B"}, 1);
     form->State.LastTankID = ids[1];
-    tab->FormCreateNimboCheck();
+    account->FormCreateNimboCheck();
     EXPECT_TRUE(connection().LoggedIn);
     EXPECT_TRUE(asked("/api/users/login.json"));
+    EXPECT_FALSE(form->NimboTab.built()) << "the service stage needs no account tab";
     // The tank list merged (the last run's tank was newer on the service) and that tank chosen.
     EXPECT_TRUE(asked(kTankList));
     EXPECT_EQ(form->TankSheet->CBoxMyTanks->ItemIndex(), 1);
@@ -116,7 +117,7 @@ TEST_F(TankSyncPagesTest, TheServiceStageSynchronisesTheTankOfTheLastRun) {
 TEST_F(TankSyncPagesTest, AStartWhoseLastTankTheAccountDoesNotHoldLoadsTheChoosersTank) {
     tanks({"A", "B"});
     form->State.LastTankID = CreateGuid(true);
-    tab->FormCreateNimboCheck();
+    account->FormCreateNimboCheck();
     EXPECT_TRUE(connection().LoggedIn);
     // No full synchronisation: the tank list is not merged, only counted by the login's pass.
     EXPECT_FALSE(asked(kTankList));
@@ -125,17 +126,17 @@ TEST_F(TankSyncPagesTest, AStartWhoseLastTankTheAccountDoesNotHoldLoadsTheChoose
 
 TEST_F(TankSyncPagesTest, SynchronizeDataSaysHowItWent) {
     tanks({"A"});
-    tab->FormCreateNimboCheck();
+    account->FormCreateNimboCheck();
     ASSERT_TRUE(connection().LoggedIn);
     messages.clear();
-    tab->BtnRefreshNimbo->click();
+    account->BtnRefreshNimboClick();
     EXPECT_EQ(messages, QStringList{UiText(796)});
     EXPECT_TRUE(asked(kTankList));
     // Not logged in: nothing is sent, and the sync could not be finalised.
     connection().LoggedIn = false;
     fake.ClearJournal();
     messages.clear();
-    tab->BtnRefreshNimbo->click();
+    account->BtnRefreshNimboClick();
     EXPECT_EQ(messages, QStringList{UiText(797)});
     EXPECT_FALSE(asked(kTankList));
 }
@@ -143,7 +144,7 @@ TEST_F(TankSyncPagesTest, SynchronizeDataSaysHowItWent) {
 TEST_F(TankSyncPagesTest, TheServiceIconsDownloadTheTankAgainOrOpenTheMakersSite) {
     tanks({"A"});
     QList<QUrl> opened;
-    tab->OpenUrl = [&](const QUrl& u) { opened << u; };
+    account->OpenUrl = [&](const QUrl& u) { opened << u; };
     TImage* icon = form->MainMenu->TankMenu->ImgNimboIconMainscreen;
     // With Shift: the maker's site, nothing else.
     Q_EMIT icon->mouseDown(Qt::LeftButton, Qt::ShiftModifier);

@@ -22,7 +22,7 @@
 #include "i18n/TextTable.h"
 #include "online/NimboAccount.h"
 #include "online/NimboJson.h"
-#include "online/ui/AccountTab.h"
+#include "online/ui/AccountService.h"
 #include "storage/MeasurementFile.h"
 #include "storage/TankFolder.h"
 #include "support/ProcessState.h"
@@ -140,8 +140,7 @@ TEST_F(TankSyncWindowTest, AfterARemovalOnTheServiceEachTankKeepsItsOwnFiles) {
             ASSERT_TRUE(SaveAllMeasurements_Local(*own, TankFolderPath(S.DataFolder, t.TankID)));
         }
         S.TankCount = 3;
-        AccountTab* tab = form->NimboTab;
-        LogInThroughTheAccountTab(*form);
+        LogInWithTheAccount(*form);
         ASSERT_TRUE(S.Connection.LoggedIn);
         SelectTankAsUser(*form, c.current);
         ASSERT_EQ(S.ListsTankID, ids[c.current]);
@@ -160,7 +159,7 @@ TEST_F(TankSyncWindowTest, AfterARemovalOnTheServiceEachTankKeepsItsOwnFiles) {
         // A is removed on the service; the full synchronisation merges, switches and saves.
         putTank(ids[0], "A", true);
         messages.clear();
-        tab->BtnRefreshNimbo->click();
+        form->AccountService->BtnRefreshNimboClick();
         EXPECT_EQ(messages.value(messages.size() - 1), UiText(796));
         form->TankSheet->SaveTankLocalData();
 

@@ -32,7 +32,7 @@
 #include "online/NimboAccount.h"
 #include "online/NimboJson.h"
 #include "storage/TextFile.h"
-#include "online/ui/AccountTab.h"
+#include "online/ui/AccountService.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -177,8 +177,8 @@ TEST_F(WizardServiceWindowTest, TheLoginToAnAccountWithTanksEndsInTheMainMenuWit
     EXPECT_EQ(form->State.CurrentTankIndex, 0);
     EXPECT_EQ(form->State.LastTankID, QString::fromLatin1(stored[0].id));
     EXPECT_TRUE(form->State.Connection.LoggedIn);
-    EXPECT_EQ(form->NimboTab->RGSaveDataIn->ItemIndex(), 1);
-    EXPECT_EQ(form->NimboTab->ENimboUsername->text(), QStringLiteral("reef@example.org"));
+    EXPECT_EQ(form->AccountService->shown().storageItem, 1);
+    EXPECT_EQ(form->AccountService->shown().user, QStringLiteral("reef@example.org"));
     // The merge was not silent: its one message says how many tanks came.
     EXPECT_EQ(messages, QStringList{UiText(896) + QStringLiteral(" (2) ") + UiText(898)});
 }
