@@ -617,10 +617,10 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsTheAccountTabKeepsTheAccount) {
         f.write(file);
         f.close();
         TForm1 form;
-        if (withTheWindow) form.BuildAllPages();
+        if (withTheWindow) form.NimboTab.get();
         WireSettingsFile(form);
         form.FormCreate();
-        EXPECT_EQ(form.NimboTab.built(), withTheWindow) << "only BuildAllPages makes settings tab 1";
+        EXPECT_EQ(form.NimboTab.built(), withTheWindow) << "the start made settings tab 1";
         EXPECT_TRUE(form.State.Connection.UseNimboStorage);
         EXPECT_EQ(form.Settings.ENimboUsername, QStringLiteral("Reef@Example.ORG"));
         EXPECT_EQ(form.AccountService->shown().user, QStringLiteral("reef@example.org"));
