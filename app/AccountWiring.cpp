@@ -36,7 +36,7 @@ void WireAccount(TForm1& form) {
     form.Sync = std::move(account);
     const TTankMenu& m = *form.MainMenu->TankMenu;
     service.SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection, m.LAsk2ActivateNimbo,
-                                m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
+                                   m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
     services.CheckConnectionStatus = [&form](bool DLcheck, bool NimboCheck, bool SyncTanks) {
         if (form.Account) form.AccountService->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
     };

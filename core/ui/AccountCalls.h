@@ -1,15 +1,15 @@
 #pragma once
-// What the first-start wizard asks of the account of the sync service (settings tab 1): the
-// connection check, the login, the registration and the password reset, and the account the
-// settings tab holds.
+// What the first-start wizard asks of the account of the sync service (the account service that
+// settings tab 1 shows): the connection check, the login, the registration and the password
+// reset, and the account the settings tab shows.
 #include <QString>
 
 class IAccountCalls {
 public:
     virtual ~IAccountCalls() = default;
     virtual void CheckConnectionStatus(bool DLcheck, bool NimboCheck, bool SyncTanksIntoNimbo) = 0;
-    // The settings tab takes the account (its two edits), the storage goes to the service
-    // (its radio item 1, without its click handler).
+    // The settings tab's account takes these (what its two edits show, as typed there), the
+    // storage goes to the service (its radio item 1, without its click handler).
     virtual void TakeOverAccount(const QString& id, const QString& password) = 0;
     // The login (1, 0, -1 .. -4) with the locale and version of the program; not silent shows the
     // service's refusal.
