@@ -20,6 +20,7 @@
 #include "online/NimboAccount.h"
 #include "online/NimboJson.h"
 #include "online/ui/AccountService.h"
+#include "storage/SettingsModel.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -122,6 +123,39 @@ TEST_F(TankSyncPagesTest, AStartWhoseLastTankTheAccountDoesNotHoldLoadsTheChoose
     // No full synchronisation: the tank list is not merged, only counted by the login's pass.
     EXPECT_FALSE(asked(kTankList));
     EXPECT_EQ(form->TankSheet->CBoxMyTanks->ItemIndex(), 0);
+}
+
+// The service stage takes the account of the settings model as the file gave it and the storage
+// from its line, with no account tab made: the storage mode follows the storage line, the password
+// is asked of the secret store once, and the silent login sends the account.
+TEST_F(TankSyncPagesTest, TheServiceStageLogsInWithTheAccountOfTheSettingsWithoutTheTab) {
+    tanks({"A"});
+    TSettingsModel& m = form->Settings;
+    m.ENimboUsername = QStringLiteral("reef@example.org");
+    m.ENimboPassword = {QStringLiteral("nimbo"), QString(), false, false};
+    m.RGSaveDataIn = 1;
+    int reveals = 0;
+    m.RevealPassword = [&reveals](TProtectedValue& v) {
+        ++reveals;
+        v.value = QStringLiteral("s3cret");
+        v.known = true;
+        return v.value;
+    };
+    form->Steps.ApplySettings.run(m);
+    connection().UseNimboStorage = false;
+    fake.ClearJournal();
+    account->FormCreateNimboCheck();
+    EXPECT_TRUE(connection().UseNimboStorage);
+    EXPECT_TRUE(connection().LoggedIn);
+    EXPECT_EQ(reveals, 1);
+    size_t logins = 0;
+    for (const auto& r : fake.JournalOf("service"))
+        if (r.target == "/api/users/login.json") {
+            ++logins;
+            EXPECT_NE(r.body.find("\"username\":\"reef@example.org\""), std::string::npos) << r.body;
+        }
+    EXPECT_EQ(logins, 1u);
+    EXPECT_FALSE(form->NimboTab.built());
 }
 
 TEST_F(TankSyncPagesTest, SynchronizeDataSaysHowItWent) {
