@@ -224,34 +224,20 @@ void TAccountService::BtnNimboRegisterClick() {
         BusyCursor busy;
         r = account_.RegisterNewCloudAcount(shown_.user, shown_.password, true);
     }
-    switch (r) {
-    case 0:
-        ShowRegistrationConfirmation(shown_.user);
-        BtnNimboLoginClick();
-        break;
-    case 1:
-        inform(UiText(kRowExisted));
-        BtnNimboLoginClick();
-        break;
-    case -1: warn(UiText(kRowNoConnection)); break;
-    case -2:
-        Q_EMIT focusRequested(false);
-        warn(UiText(kRowNotEmail));
-        break;
-    case -3:
-        Q_EMIT focusRequested(true);
-        warn(UiText(kRowBadPassword));
-        break;
-    case -4: warn(UiText(kRowApiError)); break;
-    case -5:
-        Q_EMIT focusRequested(false);
-        warn(UiText(kRowNameTaken));
-        break;
-    case -6:
-        Q_EMIT focusRequested(true);
-        warn(UiText(kRowBadCombination));
-        break;
-    default: break;
+    if (r == 0) ShowRegistrationConfirmation(shown_.user);
+    if (r == 1) inform(UiText(kRowExisted));
+    if (r == 0 || r == 1) return BtnNimboLoginClick();
+    // A refusal: its warning, with the edit to correct focused first.
+    enum class Focus { None, User, Password };
+    const struct {
+        int result, row;
+        Focus focus;
+    } refusals[] = {{-1, kRowNoConnection, Focus::None}, {-2, kRowNotEmail, Focus::User},   {-3, kRowBadPassword, Focus::Password},
+                    {-4, kRowApiError, Focus::None},     {-5, kRowNameTaken, Focus::User},  {-6, kRowBadCombination, Focus::Password}};
+    for (const auto& refusal : refusals) {
+        if (refusal.result != r) continue;
+        if (refusal.focus != Focus::None) Q_EMIT focusRequested(refusal.focus == Focus::Password);
+        warn(UiText(refusal.row));
     }
 }
 
