@@ -2,7 +2,8 @@
 // the event loop idle, then the normal close (ORLO_QUIT_WHEN_IDLE=1). Measured beside a bare Qt 6
 // window (bench/bare_window) in the same run, with a settings file of two tanks and with none (the
 // first start); beside them the same bare window linked to the program's shared libraries, which
-// shows what loading them alone costs. The runs of the four take turns. Prints the median wall and processor time of
+// shows what loading them alone costs, and that window showing a line of text, which adds the first
+// font every window with a caption loads. The runs of the five take turns. Prints the median wall and processor time of
 // each and their ratios to the bare window. ORLO_BENCH_STARTUP_RUNS runs of each, 9 by default.
 // ORLO_BENCH_STARTUP_KEEP names a file that receives the two tanks' settings file, for a profiler.
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     std::vector<Subject> subjects = {
         {"bare Qt 6 window", QStringLiteral(ORLO_BARE_WINDOW), {}, {}, {}},
         {"bare window, program's libraries", QStringLiteral(ORLO_BARE_WINDOW_LINKED), {}, {}, {}},
+        {"the same with a line of text", QStringLiteral(ORLO_BARE_WINDOW_TEXT), {}, {}, {}},
         {"OrloCalculator, two tanks", QStringLiteral(ORLO_PROGRAM), twoTanks, {}, {}},
         {"OrloCalculator, first start", QStringLiteral(ORLO_PROGRAM), {}, {}, {}},
     };
