@@ -14,7 +14,9 @@
 #include "core/ui/Dialogs.h"
 #include "app/TForm1.h"
 #include "core/ui/TargetsTab.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "core/ui/UnitSettingsPage.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettings.h"
@@ -64,8 +66,8 @@ protected:
             if (edit) edit(t);
         }
         form->State.TankCount = n;
-        form->TankSheet->FillTankChooser(0);
-        form->TankSheet->ChangeTanks();
+        form->Tanks->FillTankChooser(0);
+        form->Tanks->ChangeTanks();
     }
     void select(int i) {
         form->TankSheet->CBoxMyTanks->setItemIndex(i);
@@ -200,7 +202,7 @@ TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
         l[n] = form->findChild<QLabel*>(QString::fromLatin1(n));
         ASSERT_NE(l[n], nullptr) << n;
     }
-    form->TankSheet->TankVolChange();
+    form->Tanks->TankVolChange();
     EXPECT_EQ(l["LSWLiter"]->text(), QStringLiteral("500"));
     for (const char* n : {"LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq"}) EXPECT_EQ(l[n]->text(), QStringLiteral("---")) << n;
 
@@ -585,7 +587,7 @@ TEST_F(TankSettings, TheMeasuringToolShownIsTheTanksOrADashWhenNoneIsChosen) {
     ASSERT_NE(shown, nullptr);
     for (const auto& c : cases) {
         form->State.TankList[0].UsedToolSaltMeasurement = c.tool;
-        form->TankSheet->ChangeTanks();
+        form->Tanks->ChangeTanks();
         EXPECT_EQ(form->State.Water->SaltToolID(), c.tool);
         EXPECT_EQ(shown->text(), c.row ? UiText(c.row) : QStringLiteral("-")) << c.tool;
     }
@@ -679,8 +681,9 @@ TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
     form->Settings.MySaltCount = 2;
     form->Settings.MySalts[0].name = QStringLiteral("Mix A");
     form->Settings.MySalts[1].name = QStringLiteral("Mix B");
-    form->UnitSettings->CInputAlkalinity->setItemIndex(1); // set in code: no handler runs
+    form->UnitChoice->setAlkalinityItem(1); // set in code: no handler runs
     ASSERT_EQ(form->State.Units.Alkalinity, 1);
+    EXPECT_EQ(form->UnitSettings->CInputAlkalinity->ItemIndex(), 1) << "the list shows the unit choice";
     std::vector<bool> chartHeld;
     form->Handlers.setHandler(QStringLiteral("PaintWPChart"), [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); });
 

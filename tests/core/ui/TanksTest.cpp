@@ -19,6 +19,7 @@
 #include "support/TankSheetDriver.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -139,7 +140,7 @@ TEST_F(Tanks, AddEditAndDelete) {
     addTank(QStringLiteral("Nano"), 60);
     addTank(QStringLiteral("Lagoon"), 900);
     ASSERT_EQ(form.State.TankCount, 3);
-    EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano"), QStringLiteral("Lagoon")}));
     EXPECT_EQ(form.State.CurrentTankIndex, 2) << "an added tank becomes current";
     EXPECT_DOUBLE_EQ(slot(0).Vol, 400);
     EXPECT_EQ(slot(0).tankShape, 1);
@@ -182,7 +183,7 @@ TEST_F(Tanks, AddEditAndDelete) {
     select(0);
     form.TankSheet->DeleteSelectedTank();
     EXPECT_EQ(messages.back(), UiText(92));
-    EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Nano cube"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Nano cube"), QStringLiteral("Lagoon")}));
     EXPECT_EQ(form.State.TankCount, 2);
     EXPECT_EQ(form.State.NimboStamps[0].Measurements, 44000);
     EXPECT_EQ(form.State.NimboStamps[1].Pictures, 45000);
@@ -234,7 +235,7 @@ TEST_F(Tanks, TheFormShowsNoLastChangeForATankBeingAdded) {
 TEST_F(Tanks, TheFiftyFirstTankIsRefused) {
     form.State.TankCount = MaxTanks;
     for (int i = 0; i < MaxTanks; ++i) slot(i).name = QStringLiteral("T%1").arg(i);
-    form.TankSheet->FillTankChooser(0);
+    form.Tanks->FillTankChooser(0);
     SetFormResponder([](QDialog&) {
         ADD_FAILURE() << "the form must not open";
         return 0;
@@ -271,7 +272,7 @@ TEST_F(Tanks, NamesAreChecked) {
         if (c.mode == 1) form.TankSheet->ImgTankAddClick();
         else form.TankSheet->LTanksNameClick();
         EXPECT_EQ(messages, std::vector<QString>{UiText(c.row)}) << c.what;
-        EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano")})) << c.what;
+        EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano")})) << c.what;
         EXPECT_EQ(form.State.TankCount, 2) << c.what;
     }
 }
@@ -349,7 +350,7 @@ TEST_F(Tanks, AnEditSurvivesSwitchesAndARestart) {
     again.State.MainGuiReady = true;
     again.State.SelectedTankAtStart = 0;
     again.Steps.PaintStage.run();
-    EXPECT_EQ(again.TankSheet->TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(again.Tanks->TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(again.State.CurrentTankIndex, 0);
     EXPECT_EQ(again.TankSheet->SE_TapwaterCa->Value(), 123);
     EXPECT_EQ(again.State.TankList[0].TapWaterCa, 123);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "app/TForm1.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "online/ui/AccountTab.h"
@@ -19,6 +20,6 @@ inline void LogInThroughTheAccountTab(TForm1& form) {
     tab->RGSaveDataIn->setItemIndex(1);
     S.GuiUpdating = false;
     S.Connection.UseNimboStorage = true;
-    form.TankSheet->FillTankChooser(0);
+    form.Tanks->FillTankChooser(0);
     tab->CheckConnectionStatus(false, true, false);
 }
