@@ -696,3 +696,42 @@ TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
     EXPECT_TRUE(chartHeld.front()) << "the alkalinity unit repaints the grid with the chart held";
     EXPECT_FALSE(form->State.ChartPaintSuspended);
 }
+
+// The settings file's unit values go into the unit choice as its buttons and lists take them (a
+// list item outside its three stays as it was; the dosing unit of item 0 is the unit system's),
+// the groups show the choice, and the settings collected give back what was chosen.
+TEST_F(TankSettings, TheUnitChoiceTakesTheSettingsFileAndGivesItBack) {
+    struct Case {
+        const char* what;
+        bool si, us;
+        int alkalinityItem, dosingItem;
+        int system, dosingVolume, alkalinityShown, dosingShown;
+    };
+    const Case cases[] = {
+        {"US units, meq/l, the dosing unit of the unit system", false, true, 1, 0, 2, 2, 1, 0},
+        {"SI units, ppm, fluid ounces", true, false, 2, 2, 1, 2, 2, 2},
+        {"no button, items outside the lists", false, false, 3, -1, 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        form = std::make_unique<TForm1>();
+        TSettingsModel m = form->Settings;
+        m.RB_SI_Units = c.si;
+        m.RB_US_Units = c.us;
+        m.CInputAlkalinity = c.alkalinityItem;
+        m.CBUnitySystemBalLiq = c.dosingItem;
+        form->Steps.ApplySettings.run(m);
+        EXPECT_EQ(form->State.Units.System, c.system) << c.what;
+        EXPECT_EQ(form->State.Units.DosingVolume, c.dosingVolume) << c.what;
+        EXPECT_EQ(form->UnitChoice->UnitSystemChoice(), c.system) << c.what;
+        EXPECT_EQ(form->UnitChoice->AlkalinityItem(), c.alkalinityShown) << c.what;
+        EXPECT_EQ(form->UnitSettings->RB_US_Units->isChecked(), c.system == 2) << c.what;
+        EXPECT_EQ(form->UnitSettings->CInputAlkalinity->ItemIndex(), c.alkalinityShown) << c.what;
+        EXPECT_EQ(form->UnitSettings->CBUnitySystemBalLiq->ItemIndex(), c.dosingShown) << c.what;
+        TSettingsModel back;
+        form->Steps.CollectSettings.run(back);
+        EXPECT_EQ(back.RB_US_Units, c.system == 2) << c.what;
+        EXPECT_EQ(back.RB_SI_Units, c.system == 1) << c.what;
+        EXPECT_EQ(back.CInputAlkalinity, c.alkalinityShown) << c.what;
+        EXPECT_EQ(back.CBUnitySystemBalLiq, c.dosingShown) << c.what;
+    }
+}
