@@ -127,7 +127,6 @@ void TForm1::buildPages() {
     Tanks->ShowTapWater = [this] { TankSheet->showTapWater(); };
     Tanks->JumpToTank = [this] { TankSheet->Change2MyTank(); };
     Tanks->AddTank = [this] { TankSheet->ImgTankAddClick(); };
-    Tanks->PaintBtnAddTankNimbo = [this] { TankSheet->PaintBtnAddTankNimbo(); };
     Tanks->ClearFocus = [] {
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     };

@@ -66,7 +66,6 @@ public:
         ChangeTanks();
     }
     void paintAddTankButtons(bool TanksSaved) override { Q_EMIT addTankButtonsDue(TanksSaved); }
-    void paintBtnAddTankNimbo() override { if (PaintBtnAddTankNimbo) PaintBtnAddTankNimbo(); }
     void Change2MyTank() override { if (JumpToTank) JumpToTank(); }
     void ImgTankAddClick() override { if (AddTank) AddTank(); }
     void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) override;
@@ -74,7 +73,7 @@ public:
     void changeTanks() override { ChangeTanks(); }
 
     // What only the tank sheet does: set by the window.
-    std::function<void()> ShowTapWater, JumpToTank, AddTank, PaintBtnAddTankNimbo;
+    std::function<void()> ShowTapWater, JumpToTank, AddTank;
     // The window's focus is let go after the user's choice of a tank.
     std::function<void()> ClearFocus;
 

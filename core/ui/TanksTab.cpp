@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
@@ -240,7 +239,6 @@ constexpr int kRowImportFailed = 805;
 constexpr int kRowChangeMasterData = 1787;
 constexpr int kRowPictureTitle = 548;
 constexpr int kRowPictureFilter = 474;
-constexpr int kRowAddNewTank = 905;
 
 // The copy step of the top-off water (the order of the copies between a tank and the pages).
 constexpr int kStepTopOffWater = 300;
@@ -262,13 +260,6 @@ TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, QWidget* tab) : QObjec
     BorderTapwaterData02 = HighlightBorder(tab, "BorderTapwaterData02");
     BorderSalinityToolUsed = HighlightBorder(tab, "BorderSalinityToolUsed");
 
-    // The first tank of an account: the button sits on the Nimbo settings tab.
-    BtnAddTankNimbo = named(new QPushButton(ctx_.Host.settingsTab(SettingsTab::Nimbo)), "BtnAddTankNimbo");
-    BtnAddTankNimbo->setGeometry(80, 490, 260, 32);
-    BtnAddTankNimbo->setCursor(Qt::PointingHandCursor);
-    BtnAddTankNimbo->setText(UiText(kRowAddNewTank));
-    BtnAddTankNimbo->hide();
-    connect(BtnAddTankNimbo, &QPushButton::clicked, this, &TanksTab::BtnAddTankNimboClick);
 
 
     connect(CBoxMyTanks, &TComboBox::Change, this, &TanksTab::CBoxMyTanksChange);
@@ -333,7 +324,6 @@ TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, QWidget* tab) : QObjec
     const std::pair<const char*, void (TanksTab::*)()> handlers[] = {
         {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater},
         {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
-        {"PaintBtnAddTankNimbo", &TanksTab::PaintBtnAddTankNimbo},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
 
@@ -640,9 +630,6 @@ void TanksTab::showTapWater() {
     ctx_.Host.jumpToSettings(SettingsTab::Tanks, {BorderTapwaterData01, BorderTapwaterData02});
 }
 
-void TanksTab::PaintBtnAddTankNimbo() {
-    BtnAddTankNimbo->setVisible(ctx_.Sync->NimboLoggedIn() && ctx_.State.Connection.NimboTankCount == 0);
-}
 
 // --- Top-off water -------------------------------------------------------------------------
 

@@ -14,7 +14,6 @@
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class QWidget;
 class TBadge;
 class TComboBox;
@@ -75,9 +74,6 @@ public:
     QLabel* LRelDensityHlp;  // hidden holders of the reference temperature's captions
     QLabel* LRelDensityHlp2;
 
-    // The Nimbo settings tab's button that adds the first tank of an account without one.
-    QPushButton* BtnAddTankNimbo;
-
     // The jumps' highlight borders of this tab.
     QFrame* BorderChangeTankData;
     QFrame* BorderTapwaterData01;
@@ -111,9 +107,6 @@ public:
     void Change2MyTank();
     // The jump from the salting page's tap-water line to the top-off water.
     void showTapWater();
-    // Shows BtnAddTankNimbo while logged in to an account that holds no tank.
-    void PaintBtnAddTankNimbo();
-    void BtnAddTankNimboClick() { ImgTankAddClick(); }
 
     // The top-off water and the tap water's composition.
     void SE_TapwaterKHChange();

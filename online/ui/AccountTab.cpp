@@ -37,7 +37,7 @@ constexpr int kRowNoInternet = 880, kRowNoUser = 559, kRowNoPassword = 560, kRow
 constexpr int kRowExisted = 1893, kRowNoConnection = 616, kRowNotEmail = 715, kRowBadPassword = 561, kRowApiError = 1891;
 constexpr int kRowNameTaken = 1892, kRowBadCombination = 716, kRowLoggedOut = 873, kRowLogOutQuestion = 730;
 constexpr int kRowResetQuestion = 712, kRowResetDone = 713, kRowResetFailed = 714;
-constexpr int kRowRegistered = 731, kRowRecordLogin = 732, kRowSameLogin = 1757;
+constexpr int kRowRegistered = 731, kRowRecordLogin = 732, kRowSameLogin = 1757, kRowAddNewTank = 905;
 constexpr int kRowNoMailProgram = 618, kRowEnterMail = 745, kRowLoginInfoHeader = 728, kRowLoginInfo = 734;
 constexpr int kRowLocalOnly = 740, kRowAlsoInNimbo = 741, kRowUserName = 915, kRowLoginButton = 3201;
 constexpr int kRowSynchronized = 796, kRowNotSynchronized = 797, kRowConnectionLost = 1928;
@@ -81,6 +81,11 @@ AccountTab::AccountTab(TPageContext& ctx, QWidget* tab, TNimboAccount& account) 
 }
 
 void AccountTab::build(QWidget* tab) {
+    BtnAddTankNimbo = named(new QPushButton(tab), "BtnAddTankNimbo");
+    BtnAddTankNimbo->setGeometry(80, 490, 260, 32);
+    BtnAddTankNimbo->setCursor(Qt::PointingHandCursor);
+    BtnAddTankNimbo->setText(UiText(kRowAddNewTank));
+    BtnAddTankNimbo->hide();
     LSettingsNimbo = PageHeader(tab, "LSettingsNimbo");
     LNimboInfoTxt = textLabel(tab, "LNimboInfoTxt", QRect(16, 46, 706, 92));
     LLaearnMoreNimbo = linkLabel(tab, "LLaearnMoreNimbo", QRect(16, 140, 130, 20));
@@ -173,6 +178,9 @@ void AccountTab::join() {
             [this] { ctx_.Host.webUpdate().LUnvealMyPasswordClick(ENimboUsername->text()); });
     connect(LDelete_NimboAcount, &TLinkLabel::clicked, this, &AccountTab::LDelete_NimboAcountClick);
     connect(BtnRefreshNimbo, &QPushButton::clicked, this, &AccountTab::BtnRefreshNimboClick);
+    connect(BtnAddTankNimbo, &QPushButton::clicked, this, [this] { ctx_.Host.tanksTab().ImgTankAddClick(); });
+    // What the settings loader reruns by name.
+    ctx_.Handlers.setHandler(QStringLiteral("PaintBtnAddTankNimbo"), [this] { PaintBtnAddTankNimbo(); });
     // The hint of the service icons names the user of the current login.
     ctx_.Handlers.setText(QStringLiteral("NimboUserName"), [this] { return ctx_.State.Connection.Login.UserName; });
 
@@ -236,7 +244,11 @@ void AccountTab::PaintConnectionStatus() {
     const QString hint = QStringLiteral("Nimbo | ") + UiText(kRowLoggedInAs) + c.Login.UserName + kCrLf + QStringLiteral("- ") +
                          UiText(kRowClick) + UiText(kRowDownloads) + kCrLf + QStringLiteral("- ") + UiText(kRowShiftClick) + UiText(kRowPortal);
     if (m.ImgNimboIconMainscreen) SetHint(m.ImgNimboIconMainscreen, hint);
-    ctx_.Host.tanksTab().paintBtnAddTankNimbo();
+    PaintBtnAddTankNimbo();
+}
+
+void AccountTab::PaintBtnAddTankNimbo() {
+    BtnAddTankNimbo->setVisible(ctx_.Sync->NimboLoggedIn() && ctx_.State.Connection.NimboTankCount == 0);
 }
 
 // ---- Helpers -------------------------------------------------------------------------------

@@ -67,11 +67,15 @@ public:
     TImage* ImgNimboNoLANConnection;
     QLabel* LNimboNoLANConnection;
     QLabel* LNimboInfo;
+    // Adds the first tank of an account that holds none.
+    QPushButton* BtnAddTankNimbo;
 
     // The main window's status pictures, painted from now on.
     void SetConnectionPictures(const TConnectionPictures& pictures);
     // Shows and hides the connection and account controls by the connection state.
     void PaintConnectionStatus();
+    // Shows BtnAddTankNimbo while logged in to an account that holds no tank.
+    void PaintBtnAddTankNimbo();
 
     // The service stage of the start: the edits trimmed, the storage mode from the radio, the
     // silent login (and the upload of changed tanks) unless logged in already.

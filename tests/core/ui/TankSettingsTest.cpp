@@ -13,6 +13,7 @@
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "app/TForm1.h"
+#include "online/ui/AccountTab.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsModel.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -510,20 +511,20 @@ TEST_F(TankSettings, ConverterReadsTheSettingsFields) {
 }
 
 TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
-    form->TankSheet->PaintBtnAddTankNimbo();
-    EXPECT_FALSE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->NimboTab->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
     form->Sync = std::make_unique<LoggedInSync>();
     form->State.Connection.NimboTankCount = 0;
-    form->TankSheet->PaintBtnAddTankNimbo();
-    EXPECT_TRUE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->NimboTab->PaintBtnAddTankNimbo();
+    EXPECT_TRUE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
     int shown = 0;
     SetFormResponder([&](QDialog&) { ++shown; return 0; });
-    form->TankSheet->BtnAddTankNimbo->click();
+    form->NimboTab->BtnAddTankNimbo->click();
     SetFormResponder({});
     EXPECT_EQ(shown, 1) << "the new-tank form opens";
     form->State.Connection.NimboTankCount = 2;
-    form->TankSheet->PaintBtnAddTankNimbo();
-    EXPECT_FALSE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->NimboTab->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
 }
 
 // The tabs' captions that the binding table does not carry follow every language switch, also
