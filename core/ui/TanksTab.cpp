@@ -36,14 +36,9 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "online/TanksToDeleteNimbo.h"
-#include "storage/AnimalFiles.h"
-#include "storage/CalendarFile.h"
-#include "storage/DocuPicFile.h"
-#include "storage/MeasurementFile.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
-#include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
 
 namespace {
