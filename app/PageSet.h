@@ -16,9 +16,11 @@ class TBackupTab;
 class TFirstStartWizard;
 class TInfoForm;
 class TanksTab;
+class TTanksModel;
 class TargetsTab;
 class TTargetsSheetModel;
 class UnitSettingsPage;
+class TUnitSettingsModel;
 class SaltingPage;
 class TSaltingModel;
 class TSalinityMeasurementPanel;
@@ -60,7 +62,11 @@ class CalendarPage;
 
 struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
+    // The tank list, the tank chooser's state and the tank switch, which the tank sheet shows.
+    std::unique_ptr<TTanksModel> Tanks;
     UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
+    // The unit choice that the unit groups show, and what its changes rerun.
+    std::unique_ptr<TUnitSettingsModel> UnitChoice;
     TBuiltOnDemand<TargetsTab> TargetSheet;     // settings tab 5
     // The rules and values of the targets sheet, which its tab shows once made.
     std::unique_ptr<TTargetsSheetModel> TargetsModel;

@@ -18,9 +18,11 @@
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/TargetsSheetModel.h"
 #include "core/ui/TargetsTab.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/Wizard.h"
@@ -121,8 +123,17 @@ void TForm1::buildPages() {
     // What one page asks of another goes to the page that answers, made first when it is not made.
     providePageCalls();
     InfoForm.setMaker([this] { return new TInfoForm(this); });
-    TankSheet = new TanksTab(Ctx, SettingsTabs[SettingsTab::Tanks]);
-    UnitSettings = new UnitSettingsPage(Ctx, SettingsTabs[SettingsTab::Tanks]);
+    Tanks = std::make_unique<TTanksModel>(Ctx);
+    TankSheet = new TanksTab(Ctx, *Tanks, SettingsTabs[SettingsTab::Tanks]);
+    Tanks->ShowTapWater = [this] { TankSheet->showTapWater(); };
+    Tanks->JumpToTank = [this] { TankSheet->Change2MyTank(); };
+    Tanks->AddTank = [this] { TankSheet->ImgTankAddClick(); };
+    Tanks->ClearFocus = [] {
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    };
+    UnitChoice = std::make_unique<TUnitSettingsModel>(Ctx);
+    UnitChoice->ClearFocus = Tanks->ClearFocus;
+    UnitSettings = new UnitSettingsPage(Ctx, *UnitChoice, SettingsTabs[SettingsTab::Tanks]);
     // Settings tab 5: made on its first show; its rules and values live in the targets sheet's
     // model until then and after.
     TargetsModel = std::make_unique<TTargetsSheetModel>(Ctx);
@@ -412,14 +423,14 @@ void TForm1::buildPages() {
     ClearParamDefaults(State);
     TargetsModel->ResetWPTargets();
     TankSheet->RGFreshwaterClick();
-    TankSheet->TankVolChange();
+    Tanks->TankVolChange();
 }
 
 void TForm1::providePageCalls() {
     Calls.provide<ISaltingPage>([this] { return SaltingModel.get(); });
     Calls.provide<IFaqPage>([this] { return Faq.get(); });
     Calls.provide<ITargetsSheet>([this] { return TargetSheet.get(); });
-    Calls.provide<ITanksTab>([this] { return TankSheet; });
+    Calls.provide<ITanksTab>([this] { return Tanks.get(); });
     Calls.provide<IRecipeTab>([this] { return RecipeSettings.get(); });
     Calls.provide<ILiquidDosing>([this] { return LiquidDosing.get(); });
     Calls.provide<IConsumption>([this] { return Consumption.get(); });
@@ -427,7 +438,7 @@ void TForm1::providePageCalls() {
     Calls.provide<IRecipeInUse>([this] { return RecipeInUse.get(); });
     Calls.provide<IWebUpdate>([this] { return WebUpdate; });
     Calls.provide<IAccountCalls>([this] { return AccountService.get(); });
-    Calls.provide<IUnitSettings>([this] { return UnitSettings; });
+    Calls.provide<IUnitSettings>([this] { return UnitChoice.get(); });
     Calls.provide<QFileDialog>([this] { return OpenDlgImport.get(); });
 }
 
@@ -436,7 +447,7 @@ void TForm1::languageDue() {
     else ApplyLanguage();
 }
 
-void TForm1::applyDosingUnitChoice() { UnitSettings->CBUnitySystemBalLiqChange(); }
+void TForm1::applyDosingUnitChoice() { UnitChoice->CBUnitySystemBalLiqChange(); }
 
 void TForm1::BuildPage(int page) {
     switch (page) {

@@ -13,7 +13,7 @@
 #include "storage/SettingsFile.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/ui/BackupTab.h"
-#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/UnitSettingsModel.h"
 
 namespace {
 // Owns the secret store and the file for the life of the window; the model is the window's.
@@ -59,7 +59,7 @@ void WireSettingsFile(TForm1& form) {
     ORLO_SETTINGS_OTHER_HANDLERS(ORLO_SETTINGS_HOOK_BY_NAME)
 #undef ORLO_SETTINGS_HOOK_BY_NAME
     // Run while the file is read, before the pages take the values: the list shows the unit read.
-    h.CInputAlkalinityChange = [&form] { form.UnitSettings->SettingsCInputAlkalinityChange(); };
+    h.CInputAlkalinityChange = [&form] { form.UnitChoice->SettingsCInputAlkalinityChange(); };
     // The loader's own language application: the requests of the pages that took the file's
     // values waited for it.
     h.UpdateLanguage = [&form] {

@@ -21,6 +21,8 @@
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/DosingContext.h"
+#include "core/ui/TanksModel.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "core/ui/TargetsSheetModel.h"
 #include "dosing/ui/RecipeInUse.h"
 #include "salt/ui/SaltingModel.h"

@@ -4,7 +4,7 @@
 #include "app/TForm1.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TanksTab.h"
-#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "storage/ui/BackupTab.h"
@@ -24,6 +24,6 @@ void TForm1::wireWizard() {
     };
     // The alkalinity unit chosen for the first tank: the tanks tab's list shows it, so the new tank
     // takes it from the page like every other setting.
-    h.SetInputFormats = [this](int, int alkalinityItem) { UnitSettings->chooseAlkalinityUnit(alkalinityItem + 1); };
+    h.SetInputFormats = [this](int, int alkalinityItem) { UnitChoice->chooseAlkalinityUnit(alkalinityItem + 1); };
     h.LoadBackupAtStartup = [this](const QString& file) { return BackupTab->LoadBackupAtStartup(file); };
 }

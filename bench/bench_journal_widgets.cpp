@@ -23,6 +23,7 @@
 #include "app/TForm1.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "journal/ui/TWPGraphicForm.h"
@@ -50,7 +51,7 @@ struct Journal {
         s.ForceLocalSave = true;
         SaveAllMeasurements_Local(s, folder);
         s.ForceLocalSave = false;
-        form->TankSheet->FillTankChooser(0);
+        form->Tanks->FillTankChooser(0);
         form->showPage(Page::WaterParams);
         form->PageControlMainView->move(0, 0);
         form->show();

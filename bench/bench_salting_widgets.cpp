@@ -4,6 +4,7 @@
 
 #include "app/TForm1.h"
 #include "core/TankList.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "salt/ui/SalinityMeasurementPanel.h"
@@ -19,8 +20,8 @@ static void BM_ReadingKeystroke(benchmark::State& state) {
     SetNewTankDefaults(t);
     t.name = QStringLiteral("Reef");
     form.State.TankCount = 1;
-    form.TankSheet->FillTankChooser(0);
-    form.TankSheet->ChangeTanks();
+    form.Tanks->FillTankChooser(0);
+    form.Tanks->ChangeTanks();
     SaltingPage& page = *form.Salting;
     form.SalinityMeasurement->RGInputFormatSalinity->setItemIndex(static_cast<int>(state.range(0)));
     const double base = page.SETanksActualSalDens->value();

@@ -122,6 +122,8 @@ EditedRealText ReadEditedReal(const QString& text) {
     return out;
 }
 
+int RoundToInt(double value) { return ClampedInt(std::nearbyint(value)); }
+
 double RoundFloat(double aDouble, int Digits) {
     const double factor = std::pow(10.0, Digits);
     return std::nearbyint(aDouble * factor) / factor;

@@ -47,6 +47,9 @@ constexpr Int ClampedInt(double v, Int nanValue = 0) {
     return static_cast<Int>(v);
 }
 
+// A whole number of an editor's value, halves to even (the stored integer fields).
+int RoundToInt(double value);
+
 // Rounded to Digits decimals, exact halves to the even neighbour.
 double RoundFloat(double aDouble, int Digits);
 // 0 for a value below 0, else the value (NaN passes unchanged).

@@ -77,6 +77,7 @@
 #include "salt/ui/SalinityMeasurementPanel.h"
 #include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/Wizard.h"
 #include "i18n/Language.h"
@@ -298,7 +299,7 @@ int main(int argc, char** argv) {
             t.WWvol = litres / 10;
             t.TankID = CreateGuid(true);
         }
-        form.TankSheet->tankListMerged(0, false);
+        form.Tanks->tankListMerged(0, false);
         if (name == QLatin1String("TankMergeMessage")) {
             QMessageBox box(QMessageBox::Information, QStringLiteral("OrloCalculator"), TankMergeMessage(1, 2), QMessageBox::Ok);
             box.show();
@@ -320,7 +321,7 @@ int main(int argc, char** argv) {
         InitImageListData(form.ImageLists);
         if (qEnvironmentVariable("ORLO_SCREENSHOT_UNITS") == QLatin1String("us")) form.State.Units = {2, 2, 2};
         form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
-        form.TankSheet->FillTankChooser(0);
+        form.Tanks->FillTankChooser(0);
         WaterParamsPage& journal = *form.WaterParams;
         journal.CBoxDocuGridDisplay->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_VIEW"));
         journal.UpdateWPGridUnits();
@@ -357,8 +358,8 @@ int main(int argc, char** argv) {
             form.State.TankList[0].temp = 25;
             form.State.TankList[0].tempF = 77;
             form.State.TankCount = 1;
-            form.TankSheet->FillTankChooser(0);
-            form.TankSheet->ChangeTanks();
+            form.Tanks->FillTankChooser(0);
+            form.Tanks->ChangeTanks();
         } else if (key == QLatin1String("us")) form.UnitSettings->RB_US_Units->setChecked(true);
         else if (key == QLatin1String("dosingunit")) {
             form.UnitSettings->CBUnitySystemBalLiq->setItemIndex(value.toInt());
@@ -490,7 +491,7 @@ int main(int argc, char** argv) {
         FillDemoLivestock(form.State, livestockData.path());
         InitImageListData(form.ImageLists);
         form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
-        form.TankSheet->FillTankChooser(0);
+        form.Tanks->FillTankChooser(0);
         form.Animals->CBAnimalFilter_Genus->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_ANIMAL_FILTER"));
         form.Animals->tankShown(0);
         form.DocuPics->tankShown(0);
@@ -568,7 +569,7 @@ int main(int argc, char** argv) {
         if (form.State.TankCount == 0) {
             form.State.TankCount = 1;
             form.State.TankList[0].name = QStringLiteral("Reef");
-            form.TankSheet->FillTankChooser(0);
+            form.Tanks->FillTankChooser(0);
         }
         form.State.SelectedTankIndex = form.State.CurrentTankIndex = 0;
         if (entry == QLatin1String("edit")) form.WPEditForm->EditRecord(form.State.LocalMeasurements.count());

@@ -21,6 +21,7 @@
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
 #include "core/AppState.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/UnitSettings.h"
@@ -553,8 +554,8 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
     // (a value that only passes through the field does not drift by its one decimal).
     if (mode == 1) {
         const QString name = EMyTankName->text().trimmed();
-        const int n = sheet.CBoxMyTanks->count();
-        const TankNameCheck check = CheckNewTankName(name, sheet.TankNames());
+        const int n = sheet.Model.count();
+        const TankNameCheck check = CheckNewTankName(name, sheet.Model.TankNames());
         if (check == TankNameCheck::Missing) {
             MessageDlg(UiText(kRowNameMissing), mtError, mbOK);
             return;
@@ -580,19 +581,19 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         S.GuiUpdating = true;
         sheet.RGFreshwater->setItemIndex(0);
         sheet.RGFreshwaterClick();
-        sheet.CBoxMyTanks->addItem(name);
-        S.TankCount = sheet.CBoxMyTanks->count();
-        sheet.SelectTank(n);
+        sheet.Model.appendTank(name);
+        S.TankCount = sheet.Model.count();
+        sheet.Model.SelectTank(n);
         S.GuiUpdating = wasUpdating;
         // Marks the new tank changed and copies the settings pages into it.
         sheet.RGFreshwaterClick();
-        sheet.SaveIniAndSychronize_tanks_2Nimbo(false);
+        sheet.Model.SaveIniAndSychronize_tanks_2Nimbo(false);
         if (Ctx.Services.PaintConnectionStatus) Ctx.Services.PaintConnectionStatus();
     } else if (mode == 2) {
-        const int i = sheet.CBoxMyTanks->ItemIndex();
+        const int i = sheet.Model.ItemIndex();
         if (i < 0 || i >= S.TankCount) return;
         const QString name = EMyTankName->text().trimmed();
-        const TankNameCheck check = CheckEditedTankName(name, sheet.TankNames(), i);
+        const TankNameCheck check = CheckEditedTankName(name, sheet.Model.TankNames(), i);
         if (check == TankNameCheck::Missing) {
             MessageDlg(UiText(kRowNameMissing), mtError, mbOK);
             return;
@@ -614,11 +615,11 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         sheet.LSettingsMytankWWVol->setText(FormatRealFixed(t.WWvol, 0));
         const bool wasUpdating = S.GuiUpdating;
         S.GuiUpdating = true;
-        sheet.CBoxMyTanks->setItemText(i, name);
-        sheet.SelectTank(i);
+        sheet.Model.renameTank(i, name);
+        sheet.Model.SelectTank(i);
         S.GuiUpdating = wasUpdating;
-        sheet.SaveIniAndSychronize_tanks_2Nimbo(false);
+        sheet.Model.SaveIniAndSychronize_tanks_2Nimbo(false);
         if (Ctx.Services.PaintConnectionStatus) Ctx.Services.PaintConnectionStatus();
-        sheet.CBoxMyTanksChange();
+        sheet.Model.CBoxMyTanksChange();
     }
 }

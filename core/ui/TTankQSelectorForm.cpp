@@ -13,13 +13,13 @@
 #include "core/ui/Artwork.h"
 #include "core/AppState.h"
 #include "core/ui/PageContext.h"
-#include "core/ui/TanksTab.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "core/ui/widgets/TextStyle.h"
 
-TTankQSelectorForm::TTankQSelectorForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Ctx(ctx), Sheet(sheet) {
+TTankQSelectorForm::TTankQSelectorForm(TPageContext& ctx, TTanksModel& tanks, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Ctx(ctx), Tanks(tanks) {
     setObjectName(QStringLiteral("TankQSelectorForm"));
     setModal(true);
     setFixedSize(460, 300);
@@ -53,7 +53,7 @@ void TTankQSelectorForm::showEvent(QShowEvent* e) {
 
 void TTankQSelectorForm::FormShow() {
     AppState& S = Ctx.State;
-    const int current = Sheet.CBoxMyTanks->ItemIndex();
+    const int current = Tanks.ItemIndex();
     const int n = S.TankCount;
     SGTankSelector->clearContents();
     SGTankSelector->setRowCount(n);
@@ -77,16 +77,16 @@ void TTankQSelectorForm::FormShow() {
     SGTankSelector->clearSelection();
     LTankChangerHeadr->setText(UiText(895));
     if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
-    Sheet.TankSelectLock = false;
+    Tanks.TankSelectLock = false;
 }
 
 void TTankQSelectorForm::SGTankSelectorSelectCell(int /*ACol*/, int ARow) {
-    if (Sheet.TankSelectLock) return;
-    if (ARow < 0 || ARow >= Sheet.CBoxMyTanks->count()) return;
+    if (Tanks.TankSelectLock) return;
+    if (ARow < 0 || ARow >= Tanks.count()) return;
     // The lock stays set until the next showing, so selections reported while closing switch nothing.
-    Sheet.TankSelectLock = true;
-    Sheet.SelectTank(ARow);
-    Sheet.ChangeTanks();
+    Tanks.TankSelectLock = true;
+    Tanks.SelectTank(ARow);
+    Tanks.ChangeTanks();
     close();
 }
 

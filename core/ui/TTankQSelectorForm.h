@@ -5,13 +5,13 @@
 
 class QLabel;
 class QTableWidget;
-class TanksTab;
+class TTanksModel;
 struct TPageContext;
 
 class TTankQSelectorForm : public QDialog {
     Q_OBJECT
 public:
-    TTankQSelectorForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent);
+    TTankQSelectorForm(TPageContext& ctx, TTanksModel& tanks, QWidget* parent);
 
     QLabel* LTankChangerHeadr;
     QTableWidget* SGTankSelector;
@@ -25,5 +25,5 @@ protected:
 
 private:
     TPageContext& Ctx;
-    TanksTab& Sheet;
+    TTanksModel& Tanks;
 };

@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
@@ -32,18 +31,14 @@
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "online/TanksToDeleteNimbo.h"
-#include "storage/AnimalFiles.h"
-#include "storage/CalendarFile.h"
-#include "storage/DocuPicFile.h"
-#include "storage/MeasurementFile.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
-#include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
 
 namespace {
@@ -239,12 +234,9 @@ constexpr int kRowImportFailed = 805;
 constexpr int kRowChangeMasterData = 1787;
 constexpr int kRowPictureTitle = 548;
 constexpr int kRowPictureFilter = 474;
-constexpr int kRowAddNewTank = 905;
 
-// Copy steps of the tank sheet (the order of the copies between a tank and the pages).
-constexpr int kStepTankSheet = 100;
+// The copy step of the top-off water (the order of the copies between a tank and the pages).
 constexpr int kStepTopOffWater = 300;
-constexpr int kStepRecipe = 500;
 
 QString volumeText(double litres, int unitSystem) {
     return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
@@ -252,9 +244,8 @@ QString volumeText(double litres, int unitSystem) {
 
 } // namespace
 
-TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
+TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, QWidget* tab) : QObject(tab), Model(model), ctx_(ctx) {
     setObjectName(QStringLiteral("TanksTabPage"));
-    for (TTAnkRec& t : ctx_.State.TankList) t = StartSlot();
     build(tab);
     PaintTexts();
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TanksTab::PaintTexts);
@@ -264,13 +255,6 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
     BorderTapwaterData02 = HighlightBorder(tab, "BorderTapwaterData02");
     BorderSalinityToolUsed = HighlightBorder(tab, "BorderSalinityToolUsed");
 
-    // The first tank of an account: the button sits on the Nimbo settings tab.
-    BtnAddTankNimbo = named(new QPushButton(ctx_.Host.settingsTab(SettingsTab::Nimbo)), "BtnAddTankNimbo");
-    BtnAddTankNimbo->setGeometry(80, 490, 260, 32);
-    BtnAddTankNimbo->setCursor(Qt::PointingHandCursor);
-    BtnAddTankNimbo->setText(UiText(kRowAddNewTank));
-    BtnAddTankNimbo->hide();
-    connect(BtnAddTankNimbo, &QPushButton::clicked, this, &TanksTab::BtnAddTankNimboClick);
 
 
     connect(CBoxMyTanks, &TComboBox::Change, this, &TanksTab::CBoxMyTanksChange);
@@ -294,62 +278,37 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
         return ChooseOpenFileDialog(ctx_.Host.openDialog(), UiText(kRowPictureTitle), FileDialogFilter(UiText(kRowPictureFilter)));
     };
 
-    // The copies between a tank and this tab.
-    TPageSteps& steps = ctx_.Steps;
-    steps.TankDataNimbo2GUI.add(kStepTankSheet, [this](int TI) { paintTank(TI); });
-    steps.TankDataNimbo2GUI.add(kStepTopOffWater, [this](int TI) {
-        if (TI >= 0 && CBoxMyTanks->count() > 0) paintTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]);
-    });
-    steps.TankDataNimbo2GUI.add(kStepRecipe, [this](int TI) {
-        if (TI < 0 || CBoxMyTanks->count() == 0) return;
-        // A recipe number from a file or the service names a row of the recipe table.
-        TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-        t.ballingInt = BoundedCamRecipeNr(t.ballingInt);
-        ctx_.State.CurrentCamRecipeNr = t.ballingInt;
+    // What the model shows here.
+    connect(&Model, &TTanksModel::chooserChanged, this, &TanksTab::paintChooser);
+    connect(&Model, &TTanksModel::sheetDue, this, &TanksTab::paintPanels);
+    connect(&Model, &TTanksModel::addTankButtonsDue, this, [this](bool TanksSaved) { PanTankdata->setVisible(TanksSaved); });
+    connect(&Model, &TTanksModel::tankDue, this, &TanksTab::paintTank);
+    connect(&Model, &TTanksModel::volumesDue, this, &TanksTab::paintVolumes);
+    connect(&Model, &TTanksModel::tankShownDue, this, [this] {
         ImgTankDelete->show();
         GBFreshWater->show();
     });
-    steps.GUI2TankDataNimbo.add(kStepTankSheet, [this](int TI) { ctx_.State.TankList[static_cast<size_t>(TI)].UID = QStringLiteral("1"); });
+    paintChooser();
+
+    // The copies between a tank and the top-off water.
+    TPageSteps& steps = ctx_.Steps;
+    steps.TankDataNimbo2GUI.add(kStepTopOffWater, [this](int TI) {
+        if (TI >= 0 && Model.count() > 0) paintTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]);
+    });
     steps.GUI2TankDataNimbo.add(kStepTopOffWater, [this](int TI) { takeTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]); });
-    steps.GUI2TankDataNimbo.add(kStepRecipe, [this](int TI) {
-        ctx_.State.TankList[static_cast<size_t>(TI)].ballingInt = BoundedCamRecipeNr(ctx_.State.CurrentCamRecipeNr);
-    });
-    // The settings file keeps the values of the water model; this tab shows what the model holds.
-    steps.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
-        const TWaterValues& w = *ctx_.State.Water;
-        m.TankChooser = TankNames();
-        m.SERelDensTemp = w.RelDensTemp();
-        m.SERelDensTempF = w.RelDensTempF();
-        m.SE_TapwaterKH = w.TapwaterKH();
-        m.RGFreshwater = w.Freshwater();
-        m.SE_TapwaterCa = RoundToInt(w.TapwaterCa());
-        m.SE_TapwaterMg = RoundToInt(w.TapwaterMg());
-    });
-    steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel& m) {
-        ctx_.State.TankCount = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);
-        TWaterValues& w = *ctx_.State.Water;
-        w.setRelDensTemp(m.SERelDensTemp, m.SERelDensTempF);
-        w.setTapWater(m.RGFreshwater == 0 || m.RGFreshwater == 1 ? m.RGFreshwater : w.Freshwater(), m.SE_TapwaterCa, m.SE_TapwaterKH,
-                      m.SE_TapwaterMg);
-        // The editors show the model whether its signals ran or not (a value read may equal the one held).
+    // The model took the settings file's values; the editors show what it holds, whether its
+    // signals ran or not (a value read may equal the one held).
+    steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel&) {
         paintRelDensTemp();
         paintTapWater();
-    });
-    // The paint stage makes the tank of the last run current; closing saves its journal files.
-    steps.PaintStage.add(kStepTankSheet, [this] {
-        FillTankChooser(ctx_.State.SelectedTankAtStart);
-        ChangeTanks();
-    });
-    steps.SaveAtClose.add(kStepTankSheet, [this] {
-        SaveTankLocalData();
     });
 
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
         PaintRelDensityHelp();
         // The tank's volumes are shown in the units their captions name, here and on the calculator pages.
-        if (CBoxMyTanks->count() > 0) PaintTankVolumes(CBoxMyTanks->ItemIndex());
+        if (Model.count() > 0) Model.PaintTankVolumes(Model.ItemIndex());
         UpdateDisplayFreshwater();
-        TankVolChange();
+        Model.TankVolChange();
     });
     // The holders of the reference temperature's captions follow the language; the editors follow
     // the water model when another page (the measuring-tool chooser) sets the temperature.
@@ -358,37 +317,25 @@ TanksTab::TanksTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
 
     // What the language application, the settings loader and the other pages rerun.
     const std::pair<const char*, void (TanksTab::*)()> handlers[] = {
-        {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater}, {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
-        {"PaintBtnAddTankNimbo", &TanksTab::PaintBtnAddTankNimbo},       {"CBoxMyTanksChange", &TanksTab::CBoxMyTanksChange},
+        {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater},
+        {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
 
     TankDataNimbo2GUI(ctx_, -1);
-    PaintMyTanksGUI();
+    paintPanels();
     Q_EMIT ctx_.Events.tankListChanged();
 }
 
-QStringList TanksTab::TankNames() const {
-    QStringList names;
-    for (int i = 0; i < CBoxMyTanks->count(); ++i) names << CBoxMyTanks->itemText(i);
-    return names;
-}
-
-void TanksTab::FillTankChooser(int selected) {
-    AppState& S = ctx_.State;
-    const bool wasUpdating = S.GuiUpdating;
-    S.GuiUpdating = true;
-    CBoxMyTanks->clear();
-    S.TankCount = std::clamp(S.TankCount, 0, MaxTanks);
-    for (int i = 0; i < S.TankCount; ++i) CBoxMyTanks->addItem(S.TankList[static_cast<size_t>(i)].name);
-    const int index = BoundedTankIndex(selected, S.TankCount);
-    SelectTank(index >= 0 ? index : (S.TankCount > 0 ? 0 : -1));
-    S.GuiUpdating = wasUpdating;
-}
-
-void TanksTab::SelectTank(int index) {
-    CBoxMyTanks->setItemIndex(index);
-    ctx_.State.SelectedTankIndex = CBoxMyTanks->ItemIndex();
+void TanksTab::paintChooser() {
+    const QStringList names = Model.TankNames();
+    bool same = CBoxMyTanks->count() == names.size();
+    for (int i = 0; same && i < names.size(); ++i) same = CBoxMyTanks->itemText(i) == names[i];
+    if (!same) {
+        CBoxMyTanks->clear();
+        CBoxMyTanks->addItems(names);
+    }
+    CBoxMyTanks->setItemIndex(Model.ItemIndex());
 }
 
 // --- Adding and editing --------------------------------------------------------------------
@@ -399,7 +346,7 @@ TNewTankForm& TanksTab::NewTankForm() {
 }
 
 TTankQSelectorForm& TanksTab::TankQSelectorForm() {
-    if (!tankQSelectorForm_) tankQSelectorForm_ = new TTankQSelectorForm(ctx_, *this, ctx_.Host.window());
+    if (!tankQSelectorForm_) tankQSelectorForm_ = new TTankQSelectorForm(ctx_, Model, ctx_.Host.window());
     return *tankQSelectorForm_;
 }
 
@@ -432,7 +379,7 @@ void TanksTab::AddATank(const QString& aTankName, double aTankVol, double aTankW
 }
 
 void TanksTab::ImgTankAddClick() {
-    const int n = CBoxMyTanks->count();
+    const int n = Model.count();
     if (n >= MaxTanks) {
         MessageDlg(UiText(kRowTooManyTanks), mtError, mbOK);
         return;
@@ -444,12 +391,12 @@ void TanksTab::ImgTankAddClick() {
     f.EMyTankName->setFocus();
     ShowModal(f);
     // A form closed without adding leaves nothing of the prepared slot behind.
-    if (CBoxMyTanks->count() == n) ctx_.State.TankList[static_cast<size_t>(n)] = StartSlot();
-    CBoxMyTanksChange();
+    if (Model.count() == n) ctx_.State.TankList[static_cast<size_t>(n)] = StartSlot();
+    Model.CBoxMyTanksChange();
 }
 
 void TanksTab::LTanksNameClick() {
-    const int i = CBoxMyTanks->ItemIndex();
+    const int i = Model.ItemIndex();
     if (i < 0 || i >= ctx_.State.TankCount) return;
     const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(i)];
     TNewTankForm& f = NewTankForm();
@@ -474,9 +421,9 @@ void TanksTab::LTanksNameClick() {
 
 void TanksTab::DeleteSelectedTank() {
     AppState& S = ctx_.State;
-    if (CBoxMyTanks->count() == 0) return;
+    if (Model.count() == 0) return;
     if (MessageDlg(UiText(kRowDeleteTank), mtConfirmation, mbYes | mbNo) != mrYes) return;
-    const int i = CBoxMyTanks->ItemIndex();
+    const int i = Model.ItemIndex();
     if (i < 0 || i >= S.TankCount) return;
     const QString tankID = S.TankList[static_cast<size_t>(i)].TankID;
     TankSyncServices& sync = SyncServices(ctx_);
@@ -488,7 +435,7 @@ void TanksTab::DeleteSelectedTank() {
     }
     const bool wasUpdating = S.GuiUpdating;
     S.GuiUpdating = true;
-    CBoxMyTanks->removeItem(i);
+    Model.removeTank(i);
     S.GuiUpdating = wasUpdating;
     // Only a folder the identifier names inside the data folder is deleted; failures stay silent.
     if (!tankID.isEmpty()) DeleteTankFolder(S.DataFolder, tankID);
@@ -496,162 +443,39 @@ void TanksTab::DeleteSelectedTank() {
     RemoveTankSlot(S, i);
     // The pages still show the deleted tank: nothing of them may be saved into another slot.
     S.LastTankIndex = -1;
-    if (CBoxMyTanks->count() > 0) {
-        SelectTank(i > 0 ? i - 1 : 0);
-        CBoxMyTanksChange();
+    if (Model.count() > 0) {
+        Model.SelectTank(i > 0 ? i - 1 : 0);
+        Model.CBoxMyTanksChange();
     } else {
-        SelectTank(-1);
-        CBoxMyTanksChange();
+        Model.SelectTank(-1);
+        Model.CBoxMyTanksChange();
         S.LocalMeasurements.clear();
         S.LocalDocuPics.clear();
         S.DocuPicBrowseList.clear();
         S.LocalAnimals.clear();
         S.LocalCalendar.clear();
         TankDataNimbo2GUI(ctx_, -1);
-        TankVolChange();
+        Model.TankVolChange();
         if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
     }
-    PaintMyTanksGUI();
+    paintPanels();
     Q_EMIT ctx_.Events.tankListChanged();
 }
 
 // --- Switching -----------------------------------------------------------------------------
 
-void TanksTab::CBoxMyTanksChange() {
-    if (ctx_.State.GuiUpdating) return;
-    ctx_.State.SelectedTankIndex = CBoxMyTanks->ItemIndex();
-    StatusTankNumber = CBoxMyTanks->ItemIndex();
-    ChangeTanks();
-    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
-}
-
-void TanksTab::ChangeTanks() {
-    AppState& S = ctx_.State;
-    if (S.GuiUpdating) return;
-    // The switch is one event: each of its notices shows once, after it.
-    TNotices::Event switching(ctx_.Notices);
-    S.MeasureTickCount(QStringLiteral("ChangeTanks - Started"));
-    S.SelectedTankIndex = CBoxMyTanks->ItemIndex();
-    S.CurrentTankIndex = CBoxMyTanks->count() > 0 && CBoxMyTanks->ItemIndex() >= 0
-                             ? BoundedTankIndex(CBoxMyTanks->ItemIndex(), S.TankCount)
-                             : -1;
-    const int current = S.CurrentTankIndex;
-    CurrentTankPending = current >= 0 && S.TankList[static_cast<size_t>(current)].HasChanged;
-    MyTanksChange(S.LastTankIndex, current, current >= 0, S.LastTankIndex >= 0);
-    // The change handlers that ran while the tank was painted are no edits; a tank whose upload
-    // is still pending keeps its mark, so that it is uploaded at the next switch away from it.
-    if (current >= 0 && S.StartupDone) S.TankList[static_cast<size_t>(current)].HasChanged = CurrentTankPending;
-    S.LastTankIndex = current;
-    Q_EMIT ctx_.Events.tankListChanged();
-    Q_EMIT ctx_.Events.currentTankChanged(current);
-    S.MeasureTickCount(QStringLiteral("ChangeTanks - Ended"));
-}
-
-void TanksTab::MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool SaveTankData) {
-    AppState& S = ctx_.State;
-    TankSyncServices& sync = SyncServices(ctx_);
-    PaintMyTanksGUI();
-    if (!S.MainGuiReady || _ThisTI < 0 || _ThisTI >= MaxTanks) return;
-    S.TankGuiReady = false;
-    const int last = BoundedTankIndex(_LastTI, S.TankCount);
-    if (SaveTankData && last >= 0 && S.TankList[static_cast<size_t>(last)].HasChanged) {
-        GUI2TankDataLocal(ctx_, last);
-        const TTAnkRec& t = S.TankList[static_cast<size_t>(last)];
-        sync.SaveTankData_Nimbo(S, last, t.HasChanged, t.PicFileToBeUploaded, t.PicDeleted);
-        if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
-    }
-    CurrentTankPending = S.TankList[static_cast<size_t>(_ThisTI)].HasChanged;
-    PaintMyTanksGUI();
-    SIMyTanks->setValue(CBoxMyTanks->count());
-    PaintAddTankButtons(CBoxMyTanks->count() > 0);
-    if (CBoxMyTanks->count() > 0) {
-        TankDataLocal2GUI(ctx_, _ThisTI);
-        TankDataNimbo2GUI(ctx_, _ThisTI);
-        const TTAnkRec& t = S.TankList[static_cast<size_t>(_ThisTI)];
-        if (ReloadData) {
-            // What the lists in memory hold of the tank they belong to is written before the
-            // next tank's lists replace them.
-            SaveTankLocalData();
-            // The pages are painted; now the journal entries from the service, then the
-            // measurements, pictures and animals, and the calendar last.
-            S.NimboDataMerged = false;
-            sync.LoadAllJournalsFromNimbo(S, t.TankID);
-            LoadAndMergeMeasurements(S, sync);
-            LoadAndMergeDocuPics(S, sync);
-            LoadAndMergeAnimals(S, sync);
-            S.LocalCalendar.clear();
-            const QString folder = TankFolderPath(S.DataFolder, t.TankID);
-            if (folder.isEmpty()) {
-                sync.Notify(UnsafeNameMessage(UnsafeName::TankID, t.TankID));
-                // Nothing of another tank stays on show, and nothing is saved for this one.
-                S.LocalMeasurements.clear();
-                S.LocalDocuPics.clear();
-                S.DocuPicBrowseList.clear();
-                S.LocalAnimals.clear();
-                S.ListsTankID.clear();
-            } else {
-                QStringList notices;
-                LoadCal(S, folder, _ThisTI + 1, &notices);
-                for (const QString& n : notices) sync.Notify(n);
-                S.ListsTankID = t.TankID;
-            }
-            S.NimboDataMerged = true;
-        }
-        if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
-        S.LastTankID = t.TankID;
-        S.TankGuiReady = true;
-        TankVolChange();
-    } else {
-        if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
-        S.TankGuiReady = true;
-        TankVolChange();
-    }
-}
-
-void TanksTab::SaveTankLocalData() {
-    AppState& S = ctx_.State;
-    // The lists belong to the tank they were loaded for; a tank deleted since has none.
-    int i = -1;
-    for (int k = 0; k < S.TankCount && i < 0; ++k)
-        if (!S.ListsTankID.isEmpty() && S.TankList[static_cast<size_t>(k)].TankID == S.ListsTankID) i = k;
-    if (i < 0) return;
-    const QString folder = TankFolderPath(S.DataFolder, S.ListsTankID);
-    if (folder.isEmpty()) return;
-    TNotices::Event saving(ctx_.Notices);
-    QString error;
-    const auto tell = [&](bool saved) {
-        if (!saved && !error.isEmpty()) SyncServices(ctx_).Notify(error);
-        error.clear();
-    };
-    tell(SaveAllMeasurements_Local(S, folder, &error));
-    tell(SaveAllDocuPics_Local(S, folder, &error));
-    tell(SaveAllAnimals_Local(S, folder, S.ListsTankID, &error));
-}
-
-void TanksTab::SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) { SyncServices(ctx_).SaveIniAndSychronize_tanks_2Nimbo(AddNimboTanks); }
-
-void TanksTab::tankListMerged(int selected, bool switchTank) {
-    FillTankChooser(selected);
-    if (switchTank) {
-        CBoxMyTanksChange();
-    } else {
-        PaintMyTanksGUI();
-        Q_EMIT ctx_.Events.tankListChanged();
-    }
-}
+void TanksTab::CBoxMyTanksChange() { Model.chooseTank(CBoxMyTanks->ItemIndex()); }
 
 // --- The copies between the record and the tab ---------------------------------------------
 
 void TanksTab::paintTank(int TI) {
-    if (CBoxMyTanks->count() == 0 || TI < 0) {
+    if (Model.count() == 0 || TI < 0) {
         LSettingsMytankVol->setText(QStringLiteral("-"));
         LSettingsMytankWWVol->setText(QStringLiteral("-"));
         ImgTankDelete->hide();
         return;
     }
     const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-    PaintTankVolumes(TI);
-    PaintMyTanksGUI();
     LTanksName->setText(t.name);
     const QString hint = UiText(kRowChangeMasterData) + QStringLiteral("\r\n\r\nTank-ID: ") + t.TankID;
     SetHint(LTanksName, hint);
@@ -715,24 +539,20 @@ void TanksTab::takeTankSettings(TTAnkRec& t) const {
 
 // --- Painting the tank controls ------------------------------------------------------------
 
-void TanksTab::PaintMyTanksGUI() {
-    const bool any = CBoxMyTanks->count() > 0;
-    // The badge follows the list here: the switch paints it too, but not once no tank is left.
-    SIMyTanks->setValue(CBoxMyTanks->count());
+void TanksTab::paintPanels() {
+    const bool any = Model.count() > 0;
+    // The badge follows the list.
+    SIMyTanks->setValue(Model.count());
     for (QWidget* w : {static_cast<QWidget*>(PanTankdata), static_cast<QWidget*>(GBSalInput), static_cast<QWidget*>(GBFreshWater)})
         w->setVisible(any);
     // The unit groups on this tab follow the tank list (tankListChanged).
 }
 
-void TanksTab::PaintTankVolumes(int TI) {
-    if (TI < 0 || TI >= MaxTanks) return;
+void TanksTab::paintVolumes(int TI) {
     const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
     LSettingsMytankVol->setText(volumeText(t.Vol, ctx_.State.Units.System));
     LSettingsMytankWWVol->setText(volumeText(t.WWvol, ctx_.State.Units.System));
-    Q_EMIT ctx_.Events.tankListChanged();
 }
-
-void TanksTab::PaintAddTankButtons(bool TanksSaved) { PanTankdata->setVisible(TanksSaved); }
 
 void TanksTab::PaintTankImage(const QString& PicName) {
     TImage* view = ImgEnTankPic;
@@ -750,7 +570,7 @@ void TanksTab::PaintTankImage(const QString& PicName) {
 
 void TanksTab::ImgTankImageAddClick() {
     AppState& S = ctx_.State;
-    const int i = CBoxMyTanks->ItemIndex();
+    const int i = Model.ItemIndex();
     if (i < 0 || i >= S.TankCount) return;
     TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
     const QString picID = CreateGuid(true);
@@ -774,7 +594,7 @@ void TanksTab::ImgTankImageAddClick() {
 void TanksTab::ImgTankImageDeleteClick() {
     AppState& S = ctx_.State;
     if (MessageDlg(UiText(kRowDeletePicture), mtConfirmation, mbOK | mbCancel) != mrOk) return;
-    const int i = CBoxMyTanks->ItemIndex();
+    const int i = Model.ItemIndex();
     if (i < 0 || i >= S.TankCount) return;
     TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
     const QString file = PicID2Filename(S.DataFolder, t.TankID, t.pictureID);
@@ -805,9 +625,6 @@ void TanksTab::showTapWater() {
     ctx_.Host.jumpToSettings(SettingsTab::Tanks, {BorderTapwaterData01, BorderTapwaterData02});
 }
 
-void TanksTab::PaintBtnAddTankNimbo() {
-    BtnAddTankNimbo->setVisible(ctx_.Sync->NimboLoggedIn() && ctx_.State.Connection.NimboTankCount == 0);
-}
 
 // --- Top-off water -------------------------------------------------------------------------
 
@@ -884,17 +701,4 @@ void TanksTab::PaintRelDensityHelp() {
     const TRelDensityCaptions c = RelDensityCaptions(LinkedValue(temp), unitSystem);
     LRelDensityHlp->setText(c.unit);
     LRelDensityHlp2->setText(c.unitAt25);
-}
-
-// --- Tank volumes on the calculator pages -----------------------------------------------------
-
-// Each calculator page shows the volumes itself and reruns what depends on them.
-void TanksTab::TankVolChange() {
-    if (CBoxMyTanks->count() == 0) {
-        Q_EMIT ctx_.Events.tankVolumesShown(-1);
-        return;
-    }
-    const int i = CBoxMyTanks->ItemIndex();
-    if (i < 0 || i >= MaxTanks) return;
-    Q_EMIT ctx_.Events.tankVolumesShown(i);
 }

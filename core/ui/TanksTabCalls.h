@@ -6,11 +6,10 @@ public:
     // The jump to the top-off water: the tab is shown with the tap water group and its values framed.
     virtual void showTapWater() = 0;
     // After a login to the sync service: tank TI is selected in the chooser (none: -1) and made
-    // current with the tank switch; the tank-data panel shown or hidden; BtnAddTankNimbo follows
-    // the connection state.
+    // current with the tank switch.
     virtual void changeToTank(int TI) = 0;
+    // The tank-data panel shown or hidden.
     virtual void paintAddTankButtons(bool TanksSaved) = 0;
-    virtual void paintBtnAddTankNimbo() = 0;
     // The jump from a calculator page's tank volume: the tab is shown with the chosen tank.
     virtual void Change2MyTank() = 0;
     // A new tank: its form, and the tank added when confirmed.

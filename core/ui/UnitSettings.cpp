@@ -120,8 +120,6 @@ void SetLinkedOf(QWidget* root, const char* name, double value) {
     if (auto* e = FindNamed<TFloatSpinEdit>(root, QString::fromLatin1(name))) SetLinked(e, value);
 }
 
-int RoundToInt(double value) { return ClampedInt(std::nearbyint(value)); }
-
 double LinkedValue(const TFloatSpinEdit* editor) {
     const TFloatSpinEdit::Linked& l = editor->linked();
     return l.held && l.shown == editor->value() ? l.value : editor->value();

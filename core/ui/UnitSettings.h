@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/Numbers.h"
 #include "core/Units.h"
 #include "core/ui/PageKit.h"
 
@@ -23,8 +24,6 @@ double LinkedValue(const TFloatSpinEdit* editor);
 void MirrorLinked(TFloatSpinEdit* editor, double value);
 // SetLinked on the editor of that name in the window, when it exists.
 void SetLinkedOf(QWidget* root, const char* name, double value);
-// A whole number of an editor's value, halves to even (the stored integer fields).
-int RoundToInt(double value);
 
 // --- Unit captions and fields --------------------------------------------------------------
 // The unit captions of the unit system and of the dosing unit.

@@ -1,23 +1,22 @@
 #pragma once
 // The unit settings on the tank sheet (settings tab 4): the unit system, the units of the liquid
-// dosage and the unit alkalinity is entered and shown in. A change relabels and shows the fields
-// of the new unit on every page; it never converts a stored value.
+// dosage and the unit alkalinity is entered and shown in. They show and set the unit choice of
+// the unit settings model (core/ui/UnitSettingsModel.h), which reruns what a change depends on.
 #include <QObject>
 
 #include "core/ui/PageContext.h"
-#include "core/ui/UnitSettingsCalls.h"
 
 class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QWidget;
 class TComboBox;
-struct TTAnkRec;
+class TUnitSettingsModel;
 
-class UnitSettingsPage : public QObject, public IUnitSettings {
+class UnitSettingsPage : public QObject {
     Q_OBJECT
 public:
-    UnitSettingsPage(TPageContext& ctx, QWidget* tab);
+    UnitSettingsPage(TPageContext& ctx, TUnitSettingsModel& model, QWidget* tab);
 
     QGroupBox* GBUnitSystem;
     QRadioButton* RB_SI_Units;
@@ -27,25 +26,17 @@ public:
     TComboBox* CInputAlkalinity;
     QLabel* LAlkInputInfo;
 
+    TUnitSettingsModel& Model;
+
     void PaintTexts();
-    // --- IUnitSettings ---
-    void chooseUnitSystem(int system) override;
-    void chooseAlkalinityUnit(int unit) override;
-    void RB_SI_UnitsClick();
-    void RB_US_UnitsClick();
+    // The lists' changes by the user: the model takes the item and runs its change.
     void CBUnitySystemBalLiqChange();
     void CInputAlkalinityChange();
-    // The settings loader's call while the file is read: the list shows the unit read first.
-    void SettingsCInputAlkalinityChange();
-    // Applies the unit captions and fields of the current units to the window, reruns what
-    // depends on them and tells the pages (TPageEvents::unitsChanged). A refresh of the handler
-    // registry, "UpdateUnits": the unit changes of a start-up step share one pass.
-    void UpdateUnits();
 
 private:
     void build(QWidget* tab);
-    void unitSystemClick(int system);
-    void paintTank(TTAnkRec& t);
+    // The buttons and lists show the model's choice.
+    void paintChoice();
 
     TPageContext& ctx_;
 };

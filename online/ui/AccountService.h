@@ -109,6 +109,8 @@ Q_SIGNALS:
     void shownChanged();
     // The connection state was painted: the tab shows and hides its controls by it.
     void connectionPainted();
+    // The button that adds an account's first tank follows the login and the account's tanks.
+    void addTankButtonPainted();
     // An action asks the user to correct the identifier (false) or the password (true).
     void focusRequested(bool password);
 

@@ -9,14 +9,16 @@
 #include "core/AppState.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/WebUpdateCalls.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "i18n/TextTable.h"
 #include "online/NimboTransport.h"
+#include "storage/TankSyncServices.h"
 
 namespace {
-constexpr int kRowLocalOnly = 740, kRowAlsoInNimbo = 741, kRowUserName = 915, kRowLoginButton = 3201;
+constexpr int kRowLocalOnly = 740, kRowAlsoInNimbo = 741, kRowUserName = 915, kRowLoginButton = 3201, kRowAddNewTank = 905;
 const char* const kRedStyle = "color: #b00020;";
 
 QLabel* textLabel(QWidget* parent, const char* name, const QRect& r, bool wrap = true) {
@@ -52,11 +54,17 @@ AccountTab::AccountTab(TPageContext& ctx, TAccountService& service, QWidget* tab
     build(tab);
     showValues();
     PaintConnectionStatus();
+    PaintBtnAddTankNimbo();
     LNimboStatusTextSettings->setText(TNimboStatus::Instance().Text());
     join();
 }
 
 void AccountTab::build(QWidget* tab) {
+    BtnAddTankNimbo = named(new QPushButton(tab), "BtnAddTankNimbo");
+    BtnAddTankNimbo->setGeometry(80, 490, 260, 32);
+    BtnAddTankNimbo->setCursor(Qt::PointingHandCursor);
+    BtnAddTankNimbo->setText(UiText(kRowAddNewTank));
+    BtnAddTankNimbo->hide();
     LSettingsNimbo = PageHeader(tab, "LSettingsNimbo");
     LNimboInfoTxt = textLabel(tab, "LNimboInfoTxt", QRect(16, 46, 706, 92));
     LLaearnMoreNimbo = linkLabel(tab, "LLaearnMoreNimbo", QRect(16, 140, 130, 20));
@@ -146,6 +154,8 @@ void AccountTab::join() {
             [this] { ctx_.Host.webUpdate().LUnvealMyPasswordClick(ENimboUsername->text()); });
     connect(LDelete_NimboAcount, &TLinkLabel::clicked, s, &TAccountService::LDelete_NimboAcountClick);
     connect(BtnRefreshNimbo, &QPushButton::clicked, s, &TAccountService::BtnRefreshNimboClick);
+    connect(BtnAddTankNimbo, &QPushButton::clicked, this, [this] { ctx_.Host.tanksTab().ImgTankAddClick(); });
+    connect(s, &TAccountService::addTankButtonPainted, this, &AccountTab::PaintBtnAddTankNimbo);
 }
 
 void AccountTab::retranslate() {
@@ -177,6 +187,10 @@ void AccountTab::PaintConnectionStatus() {
     LNimboNoTanksStoredYet->setVisible(L && N <= 0);
     for (QWidget* w : std::initializer_list<QWidget*>{ImgSaveInNimbo, LNimboPlusSign, PanNimbo}) w->setVisible(S);
     LNimboInfo->setText(UiText(S ? kRowAlsoInNimbo : kRowLocalOnly));
+}
+
+void AccountTab::PaintBtnAddTankNimbo() {
+    BtnAddTankNimbo->setVisible(ctx_.Sync->NimboLoggedIn() && ctx_.State.Connection.NimboTankCount == 0);
 }
 
 // ---- The account edits ---------------------------------------------------------------------

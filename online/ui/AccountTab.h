@@ -50,9 +50,13 @@ public:
     TImage* ImgNimboNoLANConnection;
     QLabel* LNimboNoLANConnection;
     QLabel* LNimboInfo;
+    // Adds the first tank of an account that holds none.
+    QPushButton* BtnAddTankNimbo;
 
     // Shows and hides the account controls by the connection state.
     void PaintConnectionStatus();
+    // Shows BtnAddTankNimbo while logged in to an account that holds no tank.
+    void PaintBtnAddTankNimbo();
 
     // ---- Handlers (the service runs the actions) ----
     void ENimboUsernameChange();

@@ -8,6 +8,7 @@
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TNewTankForm.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 
@@ -43,6 +44,6 @@ inline void GiveTanks(TForm1& form, int n, const std::function<void(TTAnkRec&, i
         edit(t, i);
     }
     form.State.TankCount = n;
-    form.TankSheet->FillTankChooser(0);
-    form.TankSheet->ChangeTanks();
+    form.Tanks->FillTankChooser(0);
+    form.Tanks->ChangeTanks();
 }

@@ -12,6 +12,7 @@
 #include "app/TForm1.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsPage.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"

@@ -9,6 +9,7 @@
 #include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Page.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
@@ -38,7 +39,7 @@ protected:
         for (int i = 0; i < 2; ++i) form.State.TankList[static_cast<size_t>(i)].name = i == 0 ? QStringLiteral("Reef") : QStringLiteral("Nano");
         form.State.TankCount = 2;
         form.State.MainGuiReady = true;
-        form.TankSheet->FillTankChooser(0);
+        form.Tanks->FillTankChooser(0);
     }
     TForm1 form;
 };
@@ -46,8 +47,8 @@ protected:
 
 TEST_F(PageContract, APageInTheListIsToldWhatHappensToTheWindow) {
     auto* page = new SamplePage(form.Ctx, form.page(Page::Info));
-    form.TankSheet->FillTankChooser(1);
-    form.TankSheet->ChangeTanks();
+    form.Tanks->FillTankChooser(1);
+    form.Tanks->ChangeTanks();
     ASSERT_FALSE(page->told.isEmpty());
     EXPECT_EQ(page->told.last(), QStringLiteral("tank 1 Nano")) << "the tank switch reached the page";
     page->told.clear();

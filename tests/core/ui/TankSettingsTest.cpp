@@ -13,8 +13,11 @@
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "app/TForm1.h"
+#include "online/ui/AccountTab.h"
 #include "core/ui/TargetsTab.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "core/ui/UnitSettingsPage.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettings.h"
@@ -64,8 +67,8 @@ protected:
             if (edit) edit(t);
         }
         form->State.TankCount = n;
-        form->TankSheet->FillTankChooser(0);
-        form->TankSheet->ChangeTanks();
+        form->Tanks->FillTankChooser(0);
+        form->Tanks->ChangeTanks();
     }
     void select(int i) {
         form->TankSheet->CBoxMyTanks->setItemIndex(i);
@@ -200,7 +203,7 @@ TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
         l[n] = form->findChild<QLabel*>(QString::fromLatin1(n));
         ASSERT_NE(l[n], nullptr) << n;
     }
-    form->TankSheet->TankVolChange();
+    form->Tanks->TankVolChange();
     EXPECT_EQ(l["LSWLiter"]->text(), QStringLiteral("500"));
     for (const char* n : {"LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq"}) EXPECT_EQ(l[n]->text(), QStringLiteral("---")) << n;
 
@@ -508,20 +511,20 @@ TEST_F(TankSettings, ConverterReadsTheSettingsFields) {
 }
 
 TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
-    form->TankSheet->PaintBtnAddTankNimbo();
-    EXPECT_FALSE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->NimboTab->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
     form->Sync = std::make_unique<LoggedInSync>();
     form->State.Connection.NimboTankCount = 0;
-    form->TankSheet->PaintBtnAddTankNimbo();
-    EXPECT_TRUE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->NimboTab->PaintBtnAddTankNimbo();
+    EXPECT_TRUE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
     int shown = 0;
     SetFormResponder([&](QDialog&) { ++shown; return 0; });
-    form->TankSheet->BtnAddTankNimbo->click();
+    form->NimboTab->BtnAddTankNimbo->click();
     SetFormResponder({});
     EXPECT_EQ(shown, 1) << "the new-tank form opens";
     form->State.Connection.NimboTankCount = 2;
-    form->TankSheet->PaintBtnAddTankNimbo();
-    EXPECT_FALSE(form->TankSheet->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+    form->NimboTab->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
 }
 
 // The tabs' captions that the binding table does not carry follow every language switch, also
@@ -585,7 +588,7 @@ TEST_F(TankSettings, TheMeasuringToolShownIsTheTanksOrADashWhenNoneIsChosen) {
     ASSERT_NE(shown, nullptr);
     for (const auto& c : cases) {
         form->State.TankList[0].UsedToolSaltMeasurement = c.tool;
-        form->TankSheet->ChangeTanks();
+        form->Tanks->ChangeTanks();
         EXPECT_EQ(form->State.Water->SaltToolID(), c.tool);
         EXPECT_EQ(shown->text(), c.row ? UiText(c.row) : QStringLiteral("-")) << c.tool;
     }
@@ -679,8 +682,9 @@ TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
     form->Settings.MySaltCount = 2;
     form->Settings.MySalts[0].name = QStringLiteral("Mix A");
     form->Settings.MySalts[1].name = QStringLiteral("Mix B");
-    form->UnitSettings->CInputAlkalinity->setItemIndex(1); // set in code: no handler runs
+    form->UnitChoice->setAlkalinityItem(1); // set in code: no handler runs
     ASSERT_EQ(form->State.Units.Alkalinity, 1);
+    EXPECT_EQ(form->UnitSettings->CInputAlkalinity->ItemIndex(), 1) << "the list shows the unit choice";
     std::vector<bool> chartHeld;
     form->Handlers.setHandler(QStringLiteral("PaintWPChart"), [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); });
 
@@ -692,4 +696,43 @@ TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
     ASSERT_FALSE(chartHeld.empty());
     EXPECT_TRUE(chartHeld.front()) << "the alkalinity unit repaints the grid with the chart held";
     EXPECT_FALSE(form->State.ChartPaintSuspended);
+}
+
+// The settings file's unit values go into the unit choice as its buttons and lists take them (a
+// list item outside its three stays as it was; the dosing unit of item 0 is the unit system's),
+// the groups show the choice, and the settings collected give back what was chosen.
+TEST_F(TankSettings, TheUnitChoiceTakesTheSettingsFileAndGivesItBack) {
+    struct Case {
+        const char* what;
+        bool si, us;
+        int alkalinityItem, dosingItem;
+        int system, dosingVolume, alkalinityShown, dosingShown;
+    };
+    const Case cases[] = {
+        {"US units, meq/l, the dosing unit of the unit system", false, true, 1, 0, 2, 2, 1, 0},
+        {"SI units, ppm, fluid ounces", true, false, 2, 2, 1, 2, 2, 2},
+        {"no button, items outside the lists", false, false, 3, -1, 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        form = std::make_unique<TForm1>();
+        TSettingsModel m = form->Settings;
+        m.RB_SI_Units = c.si;
+        m.RB_US_Units = c.us;
+        m.CInputAlkalinity = c.alkalinityItem;
+        m.CBUnitySystemBalLiq = c.dosingItem;
+        form->Steps.ApplySettings.run(m);
+        EXPECT_EQ(form->State.Units.System, c.system) << c.what;
+        EXPECT_EQ(form->State.Units.DosingVolume, c.dosingVolume) << c.what;
+        EXPECT_EQ(form->UnitChoice->UnitSystemChoice(), c.system) << c.what;
+        EXPECT_EQ(form->UnitChoice->AlkalinityItem(), c.alkalinityShown) << c.what;
+        EXPECT_EQ(form->UnitSettings->RB_US_Units->isChecked(), c.system == 2) << c.what;
+        EXPECT_EQ(form->UnitSettings->CInputAlkalinity->ItemIndex(), c.alkalinityShown) << c.what;
+        EXPECT_EQ(form->UnitSettings->CBUnitySystemBalLiq->ItemIndex(), c.dosingShown) << c.what;
+        TSettingsModel back;
+        form->Steps.CollectSettings.run(back);
+        EXPECT_EQ(back.RB_US_Units, c.system == 2) << c.what;
+        EXPECT_EQ(back.RB_SI_Units, c.system == 1) << c.what;
+        EXPECT_EQ(back.CInputAlkalinity, c.alkalinityShown) << c.what;
+        EXPECT_EQ(back.CBUnitySystemBalLiq, c.dosingShown) << c.what;
+    }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDateEdit>
+#include <QLabel>
+#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -19,7 +23,11 @@
 #include "support/TankSheetDriver.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
+#include "core/ui/UnitSettingsModel.h"
+#include "core/ui/UnitSettingsPage.h"
+#include "dosing/ui/KalkwasserPage.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "online/TanksToDeleteNimbo.h"
@@ -139,7 +147,7 @@ TEST_F(Tanks, AddEditAndDelete) {
     addTank(QStringLiteral("Nano"), 60);
     addTank(QStringLiteral("Lagoon"), 900);
     ASSERT_EQ(form.State.TankCount, 3);
-    EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano"), QStringLiteral("Lagoon")}));
     EXPECT_EQ(form.State.CurrentTankIndex, 2) << "an added tank becomes current";
     EXPECT_DOUBLE_EQ(slot(0).Vol, 400);
     EXPECT_EQ(slot(0).tankShape, 1);
@@ -182,7 +190,7 @@ TEST_F(Tanks, AddEditAndDelete) {
     select(0);
     form.TankSheet->DeleteSelectedTank();
     EXPECT_EQ(messages.back(), UiText(92));
-    EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Nano cube"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Nano cube"), QStringLiteral("Lagoon")}));
     EXPECT_EQ(form.State.TankCount, 2);
     EXPECT_EQ(form.State.NimboStamps[0].Measurements, 44000);
     EXPECT_EQ(form.State.NimboStamps[1].Pictures, 45000);
@@ -234,7 +242,7 @@ TEST_F(Tanks, TheFormShowsNoLastChangeForATankBeingAdded) {
 TEST_F(Tanks, TheFiftyFirstTankIsRefused) {
     form.State.TankCount = MaxTanks;
     for (int i = 0; i < MaxTanks; ++i) slot(i).name = QStringLiteral("T%1").arg(i);
-    form.TankSheet->FillTankChooser(0);
+    form.Tanks->FillTankChooser(0);
     SetFormResponder([](QDialog&) {
         ADD_FAILURE() << "the form must not open";
         return 0;
@@ -271,7 +279,7 @@ TEST_F(Tanks, NamesAreChecked) {
         if (c.mode == 1) form.TankSheet->ImgTankAddClick();
         else form.TankSheet->LTanksNameClick();
         EXPECT_EQ(messages, std::vector<QString>{UiText(c.row)}) << c.what;
-        EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano")})) << c.what;
+        EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano")})) << c.what;
         EXPECT_EQ(form.State.TankCount, 2) << c.what;
     }
 }
@@ -300,6 +308,78 @@ TEST_F(Tanks, ASwitchSavesTheOldTankThenPaintsAndLoadsTheNewOne) {
     EXPECT_EQ(slot(0).TapWaterCa, 250);
     EXPECT_EQ(form.State.LastTankID, slot(1).TankID);
     EXPECT_TRUE(form.State.NimboDataMerged);
+}
+
+// The switch through the tanks model alone, as the service stage and the quick selector run it:
+// the old tank is saved with the unit system chosen for it, the new one brings its own, and the
+// calculator pages show its volume in it (300 l in SI; 500 l / 3.785411784 = 132.09 gal).
+TEST_F(Tanks, TheModelSwitchesTanksAndTheCalculatorPagesShowTheNewVolume) {
+    GiveTanks(form, 2, [](TTAnkRec& t, int i) {
+        t.name = i == 0 ? QStringLiteral("Reef") : QStringLiteral("Nano");
+        t.Vol = i == 0 ? 500 : 300;
+        t.UsedUnitSystem = 0;
+    });
+    QLabel* volume = form.Kalkwasser->LKalkTankVol;
+    ASSERT_EQ(volume->text(), QStringLiteral("500.0 L"));
+    form.UnitChoice->chooseUnitSystem(2);
+    ASSERT_EQ(volume->text(), QStringLiteral("132.1 gal"));
+    ASSERT_TRUE(slot(0).HasChanged) << "a unit chosen for the tank is an edit of it";
+    std::vector<QString> events;
+    QObject::connect(&form.Events, &TPageEvents::tankListChanged, &form, [&events] { events.push_back(QStringLiteral("list")); });
+    QObject::connect(&form.Events, &TPageEvents::currentTankChanged, &form, [&events](int TI) { events.push_back(QStringLiteral("current %1").arg(TI)); });
+    log.clear();
+
+    form.Tanks->chooseTank(1);
+    EXPECT_EQ(form.State.CurrentTankIndex, 1);
+    EXPECT_EQ(form.Tanks->StatusTankNumber, 1);
+    EXPECT_EQ(form.State.Units.System, 1) << "the new tank brings its unit system";
+    EXPECT_EQ(form.UnitChoice->UnitSystemChoice(), 1);
+    EXPECT_TRUE(form.UnitSettings->RB_SI_Units->isChecked());
+    EXPECT_EQ(volume->text(), QStringLiteral("300.0 L"));
+    EXPECT_EQ(form.TankSheet->CBoxMyTanks->currentText(), QStringLiteral("Nano")) << "the sheet's chooser shows the model";
+    EXPECT_EQ(slot(0).UsedUnitSystem, 1) << "the old tank was saved in US units";
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), QStringLiteral("upload Reef"));
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.back(), QStringLiteral("current 1")) << "the current tank is told last, after the tank list";
+    EXPECT_EQ(events[events.size() - 2], QStringLiteral("list"));
+
+    form.Tanks->chooseTank(0);
+    EXPECT_EQ(form.State.Units.System, 2);
+    EXPECT_TRUE(form.UnitSettings->RB_US_Units->isChecked());
+    EXPECT_EQ(volume->text(), QStringLiteral("132.1 gal"));
+}
+
+// The chooser of the model selects as a list does when a tank is added, renamed or removed.
+TEST_F(Tanks, TheModelsChooserSelectsAsAListDoes) {
+    struct Case {
+        const char* what;
+        std::function<void(TTanksModel&)> change;
+        QStringList names;
+        int index;
+    };
+    const Case cases[] = {
+        {"the first tank added to none", [](TTanksModel& m) { m.removeTank(0); m.removeTank(0); m.removeTank(0); m.appendTank("X"); }, {"X"}, 0},
+        {"one added to three", [](TTanksModel& m) { m.appendTank("D"); }, {"A", "B", "C", "D"}, 1},
+        {"renamed", [](TTanksModel& m) { m.renameTank(1, "Bb"); }, {"A", "Bb", "C"}, 1},
+        {"one before the selection removed", [](TTanksModel& m) { m.removeTank(0); }, {"B", "C"}, 0},
+        {"one after the selection removed", [](TTanksModel& m) { m.removeTank(2); }, {"A", "B"}, 1},
+        {"the selection removed", [](TTanksModel& m) { m.removeTank(1); }, {"A", "C"}, 1},
+        {"the last and selected removed", [](TTanksModel& m) { m.SelectTank(2); m.removeTank(2); }, {"A", "B"}, 1},
+        {"no tank selected beyond the list", [](TTanksModel& m) { m.SelectTank(3); }, {"A", "B", "C"}, -1},
+    };
+    for (const Case& c : cases) {
+        GiveTanks(form, 3, [](TTAnkRec& t, int i) { t.name = QString(QChar(u'A' + i)); });
+        form.Tanks->SelectTank(1);
+        c.change(*form.Tanks);
+        EXPECT_EQ(form.Tanks->TankNames(), c.names) << c.what;
+        EXPECT_EQ(form.Tanks->ItemIndex(), c.index) << c.what;
+        // The sheet's chooser shows the same.
+        QStringList shown;
+        for (int i = 0; i < form.TankSheet->CBoxMyTanks->count(); ++i) shown << form.TankSheet->CBoxMyTanks->itemText(i);
+        EXPECT_EQ(shown, c.names) << c.what;
+        EXPECT_EQ(form.TankSheet->CBoxMyTanks->currentIndex(), c.index) << c.what;
+    }
 }
 
 TEST_F(Tanks, ThePerTankEditCopiesOnlyWhenThePagesShowTheTank) {
@@ -349,7 +429,7 @@ TEST_F(Tanks, AnEditSurvivesSwitchesAndARestart) {
     again.State.MainGuiReady = true;
     again.State.SelectedTankAtStart = 0;
     again.Steps.PaintStage.run();
-    EXPECT_EQ(again.TankSheet->TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(again.Tanks->TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(again.State.CurrentTankIndex, 0);
     EXPECT_EQ(again.TankSheet->SE_TapwaterCa->Value(), 123);
     EXPECT_EQ(again.State.TankList[0].TapWaterCa, 123);

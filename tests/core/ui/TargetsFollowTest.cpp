@@ -13,6 +13,7 @@
 #include "core/AppState.h"
 #include "core/TankList.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/TargetsSheetModel.h"
 #include "core/ui/TargetsTab.h"
@@ -43,8 +44,8 @@ protected:
         t.Vol = 400;
         if (edit) edit(t);
         form->State.TankCount = 1;
-        form->TankSheet->FillTankChooser(0);
-        form->TankSheet->ChangeTanks();
+        form->Tanks->FillTankChooser(0);
+        form->Tanks->ChangeTanks();
     }
     double target(TTargetParam p) const { return form->State.Targets->value(p); }
     TargetsTab& sheet() { return *form->TargetSheet; }

@@ -18,6 +18,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/ImageLists.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -321,7 +322,7 @@ TEST_F(NutrientPages, RaisingFollowsTheTankVolume) {
     EXPECT_TRUE(raise().LNO3RaiseRecipe->text().startsWith("- " + fixed(No3RaisingSalts[1].SaltPerLitre, 1)));
     // The tank's volume changed: the results follow.
     form->State.TankList[0].Vol = 400;
-    form->TankSheet->TankVolChange();
+    form->Tanks->TankVolChange();
     EXPECT_EQ(raise().LNO3RaiseResult->text(), fixed(20, 1) + " [ml]");
     EXPECT_EQ(LinkedValue(reduce().SENoPoX_TanksizeInLiter), 400);
 }

@@ -18,6 +18,7 @@
 
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -47,7 +48,7 @@ protected:
         s.TankCount = 1;
         s.TankList[0].name = QStringLiteral("Reef 1");
         s.TankList[0].TankID = QStringLiteral("TANK-0001");
-        form->TankSheet->FillTankChooser(0);
+        form->Tanks->FillTankChooser(0);
         s.CurrentTankIndex = s.SelectedTankIndex = 0;
         s.LocalMeasurements.append(Measurement("A", first, {{2, 5}, {8, 8.2}, {13, 25}, {14, 400}}));
         s.LocalMeasurements.append(Measurement("B", last, {{2, 7}, {4, 430}}));

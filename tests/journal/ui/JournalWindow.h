@@ -10,6 +10,7 @@
 #include "app/TForm1.h"
 #include "core/AppState.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
@@ -35,7 +36,7 @@ protected:
         s.TankList[0].name = name;
         s.TankList[0].TankID = QStringLiteral("TANK-0001");
         s.TankList[0].Vol = 300;
-        form->TankSheet->FillTankChooser(0);
+        form->Tanks->FillTankChooser(0);
         s.CurrentTankIndex = s.SelectedTankIndex = 0;
     }
     // From now on every message box is answered with `answer` (which a test may change) and its

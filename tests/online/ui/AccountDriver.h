@@ -2,6 +2,7 @@
 // Logs a test window in to the fake's account the way the user does it on the account tab, through
 // the account service the tab hands its edits to (widget tests of the online subsystem only).
 #include "app/TForm1.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "online/ui/AccountService.h"
 
@@ -16,6 +17,6 @@ inline void LogInWithTheAccount(TForm1& form) {
     account.chooseStorage(1);
     S.GuiUpdating = false;
     S.Connection.UseNimboStorage = true;
-    form.TankSheet->FillTankChooser(0);
+    form.Tanks->FillTankChooser(0);
     account.CheckConnectionStatus(false, true, false);
 }

@@ -150,7 +150,7 @@ TEST_F(AccountTabTest, TheConnectionDisplayFollowsTheState) {
         EXPECT_EQ(shown(tab->LNimboNoLANConnection), c.noLan);
         EXPECT_EQ(shown(tab->ImgNimboNoLANConnection), c.noLan);
         EXPECT_EQ(shown(tab->LNimboNoTanksStoredYet), c.noTanks);
-        EXPECT_EQ(shown(form->TankSheet->BtnAddTankNimbo), c.noTanks);
+        EXPECT_EQ(shown(form->NimboTab->BtnAddTankNimbo), c.noTanks);
         for (QWidget* w : std::initializer_list<QWidget*>{tab->ImgSaveInNimbo, tab->LNimboPlusSign, tab->PanNimbo})
             EXPECT_EQ(shown(w), c.storage) << w->objectName().toStdString();
         EXPECT_EQ(tab->LNimboInfo->text(), UiText(c.infoRow));

@@ -13,6 +13,7 @@
 #include "core/Identifiers.h"
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -83,7 +84,7 @@ protected:
             r.lastChanged = newer ? 1767225100 : 1767225000;
             fake.Put("U-1", "tanks/", t.TankID.toStdString(), r);
         }
-        form->TankSheet->FillTankChooser(0);
+        form->Tanks->FillTankChooser(0);
         return ids;
     }
     bool asked(const std::string& target) const {

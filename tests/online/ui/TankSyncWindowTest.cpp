@@ -17,6 +17,7 @@
 #include "core/Identifiers.h"
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -161,7 +162,7 @@ TEST_F(TankSyncWindowTest, AfterARemovalOnTheServiceEachTankKeepsItsOwnFiles) {
         messages.clear();
         form->AccountService->BtnRefreshNimboClick();
         EXPECT_EQ(messages.value(messages.size() - 1), UiText(796));
-        form->TankSheet->SaveTankLocalData();
+        form->Tanks->SaveTankLocalData();
 
         ASSERT_EQ(S.TankCount, 2);
         EXPECT_EQ(S.TankList[0].TankID, ids[1]);

@@ -24,6 +24,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TInfoForm.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"

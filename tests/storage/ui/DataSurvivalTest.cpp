@@ -18,6 +18,7 @@
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/widgets/Controls.h"
@@ -236,7 +237,7 @@ TEST_F(DataSurvival, AWindowsSettingsFileOfAnOlderVersionKeepsEveryValue) {
         TForm1 form;
         Start(form);
         EXPECT_EQ(Language, 1);
-        EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
+        EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
         EXPECT_EQ(form.TankSheet->CBoxMyTanks->currentText(), QString::fromUtf8("Becken Küche"));
         EXPECT_EQ(form.State.CurrentTankIndex, 1);
         form.showPage(Page::Settings, SettingsTab::Targets);
@@ -377,7 +378,7 @@ TEST_F(DataSurvival, AnOlderSettingsFileOfFewerLinesKeepsEveryValueItHolds) {
             TForm1 form;
             Start(form);
             if (c.lastLine >= 80) {
-                EXPECT_EQ(form.TankSheet->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
+                EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
                 EXPECT_EQ(form.State.CurrentTankIndex, 1);
             }
             // The salting page shows the file's readings of the tank on show.
@@ -411,7 +412,7 @@ TEST_F(DataSurvival, ATankNameOutsideTheCodePageSurvivesARestart) {
     EXPECT_FALSE(FileBytes(QDir(DataRoot()).filePath(QStringLiteral("Korvi.ini"))).contains("?"));
     TForm1 form;
     Start(form);
-    EXPECT_EQ(form.TankSheet->TankNames(), QStringList{name});
+    EXPECT_EQ(form.Tanks->TankNames(), QStringList{name});
     form.FormClose();
 }
 

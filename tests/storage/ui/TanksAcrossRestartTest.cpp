@@ -9,6 +9,7 @@
 #include "core/ui/Dialogs.h"
 #include "app/TForm1.h"
 #include "core/ui/TNewTankForm.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/widgets/Controls.h"
 #include "app/SettingsWiring.h"
@@ -49,7 +50,7 @@ TEST(TanksAcrossRestart, AnEditSurvivesASwitchAndARestart) {
     ASSERT_TRUE(next.State.SettingsFileLoaded);
     EXPECT_TRUE(next.State.StartupDone);
     ASSERT_EQ(next.State.TankCount, 2);
-    EXPECT_EQ(next.TankSheet->TankNames(), (QStringList{QStringLiteral("Reef A"), QStringLiteral("Nano B")}));
+    EXPECT_EQ(next.Tanks->TankNames(), (QStringList{QStringLiteral("Reef A"), QStringLiteral("Nano B")}));
     EXPECT_EQ(next.State.TankList[0].TankID, idA);
     EXPECT_DOUBLE_EQ(next.State.TankList[0].Vol, 400);
     EXPECT_DOUBLE_EQ(next.State.TankList[0].WWvol, 44);

@@ -1,0 +1,96 @@
+#pragma once
+// The tank list and the tank switch, made with the window: the tank chooser's items and its
+// selection (which the tank sheet's chooser shows and sets), the switch of the current tank (the
+// save of the old tank's data, the load of the new one and the events it emits), the copies of
+// the tank's own fields, the tank list of the settings file and the tank the paint stage makes
+// current. It answers what other pages ask of the tank sheet; what only the sheet can do (the
+// jumps onto it, the new-tank form) it hands to the sheet through the hooks below.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/ui/PageContext.h"
+#include "core/ui/TanksTabCalls.h"
+
+class TTanksModel : public QObject, public ITanksTab {
+    Q_OBJECT
+public:
+    explicit TTanksModel(TPageContext& ctx);
+
+    // --- The chooser --------------------------------------------------------------------------
+    // The tank names in chooser order.
+    QStringList TankNames() const { return names_; }
+    int count() const { return static_cast<int>(names_.size()); }
+    // The chooser's selection (-1: none).
+    int ItemIndex() const { return index_; }
+    // Fills the chooser from the TankCount slots and selects tank `selected` (the first when that
+    // names no tank).
+    void FillTankChooser(int selected);
+    // Selects the chooser's tank without running its handler (-1: none, as a list selects it).
+    void SelectTank(int index);
+    // A tank appended, renamed or removed in the chooser (no handler runs); the selection follows
+    // as a list's does.
+    void appendTank(const QString& name);
+    void renameTank(int index, const QString& name);
+    void removeTank(int index);
+
+    // --- State ------------------------------------------------------------------------------
+    int StatusTankNumber = -1;   // the chooser's index at its latest change
+    bool TankSelectLock = false; // the quick selector ignores selections while set
+    // Whether the tank that becomes current still waits for its upload: kept across the switch.
+    bool CurrentTankPending = false;
+
+    // --- The switch -------------------------------------------------------------------------
+    // The chooser's change: the chosen tank is made current.
+    void CBoxMyTanksChange();
+    // A choice of the user: the tank at `index` selected, then the chooser's change.
+    void chooseTank(int index);
+    void ChangeTanks();
+    void MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool SaveTankData);
+    // Saves the measurements, pictures and animals in memory into the folder of the tank they were
+    // loaded for (each writes only what changed); nothing when that tank is gone.
+    void SaveTankLocalData();
+    // Has the calculator pages show the chosen tank's volumes and rerun what depends on them.
+    void TankVolChange();
+    // The tank sheet's part of the switch is painted (its panels, badge and buttons).
+    void PaintMyTanksGUI() { Q_EMIT sheetDue(); }
+    // The volumes of tank TI are shown again (on the sheet and, through the tank list's event,
+    // on the pages that show them).
+    void PaintTankVolumes(int TI);
+
+    // --- ITanksTab --------------------------------------------------------------------------
+    void showTapWater() override { if (ShowTapWater) ShowTapWater(); }
+    void changeToTank(int TI) override {
+        if (TI >= 0) SelectTank(TI);
+        ChangeTanks();
+    }
+    void paintAddTankButtons(bool TanksSaved) override { Q_EMIT addTankButtonsDue(TanksSaved); }
+    void Change2MyTank() override { if (JumpToTank) JumpToTank(); }
+    void ImgTankAddClick() override { if (AddTank) AddTank(); }
+    void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) override;
+    void tankListMerged(int selected, bool switchTank) override;
+    void changeTanks() override { ChangeTanks(); }
+
+    // What only the tank sheet does: set by the window.
+    std::function<void()> ShowTapWater, JumpToTank, AddTank;
+    // The window's focus is let go after the user's choice of a tank.
+    std::function<void()> ClearFocus;
+
+Q_SIGNALS:
+    // The chooser's items or selection changed.
+    void chooserChanged();
+    // The sheet's panels and badge follow the tank list.
+    void sheetDue();
+    void addTankButtonsDue(bool TanksSaved);
+    // The sheet shows tank TI's own fields (-1 or no tank: none), or only its volumes.
+    void tankDue(int TI);
+    void volumesDue(int TI);
+    // The sheet shows its delete picture and its top-off water group: a tank is on show.
+    void tankShownDue();
+
+private:
+    TPageContext& ctx_;
+    QStringList names_;
+    int index_ = -1;
+};
