@@ -13,6 +13,7 @@
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "app/TForm1.h"
+#include "online/ui/AccountService.h"
 #include "online/ui/AccountTab.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsModel.h"
@@ -525,6 +526,23 @@ TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
     form->State.Connection.NimboTankCount = 2;
     form->NimboTab->PaintBtnAddTankNimbo();
     EXPECT_FALSE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
+}
+
+// Logged in to an account without tanks before the account tab exists: the loader's call by name
+// makes no tab, the tab made afterwards shows the button, and the call reaches it once made.
+TEST_F(TankSettings, TheAddTankButtonOfATabMadeLaterFollowsTheAccount) {
+    form->Sync = std::make_unique<LoggedInSync>();
+    form->State.Connection.NimboTankCount = 0;
+    form->Handlers.run(QStringLiteral("PaintBtnAddTankNimbo"));
+    ASSERT_FALSE(form->NimboTab.built());
+    QWidget* tab = form->SettingsTabs[SettingsTab::Nimbo];
+    EXPECT_TRUE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(tab));
+    form->State.Connection.NimboTankCount = 1;
+    form->Handlers.run(QStringLiteral("PaintBtnAddTankNimbo"));
+    EXPECT_FALSE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(tab));
+    form->State.Connection.NimboTankCount = 0;
+    form->AccountService->PaintConnectionStatus();
+    EXPECT_TRUE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(tab)) << "the connection display paints the button too";
 }
 
 // The tabs' captions that the binding table does not carry follow every language switch, also
