@@ -204,8 +204,11 @@ void TForm1::buildPages() {
                      });
     // Settings tab 8: made on its first show; its rules and what it shows live in the own-salt model.
     OwnSaltsModel = std::make_unique<TOwnSaltsModel>(Ctx);
-    OwnSalts.setMaker([this] { return new OwnSaltsTab(*OwnSaltsModel, SettingsTabs[SettingsTab::MySalts]); },
-                      [this](OwnSaltsTab&) { Late.finishTab(SettingsTab::MySalts); });
+    OwnSalts.setMaker([this] { return new OwnSaltsTab(Ctx, *OwnSaltsModel, SettingsTabs[SettingsTab::MySalts]); },
+                      [this](OwnSaltsTab& tab) {
+                          Late.finishTab(SettingsTab::MySalts);
+                          tab.layOut();
+                      });
     SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}, ImageLists); },
                            [this](SalinityAssistant&) { Late.finishPages({31, 32, 33, 34, 35, 36, 37}); });
     // Settings tab 0: made on its first show. Until then the settings model holds its values (its

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,7 +24,7 @@ TFloatSpinEdit* field(QWidget* parent, const char* name, TOwnSaltsModel::TField 
 }
 } // namespace
 
-OwnSaltsTab::OwnSaltsTab(TOwnSaltsModel& model, QWidget* tab) : QObject(tab), model_(model) {
+OwnSaltsTab::OwnSaltsTab(TPageContext& ctx, TOwnSaltsModel& model, QWidget* tab) : QObject(tab), ctx_(ctx), model_(model) {
     setObjectName(QStringLiteral("OwnSaltsTabPage"));
     build(tab);
     show();
@@ -56,6 +57,7 @@ void OwnSaltsTab::wire() {
         });
     }
     connect(&model_, &TOwnSaltsModel::shownChanged, this, &OwnSaltsTab::show);
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &OwnSaltsTab::layOut);
 }
 
 TFloatSpinEdit* OwnSaltsTab::editor(TOwnSaltsModel::TField f) const {
@@ -169,7 +171,12 @@ void OwnSaltsTab::show() {
     LSaltneededperLiterPrefs->setText(v.factorText);
     LOwnSaltWarningEfficiency->setVisible(v.factorWarning);
     ImgOwnSaltWarningEfficiency->setVisible(v.factorWarning);
+    layOut();
     showing_ = false;
+}
+
+void OwnSaltsTab::layOut() {
+    if (!GBMySaltsSalt->isHidden()) GBMySaltsSalt->layout()->activate();
 }
 
 void OwnSaltsTab::ImgAddMySaltsClick() {

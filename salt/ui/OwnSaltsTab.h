@@ -5,6 +5,7 @@
 // shows and edits what the own-salt model holds (salt/ui/OwnSaltsModel.h).
 #include <QObject>
 
+#include "core/ui/PageContext.h"
 #include "salt/ui/OwnSaltsModel.h"
 
 class QGroupBox;
@@ -20,7 +21,7 @@ class TImage;
 class OwnSaltsTab : public QObject {
     Q_OBJECT
 public:
-    OwnSaltsTab(TOwnSaltsModel& model, QWidget* tab);
+    OwnSaltsTab(TPageContext& ctx, TOwnSaltsModel& model, QWidget* tab);
 
     QLabel* LSettingsMysalts;
     QLabel* LMySaltMixesInfo;
@@ -45,6 +46,9 @@ public:
     void BtnMySaltsEditClick() { model_.BtnMySaltsEditClick(); }
     void BTnMySaltsDeleteClick() { model_.BTnMySaltsDeleteClick(); }
     void BtnMySaltsAbortClick() { model_.BtnMySaltsAbortClick(); }
+    // The editor's box lays out its rows as they are now (when it shows), as a box on the screen
+    // does: after each change and once the bindings gave them their texts.
+    void layOut();
 
 private:
     void build(QWidget* tab);
@@ -53,6 +57,7 @@ private:
     void show();
     TFloatSpinEdit* editor(TOwnSaltsModel::TField f) const;
 
+    TPageContext& ctx_;
     TOwnSaltsModel& model_;
     bool showing_ = false;
 };
