@@ -51,11 +51,6 @@ TOwnSaltsModel::TOwnSaltsModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) 
 
 int TOwnSaltsModel::decimals(TField f) { return kDecimals[index(f)]; }
 
-double TOwnSaltsModel::linked(TField f) const {
-    const THeld& h = held_[index(f)];
-    return h.held && h.heldShown == h.shown ? h.value : h.shown;
-}
-
 void TOwnSaltsModel::put(TField f, double v) {
     THeld& h = held_[index(f)];
     double r = QString::number(v, 'f', decimals(f)).toDouble();

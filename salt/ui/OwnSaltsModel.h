@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <array>
 
+#include "core/ui/HeldValue.h"
 #include "core/ui/PageContext.h"
 
 class TOwnSaltsModel : public QObject {
@@ -25,17 +26,10 @@ public:
 
     // --- The editor's number fields -----------------------------------------------------------
     enum class TField { Ca, KH, Mg, SalFact, Count };
-    // As an editor holds a value: the exact value it stands for, the value it showed for it
-    // (held: one was put in), and the value it shows.
-    struct THeld {
-        bool held = false;
-        double value = 0;
-        double heldShown = 0;
-        double shown = 0;
-    };
+    // As an editor holds a value.
+    using THeld = THeldValue;
     const THeld& held(TField f) const { return held_[index(f)]; }
-    // The exact value while the shown value is the one shown for it; the shown value otherwise.
-    double linked(TField f) const;
+    double linked(TField f) const { return held_[index(f)].linked(); }
     static int decimals(TField f);
     // The field's editor on the tab changed what it shows (the user typed or stepped, an edit
     // was refused back): now is what the editor holds and shows.
