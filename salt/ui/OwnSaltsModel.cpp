@@ -54,8 +54,8 @@ int TOwnSaltsModel::decimals(TField f) { return kDecimals[index(f)]; }
 void TOwnSaltsModel::put(TField f, double v) {
     THeld& h = held_[index(f)];
     double r = QString::number(v, 'f', decimals(f)).toDouble();
-    r = std::clamp(r, -kEditorLimit, kEditorLimit);
-    if (!(r == r)) r = kEditorLimit;
+    if (r < -kEditorLimit) r = -kEditorLimit;
+    if (!(r <= kEditorLimit)) r = kEditorLimit;
     // Held before the shown value changes: what the change runs reads it already.
     h = {true, v, r, h.shown};
     if (r != h.shown) {
@@ -65,9 +65,9 @@ void TOwnSaltsModel::put(TField f, double v) {
 }
 
 void TOwnSaltsModel::userEdit(TField f, const THeld& now) {
-    const bool shownChanged = held_[index(f)].shown != now.shown;
+    const bool moved = held_[index(f)].shown != now.shown;
     held_[index(f)] = now;
-    if (shownChanged && f == TField::SalFact) SEMySaltSalfactChange();
+    if (moved && f == TField::SalFact) SEMySaltSalfactChange();
 }
 
 // --- The list -------------------------------------------------------------------------------------
