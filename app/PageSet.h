@@ -25,6 +25,7 @@ class SaltingPage;
 class TSaltingModel;
 class TSalinityMeasurementPanel;
 class OwnSaltsTab;
+class TOwnSaltsModel;
 class ProxyTab;
 class TProxySettings;
 class AccountTab;
@@ -89,7 +90,9 @@ struct TPageSet {
     std::unique_ptr<TSaltingModel> SaltingModel;
     TSalinityMeasurementPanel* SalinityMeasurement = nullptr; // settings tab 4, the salinity measuring method
     TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
-    OwnSaltsTab* OwnSalts = nullptr;            // settings tab 8
+    TBuiltOnDemand<OwnSaltsTab> OwnSalts;       // settings tab 8
+    // The rules of the own-salt tab and what it shows, which it shows once made.
+    std::unique_ptr<TOwnSaltsModel> OwnSaltsModel;
     TBuiltOnDemand<RecipeSettingsPage> RecipeSettings; // settings tab 7, and the recipe forms
     TBuiltOnDemand<RefSolutionsTab> RefSolTab; // settings tab 6
     // What the dosing pages share: the Balling results and the hand-over to their forms; and the

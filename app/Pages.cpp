@@ -58,6 +58,7 @@
 #include "i18n/TextTable.h"
 #include "i18n/ui/FaqPage.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "salt/ui/OwnSaltsModel.h"
 #include "salt/ui/OwnSaltsTab.h"
 #include "salt/ui/SalinityAssistant.h"
 #include "salt/Salinity.h"
@@ -213,7 +214,13 @@ void TForm1::buildPages() {
                          Late.finishPages({Page::Salting});
                          page.paintOverBindings();
                      });
-    OwnSalts = new OwnSaltsTab(Ctx, SettingsTabs[SettingsTab::MySalts]);
+    // Settings tab 8: made on its first show; its rules and what it shows live in the own-salt model.
+    OwnSaltsModel = std::make_unique<TOwnSaltsModel>(Ctx);
+    OwnSalts.setMaker([this] { return new OwnSaltsTab(Ctx, *OwnSaltsModel, SettingsTabs[SettingsTab::MySalts]); },
+                      [this](OwnSaltsTab& tab) {
+                          Late.finishTab(SettingsTab::MySalts);
+                          tab.layOut();
+                      });
     SaltAssistant.setMaker([this] { return new SalinityAssistant(Ctx, {Pages[31], Pages[32], Pages[33], Pages[34], Pages[35], Pages[36], Pages[37]}, ImageLists); },
                            [this](SalinityAssistant&) { Late.finishPages({31, 32, 33, 34, 35, 36, 37}); });
     // Settings tab 0: made on its first show. Until then the settings model holds its values (its
@@ -486,6 +493,7 @@ void TForm1::BuildSettingsTab(int tab) {
     if (tab == SettingsTab::RefSolutions) RefSolTab.get();
     if (tab == SettingsTab::CamRecipes) RecipeSettings.get();
     if (tab == SettingsTab::WebUpdate) WebUpdateTab.get();
+    if (tab == SettingsTab::MySalts) OwnSalts.get();
 }
 
 void TForm1::BuildAllPages() {
@@ -522,6 +530,7 @@ void TForm1::BuildAllPages() {
     Calendar.get();
     MeasureTimer.get();
     OpenDlgImport.get();
+    OwnSalts.get();
 }
 
 void TForm1::wireHiddenReset(QWidget* page) {

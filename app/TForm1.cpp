@@ -26,6 +26,7 @@
 #include "core/ui/TargetsSheetModel.h"
 #include "dosing/ui/RecipeInUse.h"
 #include "salt/ui/SaltingModel.h"
+#include "salt/ui/OwnSaltsModel.h"
 #include "i18n/TextTable.h"
 #include "journal/ui/TFormWPEdit.h"
 #include "journal/ui/TMeasureTimerForm.h"

@@ -602,7 +602,7 @@ int main(int argc, char** argv) {
         OwnSaltsTab& own = *form.OwnSalts;
         own.ImgAddMySaltsClick();
         own.SEMySaltSalfact->setValue(factor.toDouble());
-        own.SEMySaltSalfactChange();
+        form.OwnSaltsModel->SEMySaltSalfactChange();
     }
     form.show();
     QWidget* target = &form;

@@ -128,10 +128,7 @@ double TTargetsSheetModel::shownFor(TTargetParam p, double v) {
     return r;
 }
 
-double TTargetsSheetModel::linked(TTargetParam p) const {
-    const THeld& h = held_[index(p)];
-    return h.held && h.heldShown == h.shown ? h.value : h.shown;
-}
+double TTargetsSheetModel::linked(TTargetParam p) const { return held_[index(p)].linked(); }
 
 void TTargetsSheetModel::put(TTargetParam p, double v) {
     THeld& h = held_[index(p)];

@@ -4,44 +4,35 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/AppState.h"
-#include "core/ui/Dialogs.h"
 #include "core/ui/PageKit.h"
-#include "core/ui/PageNumbers.h"
-#include "core/ui/SaltingCalls.h"
-#include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
-#include "i18n/TextTable.h"
-#include "salt/SaltProducts.h"
-#include "salt/ui/SaltArtwork.h"
-#include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "salt/ui/SaltArtwork.h"
 
 namespace {
-constexpr int kStepOwnSalts = 460;
-// The paint stage: the display after the salting page chose its salt (30) and before it shows it
-// (32); again, with the list's selection, before the salinities are shown (220).
-constexpr int kPaintOwnSalts = 31, kPaintOwnSaltsAgain = 219;
-
-TFloatSpinEdit* field(QWidget* parent, const char* name, int decimals, double step, double minimum, double maximum, double start) {
-    auto* e = named(new TFloatSpinEdit(parent, decimals, step), name);
+TFloatSpinEdit* field(QWidget* parent, const char* name, TOwnSaltsModel::TField f, double step, double minimum, double maximum) {
+    auto* e = named(new TFloatSpinEdit(parent, TOwnSaltsModel::decimals(f), step), name);
     e->setDesignRange(minimum, maximum);
-    e->setValue(start);
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(100);
     return e;
 }
 } // namespace
 
-OwnSaltsTab::OwnSaltsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(ctx) {
+OwnSaltsTab::OwnSaltsTab(TPageContext& ctx, TOwnSaltsModel& model, QWidget* tab) : QObject(tab), ctx_(ctx), model_(model) {
     setObjectName(QStringLiteral("OwnSaltsTabPage"));
     build(tab);
+    show();
+    wire();
+}
+
+void OwnSaltsTab::wire() {
     connect(CBMysalts, &TComboBox::Change, this, &OwnSaltsTab::CBMysaltsChange);
-    connect(SEMySaltSalfact, &TFloatSpinEdit::Change, this, &OwnSaltsTab::SEMySaltSalfactChange);
     connect(ImgAddMySalts, &TImage::clicked, this, &OwnSaltsTab::ImgAddMySaltsClick);
     connect(ImgAddMySalts, &TImage::mouseEntered, this, [] { QApplication::setOverrideCursor(Qt::PointingHandCursor); });
     connect(ImgAddMySalts, &TImage::mouseLeft, this, [] { QApplication::restoreOverrideCursor(); });
@@ -49,27 +40,34 @@ OwnSaltsTab::OwnSaltsTab(TPageContext& ctx, QWidget* tab) : QObject(tab), ctx_(c
     connect(BtnMySaltsEdit, &QPushButton::clicked, this, &OwnSaltsTab::BtnMySaltsEditClick);
     connect(BTnMySaltsDelete, &QPushButton::clicked, this, &OwnSaltsTab::BTnMySaltsDeleteClick);
     connect(BtnMySaltsAbort, &QPushButton::clicked, this, &OwnSaltsTab::BtnMySaltsAbortClick);
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &OwnSaltsTab::SEMySaltSalfactChange);
+    // What the list, the name and the number fields hold goes to the model, whoever set it.
+    connect(CBMysalts, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!showing_) model_.userChoose(i);
+    });
+    connect(EMysaltName, &QLineEdit::textChanged, this, [this](const QString& name) {
+        if (!showing_) model_.userName(name);
+    });
+    for (int i = 0; i < static_cast<int>(TOwnSaltsModel::TField::Count); ++i) {
+        const auto f = static_cast<TOwnSaltsModel::TField>(i);
+        TFloatSpinEdit* e = editor(f);
+        connect(e, &TFloatSpinEdit::Change, this, [this, f, e] {
+            if (showing_) return;
+            const TFloatSpinEdit::Linked& l = e->linked();
+            model_.userEdit(f, {l.held, l.value, l.shown, e->value()});
+        });
+    }
+    connect(&model_, &TOwnSaltsModel::shownChanged, this, &OwnSaltsTab::show);
+    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &OwnSaltsTab::layOut);
+}
 
-    const std::pair<const char*, void (OwnSaltsTab::*)()> handlers[] = {
-        {"PaintMySaltDisplay", &OwnSaltsTab::PaintMySaltDisplay}, {"PaintMysalt", &OwnSaltsTab::PaintMysalt},
-        {"CBMysaltsChange", &OwnSaltsTab::CBMysaltsChange},       {"SEMySaltSalfactChange", &OwnSaltsTab::SEMySaltSalfactChange},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    // The settings loader selects the first own salt it read.
-    ctx_.Steps.ApplySettings.add(kStepOwnSalts, [this](const TSettingsModel& m) {
-        CBMysalts->clear();
-        CBMysalts->addItems(OwnSaltNames(m));
-        CBMysalts->setItemIndex(m.CBMysalts);
-    });
-    ctx_.Steps.CollectSettings.add(kStepOwnSalts, [this](TSettingsModel& m) { m.CBMysalts = CBMysalts->ItemIndex(); });
-    ctx_.Steps.PaintStage.add(kPaintOwnSalts, [this] { PaintMySaltDisplay(); });
-    ctx_.Steps.PaintStage.add(kPaintOwnSaltsAgain, [this] {
-        CBMysaltsChange();
-        PaintMySaltDisplay();
-    });
-    PaintMySaltDisplay();
-    SEMySaltSalfactChange();
+TFloatSpinEdit* OwnSaltsTab::editor(TOwnSaltsModel::TField f) const {
+    using F = TOwnSaltsModel::TField;
+    switch (f) {
+    case F::Ca: return SEMySaltCa;
+    case F::KH: return SEMySaltKH;
+    case F::Mg: return SEMySaltMg;
+    default: return SEMySaltSalfact;
+    }
 }
 
 namespace {
@@ -111,10 +109,12 @@ void OwnSaltsTab::build(QWidget* tab) {
         g->addWidget(e, r, 1);
         g->addWidget(new QLabel(QString::fromUtf8(unit), GBMySaltsSalt), r, 2);
     };
-    row(1, "LMySaltCa", "Ca [mg/l]", SEMySaltCa = field(GBMySaltsSalt, "SEMySaltCa", 0, 10, 0, 2000, 400));
-    row(2, "LMySaltKH", "Alk [°dKH]", SEMySaltKH = field(GBMySaltsSalt, "SEMySaltKH", 1, 1, 0, 2000, 7.0));
-    row(3, "LMySaltMg", "Mg [mg/l]", SEMySaltMg = field(GBMySaltsSalt, "SEMySaltMg", 0, 10, 0, 2000, 1300));
-    row(4, "LMySaltSalFactor", "", SEMySaltSalfact = field(GBMySaltsSalt, "SEMySaltSalfact", 3, 0.01, 0.7, 0.999, 0.869));
+    // The values come from the model (show).
+    using F = TOwnSaltsModel::TField;
+    row(1, "LMySaltCa", "Ca [mg/l]", SEMySaltCa = field(GBMySaltsSalt, "SEMySaltCa", F::Ca, 10, 0, 2000));
+    row(2, "LMySaltKH", "Alk [°dKH]", SEMySaltKH = field(GBMySaltsSalt, "SEMySaltKH", F::KH, 1, 0, 2000));
+    row(3, "LMySaltMg", "Mg [mg/l]", SEMySaltMg = field(GBMySaltsSalt, "SEMySaltMg", F::Mg, 10, 0, 2000));
+    row(4, "LMySaltSalFactor", "", SEMySaltSalfact = field(GBMySaltsSalt, "SEMySaltSalfact", F::SalFact, 0.01, 0.7, 0.999));
     LSaltneededperLiterPrefs = named(new QLabel(GBMySaltsSalt), "LSaltneededperLiterPrefs");
     g->addWidget(LSaltneededperLiterPrefs, 5, 1, 1, 3);
     auto* warn = new QHBoxLayout;
@@ -138,122 +138,48 @@ void OwnSaltsTab::build(QWidget* tab) {
     g->setColumnStretch(3, 1);
 }
 
-void OwnSaltsTab::showCountControls() {
-    const int n = ctx_.Settings.MySaltCount;
-    SIMySalts->setValue(n);
-    LMaxNrofSelfDefSalts->setVisible(n >= kMaxOwnSalts);
-    ImgAddMySalts->setVisible(n < kMaxOwnSalts);
-}
-
-void OwnSaltsTab::PaintMySaltDisplay() {
-    TSettingsModel& m = ctx_.Settings;
-    if (m.MySaltCount < 0) m.MySaltCount = 0;
-    CBMysalts->clear();
-    CBMysalts->addItems(OwnSaltNames(m));
-    GBMySaltsSalt->hide();
-    if (m.MySaltCount > 0) {
-        CBMysalts->setEnabled(true);
-        CBMysalts->setItemIndex(CBMysalts->count() - 1);
-        PaintMysalt();
-    } else {
-        CBMysalts->setEnabled(false);
-        CBMysalts->setItemIndex(-1);
+void OwnSaltsTab::show() {
+    const TOwnSaltsModel::TShown& v = model_.shown();
+    showing_ = true;
+    QStringList items;
+    for (int i = 0; i < CBMysalts->count(); ++i) items << CBMysalts->itemText(i);
+    if (items != v.items) {
+        CBMysalts->clear();
+        CBMysalts->addItems(v.items);
     }
-    showCountControls();
-}
-
-void OwnSaltsTab::PaintMysalt() {
-    SIMySalts->setValue(ctx_.Settings.MySaltCount);
-    const int i = CBMysalts->ItemIndex();
-    if (CBMysalts->count() == 0 || i < 0) {
-        GBMySaltsSalt->hide();
-        return;
+    CBMysalts->setItemIndex(v.itemIndex);
+    CBMysalts->setEnabled(v.listEnabled);
+    SIMySalts->setValue(v.count);
+    LMaxNrofSelfDefSalts->setVisible(v.limitShown);
+    ImgAddMySalts->setVisible(v.addShown);
+    GBMySaltsSalt->setVisible(v.editorShown);
+    if (v.buttons != TOwnSaltsModel::TButtons::Untouched) {
+        const bool adding = v.buttons == TOwnSaltsModel::TButtons::Adding;
+        BtnMySaltsSave->setVisible(adding);
+        BtnMySaltsAbort->setVisible(adding);
+        BtnMySaltsEdit->setVisible(!adding);
+        BTnMySaltsDelete->setVisible(!adding);
     }
-    const TSaltRec& s = ctx_.Settings.MySalts[static_cast<size_t>(std::min(i, kMaxOwnSalts - 1))];
-    GBMySaltsSalt->setEnabled(true);
-    GBMySaltsSalt->show();
-    EMysaltName->setText(s.name);
-    SetLinked(SEMySaltCa, s.Ca);
-    SetLinked(SEMySaltKH, s.dKH);
-    SetLinked(SEMySaltMg, s.MG);
-    SetLinked(SEMySaltSalfact, s.SalFact);
-    BtnMySaltsSave->hide();
-    BtnMySaltsAbort->hide();
-    BtnMySaltsEdit->show();
-    BTnMySaltsDelete->show();
+    if (EMysaltName->text() != v.name) EMysaltName->setText(v.name);
+    for (int i = 0; i < static_cast<int>(TOwnSaltsModel::TField::Count); ++i) {
+        const auto f = static_cast<TOwnSaltsModel::TField>(i);
+        TFloatSpinEdit* e = editor(f);
+        const TOwnSaltsModel::THeld& h = model_.held(f);
+        e->linked() = {h.held, h.value, h.heldShown};
+        if (e->value() != h.shown) e->setValue(h.shown);
+    }
+    LSaltneededperLiterPrefs->setText(v.factorText);
+    LOwnSaltWarningEfficiency->setVisible(v.factorWarning);
+    ImgOwnSaltWarningEfficiency->setVisible(v.factorWarning);
+    layOut();
+    showing_ = false;
 }
 
-void OwnSaltsTab::SEMySaltSalfactChange() {
-    const double f = LinkedValue(SEMySaltSalfact);
-    LSaltneededperLiterPrefs->setText(OwnSaltFactorText(f, ctx_.State.Units.System));
-    const bool warn = OwnSaltFactorWarning(f);
-    LOwnSaltWarningEfficiency->setVisible(warn);
-    ImgOwnSaltWarningEfficiency->setVisible(warn);
+void OwnSaltsTab::layOut() {
+    if (!GBMySaltsSalt->isHidden()) GBMySaltsSalt->layout()->activate();
 }
 
 void OwnSaltsTab::ImgAddMySaltsClick() {
-    GBMySaltsSalt->setEnabled(true);
-    GBMySaltsSalt->show();
-    BtnMySaltsSave->show();
-    BtnMySaltsAbort->show();
-    BtnMySaltsEdit->hide();
-    BTnMySaltsDelete->hide();
-    CBMysalts->setEnabled(false);
-    ImgAddMySalts->hide();
-    EMysaltName->clear();
-    ctx_.Host.showPage(Page::Settings, SettingsTab::MySalts);
+    model_.ImgAddMySaltsClick();
     EMysaltName->setFocus();
-}
-
-namespace {
-TOwnSaltFields fieldsOf(const OwnSaltsTab& t) {
-    TOwnSaltFields f;
-    f.name = t.EMysaltName->text();
-    f.Ca = t.SEMySaltCa->Value();
-    f.dKH = LinkedValue(t.SEMySaltKH);
-    f.MG = t.SEMySaltMg->Value();
-    f.SalFact = LinkedValue(t.SEMySaltSalfact);
-    return f;
-}
-} // namespace
-
-void OwnSaltsTab::ownSaltsChanged() {
-    CBMysalts->setEnabled(true);
-    ctx_.Host.saltingPage().PaintSaltCombobox();
-    ctx_.Host.saltingPage().UpdateDisplaySalting();
-}
-
-void OwnSaltsTab::MySaltSave() { stored(AddOwnSalt(ctx_.Settings, fieldsOf(*this))); }
-
-void OwnSaltsTab::BtnMySaltsEditClick() { stored(ChangeOwnSalt(ctx_.Settings, CBMysalts->ItemIndex(), fieldsOf(*this))); }
-
-// After "Add" or "Save Changes": the reason when nothing was stored, else the display of the own
-// salts (the last one selected) with the editor closed.
-void OwnSaltsTab::stored(int refusedRow) {
-    if (refusedRow) {
-        ShowMessage(UiText(refusedRow));
-        return;
-    }
-    PaintMySaltDisplay();
-    ownSaltsChanged();
-    PaintMysalt();
-    GBMySaltsSalt->hide();
-}
-
-void OwnSaltsTab::BTnMySaltsDeleteClick() {
-    if (CBMysalts->count() == 0) return;
-    const int select = DeleteOwnSalt(ctx_.Settings, CBMysalts->ItemIndex());
-    ctx_.Host.saltingPage().PaintSaltCombobox();
-    PaintMySaltDisplay();
-    if (select >= 0) CBMysalts->setItemIndex(select);
-    CBMysalts->setEnabled(CBMysalts->count() > 0);
-    GBMySaltsSalt->hide();
-    PaintMysalt();
-    ctx_.Host.saltingPage().UpdateDisplaySalting();
-}
-
-void OwnSaltsTab::BtnMySaltsAbortClick() {
-    CBMysalts->setEnabled(true);
-    GBMySaltsSalt->hide();
-    showCountControls();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The own-salt tab of the settings (tab 8): the user's own salt mixtures (at most five) with
 // their name, Ca, alkalinity, Mg and salt factor, added, changed and deleted in the editor. The
-// settings model holds them; every change refills the salt lists.
+// settings model holds them; every change refills the salt lists. Made on its first show, the tab
+// shows and edits what the own-salt model holds (salt/ui/OwnSaltsModel.h).
 #include <QObject>
 
 #include "core/ui/PageContext.h"
+#include "salt/ui/OwnSaltsModel.h"
 
 class QGroupBox;
 class QLabel;
@@ -19,7 +21,7 @@ class TImage;
 class OwnSaltsTab : public QObject {
     Q_OBJECT
 public:
-    OwnSaltsTab(TPageContext& ctx, QWidget* tab);
+    OwnSaltsTab(TPageContext& ctx, TOwnSaltsModel& model, QWidget* tab);
 
     QLabel* LSettingsMysalts;
     QLabel* LMySaltMixesInfo;
@@ -35,23 +37,27 @@ public:
     TImage* ImgOwnSaltWarningEfficiency;
     QPushButton *BtnMySaltsSave, *BtnMySaltsEdit, *BTnMySaltsDelete, *BtnMySaltsAbort;
 
-    void PaintMySaltDisplay();
-    void PaintMysalt();
-    void CBMysaltsChange() { PaintMysalt(); }
-    void SEMySaltSalfactChange();
+    // The tab's handlers: what the model does for them (the add picture gives the name field
+    // the focus).
+    void CBMysaltsChange() { model_.CBMysaltsChange(); }
     void ImgAddMySaltsClick();
-    void MySaltSave();
+    void MySaltSave() { model_.MySaltSave(); }
     void BtnMySaltsSaveClick() { MySaltSave(); }
-    void BtnMySaltsEditClick();
-    void BTnMySaltsDeleteClick();
-    void BtnMySaltsAbortClick();
+    void BtnMySaltsEditClick() { model_.BtnMySaltsEditClick(); }
+    void BTnMySaltsDeleteClick() { model_.BTnMySaltsDeleteClick(); }
+    void BtnMySaltsAbortClick() { model_.BtnMySaltsAbortClick(); }
+    // The editor's box lays out its rows as they are now (when it shows), as a box on the screen
+    // does: after each change and once the bindings gave them their texts.
+    void layOut();
 
 private:
     void build(QWidget* tab);
-    // The own salts changed: the salt lists show them.
-    void ownSaltsChanged();
-    void stored(int refusedRow);
-    void showCountControls();
+    void wire();
+    // What the model holds into the controls (a control that shows it already is left alone).
+    void show();
+    TFloatSpinEdit* editor(TOwnSaltsModel::TField f) const;
 
     TPageContext& ctx_;
+    TOwnSaltsModel& model_;
+    bool showing_ = false;
 };

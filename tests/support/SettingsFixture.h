@@ -29,8 +29,10 @@ struct FixtureTank {
 };
 
 // The bytes of the file, empty when it could not be written. The folder is used to write it and
-// removed: the data folder the file names is then gone, so each start keeps its own.
-inline QByteArray SettingsFileOfTanks(const QString& folder, const std::vector<FixtureTank>& tanks, double salinity) {
+// removed: the data folder the file names is then gone, so each start keeps its own. more: whatever
+// else the settings hold.
+inline QByteArray SettingsFileOfTanks(const QString& folder, const std::vector<FixtureTank>& tanks, double salinity,
+                                      const std::function<void(TSettingsModel&)>& more = {}) {
     FillUiTextTable();
     FillBuiltInTables();
     InitFormatSettings();
@@ -63,6 +65,7 @@ inline QByteArray SettingsFileOfTanks(const QString& folder, const std::vector<F
         if (tanks[i].more) tanks[i].more(t);
         model.TankChooser.append(t.name);
     }
+    if (more) more(model);
     QByteArray bytes;
     if (file.SaveIniFile()) {
         QFile f(path);

@@ -1,7 +1,7 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
 // wizard, the backup tab, the dosing-recipe tab, the salinity assistant, the nutrient,
 // dosing-assistant and reactor pages, the Ca/Alk/Mg status, the liquid dosing and the consumption,
-// the reference-solution tab, the general settings tab, the targets tab, the journal and the measurement entry form) look exactly as they would had they been
+// the reference-solution tab, the general settings tab, the targets tab, the own-salt tab, the journal and the measurement entry form) look exactly as they would had they been
 // made with the window: after a start with a settings file, after the user changed the units and
 // the language, and at the first start. A start that never shows them keeps their settings through
 // a save and the next start, and every handler they register answers by its name before they exist.
@@ -50,6 +50,7 @@
 #include "dosing/OneOffCorrection.h"
 #include "dosing/Recipes.h"
 #include "tables/CamRecipes.h"
+#include "core/FormatSettings.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/UiHelpers.h"
@@ -66,6 +67,7 @@
 #include "journal/ui/WaterParamsPage.h"
 #include "dosing/ui/DosingContext.h"
 #include "salt/Salinity.h"
+#include "salt/ui/OwnSaltsTab.h"
 #include "salt/ui/SalinityMeasurementPanel.h"
 #include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
@@ -95,7 +97,16 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
                                   {Page::Settings, SettingsTab::RefSolutions}, {Page::Settings, SettingsTab::General},
                                   {Page::Settings, SettingsTab::Targets}, {Page::Salting, -1}, {Page::Settings, SettingsTab::Proxy},
-                                  {Page::Settings, SettingsTab::Nimbo}};
+                                  {Page::Settings, SettingsTab::Nimbo}, {Page::Settings, SettingsTab::MySalts}};
+
+// Two own salts, the second with a factor that warns (from 0.93); the tab shows the last.
+void TwoOwnSalts(TSettingsModel& m) {
+    m.MySaltCount = 2;
+    m.MySalts[0].name = QStringLiteral("Coral Blend");
+    m.MySalts[0].Ca = 430, m.MySalts[0].dKH = 7.24, m.MySalts[0].MG = 1350, m.MySalts[0].SalFact = 0.8815;
+    m.MySalts[1].name = QStringLiteral("Lagoon Pro");
+    m.MySalts[1].Ca = 410, m.MySalts[1].dKH = 8, m.MySalts[1].MG = 1290, m.MySalts[1].SalFact = 0.95;
+}
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
@@ -190,7 +201,7 @@ protected:
     void WriteSettingsOfTwoTanks(const std::function<void(TTAnkRec&)>& more = {}) {
         const QTemporaryDir scratch;
         const QByteArray bytes =
-            SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2, more}, {QStringLiteral("Nano"), 60, 6, 35, more}}, 35.2);
+            SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2, more}, {QStringLiteral("Nano"), 60, 6, 35, more}}, 35.2, TwoOwnSalts);
         ASSERT_FALSE(bytes.isEmpty());
         QDir().mkpath(DataRoot());
         QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
@@ -217,7 +228,7 @@ protected:
     void WriteSettingsOfOneTank() {
         const auto calibrated = CalibrateCalcium;
         const QTemporaryDir scratch; // a folder of its own: test programs run side by side
-        const QByteArray bytes = SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2, calibrated}}, 35.2);
+        const QByteArray bytes = SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2, calibrated}}, 35.2, TwoOwnSalts);
         ASSERT_FALSE(bytes.isEmpty());
         QDir().mkpath(DataRoot());
         QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
@@ -254,6 +265,7 @@ protected:
                 EXPECT_FALSE(form.TargetSheet.built()) << "nothing showed settings tab 5";
                 EXPECT_FALSE(form.Salting.built()) << "nothing showed page 3";
                 EXPECT_FALSE(form.NimboTab.built()) << "nothing showed settings tab 1";
+                EXPECT_FALSE(form.OwnSalts.built()) << "nothing showed settings tab 8";
             }
             // The journal first: the entry form is opened from it.
             form.showPage(Page::WaterParams, -1);
@@ -480,6 +492,8 @@ struct LateValues {
     QString saltTankCa, saltTankMg; // page 3's actual values of the tank water
     int saltRow;
     bool saveSaltingDocu;
+    QStringList ownSalts; // the own-salt list of tab 8
+    int ownSaltShown;
     bool operator==(const LateValues&) const = default;
 };
 LateValues ValuesOf(TForm1& form) {
@@ -495,7 +509,7 @@ LateValues ValuesOf(TForm1& form) {
             form.WaterParams->CBHideEmptyWPs->isChecked(), form.State.ParamDefaults[4],
             form.GeneralSettings->RGImageMaxResolution->ItemIndex(), form.GeneralSettings->CBShowWarnings->isChecked(),
             form.Salting->ESaltActualCa->text(), form.Salting->ESaltActualMg->text(), form.SaltingModel->Choice.CurrentSaltNr,
-            form.SaltingModel->SaltingSaveAsDocu};
+            form.SaltingModel->SaltingSaveAsDocu, form.OwnSaltsModel->shown().items, form.OwnSaltsModel->shown().itemIndex};
 }
 
 // The lines of two settings files from line first + 1 on.
@@ -560,6 +574,8 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         EXPECT_EQ(set.saltRow, 20);
         EXPECT_EQ(set.journalView, 1);
         EXPECT_FALSE(set.saveValuesAtStart);
+        EXPECT_EQ(set.ownSalts, (QStringList{QStringLiteral("Coral Blend"), QStringLiteral("Lagoon Pro")}));
+        EXPECT_EQ(set.ownSaltShown, 1) << "the last own salt";
         form.FormClose();
     }
     const QByteArray saved = SettingsBytes();
@@ -579,7 +595,7 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
             for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built(),
                                      form.CaReactor.built(), form.CaAlkMg.built(), form.LiquidDosing.built(), form.Consumption.built(),
                                      form.RefSolTab.built(), form.WPEditForm.built(), form.RecipeSettings.built(),
-                                     form.WaterParams.built(), form.GeneralSettings.built(), form.Salting.built()})
+                                     form.WaterParams.built(), form.GeneralSettings.built(), form.Salting.built(), form.OwnSalts.built()})
                 EXPECT_FALSE(built) << "a page was made at the start";
             // What the others read of tab 0 follows the file: HD ready, 1280 pixels wide.
             EXPECT_EQ(form.State.PictureMaxWidth, 1280);
@@ -968,6 +984,16 @@ TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
         form.Handlers.run(QString::fromLatin1(name));
         EXPECT_FALSE(form.Salting.built());
     }
+    // The own-salt tab's answer in its model: a count below 0 becomes 0 as the display is painted.
+    form.Settings.MySaltCount = -2;
+    for (const char* name : {"PaintMySaltDisplay", "PaintMysalt", "CBMysaltsChange", "SEMySaltSalfactChange"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
+        form.Handlers.run(QString::fromLatin1(name));
+        EXPECT_FALSE(form.OwnSalts.built());
+        EXPECT_EQ(form.Settings.MySaltCount, 0);
+    }
+    EXPECT_TRUE(form.OwnSaltsModel->shown().items.isEmpty());
     form.showPage(24);
     ASSERT_TRUE(form.Kalkwasser.built());
     EXPECT_DOUBLE_EQ(form.Kalkwasser->SEKalkCaRaise->value(), 3.5);
@@ -977,6 +1003,67 @@ TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
     ASSERT_TRUE(form.GeneralSettings.built());
     EXPECT_EQ(form.GeneralSettings->RGImageMaxResolution->ItemIndex(), 3);
     EXPECT_EQ(form.State.PictureMaxWidth, 1280);
+}
+
+// An own salt added on the tab made on its first show joins the salt list with the name and the
+// factor typed: the third own salt takes slot 105 (102 + 3) of the salt table. Before, the tab
+// shows the last own salt of the file, "Lagoon Pro" with its factor 0.95: 34.8 / 0.95 = 36.63 g,
+// "36.6 [g]" per litre, and the warning (from 0.93); typed, 0.905 gives 34.8 / 0.905 = 38.45 g.
+TEST_F(PagesOnFirstShow, AnOwnSaltAddedOnTheTabMadeLateJoinsTheSaltList) {
+    WriteSettingsOfOneTank();
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    ASSERT_FALSE(form.OwnSalts.built());
+    form.showPage(Page::Settings, SettingsTab::MySalts);
+    ASSERT_TRUE(form.OwnSalts.built());
+    OwnSaltsTab& own = *form.OwnSalts;
+    const QWidget* tab = form.SettingsTabs[SettingsTab::MySalts];
+    const QString sep = LocaleDecimalSeparator();
+    ASSERT_EQ(own.CBMysalts->count(), 2);
+    EXPECT_EQ(own.CBMysalts->currentText(), QStringLiteral("Lagoon Pro"));
+    EXPECT_EQ(own.EMysaltName->text(), QStringLiteral("Lagoon Pro"));
+    EXPECT_EQ(own.SEMySaltSalfact->text(), QStringLiteral("0") + sep + QStringLiteral("950"));
+    EXPECT_TRUE(own.LSaltneededperLiterPrefs->text().startsWith(QStringLiteral("36") + sep + QStringLiteral("6 [g]")))
+        << own.LSaltneededperLiterPrefs->text().toStdString();
+    EXPECT_TRUE(own.LOwnSaltWarningEfficiency->isVisibleTo(tab));
+
+    own.ImgAddMySaltsClick();
+    EXPECT_FALSE(own.CBMysalts->isEnabled());
+    EXPECT_TRUE(own.BtnMySaltsSave->isVisibleTo(tab));
+    EXPECT_FALSE(own.BtnMySaltsEdit->isVisibleTo(tab));
+    EXPECT_EQ(own.EMysaltName->text(), QString());
+    own.EMysaltName->setText(QStringLiteral("Reef Salt Plus"));
+    own.SEMySaltCa->setValue(425);
+    own.SEMySaltKH->setValue(7.5);
+    own.SEMySaltMg->setValue(1330);
+    own.SEMySaltSalfact->setValue(0.905);
+    EXPECT_TRUE(own.LSaltneededperLiterPrefs->text().startsWith(QStringLiteral("38") + sep + QStringLiteral("5 [g]")))
+        << own.LSaltneededperLiterPrefs->text().toStdString();
+    EXPECT_FALSE(own.LOwnSaltWarningEfficiency->isVisibleTo(tab));
+    own.BtnMySaltsSave->click();
+    EXPECT_EQ(form.Settings.MySaltCount, 3);
+    EXPECT_EQ(own.CBMysalts->currentText(), QStringLiteral("Reef Salt Plus"));
+    EXPECT_TRUE(own.CBMysalts->isEnabled());
+    EXPECT_FALSE(own.GBMySaltsSalt->isVisibleTo(tab));
+
+    TSaltingModel& salting = *form.SaltingModel;
+    const int item = static_cast<int>(salting.CBoxSalt.entries().indexOf(QStringLiteral("Reef Salt Plus")));
+    ASSERT_GE(item, 0) << "the salt list holds the new own salt";
+    EXPECT_EQ(salting.CBoxSalt.ExtractSaltNr(item, salting.OwnSalts()), 105);
+    const TSaltRec& s = SaltRow(105, salting.OwnSalts());
+    EXPECT_EQ(s.name, QStringLiteral("Reef Salt Plus"));
+    EXPECT_DOUBLE_EQ(s.SalFact, 0.905);
+    EXPECT_DOUBLE_EQ(s.Ca, 425);
+    EXPECT_DOUBLE_EQ(s.dKH, 7.5);
+    EXPECT_DOUBLE_EQ(s.MG, 1330);
+    EXPECT_TRUE(s.MySalt);
+    // Chosen there, it is the salt of page 3, made now.
+    salting.CBoxSalt.setItemIndex(item);
+    salting.CBoxSaltChange();
+    EXPECT_EQ(salting.Choice.CurrentSaltNr, 105);
+    EXPECT_FALSE(form.Salting.built()) << "the own-salt tab made page 3";
+    EXPECT_EQ(form.Salting->LNameSaltMixture->text(), SaltBoxName(QStringLiteral("Reef Salt Plus")));
 }
 
 } // namespace

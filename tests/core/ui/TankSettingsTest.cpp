@@ -25,7 +25,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
-#include "salt/ui/OwnSaltsTab.h"
+#include "salt/ui/OwnSaltsModel.h"
 #include "salt/ui/SalinityAssistant.h"
 #include "salt/ui/SalinityMeasurementPanel.h"
 #include "salt/ui/SaltingModel.h"
@@ -707,9 +707,10 @@ TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
     form->Handlers.setHandler(QStringLiteral("PaintWPChart"), [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); });
 
     form->Steps.PaintStage.run();
-    ASSERT_EQ(form->OwnSalts->CBMysalts->count(), 2);
-    EXPECT_EQ(form->OwnSalts->CBMysalts->ItemIndex(), 1);
-    EXPECT_EQ(form->OwnSalts->CBMysalts->currentText(), QStringLiteral("Mix B"));
+    const TOwnSaltsModel::TShown& own = form->OwnSaltsModel->shown();
+    ASSERT_EQ(own.items.size(), 2);
+    EXPECT_EQ(own.itemIndex, 1);
+    EXPECT_EQ(own.items.value(own.itemIndex), QStringLiteral("Mix B"));
     EXPECT_EQ(form->State.Units.Alkalinity, 2);
     ASSERT_FALSE(chartHeld.empty());
     EXPECT_TRUE(chartHeld.front()) << "the alkalinity unit repaints the grid with the chart held";
