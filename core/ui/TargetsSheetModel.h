@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/TargetValues.h"
+#include "core/ui/HeldValue.h"
 #include "core/ui/PageContext.h"
 
 struct TSettingsModel;
@@ -26,14 +27,8 @@ class TTargetsSheetModel : public QObject {
 public:
     explicit TTargetsSheetModel(TPageContext& ctx);
 
-    // As an editor of the sheet holds a value: the exact value it stands for, the value it showed
-    // for it (held: one was put in), and the value it shows.
-    struct THeld {
-        bool held = false;
-        double value = 0;
-        double heldShown = 0;
-        double shown = 0;
-    };
+    // As an editor holds a value.
+    using THeld = THeldValue;
     const THeld& held(TTargetParam p) const { return held_[index(p)]; }
     // The exact value while the shown value is the one shown for it; the shown value otherwise.
     double linked(TTargetParam p) const;
