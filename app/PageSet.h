@@ -16,6 +16,7 @@ class TBackupTab;
 class TFirstStartWizard;
 class TInfoForm;
 class TanksTab;
+class TTankWaterModel;
 class TTanksModel;
 class TargetsTab;
 class TTargetsSheetModel;
@@ -65,6 +66,8 @@ struct TPageSet {
     TanksTab* TankSheet = nullptr;              // settings tab 4
     // The tank list, the tank chooser's state and the tank switch, which the tank sheet shows.
     std::unique_ptr<TTanksModel> Tanks;
+    // The top-off water and the reference temperature, which the tank sheet shows.
+    std::unique_ptr<TTankWaterModel> TankWater;
     UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
     // The unit choice that the unit groups show, and what its changes rerun.
     std::unique_ptr<TUnitSettingsModel> UnitChoice;

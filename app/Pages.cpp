@@ -18,6 +18,7 @@
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
+#include "core/ui/TankWaterModel.h"
 #include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/TargetsSheetModel.h"
@@ -125,7 +126,8 @@ void TForm1::buildPages() {
     providePageCalls();
     InfoForm.setMaker([this] { return new TInfoForm(this); });
     Tanks = std::make_unique<TTanksModel>(Ctx);
-    TankSheet = new TanksTab(Ctx, *Tanks, SettingsTabs[SettingsTab::Tanks]);
+    TankWater = std::make_unique<TTankWaterModel>(Ctx, *Tanks);
+    TankSheet = new TanksTab(Ctx, *Tanks, *TankWater, SettingsTabs[SettingsTab::Tanks]);
     Tanks->ShowTapWater = [this] { TankSheet->showTapWater(); };
     Tanks->JumpToTank = [this] { TankSheet->Change2MyTank(); };
     Tanks->AddTank = [this] { TankSheet->ImgTankAddClick(); };
@@ -429,7 +431,7 @@ void TForm1::buildPages() {
     // CInputAlkalinityChange.
     ClearParamDefaults(State);
     TargetsModel->ResetWPTargets();
-    TankSheet->RGFreshwaterClick();
+    TankWater->RGFreshwaterClick();
     Tanks->TankVolChange();
 }
 

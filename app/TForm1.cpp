@@ -21,6 +21,7 @@
 #include "core/ui/TInfoForm.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/DosingContext.h"
+#include "core/ui/TankWaterModel.h"
 #include "core/ui/TanksModel.h"
 #include "core/ui/UnitSettingsModel.h"
 #include "core/ui/TargetsSheetModel.h"

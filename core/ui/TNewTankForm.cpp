@@ -22,6 +22,7 @@
 #include "core/ui/PageKit.h"
 #include "core/AppState.h"
 #include "core/ui/TanksModel.h"
+#include "core/ui/TankWaterModel.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/UnitSettings.h"
@@ -579,14 +580,14 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         sheet.LSettingsMytankWWVol->setText(FormatRealFixed(t.WWvol, 0));
         const bool wasUpdating = S.GuiUpdating;
         S.GuiUpdating = true;
-        sheet.RGFreshwater->setItemIndex(0);
-        sheet.RGFreshwaterClick();
+        sheet.Water.chooseFreshwater(0);
+        sheet.Water.RGFreshwaterClick();
         sheet.Model.appendTank(name);
         S.TankCount = sheet.Model.count();
         sheet.Model.SelectTank(n);
         S.GuiUpdating = wasUpdating;
         // Marks the new tank changed and copies the settings pages into it.
-        sheet.RGFreshwaterClick();
+        sheet.Water.RGFreshwaterClick();
         sheet.Model.SaveIniAndSychronize_tanks_2Nimbo(false);
         if (Ctx.Services.PaintConnectionStatus) Ctx.Services.PaintConnectionStatus();
     } else if (mode == 2) {

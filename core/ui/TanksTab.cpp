@@ -22,7 +22,6 @@
 #include "core/Numbers.h"
 #include "core/Pictures.h"
 #include "core/TankList.h"
-#include "core/ui/RelDensityCaptions.h"
 #include "i18n/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ui/Artwork.h"
@@ -31,6 +30,7 @@
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
+#include "core/ui/TankWaterModel.h"
 #include "core/ui/TanksModel.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
@@ -235,16 +235,14 @@ constexpr int kRowChangeMasterData = 1787;
 constexpr int kRowPictureTitle = 548;
 constexpr int kRowPictureFilter = 474;
 
-// The copy step of the top-off water (the order of the copies between a tank and the pages).
-constexpr int kStepTopOffWater = 300;
-
 QString volumeText(double litres, int unitSystem) {
     return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
 }
 
 } // namespace
 
-TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, QWidget* tab) : QObject(tab), Model(model), ctx_(ctx) {
+TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, TTankWaterModel& water, QWidget* tab)
+    : QObject(tab), Model(model), Water(water), ctx_(ctx) {
     setObjectName(QStringLiteral("TanksTabPage"));
     build(tab);
     PaintTexts();
@@ -265,14 +263,7 @@ TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, QWidget* tab) : QObjec
     connect(ImgTankImageDelete, &TImage::clicked, this, &TanksTab::ImgTankImageDeleteClick);
     connect(ImgTankImageDelete, &TImage::mouseEntered, this, [] { QApplication::setOverrideCursor(Qt::PointingHandCursor); });
     connect(ImgTankImageDelete, &TImage::mouseLeft, this, [] { QApplication::restoreOverrideCursor(); });
-    connect(RGFreshwater, &TRadioGroup::Click, this, &TanksTab::RGFreshwaterClick);
-    connect(SE_TapwaterKH, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwaterKHChange);
-    connect(SE_TapwatermEq, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwatermEqChange);
-    connect(SE_TapwaterAlkPPM, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwaterAlkPPMChange);
-    connect(SE_TapwaterCa, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwaterCaChange);
-    connect(SE_TapwaterMg, &TFloatSpinEdit::Change, this, &TanksTab::SE_TapwaterMgChange);
-    connect(SERelDensTemp, &TFloatSpinEdit::Change, this, &TanksTab::SERelDensTempChange);
-    connect(SERelDensTempF, &TFloatSpinEdit::Change, this, &TanksTab::SERelDensTempFChange);
+    wireWater();
 
     ChooseTankPicture = [this] {
         return ChooseOpenFileDialog(ctx_.Host.openDialog(), UiText(kRowPictureTitle), FileDialogFilter(UiText(kRowPictureFilter)));
@@ -290,37 +281,11 @@ TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, QWidget* tab) : QObjec
     });
     paintChooser();
 
-    // The copies between a tank and the top-off water.
-    TPageSteps& steps = ctx_.Steps;
-    steps.TankDataNimbo2GUI.add(kStepTopOffWater, [this](int TI) {
-        if (TI >= 0 && Model.count() > 0) paintTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]);
-    });
-    steps.GUI2TankDataNimbo.add(kStepTopOffWater, [this](int TI) { takeTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]); });
-    // The model took the settings file's values; the editors show what it holds, whether its
-    // signals ran or not (a value read may equal the one held).
-    steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel&) {
-        paintRelDensTemp();
-        paintTapWater();
-    });
-
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        PaintRelDensityHelp();
         // The tank's volumes are shown in the units their captions name, here and on the calculator pages.
         if (Model.count() > 0) Model.PaintTankVolumes(Model.ItemIndex());
-        UpdateDisplayFreshwater();
         Model.TankVolChange();
     });
-    // The holders of the reference temperature's captions follow the language; the editors follow
-    // the water model when another page (the measuring-tool chooser) sets the temperature.
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TanksTab::PaintRelDensityHelp);
-    connect(ctx_.State.Water.get(), &TWaterValues::relDensTempChanged, this, &TanksTab::paintRelDensTemp);
-
-    // What the language application, the settings loader and the other pages rerun.
-    const std::pair<const char*, void (TanksTab::*)()> handlers[] = {
-        {"UpdateDisplayFreshwater", &TanksTab::UpdateDisplayFreshwater},
-        {"RGFreshwaterClick", &TanksTab::RGFreshwaterClick},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
 
     TankDataNimbo2GUI(ctx_, -1);
     paintPanels();
@@ -484,59 +449,6 @@ void TanksTab::paintTank(int TI) {
     PaintTankImage(t.PicDeleted ? QString() : PicID2Filename(ctx_.State.DataFolder, t.TankID, t.pictureID));
 }
 
-void TanksTab::paintTankSettings(TTAnkRec& t) {
-    if (t.relDichteTemp < 2.0) t.relDichteTemp = 25.0;
-    SetLinked(SERelDensTempF, Celsius2Fahrenheit(t.relDichteTemp));
-    SetLinked(SERelDensTemp, t.relDichteTemp);
-    RGFreshwater->setItemIndex(t.PurifiedWater ? 0 : 1);
-    SetLinked(SE_TapwaterCa, t.TapWaterCa);
-    SetLinked(SE_TapwaterMg, t.TapWaterMg);
-    SetLinked(SE_TapwaterKH, t.TapWaterKH);
-    SetLinked(SE_TapwatermEq, dKH2Alkalinity(t.TapWaterKH));
-    SetLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(t.TapWaterKH));
-    storeWater();
-    storeRelDensTemp();
-}
-
-// --- The water model -------------------------------------------------------------------------
-
-void TanksTab::storeWater() {
-    ctx_.State.Water->setTapWater(RGFreshwater->ItemIndex(), LinkedValue(SE_TapwaterCa), LinkedValue(SE_TapwaterKH),
-                                  LinkedValue(SE_TapwaterMg));
-}
-
-void TanksTab::storeRelDensTemp() { ctx_.State.Water->setRelDensTemp(LinkedValue(SERelDensTemp), LinkedValue(SERelDensTempF)); }
-
-// The editors in the order a settings file gives them: the change handlers run as for a value read.
-void TanksTab::paintRelDensTemp() {
-    const TWaterValues& w = *ctx_.State.Water;
-    const double c = w.RelDensTemp(), f = w.RelDensTempF();
-    SetLinked(SERelDensTemp, c);
-    SetLinked(SERelDensTempF, f);
-    storeRelDensTemp();
-}
-
-void TanksTab::paintTapWater() {
-    const TWaterValues& w = *ctx_.State.Water;
-    const int freshwater = w.Freshwater();
-    const double ca = w.TapwaterCa(), kh = w.TapwaterKH(), mg = w.TapwaterMg();
-    if (freshwater == 0 || freshwater == 1) RGFreshwater->setItemIndex(freshwater);
-    SetLinked(SE_TapwaterCa, ca);
-    SetLinked(SE_TapwaterMg, mg);
-    SetLinked(SE_TapwaterKH, kh);
-    SetLinked(SE_TapwatermEq, dKH2Alkalinity(kh));
-    SetLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(kh));
-    storeWater();
-}
-
-void TanksTab::takeTankSettings(TTAnkRec& t) const {
-    t.relDichteTemp = ctx_.State.Units.System == 2 ? Fahrenheit2Celsius(LinkedValue(SERelDensTempF)) : LinkedValue(SERelDensTemp);
-    t.PurifiedWater = RGFreshwater->ItemIndex() == 0;
-    t.TapWaterCa = RoundToInt(SE_TapwaterCa->Value());
-    t.TapWaterMg = RoundToInt(SE_TapwaterMg->Value());
-    t.TapWaterKH = LinkedValue(SE_TapwaterKH);
-}
-
 // --- Painting the tank controls ------------------------------------------------------------
 
 void TanksTab::paintPanels() {
@@ -626,79 +538,64 @@ void TanksTab::showTapWater() {
 }
 
 
-// --- Top-off water -------------------------------------------------------------------------
+// --- The water values ------------------------------------------------------------------------
 
-void TanksTab::SE_TapwaterKHChange() {
-    if (ctx_.State.Units.Alkalinity != 1) return;
-    const double dkh = LinkedValue(SE_TapwaterKH);
-    MirrorLinked(SE_TapwatermEq, dKH2Alkalinity(dkh));
-    MirrorLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(dkh));
-    UpdateDisplayFreshwater();
-    MarkCurrentTankChanged(ctx_);
+namespace {
+using WaterEditor = TTankWaterModel::TEditor;
+constexpr int kWaterEditors = static_cast<int>(WaterEditor::Count);
+
+TFloatSpinEdit* waterEditorOf(TanksTab& sheet, int e) {
+    TFloatSpinEdit* const editors[kWaterEditors] = {sheet.SE_TapwaterCa,     sheet.SE_TapwaterMg,     sheet.SE_TapwaterKH,
+                                                   sheet.SE_TapwatermEq,    sheet.SE_TapwaterAlkPPM, sheet.SERelDensTemp,
+                                                   sheet.SERelDensTempF};
+    return editors[e];
+}
+} // namespace
+
+void TanksTab::wireWater() {
+    for (int i = 0; i < kWaterEditors; ++i) {
+        TFloatSpinEdit* ed = waterEditorOf(*this, i);
+        connect(ed, &TFloatSpinEdit::Change, this, [this, i, ed] {
+            if (showing_) return;
+            const TFloatSpinEdit::Linked& l = ed->linked();
+            Water.userEdit(static_cast<WaterEditor>(i), {l.held, l.value, l.shown, ed->value()});
+        });
+        showWater(i);
+    }
+    connect(RGFreshwater, &TRadioGroup::Click, this, [this] {
+        if (!showing_) Water.chooseFreshwater(RGFreshwater->ItemIndex());
+    });
+    connect(&Water, &TTankWaterModel::heldChanged, this, [this](WaterEditor e) { showWater(static_cast<int>(e)); });
+    connect(&Water, &TTankWaterModel::freshwaterClicked, this, &TanksTab::showFreshwater);
+    connect(&Water, &TTankWaterModel::relDensityHelpChanged, this, &TanksTab::showRelDensityHelp);
+    if (Water.FreshwaterShown() != -2) showFreshwater();
+    showRelDensityHelp();
 }
 
-void TanksTab::SE_TapwatermEqChange() {
-    if (ctx_.State.Units.Alkalinity != 2) return;
-    MirrorLinked(SE_TapwaterKH, Alkalinity2dKH(LinkedValue(SE_TapwatermEq)));
-    MirrorLinked(SE_TapwaterAlkPPM, dKH2AlkPPM(LinkedValue(SE_TapwaterKH)));
-    UpdateDisplayFreshwater();
-    MarkCurrentTankChanged(ctx_);
+void TanksTab::showWater(int e) {
+    TFloatSpinEdit* ed = waterEditorOf(*this, e);
+    const TTankWaterModel::THeld& h = Water.held(static_cast<WaterEditor>(e));
+    showing_ = true;
+    ed->linked() = {h.held, h.value, h.heldShown};
+    if (ed->value() != h.shown) ed->setValue(h.shown);
+    showing_ = false;
 }
 
-void TanksTab::SE_TapwaterAlkPPMChange() {
-    if (ctx_.State.Units.Alkalinity != 3) return;
-    MirrorLinked(SE_TapwaterKH, AlkPPM2dKH(LinkedValue(SE_TapwaterAlkPPM)));
-    MirrorLinked(SE_TapwatermEq, dKH2Alkalinity(LinkedValue(SE_TapwaterKH)));
-    UpdateDisplayFreshwater();
-    MarkCurrentTankChanged(ctx_);
-}
-
-void TanksTab::SE_TapwaterCaChange() {
-    UpdateDisplayFreshwater();
-    MarkCurrentTankChanged(ctx_);
-}
-
-void TanksTab::SE_TapwaterMgChange() {
-    UpdateDisplayFreshwater();
-    MarkCurrentTankChanged(ctx_);
-}
-
-void TanksTab::RGFreshwaterClick() {
-    const bool purified = RGFreshwater->ItemIndex() == 0;
+// The panels of the top-off water show the choice of the last click.
+void TanksTab::showFreshwater() {
+    showing_ = true;
+    RGFreshwater->setItemIndex(Water.Freshwater());
+    showing_ = false;
+    const bool purified = Water.FreshwaterShown() == 0;
     ImgTreatedWater->setVisible(purified);
     PanROWater->setVisible(purified);
     Img_Freshwater->setVisible(!purified);
     PanTapwaterData->setVisible(!purified);
     ImgTapWaterWarn->setVisible(!purified);
-    UpdateDisplayFreshwater();
-    MarkCurrentTankChanged(ctx_);
 }
 
-// The water model takes the editors; the pages that show the top-off water follow it.
-void TanksTab::UpdateDisplayFreshwater() { storeWater(); }
-
-// The reference temperature: the editor of the unit system in use mirrors its twin; the
-// salinity pages add their own reaction by name.
-void TanksTab::SERelDensTempChange() {
-    if (ctx_.State.Units.System == 1) MirrorLinked(SERelDensTempF, Celsius2Fahrenheit(LinkedValue(SERelDensTemp)));
-    PaintRelDensityHelp();
-    storeRelDensTemp();
-    MarkCurrentTankChanged(ctx_);
-}
-
-void TanksTab::SERelDensTempFChange() {
-    if (ctx_.State.Units.System == 2) MirrorLinked(SERelDensTemp, Fahrenheit2Celsius(LinkedValue(SERelDensTempF)));
-    PaintRelDensityHelp();
-    storeRelDensTemp();
-    MarkCurrentTankChanged(ctx_);
-}
-
-// The hidden holders show the reference temperature of the unit system (the language bindings copy them).
-void TanksTab::PaintRelDensityHelp() {
-    const int unitSystem = ctx_.State.Units.System;
-    if (unitSystem != 1 && unitSystem != 2) return;
-    const TFloatSpinEdit* temp = unitSystem == 1 ? SERelDensTemp : SERelDensTempF;
-    const TRelDensityCaptions c = RelDensityCaptions(LinkedValue(temp), unitSystem);
-    LRelDensityHlp->setText(c.unit);
-    LRelDensityHlp2->setText(c.unitAt25);
+// The hidden holders show the reference temperature's captions (the language bindings copy them).
+void TanksTab::showRelDensityHelp() {
+    LRelDensityHlp->setText(Water.RelDensityUnit());
+    LRelDensityHlp2->setText(Water.RelDensityUnitAt25());
 }

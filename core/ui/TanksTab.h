@@ -1,9 +1,10 @@
 #pragma once
 // The tank sheet (settings tab 4): the tank chooser and its badge, the add picture, the
 // master-data panel of the current tank with its picture, the top-off water group and the
-// reference temperature of relative-density readings, which it keeps in the water model
-// (AppState::Water); adding, editing and deleting tanks. The tank list, the chooser's state and
-// the switch of the current tank live in the tanks model (core/ui/TanksModel.h).
+// reference temperature of relative-density readings; adding, editing and deleting tanks. The
+// tank list, the chooser's state and the switch of the current tank live in the tanks model
+// (core/ui/TanksModel.h), the top-off water and the reference temperature in the tank water model
+// (core/ui/TankWaterModel.h), which the sheet's editors show and set.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,13 +24,13 @@ class TLinkLabel;
 class TNewTankForm;
 class TRadioGroup;
 class TTankQSelectorForm;
+class TTankWaterModel;
 class TTanksModel;
-struct TTAnkRec;
 
 class TanksTab : public QObject {
     Q_OBJECT
 public:
-    TanksTab(TPageContext& ctx, TTanksModel& model, QWidget* tab);
+    TanksTab(TPageContext& ctx, TTanksModel& model, TTankWaterModel& water, QWidget* tab);
 
     // --- Controls ---------------------------------------------------------------------------
     QLabel* LSettingMyTank; // the tab's heading
@@ -87,6 +88,8 @@ public:
 
     // The tank list, the chooser's state and the tank switch, which this sheet shows and sets.
     TTanksModel& Model;
+    // The top-off water and the reference temperature, which this sheet's editors show and set.
+    TTankWaterModel& Water;
     // Shows the open dialog for a tank picture; the chosen file, or empty when cancelled.
     std::function<QString()> ChooseTankPicture;
 
@@ -108,20 +111,6 @@ public:
     // The jump from the salting page's tap-water line to the top-off water.
     void showTapWater();
 
-    // The top-off water and the tap water's composition.
-    void SE_TapwaterKHChange();
-    void SE_TapwatermEqChange();
-    void SE_TapwaterAlkPPMChange();
-    void SE_TapwaterCaChange();
-    void SE_TapwaterMgChange();
-    void RGFreshwaterClick();
-    // The water model takes the top-off water's editors.
-    void UpdateDisplayFreshwater();
-    void SERelDensTempChange();
-    void SERelDensTempFChange();
-    // The hidden holder of the reference temperature's caption, in the unit system in use.
-    void PaintRelDensityHelp();
-
 private:
     void build(QWidget* tab);
     // What the model shows on the sheet: the chooser, the panels and badge, the tank's own
@@ -130,15 +119,14 @@ private:
     void paintPanels();
     void paintTank(int TI);
     void paintVolumes(int TI);
-    void paintTankSettings(TTAnkRec& t);
-    void takeTankSettings(TTAnkRec& t) const;
-    // The water model from the editors, and the editors from the model.
-    void storeWater();
-    void storeRelDensTemp();
-    void paintTapWater();
-    void paintRelDensTemp();
+    // The water values' editors show what the water model holds; the user's edits go to it.
+    void wireWater();
+    void showWater(int editor);
+    void showFreshwater();
+    void showRelDensityHelp();
 
     TPageContext& ctx_;
     TNewTankForm* newTankForm_ = nullptr;
     TTankQSelectorForm* tankQSelectorForm_ = nullptr;
+    bool showing_ = false;
 };

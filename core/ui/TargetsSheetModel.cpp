@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/Numbers.h"
 #include "core/Units.h"
+#include "core/ui/HeldValue.h"
 #include "core/ui/UnitSettings.h"
 #include "storage/SettingsModel.h"
 
@@ -14,8 +15,6 @@ using P = TTargetParam;
 // The targets' step among the copies between a tank and the pages: after the units they are
 // shown in.
 constexpr int kStepTargets = 400;
-// An editor's range: a value set in code beyond it shows as its end.
-constexpr double kEditorLimit = 1e15;
 
 // What the editor's change runs besides storing into the targets model.
 using THandler = void (TTargetsSheetModel::*)();
@@ -119,35 +118,18 @@ int TTargetsSheetModel::decimals(TTargetParam p) {
     }
 }
 
-double TTargetsSheetModel::shownFor(TTargetParam p, double v) {
-    // As the spin box rounds a value set to its decimals, then holds it to its range (a value
-    // that compares to neither end, NaN, becomes the upper one).
-    const double r = QString::number(v, 'f', decimals(p)).toDouble();
-    if (r < -kEditorLimit) return -kEditorLimit;
-    if (!(r <= kEditorLimit)) return kEditorLimit;
-    return r;
-}
+double TTargetsSheetModel::shownFor(TTargetParam p, double v) { return HeldShownFor(v, decimals(p)); }
 
-double TTargetsSheetModel::linked(TTargetParam p) const { return held_[index(p)].linked(); }
+double TTargetsSheetModel::linked(TTargetParam p) const { return HeldLinked(held_[index(p)]); }
 
 void TTargetsSheetModel::put(TTargetParam p, double v) {
-    THeld& h = held_[index(p)];
-    // Held before the shown value changes: what the change runs reads it already.
-    h.held = true;
-    h.value = v;
-    h.heldShown = shownFor(p, v);
-    if (h.heldShown != h.shown) {
-        h.shown = h.heldShown;
-        changed(p);
-    }
-    held_[index(p)].heldShown = held_[index(p)].shown;
+    PutHeld(held_[index(p)], v, decimals(p), [this, p] { changed(p); });
     keep(p);
     Q_EMIT heldChanged(p);
 }
 
 void TTargetsSheetModel::mirror(TTargetParam p, double v) {
-    const double was = linked(p);
-    if (std::abs(was - v) > 1e-9 * std::max(1.0, std::abs(v))) put(p, v);
+    if (!HeldStandsFor(linked(p), v)) put(p, v);
     else keep(p);
 }
 

@@ -27,7 +27,7 @@ class TTargetsSheetModel : public QObject {
 public:
     explicit TTargetsSheetModel(TPageContext& ctx);
 
-    // As an editor of the sheet holds a value.
+    // As an editor holds a value.
     using THeld = THeldValue;
     const THeld& held(TTargetParam p) const { return held_[index(p)]; }
     // The exact value while the shown value is the one shown for it; the shown value otherwise.

@@ -18,8 +18,6 @@ constexpr int kPaintOwnSalts = 31, kPaintOwnSaltsAgain = 219;
 // The number fields' decimals and start values: Ca, KH, Mg, salt factor.
 constexpr int kDecimals[] = {0, 1, 0, 3};
 constexpr double kStartValues[] = {400, 7.0, 1300, 0.869};
-// An editor takes any value set in code up to this size.
-constexpr double kEditorLimit = 1e15;
 } // namespace
 
 TOwnSaltsModel::TOwnSaltsModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
@@ -52,16 +50,9 @@ TOwnSaltsModel::TOwnSaltsModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) 
 int TOwnSaltsModel::decimals(TField f) { return kDecimals[index(f)]; }
 
 void TOwnSaltsModel::put(TField f, double v) {
-    THeld& h = held_[index(f)];
-    double r = QString::number(v, 'f', decimals(f)).toDouble();
-    if (r < -kEditorLimit) r = -kEditorLimit;
-    if (!(r <= kEditorLimit)) r = kEditorLimit;
-    // Held before the shown value changes: what the change runs reads it already.
-    h = {true, v, r, h.shown};
-    if (r != h.shown) {
-        h.shown = r;
+    PutHeld(held_[index(f)], v, decimals(f), [this, f] {
         if (f == TField::SalFact) SEMySaltSalfactChange();
-    }
+    });
 }
 
 void TOwnSaltsModel::userEdit(TField f, const THeld& now) {

@@ -29,7 +29,7 @@ public:
     // As an editor holds a value.
     using THeld = THeldValue;
     const THeld& held(TField f) const { return held_[index(f)]; }
-    double linked(TField f) const { return held_[index(f)].linked(); }
+    double linked(TField f) const { return HeldLinked(held_[index(f)]); }
     static int decimals(TField f);
     // The field's editor on the tab changed what it shows (the user typed or stepped, an edit
     // was refused back): now is what the editor holds and shows.

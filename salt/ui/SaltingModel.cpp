@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/HeldValue.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TanksTabCalls.h"
 #include "dosing/Recipes.h"
@@ -39,8 +40,6 @@ constexpr int kRowMeasuredBy = 250;
 // The handlers of other pages this page's changes rerun (through the events they follow).
 const TNameTable kRerunHandlers(TNameKind::Handler, "the salting page",
     {"CBoxDocuGridDisplayChange", "PaintWPGridHeader", "PaintWPChart"});
-// What an editor shows for a value set in code: rounded to its decimals, held to its range.
-constexpr double kEditorLimit = 1e15;
 // The readings start with two decimals, the temperatures and the alkalinity in dKH with one, the
 // alkalinity in meq/l with two, the others with none.
 constexpr int kStartDecimals[] = {2, 2, 1, 1, 0, 1, 2, 0, 0};
@@ -68,31 +67,15 @@ TSaltingModel::TSaltingModel(TPageContext& ctx, std::function<int()> saltPicture
 
 // --- The editors' values ------------------------------------------------------------------------
 
-double TSaltingModel::linked(TEditor e) const {
-    const THeld& h = held_[index(e)];
-    return h.held && h.heldShown == h.shown ? h.value : h.shown;
-}
+double TSaltingModel::linked(TEditor e) const { return HeldLinked(held_[index(e)]); }
 
 void TSaltingModel::put(TEditor e, double v) {
-    THeld& h = held_[index(e)];
-    // Held before the shown value changes: what the change runs reads it already.
-    double r = QString::number(v, 'f', h.decimals).toDouble();
-    if (r < -kEditorLimit) r = -kEditorLimit;
-    if (!(r <= kEditorLimit)) r = kEditorLimit;
-    h.held = true;
-    h.value = v;
-    h.heldShown = r;
-    if (r != h.shown) {
-        h.shown = r;
-        changed(e);
-    }
-    held_[index(e)].heldShown = held_[index(e)].shown;
+    PutHeld(held_[index(e)], v, held_[index(e)].decimals, [this, e] { changed(e); });
     Q_EMIT heldChanged(e);
 }
 
 void TSaltingModel::mirror(TEditor e, double v) {
-    if (std::abs(linked(e) - v) <= 1e-9 * std::max(1.0, std::abs(v))) return;
-    put(e, v);
+    if (!HeldStandsFor(linked(e), v)) put(e, v);
 }
 
 void TSaltingModel::userEdit(TEditor e, double value, bool held, double heldShown, double shown) {

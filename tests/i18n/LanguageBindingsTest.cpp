@@ -69,14 +69,12 @@ TEST_F(Bindings, CopiesComeAfterTheirSource) {
             ++copies;
             const BindingTarget t = m.captured(1) == QLatin1String("hint") ? BindingTarget::Hint : BindingTarget::Caption;
             const QString from = m.captured(2);
-            // The holder labels of the relative density are kept up to date by the unit code.
-            if (from.startsWith(QLatin1String("LRelDensityHlp"))) continue;
             const auto it = firstSet.find({from, t});
             EXPECT_TRUE(it != firstSet.end()) << b.control.toStdString() << " copies " << from.toStdString() << " before it is set";
         }
         firstSet.emplace(std::make_pair(b.control, b.target), b.order);
     }
-    EXPECT_EQ(copies, 8 + 1 + 1 + 6 + 2 + 2);
+    EXPECT_EQ(copies, 8 + 1 + 1 + 6 + 2);
 }
 
 TEST_F(Bindings, HandlersFollowTheirLists) {

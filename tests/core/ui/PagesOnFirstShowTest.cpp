@@ -34,6 +34,8 @@
 #include "app/TForm1.h"
 #include "online/ui/AccountService.h"
 #include "online/ui/AccountTab.h"
+#include "core/ui/TankWaterModel.h"
+#include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/Names.h"
 #include "i18n/LanguageBindings.h"
@@ -494,6 +496,9 @@ struct LateValues {
     bool saveSaltingDocu;
     QStringList ownSalts; // the own-salt list of tab 8
     int ownSaltShown;
+    // The top-off water and the reference temperature of relative densities (°C).
+    int freshwater;
+    double tapCa, tapMg, tapKH, refTemp;
     bool operator==(const LateValues&) const = default;
 };
 LateValues ValuesOf(TForm1& form) {
@@ -509,7 +514,10 @@ LateValues ValuesOf(TForm1& form) {
             form.WaterParams->CBHideEmptyWPs->isChecked(), form.State.ParamDefaults[4],
             form.GeneralSettings->RGImageMaxResolution->ItemIndex(), form.GeneralSettings->CBShowWarnings->isChecked(),
             form.Salting->ESaltActualCa->text(), form.Salting->ESaltActualMg->text(), form.SaltingModel->Choice.CurrentSaltNr,
-            form.SaltingModel->SaltingSaveAsDocu, form.OwnSaltsModel->shown().items, form.OwnSaltsModel->shown().itemIndex};
+            form.SaltingModel->SaltingSaveAsDocu, form.OwnSaltsModel->shown().items, form.OwnSaltsModel->shown().itemIndex,
+            form.TankWater->Freshwater(), form.TankWater->linked(TTankWaterModel::TEditor::Ca),
+            form.TankWater->linked(TTankWaterModel::TEditor::Mg), form.TankWater->linked(TTankWaterModel::TEditor::KH),
+            form.TankWater->linked(TTankWaterModel::TEditor::RelDensTemp)};
 }
 
 // The lines of two settings files from line first + 1 on.
@@ -569,7 +577,19 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(20, salting.OwnSalts()));
         salting.CBoxSaltChange();
         salting.SaltingSaveAsDocu = true;
+        // Tab 4: tap water of Ca 60, Mg 7 and 2.1 dKH tops off the tank, readings refer to 20 °C.
+        TanksTab& sheet = *form.TankSheet;
+        sheet.RGFreshwater->setItemIndex(1);
+        sheet.SE_TapwaterCa->setValue(60);
+        sheet.SE_TapwaterMg->setValue(7);
+        sheet.SE_TapwaterKH->setValue(2.1);
+        sheet.SERelDensTemp->setValue(20);
         set = ValuesOf(form);
+        EXPECT_EQ(set.freshwater, 1);
+        EXPECT_EQ(set.tapCa, 60);
+        EXPECT_EQ(set.tapMg, 7);
+        EXPECT_DOUBLE_EQ(set.tapKH, 2.1);
+        EXPECT_DOUBLE_EQ(set.refTemp, 20);
         EXPECT_EQ(set.saltTankCa, QStringLiteral("415"));
         EXPECT_EQ(set.saltRow, 20);
         EXPECT_EQ(set.journalView, 1);
