@@ -39,13 +39,9 @@ void TForm1::ApplyLanguage() {
 
 bool TForm1::CheckIfTanksAreAvailable(bool Ask2AddTank) {
     if (State.TankCount > 0) return true;
-    if (Ask2AddTank && MessageDlg(UiText(kRowCreateTank), mtConfirmation, mbYes | mbNo) == mrYes) LMenuMore_MyTanksClick();
+    if (Ask2AddTank && MessageDlg(UiText(kRowCreateTank), mtConfirmation, mbYes | mbNo) == mrYes)
+        MenuCommand(Page::Settings, SettingsTab::Tanks, false);
     return false;
-}
-
-void TForm1::ImgLanClick(int language) {
-    MenuMore->close();
-    SetLanguage(Ctx, language);
 }
 
 void TForm1::MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious) {
@@ -56,8 +52,6 @@ void TForm1::MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious
     if (hidePrevious) hidePrevious->hide();
     Switch2PageControls();
 }
-
-void TForm1::LMenuMore_MyTanksClick() { MenuCommand(Page::Settings, SettingsTab::Tanks, false); }
 
 void TForm1::Switch2PageControls() {
     if (!IsFirstStart && !(ChildFormsCreated && MainMenuShown)) return;
@@ -104,8 +98,6 @@ void TForm1::RememberLastChosenMenu() {
     LastChosenPage = PageControlMainView->TabIndex();
     LastChosenSettingsTab = PageControl2->TabIndex();
 }
-
-void TForm1::ImgBack2MainM_AppointmentsClick() { Switch2MainMenue(false); }
 
 void TForm1::backToOrigin(TImage* picture) {
     picture->hide();

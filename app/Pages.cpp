@@ -424,7 +424,12 @@ void TForm1::buildPages() {
     wireSettings();
     // The pages of the contract are told after the pages made with the window.
     PageList.follow(Events);
-    for (int n = 1; n <= 7; ++n) BindLanguageFlag(MenuMore->ImgLan[static_cast<size_t>(n - 1)], n, [this, n] { ImgLanClick(n); });
+    // A language flag of the "more" panel closes the panel and switches to its language.
+    for (int n = 1; n <= 7; ++n)
+        BindLanguageFlag(MenuMore->ImgLan[static_cast<size_t>(n - 1)], n, [this, n] {
+            MenuMore->close();
+            SetLanguage(Ctx, n);
+        });
 
     // The start values of the pages: the targets sheet, and no start values of a new measurement.
     // The alkalinity unit's follow with the window's first language application, which runs

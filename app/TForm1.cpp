@@ -144,7 +144,7 @@ void TForm1::buildPageControls() {
     }
     buildSettingsTabs();
     BackControls = new TBackControls(this, Pages, SettingsTabs, W());
-    connect(BackControls, &TBackControls::toMenu, this, &TForm1::ImgBack2MainM_AppointmentsClick);
+    connect(BackControls, &TBackControls::toMenu, this, [this] { Switch2MainMenue(false); });
     connect(BackControls, &TBackControls::toPage, this, [this](int page) { PageControlMainView->setTabIndex(page); });
     connect(BackControls, &TBackControls::backFromSettingsTab, this, &TForm1::BackFromSettingsTab);
     const std::pair<const char*, const char*> hides[] = {

@@ -177,16 +177,11 @@ public:
     // A jump into a settings tab from a page: remembers the page, shows the tab's way back,
     // selects the tab and frames the setting for three seconds.
     void JumpToSettings(int tab, std::initializer_list<QFrame*> borders);
-    // A language flag of the "more" panel: closes the panel and switches to the language.
-    void ImgLanClick(int language);
-
     // Event handlers.
-    void ImgBack2MainM_AppointmentsClick();
     // The way back of a settings tab: to the page that jumped into it.
     void BackFromSettingsTab(int tab);
     void PageControlMainViewChange();
     void BorderTimerTimer();
-    void LMenuMore_MyTanksClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

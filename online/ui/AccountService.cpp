@@ -64,7 +64,7 @@ TAccountService::TAccountService(TPageContext& ctx, TNimboAccount& account) : QO
     // The hint of the service icons names the user of the current login.
     ctx_.Handlers.setText(QStringLiteral("NimboUserName"), [this] { return ctx_.State.Connection.Login.UserName; });
     // What the settings loader reruns by name; the tab shows the button once made.
-    ctx_.Handlers.setHandler(QStringLiteral("PaintBtnAddTankNimbo"), [this] { Q_EMIT addTankButtonPainted(); });
+    ctx_.Handlers.setHandler(QStringLiteral("PaintBtnAddTankNimbo"), [this] { PaintBtnAddTankNimbo(); });
     account_.Message = [](const QString& text, bool warning) { MessageDlg(text, warning ? mtWarning : mtInformation, mbOK); };
     // The settings file's values; the password stays in the secret store until a login needs it.
     ctx_.Steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
@@ -165,7 +165,7 @@ void TAccountService::PaintConnectionStatus() {
     const QString hint = QStringLiteral("Nimbo | ") + UiText(kRowLoggedInAs) + c.Login.UserName + kCrLf + QStringLiteral("- ") +
                          UiText(kRowClick) + UiText(kRowDownloads) + kCrLf + QStringLiteral("- ") + UiText(kRowShiftClick) + UiText(kRowPortal);
     if (m.ImgNimboIconMainscreen) SetHint(m.ImgNimboIconMainscreen, hint);
-    Q_EMIT addTankButtonPainted();
+    PaintBtnAddTankNimbo();
 }
 
 // ---- Helpers -------------------------------------------------------------------------------

@@ -104,6 +104,9 @@ public:
     // Whether a default mail program is registered (the platform's answer; a test decides).
     std::function<bool()> MailProgramRegistered;
 
+    // The button that adds an account's first tank is shown anew (on the tab, once made).
+    void PaintBtnAddTankNimbo() { Q_EMIT addTankButtonPainted(); }
+
 Q_SIGNALS:
     // What the edits and the storage radio hold changed (not by the user's typing).
     void shownChanged();

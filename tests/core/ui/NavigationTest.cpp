@@ -127,13 +127,13 @@ TEST_F(Navigation, MoreEntriesOpenTheirSettingsTabs) {
 TEST_F(Navigation, SlideInAndOutInTwentySteps) {
     form.MenuCommand(26, -1, false);
     EXPECT_EQ(left(), 0);
-    form.ImgBack2MainM_AppointmentsClick();
+    Q_EMIT form.BackControls->toMenu();
     EXPECT_EQ(left(), form.W() + 1);
     EXPECT_TRUE(form.MainMenuShown);
     EXPECT_TRUE(menuButtonsVisible());
     // Back to the menu while it already shows is ignored.
     form.PageControlMainView->move(5, 0);
-    form.ImgBack2MainM_AppointmentsClick();
+    Q_EMIT form.BackControls->toMenu();
     EXPECT_EQ(left(), 5);
 }
 

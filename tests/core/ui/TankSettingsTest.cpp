@@ -13,8 +13,6 @@
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "app/TForm1.h"
-#include "online/ui/AccountService.h"
-#include "online/ui/AccountTab.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsModel.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -38,11 +36,6 @@
 #include "support/ProcessState.h"
 
 namespace {
-
-class LoggedInSync : public TankSyncServices {
-public:
-    bool NimboLoggedIn() override { return true; }
-};
 
 class TankSettings : public ProcessStateTest {
 protected:
@@ -509,40 +502,6 @@ TEST_F(TankSettings, ConverterReadsTheSettingsFields) {
     EXPECT_DOUBLE_EQ(form->Converter->Inputs.RelDensTemp(), 20.0);
     form->Converter->SETempDblClick();
     EXPECT_DOUBLE_EQ(form->Converter->SETemp->value(), 24.4);
-}
-
-TEST_F(TankSettings, AddTankButtonOfTheServiceTab) {
-    form->NimboTab->PaintBtnAddTankNimbo();
-    EXPECT_FALSE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
-    form->Sync = std::make_unique<LoggedInSync>();
-    form->State.Connection.NimboTankCount = 0;
-    form->NimboTab->PaintBtnAddTankNimbo();
-    EXPECT_TRUE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
-    int shown = 0;
-    SetFormResponder([&](QDialog&) { ++shown; return 0; });
-    form->NimboTab->BtnAddTankNimbo->click();
-    SetFormResponder({});
-    EXPECT_EQ(shown, 1) << "the new-tank form opens";
-    form->State.Connection.NimboTankCount = 2;
-    form->NimboTab->PaintBtnAddTankNimbo();
-    EXPECT_FALSE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]));
-}
-
-// Logged in to an account without tanks before the account tab exists: the loader's call by name
-// makes no tab, the tab made afterwards shows the button, and the call reaches it once made.
-TEST_F(TankSettings, TheAddTankButtonOfATabMadeLaterFollowsTheAccount) {
-    form->Sync = std::make_unique<LoggedInSync>();
-    form->State.Connection.NimboTankCount = 0;
-    form->Handlers.run(QStringLiteral("PaintBtnAddTankNimbo"));
-    ASSERT_FALSE(form->NimboTab.built());
-    QWidget* tab = form->SettingsTabs[SettingsTab::Nimbo];
-    EXPECT_TRUE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(tab));
-    form->State.Connection.NimboTankCount = 1;
-    form->Handlers.run(QStringLiteral("PaintBtnAddTankNimbo"));
-    EXPECT_FALSE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(tab));
-    form->State.Connection.NimboTankCount = 0;
-    form->AccountService->PaintConnectionStatus();
-    EXPECT_TRUE(form->NimboTab->BtnAddTankNimbo->isVisibleTo(tab)) << "the connection display paints the button too";
 }
 
 // The tabs' captions that the binding table does not carry follow every language switch, also

@@ -29,6 +29,7 @@
 #include "online/NimboAccount.h"
 #include "online/ui/AccountService.h"
 #include "online/ui/AccountTab.h"
+#include "storage/TankSyncServices.h"
 #include "support/ProcessState.h"
 #include "support/TestServer.h"
 
@@ -649,6 +650,54 @@ TEST_F(AccountWizardTest, ThePasswordResetOfTheLoginName) {
     messages.clear();
     wizard->BtnStartup02ForgotPW->click();
     EXPECT_EQ(messages, (QStringList{UiText(712), UiText(714) + QStringLiteral("Unknown user")}));
+}
+
+// The button that adds an account's first tank, with the tab made only when it is asked for: the
+// service's call makes no tab, the tab made afterwards shows the button for a logged-in account
+// without tanks, the service's calls reach it once made, and its click opens the new-tank form.
+class LoggedInSync : public TankSyncServices {
+public:
+    bool NimboLoggedIn() override { return true; }
+};
+
+class AccountTabMadeLate : public ProcessStateTest {
+protected:
+    void SetUp() override {
+        SetCurrentLanguage(2);
+        form = std::make_unique<TForm1>();
+        form->State.MainGuiReady = true;
+        form->State.StartupDone = true;
+    }
+    void TearDown() override {
+        SetFormResponder({});
+        form.reset();
+    }
+    bool buttonShown() { return form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]); }
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(AccountTabMadeLate, TheAddTankButtonFollowsTheAccount) {
+    form->Sync = std::make_unique<LoggedInSync>();
+    form->State.Connection.NimboTankCount = 0;
+    form->AccountService->PaintBtnAddTankNimbo();
+    ASSERT_FALSE(form->NimboTab.built());
+    EXPECT_TRUE(buttonShown()) << "made after the call, the tab shows the button";
+    form->State.Connection.NimboTankCount = 1;
+    form->AccountService->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(buttonShown());
+    form->State.Connection.NimboTankCount = 0;
+    form->AccountService->PaintConnectionStatus();
+    EXPECT_TRUE(buttonShown()) << "the connection display paints the button too";
+    int shown = 0;
+    SetFormResponder([&](QDialog&) { ++shown; return 0; });
+    form->NimboTab->BtnAddTankNimbo->click();
+    EXPECT_EQ(shown, 1) << "the new-tank form opens";
+}
+
+TEST_F(AccountTabMadeLate, NoAddTankButtonWithoutALogin) {
+    form->State.Connection.NimboTankCount = 0;
+    form->AccountService->PaintBtnAddTankNimbo();
+    EXPECT_FALSE(buttonShown());
 }
 
 } // namespace
