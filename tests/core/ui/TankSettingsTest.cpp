@@ -34,20 +34,12 @@
 #include "app/SettingsWiring.h"
 #include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
-class TankSettings : public ProcessStateTest {
+class TankSettings : public ReadyWindowTest {
 protected:
-    void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
-        form->State.MainGuiReady = true;
-        form->State.StartupDone = true;
-    }
-    void TearDown() override {
-        form.reset();
-    }
     // Tanks as the settings file leaves them: slots with their records, the chooser filled.
     void addTanks(int n, const std::function<void(TTAnkRec&)>& edit = {}) {
         for (int i = 0; i < n; ++i) {
@@ -83,8 +75,6 @@ protected:
     TTAnkRec& slot(int i) { return form->State.TankList[i]; }
     TargetsTab& targets() { return *form->TargetSheet; }
     TanksTab& sheet() { return *form->TankSheet; }
-
-    std::unique_ptr<TForm1> form;
 };
 
 } // namespace

@@ -12,20 +12,14 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
+#include "support/WindowFixture.h"
 #include "support/TankSheetDriver.h"
 
 namespace {
 using E = TTankWaterModel::TEditor;
 
-class TankWater : public ProcessStateTest {
+class TankWater : public ReadyWindowTest {
 protected:
-    void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
-        form->State.MainGuiReady = true;
-        form->State.StartupDone = true;
-    }
-    void TearDown() override { form.reset(); }
     // Tank 1 is filled with tap water of Ca 60, Mg 7 and 2.1 dKH, its relative densities refer to
     // 20 °C; tank 2 with purified water, its tap water Ca 300, Mg 400, 4.0 dKH, at 25 °C.
     void twoTanks() {
@@ -42,8 +36,6 @@ protected:
     }
     TTankWaterModel& water() { return *form->TankWater; }
     TTAnkRec& slot(int i) { return form->State.TankList[static_cast<size_t>(i)]; }
-
-    std::unique_ptr<TForm1> form;
 };
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "storage/SettingsModel.h"
 #include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
+#include "support/WindowFixture.h"
 #include "support/TypedKeys.h"
 #include "support/TankSheetDriver.h"
 
@@ -39,15 +40,8 @@ QString shown(const char* text) {
     return t;
 }
 
-class ReactorPages : public ProcessStateTest {
+class ReactorPages : public ReadyWindowTest {
 protected:
-    void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
-        form->State.MainGuiReady = true;
-        form->State.StartupDone = true;
-    }
-    void TearDown() override { form.reset(); }
     void giveTank(double litres, bool us = false) {
         GiveTanks(*form, 1, [&](TTAnkRec& t, int) {
             t.name = QStringLiteral("Reef");
@@ -67,7 +61,6 @@ protected:
         form->showPage(Page::Settings);
         return w->isVisibleTo(w->parentWidget());
     }
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(ReactorPages, TheFlowFollowsMillilitresAndMinutes) {

@@ -31,6 +31,7 @@
 #include "online/ui/AccountTab.h"
 #include "storage/TankSyncServices.h"
 #include "support/ProcessState.h"
+#include "support/WindowFixture.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -660,20 +661,13 @@ public:
     bool NimboLoggedIn() override { return true; }
 };
 
-class AccountTabMadeLate : public ProcessStateTest {
+class AccountTabMadeLate : public ReadyWindowTest {
 protected:
-    void SetUp() override {
-        SetCurrentLanguage(2);
-        form = std::make_unique<TForm1>();
-        form->State.MainGuiReady = true;
-        form->State.StartupDone = true;
-    }
     void TearDown() override {
         SetFormResponder({});
-        form.reset();
+        ReadyWindowTest::TearDown();
     }
     bool buttonShown() { return form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]); }
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(AccountTabMadeLate, TheAddTankButtonFollowsTheAccount) {
