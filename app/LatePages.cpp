@@ -59,3 +59,8 @@ void TLatePages::finishTab(int tab) {
     UpdateLanguageOfPages(ctx_, {QStringLiteral("tab%1").arg(tab)}, {tabs_[static_cast<size_t>(tab)]});
     ApplyUnits(tabs_[static_cast<size_t>(tab)], ctx_.State.Units);
 }
+
+void TLatePages::finishTabControls(int tab) {
+    UpdateLanguageOfPages(ctx_, {}, {tabs_[static_cast<size_t>(tab)]});
+    ApplyUnits(tabs_[static_cast<size_t>(tab)], ctx_.State.Units);
+}

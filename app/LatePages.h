@@ -24,6 +24,9 @@ public:
     // The entries of the binding table for these pages (numbers), then the units.
     void finishPages(std::initializer_list<int> pages);
     void finishTab(int tab);
+    // Only the entries for the tab's controls, then the units: for a tab whose entries run the
+    // handlers of models, which ran them with the window's language application.
+    void finishTabControls(int tab);
     // A page that keeps values in the settings file: join adds its steps of the settings model
     // (TPageSteps::CollectSettings, ApplySettings) to the window's.
     void joinSettings(const std::function<void(TPageSteps&)>& join);

@@ -47,8 +47,7 @@ bool TForm1::CheckIfTanksAreAvailable(bool Ask2AddTank) {
 void TForm1::MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious) {
     if (needsTank && !CheckIfTanksAreAvailable(true)) return;
     MainMenuShown = true;
-    PageControlMainView->setTabIndex(page);
-    if (page == Page::Settings && tab >= 0) PageControl2->setTabIndex(tab);
+    showPage(page, tab);
     if (hidePrevious) hidePrevious->hide();
     Switch2PageControls();
 }
@@ -113,8 +112,7 @@ void TForm1::BackFromSettingsTab(int tab) {
 void TForm1::JumpToSettings(int tab, std::initializer_list<QFrame*> borders) {
     RememberLastChosenMenu();
     if (TImage* back = BackControls->BackToOriginPictures[static_cast<size_t>(tab)]) back->show();
-    PageControlMainView->setTabIndex(Page::Settings);
-    PageControl2->setTabIndex(tab);
+    showPage(Page::Settings, tab);
     for (QFrame* border : borders) {
         border->show();
         border->raise();

@@ -63,12 +63,12 @@ class TFormWPEdit;
 class CalendarPage;
 
 struct TPageSet {
-    TanksTab* TankSheet = nullptr;              // settings tab 4
+    TBuiltOnDemand<TanksTab> TankSheet;         // settings tab 4, made with the two below
     // The tank list, the tank chooser's state and the tank switch, which the tank sheet shows.
     std::unique_ptr<TTanksModel> Tanks;
     // The top-off water and the reference temperature, which the tank sheet shows.
     std::unique_ptr<TTankWaterModel> TankWater;
-    UnitSettingsPage* UnitSettings = nullptr;   // settings tab 4, the unit groups
+    TBuiltOnDemand<UnitSettingsPage> UnitSettings; // settings tab 4, the unit groups
     // The unit choice that the unit groups show, and what its changes rerun.
     std::unique_ptr<TUnitSettingsModel> UnitChoice;
     TBuiltOnDemand<TargetsTab> TargetSheet;     // settings tab 5
@@ -91,7 +91,11 @@ struct TPageSet {
     // The rules and values of page 3 and of the salinity part of settings tab 4, which page 3
     // shows once made.
     std::unique_ptr<TSaltingModel> SaltingModel;
-    TSalinityMeasurementPanel* SalinityMeasurement = nullptr; // settings tab 4, the salinity measuring method
+    TBuiltOnDemand<TSalinityMeasurementPanel> SalinityMeasurement; // settings tab 4, the salinity measuring method
+    // The two parts of settings tab 4 that the sheet's maker makes with it; reached through the
+    // two makers above, which make the sheet first.
+    UnitSettingsPage* UnitSettingsMade = nullptr;
+    TSalinityMeasurementPanel* SalinityMeasurementMade = nullptr;
     TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37
     TBuiltOnDemand<OwnSaltsTab> OwnSalts;       // settings tab 8
     // The rules of the own-salt tab and what it shows, which it shows once made.

@@ -127,16 +127,41 @@ void TForm1::buildPages() {
     InfoForm.setMaker([this] { return new TInfoForm(this); });
     Tanks = std::make_unique<TTanksModel>(Ctx);
     TankWater = std::make_unique<TTankWaterModel>(Ctx, *Tanks);
-    TankSheet = new TanksTab(Ctx, *Tanks, *TankWater, SettingsTabs[SettingsTab::Tanks]);
+    // Settings tab 4: made on its first show, with its unit groups and its salinity measuring
+    // method; what it shows lives in the tanks, tank water, unit and salting models.
+    TankSheet.setMaker(Late.madeLate<TanksTab>([this] {
+                           auto* sheet = new TanksTab(Ctx, *Tanks, *TankWater, SettingsTabs[SettingsTab::Tanks]);
+                           UnitSettingsMade = new UnitSettingsPage(Ctx, *UnitChoice, SettingsTabs[SettingsTab::Tanks]);
+                           SalinityMeasurementMade = new TSalinityMeasurementPanel(Ctx, *SaltingModel, SettingsTabs[SettingsTab::Tanks], ImageLists);
+                           return sheet;
+                       }),
+                       [this](TanksTab&) { Late.finishTabControls(SettingsTab::Tanks); });
+    UnitSettings.setMaker([this] {
+        TankSheet.get();
+        return UnitSettingsMade;
+    });
+    SalinityMeasurement.setMaker([this] {
+        TankSheet.get();
+        return SalinityMeasurementMade;
+    });
     Tanks->ShowTapWater = [this] { TankSheet->showTapWater(); };
     Tanks->JumpToTank = [this] { TankSheet->Change2MyTank(); };
     Tanks->AddTank = [this] { TankSheet->ImgTankAddClick(); };
     Tanks->ClearFocus = [] {
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     };
+    // The tank's volumes are shown in the units their captions name, on the sheet and on the
+    // calculator pages.
+    connect(&Events, &TPageEvents::unitsChanged, Tanks.get(), [this] {
+        if (Tanks->count() > 0) Tanks->PaintTankVolumes(Tanks->ItemIndex());
+        Tanks->TankVolChange();
+    });
+    // No tank on show yet.
+    TankDataNimbo2GUI(Ctx, -1);
+    Tanks->PaintMyTanksGUI();
+    Q_EMIT Events.tankListChanged();
     UnitChoice = std::make_unique<TUnitSettingsModel>(Ctx);
     UnitChoice->ClearFocus = Tanks->ClearFocus;
-    UnitSettings = new UnitSettingsPage(Ctx, *UnitChoice, SettingsTabs[SettingsTab::Tanks]);
     // Settings tab 5: made on its first show; its rules and values live in the targets sheet's
     // model until then and after.
     TargetsModel = std::make_unique<TTargetsSheetModel>(Ctx);
@@ -207,7 +232,7 @@ void TForm1::buildPages() {
     // Page 3: made on its first show; its values and rules live in the salting model, which the
     // tank sheet's salinity part shows as well.
     SaltingModel = std::make_unique<TSaltingModel>(Ctx, [this] { return ImageLists.ILSaltTypeRes.count(); });
-    SalinityMeasurement = new TSalinityMeasurementPanel(Ctx, *SaltingModel, SettingsTabs[SettingsTab::Tanks], ImageLists);
+    SaltingModel->OpenToolChooser = [this] { SalinityMeasurement->AdvGlowButton27Click(); };
     SaltingModel->OpenProductChooser = [this] { Salting->PicSalzTypClick(); };
     SaltingModel->OpenSaltDisclaimer = [this] { Salting->ShowSaltDisclaimerClick(); };
     SaltingModel->OpenNewTankForm = [this] { Salting->BtnCalcSal_NewTank_Click(); };
@@ -492,6 +517,7 @@ void TForm1::BuildPage(int page) {
 }
 
 void TForm1::BuildSettingsTab(int tab) {
+    if (tab == SettingsTab::Tanks) TankSheet.get();
     if (tab == SettingsTab::General) GeneralSettings.get();
     if (tab == SettingsTab::Targets) TargetSheet.get();
     if (tab == SettingsTab::Backup) BackupTab.get();
@@ -504,6 +530,7 @@ void TForm1::BuildSettingsTab(int tab) {
 }
 
 void TForm1::BuildAllPages() {
+    TankSheet.get();
     InfoForm.get();
     WaterParams.get();
     Animals.get();
@@ -652,7 +679,7 @@ void TForm1::wireTankMenu() {
     const auto paint = [this] { MainMenu->TankMenu->Paint(State); };
     connect(&Events, &TPageEvents::tankListChanged, this, paint);
     connect(&Events, &TPageEvents::unitsChanged, this, paint);
-    connect(m.LTanknameChoosen, &TLinkLabel::clicked, TankSheet, &TanksTab::LTanksNameClick);
+    connect(m.LTanknameChoosen, &TLinkLabel::clicked, this, [this] { TankSheet->LTanksNameClick(); });
     connect(m.LNoTankYet, &TLinkLabel::clicked, this, [this] {
         MenuCommand(Page::Settings, SettingsTab::Tanks, false);
         TankSheet->ImgTankAddClick();

@@ -85,9 +85,10 @@ void TForm1::FormCreate(const QStringList& arguments) {
     SetStartupProgress(8);
     Switches = ReadCommandLineSwitches(arguments);
     State.UnvealCAMSettingsOn = Switches.UnvealCAMSettings;
-    // The settings page on its tank tab (chosen first, so that showing the page makes no other tab).
-    PageControl2->setTabIndex(SettingsTab::Tanks);
-    PageControlMainView->setTabIndex(Page::Settings);
+    // The settings page on its tank tab, behind the main menu: nobody sees it there, so nothing is
+    // made for it yet.
+    PageControl2->park(SettingsTab::Tanks);
+    PageControlMainView->park(Page::Settings);
     // The addresses of this installation, and the maker's contact block on the info page.
     NimboServerRoot = NimboServerRootFor(Switches.UseTestCloudServer);
     if (Account) Account->Transport.NimboServerRoot = NimboServerRoot;

@@ -177,8 +177,9 @@ QWidget* TForm1::settingsTab(int tab) {
 }
 
 void TForm1::showPage(int page, int tab) {
-    PageControlMainView->setTabIndex(page);
+    // The tab first: the settings page shows it, and makes no other.
     if (page == Page::Settings && tab >= 0) PageControl2->setTabIndex(tab);
+    PageControlMainView->setTabIndex(page);
 }
 
 void TForm1::showPageWithWayBack(int page) {

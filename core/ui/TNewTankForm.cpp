@@ -23,7 +23,6 @@
 #include "core/AppState.h"
 #include "core/ui/TanksModel.h"
 #include "core/ui/TankWaterModel.h"
-#include "core/ui/TanksTab.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
@@ -101,8 +100,8 @@ bool TNewTankForm::us() const { return Ctx.State.Units.System == 2; }
 
 QString TNewTankForm::litres(double v, int decimals) const { return FormatRealFixed(us() ? Liter2Gal(v) : v, decimals); }
 
-TNewTankForm::TNewTankForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Ctx(ctx), Sheet(sheet) {
+TNewTankForm::TNewTankForm(TPageContext& ctx, TTanksModel& tanks, TTankWaterModel& water, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), Ctx(ctx), Tanks(tanks), Water(water) {
     setObjectName(QStringLiteral("NewTankForm"));
     setModal(true);
     setStyleSheet(QStringLiteral("TNewTankForm { background: #f4f7fa; } QFrame#PanTankEstimator, QFrame#PanReefConst, "
@@ -548,15 +547,14 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
     accept();
     BusyCursor busy;
     AppState& S = Ctx.State;
-    TanksTab& sheet = Sheet;
     const int mode = Tag(BtnConfirmTankChange);
     // The litre fields already hold every gallon edit (the twins convert as they change), so
     // nothing is converted back here; the litres a field was given are kept while it shows them
     // (a value that only passes through the field does not drift by its one decimal).
     if (mode == 1) {
         const QString name = EMyTankName->text().trimmed();
-        const int n = sheet.Model.count();
-        const TankNameCheck check = CheckNewTankName(name, sheet.Model.TankNames());
+        const int n = Tanks.count();
+        const TankNameCheck check = CheckNewTankName(name, Tanks.TankNames());
         if (check == TankNameCheck::Missing) {
             MessageDlg(UiText(kRowNameMissing), mtError, mbOK);
             return;
@@ -576,25 +574,24 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         t.WWvol = LinkedValue(SEMytankWWVol);
         SetNewTankDefaults(t);
         writeShape(t);
-        sheet.LSettingsMytankVol->setText(FormatRealFixed(t.Vol, 0));
-        sheet.LSettingsMytankWWVol->setText(FormatRealFixed(t.WWvol, 0));
+        Tanks.showVolumeTexts(FormatRealFixed(t.Vol, 0), FormatRealFixed(t.WWvol, 0));
         const bool wasUpdating = S.GuiUpdating;
         S.GuiUpdating = true;
-        sheet.Water.chooseFreshwater(0);
-        sheet.Water.RGFreshwaterClick();
-        sheet.Model.appendTank(name);
-        S.TankCount = sheet.Model.count();
-        sheet.Model.SelectTank(n);
+        Water.chooseFreshwater(0);
+        Water.RGFreshwaterClick();
+        Tanks.appendTank(name);
+        S.TankCount = Tanks.count();
+        Tanks.SelectTank(n);
         S.GuiUpdating = wasUpdating;
         // Marks the new tank changed and copies the settings pages into it.
-        sheet.Water.RGFreshwaterClick();
-        sheet.Model.SaveIniAndSychronize_tanks_2Nimbo(false);
+        Water.RGFreshwaterClick();
+        Tanks.SaveIniAndSychronize_tanks_2Nimbo(false);
         if (Ctx.Services.PaintConnectionStatus) Ctx.Services.PaintConnectionStatus();
     } else if (mode == 2) {
-        const int i = sheet.Model.ItemIndex();
+        const int i = Tanks.ItemIndex();
         if (i < 0 || i >= S.TankCount) return;
         const QString name = EMyTankName->text().trimmed();
-        const TankNameCheck check = CheckEditedTankName(name, sheet.Model.TankNames(), i);
+        const TankNameCheck check = CheckEditedTankName(name, Tanks.TankNames(), i);
         if (check == TankNameCheck::Missing) {
             MessageDlg(UiText(kRowNameMissing), mtError, mbOK);
             return;
@@ -612,15 +609,14 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         t.Vol = LinkedValue(SEMytankVol);
         t.WWvol = LinkedValue(SEMytankWWVol);
         writeShape(t);
-        sheet.LSettingsMytankVol->setText(FormatRealFixed(t.Vol, 0));
-        sheet.LSettingsMytankWWVol->setText(FormatRealFixed(t.WWvol, 0));
+        Tanks.showVolumeTexts(FormatRealFixed(t.Vol, 0), FormatRealFixed(t.WWvol, 0));
         const bool wasUpdating = S.GuiUpdating;
         S.GuiUpdating = true;
-        sheet.Model.renameTank(i, name);
-        sheet.Model.SelectTank(i);
+        Tanks.renameTank(i, name);
+        Tanks.SelectTank(i);
         S.GuiUpdating = wasUpdating;
-        sheet.Model.SaveIniAndSychronize_tanks_2Nimbo(false);
+        Tanks.SaveIniAndSychronize_tanks_2Nimbo(false);
         if (Ctx.Services.PaintConnectionStatus) Ctx.Services.PaintConnectionStatus();
-        sheet.Model.CBoxMyTanksChange();
+        Tanks.CBoxMyTanksChange();
     }
 }

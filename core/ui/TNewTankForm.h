@@ -15,7 +15,8 @@ class QLineEdit;
 class QFrame;
 class QTabWidget;
 class TFloatSpinEdit;
-class TanksTab;
+class TTankWaterModel;
+class TTanksModel;
 struct TPageContext;
 class TImage;
 struct TTAnkRec;
@@ -23,7 +24,8 @@ struct TTAnkRec;
 class TNewTankForm : public QDialog {
     Q_OBJECT
 public:
-    TNewTankForm(TPageContext& ctx, TanksTab& sheet, QWidget* parent);
+    // It adds and edits the tanks of the tanks model and sets the top-off water of a new tank.
+    TNewTankForm(TPageContext& ctx, TTanksModel& tanks, TTankWaterModel& water, QWidget* parent);
 
     // The dimension fields of a shape page.
     enum Dim { Height, Waterlevel, GlassThickness, L1, W1, L2, W2, DimCount };
@@ -112,7 +114,8 @@ private:
     void inchChanged(int page, Dim d);
 
     TPageContext& Ctx;
-    TanksTab& Sheet;
+    TTanksModel& Tanks;
+    TTankWaterModel& Water;
     std::array<std::array<DimRow, DimCount>, 4> dims_{};
     std::vector<QLabel*> volumeUnitLabels_;
     // Set while the twins are filled from the stored values: that is no edit, nothing converts back.

@@ -6,6 +6,8 @@
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
 #include "core/TankList.h"
+#include "core/Units.h"
+#include "i18n/TextTable.h"
 #include "storage/AnimalFiles.h"
 #include "storage/CalendarFile.h"
 #include "storage/DocuPicFile.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr int kStepTankSheet = 100;
 constexpr int kStepTopOffWater = 300;
 constexpr int kStepRecipe = 500;
+constexpr int kRowChangeMasterData = 1787;
 } // namespace
 
 TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
@@ -29,12 +32,15 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
     TPageSteps& steps = ctx_.Steps;
     steps.TankDataNimbo2GUI.add(kStepTankSheet, [this](int TI) {
         if (count() == 0 || TI < 0) {
-            Q_EMIT tankDue(-1);
+            view_.Volume = view_.WaterChangeVolume = QStringLiteral("-");
+            view_.DeleteButton = false;
+            Q_EMIT volumesDue();
+            Q_EMIT panelsDue();
             return;
         }
         PaintTankVolumes(TI);
         PaintMyTanksGUI();
-        Q_EMIT tankDue(TI);
+        paintTank(TI);
     });
     steps.TankDataNimbo2GUI.add(kStepRecipe, [this](int TI) {
         if (TI < 0 || count() == 0) return;
@@ -42,7 +48,9 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.ballingInt = BoundedCamRecipeNr(t.ballingInt);
         ctx_.State.CurrentCamRecipeNr = t.ballingInt;
-        Q_EMIT tankShownDue();
+        // A tank is on show: its delete picture and its top-off water.
+        view_.DeleteButton = view_.FreshWater = true;
+        Q_EMIT panelsDue();
     });
     steps.GUI2TankDataNimbo.add(kStepTankSheet, [this](int TI) { ctx_.State.TankList[static_cast<size_t>(TI)].UID = QStringLiteral("1"); });
     steps.GUI2TankDataNimbo.add(kStepRecipe, [this](int TI) {
@@ -251,8 +259,41 @@ void TTanksModel::tankListMerged(int selected, bool switchTank) {
 
 void TTanksModel::PaintTankVolumes(int TI) {
     if (TI < 0 || TI >= MaxTanks) return;
-    Q_EMIT volumesDue(TI);
+    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+    const auto text = [this](double litres) {
+        return ctx_.State.Units.System == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
+    };
+    showVolumeTexts(text(t.Vol), text(t.WWvol));
     Q_EMIT ctx_.Events.tankListChanged();
+}
+
+void TTanksModel::showVolumeTexts(const QString& volume, const QString& waterChangeVolume) {
+    view_.Volume = volume;
+    view_.WaterChangeVolume = waterChangeVolume;
+    Q_EMIT volumesDue();
+}
+
+// --- What the tank sheet shows ---------------------------------------------------------------
+
+void TTanksModel::PaintMyTanksGUI() {
+    // The badge and the panels follow the list.
+    view_.Badge = count();
+    view_.TankPanel = view_.SalInput = view_.FreshWater = count() > 0;
+    Q_EMIT panelsDue();
+}
+
+void TTanksModel::paintAddTankButtons(bool TanksSaved) {
+    view_.TankPanel = TanksSaved;
+    Q_EMIT panelsDue();
+}
+
+void TTanksModel::paintTank(int TI) {
+    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
+    view_.Name = t.name;
+    view_.Hint = UiText(kRowChangeMasterData) + QStringLiteral("\r\n\r\nTank-ID: ") + t.TankID;
+    // A picture deleted on the sheet whose service copies are still to be deleted is not shown.
+    view_.Picture = t.PicDeleted ? QString() : PicID2Filename(ctx_.State.DataFolder, t.TankID, t.pictureID);
+    Q_EMIT tankDue();
 }
 
 // Each calculator page shows the volumes itself and reruns what depends on them.

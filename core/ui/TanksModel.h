@@ -54,10 +54,27 @@ public:
     // Has the calculator pages show the chosen tank's volumes and rerun what depends on them.
     void TankVolChange();
     // The tank sheet's part of the switch is painted (its panels, badge and buttons).
-    void PaintMyTanksGUI() { Q_EMIT sheetDue(); }
+    void PaintMyTanksGUI();
     // The volumes of tank TI are shown again (on the sheet and, through the tank list's event,
     // on the pages that show them).
     void PaintTankVolumes(int TI);
+    // The sheet's volume labels show these texts (the new-tank form's litres as it saves).
+    void showVolumeTexts(const QString& volume, const QString& waterChangeVolume);
+
+    // --- What the tank sheet shows ----------------------------------------------------------
+    // As last painted, so that a sheet made later shows what it would show had it been made with
+    // the window; the signals below tell which part changed.
+    struct TSheetView {
+        int Badge = 0;                  // the number beside the chooser
+        bool TankPanel = true;          // the current tank's panel
+        bool FreshWater = true;         // the top-off water group
+        bool SalInput = true;           // the reference temperature's group
+        bool DeleteButton = true;       // the tank's delete picture
+        QString Name, Hint;             // the tank's name and the hint of its panel
+        QString Picture;                // the file of the tank's picture (empty: none)
+        QString Volume, WaterChangeVolume; // the texts of the two volume labels
+    };
+    const TSheetView& SheetView() const { return view_; }
 
     // --- ITanksTab --------------------------------------------------------------------------
     void showTapWater() override { if (ShowTapWater) ShowTapWater(); }
@@ -65,7 +82,7 @@ public:
         if (TI >= 0) SelectTank(TI);
         ChangeTanks();
     }
-    void paintAddTankButtons(bool TanksSaved) override { Q_EMIT addTankButtonsDue(TanksSaved); }
+    void paintAddTankButtons(bool TanksSaved) override;
     void Change2MyTank() override { if (JumpToTank) JumpToTank(); }
     void ImgTankAddClick() override { if (AddTank) AddTank(); }
     void SaveIniAndSychronize_tanks_2Nimbo(bool AddNimboTanks) override;
@@ -80,17 +97,19 @@ public:
 Q_SIGNALS:
     // The chooser's items or selection changed.
     void chooserChanged();
-    // The sheet's panels and badge follow the tank list.
-    void sheetDue();
-    void addTankButtonsDue(bool TanksSaved);
-    // The sheet shows tank TI's own fields (-1 or no tank: none), or only its volumes.
-    void tankDue(int TI);
-    void volumesDue(int TI);
-    // The sheet shows its delete picture and its top-off water group: a tank is on show.
-    void tankShownDue();
+    // Parts of the sheet's view changed: its panels and badge (which follow the tank list, and
+    // the panel a service login hides until the tanks are saved), the tank's own fields and
+    // picture, the volume labels.
+    void panelsDue();
+    void tankDue();
+    void volumesDue();
 
 private:
+    // The sheet's view takes tank TI's own fields.
+    void paintTank(int TI);
+
     TPageContext& ctx_;
+    TSheetView view_;
     QStringList names_;
     int index_ = -1;
 };

@@ -231,13 +231,8 @@ constexpr int kRowAddTankHint = 872;
 constexpr int kRowDeleteTank = 92;
 constexpr int kRowDeletePicture = 517;
 constexpr int kRowImportFailed = 805;
-constexpr int kRowChangeMasterData = 1787;
 constexpr int kRowPictureTitle = 548;
 constexpr int kRowPictureFilter = 474;
-
-QString volumeText(double litres, int unitSystem) {
-    return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
-}
 
 } // namespace
 
@@ -269,27 +264,15 @@ TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, TTankWaterModel& water
         return ChooseOpenFileDialog(ctx_.Host.openDialog(), UiText(kRowPictureTitle), FileDialogFilter(UiText(kRowPictureFilter)));
     };
 
-    // What the model shows here.
+    // What the model shows here, as it was last painted.
     connect(&Model, &TTanksModel::chooserChanged, this, &TanksTab::paintChooser);
-    connect(&Model, &TTanksModel::sheetDue, this, &TanksTab::paintPanels);
-    connect(&Model, &TTanksModel::addTankButtonsDue, this, [this](bool TanksSaved) { PanTankdata->setVisible(TanksSaved); });
+    connect(&Model, &TTanksModel::panelsDue, this, &TanksTab::paintPanels);
     connect(&Model, &TTanksModel::tankDue, this, &TanksTab::paintTank);
     connect(&Model, &TTanksModel::volumesDue, this, &TanksTab::paintVolumes);
-    connect(&Model, &TTanksModel::tankShownDue, this, [this] {
-        ImgTankDelete->show();
-        GBFreshWater->show();
-    });
     paintChooser();
-
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        // The tank's volumes are shown in the units their captions name, here and on the calculator pages.
-        if (Model.count() > 0) Model.PaintTankVolumes(Model.ItemIndex());
-        Model.TankVolChange();
-    });
-
-    TankDataNimbo2GUI(ctx_, -1);
+    paintVolumes();
     paintPanels();
-    Q_EMIT ctx_.Events.tankListChanged();
+    if (!Model.SheetView().Name.isEmpty()) paintTank();
 }
 
 void TanksTab::paintChooser() {
@@ -306,7 +289,7 @@ void TanksTab::paintChooser() {
 // --- Adding and editing --------------------------------------------------------------------
 
 TNewTankForm& TanksTab::NewTankForm() {
-    if (!newTankForm_) newTankForm_ = new TNewTankForm(ctx_, *this, ctx_.Host.window());
+    if (!newTankForm_) newTankForm_ = new TNewTankForm(ctx_, Model, Water, ctx_.Host.window());
     return *newTankForm_;
 }
 
@@ -423,7 +406,7 @@ void TanksTab::DeleteSelectedTank() {
         Model.TankVolChange();
         if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
     }
-    paintPanels();
+    Model.PaintMyTanksGUI();
     Q_EMIT ctx_.Events.tankListChanged();
 }
 
@@ -433,37 +416,29 @@ void TanksTab::CBoxMyTanksChange() { Model.chooseTank(CBoxMyTanks->ItemIndex());
 
 // --- The copies between the record and the tab ---------------------------------------------
 
-void TanksTab::paintTank(int TI) {
-    if (Model.count() == 0 || TI < 0) {
-        LSettingsMytankVol->setText(QStringLiteral("-"));
-        LSettingsMytankWWVol->setText(QStringLiteral("-"));
-        ImgTankDelete->hide();
-        return;
-    }
-    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-    LTanksName->setText(t.name);
-    const QString hint = UiText(kRowChangeMasterData) + QStringLiteral("\r\n\r\nTank-ID: ") + t.TankID;
-    SetHint(LTanksName, hint);
-    SetHint(PanTankdata, hint);
-    // A picture deleted here whose service copies are still to be deleted is not shown.
-    PaintTankImage(t.PicDeleted ? QString() : PicID2Filename(ctx_.State.DataFolder, t.TankID, t.pictureID));
+void TanksTab::paintTank() {
+    const TTanksModel::TSheetView& v = Model.SheetView();
+    LTanksName->setText(v.Name);
+    SetHint(LTanksName, v.Hint);
+    SetHint(PanTankdata, v.Hint);
+    PaintTankImage(v.Picture);
 }
 
 // --- Painting the tank controls ------------------------------------------------------------
 
 void TanksTab::paintPanels() {
-    const bool any = Model.count() > 0;
-    // The badge follows the list.
-    SIMyTanks->setValue(Model.count());
-    for (QWidget* w : {static_cast<QWidget*>(PanTankdata), static_cast<QWidget*>(GBSalInput), static_cast<QWidget*>(GBFreshWater)})
-        w->setVisible(any);
+    const TTanksModel::TSheetView& v = Model.SheetView();
+    SIMyTanks->setValue(v.Badge);
+    PanTankdata->setVisible(v.TankPanel);
+    GBSalInput->setVisible(v.SalInput);
+    GBFreshWater->setVisible(v.FreshWater);
+    ImgTankDelete->setVisible(v.DeleteButton);
     // The unit groups on this tab follow the tank list (tankListChanged).
 }
 
-void TanksTab::paintVolumes(int TI) {
-    const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
-    LSettingsMytankVol->setText(volumeText(t.Vol, ctx_.State.Units.System));
-    LSettingsMytankWWVol->setText(volumeText(t.WWvol, ctx_.State.Units.System));
+void TanksTab::paintVolumes() {
+    LSettingsMytankVol->setText(Model.SheetView().Volume);
+    LSettingsMytankWWVol->setText(Model.SheetView().WaterChangeVolume);
 }
 
 void TanksTab::PaintTankImage(const QString& PicName) {

@@ -117,8 +117,8 @@ private:
     // fields and its volumes.
     void paintChooser();
     void paintPanels();
-    void paintTank(int TI);
-    void paintVolumes(int TI);
+    void paintTank();
+    void paintVolumes();
     // The water values' editors show what the water model holds; the user's edits go to it.
     void wireWater();
     void showWater(int editor);

@@ -28,11 +28,8 @@ inline void AddTankAsUser(TForm1& form, const QString& name, double litres = 500
     SetFormResponder({});
 }
 
-// Chooses tank `index` in the tank chooser.
-inline void SelectTankAsUser(TForm1& form, int index) {
-    form.TankSheet->CBoxMyTanks->setItemIndex(index);
-    form.TankSheet->CBoxMyTanksChange();
-}
+// Chooses tank `index` as the tank chooser's change does (on the tank sheet, made or not).
+inline void SelectTankAsUser(TForm1& form, int index) { form.Tanks->chooseTank(index); }
 
 // Gives the window n tanks made as a new tank is made (start slot and defaults), each edited by
 // `edit` (tank, its index), and shows the first as the start-up would.

@@ -354,7 +354,10 @@ class TPageControl : public QStackedWidget {
 public:
     explicit TPageControl(QWidget* parent = nullptr);
     int TabIndex() const { return currentIndex(); }
+    // Announces the page (aboutToShow), then makes it current.
     void setTabIndex(int index);
+    // Makes the page current without announcing it: for a page control that nobody sees yet.
+    void park(int index) { setCurrentIndex(index); }
 Q_SIGNALS:
     void Change();
     void aboutToShow(int index);

@@ -59,24 +59,28 @@ TEST(HeldRefreshes, ARefreshCalledDuringAHoldRunsOnceAtItsEndInTheOrderOfTheLast
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 
-// What the unit pass shows: the temperature caption and which of the twin temperature editors and
-// of the Ca/Alk/Mg volumes is shown, and the tank in the main menu.
+// What the unit pass shows: the unit system in use, the tank in the main menu and, on
+// the tank sheet once it is made, the temperature caption and which of the twin temperature
+// editors is shown.
 struct UnitsShown {
-    QString temperatureCaption, tankMenu;
+    int system = 0;
+    QString tankMenu, temperatureCaption;
     bool fahrenheitEditor = false;
     bool operator==(const UnitsShown&) const = default;
 };
 void PrintTo(const UnitsShown& s, std::ostream* os) {
-    *os << "{" << s.temperatureCaption.toStdString() << ", " << s.tankMenu.toStdString() << ", "
+    *os << "{" << s.system << ", " << s.tankMenu.toStdString() << ", " << s.temperatureCaption.toStdString() << ", "
         << (s.fahrenheitEditor ? "°F editor" : "°C editor") << "}";
 }
 UnitsShown Shown(TForm1& form) {
     const TNamedControls c(&form);
     UnitsShown s;
-    // The tank sheet's, which is made with the window.
-    if (auto* l = c.get<QLabel>(QStringLiteral("LRelDensitySetUnity"))) s.temperatureCaption = l->text();
-    if (auto* e = c.get<QWidget>(QStringLiteral("SERelDensTempF"))) s.fahrenheitEditor = !e->isHidden();
+    s.system = form.State.Units.System;
     if (auto* l = c.get<QLabel>(QStringLiteral("LTanknameChoosen"))) s.tankMenu = l->text();
+    if (form.TankSheet.built()) {
+        if (auto* l = c.get<QLabel>(QStringLiteral("LRelDensitySetUnity"))) s.temperatureCaption = l->text();
+        if (auto* e = c.get<QWidget>(QStringLiteral("SERelDensTempF"))) s.fahrenheitEditor = !e->isHidden();
+    }
     return s;
 }
 
@@ -111,8 +115,9 @@ TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
         {"SI file, US tank", false, true},
         {"US file, SI tank", true, false},
     };
-    const UnitsShown si{UnitText(137, 1), QStringLiteral("Reef [400 l]"), false};
-    const UnitsShown us{UnitText(137, 2), QStringLiteral("Reef [106 gal]"), true};
+    // The start makes no tank sheet: shown after, it shows the units of the end of the start.
+    const UnitsShown si{1, QStringLiteral("Reef [400 l]"), {}, false}, siOnSheet{1, si.tankMenu, UnitText(137, 1), false};
+    const UnitsShown us{2, QStringLiteral("Reef [106 gal]"), {}, false}, usOnSheet{2, us.tankMenu, UnitText(137, 2), true};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(DataRoot()).removeRecursively();
@@ -143,6 +148,9 @@ TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
         EXPECT_EQ(afterSettings, fromFile);
         EXPECT_EQ(afterPaint, c.tankInUs ? us : si);
         EXPECT_EQ(Shown(form), c.tankInUs ? us : si);
+        EXPECT_FALSE(form.TankSheet.built());
+        form.showPage(Page::Settings, SettingsTab::Tanks);
+        EXPECT_EQ(Shown(form), c.tankInUs ? usOnSheet : siOnSheet);
         EXPECT_EQ(form.UnitSettings->RB_US_Units->isChecked(), c.tankInUs);
     }
 }

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -99,7 +100,8 @@ const Shown kPagesMadeOnShow[] = {{Page::Convert, -1},       {Page::Faq, -1},   
                                   {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {24, -1}, {25, -1},
                                   {Page::Settings, SettingsTab::RefSolutions}, {Page::Settings, SettingsTab::General},
                                   {Page::Settings, SettingsTab::Targets}, {Page::Salting, -1}, {Page::Settings, SettingsTab::Proxy},
-                                  {Page::Settings, SettingsTab::Nimbo}, {Page::Settings, SettingsTab::MySalts}};
+                                  {Page::Settings, SettingsTab::Nimbo}, {Page::Settings, SettingsTab::MySalts},
+                                  {Page::Settings, SettingsTab::Tanks}};
 
 // Two own salts, the second with a factor that warns (from 0.93); the tab shows the last.
 void TwoOwnSalts(TSettingsModel& m) {
@@ -126,6 +128,9 @@ QStringList Picture(QWidget* page) {
     // list filled while hidden sets its scroll bars at the next layout pass).
     page->ensurePolished();
     QCoreApplication::sendPostedEvents();
+    // A window that is not shown lays nothing out again after a caption or a shown part changed:
+    // on the screen every layout is current.
+    for (QLayout* l : page->findChildren<QLayout*>()) l->activate();
     QStringList lines;
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (InListPopup(w)) continue;
@@ -241,7 +246,7 @@ protected:
     // other pages' captions, "@caption_of", are taken at a language application: a page made
     // later takes them as they are then.)
     static void ChangeUnitsAndLanguage(TForm1& form) {
-        form.UnitSettings->RB_US_Units->click();
+        form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
         form.Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(3);
         SetLanguage(form.Ctx, 1);
     }
@@ -268,6 +273,7 @@ protected:
                 EXPECT_FALSE(form.Salting.built()) << "nothing showed page 3";
                 EXPECT_FALSE(form.NimboTab.built()) << "nothing showed settings tab 1";
                 EXPECT_FALSE(form.OwnSalts.built()) << "nothing showed settings tab 8";
+                EXPECT_FALSE(form.TankSheet.built()) << "nothing showed settings tab 4";
             }
             // The journal first: the entry form is opened from it.
             form.showPage(Page::WaterParams, -1);
@@ -1023,6 +1029,39 @@ TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
     ASSERT_TRUE(form.GeneralSettings.built());
     EXPECT_EQ(form.GeneralSettings->RGImageMaxResolution->ItemIndex(), 3);
     EXPECT_EQ(form.State.PictureMaxWidth, 1280);
+}
+
+// The tank sheet made on its first show, after a start with two tanks, a switch to the second and
+// US units chosen, shows what the tanks model last painted: the badge 2, "Nano" chosen and named,
+// its volumes in gallons: 60 / 3.785411784 = 15.85, "15.9", and 6 / 3.785411784 = 1.585, "1.6".
+TEST_F(PagesOnFirstShow, TheTankSheetMadeLateShowsTheTankOnShowInTheUnitsInUse) {
+    WriteSettingsOfTwoTanks();
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    ASSERT_EQ(form.State.TankCount, 2);
+    const int nano = form.State.TankList[0].name == QStringLiteral("Nano") ? 0 : 1;
+    SelectTankAsUser(form, nano);
+    form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
+    ASSERT_FALSE(form.TankSheet.built()) << "a switch and a unit choice make no tank sheet";
+    form.showPage(Page::Settings, SettingsTab::Tanks);
+    ASSERT_TRUE(form.TankSheet.built());
+    const TanksTab& sheet = *form.TankSheet;
+    QWidget* tab = form.SettingsTabs[SettingsTab::Tanks];
+    EXPECT_EQ(sheet.SIMyTanks->text(), QStringLiteral("2"));
+    EXPECT_EQ(sheet.CBoxMyTanks->ItemIndex(), nano);
+    EXPECT_EQ(sheet.CBoxMyTanks->currentText(), QStringLiteral("Nano"));
+    EXPECT_EQ(sheet.LTanksName->text(), QStringLiteral("Nano"));
+    EXPECT_EQ(sheet.LSettingsMytankVol->text(), QStringLiteral("15.9"));
+    EXPECT_EQ(sheet.LSettingsMytankWWVol->text(), QStringLiteral("1.6"));
+    for (const QWidget* w : {static_cast<const QWidget*>(sheet.PanTankdata), static_cast<const QWidget*>(sheet.ImgTankDelete),
+                             static_cast<const QWidget*>(sheet.GBFreshWater), static_cast<const QWidget*>(sheet.GBSalInput)})
+        EXPECT_TRUE(w->isVisibleTo(tab)) << w->objectName().toStdString();
+    EXPECT_TRUE(form.UnitSettings->RB_US_Units->isChecked());
+    // Back in litres, the sheet follows: 60 and 6 l.
+    form.UnitSettings->RB_SI_Units->click();
+    EXPECT_EQ(sheet.LSettingsMytankVol->text(), QStringLiteral("60"));
+    EXPECT_EQ(sheet.LSettingsMytankWWVol->text(), QStringLiteral("6"));
 }
 
 // An own salt added on the tab made on its first show joins the salt list with the name and the

@@ -503,7 +503,8 @@ TEST_F(TankSettings, TheTabsOwnCaptionsFollowTheLanguage) {
         {SettingsTab::Targets, "LAmmonium", 99},     {SettingsTab::Targets, "LMinCAMHeader", 2002},
         {SettingsTab::Targets, "LMaxSalHeader", 2003},
     };
-    form->TargetSheet.get(); // the targets tab is made on its first show
+    form->TankSheet.get();   // the tank and targets tabs are made on their first show
+    form->TargetSheet.get();
     for (int language : {1, 3, 4, 2, 6, 7, 5}) {
         SetLanguage(form->Ctx, language);
         for (const auto& c : captions) {
@@ -551,6 +552,7 @@ TEST_F(TankSettings, TheMeasuringToolShownIsTheTanksOrADashWhenNoneIsChosen) {
     const struct { int tool; int row; } cases[] = {{-1, 0}, {0, 0}, {1, 1123}, {2, 1124}, {3, 1124},
                                                    {4, 1125}, {5, 1125}, {6, 1126}, {7, 0}};
     addTanks(1);
+    form->TankSheet.get(); // made on its first show
     auto* shown = form->SettingsTabs[SettingsTab::Tanks]->findChild<QLabel*>(QStringLiteral("LChoosenMeasurementTool"));
     ASSERT_NE(shown, nullptr);
     for (const auto& c : cases) {
