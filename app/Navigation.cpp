@@ -100,8 +100,9 @@ void TForm1::RememberLastChosenMenu() {
 
 void TForm1::backToOrigin(TImage* picture) {
     picture->hide();
-    PageControlMainView->setTabIndex(LastChosenPage);
-    PageControl2->setTabIndex(LastChosenSettingsTab);
+    // The settings page takes back the tab it had; it is made only when the settings page shows.
+    if (LastChosenPage != Page::Settings) PageControl2->park(LastChosenSettingsTab);
+    showPage(LastChosenPage, LastChosenSettingsTab);
 }
 
 void TForm1::BackFromSettingsTab(int tab) {

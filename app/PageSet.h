@@ -1,9 +1,8 @@
 #pragma once
 // The pages and forms of the main window, made in app/Pages.cpp: the main window holds them so that
-// the shell, the screenshot tool and the tests reach each page by its own class. Those that hold
-// settings or program state the rest of the window reads at once are made with the window; the
-// others on their first show (or when code first reaches them, or runs one of their handlers by
-// name), so that the main menu shows sooner. Qt's parents own them.
+// the shell, the screenshot tool and the tests reach each page by its own class. Each is made on
+// its first show (or when code first reaches it), so that the main menu shows sooner; the models
+// beside them, made with the window, hold what others read of them before. Qt's parents own them.
 #include <memory>
 
 #include "core/ui/PageKit.h"

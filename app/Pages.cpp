@@ -447,7 +447,7 @@ void TForm1::buildPages() {
 
     wireTankMenu();
     wireSettings();
-    // The pages of the contract are told after the pages made with the window.
+    // The pages of the contract are told after the window's own joins.
     PageList.follow(Events);
     // A language flag of the "more" panel closes the panel and switches to its language.
     for (int n = 1; n <= 7; ++n)

@@ -193,6 +193,30 @@ TEST_F(Navigation, JumpIntoTheSettingsAndBack) {
     EXPECT_TRUE(back->isHidden());
 }
 
+// The settings tabs are made when the settings page shows them, and only those: a jump from a page
+// into the targets tab and back gives the settings page back the tank tab the start left it on,
+// without making it; a tab chosen in the menu is made, not the tab the page showed before.
+class NavigationOfANewWindow : public ProcessStateTest {};
+TEST_F(NavigationOfANewWindow, OnlyTheSettingsTabShownIsMade) {
+    TForm1 form;
+    form.IsFirstStart = false;
+    form.ChildFormsCreated = true;
+    form.PageControl2->park(SettingsTab::Tanks); // as the start leaves it, behind the main menu
+    form.MenuCommand(3, -1, false);
+    form.JumpToSettings(SettingsTab::Targets, {});
+    EXPECT_TRUE(form.TargetSheet.built());
+    EXPECT_FALSE(form.TankSheet.built());
+    Q_EMIT form.BackControls->BackToOriginPictures[SettingsTab::Targets]->clicked();
+    EXPECT_EQ(form.PageControlMainView->TabIndex(), 3);
+    EXPECT_EQ(form.PageControl2->TabIndex(), SettingsTab::Tanks);
+    EXPECT_FALSE(form.TankSheet.built()) << "the way back made the tab it gave back";
+    form.MenuCommand(Page::Settings, SettingsTab::Backup, false);
+    EXPECT_TRUE(form.BackupTab.built());
+    EXPECT_FALSE(form.TankSheet.built()) << "the settings page made the tab it showed before the chosen one";
+    form.MenuCommand(Page::Settings, SettingsTab::Tanks, false);
+    EXPECT_TRUE(form.TankSheet.built());
+}
+
 TEST_F(Navigation, RecipeTabWayBackBeforeAnyJumpGoesToTheStartValues) {
     // Only the recipe tab shows its way back before any jump.
     for (int tab : {SettingsTab::Tanks, SettingsTab::Targets, SettingsTab::RefSolutions})

@@ -1,7 +1,8 @@
 // The pages made on their first show (the converter, the FAQ, the info page, the first-start
 // wizard, the backup tab, the dosing-recipe tab, the salinity assistant, the nutrient,
 // dosing-assistant and reactor pages, the Ca/Alk/Mg status, the liquid dosing and the consumption,
-// the reference-solution tab, the general settings tab, the targets tab, the own-salt tab, the journal and the measurement entry form) look exactly as they would had they been
+// the reference-solution tab, the general settings tab, the targets tab, the own-salt tab, the
+// tank sheet, the journal and the measurement entry form) look exactly as they would had they been
 // made with the window: after a start with a settings file, after the user changed the units and
 // the language, and at the first start. A start that never shows them keeps their settings through
 // a save and the next start, and every handler they register answers by its name before they exist.
