@@ -252,11 +252,11 @@ TEST_F(NimboTanksTest, TheTankObjectMemberByMemberAsTheFakeReceivedIt) {
     for (const TTankMember& m : TankMembers()) {
         SCOPED_TRACE(m.key);
         if (m.read == TTankRead::None || m.write == TTankWrite::None) continue;
-        if (m.text) EXPECT_EQ(got.*m.text, want.*m.text);
-        if (m.integer) EXPECT_EQ(got.*m.integer, want.*m.integer);
-        if (m.flag) EXPECT_EQ(got.*m.flag, want.*m.flag);
-        if (m.real && m.write == TTankWrite::Fixed2) EXPECT_DOUBLE_EQ(got.*m.real, std::round(want.*m.real * 100) / 100);
-        else if (m.real && m.write != TTankWrite::IsoDate && m.write != TTankWrite::DateTime) EXPECT_NEAR(got.*m.real, want.*m.real, 1e-9);
+        if (m.text) { EXPECT_EQ(got.*m.text, want.*m.text); }
+        if (m.integer) { EXPECT_EQ(got.*m.integer, want.*m.integer); }
+        if (m.flag) { EXPECT_EQ(got.*m.flag, want.*m.flag); }
+        if (m.real && m.write == TTankWrite::Fixed2) { EXPECT_DOUBLE_EQ(got.*m.real, std::round(want.*m.real * 100) / 100); }
+        else if (m.real && m.write != TTankWrite::IsoDate && m.write != TTankWrite::DateTime) { EXPECT_NEAR(got.*m.real, want.*m.real, 1e-9); }
         ++checked;
     }
     EXPECT_GT(checked, 100);
@@ -410,7 +410,7 @@ TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
         if (i < 0) continue;
         EXPECT_EQ(l->slot(i).HasChanged, t.changed);
         EXPECT_EQ(l->slot(i).name, QString::fromUtf8(t.nameAfter));
-        if (t.nameAfter == std::string("N service")) EXPECT_EQ(l->slot(i).lastChanged, fakeTime(t.remote));
+        if (t.nameAfter == std::string("N service")) { EXPECT_EQ(l->slot(i).lastChanged, fakeTime(t.remote)); }
     }
     // The pending deletion reached the service; its line went, and with it the file.
     EXPECT_TRUE(deletedOnFake(tanks[11].id));
@@ -684,7 +684,7 @@ TEST_F(NimboTanksTest, TheTanksOfThePagesAreFoundAgainAfterARemoval) {
         // The page-to-record copy of the switch goes into the tank the pages show, or nowhere.
         EXPECT_EQ(l->state.LastTankIndex, c.currentAfter);
         EXPECT_EQ(l->state.SelectedTankIndex, c.selectedAfter);
-        if (c.currentAfter >= 0) EXPECT_EQ(l->slot(c.currentAfter).TankID, ids[c.current]);
+        if (c.currentAfter >= 0) { EXPECT_EQ(l->slot(c.currentAfter).TankID, ids[c.current]); }
         // The since-stamps moved with their tanks.
         EXPECT_EQ(l->state.NimboStamps[0].Notes, EncodeDateTime(2020, 1, 2));
         EXPECT_EQ(l->state.NimboStamps[1].Notes, EncodeDateTime(2020, 1, 3));

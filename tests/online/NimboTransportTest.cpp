@@ -127,10 +127,10 @@ TEST_F(NimboTransportTest, UpdateRepliesAcceptedOrRefused) {
         else EXPECT_EQ(t.NimboEntityError, c.error);
         if (c.accepted) {
             EXPECT_EQ(t.NimboReplyDateValid, c.dateValid);
-            if (c.dateValid) EXPECT_DOUBLE_EQ(t.NimboReplyDate, EncodeDateTime(2024, 5, 1, 10, 0, 0));
+            if (c.dateValid) { EXPECT_DOUBLE_EQ(t.NimboReplyDate, EncodeDateTime(2024, 5, 1, 10, 0, 0)); }
         }
         // Nothing of a refused reply is taken, and no date of an earlier call stays valid.
-        if (!c.accepted) EXPECT_FALSE(t.NimboReplyDateValid);
+        if (!c.accepted) { EXPECT_FALSE(t.NimboReplyDateValid); }
         fake.Put("U-1", "measurements/", kMeasurementId.toStdString(), NimboFake::Record{});
     }
 }

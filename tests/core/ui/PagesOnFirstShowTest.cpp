@@ -953,12 +953,14 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
         }
         form.BuildAllPages();
         for (const QString& name : form.Handlers.handlerNames()) {
-            if (runByName.contains(name))
+            if (runByName.contains(name)) {
                 EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
+            }
         }
         for (const QString& name : form.Handlers.textNames())
-            if (textsAsked.contains(name))
+            if (textsAsked.contains(name)) {
                 EXPECT_NE(std::find(textsBefore.begin(), textsBefore.end(), name), textsBefore.end()) << "text " << name.toStdString();
+            }
     }
     WriteSettingsOfOneTank();
     TForm1 form;

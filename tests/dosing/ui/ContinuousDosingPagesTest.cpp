@@ -424,12 +424,12 @@ TEST_F(ContinuousDosing, InformationFormShowsReachCompensationAndLabels) {
     EXPECT_EQ(f.LRes_C3->text(), UiText(2506) + QStringLiteral("100") + UiText(2507));
     // The maker's address is printed only once it is configured: the placeholder is left out.
     for (QLabel* footer : f.Footers)
-        if (footer) EXPECT_TRUE(footer->text().isEmpty()) << footer->text().toStdString();
+        if (footer) { EXPECT_TRUE(footer->text().isEmpty()) << footer->text().toStdString(); }
     const auto unconfigured = form->Dosing->MakerSite;
     form->Dosing->MakerSite = [] { return QStringLiteral("https://www.example.org/"); };
     form->Dosing->ShowBalLiqInfo(4);
     for (QLabel* footer : f.Footers)
-        if (footer) EXPECT_EQ(footer->text(), QStringLiteral("https://www.example.org/"));
+        if (footer) { EXPECT_EQ(footer->text(), QStringLiteral("https://www.example.org/")); }
     form->Dosing->MakerSite = unconfigured;
     form->Dosing->ShowBalLiqInfo(4);
     EXPECT_FALSE(f.PanSepTraceA->isVisibleTo(&f) || f.PanSepTraceB->isVisibleTo(&f));

@@ -248,7 +248,7 @@ TEST_F(IcpImport, RefusedIdentifiersShowTheMarkAndAddNothing) {
         EXPECT_EQ(log().count(), 0);
         EXPECT_TRUE(shown(importForm().LAnalysisRejected));
         EXPECT_EQ(importForm().LAnalysisRejected->text(), QStringLiteral("Invalid ICP-ID !"));
-        if (c.sentTarget) EXPECT_EQ(fake.JournalOf(c.lab == 1 ? "lab1" : "lab2").at(0).target, c.sentTarget);
+        if (c.sentTarget) { EXPECT_EQ(fake.JournalOf(c.lab == 1 ? "lab1" : "lab2").at(0).target, c.sentTarget); }
         // The mark shows once: the next keystroke takes it away.
         importForm().EICP_ID->setText(importForm().EICP_ID->text() + QLatin1Char('0'));
         EXPECT_FALSE(shown(importForm().LAnalysisRejected));
@@ -368,7 +368,7 @@ TEST_F(IcpReport, TheButtonShowsForOneRowOfAnImportedRecord) {
     for (const Case& c : cases) {
         select(c.record, c.rows);
         EXPECT_EQ(b->isVisibleTo(page), c.shown) << c.record << "/" << c.rows;
-        if (c.shown) EXPECT_EQ(Tag(b), c.record);
+        if (c.shown) { EXPECT_EQ(Tag(b), c.record); }
     }
 }
 

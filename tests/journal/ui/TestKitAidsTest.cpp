@@ -177,13 +177,13 @@ TEST_F(Photometer, AlkalinityIntoTheEditorOfEachUnitTheOthersFollow) {
         int tag = 0;
         after = [&](TFormWPEdit& f) {
             EXPECT_TRUE(f.CheckBoxOfSlot(6)->isChecked());
-            if (c.unit == 2) EXPECT_NEAR(LinkedValue(f.EWp6Alk), 8.4 / 2.809, 1e-9);
-            if (c.unit == 3) EXPECT_DOUBLE_EQ(LinkedValue(f.EWp6PPM), 150.0);
+            if (c.unit == 2) { EXPECT_NEAR(LinkedValue(f.EWp6Alk), 8.4 / 2.809, 1e-9); }
+            if (c.unit == 3) { EXPECT_DOUBLE_EQ(LinkedValue(f.EWp6PPM), 150.0); }
             const double dkh = LinkedValue(f.EditOfSlot(6));
             EXPECT_NEAR(dkh, c.dKH, 0.01);
             // The other editors follow the one written.
-            if (c.unit != 2) EXPECT_NEAR(LinkedValue(f.EWp6Alk), dKH2Alkalinity(dkh), 0.01);
-            if (c.unit != 3) EXPECT_NEAR(LinkedValue(f.EWp6PPM), dKH2AlkPPM(dkh), 1.0);
+            if (c.unit != 2) { EXPECT_NEAR(LinkedValue(f.EWp6Alk), dKH2Alkalinity(dkh), 0.01); }
+            if (c.unit != 3) { EXPECT_NEAR(LinkedValue(f.EWp6PPM), dKH2AlkPPM(dkh), 1.0); }
         };
         withConverter([](TFormWPEdit& f) { SetLinked(f.EditOfSlot(6), 7.0); }, &TFormWPEdit::BtnHannaAlk,
                       [&](TFormHannaChecker& h) {
