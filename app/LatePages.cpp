@@ -1,10 +1,22 @@
 #include "app/LatePages.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include "core/AppState.h"
 #include "core/ui/UnitSettings.h"
 #include "i18n/ui/UpdateLanguage.h"
+
+namespace {
+// A page made while it is on the screen (the settings page's tank tab, where the start leaves it
+// behind the main menu) shows what was made on it, as its own show would have: the controls
+// neither shown nor hidden by its code.
+void showMadeOn(QWidget* root) {
+    if (!root->isVisible()) return;
+    for (QWidget* w : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+}
+} // namespace
 
 void TLatePages::finishPages(std::initializer_list<int> pages) {
     // In the order of a language application, whose unit handler runs after these pages' entries.
@@ -15,7 +27,10 @@ void TLatePages::finishPages(std::initializer_list<int> pages) {
         roots << pages_[static_cast<size_t>(page)];
     }
     UpdateLanguageOfPages(ctx_, bindingPages, roots);
-    for (int page : pages) ApplyUnits(pages_[static_cast<size_t>(page)], ctx_.State.Units);
+    for (int page : pages) {
+        ApplyUnits(pages_[static_cast<size_t>(page)], ctx_.State.Units);
+        showMadeOn(pages_[static_cast<size_t>(page)]);
+    }
 }
 
 void TLatePages::joinSettings(const std::function<void(TPageSteps&)>& join) {
@@ -58,9 +73,11 @@ int TLatePages::tankOnShow() const {
 void TLatePages::finishTab(int tab) {
     UpdateLanguageOfPages(ctx_, {QStringLiteral("tab%1").arg(tab)}, {tabs_[static_cast<size_t>(tab)]});
     ApplyUnits(tabs_[static_cast<size_t>(tab)], ctx_.State.Units);
+    showMadeOn(tabs_[static_cast<size_t>(tab)]);
 }
 
 void TLatePages::finishTabControls(int tab) {
     UpdateLanguageOfPages(ctx_, {}, {tabs_[static_cast<size_t>(tab)]});
     ApplyUnits(tabs_[static_cast<size_t>(tab)], ctx_.State.Units);
+    showMadeOn(tabs_[static_cast<size_t>(tab)]);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QTemporaryDir>
+#include <QStandardPaths>
+#include <QFile>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
@@ -17,6 +21,8 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
+#include "support/SettingsFixture.h"
+#include "app/SettingsWiring.h"
 
 namespace {
 
@@ -215,6 +221,44 @@ TEST_F(NavigationOfANewWindow, OnlyTheSettingsTabShownIsMade) {
     EXPECT_FALSE(form.TankSheet.built()) << "the settings page made the tab it showed before the chosen one";
     form.MenuCommand(Page::Settings, SettingsTab::Tanks, false);
     EXPECT_TRUE(form.TankSheet.built());
+}
+
+// A start with a tank leaves the settings page on the tank tab behind the main menu, where the shown
+// window shows it: the tab made when the user opens it shows its controls.
+TEST_F(NavigationOfANewWindow, TheTankTabOpenedAfterTheStartShowsItsControls) {
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    QDir(root).removeRecursively();
+    {
+        const QTemporaryDir scratch;
+        const QByteArray bytes = SettingsFileOfTanks(scratch.path(), {{QStringLiteral("Reef"), 400, 40, 35.2}}, 35.2);
+        ASSERT_FALSE(bytes.isEmpty());
+        QDir().mkpath(root);
+        QFile f(root + QStringLiteral("/Korvi.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.ChildFormsCreated = true;
+        form.show();
+        ASSERT_EQ(form.PageControlMainView->TabIndex(), Page::Settings);
+        ASSERT_TRUE(form.SettingsTabs[SettingsTab::Tanks]->isVisible()) << "the parked tab is on the shown window";
+        ASSERT_FALSE(form.TankSheet.built());
+        form.MenuCommand(Page::Settings, SettingsTab::Tanks, false);
+        ASSERT_TRUE(form.TankSheet.built());
+        const TanksTab& sheet = *form.TankSheet;
+        for (const QWidget* w : {static_cast<const QWidget*>(sheet.LSettingMyTank), static_cast<const QWidget*>(sheet.CBoxMyTanks),
+                                 static_cast<const QWidget*>(sheet.PanTankdata), static_cast<const QWidget*>(sheet.GBFreshWater),
+                                 static_cast<const QWidget*>(form.UnitSettings->GBUnitSystem),
+                                 static_cast<const QWidget*>(form.SettingsTabs[SettingsTab::Tanks]->findChild<QWidget*>(QStringLiteral("PanSalinityMeasurement")))})
+            EXPECT_TRUE(w && w->isVisible()) << (w ? w->objectName().toStdString() : "missing");
+        // What the tab hides stays hidden: the jump's border, the Fahrenheit twin not in use.
+        EXPECT_FALSE(sheet.BorderChangeTankData->isVisible());
+        EXPECT_FALSE(sheet.SERelDensTempF->isVisible());
+    }
+    QDir(root).removeRecursively();
 }
 
 TEST_F(Navigation, RecipeTabWayBackBeforeAnyJumpGoesToTheStartValues) {
