@@ -92,7 +92,7 @@ struct TPageSet {
     std::unique_ptr<TSaltingModel> SaltingModel;
     TBuiltOnDemand<TSalinityMeasurementPanel> SalinityMeasurement; // settings tab 4, the salinity measuring method
     // The two parts of settings tab 4 that the sheet's maker makes with it; reached through the
-    // two makers above, which make the sheet first.
+    // two makers above, which make the sheet first (made, the sheet counts them made).
     UnitSettingsPage* UnitSettingsMade = nullptr;
     TSalinityMeasurementPanel* SalinityMeasurementMade = nullptr;
     TBuiltOnDemand<SalinityAssistant> SaltAssistant; // pages 31 to 37

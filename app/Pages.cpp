@@ -135,7 +135,12 @@ void TForm1::buildPages() {
                            SalinityMeasurementMade = new TSalinityMeasurementPanel(Ctx, *SaltingModel, SettingsTabs[SettingsTab::Tanks], ImageLists);
                            return sheet;
                        }),
-                       [this](TanksTab&) { Late.finishTabControls(SettingsTab::Tanks); });
+                       [this](TanksTab&) {
+                           // The two parts made with it count as made from now on.
+                           UnitSettings.get();
+                           SalinityMeasurement.get();
+                           Late.finishTabControls(SettingsTab::Tanks);
+                       });
     UnitSettings.setMaker([this] {
         TankSheet.get();
         return UnitSettingsMade;

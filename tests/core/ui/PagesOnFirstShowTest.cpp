@@ -1047,8 +1047,10 @@ TEST_F(PagesOnFirstShow, TheTankSheetMadeLateShowsTheTankOnShowInTheUnitsInUse) 
     SelectTankAsUser(form, nano);
     form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
     ASSERT_FALSE(form.TankSheet.built()) << "a switch and a unit choice make no tank sheet";
+    EXPECT_FALSE(form.UnitSettings.built() || form.SalinityMeasurement.built());
     form.showPage(Page::Settings, SettingsTab::Tanks);
     ASSERT_TRUE(form.TankSheet.built());
+    EXPECT_TRUE(form.UnitSettings.built() && form.SalinityMeasurement.built()) << "made with the sheet";
     const TanksTab& sheet = *form.TankSheet;
     QWidget* tab = form.SettingsTabs[SettingsTab::Tanks];
     EXPECT_EQ(sheet.SIMyTanks->text(), QStringLiteral("2"));
