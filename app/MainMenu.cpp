@@ -4,6 +4,7 @@
 
 #include "app/TankMenu.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
@@ -35,6 +36,9 @@ TMainMenu::TMainMenu(QWidget* client) : QObject(client) {
     const char* const groupNames[] = {"LMainMenueDivider01", "LMainMenueDivider02", "LMainMenueDivider03"};
     const int groupTop[] = {64, 214, 364};
     const int buttonX = ButtonsLeft();
+    LTitle = named(new QLabel(kAppCaption, client), QStringLiteral("LTitle"));
+    SetTextStyle(LTitle, u"color: white; font-size: 26px; font-weight: bold;");
+    LTitle->setGeometry(buttonX, 8, 400, 40);
     for (int g = 0; g < 3; ++g) {
         GroupCaptions[g] = named(new QLabel(client), QString::fromLatin1(groupNames[g]));
         SetTextStyle(GroupCaptions[g], u"color: #8fc6f0; font-weight: bold; letter-spacing: 1px;");

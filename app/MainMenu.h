@@ -34,6 +34,7 @@ public:
         TImage* hides = nullptr; // the previous-page picture of the target page
     };
     std::vector<Shortcut> Shortcuts;
+    QLabel* LTitle; // the program's name above the groups
     std::array<QLabel*, 3> GroupCaptions{};
     TTankMenu* TankMenu;
     TBadge* DueTasks;

@@ -84,10 +84,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ImgBackground->setGeometry(0, 0, Artwork::kBackgroundWidth, Artwork::kBackgroundHeight);
     connect(ImgBackground, &TImage::clicked, this, [this] { MenuMore->close(); });
 
-    LTitle = named(new QLabel(kAppCaption, client), QStringLiteral("LTitle"));
-    SetTextStyle(LTitle, u"color: white; font-size: 26px; font-weight: bold;");
-    LTitle->setGeometry(TMainMenu::ButtonsLeft(), 8, 400, 40);
-
     // The model's notices reach the user through the one notice path (SyncServices); those of the
     // start-up wait until the window is up.
     Notices.Hold();

@@ -149,7 +149,6 @@ public:
 
     // --- Controls -------------------------------------------------------------------------------
     TImage* ImgBackground;
-    QLabel* LTitle;
     TPageControl* PageControlMainView;
     TPageControl* PageControl2;
     std::array<QWidget*, Page::Count> Pages{};

@@ -532,8 +532,7 @@ void TanksTab::wireWater() {
         TFloatSpinEdit* ed = waterEditorOf(*this, i);
         connect(ed, &TFloatSpinEdit::Change, this, [this, i, ed] {
             if (showing_) return;
-            const TFloatSpinEdit::Linked& l = ed->linked();
-            Water.userEdit(static_cast<WaterEditor>(i), {l.held, l.value, l.shown, ed->value()});
+            Water.userEdit(static_cast<WaterEditor>(i), HeldOf(ed));
         });
         showWater(i);
     }
@@ -548,11 +547,8 @@ void TanksTab::wireWater() {
 }
 
 void TanksTab::showWater(int e) {
-    TFloatSpinEdit* ed = waterEditorOf(*this, e);
-    const TTankWaterModel::THeld& h = Water.held(static_cast<WaterEditor>(e));
     showing_ = true;
-    ed->linked() = {h.held, h.value, h.heldShown};
-    if (ed->value() != h.shown) ed->setValue(h.shown);
+    ShowHeld(waterEditorOf(*this, e), Water.held(static_cast<WaterEditor>(e)));
     showing_ = false;
 }
 

@@ -236,8 +236,7 @@ TargetsTab::TargetsTab(TPageContext& ctx, TTargetsSheetModel& sheet, QWidget* ta
         show(p);
         connect(e, &TFloatSpinEdit::Change, this, [this, p = p, e = e] {
             if (showing_) return;
-            const TFloatSpinEdit::Linked& l = e->linked();
-            sheet_.userEdit(p, {l.held, l.value, l.shown, e->value()});
+            sheet_.userEdit(p, HeldOf(e));
         });
     }
     connect(&sheet_, &TTargetsSheetModel::heldChanged, this, &TargetsTab::show);
@@ -260,12 +259,8 @@ TargetsTab::TargetsTab(TPageContext& ctx, TTargetsSheetModel& sheet, QWidget* ta
 TTargetValues& TargetsTab::targets() { return *ctx_.State.Targets; }
 
 void TargetsTab::show(TTargetParam p) {
-    TFloatSpinEdit* e = editor(p);
-    const TTargetsSheetModel::THeld& h = sheet_.held(p);
-    e->linked() = {h.held, h.value, h.heldShown};
-    if (e->value() == h.shown) return;
     showing_ = true;
-    e->setValue(h.shown);
+    ShowHeld(editor(p), sheet_.held(p));
     showing_ = false;
 }
 

@@ -120,6 +120,16 @@ void SetLinkedOf(QWidget* root, const char* name, double value) {
     if (auto* e = FindNamed<TFloatSpinEdit>(root, QString::fromLatin1(name))) SetLinked(e, value);
 }
 
+void ShowHeld(TFloatSpinEdit* editor, const THeldValue& h) {
+    editor->linked() = {h.held, h.value, h.heldShown};
+    if (editor->value() != h.shown) editor->setValue(h.shown);
+}
+
+THeldValue HeldOf(const TFloatSpinEdit* editor) {
+    const TFloatSpinEdit::Linked& l = editor->linked();
+    return {l.held, l.value, l.shown, editor->value()};
+}
+
 double LinkedValue(const TFloatSpinEdit* editor) {
     const TFloatSpinEdit::Linked& l = editor->linked();
     return l.held && l.shown == editor->value() ? l.value : editor->value();

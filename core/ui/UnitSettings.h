@@ -8,6 +8,7 @@
 
 #include "core/Numbers.h"
 #include "core/Units.h"
+#include "core/ui/HeldValue.h"
 #include "core/ui/PageKit.h"
 
 class TFloatSpinEdit;
@@ -24,6 +25,11 @@ double LinkedValue(const TFloatSpinEdit* editor);
 void MirrorLinked(TFloatSpinEdit* editor, double value);
 // SetLinked on the editor of that name in the window, when it exists.
 void SetLinkedOf(QWidget* root, const char* name, double value);
+// A model's held value (core/ui/HeldValue.h) in its editor: the editor holds what the model holds
+// and shows the shown value (a change of it runs the editor's change handler).
+void ShowHeld(TFloatSpinEdit* editor, const THeldValue& h);
+// The user's edit as the model takes it: what the editor held, and the value it shows now.
+THeldValue HeldOf(const TFloatSpinEdit* editor);
 
 // --- Unit captions and fields --------------------------------------------------------------
 // The unit captions of the unit system and of the dosing unit.

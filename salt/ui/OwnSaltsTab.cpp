@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/ui/PageKit.h"
+#include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "salt/ui/SaltArtwork.h"
@@ -52,8 +53,7 @@ void OwnSaltsTab::wire() {
         TFloatSpinEdit* e = editor(f);
         connect(e, &TFloatSpinEdit::Change, this, [this, f, e] {
             if (showing_) return;
-            const TFloatSpinEdit::Linked& l = e->linked();
-            model_.userEdit(f, {l.held, l.value, l.shown, e->value()});
+            model_.userEdit(f, HeldOf(e));
         });
     }
     connect(&model_, &TOwnSaltsModel::shownChanged, this, &OwnSaltsTab::show);
@@ -163,10 +163,7 @@ void OwnSaltsTab::show() {
     if (EMysaltName->text() != v.name) EMysaltName->setText(v.name);
     for (int i = 0; i < static_cast<int>(TOwnSaltsModel::TField::Count); ++i) {
         const auto f = static_cast<TOwnSaltsModel::TField>(i);
-        TFloatSpinEdit* e = editor(f);
-        const TOwnSaltsModel::THeld& h = model_.held(f);
-        e->linked() = {h.held, h.value, h.heldShown};
-        if (e->value() != h.shown) e->setValue(h.shown);
+        ShowHeld(editor(f), model_.held(f));
     }
     LSaltneededperLiterPrefs->setText(v.factorText);
     LOwnSaltWarningEfficiency->setVisible(v.factorWarning);

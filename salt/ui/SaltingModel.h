@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "core/TargetValues.h"
+#include "core/ui/HeldValue.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/SaltingCalls.h"
 #include "salt/SaltCalc.h"
@@ -40,11 +41,7 @@ public:
     enum class TEditor { ActualReading, TargetReading, TempC, TempF, Ca, KH, Alk, AlkPPM, Mg, Count };
     // As an editor holds a value: the exact value it stands for, the value it showed for it
     // (held: one was put in), the value it shows, and its decimals.
-    struct THeld {
-        bool held = false;
-        double value = 0;
-        double heldShown = 0;
-        double shown = 0;
+    struct THeld : THeldValue {
         int decimals = 2;
     };
     const THeld& held(TEditor e) const { return held_[index(e)]; }

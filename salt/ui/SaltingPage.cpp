@@ -245,8 +245,7 @@ void SaltingPage::show(TEditor e) {
     const TSaltingModel::THeld& h = model_.held(e);
     showing_ = true;
     if (ed->decimals() != h.decimals) ed->setDecimals(h.decimals);
-    ed->linked() = {h.held, h.value, h.heldShown};
-    if (ed->value() != h.shown) ed->setValue(h.shown);
+    ShowHeld(ed, h);
     showing_ = false;
 }
 
@@ -264,8 +263,8 @@ void SaltingPage::wire() {
         TFloatSpinEdit* ed = editor(e);
         connect(ed, &TFloatSpinEdit::Change, this, [this, e, ed] {
             if (showing_) return;
-            const TFloatSpinEdit::Linked& l = ed->linked();
-            model_.userEdit(e, l.value, l.held, l.shown, ed->value());
+            const THeldValue h = HeldOf(ed);
+            model_.userEdit(e, h.value, h.held, h.heldShown, h.shown);
         });
     }
     connect(&model_, &TSaltingModel::heldChanged, this, &SaltingPage::show);
