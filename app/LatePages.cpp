@@ -70,14 +70,13 @@ int TLatePages::tankOnShow() const {
     return TI >= 0 && TI < MaxTanks ? TI : -1;
 }
 
-void TLatePages::finishTab(int tab) {
-    UpdateLanguageOfPages(ctx_, {QStringLiteral("tab%1").arg(tab)}, {tabs_[static_cast<size_t>(tab)]});
-    ApplyUnits(tabs_[static_cast<size_t>(tab)], ctx_.State.Units);
-    showMadeOn(tabs_[static_cast<size_t>(tab)]);
-}
+void TLatePages::finishTab(int tab) { finishTabOf(tab, {QStringLiteral("tab%1").arg(tab)}); }
 
-void TLatePages::finishTabControls(int tab) {
-    UpdateLanguageOfPages(ctx_, {}, {tabs_[static_cast<size_t>(tab)]});
-    ApplyUnits(tabs_[static_cast<size_t>(tab)], ctx_.State.Units);
-    showMadeOn(tabs_[static_cast<size_t>(tab)]);
+void TLatePages::finishTabControls(int tab) { finishTabOf(tab, {}); }
+
+void TLatePages::finishTabOf(int tab, const QStringList& bindingPages) {
+    QWidget* root = tabs_[static_cast<size_t>(tab)];
+    UpdateLanguageOfPages(ctx_, bindingPages, {root});
+    ApplyUnits(root, ctx_.State.Units);
+    showMadeOn(root);
 }

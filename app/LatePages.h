@@ -3,6 +3,7 @@
 // with it: its bindings and units, the settings the model kept, the values of the tank on show,
 // its part of the paint stage. A handler it registers answers only once it exists: before, a call
 // by name has nothing to do, since the page, made, shows what the models hold.
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -48,6 +49,9 @@ public:
     int tankOnShow() const;
 
 private:
+    // The entries of these binding pages and those for the tab's controls, the units, the show.
+    void finishTabOf(int tab, const QStringList& bindingPages);
+
     TPageContext& ctx_;
     const std::array<QWidget*, Page::Count>& pages_;
     const std::array<QWidget*, SettingsTab::Count>& tabs_;
