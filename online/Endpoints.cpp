@@ -10,7 +10,7 @@ namespace {
 // Rows of the text table: why a line of the file is not taken.
 constexpr int kRowNotHost = 2066, kRowNotHttps = 2067, kRowNotHttp = 2068, kRowQueryOrFragment = 2069,
               kRowNotKeyValue = 2070, kRowUnknownKey = 2071, kRowFileLine = 2082, kRowNotMilliseconds = 3100,
-              kRowNotSitePath = 3600, kRowNotPort = 3200;
+              kRowNotSitePath = 3600, kRowNotPort = 3200, kRowNotMegabytes = 3954;
 
 enum class Kind {
     HttpsRoot, // https address ending in "/"
@@ -20,6 +20,7 @@ enum class Kind {
     Milliseconds, // a whole number of milliseconds, 1 to 600000
     SitePath,  // a path below a site: names of letters, digits, ".", "_" and "-" joined by "/"
     Port,      // a port number, 1 to 65535
+    Megabytes, // a whole number of megabytes, 1 to 4096
     Text,
 };
 
@@ -63,6 +64,8 @@ const Key kKeys[] = {
     {"AdditionalCaFile", &EndpointSettings::AdditionalCaFile, Kind::Text},
     {"ConnectTimeoutMs", &EndpointSettings::ConnectTimeoutMs, Kind::Milliseconds},
     {"ReadTimeoutMs", &EndpointSettings::ReadTimeoutMs, Kind::Milliseconds},
+    {"RequestTimeoutMs", &EndpointSettings::RequestTimeoutMs, Kind::Milliseconds},
+    {"MaxReplyMegabytes", &EndpointSettings::MaxReplyMegabytes, Kind::Megabytes},
 };
 
 EndpointSettings& Current() {
@@ -73,10 +76,17 @@ EndpointSettings& Current() {
 // The value brought to its kind's form, or an empty text with the reason in why.
 QString Normalised(QString value, Kind kind, QString* why) {
     if (kind == Kind::Text) return value;
-    if (kind == Kind::Milliseconds) {
-        if (EndpointMilliseconds(value, 0) == 0) *why = UiText(kRowNotMilliseconds);
-        return EndpointMilliseconds(value, 0) == 0 ? QString() : value;
-    }
+    // The whole numbers: each with its range and the text that says it.
+    const struct { Kind kind; int (*read)(const QString&, int); int row; } numbers[] = {
+        {Kind::Milliseconds, EndpointMilliseconds, kRowNotMilliseconds},
+        {Kind::Port, EndpointPort, kRowNotPort},
+        {Kind::Megabytes, EndpointMegabytes, kRowNotMegabytes},
+    };
+    for (const auto& n : numbers)
+        if (kind == n.kind) {
+            if (n.read(value, 0) == 0) *why = UiText(n.row);
+            return n.read(value, 0) == 0 ? QString() : value;
+        }
     if (kind == Kind::SitePath) {
         static const QString allowed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789._-");
         bool ok = !value.isEmpty();
@@ -86,10 +96,6 @@ QString Normalised(QString value, Kind kind, QString* why) {
         }
         if (!ok) *why = UiText(kRowNotSitePath);
         return ok ? value : QString();
-    }
-    if (kind == Kind::Port) {
-        if (EndpointPort(value, 0) == 0) *why = UiText(kRowNotPort);
-        return EndpointPort(value, 0) == 0 ? QString() : value;
     }
     if (kind == Kind::Host) {
         static const QString allowed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789.-");
@@ -105,7 +111,8 @@ QString Normalised(QString value, Kind kind, QString* why) {
         *why = UiText(secureOnly ? kRowNotHttps : kRowNotHttp);
         return {};
     }
-    if (!url.query().isEmpty() || !url.fragment().isEmpty()) {
+    // A bare "?" or "#" counts too: the service paths would land in the query or the fragment.
+    if (url.hasQuery() || url.hasFragment()) {
         *why = UiText(kRowQueryOrFragment);
         return {};
     }
@@ -153,6 +160,8 @@ EndpointSettings DefaultEndpoints() {
     e.ForumSiteRoot = QStringLiteral("https://forum.orlo-calculator.invalid");
     e.ConnectTimeoutMs = QStringLiteral("5000");
     e.ReadTimeoutMs = QStringLiteral("9000");
+    e.RequestTimeoutMs = QStringLiteral("30000");
+    e.MaxReplyMegabytes = QStringLiteral("64");
     return e;
 }
 
@@ -201,21 +210,20 @@ QStringList LoadEndpoints() {
     return problems;
 }
 
-int EndpointMilliseconds(const QString& value, int fallback) {
+namespace {
+// A whole number of at most seven digits from min to max; fallback when the text is not one.
+int WholeNumber(const QString& value, int min, int max, int fallback) {
     const QString t = value.trimmed();
-    bool ok = !t.isEmpty();
+    bool ok = !t.isEmpty() && t.size() <= 7;
     for (const QChar c : t) ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    const long long ms = ok && t.size() <= 7 ? t.toLongLong() : 0;
-    return ms >= 1 && ms <= 600000 ? static_cast<int>(ms) : fallback;
+    const long long n = ok ? t.toLongLong() : 0;
+    return ok && n >= min && n <= max ? static_cast<int>(n) : fallback;
 }
+} // namespace
 
-int EndpointPort(const QString& value, int fallback) {
-    const QString t = value.trimmed();
-    bool ok = !t.isEmpty() && t.size() <= 5;
-    for (const QChar c : t) ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    const int port = ok ? t.toInt() : 0;
-    return port >= 1 && port <= 65535 ? port : fallback;
-}
+int EndpointMilliseconds(const QString& value, int fallback) { return WholeNumber(value, 1, 600000, fallback); }
+int EndpointPort(const QString& value, int fallback) { return WholeNumber(value, 1, 65535, fallback); }
+int EndpointMegabytes(const QString& value, int fallback) { return WholeNumber(value, 1, 4096, fallback); }
 
 QString ServerCheckUrl(const EndpointSettings& e) { return e.MakerSiteRoot + QStringLiteral("KorviWin/ServerCheck.txt"); }
 QString UpdateControlUrl(const EndpointSettings& e) { return e.MakerSiteRoot + e.UpdateControlPath; }

@@ -41,14 +41,18 @@ struct EndpointSettings {
     QString ContactNameAddress;   // the maker's firm and postal address (lines joined by "\n")
     QString ForumSiteRoot;        // the reef forum's web site
     QString AdditionalCaFile;     // PEM file of extra trusted roots beside the system's (test services)
-    QString ConnectTimeoutMs;     // the HTTP client's time-outs in milliseconds (1 to 600000)
-    QString ReadTimeoutMs;
+    QString ConnectTimeoutMs;     // the HTTP client's time-outs in milliseconds (1 to 600000): until
+    QString ReadTimeoutMs;        // a request is on its way, the longest silence of the peer, and
+    QString RequestTimeoutMs;     // the bound of a whole request
+    QString MaxReplyMegabytes;    // the largest reply the HTTP client takes, in MiB (1 to 4096)
 };
 
 // A time-out setting as milliseconds; fallback when it is not one.
 int EndpointMilliseconds(const QString& value, int fallback);
 // A port setting (1 to 65535); fallback when it is not one.
 int EndpointPort(const QString& value, int fallback);
+// A size setting in megabytes (1 to 4096); fallback when it is not one.
+int EndpointMegabytes(const QString& value, int fallback);
 
 // The built-in values.
 EndpointSettings DefaultEndpoints();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSslSocket>
@@ -23,7 +24,9 @@ QString HttpFailureName(HttpFailure failure) {
     case HttpFailure::Timeout: return QStringLiteral("Timeout");
     case HttpFailure::Tls: return QStringLiteral("TlsError");
     case HttpFailure::InsecureRedirect: return QStringLiteral("InsecureRedirect");
+    case HttpFailure::ForeignRedirect: return QStringLiteral("ForeignRedirect");
     case HttpFailure::TooManyRedirects: return QStringLiteral("TooManyRedirects");
+    case HttpFailure::TooLarge: return QStringLiteral("ReplyTooLarge");
     case HttpFailure::Status: return QStringLiteral("HttpStatus");
     case HttpFailure::Network: return QStringLiteral("NetworkError");
     case HttpFailure::File: return QStringLiteral("FileError");
@@ -36,7 +39,8 @@ namespace {
 // Rows of the text table: the accounts of the failures.
 constexpr int kRowCannotBeWritten = 2072, kRowNoApplication = 2073, kRowPlaceholder = 2074, kRowNoAnswer = 2075,
               kRowDownloadNotWritten = 2076, kRowTlsRefused = 2077, kRowInsecureRedirect = 2078, kRowRedirects = 2079,
-              kRowHttpStatus = 2080, kRowNotHttp = 2068;
+              kRowHttpStatus = 2080, kRowNotHttp = 2068, kRowForeignRedirect = 3950, kRowRequestBound = 3951,
+              kRowTooLarge = 3952, kRowSilentHost = 3953;
 
 HttpReply Failed(HttpReply r, HttpFailure failure, const QString& text) {
     r.ok = false;
@@ -45,11 +49,19 @@ HttpReply Failed(HttpReply r, HttpFailure failure, const QString& text) {
     return r;
 }
 
+int DefaultPort(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80; }
+
 bool SameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(DefaultPort(a)) == b.port(DefaultPort(b));
 }
+
+// The origin of an address as shown in a text: scheme, host and port, nothing of its path or query.
+QString OriginText(const QUrl& url) {
+    return url.scheme().toLower() + QStringLiteral("://") + url.host() + QLatin1Char(':') + QString::number(url.port(DefaultPort(url)));
+}
+
+QString HostKey(const QUrl& url) { return url.host().toLower(); }
 
 } // namespace
 
@@ -60,9 +72,23 @@ HttpClient& HttpClient::Instance() {
     return client;
 }
 
-void HttpClient::SetTimeouts(int connectMs, int readMs) {
+void HttpClient::SetTimeouts(int connectMs, int readMs, int requestMs) {
     connectMs_ = connectMs;
     readMs_ = readMs;
+    requestMs_ = requestMs;
+}
+
+void HttpClient::SetMaxReplyMegabytes(int megabytes) { maxReplyMegabytes_ = megabytes; }
+
+void HttpClient::Configure(const EndpointSettings& e) {
+    SetTimeouts(EndpointMilliseconds(e.ConnectTimeoutMs, kConnectTimeoutMs), EndpointMilliseconds(e.ReadTimeoutMs, kReadTimeoutMs),
+                EndpointMilliseconds(e.RequestTimeoutMs, kRequestTimeoutMs));
+    SetMaxReplyMegabytes(EndpointMegabytes(e.MaxReplyMegabytes, kMaxReplyMegabytes));
+}
+
+void HttpClient::SetSkipSilentHosts(bool on) {
+    skipSilentHosts_ = on;
+    if (!on) silentHosts_.clear();
 }
 
 bool HttpClient::SetProxy(const ProxySettings& settings) {
@@ -129,7 +155,10 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
     QUrl url = request.url;
     QByteArray method = request.method.toUpper();
     QByteArray body = request.body;
-    bool sendCredentials = request.basicAuth;
+    // A request with a secret stays with the origin it was meant for.
+    const bool secret = request.carriesSecret || (request.basicAuth && !(request.user.isEmpty() && request.password.isEmpty()));
+    QElapsedTimer clock;
+    clock.start();
     int proxyAnswers = 0; // the proxy's credentials are given once per request, redirects included
     for (int redirects = 0;; ++redirects) {
         out = HttpReply();
@@ -140,6 +169,10 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         if (IsPlaceholderUrl(url))
             return Failed(out, HttpFailure::Unreachable,
                           UiText(kRowPlaceholder).arg(url.host(), EndpointsFilePath()));
+        if (skipSilentHosts_ && silentHosts_.contains(HostKey(url)))
+            return Failed(out, HttpFailure::Timeout, UiText(kRowSilentHost).arg(url.host()));
+        const qint64 left = requestMs_ - clock.elapsed();
+        if (left <= 0) return Failed(out, HttpFailure::Timeout, UiText(kRowRequestBound).arg(url.host()).arg(requestMs_));
 
         THttpExchange x;
         x.method = method;
@@ -155,12 +188,14 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
             x.headers.append({name, value});
         };
         if (!request.contentType.isEmpty()) setHeader("Content-Type", request.contentType);
-        if (sendCredentials)
+        if (request.basicAuth)
             setHeader("Authorization", "Basic " + (request.user + QLatin1Char(':') + request.password).toUtf8().toBase64());
         for (const auto& h : request.headers) setHeader(h.first, h.second);
         x.sink = sink;
         x.connectMs = connectMs_;
         x.readMs = readMs_;
+        x.boundMs = static_cast<int>(left);
+        x.maxReplyBytes = qint64(maxReplyMegabytes_) * 1024 * 1024;
         x.extraCaFile = Endpoints().AdditionalCaFile;
         x.proxyServer = proxyPort_ ? proxyServer_ : QString();
         x.proxyPort = proxyPort_;
@@ -177,9 +212,16 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         out.reason = x.reason;
         out.body = x.replyBody;
 
-        if (x.timedOut)
+        if (x.timedOut) {
+            if (skipSilentHosts_ && !silentHosts_.contains(HostKey(url))) silentHosts_.append(HostKey(url));
+            if (x.boundReached) return Failed(out, HttpFailure::Timeout, UiText(kRowRequestBound).arg(url.host()).arg(requestMs_));
             return Failed(out, HttpFailure::Timeout,
                           UiText(kRowNoAnswer).arg(url.host()).arg(x.underway ? readMs_ : connectMs_));
+        }
+        if (x.tooLarge) {
+            out.body.clear();
+            return Failed(out, HttpFailure::TooLarge, UiText(kRowTooLarge).arg(url.host()).arg(maxReplyMegabytes_));
+        }
         if (x.sinkFailed) return Failed(out, HttpFailure::File, UiText(kRowDownloadNotWritten));
         if (x.tlsFailed) return Failed(out, HttpFailure::Tls, UiText(kRowTlsRefused).arg(url.host(), x.errorText));
         const bool redirect = out.status == 301 || out.status == 302 || out.status == 303 || out.status == 307 || out.status == 308;
@@ -189,9 +231,12 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
                 target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
                 return Failed(out, HttpFailure::InsecureRedirect,
                               UiText(kRowInsecureRedirect).arg(target.toString()));
+            // Nothing of a secret goes to another origin: not the credentials, not a body that
+            // holds a password, not an address that holds a key.
+            if (secret && !SameOrigin(url, target))
+                return Failed(out, HttpFailure::ForeignRedirect, UiText(kRowForeignRedirect).arg(OriginText(target)));
             if (redirects >= kMaxRedirects)
                 return Failed(out, HttpFailure::TooManyRedirects, UiText(kRowRedirects).arg(kMaxRedirects));
-            if (!SameOrigin(url, target)) sendCredentials = false;
             if (out.status == 303 || ((out.status == 301 || out.status == 302) && method == "POST")) {
                 method = "GET";
                 body.clear();

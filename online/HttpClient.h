@@ -4,9 +4,13 @@
 // windows keep painting while the program waits. A QCoreApplication must exist.
 //
 // - Connect time-out 5000 ms (until the request is on its way), read time-out 9000 ms (the
-//   longest silence of the peer afterwards).
-// - Redirects are followed up to 10 times, never from https to http; credentials are not
-//   carried to another host.
+//   longest silence of the peer afterwards), and a bound of 30 s on the whole request, redirects
+//   included, so that a peer that answers a byte now and then cannot hold it either.
+// - A reply larger than 64 MB is refused: it is read as it arrives, and a Content-Length or a
+//   running size beyond the bound ends the transfer.
+// - Redirects are followed up to 10 times, never from https to http. A request that carries a
+//   secret (credentials, a password in its body, an access key in its address) follows them only
+//   within its own origin (scheme, host and port): a redirect anywhere else fails it.
 // - Certificates are verified against the system's trusted roots (and the endpoint setting
 //   AdditionalCaFile, for test services) with the host name checked; TLS 1.2 or later.
 //   There is no way to turn verification off.
@@ -16,6 +20,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -31,12 +36,15 @@ struct HttpRequest {
     bool basicAuth = false;                          // HTTP Basic credentials on the request
     QString user;
     QString password;
+    // The request carries a secret beyond any credentials (a password in its body, an access key
+    // in its address): like one with credentials, it follows no redirect to another origin.
+    bool carriesSecret = false;
     QList<QPair<QByteArray, QByteArray>> headers;    // added to, or replacing, the default headers
     bool busyCursor = false;                         // show the busy cursor while it runs
 };
 
 // Why a request failed; the name is the failure's class in error texts.
-enum class HttpFailure { None, Unreachable, Timeout, Tls, InsecureRedirect, TooManyRedirects, Status, Network, File };
+enum class HttpFailure { None, Unreachable, Timeout, Tls, InsecureRedirect, ForeignRedirect, TooManyRedirects, TooLarge, Status, Network, File };
 QString HttpFailureName(HttpFailure failure);
 
 struct HttpReply {
@@ -58,10 +66,14 @@ struct ProxySettings {
     QString password;
 };
 
+struct EndpointSettings;
+
 class HttpClient {
 public:
     static constexpr int kConnectTimeoutMs = 5000;
     static constexpr int kReadTimeoutMs = 9000;
+    static constexpr int kRequestTimeoutMs = 30000;
+    static constexpr int kMaxReplyMegabytes = 64;
     static constexpr int kMaxRedirects = 10;
     static const QByteArray kDefaultAccept;
     static const QByteArray kDefaultUserAgent;
@@ -80,9 +92,22 @@ public:
     // (and discards when the reply is not ok).
     HttpReply Download(const HttpRequest& request, QIODevice& sink);
 
-    void SetTimeouts(int connectMs, int readMs);
+    // requestMs bounds the whole request, redirects included.
+    void SetTimeouts(int connectMs, int readMs, int requestMs = kRequestTimeoutMs);
     int ConnectTimeoutMs() const { return connectMs_; }
     int ReadTimeoutMs() const { return readMs_; }
+    int RequestTimeoutMs() const { return requestMs_; }
+    // The largest reply taken, in megabytes (MiB).
+    void SetMaxReplyMegabytes(int megabytes);
+    int MaxReplyMegabytes() const { return maxReplyMegabytes_; }
+    // The time-outs and the reply bound of the endpoint settings (built-in values where a
+    // setting is not one).
+    void Configure(const EndpointSettings& settings);
+
+    // While on, a host that let a request time out is not asked again: every later request to it
+    // fails at once with a time-out (the start has it on, so that a silent service holds the
+    // window back only once). Switching it off forgets the hosts.
+    void SetSkipSilentHosts(bool on);
 
     // Applies the proxy (trimmed); returns whether a proxy is now in use. Without one every
     // request goes direct. Proxy credentials are given once per request when the proxy asks.
@@ -99,6 +124,10 @@ private:
 
     int connectMs_ = kConnectTimeoutMs;
     int readMs_ = kReadTimeoutMs;
+    int requestMs_ = kRequestTimeoutMs;
+    int maxReplyMegabytes_ = kMaxReplyMegabytes;
+    bool skipSilentHosts_ = false;
+    QStringList silentHosts_; // the hosts that let a request time out while skipping was on
     QString proxyServer_;
     int proxyPort_ = 0; // 0: no proxy
     QString proxyUser_;
@@ -119,6 +148,8 @@ struct THttpExchange {
     QList<QPair<QByteArray, QByteArray>> headers; // every header to send
     class QIODevice* sink = nullptr;              // a 2xx body goes here instead of into body
     int connectMs = 0, readMs = 0;
+    int boundMs = 0;                              // what is left of the whole request's bound
+    qint64 maxReplyBytes = 0;                     // the largest body taken
     QString extraCaFile;                          // roots trusted besides the system's
     QString proxyServer;                          // none when empty
     int proxyPort = 0;
@@ -131,6 +162,8 @@ struct THttpExchange {
     QByteArray replyBody; // the body when there is no sink or the status is not 2xx
     QUrl location;        // the redirect's target, as sent
     bool timedOut = false, underway = false, sinkFailed = false;
+    bool boundReached = false; // the whole request's bound ran out (timedOut is set too)
+    bool tooLarge = false;     // the body, announced or received, exceeded maxReplyBytes
     bool tlsFailed = false; // the handshake failed or the certificate was refused
     bool failed = false;    // Qt Network reported an error
     QString errorText;      // its account (the certificate's errors for a TLS failure)

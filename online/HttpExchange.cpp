@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
 // The network access of the process (its cookies last as long), a child of the application object.
 class TNetwork : public QObject {
 public:
@@ -89,15 +91,27 @@ void HttpExchange(THttpExchange& x) {
 
     net.running = &x;
     QNetworkReply* reply = (x.method == "GET" && x.body.isEmpty()) ? net.nam.get(req) : net.nam.sendCustomRequest(req, x.method, x.body);
+    // Qt Network holds no more than this of the body before it is taken: the reply is read as it
+    // arrives.
+    reply->setReadBufferSize(kReadBufferBytes);
     QEventLoop loop;
-    QTimer timer;
+    QTimer timer, bound;
     timer.setSingleShot(true);
+    bound.setSingleShot(true);
     QStringList tlsErrors;
+    qint64 received = 0;
     auto status = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
     auto activity = [&] { x.underway = true; timer.start(x.readMs); };
+    auto refuse = [&] {
+        x.tooLarge = true;
+        x.replyBody.clear();
+        reply->abort();
+    };
     auto take = [&] {
-        if (!reply->isOpen()) return;
+        if (!reply->isOpen() || x.tooLarge) return;
         const QByteArray data = reply->readAll();
+        received += data.size();
+        if (received > x.maxReplyBytes) return refuse();
         const int s = status();
         if (x.sink && s >= 200 && s < 300) {
             if (!x.sinkFailed && x.sink->write(data) != data.size()) {
@@ -108,8 +122,22 @@ void HttpExchange(THttpExchange& x) {
             x.replyBody += data;
         }
     };
+    // A body announced larger than the bound is not read at all; one announced within it gets
+    // its room at once.
+    auto announced = [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!length.isValid() || x.tooLarge) return;
+        const qint64 n = length.toLongLong();
+        if (n > x.maxReplyBytes) return refuse();
+        const int s = status();
+        if (n > 0 && !(x.sink && s >= 200 && s < 300) && s != 301 && s != 302 && s != 303 && s != 307 && s != 308)
+            x.replyBody.reserve(n);
+    };
     QObject::connect(reply, &QNetworkReply::requestSent, &loop, activity);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, activity);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        activity();
+        announced();
+    });
     QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64) { if (sent > 0) activity(); });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] { activity(); take(); });
     QObject::connect(reply, &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError>& errors) {
@@ -117,9 +145,15 @@ void HttpExchange(THttpExchange& x) {
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] { x.timedOut = true; reply->abort(); });
+    QObject::connect(&bound, &QTimer::timeout, &loop, [&] {
+        x.timedOut = x.boundReached = true;
+        reply->abort();
+    });
     timer.start(x.connectMs);
+    bound.start(x.boundMs);
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    bound.stop();
     take();
     net.running = nullptr;
     x.status = status();
@@ -130,4 +164,7 @@ void HttpExchange(THttpExchange& x) {
     x.errorText = x.tlsFailed && !tlsErrors.isEmpty() ? tlsErrors.join(QStringLiteral("; ")) : reply->errorString();
     x.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     delete reply;
+    // A connection given up on is not used again: the next request to the host opens a new one
+    // instead of waiting behind it.
+    if (x.timedOut) net.nam.clearConnectionCache();
 }

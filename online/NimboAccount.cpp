@@ -129,6 +129,8 @@ bool TNimboAccount::post(const QString& path, const QString& user, const QString
     r.basicAuth = true;
     r.user = user;
     r.password = password;
+    // The body holds the password: it goes to the service's own origin only.
+    r.carriesSecret = true;
     r.busyCursor = true;
     const HttpReply answer = HttpClient::Instance().Send(r);
     r.body.fill('\0');

@@ -276,7 +276,9 @@ bool TNimboTransport::UploadPicture(const TNimboCredentials& login, const QStrin
     const QByteArray body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"picture\"; filename=\"" + partName +
                             "\"\r\nContent-Type: image/jpg\r\n\r\n" + data + "\r\n--" + boundary + "--\r\n";
     QString text;
-    if (!post(UrlEncode(QStringLiteral("pictures/uplpic.json?PictureID=") + name), login, "multipart/form-data; boundary=" + boundary, body,
+    // The name is one query value: "&", "=", "#" or "+" in it cannot add a parameter of its own.
+    const QString query = QStringLiteral("pictures/uplpic.json?PictureID=") + QString::fromLatin1(QUrl::toPercentEncoding(name));
+    if (!post(query, login, "multipart/form-data; boundary=" + boundary, body,
               QStringLiteral("Exception uploading an image to Nimbo: "), &text))
         return false;
     const TNimboObject o(text);
@@ -335,6 +337,8 @@ QString TNimboTransport::AskICPServer4Response(const QString& user, const QStrin
     r.basicAuth = true;
     r.user = user;
     r.password = password;
+    // The command carries the laboratory's access key: it goes to no other origin.
+    r.carriesSecret = true;
     r.headers = {{"User-Agent", kLaboratoryUserAgent}};
     const HttpReply reply = HttpClient::Instance().Send(r);
     if (httpStatus != nullptr) *httpStatus = reply.status;

@@ -89,6 +89,7 @@ void TIcpJournal::BtnOpenICPClick() {
     HttpRequest request;
     request.url = QUrl(e.IcpLabRoot2 + IcpLab2PdfCommand(r.ICPAnalysisID, e.IcpLabKey2, Language));
     request.basicAuth = true;
+    request.carriesSecret = true;
     request.headers = {{"User-Agent", TNimboTransport::kLaboratoryUserAgent}};
     request.busyCursor = true;
     const HttpReply reply = HttpClient::Instance().Send(request);

@@ -66,6 +66,68 @@ TEST(EndpointsTest, TheUpdateControlFileIsAPathBelowTheSiteAndTheDownloadPageHtt
     }
 }
 
+// An address root carries no query and no fragment, not even an empty one: a root ending in a bare
+// "?" or "#" would put every service path into the query or the fragment.
+TEST(EndpointsTest, ARootWithAQueryOrFragmentIsRefusedEvenABareOne) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("endpoints.conf");
+    const struct { const char* value; bool taken; } cases[] = {
+        {"https://127.0.0.1:8443/api/", true},
+        {"https://127.0.0.1:8443/api/?", false},
+        {"https://127.0.0.1:8443/api/#", false},
+        {"https://127.0.0.1:8443/api?", false},
+        {"https://127.0.0.1:8443/api/?x=1", false},
+        {"https://127.0.0.1:8443/api/#top", false},
+        {"https://127.0.0.1:8443/api/?#", false},
+    };
+    for (const auto& c : cases)
+        for (const char* key : {"NimboProductionRoot", "MakerSiteRoot", "IcpLabRoot1", "IcpLabRoot3"}) {
+            const std::string line = std::string(key) + "=" + c.value;
+            Write(path, QByteArray::fromStdString(line) + "\n");
+            QStringList problems;
+            const EndpointSettings e = ReadEndpointsFile(path, &problems);
+            const QString value = std::string(key) == "NimboProductionRoot" ? e.NimboProductionRoot
+                                  : std::string(key) == "MakerSiteRoot"     ? e.MakerSiteRoot
+                                  : std::string(key) == "IcpLabRoot1"       ? e.IcpLabRoot1
+                                                                            : e.IcpLabRoot3;
+            EXPECT_EQ(problems.size(), c.taken ? 0 : 1) << line;
+            EXPECT_EQ(IsPlaceholderUrl(QUrl(value)), !c.taken) << line << " gave " << value.toStdString();
+            if (!c.taken) {
+                ASSERT_EQ(problems.size(), 1) << line;
+                EXPECT_TRUE(problems[0].contains(QStringLiteral("no query or fragment"))) << problems[0].toStdString();
+            }
+        }
+}
+
+// The transport's bounds are settings: the whole request's time-out and the largest reply.
+TEST(EndpointsTest, TheRequestBoundAndTheReplyBoundAreSettings) {
+    EXPECT_EQ(DefaultEndpoints().RequestTimeoutMs, QStringLiteral("30000"));
+    EXPECT_EQ(DefaultEndpoints().MaxReplyMegabytes, QStringLiteral("64"));
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("endpoints.conf");
+    Write(path, "RequestTimeoutMs=1500\nMaxReplyMegabytes=2\n");
+    QStringList problems;
+    EndpointSettings e = ReadEndpointsFile(path, &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    EXPECT_EQ(e.RequestTimeoutMs, QStringLiteral("1500"));
+    EXPECT_EQ(e.MaxReplyMegabytes, QStringLiteral("2"));
+    for (const char* bad : {"0", "64MB", "-1", "1.5"}) {
+        Write(path, QByteArray("MaxReplyMegabytes=") + bad + "\nRequestTimeoutMs=" + bad + "\n");
+        problems.clear();
+        e = ReadEndpointsFile(path, &problems);
+        EXPECT_EQ(e.MaxReplyMegabytes, QStringLiteral("64")) << bad;
+        EXPECT_EQ(e.RequestTimeoutMs, QStringLiteral("30000")) << bad;
+        ASSERT_EQ(problems.size(), 2) << bad;
+        EXPECT_TRUE(problems[0].contains(QStringLiteral("megabytes from 1 to 4096"))) << problems[0].toStdString();
+    }
+    Write(path, "MaxReplyMegabytes=4097\n");
+    problems.clear();
+    EXPECT_EQ(ReadEndpointsFile(path, &problems).MaxReplyMegabytes, QStringLiteral("64"));
+    EXPECT_EQ(problems.size(), 1);
+    EXPECT_EQ(EndpointMegabytes(QStringLiteral(" 4096 "), 7), 4096);
+    EXPECT_EQ(EndpointMegabytes(QStringLiteral("4097"), 7), 7);
+}
+
 TEST(EndpointsTest, PlaceholderHosts) {
     const struct { const char* host; bool placeholder; } cases[] = {
         {"invalid", true}, {"nimbo.orlo-calculator.invalid", true}, {"X.INVALID.", true},

@@ -12,10 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "core/BusyHook.h"
 #include "online/Endpoints.h"
+#include "support/SilentServer.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -34,6 +37,8 @@ protected:
     void TearDown() override {
         SetEndpoints(DefaultEndpoints());
         Client().SetTimeouts(HttpClient::kConnectTimeoutMs, HttpClient::kReadTimeoutMs);
+        Client().SetMaxReplyMegabytes(HttpClient::kMaxReplyMegabytes);
+        Client().SetSkipSilentHosts(false);
         Client().SetProxy({});
     }
     static HttpClient& Client() { return HttpClient::Instance(); }
@@ -58,6 +63,8 @@ protected:
 TEST_F(HttpClientTest, TimeOutsOfTheProcess) {
     EXPECT_EQ(Client().ConnectTimeoutMs(), 5000);
     EXPECT_EQ(Client().ReadTimeoutMs(), 9000);
+    EXPECT_EQ(Client().RequestTimeoutMs(), 30000);
+    EXPECT_EQ(Client().MaxReplyMegabytes(), 64);
     EXPECT_EQ(&Client(), &HttpClient::Instance());
 }
 
@@ -170,13 +177,17 @@ TEST_F(HttpClientTest, RedirectsNeverGoFromHttpsToHttp) {
     EXPECT_EQ(r.body, "secure");
     EXPECT_EQ(r.finalUrl, QUrl(secure.BaseUrl() + "target"));
 
-    // Credentials stay with the host they were meant for.
+    // Credentials stay with the origin they were meant for: the redirect is not followed.
     HttpRequest req;
     req.url = QUrl(secure.BaseUrl() + "away");
     req.basicAuth = true;
     req.user = "u";
     req.password = "p";
     r = Client().Send(req);
+    EXPECT_EQ(r.failure, HttpFailure::ForeignRedirect) << r.errorText.toStdString();
+    EXPECT_EQ(other.RequestCount(), 0);
+    // A request without a secret follows it.
+    r = Client().Get(QUrl(secure.BaseUrl() + "away"));
     ASSERT_TRUE(r.ok) << r.errorText.toStdString();
     EXPECT_EQ(r.body, "elsewhere");
     EXPECT_EQ(Seen("Authorization"), "<none>");
@@ -217,6 +228,241 @@ TEST_F(HttpClientTest, TimeOuts) {
     EXPECT_EQ(r.failure, HttpFailure::Timeout) << r.errorText.toStdString();
     EXPECT_TRUE(r.errorText.contains("250 ms")) << r.errorText.toStdString();
     EXPECT_LT(clock.elapsed(), 900);
+}
+
+// Every redirect status, for each kind of secret a request can carry: credentials, a password in
+// the body, an access key in the address. The origin's server sends each to the other origin with
+// the path and the query it was asked with; nothing of the request may arrive there. Within the
+// origin the same redirects are followed, the body of a 307 or 308 sent again.
+TEST_F(HttpClientTest, ARequestWithASecretFollowsNoRedirectToAnotherOrigin) {
+    const char* kKey = "Qp7RtnWb2LxcVy8Hsj5KaZ";
+    TestServer origin(TestServer::Tls::TrustedCa), other(TestServer::Tls::TrustedCa), sameHostOtherPort(TestServer::Tls::TrustedCa);
+    std::mutex landedMutex;
+    std::vector<std::string> landed; // everything of each request that reached another origin
+    const auto keep = [&](const httplib::Request& req, httplib::Response& res) {
+        std::string all = req.method + " " + req.target + " " + req.body;
+        for (const auto& h : req.headers) all += " " + h.first + ": " + h.second;
+        std::lock_guard<std::mutex> lock(landedMutex);
+        landed.push_back(all);
+        res.set_content("{\"return\":{\"response\":\"OK\"}}", "application/json");
+    };
+    for (TestServer* s : {&other, &sameHostOtherPort}) {
+        s->Http().Get(R"(.*)", keep);
+        s->Http().Post(R"(.*)", keep);
+    }
+    // /to/<status>/<where>/...: a redirect with that status to the same path below "/landing" of
+    // the origin ("here") or of another one; the landing answers with what it got.
+    const auto redirect = [&](const httplib::Request& req, httplib::Response& res) {
+        const int status = std::stoi(req.matches[1]);
+        const std::string where = req.matches[2];
+        const std::string rest = req.target.substr(req.target.find(where) + where.size());
+        const std::string base = where == "here" ? origin.BaseUrl().toStdString()
+                                 : where == "port" ? sameHostOtherPort.BaseUrl().toStdString()
+                                                   : other.BaseUrl().toStdString();
+        res.status = status;
+        res.set_header("Location", base + "landing" + rest);
+    };
+    origin.Http().Get(R"(/to/(\d+)/(\w+)/.*)", redirect);
+    origin.Http().Post(R"(/to/(\d+)/(\w+)/.*)", redirect);
+    const auto echo = [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.method + " " + req.body + " " + req.get_header_value("Authorization"), "text/plain");
+    };
+    origin.Http().Get(R"(/landing/.*)", echo);
+    origin.Http().Post(R"(/landing/.*)", echo);
+    Start(origin);
+    Start(other);
+    Start(sameHostOtherPort);
+
+    struct Secret {
+        const char* what;
+        QByteArray method;
+        const char* path; // after /to/<status>/<where>/
+        QByteArray body;
+        bool credentials, carriesSecret;
+    };
+    const std::string key = kKey;
+    const Secret secrets[] = {
+        {"a login: credentials and the password in the body", "POST", "users/login.json", R"({"password":"s3cret","username":"reef@example.org"})", true, false},
+        {"a list request with credentials", "GET", "tanks/changed.json?date=1970-01-01%2000:00:00", {}, true, false},
+        {"a laboratory's key in the query", "GET", "api/get_analysis?id=123&key=Qp7RtnWb2LxcVy8Hsj5KaZ", {}, false, true},
+    };
+    for (const Secret& c : secrets)
+        for (int status : {301, 302, 303, 307, 308})
+            for (const char* where : {"away", "port"}) {
+                const std::string what = std::string(c.what) + ", " + std::to_string(status) + " to " + where;
+                HttpRequest req;
+                req.method = c.method;
+                req.url = QUrl(origin.BaseUrl() + QStringLiteral("to/%1/%2/").arg(status).arg(QLatin1String(where)) + QLatin1String(c.path));
+                req.body = c.body;
+                req.contentType = "application/json";
+                req.basicAuth = c.credentials;
+                req.user = QStringLiteral("reef@example.org");
+                req.password = QStringLiteral("s3cret");
+                req.carriesSecret = c.carriesSecret;
+                const HttpReply r = Client().Send(req);
+                EXPECT_FALSE(r.ok) << what;
+                EXPECT_EQ(r.failure, HttpFailure::ForeignRedirect) << what << ": " << r.errorText.toStdString();
+                EXPECT_TRUE(r.errorText.contains(QStringLiteral(":%1").arg(where == std::string("port") ? sameHostOtherPort.Port() : other.Port())))
+                    << what << ": " << r.errorText.toStdString();
+                EXPECT_FALSE(r.errorText.contains(QLatin1String(kKey))) << what;
+
+                // Within the origin the redirect is followed; 307 and 308 send the body again.
+                req.url = QUrl(origin.BaseUrl() + QStringLiteral("to/%1/here/").arg(status) + QLatin1String(c.path));
+                const HttpReply same = Client().Send(req);
+                ASSERT_TRUE(same.ok) << what << " within the origin: " << same.errorText.toStdString();
+                const bool keepsMethod = status == 307 || status == 308 || c.method == "GET";
+                if (keepsMethod) {
+                    EXPECT_TRUE(same.body.startsWith(c.method + " " + c.body)) << what << ": " << same.body.toStdString();
+                }
+                if (c.credentials) {
+                    EXPECT_TRUE(same.body.endsWith("Basic " + QByteArray("reef@example.org:s3cret").toBase64())) << what;
+                }
+            }
+    std::lock_guard<std::mutex> lock(landedMutex);
+    for (const std::string& l : landed) {
+        EXPECT_EQ(l.find("s3cret"), std::string::npos) << l;
+        EXPECT_EQ(l.find(key), std::string::npos) << l;
+        EXPECT_EQ(l.find("Authorization"), std::string::npos) << l;
+    }
+    EXPECT_TRUE(landed.empty()) << landed.size() << " requests reached another origin, the first: " << landed.front();
+}
+
+// A server that drips its reply, one byte every 100 ms for 8 s: the whole request's bound ends it
+// although the peer is never silent long enough for the read time-out.
+TEST_F(HttpClientTest, TheWholeRequestIsBoundedAlthoughThePeerDrips) {
+    Client().SetTimeouts(1000, 1000, 1500);
+    std::atomic<bool> stop{false};
+    TestServer drip;
+    drip.Http().Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
+        // A type the server does not compress: each byte leaves at once.
+        res.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
+            if (stop || offset >= 80) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return sink.write("x", 1);
+        });
+    });
+    Start(drip);
+    QElapsedTimer clock;
+    clock.start();
+    const HttpReply r = Client().Get(QUrl(drip.BaseUrl() + "drip"));
+    const qint64 took = clock.elapsed();
+    stop = true;
+    EXPECT_FALSE(r.ok) << r.body.size() << " bytes taken";
+    EXPECT_EQ(r.failure, HttpFailure::Timeout) << r.errorText.toStdString();
+    EXPECT_TRUE(r.errorText.contains("1500 ms")) << r.errorText.toStdString();
+    // An upper bound only, with room for a loaded machine: the peer would drip for 8 s.
+    EXPECT_LT(took, 4000);
+}
+
+// The reply bound (1 MB here): a larger reply is refused whether its Content-Length announces it
+// or it only grows past the bound, into memory or into a file; one of exactly the bound is taken.
+TEST_F(HttpClientTest, RepliesLargerThanTheBoundAreRefused) {
+    Client().SetMaxReplyMegabytes(1);
+    constexpr size_t kMb = 1024 * 1024;
+    TestServer server(TestServer::Tls::TrustedCa);
+    const auto provide = [](size_t total, bool announced) {
+        return [total, announced](const httplib::Request&, httplib::Response& res) {
+            const auto chunk = [total](size_t offset, httplib::DataSink& sink) {
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                const std::string part(std::min<size_t>(64 * 1024, total - offset), 'r');
+                return sink.write(part.data(), part.size());
+            };
+            // A type the server sends uncompressed: the sizes are the sizes on the wire.
+            if (announced)
+                res.set_content_provider(total, "application/octet-stream",
+                                         [chunk](size_t offset, size_t, httplib::DataSink& sink) { return chunk(offset, sink); });
+            else
+                res.set_chunked_content_provider("application/octet-stream", chunk);
+        };
+    };
+    server.Http().Get("/announced", provide(3 * kMb, true));
+    server.Http().Get("/growing", provide(3 * kMb, false));
+    server.Http().Get("/bound", provide(kMb, false));
+    server.Http().Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/growing"); });
+    Start(server);
+
+    for (const char* path : {"announced", "growing", "redirect"}) {
+        const HttpReply r = Client().Get(QUrl(server.BaseUrl() + path));
+        EXPECT_EQ(r.failure, HttpFailure::TooLarge) << path << ": " << r.errorText.toStdString();
+        EXPECT_TRUE(r.errorText.contains("1 MB")) << r.errorText.toStdString();
+        EXPECT_TRUE(r.body.isEmpty()) << path;
+    }
+    const HttpReply whole = Client().Get(QUrl(server.BaseUrl() + "bound"));
+    ASSERT_TRUE(whole.ok) << whole.errorText.toStdString();
+    EXPECT_EQ(whole.body.size(), qsizetype(kMb));
+
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("big.pdf");
+    const HttpReply file = Client().Download(QUrl(server.BaseUrl() + "growing"), target, false);
+    EXPECT_EQ(file.failure, HttpFailure::TooLarge) << file.errorText.toStdString();
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// With skipping on, a host that let one request time out is not asked again: the silent peer
+// sees one connection however often it is asked, and the later requests fail at once with a
+// time-out. Switched off, the hosts are forgotten and asked again.
+TEST_F(HttpClientTest, AHostThatTimedOutIsNotAskedAgainWhileSkippingIsOn) {
+    Client().SetTimeouts(300, 300, 2000);
+    SilentServer silent;
+    ASSERT_TRUE(silent.Start());
+    TestServer answering(TestServer::Tls::TrustedCa);
+    answering.Http().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("here", "text/plain"); });
+    Start(answering);
+
+    Client().SetSkipSilentHosts(true);
+    HttpReply r = Client().Get(QUrl(silent.HttpsUrl() + "api/users/login.json"));
+    EXPECT_EQ(r.failure, HttpFailure::Timeout) << r.errorText.toStdString();
+    for (const char* path : {"api/users/login.json", "api/tanks/changed.json"}) {
+        r = Client().Get(QUrl(silent.HttpsUrl() + path));
+        EXPECT_EQ(r.failure, HttpFailure::Timeout) << path;
+        EXPECT_TRUE(r.errorText.contains("127.0.0.1")) << r.errorText.toStdString();
+    }
+    // The same host on another port is the same host.
+    EXPECT_EQ(Client().Get(QUrl(answering.BaseUrl())).failure, HttpFailure::Timeout);
+    EXPECT_EQ(answering.RequestCount(), 0);
+    EXPECT_EQ(silent.Connections(), 1);
+
+    Client().SetSkipSilentHosts(false);
+    r = Client().Get(QUrl(answering.BaseUrl()));
+    ASSERT_TRUE(r.ok) << r.errorText.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        r = Client().Get(QUrl(silent.HttpsUrl()));
+        EXPECT_EQ(r.failure, HttpFailure::Timeout) << r.errorText.toStdString();
+    }
+    EXPECT_EQ(silent.Connections(), 3);
+}
+
+// The endpoint settings set the client's time-outs and reply bound; a value that is not one gives
+// the built-in value.
+TEST_F(HttpClientTest, TheTransportSettingsOfTheEndpoints) {
+    const struct {
+        const char *connect, *read, *request, *megabytes;
+        int connectMs, readMs, requestMs, maxMegabytes;
+    } cases[] = {
+        {"5000", "9000", "30000", "64", 5000, 9000, 30000, 64},
+        {"700", "800", "900", "2", 700, 800, 900, 2},
+        {"700", "800", "0", "4097", 700, 800, 30000, 64},
+        {"", "x", "600001", "-1", 5000, 9000, 30000, 64},
+    };
+    for (const auto& c : cases) {
+        EndpointSettings e = DefaultEndpoints();
+        e.ConnectTimeoutMs = c.connect;
+        e.ReadTimeoutMs = c.read;
+        e.RequestTimeoutMs = c.request;
+        e.MaxReplyMegabytes = c.megabytes;
+        Client().Configure(e);
+        const std::string what = std::string(c.connect) + "/" + c.read + "/" + c.request + "/" + c.megabytes;
+        EXPECT_EQ(Client().ConnectTimeoutMs(), c.connectMs) << what;
+        EXPECT_EQ(Client().ReadTimeoutMs(), c.readMs) << what;
+        EXPECT_EQ(Client().RequestTimeoutMs(), c.requestMs) << what;
+        EXPECT_EQ(Client().MaxReplyMegabytes(), c.maxMegabytes) << what;
+    }
 }
 
 class DownloadTest : public HttpClientTest {

@@ -4,6 +4,9 @@
 #include "online/NimboAccount.h"
 
 #include <QUrlQuery>
+#include <atomic>
+#include <mutex>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "FakeNetwork.h"
@@ -14,6 +17,7 @@
 #include "online/HttpClient.h"
 #include "storage/SettingsModel.h"
 #include "support/ProcessState.h"
+#include "support/SilentServer.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -59,6 +63,8 @@ protected:
         fake.ClearJournal();
     }
     void TearDown() override {
+        HttpClient::Instance().SetSkipSilentHosts(false);
+        HttpClient::Instance().SetMaxReplyMegabytes(HttpClient::kMaxReplyMegabytes);
         StopAccountFake(fake);
     }
     void useAccount(const QString& user, const QString& password) {
@@ -154,6 +160,97 @@ TEST_F(NimboAccountTest, LoginResults) {
     // Not silent, the refusal and the failure are shown.
     EXPECT_EQ(login("reef@example.org", "wrong", false), -3);
     EXPECT_EQ(messages, QStringList{refusal});
+}
+
+// The service's root redirects the login and the registration to another origin with each redirect
+// status; that origin answers "OK" to whatever reaches it. Neither the password (in the body and
+// the Basic header) nor the account reaches it, and nothing counts as logged in or registered.
+TEST_F(NimboAccountTest, ALoginRedirectedToAnotherOriginIsNoLogin) {
+    TestServer root(TestServer::Tls::TrustedCa), other(TestServer::Tls::TrustedCa);
+    std::mutex mutex;
+    std::vector<std::string> landed;
+    const auto foreignOk = [&](const httplib::Request& req, httplib::Response& res) {
+        std::string all = req.method + " " + req.target + " " + req.body;
+        for (const auto& h : req.headers) all += " " + h.first + ": " + h.second;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            landed.push_back(all);
+        }
+        res.set_content(R"({"return":{"response":"OK","id":"FOREIGN"},"response":"OK","username":"reef@example.org"})", "application/json");
+    };
+    other.Http().Get(R"(.*)", foreignOk);
+    other.Http().Post(R"(.*)", foreignOk);
+    std::atomic<int> status{302};
+    root.Http().Post(R"(/api/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+        res.status = status;
+        res.set_header("Location", other.BaseUrl().toStdString() + std::string(req.matches[1]));
+    });
+    ASSERT_TRUE(root.Start()) << root.Error().toStdString();
+    ASSERT_TRUE(other.Start()) << other.Error().toStdString();
+    account->Transport.NimboServerRoot = root.BaseUrl() + QStringLiteral("api/");
+
+    for (int s : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(s);
+        status = s;
+        state.Connection = TConnectionState{};
+        state.Connection.InternetConnected = true;
+        EXPECT_EQ(login("reef@example.org", "s3cret"), NimboLogin::RequestFailed);
+        EXPECT_FALSE(state.Connection.LoggedIn);
+        EXPECT_TRUE(state.Connection.Login.UserName.isEmpty());
+        EXPECT_TRUE(account->Transport.NimboLastError.contains(QStringLiteral("127.0.0.1:%1").arg(other.Port())))
+            << account->Transport.NimboLastError.toStdString();
+        EXPECT_EQ(account->Register4Nimbo(QStringLiteral("new@example.org"), QStringLiteral("s3cret"), QStringLiteral("en"),
+                                          account->VersionText(), true),
+                  0);
+        EXPECT_TRUE(account->RegisteredUserName.isEmpty());
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const std::string& l : landed) {
+        EXPECT_EQ(l.find("password"), std::string::npos) << l;
+        EXPECT_EQ(l.find("s3cret"), std::string::npos) << l;
+        EXPECT_EQ(l.find("Authorization"), std::string::npos) << l;
+    }
+    EXPECT_TRUE(landed.empty()) << landed.size() << " requests reached the other origin";
+}
+
+// A login reply beyond the reply bound is refused: the login failed, with the bound's text.
+TEST_F(NimboAccountTest, ALoginReplyLargerThanTheBoundIsAFailedLogin) {
+    TestServer root(TestServer::Tls::TrustedCa);
+    root.Http().Post("/api/users/login.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"return":{"response":"OK","id":")" + std::string(2 * 1024 * 1024, 'U') + "\"}}", "application/json");
+    });
+    ASSERT_TRUE(root.Start()) << root.Error().toStdString();
+    account->Transport.NimboServerRoot = root.BaseUrl() + QStringLiteral("api/");
+    HttpClient::Instance().SetMaxReplyMegabytes(1);
+    EXPECT_EQ(login("reef@example.org", "s3cret"), NimboLogin::RequestFailed);
+    HttpClient::Instance().SetMaxReplyMegabytes(HttpClient::kMaxReplyMegabytes);
+    EXPECT_FALSE(state.Connection.LoggedIn);
+    EXPECT_TRUE(account->Transport.NimboLastError.contains(QStringLiteral("1 MB"))) << account->Transport.NimboLastError.toStdString();
+}
+
+// A service that takes the connection and never answers, with the start's skipping of silent hosts
+// on: the first connection check times out and says the service does not answer; the next ones
+// say the same without asking it again, in either storage mode.
+TEST_F(NimboAccountTest, AfterATimeOutTheConnectionCheckDoesNotAskTheSilentServiceAgain) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.Start());
+    account->Transport.NimboServerRoot = silent.HttpsUrl() + QStringLiteral("api/");
+    useAccount(QStringLiteral("reef@example.org"), QStringLiteral("s3cret"));
+    HttpClient::Instance().SetTimeouts(300, 300, 1000);
+    HttpClient::Instance().SetSkipSilentHosts(true);
+    for (const bool nimboStorage : {false, true, false}) {
+        SCOPED_TRACE(nimboStorage ? "storage Nimbo" : "storage local");
+        state.Connection.UseNimboStorage = nimboStorage;
+        state.Connection.ServiceAnswers = true;
+        account->CheckConnectionStatus(false, true, true);
+        EXPECT_FALSE(state.Connection.ServiceAnswers);
+        EXPECT_FALSE(state.Connection.LoggedIn);
+        EXPECT_TRUE(state.Connection.InternetConnected);
+    }
+    HttpClient::Instance().SetSkipSilentHosts(false);
+    HttpClient::Instance().SetTimeouts(3000, 3000);
+    EXPECT_EQ(silent.Connections(), 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
 TEST_F(NimboAccountTest, RegistrationResults) {

@@ -340,12 +340,13 @@ TEST_F(NimboTransportTest, CredentialsGoOnlyToTheServiceAndNeverToAnotherOrigin)
     // The maker's site: no Authorization.
     EXPECT_TRUE(HttpClient::Instance().Get(QUrl(fake.MakerRoot() + QStringLiteral("KorviWin/ServerCheck.txt"))).ok);
     EXPECT_EQ(fake.JournalOf("maker").at(0).authorization, "");
-    // A service request redirected to another origin arrives there without credentials.
+    // A service request redirected to another origin is not followed: nothing arrives there.
     fake.AddFault("measurements/changed.json", Fault::RedirectToOther);
-    EXPECT_EQ(t.AskChanges(TNimboEntity::Measurement, login, NimboNullStamp), QStringLiteral(R"({"response":"elsewhere"})"));
-    const auto landed = fake.JournalOf("other");
-    ASSERT_EQ(landed.size(), 1u);
-    EXPECT_EQ(landed[0].authorization, "");
+    EXPECT_EQ(t.AskChanges(TNimboEntity::Measurement, login, NimboNullStamp), QString());
+    EXPECT_TRUE(fake.JournalOf("other").empty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error encountered during GET: "))) << messages[0].toStdString();
+    messages.clear();
     EXPECT_EQ(fake.JournalOf("service").at(0).authorization, Basic("reef@example.org", "s3cret"));
     // The laboratory GET: its user agent, the empty credentials, the JSON content type.
     fake.SetLabReply(2, "1234567890", 200, R"({"id":"1234567890","analysis_date":"2024-04-01"})");
@@ -362,6 +363,49 @@ TEST_F(NimboTransportTest, CredentialsGoOnlyToTheServiceAndNeverToAnotherOrigin)
     EXPECT_TRUE(messages.isEmpty()) << "the laboratory shows no message";
     // Nothing reached the service without its credentials.
     for (const auto& r : fake.JournalOf("service")) EXPECT_EQ(r.authorization, Basic("reef@example.org", "s3cret")) << r.target;
+}
+
+// The laboratory's access key travels in the query: a laboratory that redirects the request, query
+// and all, to another origin does not get it followed, and the key arrives nowhere else.
+TEST_F(NimboTransportTest, TheLaboratoryKeyGoesToNoOtherOrigin) {
+    const QString key = DefaultEndpoints().IcpLabKey2;
+    TestServer lab(TestServer::Tls::TrustedCa);
+    lab.Http().Get("/api/get_analysis", [this](const httplib::Request& req, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", fake.OtherOrigin().toStdString() + "landing?" + req.target.substr(req.target.find('?') + 1));
+    });
+    ASSERT_TRUE(lab.Start()) << lab.Error().toStdString();
+    QString root = lab.BaseUrl();
+    root.chop(1);
+    int status = 0;
+    const QString reply = TNimboTransport::AskICPServer4Response(QString(), QString(), root, QStringLiteral("/api/get_analysis?id=1234567890&key=") + key, &status);
+    EXPECT_EQ(status, 307);
+    EXPECT_FALSE(reply.contains(QStringLiteral("elsewhere"))) << reply.toStdString();
+    EXPECT_FALSE(reply.contains(key)) << reply.toStdString();
+    EXPECT_TRUE(fake.JournalOf("other").empty());
+}
+
+// A picture's name is one query value: "&", "=", "?", "#", "+" and "%" in it add no parameter and
+// change nothing of it, and the service files the picture under the whole name.
+TEST_F(NimboTransportTest, TheUploadedPicturesNameIsOneQueryValue) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0 tricky name \xFF\xD9");
+    for (const QString name : {QStringLiteral("A&PictureID=EVIL.jpg"), QStringLiteral("B?PictureID=C#D.jpg"), QStringLiteral("E+F%20G%.jpg"),
+                               QStringLiteral("H I=J.jpg")}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jpeg);
+        f.close();
+        fake.ClearJournal();
+        ASSERT_TRUE(t.UploadPicture(login, dir.filePath(name))) << t.NimboEntityError.toStdString();
+        EXPECT_EQ(fake.Picture("U-1", name.toStdString()), jpeg);
+        const auto sent = fake.JournalOf("service");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].target, "/api/pictures/uplpic.json?PictureID=" + QUrl::toPercentEncoding(name).toStdString());
+    }
+    EXPECT_TRUE(fake.Picture("U-1", "EVIL.jpg").isEmpty());
 }
 
 TEST_F(NimboTransportTest, APassIsNotStartedAgainFromAWindowMessage) {
