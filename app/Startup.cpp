@@ -57,6 +57,8 @@ void TForm1::MyShowHint() {
 
 void TForm1::FormCreate(const QStringList& arguments) {
     InStartup = true;
+    // A host that lets one request of the start time out is not asked again before the window is up.
+    HttpClient::Instance().SetSkipSilentHosts(true);
     SetStartupProgress(2);
     DefineWPArrays();
     // The outside addresses of this installation, before anything uses one.
@@ -92,8 +94,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     // The addresses of this installation, and the maker's contact block on the info page.
     NimboServerRoot = NimboServerRootFor(Switches.UseTestCloudServer);
     if (Account) Account->Transport.NimboServerRoot = NimboServerRoot;
-    HttpClient::Instance().SetTimeouts(EndpointMilliseconds(Endpoints().ConnectTimeoutMs, HttpClient::kConnectTimeoutMs),
-                                       EndpointMilliseconds(Endpoints().ReadTimeoutMs, HttpClient::kReadTimeoutMs));
+    HttpClient::Instance().Configure(Endpoints());
     Info.whenBuilt([](InfoPage& info) { info.ShowVersionAndContact(); });
     // The server check asks the maker's site only when one is configured.
     const QUrl check(::ServerCheckUrl());
@@ -126,6 +127,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     FormCreateCheckFirewallPermission();
     SetStartupProgress(26);
     FormCreateFilePostLoading();
+    HttpClient::Instance().SetSkipSilentHosts(false);
     InStartup = false;
 }
 
