@@ -60,11 +60,13 @@ void SetHint(QWidget* control, const QString& hint) {
         control->setToolTip({});
         return;
     }
-    const QString title = htmlEscaped(ShortHint(hint));
-    const QString body = htmlEscaped(LongHint(hint)).replace(QLatin1String("\r\n"), QLatin1String("<br>"))
-                             .replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    control->setToolTip(title == body ? QStringLiteral("<p>%1</p>").arg(body)
-                                      : QStringLiteral("<b>%1</b><p>%2</p>").arg(title, body));
+    // A hint without "|" is title and body at once: it shows once, as the body.
+    const auto markup = [](const QString& text) {
+        return htmlEscaped(text).replace(QLatin1String("\r\n"), QLatin1String("<br>")).replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    };
+    const QString title = ShortHint(hint), body = LongHint(hint);
+    control->setToolTip(title == body ? QStringLiteral("<p>%1</p>").arg(markup(body))
+                                      : QStringLiteral("<b>%1</b><p>%2</p>").arg(markup(title), markup(body)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -70,6 +70,9 @@ TEST(Controls, TagsAndHints) {
         {"say \"hi\"|a > b", "<b>say &quot;hi&quot;</b><p>a &gt; b</p>"},
         {"Plain|text\nnext", "<b>Plain</b><p>text<br>next</p>"},
         {"Same", "<p>Same</p>"},
+        // A hint of several lines and no "|" is title and body at once: it shows once.
+        {"Two\r\nlines", "<p>Two<br>lines</p>"},
+        {"a & b\nc", "<p>a &amp; b<br>c</p>"},
     };
     for (const auto& [hint, tip] : hints) {
         SetHint(&label, QString::fromUtf8(hint));
