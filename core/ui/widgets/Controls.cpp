@@ -83,8 +83,9 @@ CommittedNumber CommitTypedNumber(const QString& typed, const EditorRange& range
         v = RoundFloat(v, std::max(decimals, 0));
     }
     if (!std::isfinite(v) || v > range.maximum) return {CommitOutcome::OutOfRange, 0};
-    if (v < range.minimum)
-        return range.belowBecomes ? CommittedNumber{CommitOutcome::Became, range.becomes} : CommittedNumber{CommitOutcome::OutOfRange, 0};
+    if (range.belowBecomes && (range.becomesOnlyAtOrBelow ? v <= range.becomesLimit : v < range.minimum))
+        return {CommitOutcome::Became, range.becomes};
+    if (v < range.minimum) return {CommitOutcome::OutOfRange, 0};
     return {CommitOutcome::Taken, v == 0 ? 0.0 : v}; // no "-0"
 }
 
@@ -125,6 +126,12 @@ void TFloatSpinEdit::setDesignRange(double minimum, double maximum) {
 void TFloatSpinEdit::setBelowBecomes(double v) {
     range_.belowBecomes = true;
     range_.becomes = v;
+}
+
+void TFloatSpinEdit::setAtOrBelowBecomes(double limit, double v) {
+    setBelowBecomes(v);
+    range_.becomesOnlyAtOrBelow = true;
+    range_.becomesLimit = limit;
 }
 
 void TFloatSpinEdit::setRoundsToWhole(bool rounds) { range_.roundsToWhole = rounds; }
