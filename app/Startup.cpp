@@ -272,11 +272,8 @@ void TForm1::FormClose() {
     if (IsFirstStart || State.Phase == TStartupPhase::Starting || State.NoSaveAfterReset) return;
     TNotices::Event closing(Notices);
     State.Folders.SettingsFolder = State.Folders.DefaultDataFolder;
-    if (Services.SaveIniFile) Services.SaveIniFile();
-    if (State.CurrentTankIndex >= 0) {
-        Steps.SaveAtClose.run();
-        QFile::remove(QDir(State.Folders.DefaultDataFolder).filePath(QStringLiteral("KorviVersion.txt")));
-    }
+    SaveSettingsAndTankLists(Ctx);
+    if (State.CurrentTankIndex >= 0) QFile::remove(QDir(State.Folders.DefaultDataFolder).filePath(QStringLiteral("KorviVersion.txt")));
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
