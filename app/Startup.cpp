@@ -24,7 +24,7 @@
 #include "core/ui/InfoPage.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
-#include "i18n/Language.h"
+#include "i18n/QtTranslations.h"
 #include "i18n/TextTable.h"
 #include "journal/WaterParams.h"
 #include "storage/BackupArchive.h"
@@ -33,6 +33,8 @@
 
 namespace {
 constexpr int kRowCriticalIssue = 1939;
+// The switch ResetWindowsPos was given: the window goes to the top-left corner.
+constexpr int kRowResetWindowsPos = 4050;
 } // namespace
 
 void TForm1::SetStartupProgress(int percent) {
@@ -61,16 +63,17 @@ void TForm1::FormCreate(const QStringList& arguments) {
     HttpClient::Instance().SetSkipSilentHosts(true);
     SetStartupProgress(2);
     DefineWPArrays();
+    // The language of the system, for the texts and Qt's buttons of every box from the first on.
+    // The settings loader applies the language to the window, the file's or this one at a first
+    // start, and nothing before it shows the window's texts: without a loader it is applied
+    // here, while nothing counts as an edit.
+    UseSystemLanguage();
     // The outside addresses of this installation, before anything uses one.
     const QStringList endpointProblems = LoadEndpoints();
     if (!endpointProblems.isEmpty()) MessageDlg(endpointProblems.join(QStringLiteral("\r\n")), mtWarning, mbOK);
     // The info page's two lines about this installation.
     Info.whenBuilt([](InfoPage& info) { info.ShowInstallation(); });
     const QScreen* screen = QApplication::primaryScreen();
-    // The language of the system. The settings loader applies the language to the window, the
-    // file's or this one at a first start, and nothing before it shows the window's texts: without
-    // a loader it is applied here, while nothing counts as an edit.
-    SetCurrentLanguage(LanguageFromLocale(QLocale::system()));
     IsFirstStart = true;
     if (!Services.LoadIniFile) ApplyLanguage();
     IsFirstStart = false;
@@ -254,8 +257,8 @@ void TForm1::FormCreateWebUpdate() {
     ApplyLanguage();
     recipeInUse().applyListedRecipe();
     if (Switches.ResetWindowsPos) {
+        MessageDlg(UiText(kRowResetWindowsPos), mtInformation, mbOK);
         move(0, 0);
-        MessageDlg(UiText(1934), mtInformation, mbOK);
     }
     MainMenuShown = false;
     Switch2MainMenue(true);
@@ -274,11 +277,8 @@ void TForm1::FormClose() {
     if (IsFirstStart || State.Phase == TStartupPhase::Starting || State.NoSaveAfterReset) return;
     TNotices::Event closing(Notices);
     State.Folders.SettingsFolder = State.Folders.DefaultDataFolder;
-    if (Services.SaveIniFile) Services.SaveIniFile();
-    if (State.CurrentTankIndex >= 0) {
-        Steps.SaveAtClose.run();
-        QFile::remove(QDir(State.Folders.DefaultDataFolder).filePath(QStringLiteral("KorviVersion.txt")));
-    }
+    SaveSettingsAndTankLists(Ctx);
+    if (State.CurrentTankIndex >= 0) QFile::remove(QDir(State.Folders.DefaultDataFolder).filePath(QStringLiteral("KorviVersion.txt")));
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {

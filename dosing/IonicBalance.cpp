@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/Numbers.h"
 #include "i18n/TextTable.h"
@@ -28,11 +30,17 @@ double CalcBalance_CaAlk(double CaRaise, double AlkRaise) {
 }
 
 TMeterScale IonBalanceMeterScale(double targetBalance, double dosedBalance) {
-    const int m = std::max({0, Round(targetBalance), Round(dosedBalance)});
+    // In 64 bits: a balance rounded to the largest int still has a multiple of 50 above it. The
+    // scale ends at the largest multiple of 50 an int holds.
+    constexpr std::int64_t kTop = std::numeric_limits<int>::max() / 50 * 50;
+    const std::int64_t m = std::max({0, Round(targetBalance), Round(dosedBalance)});
+    const std::int64_t max = std::min((m + 49) / 50 * 50, kTop);
+    // The smallest of 20, 30, 40, ... with max / step <= 6, that is step > max / 7.
+    const std::int64_t least = max / 7 + 1;
+    const std::int64_t step = least <= 20 ? 20 : 20 + (least - 20 + 9) / 10 * 10;
     TMeterScale s;
-    s.Max = (m + 49) / 50 * 50;
-    s.Step = 20;
-    while (s.Max / s.Step > 6) s.Step += 10;
+    s.Max = static_cast<int>(max);
+    s.Step = static_cast<int>(step);
     s.SmallStep = s.Step / 2;
     return s;
 }
@@ -66,7 +74,7 @@ TIonicBalanceDisplay IonicBalanceDisplay(const TIonicBalanceValues& values, int 
     v.CaAlk_BalanceTarget = CalcBalance_CaAlk(v.CaTarget - v.CaStart, v.AlkTarget - v.AlkStart);
     v.CaAlk_BalanceDosed = CalcBalance_CaAlk(v.CaDosed, v.AlkDosed);
 
-    d.RecommendationK = std::abs(Round(v.CaAlk_BalanceTarget - v.CaAlk_BalanceDosed));
+    d.RecommendationK = Round(std::fabs(v.CaAlk_BalanceTarget - v.CaAlk_BalanceDosed));
     if (d.RecommendationK < 6) {
         d.RecommendationRowA = 1160;
     } else if (d.RecommendationK <= 15) {

@@ -3,8 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
+
+#include "i18n/Language.h"
+#include "i18n/TextTable.h"
 
 namespace {
 // The language codes of Qt's translation files, by language 1..7.
@@ -42,4 +46,9 @@ bool InstallQtTranslation(int language) {
     current.language = language;
     if (current.translator) QCoreApplication::installTranslator(current.translator.get());
     return found;
+}
+
+void UseSystemLanguage() {
+    SetCurrentLanguage(LanguageFromLocale(QLocale::system()));
+    InstallQtTranslation(Language);
 }

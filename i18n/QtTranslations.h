@@ -11,3 +11,7 @@ bool InstallQtTranslation(int language);
 
 // The file of Qt's translation of a language 1..7 ("qt_de.qm"); empty for English.
 QString QtTranslationFile(int language);
+
+// The language of the system for the program's texts and for Qt's own: what the program speaks
+// from its first box on, until a settings file names another.
+void UseSystemLanguage();

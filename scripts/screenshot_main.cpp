@@ -70,6 +70,7 @@
 #include "journal/ui/CalendarPage.h"
 #include "journal/ui/TCalendarEditForm.h"
 #include "app/TForm1.h"
+#include "online/ui/WebUpdate.h"
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -253,7 +254,8 @@ int main(int argc, char** argv) {
         form.State.Update->setChecked(own, update == "newer" ? QStringLiteral("99.1.0.0") : own);
     }
     // The account tab and the main window's connection pictures (ORLO_SCREENSHOT_ACCOUNT=loggedout,
-    // loggedin or offline), and page 39 of the first start (loginerror, pwmismatch).
+    // loggedin or offline), and page 39 of the first start (login and register with empty fields,
+    // loginerror, pwmismatch).
     if (const QString account = qEnvironmentVariable("ORLO_SCREENSHOT_ACCOUNT"); !account.isEmpty() && form.NimboTab.get()) {
         TConnectionState& c = form.State.Connection;
         AccountTab& tab = *form.NimboTab;
@@ -278,6 +280,9 @@ int main(int argc, char** argv) {
             w.LStartup02_LoginError->setText(UiText(1894));
             w.LStartup02_LoginError->show();
             w.ImgStartup02_LoginError->show();
+        } else if (account == QLatin1String("login") || account == QLatin1String("register")) {
+            // The empty fields of a route, with their placeholders.
+            w.RGStartup02_KorviID->setItemIndex(account == QLatin1String("login") ? 0 : 2);
         } else if (account == QLatin1String("pwmismatch")) {
             w.RGStartup02_KorviID->setItemIndex(2);
             w.EStartUp02_RegisterEMail->setText(QStringLiteral("new@example"));
@@ -618,6 +623,11 @@ int main(int argc, char** argv) {
         bringForward(target);
         target->show();
         target->raise();
+        // The update notice lies above the pages, as in the program, where they slide in under it.
+        if (form.WebUpdate) {
+            form.WebUpdate->LAutoUpdateAvailable->raise();
+            form.WebUpdate->ImgAutoUpdateAvailable->raise();
+        }
         if (!target->isWindow()) target = target->window();
     }
     int rc = 0;

@@ -1,6 +1,7 @@
 #include "core/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -35,6 +36,26 @@ constexpr ButtonMap kButtons[] = {
     {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
     {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
     {mbIgnore, QMessageBox::Ignore, mrIgnore},
+};
+
+// A message box waits for the user: it shows the normal cursor, whatever work around it shows the
+// busy one, and the busy cursor comes back once the box is answered. (A form keeps the cursor it
+// is given: one that takes long to paint shows the busy cursor until it is on the screen.)
+class NormalCursorWhileWaiting {
+public:
+    NormalCursorWhileWaiting() {
+        const QCursor* c = QApplication::overrideCursor();
+        pushed_ = c && c->shape() != Qt::ArrowCursor;
+        if (pushed_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalCursorWhileWaiting() {
+        if (pushed_) QApplication::restoreOverrideCursor();
+    }
+    NormalCursorWhileWaiting(const NormalCursorWhileWaiting&) = delete;
+    NormalCursorWhileWaiting& operator=(const NormalCursorWhileWaiting&) = delete;
+
+private:
+    bool pushed_ = false;
 };
 } // namespace
 
@@ -73,6 +94,7 @@ void PlaceOverWindow(QWidget& form, QWidget& owner) {
 
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& caption) {
     if (buttons == 0) buttons = mbOK;
+    const NormalCursorWhileWaiting normal;
     if (responder()) return responder()({caption, text, type, buttons});
     QMessageBox box(iconOf(type), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     for (const ButtonMap& b : kButtons)

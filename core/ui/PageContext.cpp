@@ -81,6 +81,11 @@ void MarkCurrentTankChanged(TPageContext& ctx) {
     GUI2TankDataNimbo(ctx, i);
 }
 
+void SaveSettingsAndTankLists(TPageContext& ctx) {
+    if (ctx.Services.SaveIniFile) ctx.Services.SaveIniFile();
+    if (ctx.State.CurrentTankIndex >= 0) ctx.Steps.SaveAtClose.run();
+}
+
 int VolumesTank(const AppState& state) {
     if (state.TankCount <= 0) return -1;
     const int i = state.SelectedTankIndex;

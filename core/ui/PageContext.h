@@ -255,6 +255,11 @@ void GUI2TankDataNimbo(TPageContext& ctx, int TI);
 // pages into its record (the GUI2TankDataNimbo steps).
 void MarkCurrentTankChanged(TPageContext& ctx);
 
+// Writes what the window holds: the settings file (the pages' values and the tank records) and,
+// with a tank shown, the lists of the current tank. A close does it, and a backup before it
+// archives the files.
+void SaveSettingsAndTankLists(TPageContext& ctx);
+
 // The tank whose volumes the calculator pages show, the one chosen in the tank chooser: -1 when
 // there is no tank, -2 while the choice names none (then nothing is shown anew). A page made on
 // its first show starts from it.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Numbers.h"
@@ -70,10 +71,15 @@ void TTankQSelectorForm::FormShow() {
         SGTankSelector->setItem(i, 2, new QTableWidgetItem(volume(t.WWvol)));
         SGTankSelector->setRowHidden(i, i == current); // only the other tanks are seen
     }
+    // The name 80 % of the width, each volume 10 %, but never narrower than the volumes it shows
+    // (gallons with a decimal need more): the name gives way.
     const int w = SGTankSelector->viewport()->width();
-    SGTankSelector->setColumnWidth(0, static_cast<int>(std::nearbyint(w * 0.8)));
-    SGTankSelector->setColumnWidth(1, static_cast<int>(std::nearbyint(w * 0.1)));
-    SGTankSelector->setColumnWidth(2, static_cast<int>(std::nearbyint(w * 0.1)));
+    int volumes[2];
+    for (int c = 1; c <= 2; ++c) {
+        volumes[c - 1] = std::max(static_cast<int>(std::nearbyint(w * 0.1)), static_cast<QAbstractItemView*>(SGTankSelector)->sizeHintForColumn(c));
+        SGTankSelector->setColumnWidth(c, volumes[c - 1]);
+    }
+    SGTankSelector->setColumnWidth(0, std::min(static_cast<int>(std::nearbyint(w * 0.8)), std::max(0, w - volumes[0] - volumes[1])));
     SGTankSelector->clearSelection();
     LTankChangerHeadr->setText(UiText(895));
     if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());

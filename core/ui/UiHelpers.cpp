@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
+#include <QWidget>
 #include <QUrl>
 #include <QEventLoop>
 #include <QItemSelectionModel>
@@ -20,6 +22,21 @@ void Delay(int msecs) {
 
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+BusyUntilPainted::BusyUntilPainted(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+void BusyUntilPainted::start() {
+    if (!busy_) busy_ = std::make_unique<BusyCursor>();
+}
+
+bool BusyUntilPainted::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == &window_ && busy_) {
+        // The window paints first and its children after it in the same pass.
+        if (e->type() == QEvent::Paint) QTimer::singleShot(0, this, [this] { busy_.reset(); });
+        else if (e->type() == QEvent::Hide) busy_.reset();
+    }
+    return false;
+}
 
 bool IsCellInGridSelection(const QAbstractItemView* grid, int column, int row) {
     if (grid == nullptr || grid->selectionModel() == nullptr) return false;

@@ -1,10 +1,13 @@
 #pragma once
 #include <QCursor>
+#include <QObject>
+#include <memory>
 
 class QAbstractItemView;
 class QPlainTextEdit;
 class QString;
 class QUrl;
+class QWidget;
 
 // Waits msecs milliseconds while window events keep being handled. A request to quit the
 // program ends the wait at once; the program then ends when its main loop regains control.
@@ -17,6 +20,22 @@ public:
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The busy cursor from start() until the watched window's next paint pass is over (a window that
+// takes long to paint on its first showing), or until it hides.
+class BusyUntilPainted : public QObject {
+public:
+    explicit BusyUntilPainted(QWidget& window);
+    void start();
+    bool busy() const { return busy_ != nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QWidget& window_;
+    std::unique_ptr<BusyCursor> busy_;
 };
 
 // True when Left <= column <= Right and Top <= row <= Bottom of the grid's current selection

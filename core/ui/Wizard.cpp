@@ -248,16 +248,17 @@ void TFirstStartWizard::buildTakeOverPage(QWidget* page) {
     // The takeover from the sync service.
     GBStartup02_LoginNimbo = group(page, "GBStartup02_LoginNimbo", place);
     QWidget* g = GBStartup02_LoginNimbo;
-    EStart02_LoginEMail = edit(g, "EStart02_LoginEMail", QRect(120, 30, 240, 26), false);
+    // The fields as wide as their placeholders in every language.
+    EStart02_LoginEMail = edit(g, "EStart02_LoginEMail", QRect(120, 30, 300, 26), false);
     buddyLabel(g, EStart02_LoginEMail, QRect(12, 30, 104, 26));
-    EStart02_LoginPW = edit(g, "EStart02_LoginPW", QRect(120, 64, 240, 26), true);
+    EStart02_LoginPW = edit(g, "EStart02_LoginPW", QRect(120, 64, 300, 26), true);
     buddyLabel(g, EStart02_LoginPW, QRect(12, 64, 104, 26));
-    ImgStartup02_LoginPW = picture(g, "ImgStartup02_LoginPW", eye, QRect(366, 66, 22, 22));
+    ImgStartup02_LoginPW = picture(g, "ImgStartup02_LoginPW", eye, QRect(426, 66, 22, 22));
     ImgStartup02_MustBeEmail = picture(g, "ImgStartup02_MustBeEmail", warning, QRect(120, 98, 18, 18));
     LStartup02_MustBeEmail = label(g, "LStartup02_MustBeEmail", QRect(144, 97, 250, 20), kErrorStyle);
-    BtnLoginNimbo_Startup02 = button(g, "BtnLoginNimbo_Startup02", QRect(120, 126, 240, 32));
+    BtnLoginNimbo_Startup02 = button(g, "BtnLoginNimbo_Startup02", QRect(120, 126, 300, 32));
     BtnLoginNimbo_Startup02->setEnabled(false);
-    BtnStartup02ForgotPW = button(g, "BtnStartup02ForgotPW", QRect(120, 166, 240, 28));
+    BtnStartup02ForgotPW = button(g, "BtnStartup02ForgotPW", QRect(120, 166, 300, 28));
     BtnStartup02ForgotPW->setEnabled(false); // until the name is an e-mail address
     ImgStartup02_LoginError = picture(g, "ImgStartup02_LoginError", warning, QRect(12, 210, 18, 18));
     LStartup02_LoginError = label(g, "LStartup02_LoginError", QRect(36, 209, 350, 60), kErrorStyle);
@@ -281,24 +282,24 @@ void TFirstStartWizard::buildTakeOverPage(QWidget* page) {
     GBStartup02_Register = group(page, "GBStartup02_Register", place);
     g = GBStartup02_Register;
     LStartup02_RegisterText01 = label(g, "LStartup02_RegisterText01", QRect(12, 24, 656, 56));
-    GBSTartup02_RegisterData = group(g, "GBSTartup02_RegisterData", QRect(8, 84, 400, 172));
+    GBSTartup02_RegisterData = group(g, "GBSTartup02_RegisterData", QRect(8, 84, 464, 172));
     QWidget* d = GBSTartup02_RegisterData;
-    EStartUp02_RegisterEMail = edit(d, "EStartUp02_RegisterEMail", QRect(142, 26, 208, 26), false);
+    EStartUp02_RegisterEMail = edit(d, "EStartUp02_RegisterEMail", QRect(142, 26, 290, 26), false);
     buddyLabel(d, EStartUp02_RegisterEMail, QRect(8, 26, 132, 26));
-    EStartUp02_RegisterPW = edit(d, "EStartUp02_RegisterPW", QRect(142, 58, 208, 26), true);
+    EStartUp02_RegisterPW = edit(d, "EStartUp02_RegisterPW", QRect(142, 58, 290, 26), true);
     buddyLabel(d, EStartUp02_RegisterPW, QRect(8, 58, 132, 26));
-    ImgStartup02_RegisterPW1 = picture(d, "ImgStartup02_RegisterPW1", eye, QRect(356, 60, 22, 22));
-    EStartUp02_RegisterPW2 = edit(d, "EStartUp02_RegisterPW2", QRect(142, 90, 208, 26), true);
+    ImgStartup02_RegisterPW1 = picture(d, "ImgStartup02_RegisterPW1", eye, QRect(438, 60, 22, 22));
+    EStartUp02_RegisterPW2 = edit(d, "EStartUp02_RegisterPW2", QRect(142, 90, 290, 26), true);
     buddyLabel(d, EStartUp02_RegisterPW2, QRect(8, 90, 132, 26));
-    ImgStartup02_RegisterPW2 = picture(d, "ImgStartup02_RegisterPW2", eye, QRect(356, 92, 22, 22));
+    ImgStartup02_RegisterPW2 = picture(d, "ImgStartup02_RegisterPW2", eye, QRect(438, 92, 22, 22));
     ImgStartup02_PWDifferent = picture(d, "ImgStartup02_PWDifferent", warning, QRect(8, 124, 18, 18));
-    LStartup02_PWDifferent = label(d, "LStartup02_PWDifferent", QRect(32, 123, 346, 20), kErrorStyle);
+    LStartup02_PWDifferent = label(d, "LStartup02_PWDifferent", QRect(32, 123, 400, 20), kErrorStyle);
     ImgStartup02_MustBeEmailReg = picture(d, "ImgStartup02_MustBeEmailReg", warning, QRect(8, 146, 18, 18));
-    LStartup02_MustBeEmailReg = label(d, "LStartup02_MustBeEmailReg", QRect(32, 145, 346, 20), kErrorStyle);
-    BtnRegisterNimbo_Startup02 = button(g, "BtnRegisterNimbo_Startup02", QRect(420, 110, 250, 32));
+    LStartup02_MustBeEmailReg = label(d, "LStartup02_MustBeEmailReg", QRect(32, 145, 400, 20), kErrorStyle);
+    BtnRegisterNimbo_Startup02 = button(g, "BtnRegisterNimbo_Startup02", QRect(484, 110, 186, 32));
     BtnRegisterNimbo_Startup02->setEnabled(false);
-    ImgStartup2_ErrorMsg = picture(g, "ImgStartup2_ErrorMsg", warning, QRect(420, 152, 18, 18));
-    LStartup2_ErrorMsg = label(g, "LStartup2_ErrorMsg", QRect(444, 151, 226, 60), kErrorStyle);
+    ImgStartup2_ErrorMsg = picture(g, "ImgStartup2_ErrorMsg", warning, QRect(484, 152, 18, 18));
+    LStartup2_ErrorMsg = label(g, "LStartup2_ErrorMsg", QRect(508, 151, 162, 110), kErrorStyle);
     BtnSkipNimboRegister = button(g, "BtnSkipNimboRegister", QRect(420, 272, 250, 32));
     for (QWidget* w : std::initializer_list<QWidget*>{EStartUp02_RegisterPW2, d->findChild<QLabel*>(QStringLiteral("EStartUp02_RegisterPW2Label")),
                                                       ImgStartup02_RegisterPW1, ImgStartup02_RegisterPW2, ImgStartup02_PWDifferent,

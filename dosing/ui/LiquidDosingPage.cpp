@@ -156,7 +156,11 @@ void LiquidDosingPage::buildConsumption(QWidget* page) {
     SEAlkPerDayPPM = Editor(g, "SEAlkPerDayPPM", 120, 100, 80, 1, 1);
     SEAlkPerDayMeq->hide();
     SEAlkPerDayPPM->hide();
-    for (TFloatSpinEdit* e : {SECaPerDay, SEAlkPerDay, SEAlkPerDayMeq, SEAlkPerDayPPM, SEMgPerDay}) e->setDesignRange(0, 100000);
+    // A negative daily consumption typed becomes 0.
+    for (TFloatSpinEdit* e : {SECaPerDay, SEAlkPerDay, SEAlkPerDayMeq, SEAlkPerDayPPM, SEMgPerDay}) {
+        e->setDesignRange(0, 100000);
+        e->setBelowBecomes(0);
+    }
 
     CBBallingIgnoreBalancedDosingLiq = named(new QCheckBox(g), "CBBallingIgnoreBalancedDosingLiq");
     CBBallingIgnoreBalancedDosingLiq->setGeometry(8, 200, 300, 20);

@@ -105,6 +105,7 @@ void NutrientCheckPage::build(QWidget* p) {
         SetTextStyle(l, u"font-weight: bold;");
         auto* edit = named(new TFloatSpinEdit(p, e.decimals, e.step), e.name);
         edit->setDesignRange(0, 1000);
+        edit->setBelowBecomes(0); // a negative value typed becomes 0
         edit->setGeometry(128, y, 96, 26);
         auto* unit = new QLabel(QStringLiteral("[mg/l]"), p);
         unit->setGeometry(230, y, 42, 26);

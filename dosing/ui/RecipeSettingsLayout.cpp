@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "core/Units.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
@@ -224,8 +225,13 @@ QWidget* containerRow(QWidget* page, int c, int y, std::array<QLabel*, 5>& lette
     note(page, n.noInfo, QRect(120, y + 8, 600, 60))->hide();
     QWidget* row = panel(page, kRowPanels[c], QRect(118, y, 606, 100));
     label(row, n.canSizeCaption, QRect(0, 0, 130, 16));
-    spin(row, n.canSize, QRect(0, 18, 84, 24), 0, 100, 100, 100000)->setValue(2000);
-    spin(row, n.canSizeFract, QRect(0, 18, 84, 24), 1, 1, 3.4, 3381.4)->hide();
+    // A size of 0 or less typed becomes 1000 ml (in fluid ounces its equivalent).
+    TFloatSpinEdit* size = spin(row, n.canSize, QRect(0, 18, 84, 24), 0, 100, 100, 100000);
+    size->setAtOrBelowBecomes(0, 1000);
+    size->setValue(2000);
+    TFloatSpinEdit* ounces = spin(row, n.canSizeFract, QRect(0, 18, 84, 24), 1, 1, 3.4, 3381.4);
+    ounces->setAtOrBelowBecomes(0, MilliLiter2Fl_oz(1000));
+    ounces->hide();
     label(row, n.canUnit, QRect(88, 20, 46, 20));
     if (n.sizeInfo) {
         sign(row, n.sizeInfo, Artwork::Sign::Info, QRect(0, 48, 20, 20))->hide();

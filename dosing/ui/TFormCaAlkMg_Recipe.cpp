@@ -69,6 +69,7 @@ TFormCaAlkMg_Recipe::TFormCaAlkMg_Recipe(TPageContext& ctx, RecipeSettingsPage& 
     connect(LRecipeNotFound, &TLinkLabel::clicked, this, &TFormCaAlkMg_Recipe::LRecipeNotFoundClick);
     connect(SGCaALkMgRecipeSel, &QTableView::clicked, this, [this](const QModelIndex& i) { SGCaALkMgRecipeSelClickCell(i.row()); });
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TFormCaAlkMg_Recipe::paintTexts);
+    busy_ = new BusyUntilPainted(*this);
     paintTexts();
 }
 
@@ -83,6 +84,9 @@ void TFormCaAlkMg_Recipe::paintTexts() {
 }
 
 void TFormCaAlkMg_Recipe::showEvent(QShowEvent* e) {
+    // Filled here, painted after: its 141 rows with their pictures take a moment, under the busy
+    // cursor until they are on the screen.
+    busy_->start();
     QDialog::showEvent(e);
     FormShow();
 }

@@ -7,6 +7,7 @@
 
 #include "core/ui/PageContext.h"
 
+class BusyUntilPainted;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -53,4 +54,5 @@ private:
     RecipeSettingsPage& page_;
     const TImageLists& pictures_;
     int selectedRecipe_ = -1;
+    BusyUntilPainted* busy_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 const QColor kGood(0, 160, 0);
@@ -51,11 +52,13 @@ void TLineMeter::paintEvent(QPaintEvent*) {
     const int left = kScaleWidth;
     const int top = kMargin, bottom = height() - kMargin;
     const QRect column(left, top, kColumnWidth, bottom - top);
-    const int span = maximum_ - minimum_;
+    // In 64 bits: the ends of a range may lie as far apart as an int allows, and the last tick
+    // of a scale plus its step may pass the largest int.
+    const std::int64_t span = std::int64_t(maximum_) - minimum_;
     // The y of a value; an empty range puts everything at the bottom.
     auto yOf = [&](double v) {
         if (span <= 0) return bottom;
-        const double f = std::clamp((v - minimum_) / span, 0.0, 1.0);
+        const double f = std::clamp((v - minimum_) / static_cast<double>(span), 0.0, 1.0);
         return bottom - static_cast<int>(f * (bottom - top) + 0.5);
     };
     if (span <= 0) {
@@ -71,10 +74,10 @@ void TLineMeter::paintEvent(QPaintEvent*) {
     if (scaleShown_ && span > 0) {
         p.setPen(palette().color(QPalette::WindowText));
         if (smallStep_ > 0)
-            for (int v = minimum_; v <= maximum_; v += smallStep_) p.drawLine(left - 4, yOf(v), left, yOf(v));
+            for (std::int64_t v = minimum_; v <= maximum_; v += smallStep_) p.drawLine(left - 4, yOf(v), left, yOf(v));
         if (step_ > 0) {
             const QFontMetrics fm(font());
-            for (int v = minimum_; v <= maximum_; v += step_) {
+            for (std::int64_t v = minimum_; v <= maximum_; v += step_) {
                 const int y = yOf(v);
                 p.drawLine(left - 8, y, left, y);
                 const QString t = QString::number(v);

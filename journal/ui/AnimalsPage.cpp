@@ -461,7 +461,7 @@ void AnimalsPage::AddAnimal() {
     form->AnimalEditMode = 2;
     form->CurrentAnimal = 0;
     ClearAnimal(s, 0, s.currentTank()->TankID, Now());
-    form->setWindowTitle(BtnAnimalAdd->toolTip());
+    form->setWindowTitle(ShortHint(Hint(BtnAnimalAdd)));
     form->PrepareAnimal(0);
 }
 

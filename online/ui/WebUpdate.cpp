@@ -8,7 +8,6 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
-#include "core/ui/widgets/TextStyle.h"
 #include "core/ui/Artwork.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
@@ -34,8 +33,11 @@ TWebUpdate::TWebUpdate(TPageContext& ctx, QWidget* client) : QObject(client), ct
     ImgAutoUpdateAvailable->setCursor(Qt::PointingHandCursor);
     LAutoUpdateAvailable = named(new TLinkLabel({}, client), "LAutoUpdateAvailable");
     LAutoUpdateAvailable->setGeometry(w - 8 - 22 - 6 - 400, h - 30, 400, 22);
-    LAutoUpdateAvailable->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetTextStyle(LAutoUpdateAvailable, u"color: #ffd66b; font-weight: bold;");
+    LAutoUpdateAvailable->setAlignment(Qt::AlignCenter);
+    // The notice lies over the main menu's picture and over the light pages alike: yellow on a
+    // dark blue plate of its own reads on both.
+    LAutoUpdateAvailable->setStyleSheet(QStringLiteral(
+        "QLabel { color: #ffd66b; background-color: #1c4e80; font-weight: bold; border-radius: 4px; padding: 0px 8px; }"));
     connect(LAutoUpdateAvailable, &TLinkLabel::clicked, this, &TWebUpdate::LAutoUpdateAvailableClick);
     connect(ImgAutoUpdateAvailable, &TImage::clicked, this, &TWebUpdate::LAutoUpdateAvailableClick);
 
@@ -62,6 +64,10 @@ QString TWebUpdate::UpdateHint(const TUpdateValues& u) {
 void TWebUpdate::paintNotice() {
     const TUpdateValues& u = *ctx_.State.Update;
     const bool available = u.UpdateAvailable();
+    // The plate as wide as the text of the current language, its right edge beside the picture.
+    const int width = LAutoUpdateAvailable->sizeHint().width();
+    const QRect g = LAutoUpdateAvailable->geometry();
+    LAutoUpdateAvailable->setGeometry(ImgAutoUpdateAvailable->x() - 6 - width, g.y(), width, g.height());
     LAutoUpdateAvailable->setVisible(available);
     ImgAutoUpdateAvailable->setVisible(available);
     const QString hint = available ? UpdateHint(u) : QString();

@@ -73,6 +73,9 @@ TBackupTab::TBackupTab(TPageContext& ctx) : QObject(ctx.Host.window()), ctx_(ctx
     BackupSaveForm = new TBackupSaveForm(ctx_.Host.window());
     BackupSaveForm->DataFolder = [this] { return DataFolder(); };
     BackupSaveForm->SettingsFile = [this] { return settingsFile(); };
+    BackupSaveForm->SaveCurrentState = [this] {
+        if (!ctx_.State.NoSaveAfterReset) SaveSettingsAndTankLists(ctx_);
+    };
 
 
     // The settings file has set the data folder: the folder list follows it.

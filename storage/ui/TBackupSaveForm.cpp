@@ -62,6 +62,8 @@ void TBackupSaveForm::BtnSaveBackupClick() {
     qint64 needed = 0;
     {
         BusyCursor busy;
+        // The archive holds what is on the screen, not only what was saved last.
+        if (SaveCurrentState) SaveCurrentState();
         needed = GetDirSize(data, true);
     }
     const qint64 free = GetDiskSize(folder).FreeBytes;

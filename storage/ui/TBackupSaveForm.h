@@ -19,6 +19,8 @@ public:
     // The folder whose data are saved and the settings file that goes with them.
     std::function<QString()> DataFolder;
     std::function<QString()> SettingsFile;
+    // Writes what the window holds into those files before they are archived.
+    std::function<void()> SaveCurrentState;
 
     // Captions and the start folder (the desktop), before every showing.
     void FormShow();

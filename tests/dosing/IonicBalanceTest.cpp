@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class IonicBalance : public ::testing::Test {
@@ -71,6 +73,19 @@ TEST_F(IonicBalance, RecommendationByTheDifference) {
     }
 }
 
+TEST_F(IonicBalance, AHugeDosageAgainstAnOrdinaryDeficitIsTheStrongestRecommendation) {
+    // Target balance 100; the dosage's balance far beyond an int, and far below its negative.
+    TIonicBalanceValues v;
+    v.CaStart = 400, v.CaTarget = 450, v.AlkStart = 7, v.AlkTarget = 14;
+    v.CaDosed = 1e300, v.AlkDosed = 1e-3;
+    const TIonicBalanceDisplay d = IonicBalanceDisplay(v, 0);
+    EXPECT_EQ(d.RecommendationK, std::numeric_limits<int>::max());
+    EXPECT_EQ(d.RecommendationRowA, 1162);
+    EXPECT_EQ(d.RecommendationRowB, 1163);
+    EXPECT_EQ(d.MeterDosage, std::numeric_limits<int>::max());
+    EXPECT_EQ(d.Scale.Max, 2147483600);
+}
+
 TEST_F(IonicBalance, ClassesOfABalance) {
     struct Case { double b; int row; };
     const Case cases[] = {{0, 0},      {0.4, 0},    {1, 1167},   {39, 1167},  {39.4, 1167}, {40, 1152}, {90, 1152},
@@ -83,6 +98,8 @@ TEST_F(IonicBalance, MeterScale) {
     const Case cases[] = {
         {120, 0, 150, 30, 15}, {300, 100, 300, 50, 25}, {0, 100, 100, 20, 10},
         {0, 0, 0, 20, 10},     {560, 100, 600, 90, 45}, {-30, 20, 50, 20, 10},
+        // Balances beyond an int: the scale ends at the largest multiple of 50 an int holds.
+        {1e300, 0, 2147483600, 306783380, 153391690}, {0, 2147483647.0, 2147483600, 306783380, 153391690},
     };
     for (const Case& c : cases) {
         const TMeterScale s = IonBalanceMeterScale(c.target, c.dosed);

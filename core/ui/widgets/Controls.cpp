@@ -60,11 +60,13 @@ void SetHint(QWidget* control, const QString& hint) {
         control->setToolTip({});
         return;
     }
-    const QString title = htmlEscaped(ShortHint(hint));
-    const QString body = htmlEscaped(LongHint(hint)).replace(QLatin1String("\r\n"), QLatin1String("<br>"))
-                             .replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    control->setToolTip(title == body ? QStringLiteral("<p>%1</p>").arg(body)
-                                      : QStringLiteral("<b>%1</b><p>%2</p>").arg(title, body));
+    // A hint without "|" is title and body at once: it shows once, as the body.
+    const auto markup = [](const QString& text) {
+        return htmlEscaped(text).replace(QLatin1String("\r\n"), QLatin1String("<br>")).replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    };
+    const QString title = ShortHint(hint), body = LongHint(hint);
+    control->setToolTip(title == body ? QStringLiteral("<p>%1</p>").arg(markup(body))
+                                      : QStringLiteral("<b>%1</b><p>%2</p>").arg(markup(title), markup(body)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -81,8 +83,9 @@ CommittedNumber CommitTypedNumber(const QString& typed, const EditorRange& range
         v = RoundFloat(v, std::max(decimals, 0));
     }
     if (!std::isfinite(v) || v > range.maximum) return {CommitOutcome::OutOfRange, 0};
-    if (v < range.minimum)
-        return range.belowBecomes ? CommittedNumber{CommitOutcome::Became, range.becomes} : CommittedNumber{CommitOutcome::OutOfRange, 0};
+    if (range.belowBecomes && (range.becomesOnlyAtOrBelow ? v <= range.becomesLimit : v < range.minimum))
+        return {CommitOutcome::Became, range.becomes};
+    if (v < range.minimum) return {CommitOutcome::OutOfRange, 0};
     return {CommitOutcome::Taken, v == 0 ? 0.0 : v}; // no "-0"
 }
 
@@ -123,6 +126,12 @@ void TFloatSpinEdit::setDesignRange(double minimum, double maximum) {
 void TFloatSpinEdit::setBelowBecomes(double v) {
     range_.belowBecomes = true;
     range_.becomes = v;
+}
+
+void TFloatSpinEdit::setAtOrBelowBecomes(double limit, double v) {
+    setBelowBecomes(v);
+    range_.becomesOnlyAtOrBelow = true;
+    range_.becomesLimit = limit;
 }
 
 void TFloatSpinEdit::setRoundsToWhole(bool rounds) { range_.roundsToWhole = rounds; }

@@ -55,6 +55,10 @@ struct EditorRange {
     // An editor of whole numbers (no decimals) that rounds a typed real, halves to even, instead
     // of refusing its decimal separator.
     bool roundsToWhole = false;
+    // With belowBecomes and this set, only a value at or below it becomes "becomes"; one between
+    // it and the minimum is refused ("a size of 0 or less becomes 1000" on an editor from 100).
+    bool becomesOnlyAtOrBelow = false;
+    double becomesLimit = 0;
 };
 enum class CommitOutcome {
     Taken,      // the typed number, rounded to the editor's decimals
@@ -100,6 +104,9 @@ public:
     void setDesignRange(double minimum, double maximum);
     // Below the design range a typed value becomes v.
     void setBelowBecomes(double v);
+    // A typed value at or below limit becomes v; one between limit and the design minimum is
+    // refused.
+    void setAtOrBelowBecomes(double limit, double v);
     void setRoundsToWhole(bool rounds);
     const EditorRange& designRange() const { return range_; }
     double designMinimum() const { return range_.minimum; }

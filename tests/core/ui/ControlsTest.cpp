@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
+#include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 
 TEST(Controls, ComboSetInCodeRunsNoHandler) {
@@ -70,6 +72,9 @@ TEST(Controls, TagsAndHints) {
         {"say \"hi\"|a > b", "<b>say &quot;hi&quot;</b><p>a &gt; b</p>"},
         {"Plain|text\nnext", "<b>Plain</b><p>text<br>next</p>"},
         {"Same", "<p>Same</p>"},
+        // A hint of several lines and no "|" is title and body at once: it shows once.
+        {"Two\r\nlines", "<p>Two<br>lines</p>"},
+        {"a & b\nc", "<p>a &amp; b<br>c</p>"},
     };
     for (const auto& [hint, tip] : hints) {
         SetHint(&label, QString::fromUtf8(hint));
@@ -147,6 +152,35 @@ TEST(Dialogs, FormsShownModallyAreAnsweredByTheResponder) {
     EXPECT_EQ(info.windowTitle(), QStringLiteral("Info"));
     EXPECT_FALSE(info.MInfo->isReadOnly());
     SetFormResponder({});
+}
+
+// Work under the busy cursor that asks or tells the user something: the box shows the normal
+// cursor, and the busy one is back once it is answered.
+TEST(Dialogs, ABoxThatWaitsForTheUserShowsTheNormalCursor) {
+    const auto cursor = [] {
+        const QCursor* c = QApplication::overrideCursor();
+        return c ? c->shape() : Qt::ArrowCursor;
+    };
+    std::vector<Qt::CursorShape> seen;
+    SetDialogResponder([&](const DialogRecord&) {
+        seen.push_back(cursor());
+        return static_cast<int>(mrOk);
+    });
+    {
+        BusyCursor busy;
+        MessageDlg(QStringLiteral("Saved"), mtInformation, mbOK);
+        EXPECT_EQ(cursor(), Qt::WaitCursor);
+        ShowMessage(QStringLiteral("Done"));
+        EXPECT_EQ(cursor(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    MessageDlg(QStringLiteral("Not busy"), mtInformation, mbOK);
+    EXPECT_EQ(seen, (std::vector<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor, Qt::ArrowCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    SetDialogResponder([](const DialogRecord& d) {
+        ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+        return static_cast<int>(mrCancel);
+    });
 }
 
 TEST(Dialogs, FileDialogFiltersFromTextRows) {

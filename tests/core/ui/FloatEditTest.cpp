@@ -87,6 +87,7 @@ TEST_P(EditorCommit, TheRuleOfACommittedEdit) {
     const EditorRange wholeMl{1, 1e15, true, 1};     // whole ml, "0 or less becomes 1"
     const EditorRange gallons{1, 1e15, true, 10};    // the wizard's volume, "0 or less becomes 10"
     const EditorRange rounds{0, 1e15, false, 0, true};
+    const EditorRange container{100, 100000, true, 1000, false, true, 0}; // "0 or less becomes 1000"
     const struct {
         const char* typed;
         const EditorRange* range;
@@ -114,6 +115,8 @@ TEST_P(EditorCommit, TheRuleOfACommittedEdit) {
         {",", &psu, 2, O::Unchanged, 0},           {"abc", &psu, 2, O::NotANumber, 0},
         {"1.026,5", &any, 3, O::NotANumber, 0},    {"1e3", &any, 2, O::NotANumber, 0},
         {"nan", &any, 2, O::NotANumber, 0},        {"inf", &any, 2, O::NotANumber, 0},
+        {"0", &container, 0, O::Became, 1000},     {"-250", &container, 0, O::Became, 1000},
+        {"50", &container, 0, O::OutOfRange, 0},   {"100", &container, 0, O::Taken, 100},
     };
     for (const auto& c : cases) {
         const CommittedNumber r = CommitTypedNumber(QString::fromLatin1(c.typed), *c.range, c.decimals);

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
@@ -17,6 +20,8 @@
 #include "RecordingServices.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/TInfoForm.h"
+#include "i18n/Language.h"
+#include "i18n/QtTranslations.h"
 #include "i18n/TextTable.h"
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -171,10 +176,69 @@ TEST_F(StartupChain, AFailedServerCheckAsksAndCancelEndsTheProgramAfterStartUp) 
     EXPECT_EQ(stages(form).back(), "Update");
 }
 
+// The window is made before the start knows its language: the boxes shown before the settings
+// stage (here an endpoints file with a fault) speak the system's language, in their text and on
+// Qt's own buttons, whatever language was in use before.
+TEST_F(StartupChain, TheFirstBoxesSpeakTheSystemLanguage) {
+    const int system = LanguageFromLocale(QLocale::system());
+    const int other = system == 1 ? 2 : 1;
+    SetCurrentLanguage(other);
+    InstallQtTranslation(other);
+    QDir().mkpath(QFileInfo(EndpointsFilePath()).path());
+    QFile conf(EndpointsFilePath());
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("NoSuchEndpoint=https://127.0.0.1:1/\n");
+    conf.close();
+    QString text, cancel;
+    SetDialogResponder([&](const DialogRecord& d) {
+        if (text.isEmpty()) {
+            text = d.text;
+            QMessageBox box;
+            box.setStandardButtons(QMessageBox::Cancel);
+            cancel = box.button(QMessageBox::Cancel)->text();
+        }
+        return static_cast<int>(mrOk);
+    });
+    form.FormCreate();
+    SetDialogResponder([](const DialogRecord& d) {
+        ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+        return static_cast<int>(mrCancel);
+    });
+    const QString inSystemLanguage = LoadEndpoints().join(QStringLiteral("\r\n"));
+    conf.remove();
+    SetEndpoints(DefaultEndpoints());
+    ASSERT_FALSE(inSystemLanguage.isEmpty());
+    EXPECT_EQ(text, inSystemLanguage);
+    if (system == 1) EXPECT_EQ(cancel, QStringLiteral("Abbrechen"));
+    else if (system == 2) EXPECT_EQ(cancel, QStringLiteral("Cancel"));
+}
+
 TEST_F(StartupChain, CommandLineSwitches) {
     form.FormCreate({QStringLiteral("unvealcamsettings")});
     EXPECT_TRUE(form.Switches.UnvealCAMSettings);
     EXPECT_FALSE(form.Switches.UseTestCloudServer);
+}
+
+// "ResetWindowsPos" in any letter case says what it does and puts the window at the top left.
+TEST_F(StartupChain, TheResetWindowsPosSwitchSaysSoAndMovesTheWindowToTheTopLeft) {
+    form.move(200, 150);
+    std::vector<DialogRecord> seen;
+    SetDialogResponder([&](const DialogRecord& d) {
+        seen.push_back(d);
+        return static_cast<int>(mrOk);
+    });
+    form.FormCreate({QStringLiteral("RESETWINDOWSPOS")});
+    SetDialogResponder([](const DialogRecord& d) {
+        ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
+        return static_cast<int>(mrCancel);
+    });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, UiText(4050));
+    EXPECT_EQ(seen[0].type, mtInformation);
+    EXPECT_EQ(seen[0].caption, QStringLiteral("OrloCalculator"));
+    EXPECT_EQ(form.pos(), QPoint(0, 0));
+    ProcessStateGuard english(2);
+    EXPECT_EQ(UiText(4050), QStringLiteral("Start-Parameter is set: Reset applications position to Top/Left Corner"));
 }
 
 TEST_F(StartupChain, InfoPageAndMailLink) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <functional>
 
@@ -507,6 +508,28 @@ TEST_F(Tanks, TheQuickSelectorShowsTheOtherTanks) {
     EXPECT_EQ(form.State.CurrentTankIndex, 1);
     q.SGTankSelectorSelectCell(0, 0);
     EXPECT_EQ(form.State.CurrentTankIndex, 1) << "locked until the next showing";
+}
+
+// Under US units the volumes are gallons with a decimal: each column is wide enough for them.
+TEST_F(Tanks, TheQuickSelectorShowsWholeVolumesUnderEitherUnits) {
+    addTank(QStringLiteral("A"), 450);
+    addTank(QStringLiteral("Display reef in the living room"), 3800);
+    addTank(QStringLiteral("C"), 120);
+    form.State.TankList[1].WWvol = 380;
+    select(0);
+    for (const int system : {2, 1}) {
+        form.State.Units.System = system;
+        TTankQSelectorForm& q = form.TankSheet->TankQSelectorForm();
+        q.show();
+        QApplication::processEvents();
+        QTableWidget& g = *q.SGTankSelector;
+        EXPECT_EQ(g.item(1, 1)->text(), system == 2 ? FormatRealFixed(Liter2Gal(3800), 1) + " [gal]" : QStringLiteral("3800 [l]"));
+        for (int c = 1; c <= 2; ++c)
+            EXPECT_LE(static_cast<QAbstractItemView&>(g).sizeHintForColumn(c), g.columnWidth(c)) << "column " << c << " under system " << system;
+        EXPECT_GE(g.columnWidth(0), g.viewport()->width() / 2) << "the name keeps most of the width";
+        EXPECT_LE(g.columnWidth(0) + g.columnWidth(1) + g.columnWidth(2), g.viewport()->width());
+        q.close();
+    }
 }
 
 TEST_F(Tanks, TheEstimatorShowsEachShape) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QStyleOptionFrame>
+#include <QStyle>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,6 +197,31 @@ TEST_F(Wizard, TheFlagsChangeTheLanguageAtOnceAndTheFrameFollows) {
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(wizard->FrameFlags->x(), wizard->ImgFlag[3]->x() - 3);
     EXPECT_EQ(page(), Page::WizardLanguage);
+}
+
+// The room a line edit gives its text (and its placeholder): the contents less its own margins.
+static int TextRoom(const QLineEdit* e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    const QMargins m = e->textMargins();
+    return r.width() - m.left() - m.right() - 2 * 2; // two pixels on each side, as the edit keeps
+}
+
+// The e-mail fields of the account routes show their whole placeholder in every language.
+TEST_F(Wizard, TheEmailFieldsShowTheirWholePlaceholderInEveryLanguage) {
+    for (int language = 1; language <= 7; ++language) {
+        SCOPED_TRACE(language);
+        Q_EMIT wizard->ImgFlag[static_cast<size_t>(language - 1)]->clicked();
+        for (const QLineEdit* e : {wizard->EStart02_LoginEMail, wizard->EStartUp02_RegisterEMail}) {
+            ASSERT_EQ(e->placeholderText(), UiText(745, language));
+            EXPECT_LE(e->fontMetrics().horizontalAdvance(e->placeholderText()), TextRoom(e)) << e->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(Wizard, TheBackupRouteRestoresAndResumesAtTheSettingsStage) {

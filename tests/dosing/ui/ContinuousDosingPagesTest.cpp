@@ -40,6 +40,7 @@
 #include "salt/ui/SaltingModel.h"
 #include "salt/ui/SaltingPage.h"
 #include "support/TankSheetDriver.h"
+#include "support/TypedKeys.h"
 
 namespace {
 
@@ -97,6 +98,44 @@ TEST_F(ContinuousDosing, MeasuredConsumptionIsTakenOverAndComputedSilently) {
     liquid().SECaPerDay->setValue(6);
     EXPECT_TRUE(liquid().EDoseBalLiqCa->text().isEmpty());
     EXPECT_FALSE(liquid().BtnBSaveBalLiqDeficitAsComment->isVisibleTo(form.get()));
+}
+
+// A negative daily consumption typed becomes 0, a container size of 0 or less 1000 ml: the editor
+// shows what it became and the tank keeps it. A size between 0 and the smallest container is
+// still refused and the size stays.
+TEST_F(ContinuousDosing, TypedValuesBelowTheirRangeBecomeWhatTheirRuleNames) {
+    const TTAnkRec& tank = form->State.TankList[0];
+    form->show();
+    form->showPage(Page::CamContinuous);
+    const struct {
+        TFloatSpinEdit* editor;
+        const char* typed;
+        double shown;
+        const double* kept;
+    } consumptions[] = {
+        {liquid().SECaPerDay, "-3", 0, &tank.caAlkMgConsumptionCa},
+        {liquid().SEAlkPerDay, "-0,5", 0, &tank.caAlkMgConsumptionAlk},
+        {liquid().SEMgPerDay, "-12.5", 0, &tank.caAlkMgConsumptionMg},
+        {liquid().SEMgPerDay, "7", 7, &tank.caAlkMgConsumptionMg},
+    };
+    for (const auto& c : consumptions) {
+        TypeAndEnter(c.editor, c.typed);
+        EXPECT_EQ(c.editor->value(), c.shown) << c.typed;
+        EXPECT_EQ(c.editor->text(), c.editor->textFromValue(c.shown)) << c.typed;
+        EXPECT_EQ(*c.kept, c.shown) << c.typed;
+    }
+
+    form->showPage(Page::Settings, SettingsTab::CamRecipes);
+    TFloatSpinEdit* size = page().SECanSizeCa;
+    TypeAndEnter(size, "2500");
+    ASSERT_EQ(tank.ContainerSizeC, 2500);
+    const struct { const char* typed; int shown; } sizes[] = {{"0", 1000}, {"-250", 1000}, {"50", 1000}, {"3000", 3000}, {"50", 3000}};
+    for (const auto& c : sizes) {
+        TypeAndEnter(size, c.typed);
+        EXPECT_EQ(size->value(), c.shown) << c.typed;
+        EXPECT_EQ(size->text(), QString::number(c.shown)) << c.typed;
+        EXPECT_EQ(tank.ContainerSizeC, c.shown) << c.typed;
+    }
 }
 
 TEST_F(ContinuousDosing, ANewTanksDayEditorsShowTheOneDayTheyCount) {

@@ -37,6 +37,7 @@
 #include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
 #include "support/TankSheetDriver.h"
+#include "support/TypedKeys.h"
 
 namespace {
 
@@ -124,6 +125,18 @@ TEST_F(NutrientPages, TheCheckClassifiesWhatIsTyped) {
     EXPECT_EQ(check().PBNutrientScore[0]->text(), "0 %");
     check().SE_NutrientInfo_NH4->setValue(-1);
     EXPECT_EQ(check().SE_NutrientInfo_NH4->value(), 0);
+    EXPECT_EQ(check().PBNutrientScore[0]->text(), "100 %");
+
+    // Typed by the user the same: the editor shows the 0 it became, and the check follows it.
+    form->show();
+    form->showPage(Page::NutrientCheck);
+    check().SE_NutrientInfo_NH4->setValue(0.3);
+    ASSERT_EQ(check().PBNutrientScore[0]->text(), "0 %");
+    for (TFloatSpinEdit* e : {check().SE_NutrientInfo_NH4, check().SE_NutrientInfo_NO3}) {
+        TypeAndEnter(e, "-0,3");
+        EXPECT_EQ(e->value(), 0) << e->objectName().toStdString();
+        EXPECT_EQ(e->text(), e->textFromValue(0)) << e->objectName().toStdString();
+    }
     EXPECT_EQ(check().PBNutrientScore[0]->text(), "100 %");
 }
 

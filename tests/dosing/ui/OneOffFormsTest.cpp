@@ -2,6 +2,8 @@
 // correction's results as the correction page fills them, and looked at as the user sees them.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -165,6 +167,23 @@ TEST_F(OneOffForms, TheTwoMetersAndTheHelpCursor) {
     EXPECT_EQ(form.ImgCaAlkBalance->cursor().shape(), Qt::WhatsThisCursor);
     QApplication::sendEvent(form.ImgCaAlkBalance, &leave);
     EXPECT_EQ(form.ImgCaAlkBalance->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(OneOffForms, HugeDosedEndsGiveAScaleThatPaintsAndTheStrongestRecommendation) {
+    // A dosage whose calcium raise dwarfs its alkalinity raise: the balance is far beyond any int.
+    TFormIonicBalance form;
+    form.Values.CaStart = 400, form.Values.CaTarget = 450, form.Values.AlkStart = 7, form.Values.AlkTarget = 14;
+    form.Values.CaDosed = 1e300, form.Values.AlkDosed = 1e-3;
+    form.Values.CaEnd = 1e300, form.Values.AlkEnd = 7, form.Values.MgStart = form.Values.MgEnd = 1300;
+    form.FormShow();
+    TLineMeter& dosage = *form.LMeterIonBal_CA2_Dosage;
+    EXPECT_EQ(dosage.minimum(), 0);
+    EXPECT_EQ(dosage.maximum(), 2147483600);
+    EXPECT_EQ(dosage.value(), std::numeric_limits<int>::max());
+    EXPECT_EQ(form.LRecommendation_02a->text(), UiText(1162));
+    form.show();
+    // The scale's ticks run up to its end and stop there: the meter paints.
+    EXPECT_EQ(paintedAt(*form.LMeterIonBal_CA2_Consumption, dosage.maximum() / 2), QColor(202, 210, 45));
 }
 
 TEST_F(OneOffForms, NothingCorrectedLeavesTheMetersAtZero) {

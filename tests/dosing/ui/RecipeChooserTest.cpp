@@ -1,6 +1,7 @@
 // The recipe chooser and the feature form of the real window, driven as a user drives them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/ImageLists.h"
+#include "core/ui/PageNumbers.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/RecipeListModel.h"
 #include "dosing/ui/RecipeSettingsPage.h"
@@ -62,6 +64,32 @@ protected:
         return chooser().Model->index(row, column).data().toString();
     }
 };
+
+// The chooser takes a moment to paint its rows with their pictures: from the click until they
+// are on the screen the busy cursor shows, and the chooser then waits with the normal one.
+TEST_F(RecipeChooser, TheBusyCursorShowsUntilTheRowsArePainted) {
+    const auto cursor = [] {
+        const QCursor* c = QApplication::overrideCursor();
+        return c ? c->shape() : Qt::ArrowCursor;
+    };
+    form->show();
+    form->showPage(Page::Settings, SettingsTab::CamRecipes);
+    Qt::CursorShape atShow = Qt::ArrowCursor, afterPaint = Qt::WaitCursor;
+    bool painted = false;
+    SetFormResponder([&](QDialog& d) {
+        d.show();
+        atShow = cursor();
+        painted = QTest::qWaitFor([&] { return cursor() != Qt::WaitCursor; }, 3000);
+        afterPaint = cursor();
+        d.hide();
+        return d.result();
+    });
+    QTest::mouseClick(page().ImgChangeCAM_recipe, Qt::LeftButton);
+    EXPECT_EQ(atShow, Qt::WaitCursor);
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(afterPaint, Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "nothing left behind";
+}
 
 TEST_F(RecipeChooser, TheFilterIsTrimmedAndIgnoresCaseAndRowsAreOnlyHidden) {
     open([&](TFormCaAlkMg_Recipe& f) {

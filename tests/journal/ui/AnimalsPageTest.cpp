@@ -269,6 +269,24 @@ TEST_F(Livestock, ThreeAnimalsAtOnceFromTheEditor) {
     EXPECT_EQ(column(0).count("Renamed"), 1);
 }
 
+// The add button's hint titles the window as plain text, in German as in English.
+TEST_F(Livestock, TheAddWindowIsTitledWithTheButtonsHint) {
+    repaint();
+    for (const int language : {1, 2}) {
+        SetCurrentLanguage(language);
+        form->ApplyLanguage();
+        QString title;
+        SetFormResponder([&](QDialog& d) {
+            title = d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        page().BtnAnimalAdd->click();
+        EXPECT_EQ(title, UiText(627)) << language;
+        EXPECT_FALSE(title.contains(QLatin1Char('<'))) << title.toStdString();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 TEST_F(Livestock, TheRefusedLimits) {
     AppState& s = form->State;
     TAnimalRec& a = addAnimal("many pictures", 0, 0, 45000, 0);

@@ -4,7 +4,12 @@
 // recorder) and the password-reset label.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include <QCheckBox>
+#include <QImage>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -246,6 +251,54 @@ TEST_F(WebUpdateTest, TheStartWithANewerVersionShowsTheNoticeOnTheMainWindow) {
     Q_EMIT u.ImgAutoUpdateAvailable->clicked();
     EXPECT_EQ(questions(), 2);
     EXPECT_TRUE(urls.opened.isEmpty()) << "No opens nothing";
+}
+
+// The contrast of two colours as the accessibility guidelines define it: (L1 + 0.05) / (L2 + 0.05)
+// of their relative luminances, the lighter above.
+double Luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// What the window paints where a label stands: the colour most of its pixels have (what lies
+// behind the text) and the strongest contrast of any pixel against it (the text's core).
+double PaintedContrast(QWidget& window, const QWidget& label) {
+    const QImage shot = window.grab().toImage();
+    const QRect r(label.mapTo(&window, QPoint(0, 0)), label.size());
+    std::map<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++counts[shot.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (const auto& [rgb, n] : counts)
+        if (n > most) most = n, background = rgb;
+    double best = 1;
+    for (const auto& [rgb, n] : counts) best = std::max(best, Contrast(QColor(rgb), QColor(background)));
+    return best;
+}
+
+// The notice is readable where it stands, on the main menu and over the light pages alike, and
+// its hint says each thing once.
+TEST_F(WebUpdateTest, TheNoticeIsReadableOnTheMainMenuAndOverThePages) {
+    fake.Set([](NimboFake::Switches& s) { s.updateFileText = "newversion=99.0.0.0\r\n"; });
+    Start();
+    form->ChildFormsCreated = true; // as main has it once the window is made
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QLabel& notice = *form->WebUpdate->LAutoUpdateAvailable;
+    ASSERT_TRUE(shownOnMain(&notice));
+    ASSERT_TRUE(form->MainMenuShown);
+    EXPECT_GE(PaintedContrast(*form->centralWidget(), notice), 4.5) << "on the main menu";
+    for (const int settingsTab : {SettingsTab::General, SettingsTab::WebUpdate}) {
+        form->menuCommand(Page::Settings, settingsTab, false);
+        ASSERT_FALSE(form->MainMenuShown);
+        EXPECT_TRUE(notice.isVisible());
+        EXPECT_GE(PaintedContrast(*form->centralWidget(), notice), 4.5) << "over settings tab " << settingsTab;
+    }
+    EXPECT_EQ(notice.toolTip().count(UiText(1746)), 1) << notice.toolTip().toStdString();
 }
 
 TEST_F(WebUpdateTest, TheOfferOfTheDownloadPage) {

@@ -5,6 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QFileInfo>
+#include <QDate>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
@@ -34,6 +38,14 @@
 #include "support/ProcessState.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TankSheetDriver.h"
+#include "support/TypedKeys.h"
+#include "storage/ui/TBackupSaveForm.h"
+#include "storage/ui/DirListBox.h"
+#include "storage/ui/BackupTab.h"
+#include "storage/BackupArchive.h"
+#include "journal/ui/CalendarPage.h"
+#include "dosing/ui/LiquidDosingPage.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 
@@ -465,4 +477,73 @@ TEST_F(DataSurvival, ASwitchAndARestartLoseNothingOfAnyTank) {
     EXPECT_EQ(holds(form, QStringLiteral("B")), QStringLiteral("MPA"));
     form.FormClose();
     EXPECT_TRUE(boxes.empty()) << Texts().join('\n').toStdString();
+}
+
+// A backup holds what the window shows when it is made, not the files as they were last saved: a
+// calendar filter and a daily consumption chosen since, and an animal of the current tank that is
+// still only in memory. Changed again and closed, the restored data give them back.
+TEST_F(DataSurvival, ABackupHoldsWhatIsOnTheScreenAndTheRestoreGivesItBack) {
+    const QStringList ids = FirstStartWithTanks({QStringLiteral("Reef")});
+    QTemporaryDir desktop;
+    ASSERT_TRUE(desktop.isValid());
+    const auto choose = [](TForm1& form, int filter, const char* calcium) {
+        form.showPage(Page::MyTasks);
+        TComboBox* display = form.Calendar->CBoxCalDisplay;
+        display->setFocus();
+        while (display->ItemIndex() != filter) QTest::keyClick(display, display->ItemIndex() < filter ? Qt::Key_Down : Qt::Key_Up);
+        form.showPage(Page::CamContinuous);
+        TypeAndEnter(form.LiquidDosing->SECaPerDay, calcium);
+    };
+    QString archive;
+    {
+        TForm1 form;
+        Start(form);
+        choose(form, 2, "4,5");
+        TAnimalRec a;
+        a.ID = CreateGuid(true);
+        a.name = QStringLiteral("clownfish");
+        a.LocDataHasChanged = true;
+        form.State.LocalAnimals.append(a);
+
+        form.menuCommand(Page::Settings, SettingsTab::Backup, false);
+        TBackupTab& tab = *form.BackupTab;
+        SetFormResponder([&](QDialog& d) {
+            auto& f = static_cast<TBackupSaveForm&>(d);
+            f.DirectoryListBox->setDirectory(desktop.path());
+            f.BtnSaveBackup->click();
+            return f.result();
+        });
+        tab.BtnSaveBackup->click();
+        SetFormResponder({});
+        archive = BackupFilePath(desktop.path(), QDate::currentDate());
+        ASSERT_TRUE(QFileInfo::exists(archive)) << Texts().join('\n').toStdString();
+        EXPECT_EQ(Texts(), QStringList{UiText(1077)});
+
+        // Changed again after the backup, and saved by the close.
+        choose(form, 1, "9");
+        form.State.LocalAnimals.clear();
+        form.FormClose();
+    }
+    {
+        TForm1 form;
+        Start(form);
+        ASSERT_EQ(form.Calendar->CBoxCalDisplay->ItemIndex(), 1) << "the later choice was saved";
+        boxes.clear();
+        form.menuCommand(Page::Settings, SettingsTab::Backup, false);
+        TBackupTab& tab = *form.BackupTab;
+        tab.ChooseBackupFile = [&](const QString&, const QString&, const QString&) { return archive; };
+        tab.EndProgram = [] {};
+        tab.BtnRestoreFromBackup->click();
+        EXPECT_EQ(Texts(), QStringList{UiText(1084)});
+        form.FormClose();
+    }
+    TForm1 form;
+    Start(form);
+    ASSERT_EQ(form.State.CurrentTankIndex, 0);
+    EXPECT_EQ(form.Calendar->CBoxCalDisplay->ItemIndex(), 2);
+    EXPECT_EQ(form.LiquidDosing->SECaPerDay->value(), 4.5);
+    EXPECT_EQ(form.State.TankList[0].caAlkMgConsumptionCa, 4.5);
+    ASSERT_EQ(form.State.LocalAnimals.count(), 1);
+    EXPECT_EQ(form.State.LocalAnimals[1].name, QStringLiteral("clownfish"));
+    form.FormClose();
 }
