@@ -909,4 +909,48 @@ TEST_F(NimboPicturesTest, ADownloadFollowsNoLinkAndLeavesNoPartOfItself) {
     EXPECT_EQ(QDir(b->folder()).entryList(QDir::Files | QDir::Hidden), QStringList{id + QStringLiteral(".jpg")});
 }
 
+
+// Only a whole picture that decodes replaces one: a body the service sends with a 2xx status that
+// is an error page, a short reply or a picture cut short leaves the file there as it was, and
+// takes no free name either.
+TEST_F(NimboPicturesTest, ADownloadThatIsNoWholePictureReplacesNone) {
+    b->logIn();
+    if (HasFatalFailure()) return;
+    const TNimboCredentials login{QStringLiteral("reef@example.org"), QStringLiteral("s3cret")};
+    QTemporaryDir tmp;
+    const QByteArray whole = WriteJpeg(tmp.filePath(QStringLiteral("s.jpg")), QSize(64, 48));
+    const struct {
+        const char* what;
+        QByteArray served;
+    } cases[] = {
+        {"an error page", "<html><head><title>503</title></head><body>Service Unavailable</body></html>"},
+        {"twenty bytes of JSON", "{\"response\":\"ERR\"}"},
+        {"a picture cut short", whole.left(whole.size() / 2)},
+        {"nothing", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool present : {true, false}) {
+            const QString id = CreateGuid(true);
+            const QString target = QDir(b->folder()).filePath(id + QStringLiteral(".jpg"));
+            const QByteArray old = present ? WriteJpeg(target, QSize(20, 20)) : QByteArray();
+            fake.SetPicture("U-1", (id + ".jpg").toStdString(), c.served);
+            QString error;
+            Download_NimboPicture(b->account->Transport, login, id, b->folder(), error, true);
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Picture couldn't be downloaded: "))) << error.toStdString();
+            EXPECT_EQ(QFileInfo::exists(target), present);
+            EXPECT_EQ(FileBytes(target), old);
+            Download_NimboPicture(b->account->Transport, login, id, b->folder(), error, false);
+            EXPECT_EQ(QFileInfo::exists(target), present);
+            // The picture, once the service has it whole.
+            fake.SetPicture("U-1", (id + ".jpg").toStdString(), whole);
+            Download_NimboPicture(b->account->Transport, login, id, b->folder(), error, true);
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(FileBytes(target), whole);
+            QFile::remove(target);
+        }
+    }
+    EXPECT_TRUE(QDir(b->folder()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no part of a download is left";
+}
+
 } // namespace
