@@ -953,4 +953,56 @@ TEST_F(NimboPicturesTest, ADownloadThatIsNoWholePictureReplacesNone) {
     EXPECT_TRUE(QDir(b->folder()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no part of a download is left";
 }
 
+
+// The service lists the pictures in the order they last changed; the second installation keeps the
+// keeper's order all the same: pictures added online one at a time, two added offline and sent
+// together, and two re-noted afterwards.
+TEST_F(NimboPicturesTest, AnAnimalsPicturesArriveInTheKeepersOrder) {
+    fake.Set([](NimboFake::Switches& s) { s.listInChangeOrder = true; });
+    a->logIn();
+    b->logIn();
+    if (HasFatalFailure()) return;
+    const QString id = CreateGuid(true);
+    TAnimalRec& animal = a->addAnimal(id, QStringLiteral("Doktorfisch"));
+    const auto add = [&](int k) {
+        tick();
+        a->addAnimalPic(animal, QSize(120 + 10 * k, 80), QStringLiteral("Bild %1").arg(k), editNow());
+    };
+    for (int k = 1; k <= 3; ++k) {
+        add(k);
+        EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 1);
+    }
+    a->logOut();
+    add(4);
+    add(5);
+    a->logIn();
+    tick();
+    EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 2);
+    for (const int k : {1, 3}) {
+        tick();
+        animal.PicNote[size_t(k)] += QStringLiteral(" (neu)");
+        animal.PicNeedsNimboUpdate[size_t(k)] = 1;
+        animal.PicFileLastChanged[size_t(k)] = editNow();
+        EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 1);
+    }
+    QStringList keepers;
+    for (int k = 1; k <= animal.NrOfPics; ++k) keepers << animal.PicID[size_t(k)];
+    ASSERT_EQ(keepers.size(), 5);
+
+    TAnimalRec& there = b->addAnimal(id, QStringLiteral("Doktorfisch"));
+    tick();
+    b->account->AddAllMatching_Nimbo_AnimalPics(b->state, kTank);
+    QStringList arrived;
+    for (int k = 1; k <= there.NrOfPics; ++k) arrived << there.PicID[size_t(k)];
+    EXPECT_EQ(arrived.join(QLatin1Char(' ')).toStdString(), keepers.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(there.PicNote[1], QStringLiteral("Bild 1 (neu)"));
+    // Saved and loaded again, the order stays.
+    b->saveAnimals();
+    b->state.LocalAnimals.clear();
+    ASSERT_EQ(LoadAllAnimals_Local(b->state, b->folder(), b->state.TankList[0]), 1);
+    arrived.clear();
+    for (int k = 1; k <= b->state.LocalAnimals[1].NrOfPics; ++k) arrived << b->state.LocalAnimals[1].PicID[size_t(k)];
+    EXPECT_EQ(arrived.join(QLatin1Char(' ')).toStdString(), keepers.join(QLatin1Char(' ')).toStdString());
+}
+
 } // namespace
