@@ -1005,4 +1005,24 @@ TEST_F(NimboPicturesTest, AnAnimalsPicturesArriveInTheKeepersOrder) {
     EXPECT_EQ(arrived.join(QLatin1Char(' ')).toStdString(), keepers.join(QLatin1Char(' ')).toStdString());
 }
 
+
+// A phone photo of 48 megapixels already among an animal's pictures goes up once, with its
+// thumbnail, like a small one; the next pass sends nothing.
+TEST_F(NimboPicturesTest, APhotoOfManyMegapixelsGoesUpOnceWithItsThumbnail) {
+    a->logIn();
+    if (HasFatalFailure()) return;
+    TAnimalRec& animal = a->addAnimal(CreateGuid(true), QStringLiteral("Doktorfisch"));
+    a->addAnimalPic(animal, QSize(8000, 6000), QStringLiteral("vom Telefon"), editNow());
+    fake.ClearJournal();
+    EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 1);
+    EXPECT_EQ(count("POST pictures/uplpic.json"), 2);
+    const QByteArray thumb = fake.Picture("U-1", (animal.PicThumbID[1] + QStringLiteral("_thumb.jpg")).toStdString());
+    EXPECT_EQ(QImage::fromData(thumb).size(), QSize(640, 480));
+    EXPECT_EQ(animal.PicNeedsNimboUpdate[1], 0);
+    EXPECT_FALSE(animal.PicFileToBeUploaded[1]);
+    fake.ClearJournal();
+    EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 0);
+    EXPECT_TRUE(requests().empty());
+}
+
 } // namespace
