@@ -19,10 +19,14 @@
 
 namespace {
 
-QImage ToRgb888(const QImage& image) {
+QImage ToRgb888(QImage image) {
     if (image.isNull()) return {};
     if (image.format() == QImage::Format_RGB888) return image;
-    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB888);
+    if (!image.hasAlphaChannel()) {
+        // In place where the image library can: a large photo is not held twice.
+        image.convertTo(QImage::Format_RGB888);
+        return image;
+    }
     QImage flat(image.size(), QImage::Format_RGB888);
     if (flat.isNull()) return {};
     flat.fill(Qt::white);
@@ -82,10 +86,78 @@ uchar ToByte(double v) { return uchar(std::clamp(std::lround(v), 0L, 255L)); }
 
 } // namespace
 
-QImage LoadPicture(const QString& fileName) {
+namespace {
+
+// Qt refuses to decode pictures above a fixed number of megabytes (a 48 megapixel photo among
+// them). One read may raise the limit to what its picture needs, up to kMaxPictureMegabytes:
+// a file that claims more is refused as before.
+constexpr int kMaxPictureMegabytes = 1024;
+constexpr qint64 kWorstBytesPerPixel = 8; // 16 bits per channel with alpha
+
+class AllocationLimitScope {
+public:
+    explicit AllocationLimitScope(QSize decoded) : saved_(QImageReader::allocationLimit()) {
+        const qint64 mb = qint64(decoded.width()) * decoded.height() * kWorstBytesPerPixel / (1024 * 1024) + 1;
+        if (saved_ > 0 && mb > saved_) QImageReader::setAllocationLimit(int(std::min<qint64>(mb, kMaxPictureMegabytes)));
+    }
+    ~AllocationLimitScope() { QImageReader::setAllocationLimit(saved_); }
+    AllocationLimitScope(const AllocationLimitScope&) = delete;
+    AllocationLimitScope& operator=(const AllocationLimitScope&) = delete;
+
+private:
+    int saved_;
+};
+
+bool turnsAcross(const QImageReader& reader) { return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90); }
+
+// The size a JPEG is decoded at to cover atLeast (both in the file's own orientation): the
+// stored size divided by the largest of 8, 4 and 2 that still covers it, which the decoder
+// reaches without ever holding the whole picture; else the stored size.
+QSize coveringDecodeSize(QSize stored, QSize atLeast) {
+    for (int d : {8, 4, 2})
+        if (stored.width() / d >= atLeast.width() && stored.height() / d >= atLeast.height()) return stored / d;
+    return stored;
+}
+
+} // namespace
+
+QSize PictureFileSize(const QString& fileName) {
+    QImageReader reader(fileName);
+    const QSize stored = reader.size();
+    return stored.isValid() && turnsAcross(reader) ? stored.transposed() : stored;
+}
+
+QImage LoadPicture(const QString& fileName, QSize atLeast) {
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    QSize decoded = stored;
+    if (stored.isValid() && !atLeast.isEmpty() && reader.format() == "jpeg" && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        decoded = coveringDecodeSize(stored, turnsAcross(reader) ? atLeast.transposed() : atLeast);
+        if (decoded != stored) reader.setScaledSize(decoded);
+    }
+    const AllocationLimitScope limit(decoded.isValid() ? decoded : QSize());
     return ToRgb888(reader.read());
+}
+
+bool IsCompletePicture(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QImageReader reader(&file);
+    const QByteArray format = reader.format();
+    const QSize stored = reader.size();
+    if (format.isEmpty() || !stored.isValid() || stored.isEmpty()) return false;
+    // A JPEG cut short still decodes (the decoder fills the rest grey): a whole one ends with
+    // its end-of-image mark, which no other place of the file holds after the picture data.
+    if (format == "jpeg") {
+        if (file.size() < 4 || !file.seek(file.size() - 2) || file.read(2) != QByteArrayLiteral("\xFF\xD9")) return false;
+        file.seek(0);
+        reader.setDevice(&file);
+        reader.setScaledSize(coveringDecodeSize(stored, QSize(1, 1)));
+    }
+    const AllocationLimitScope limit(format == "jpeg" ? coveringDecodeSize(stored, QSize(1, 1)) : stored);
+    QImage image;
+    return reader.read(&image) && !image.isNull();
 }
 
 bool SaveJpeg(const QImage& picture, const QString& fileName, int quality) {
@@ -121,9 +193,10 @@ QSize ThumbnailSize(QSize picture, int MaxSize) {
 bool Jpg2Thumbnail(const QString& FileName, const QString& ThumbnailFilename, int MaxSize, int Compression) {
     if (!QFileInfo::exists(FileName)) return false;
     if (Compression < 1 || Compression > 100) return false;
-    const QImage picture = LoadPicture(FileName);
+    const QSize upright = PictureFileSize(FileName);
+    const QImage picture = LoadPicture(FileName, upright.isValid() ? ThumbnailSize(upright, MaxSize) : QSize());
     if (picture.isNull()) return false;
-    const QSize size = ThumbnailSize(picture.size(), MaxSize);
+    const QSize size = ThumbnailSize(upright.isValid() ? upright : picture.size(), MaxSize);
     if (size.isEmpty()) return false;
     QImage thumb(size, QImage::Format_RGB888);
     if (thumb.isNull()) return false;
@@ -217,11 +290,27 @@ QSize LimitedPictureSize(QSize picture, int maxWidth) {
     return {maxWidth, std::max(1, int(std::nearbyint(double(picture.height()) * maxWidth / picture.width())))};
 }
 
+namespace {
+// The picture of the file decoded for a width limit: its upright size in the file, the size it is
+// stored at under the limit, and the picture decoded to cover that.
+struct TLimitedPicture {
+    QImage picture;
+    QSize full, limited;
+};
+TLimitedPicture LoadLimitedPicture(const QString& file, int maxWidth) {
+    TLimitedPicture out;
+    out.full = PictureFileSize(file);
+    out.picture = LoadPicture(file, out.full.isValid() ? LimitedPictureSize(out.full, maxWidth) : QSize());
+    if (!out.full.isValid()) out.full = out.picture.size();
+    out.limited = LimitedPictureSize(out.full, maxWidth);
+    return out;
+}
+} // namespace
+
 TReduceResult ReducePictureFile(int NewWidth, const QString& source, const QString& target, bool DeleteSource) {
-    const QImage picture = LoadPicture(source);
+    const auto [picture, full, limited] = LoadLimitedPicture(source, NewWidth);
     if (picture.isNull()) return TReduceResult::Failed;
-    const QSize limited = LimitedPictureSize(picture.size(), NewWidth);
-    if (limited == picture.size()) return TReduceResult::SmallEnough;
+    if (limited == full) return TReduceResult::SmallEnough;
     BusyHookScope busy;
     const QImage reduced = HermiteResample(picture, limited);
     // SaveJpeg replaces the target only once the new picture is complete: a failed save leaves
@@ -239,9 +328,8 @@ int ImportPic(const QString& FileName2Store, int maxWidth, const std::function<Q
     const QString chosen = chooseFile ? chooseFile() : QString();
     if (chosen.isEmpty()) return ImportPicCancelled;
     if (!QDir().mkpath(QFileInfo(FileName2Store).absolutePath())) return ImportPicSaveFailed;
-    QImage picture = LoadPicture(chosen);
+    auto [picture, full, limited] = LoadLimitedPicture(chosen, maxWidth);
     if (picture.isNull()) return ImportPicLoadFailed;
-    const QSize limited = LimitedPictureSize(picture.size(), maxWidth);
     if (limited != picture.size()) {
         picture = HermiteResample(picture, limited);
         if (picture.isNull()) return ImportPicResampleFailed;

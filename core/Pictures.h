@@ -17,8 +17,16 @@ constexpr int kImportedQuality = 80;
 constexpr int kRotatedQuality = 90;
 
 // The picture in the file as 24-bit pixels, turned upright by its orientation tag; a null
-// image when the file cannot be read. Transparent parts are laid onto white.
-QImage LoadPicture(const QString& fileName);
+// image when the file cannot be read. Transparent parts are laid onto white. Pictures above the
+// image library's usual memory limit (a 48 megapixel photo) are read too, up to 1 GiB of pixels.
+// With atLeast (an upright size) a JPEG is decoded at a half, a quarter or an eighth of its size
+// when that still covers atLeast in both directions: its full size is then never in memory.
+QImage LoadPicture(const QString& fileName, QSize atLeast = QSize());
+// The upright size of the picture in the file, read from its header; invalid when unreadable.
+QSize PictureFileSize(const QString& fileName);
+// True when the file holds a whole picture that decodes; a JPEG must also end with its
+// end-of-image mark (one cut short still decodes, with grey where its data are missing).
+bool IsCompletePicture(const QString& fileName);
 // Writes the picture as a baseline JPEG of the given quality (1..100), replacing the file
 // only once the new one is complete. False on a bad quality or a failed write.
 bool SaveJpeg(const QImage& picture, const QString& fileName, int quality);

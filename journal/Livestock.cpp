@@ -149,25 +149,41 @@ QString AnimalListFullMessage(const AppState& state) {
 QString AnimalPicturesFullMessage() { return UiText(kRowAnimalPicsFull); }
 QString DocuPicturesFullMessage() { return UiText(kRowDocuPicsFull); }
 
+namespace {
+// Calls f on each of the per-picture fields of the animal.
+template <class F>
+void forEachPictureField(TAnimalRec& a, F&& f) {
+    f(a.PicDeleted);
+    f(a.PicFileToBeUploaded);
+    f(a.PicNeedsNimboUpdate);
+    f(a.PicID);
+    f(a.PicThumbID);
+    f(a.PicJournalID);
+    f(a.PicUserID);
+    f(a.PicNote);
+    f(a.PicFileDate);
+    f(a.PicFileLastChanged);
+    f(a.PicFileCreated);
+    f(a.PicLikeCount);
+}
+} // namespace
+
 void RemoveAnimalPicture(TAnimalRec& a, int k) {
     if (k < 1 || k > a.NrOfPics) return;
-    const auto shift = [&](auto& field) {
+    forEachPictureField(a, [&](auto& field) {
         for (int j = k; j < a.NrOfPics; ++j) field[j] = field[j + 1];
         field[a.NrOfPics] = {};
-    };
-    shift(a.PicDeleted);
-    shift(a.PicFileToBeUploaded);
-    shift(a.PicNeedsNimboUpdate);
-    shift(a.PicID);
-    shift(a.PicThumbID);
-    shift(a.PicJournalID);
-    shift(a.PicUserID);
-    shift(a.PicNote);
-    shift(a.PicFileDate);
-    shift(a.PicFileLastChanged);
-    shift(a.PicFileCreated);
-    shift(a.PicLikeCount);
+    });
     --a.NrOfPics;
+}
+
+void OpenAnimalPictureSlot(TAnimalRec& a, int k) {
+    if (k < 1 || k > a.NrOfPics + 1 || a.NrOfPics >= MaxAnimalPics) return;
+    forEachPictureField(a, [&](auto& field) {
+        for (int j = a.NrOfPics; j >= k; --j) field[j + 1] = field[j];
+        field[k] = {};
+    });
+    ++a.NrOfPics;
 }
 
 void PrepareDocuPicTemplate(AppState& state, TDateTime now) {

@@ -57,6 +57,9 @@ QString DocuPicturesFullMessage();
 
 // Picture k of the animal removed: the later pictures move down one place with all their fields.
 void RemoveAnimalPicture(TAnimalRec& animal, int k);
+// Pictures k..NrOfPics move up one place with all their fields and k is left empty (NrOfPics + 1);
+// nothing for a full animal or a k outside 1..NrOfPics + 1.
+void OpenAnimalPictureSlot(TAnimalRec& animal, int k);
 // The template (record 0) of a new documentation picture, as the import fills it.
 void PrepareDocuPicTemplate(AppState& state, TDateTime now);
 // After a successful import into the file of PicID[k] = the animal's NrOfPics + 1: the picture's

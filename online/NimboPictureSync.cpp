@@ -242,6 +242,23 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
     return merged;
 }
 
+namespace {
+// The keeper adds an animal's pictures one after the other, and the listing gives them in the
+// order they last changed. The service keeps no place of a picture, but when it first received it
+// ("created": a pass sends an animal's pictures in the order of their places) and its date (when
+// it was taken, at first the moment of its import). A picture new here takes its place before the
+// first of the animal's pictures that the service received later, or in the same second with a
+// later date; else after the last.
+int keepersSlot(const TAnimalRec& a, TDateTime created, TDateTime date) {
+    for (int k = 1; k <= a.NrOfPics; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        const int byCreated = CompareStampSeconds(created, a.PicFileCreated[i]);
+        if (byCreated < 0 || (byCreated == 0 && CompareStampSeconds(date, a.PicFileDate[i]) < 0)) return k;
+    }
+    return a.NrOfPics + 1;
+}
+} // namespace
+
 int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
     const TTAnkRec* tank = state_.currentTank();
     if (!tank) return NimboPictureMerge::NoTank;
@@ -266,7 +283,8 @@ int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
             return NimboPictureMerge::NotTaken;
         }
     } else {
-        slot = ++a.NrOfPics;
+        slot = keepersSlot(a, Work.created, Work.date);
+        OpenAnimalPictureSlot(a, slot);
     }
     const size_t j = static_cast<size_t>(slot);
     a.PicID[j] = Work.ID;

@@ -15,7 +15,9 @@
 
 #include "core/AppState.h"
 #include "core/BusyHook.h"
+#include "core/Pictures.h"
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "online/NimboJson.h"
@@ -23,6 +25,7 @@
 namespace {
 
 const QByteArray kJson = "application/json";
+constexpr int kRowNotAPicture = 4100;
 
 void LetMessagesThrough() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
@@ -313,6 +316,11 @@ QString TNimboTransport::DownloadPicture(const TNimboCredentials& login, const Q
     if (!reply.ok) return QStringLiteral("Picture couldn't be downloaded: ") + FailureAccount(reply);
     if (!part.flush()) return inUse;
     part.close();
+    // Only a whole picture takes the name: an error page or a short reply that came as 2xx never
+    // replaces a picture (and goes with the temporary file).
+    if (!IsCompletePicture(part.fileName()))
+        return QStringLiteral("Picture couldn't be downloaded: ") + QStringLiteral("\"NotAPicture\" \"") +
+               UiText(kRowNotAPicture).arg(part.size()) + QLatin1Char('"');
     if (!replace) {
         // Taken only while the name is still free: a file made meanwhile is not overwritten.
         if (!part.rename(target)) return QStringLiteral("File: %1 already exists and won't be created/overwritten").arg(target);

@@ -122,8 +122,9 @@ public:
     // Fetches root + "uploads/" + id + ".jpg" (the identifier percent-encoded as one segment)
     // into folder/<id>.jpg. The identifier must be a plain name whose file stays inside the
     // folder. The bytes go into a temporary file made new in the folder (nothing existing, no
-    // link followed), which takes the target's name only when the transfer is complete; a failed
-    // transfer leaves no file. Without replace an existing target sends nothing and stays; with
+    // link followed), which takes the target's name only when the transfer is complete and the
+    // file is a whole picture that decodes (core/Pictures.h); a failed transfer, or one that
+    // brought something else (an error page), leaves no file. Without replace an existing target sends nothing and stays; with
     // replace a regular file there is replaced, anything else (a link, a folder) is refused. The
     // folder is created. The empty text on success, else what went wrong.
     QString DownloadPicture(const TNimboCredentials& login, const QString& folder, const QString& id, bool replace = false);

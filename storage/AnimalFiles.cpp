@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
 #include "core/SafePath.h"
 #include "core/SelectionSort.h"
 #include "i18n/TextTable.h"
+#include "storage/FileSet.h"
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
@@ -21,6 +23,13 @@ constexpr int kRowFolderNotCreated = 2015, kRowAnimalsNotComplete = 2019, kRowAn
 } // namespace
 
 QString AnimalFileName(int position) { return QStringLiteral("Animal_%1.Txt").arg(position, 4, 10, QLatin1Char('0')); }
+
+TFileSet AnimalFileSet(const QString& tankFolder) {
+    return {tankFolder, AnimalSaveJournalName, [](const QString& name) {
+                static const QRegularExpression animal(QStringLiteral("^Animal_[0-9]{4,}\\.Txt$"));
+                return name == AnimalIndexFileName || animal.match(name).hasMatch();
+            }};
+}
 
 namespace {
 // An identifier in its field: as it stands (a GUID always), escaped where it holds what would end
@@ -237,21 +246,20 @@ bool SaveAllAnimals_Local(AppState& state, const QString& tankFolder, const QStr
         if (error) *error = UiText(kRowAnimalsNotComplete);
         return false;
     }
+    // The animal files and the index are replaced as one set: a save cut short leaves the
+    // animals as they were or as they are now, never some of each (after a new sort, one animal
+    // would be missing and another read twice).
+    std::vector<TFileSetFile> files;
+    files.reserve(static_cast<size_t>(list.count()) + 1);
     index.clear();
     for (int i = 1; i <= list.count(); ++i) {
         const QString name = AnimalFileName(i);
-        const QString path = QDir(tankFolder).filePath(name);
-        if (QString why; !WriteTextFileLines(path, EncAnimalFile(list[i], tankID), &why)) {
-            if (error) *error = FileNotSavedMessage(path, why);
-            return false;
-        }
-        list[i].LocDataHasChanged = false;
+        files.push_back({name, EncodeTextFileLines(EncAnimalFile(list[i], tankID))});
         index << name;
     }
-    if (QString why; !WriteTextFileLines(indexPath, index, &why)) {
-        if (error) *error = FileNotSavedMessage(indexPath, why);
-        return false;
-    }
+    files.push_back({AnimalIndexFileName, EncodeTextFileLines(index)});
+    if (!ReplaceFileSet(AnimalFileSet(tankFolder), files, error)) return false;
+    for (TAnimalRec& a : list) a.LocDataHasChanged = false;
     return true;
 }
 
@@ -265,6 +273,13 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
     if (!tank.name.contains(QLatin1Char('\0')) &&
         std::none_of(tank.name.begin(), tank.name.end(), [](QChar c) { return c.unicode() < 0x20; }))
         moveOlderAnimalFolder(state.DataFolder, tankFolder, tank.name);
+    // A save cut short during its renames is completed first; until it is, the animals are not
+    // read (a mixed set would be) and not saved.
+    if (QString why; !CompleteFileSet(AnimalFileSet(tankFolder), &why)) {
+        state.SaveBlocked.Animals = true;
+        if (notices) *notices << why;
+        return 0;
+    }
     const QString indexPath = QDir(tankFolder).filePath(AnimalIndexFileName);
     QStringList index;
     if (!QFileInfo::exists(indexPath)) return 0;

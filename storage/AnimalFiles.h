@@ -13,6 +13,10 @@ class TankSyncServices;
 inline const QString AnimalIndexFileName = QStringLiteral("AnimalContent.Txt");
 // "Animal_" + the animal's position with four digits + ".Txt".
 QString AnimalFileName(int position);
+// The animal files and the index are saved as one set (storage/FileSet.h) with this journal.
+inline const QString AnimalSaveJournalName = QStringLiteral("AnimalContent.Journal.Txt");
+struct TFileSet;
+TFileSet AnimalFileSet(const QString& tankFolder);
 
 QString EncAnimalIDs(const TAnimalRec& animal, const QString& tankID);
 // False for a line under 20 characters. TankID becomes the loading tank's identifier.

@@ -15,6 +15,7 @@
 #include "storage/AnimalFiles.h"
 #include "storage/CalendarFile.h"
 #include "storage/DocuPicFile.h"
+#include "storage/FileSet.h"
 #include "storage/LegacyMeasurements.h"
 #include "storage/MeasurementFile.h"
 
@@ -240,6 +241,10 @@ bool isBackupWorkingName(const QString& name) {
 bool isSavedInTankFolder(const QString& name) {
     static const QRegularExpression animal(QStringLiteral("^Animal_[0-9]{4,}\\.Txt$"), QRegularExpression::CaseInsensitiveOption);
     if (animal.match(name).hasMatch() || name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) return true;
+    // The animals are saved as one set: each file first under its name + ".new", then their journal.
+    if (name.compare(AnimalSaveJournalName, Qt::CaseInsensitive) == 0) return true;
+    if (name.endsWith(FileSetWaitingSuffix) && name.size() > FileSetWaitingSuffix.size())
+        return isSavedInTankFolder(name.chopped(FileSetWaitingSuffix.size()));
     // The older measurement file is only ever read.
     return name.compare(LegacyMeasurementFileName, Qt::CaseInsensitive) != 0 &&
            std::any_of(TankFolderFileNames().begin(), TankFolderFileNames().end(),

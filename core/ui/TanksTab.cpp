@@ -28,6 +28,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/ShownPicture.h"
 #include "core/ui/TNewTankForm.h"
 #include "core/ui/TTankQSelectorForm.h"
 #include "core/ui/TankWaterModel.h"
@@ -443,7 +444,7 @@ void TanksTab::paintVolumes() {
 
 void TanksTab::PaintTankImage(const QString& PicName) {
     TImage* view = ImgEnTankPic;
-    const QImage picture = !PicName.isEmpty() && QFileInfo::exists(PicName) ? LoadPicture(PicName) : QImage();
+    const QImage picture = !PicName.isEmpty() && QFileInfo::exists(PicName) ? LoadShownPicture(PicName, view) : QImage();
     if (picture.isNull()) {
         view->setPicture(QPixmap());
         view->hide();

@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <array>
 
 #include "core/AppState.h"
 #include "core/Files.h"
@@ -40,7 +44,8 @@ constexpr int kRowSaveAsExcel = 128, kRowFileInUse = 838, kRowSelectPicture = 63
 constexpr int kStepAnimals = 710;
 // The paint stage's step 11 shows the current animal's picture.
 constexpr int kPaintAnimalImage = 110;
-constexpr int kColumnWidths[] = {150, 70, 70, 70, 110, 45, 25};
+// The columns shown: name, genus, buying date, status, seller, price, count, note.
+constexpr int kAnimalVisibleColumns = 8;
 const QColor kFilterOnColour(30, 110, 200);
 
 QPixmap filterPicture(bool on) {
@@ -155,7 +160,9 @@ void AnimalsPage::build(QWidget* page) {
     BtnAnimalAdd->setGeometry(8, 40, 36, 30);
     BtnAnimalAdd->setCursor(Qt::PointingHandCursor);
 
-    const int gridWidth = W * 64 / 100;
+    // The grid takes most of the page, so that all eight of its columns are in view; the picture
+    // pane beside it shows the selected animal's picture.
+    const int gridWidth = W * 70 / 100;
     PanAnimalFilter = named(new QFrame(page), "PanAnimalFilter");
     PanAnimalFilter->setGeometry(52, 40, gridWidth - 52 - 40, 32);
     CBAnimalFilter_Genus = named(new TComboBox(PanAnimalFilter), "CBAnimalFilter_Genus");
@@ -188,6 +195,11 @@ void AnimalsPage::build(QWidget* page) {
     SGMyAnimals->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SGMyAnimals->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGMyAnimals->verticalHeader()->hide();
+    // The columns fit the grid (ColumnDisplaySGridMyAnimals); a text too long wraps in its row.
+    SGMyAnimals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SGMyAnimals->setWordWrap(true);
+    SGMyAnimals->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    SGMyAnimals->verticalHeader()->setMinimumSectionSize(SGMyAnimals->verticalHeader()->defaultSectionSize());
     SGMyAnimals->setContextMenuPolicy(Qt::CustomContextMenu);
     SGMyAnimals->horizontalHeader()->setHighlightSections(false);
 
@@ -215,9 +227,11 @@ void AnimalsPage::build(QWidget* page) {
         return l;
     };
     const int x0 = gridWidth + 10;
+    const int third = (W - x0 - 8) / 3;
     LAni_ = grey("LAni_", x0);
-    LImgNr_ = grey("LImgNr_", x0 + 80);
-    LImgsTotal_ = grey("LImgsTotal_", x0 + 160);
+    LImgNr_ = grey("LImgNr_", x0 + third);
+    LImgsTotal_ = grey("LImgsTotal_", x0 + 2 * third);
+    for (QLabel* l : {LAni_, LImgNr_, LImgsTotal_}) l->resize(third + 12, l->height());
     LImgFile_ = grey("LImgFile_", x0);
     LImgFile_->setGeometry(x0, H - 28, W - x0 - 8, 16);
 
@@ -272,15 +286,68 @@ void AnimalsPage::saveAnimals() { SaveAnimalsAndSynchronizeWithNimbo(ctx_.State,
 // --- The grid ----------------------------------------------------------------------------------
 
 void AnimalsPage::ColumnDisplaySGridMyAnimals() {
-    const int scale = Inputs.DisplayScalePercent();
-    int used = 0;
-    for (int c = 0; c < 7; ++c) {
-        const int w = ClampedInt<int>(kColumnWidths[c] * scale / 100.0);
-        SGMyAnimals->setColumnWidth(c, w);
-        used += w + 1;
+    // Every column in view: the buying date, the price and the count as wide as their texts; the
+    // name, genus, status, seller and note share the rest and wrap within their rows. Each of
+    // those gets its longest word first where the room allows (a word too long for it is cut, its
+    // cell's hint holds the whole text), then the rest in proportion to its longest text; the note
+    // takes what is left. The headers wrap at their blanks.
+    QTableWidget* g = SGMyAnimals;
+    for (int c = kAnimalVisibleColumns; c < kAnimalGridColumns; ++c) g->setColumnHidden(c, true);
+    QHeaderView* header = g->horizontalHeader();
+    const QFontMetrics cell(g->font()), head(header->font());
+    const int pad = 10; // the cell's margins and its grid line
+    const auto longestWord = [](const QFontMetrics& fm, const QString& text) {
+        int w = 0;
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) w = std::max(w, fm.horizontalAdvance(word));
+        return w;
+    };
+    std::array<int, kAnimalVisibleColumns> natural{}, word{};
+    for (int c = 0; c < kAnimalVisibleColumns; ++c) {
+        const QTableWidgetItem* h = header->model() ? g->horizontalHeaderItem(c) : nullptr;
+        int w = h ? longestWord(head, h->text()) + (h->icon().isNull() ? 0 : header->iconSize().width() + 4) : 0;
+        int longest = w;
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (const QTableWidgetItem* it = g->item(r, c)) {
+                w = std::max(w, cell.horizontalAdvance(it->text()));
+                longest = std::max(longest, longestWord(cell, it->text()));
+            }
+        natural[c] = w + pad;
+        word[c] = std::min(longest + pad, natural[c]);
     }
-    SGMyAnimals->setColumnWidth(7, std::max(40, SGMyAnimals->viewport()->width() - used));
-    for (int c = 8; c < kAnimalGridColumns; ++c) SGMyAnimals->setColumnHidden(c, true);
+    const auto wraps = [](int c) { return c != 2 && c != 5 && c != 6; };
+    const int minimum = ClampedInt<int>(36 * Inputs.DisplayScalePercent() / 100.0);
+    const auto fit = [&](int available) {
+        int fixed = 0, words = 0, above = 0;
+        for (int c = 0; c < kAnimalVisibleColumns; ++c) {
+            if (!wraps(c)) fixed += natural[c];
+            else {
+                words += word[c];
+                above += natural[c] - word[c];
+            }
+        }
+        const int room = std::max(available - fixed, 5 * minimum);
+        std::array<int, kAnimalVisibleColumns> width = natural;
+        int used = 0;
+        for (int c = 0; c < kAnimalVisibleColumns; ++c) {
+            if (wraps(c) && c != 7) {
+                width[c] = words >= room ? int(qint64(word[c]) * room / words)
+                                         : word[c] + (above > 0 ? int(qint64(natural[c] - word[c]) * std::min(room - words, above) / above) : 0);
+                width[c] = std::max(minimum, width[c]);
+            }
+            if (c != 7) used += width[c];
+        }
+        width[7] = std::max(minimum, available - used);
+        for (int c = 0; c < kAnimalVisibleColumns; ++c) g->setColumnWidth(c, width[c]);
+        g->resizeRowsToContents();
+    };
+    const int inside = g->width() - 2 * g->frameWidth();
+    fit(inside);
+    // Rows taller than the grid bring the vertical scroll bar: the columns make room for it.
+    int rows = 0;
+    for (int r = 0; r < g->rowCount(); ++r) rows += g->isRowHidden(r) ? 0 : g->rowHeight(r);
+    header->setFixedHeight(2 * head.height() + 8);
+    if (rows > g->height() - 2 * g->frameWidth() - header->height())
+        fit(inside - g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g));
 }
 
 void AnimalsPage::PaintAnimalGrid() {
@@ -300,13 +367,15 @@ void AnimalsPage::PaintAnimalGrid() {
         for (int c = 0; c < kAnimalGridColumns; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 5 || c == 6) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if ((c == 3 && a.Status != 0) || (c == 7 && !a.note.isEmpty())) item->setToolTip(cells[c]);
+            // Texts that wrap in narrow columns are whole in their hints.
+            if ((c == 3 && a.Status != 0) || ((c == 0 || c == 4 || c == 7) && !cells[c].isEmpty())) item->setToolTip(cells[c]);
             SGMyAnimals->setItem(row, c, item);
         }
         SGMyAnimals->setRowHidden(row, false);
         ++row;
     }
     ShownAnimalCount = row;
+    ColumnDisplaySGridMyAnimals();
     SGMyAnimals->setUpdatesEnabled(true);
     PaintAnimalGUI();
 }

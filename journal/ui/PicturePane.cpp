@@ -10,6 +10,7 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/LazyPicture.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/ShownPicture.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "i18n/TextTable.h"
 
@@ -77,7 +78,7 @@ void TPicturePane::showPictureTools(bool visible) {
 }
 
 bool TPicturePane::showPicture(const QString& file, const QString& position) {
-    const QImage image = file.isEmpty() ? QImage() : LoadPicture(file);
+    const QImage image = file.isEmpty() ? QImage() : LoadShownPicture(file, this);
     if (image.isNull()) {
         clearPicture();
         return false;

@@ -9,6 +9,7 @@
 
 #include "core/Pictures.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/ShownPicture.h"
 #include "i18n/TextTable.h"
 #include "journal/ui/PicturePane.h"
 
@@ -37,7 +38,7 @@ TPicForm::TPicForm(QWidget* parent, int mode) : QDialog(parent), mode_(mode) {
 }
 
 bool TPicForm::FormShow(const QString& file, const QString& caption, const QString& note, TDateTime date) {
-    const QImage image = LoadPicture(file);
+    const QImage image = LoadShownPicture(file, parentWidget() ? parentWidget() : this);
     if (image.isNull()) {
         QTimer::singleShot(0, this, &QDialog::reject);
         return false;

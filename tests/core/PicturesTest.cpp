@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -185,3 +186,100 @@ TEST_F(PicturesTest, ImportPic) {
 }
 
 } // namespace
+
+namespace {
+
+// Photos of many megapixels, made once for the cases below: left half red, right half blue.
+class LargePhotos : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        for (const QSize size : {QSize(8000, 6000), QSize(12000, 9000)}) {
+            QImage img(size, QImage::Format_RGB888);
+            img.fill(QColor(0, 0, 220));
+            QPainter p(&img);
+            p.fillRect(0, 0, size.width() / 2, size.height(), QColor(220, 0, 0));
+            p.end();
+            ASSERT_TRUE(img.save(Photo(size), "JPG", 90));
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    static QString Photo(QSize size) { return dir->filePath(QStringLiteral("%1x%2.jpg").arg(size.width()).arg(size.height())); }
+    static bool RedLeftBlueRight(const QImage& img) {
+        return Near(img.pixelColor(img.width() / 4, img.height() / 2), QColor(220, 0, 0)) &&
+               Near(img.pixelColor(img.width() * 3 / 4, img.height() / 2), QColor(0, 0, 220));
+    }
+    static QTemporaryDir* dir;
+};
+QTemporaryDir* LargePhotos::dir = nullptr;
+
+} // namespace
+
+// A phone's 48 megapixels and 12000 x 9000 lie above what the image library decodes by default.
+TEST_F(LargePhotos, ImportAndThumbnailLikeSmallOnes) {
+    const struct { QSize photo; int limit; QSize stored; } cases[] = {
+        {{8000, 6000}, 1920, {1920, 1440}},
+        {{12000, 9000}, 1920, {1920, 1440}},
+        {{8000, 6000}, 0, {8000, 6000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 with the limit %3").arg(c.photo.width()).arg(c.photo.height()).arg(c.limit).toStdString());
+        const QString target = dir->filePath(QStringLiteral("TANK/imported.jpg"));
+        ASSERT_EQ(ImportPic(target, c.limit, [&] { return Photo(c.photo); }), ImportPicStored);
+        const QImage stored = LoadPicture(target);
+        EXPECT_EQ(stored.size(), c.stored);
+        EXPECT_TRUE(RedLeftBlueRight(stored));
+        QFile::remove(target);
+    }
+    for (const QSize photo : {QSize(8000, 6000), QSize(12000, 9000)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(photo.width()).arg(photo.height()).toStdString());
+        const QString thumb = dir->filePath(QStringLiteral("thumb.jpg"));
+        ASSERT_TRUE(Jpg2Thumbnail(Photo(photo), thumb, kThumbnailMaxSize, kThumbnailQuality));
+        const QImage t = LoadPicture(thumb);
+        EXPECT_EQ(t.size(), QSize(640, 480));
+        EXPECT_TRUE(RedLeftBlueRight(t));
+        // Shown on a screen, and whole.
+        const QImage shown = LoadPicture(Photo(photo), QSize(1920, 1080));
+        EXPECT_GE(shown.width(), 1920);
+        EXPECT_GE(shown.height(), 1080);
+        EXPECT_LE(shown.width(), photo.width() / 2);
+        EXPECT_TRUE(RedLeftBlueRight(shown));
+        EXPECT_EQ(LoadPicture(Photo(photo)).size(), photo);
+    }
+}
+
+// What a download must be before it may replace a picture.
+TEST_F(PicturesTest, ACompletePictureIsAWholeOneThatDecodes) {
+    const QString whole = Jpeg("whole.jpg", Marked(300, 200));
+    QFile f(whole);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = f.readAll();
+    f.close();
+    QImage png(30, 20, QImage::Format_ARGB32);
+    png.fill(Qt::green);
+    ASSERT_TRUE(png.save(Path("whole.png"), "PNG"));
+    QFile pf(Path("whole.png"));
+    ASSERT_TRUE(pf.open(QIODevice::ReadOnly));
+    const QByteArray pngBytes = pf.readAll();
+    const struct { const char* what; QByteArray bytes; bool complete; } cases[] = {
+        {"a whole JPEG", jpeg, true},
+        {"a whole PNG", pngBytes, true},
+        {"a JPEG cut short", jpeg.left(jpeg.size() * 2 / 3), false},
+        {"a JPEG without its last byte", jpeg.chopped(1), false},
+        {"a PNG cut short", pngBytes.left(pngBytes.size() / 2), false},
+        {"an error page", "<html><body>502 Bad Gateway</body></html>", false},
+        {"a short JSON reply", "{\"response\":\"ERROR\"}", false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases) {
+        QFile out(Path("download.bin"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        EXPECT_EQ(IsCompletePicture(Path("download.bin")), c.complete) << c.what;
+    }
+    EXPECT_FALSE(IsCompletePicture(Path("missing.jpg")));
+}

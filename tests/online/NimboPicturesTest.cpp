@@ -909,4 +909,120 @@ TEST_F(NimboPicturesTest, ADownloadFollowsNoLinkAndLeavesNoPartOfItself) {
     EXPECT_EQ(QDir(b->folder()).entryList(QDir::Files | QDir::Hidden), QStringList{id + QStringLiteral(".jpg")});
 }
 
+
+// Only a whole picture that decodes replaces one: a body the service sends with a 2xx status that
+// is an error page, a short reply or a picture cut short leaves the file there as it was, and
+// takes no free name either.
+TEST_F(NimboPicturesTest, ADownloadThatIsNoWholePictureReplacesNone) {
+    b->logIn();
+    if (HasFatalFailure()) return;
+    const TNimboCredentials login{QStringLiteral("reef@example.org"), QStringLiteral("s3cret")};
+    QTemporaryDir tmp;
+    const QByteArray whole = WriteJpeg(tmp.filePath(QStringLiteral("s.jpg")), QSize(64, 48));
+    const struct {
+        const char* what;
+        QByteArray served;
+    } cases[] = {
+        {"an error page", "<html><head><title>503</title></head><body>Service Unavailable</body></html>"},
+        {"twenty bytes of JSON", "{\"response\":\"ERR\"}"},
+        {"a picture cut short", whole.left(whole.size() / 2)},
+        {"nothing", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool present : {true, false}) {
+            const QString id = CreateGuid(true);
+            const QString target = QDir(b->folder()).filePath(id + QStringLiteral(".jpg"));
+            const QByteArray old = present ? WriteJpeg(target, QSize(20, 20)) : QByteArray();
+            fake.SetPicture("U-1", (id + ".jpg").toStdString(), c.served);
+            QString error;
+            Download_NimboPicture(b->account->Transport, login, id, b->folder(), error, true);
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Picture couldn't be downloaded: "))) << error.toStdString();
+            EXPECT_EQ(QFileInfo::exists(target), present);
+            EXPECT_EQ(FileBytes(target), old);
+            Download_NimboPicture(b->account->Transport, login, id, b->folder(), error, false);
+            EXPECT_EQ(QFileInfo::exists(target), present);
+            // The picture, once the service has it whole.
+            fake.SetPicture("U-1", (id + ".jpg").toStdString(), whole);
+            Download_NimboPicture(b->account->Transport, login, id, b->folder(), error, true);
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(FileBytes(target), whole);
+            QFile::remove(target);
+        }
+    }
+    EXPECT_TRUE(QDir(b->folder()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no part of a download is left";
+}
+
+
+// The service lists the pictures in the order they last changed; the second installation keeps the
+// keeper's order all the same: pictures added online one at a time, two added offline and sent
+// together, and two re-noted afterwards.
+TEST_F(NimboPicturesTest, AnAnimalsPicturesArriveInTheKeepersOrder) {
+    fake.Set([](NimboFake::Switches& s) { s.listInChangeOrder = true; });
+    a->logIn();
+    b->logIn();
+    if (HasFatalFailure()) return;
+    const QString id = CreateGuid(true);
+    TAnimalRec& animal = a->addAnimal(id, QStringLiteral("Doktorfisch"));
+    const auto add = [&](int k) {
+        tick();
+        a->addAnimalPic(animal, QSize(120 + 10 * k, 80), QStringLiteral("Bild %1").arg(k), editNow());
+    };
+    for (int k = 1; k <= 3; ++k) {
+        add(k);
+        EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 1);
+    }
+    a->logOut();
+    add(4);
+    add(5);
+    a->logIn();
+    tick();
+    EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 2);
+    for (const int k : {1, 3}) {
+        tick();
+        animal.PicNote[size_t(k)] += QStringLiteral(" (neu)");
+        animal.PicNeedsNimboUpdate[size_t(k)] = 1;
+        animal.PicFileLastChanged[size_t(k)] = editNow();
+        EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 1);
+    }
+    QStringList keepers;
+    for (int k = 1; k <= animal.NrOfPics; ++k) keepers << animal.PicID[size_t(k)];
+    ASSERT_EQ(keepers.size(), 5);
+
+    TAnimalRec& there = b->addAnimal(id, QStringLiteral("Doktorfisch"));
+    tick();
+    b->account->AddAllMatching_Nimbo_AnimalPics(b->state, kTank);
+    QStringList arrived;
+    for (int k = 1; k <= there.NrOfPics; ++k) arrived << there.PicID[size_t(k)];
+    EXPECT_EQ(arrived.join(QLatin1Char(' ')).toStdString(), keepers.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(there.PicNote[1], QStringLiteral("Bild 1 (neu)"));
+    // Saved and loaded again, the order stays.
+    b->saveAnimals();
+    b->state.LocalAnimals.clear();
+    ASSERT_EQ(LoadAllAnimals_Local(b->state, b->folder(), b->state.TankList[0]), 1);
+    arrived.clear();
+    for (int k = 1; k <= b->state.LocalAnimals[1].NrOfPics; ++k) arrived << b->state.LocalAnimals[1].PicID[size_t(k)];
+    EXPECT_EQ(arrived.join(QLatin1Char(' ')).toStdString(), keepers.join(QLatin1Char(' ')).toStdString());
+}
+
+
+// A phone photo of 48 megapixels already among an animal's pictures goes up once, with its
+// thumbnail, like a small one; the next pass sends nothing.
+TEST_F(NimboPicturesTest, APhotoOfManyMegapixelsGoesUpOnceWithItsThumbnail) {
+    a->logIn();
+    if (HasFatalFailure()) return;
+    TAnimalRec& animal = a->addAnimal(CreateGuid(true), QStringLiteral("Doktorfisch"));
+    a->addAnimalPic(animal, QSize(8000, 6000), QStringLiteral("vom Telefon"), editNow());
+    fake.ClearJournal();
+    EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 1);
+    EXPECT_EQ(count("POST pictures/uplpic.json"), 2);
+    const QByteArray thumb = fake.Picture("U-1", (animal.PicThumbID[1] + QStringLiteral("_thumb.jpg")).toStdString());
+    EXPECT_EQ(QImage::fromData(thumb).size(), QSize(640, 480));
+    EXPECT_EQ(animal.PicNeedsNimboUpdate[1], 0);
+    EXPECT_FALSE(animal.PicFileToBeUploaded[1]);
+    fake.ClearJournal();
+    EXPECT_EQ(a->sync().Sychronize_AnimalsPics_2Nimbo(kTank), 0);
+    EXPECT_TRUE(requests().empty());
+}
+
 } // namespace

@@ -2,8 +2,10 @@
 // through the program's one HTTP client.
 #include "online/NimboTransport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -220,7 +222,18 @@ TEST_F(NimboTransportTest, PictureUploadAndDownload) {
     EXPECT_EQ(t.NimboEntityError, QStringLiteral("InputFile not found"));
     EXPECT_TRUE(fake.JournalOf("service").empty());
 
-    const QByteArray jpeg("\xFF\xD8\xFF\xE0 a small picture \r\n--not-a-boundary\r\n\xFF\xD9");
+    // A small JPEG whose comment looks like a part boundary.
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QImage img(8, 6, QImage::Format_RGB888);
+        img.fill(Qt::darkCyan);
+        ASSERT_TRUE(img.save(&buffer, "JPG"));
+        const QByteArray comment(" a small picture \r\n--not-a-boundary\r\n");
+        const int length = int(comment.size()) + 2;
+        jpeg.insert(2, QByteArray("\xFF\xFE", 2) + char(length >> 8) + char(length & 0xFF) + comment);
+    }
     {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

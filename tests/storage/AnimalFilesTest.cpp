@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include "StorageTestSupport.h"
 #include "storage/AnimalFiles.h"
+#include "storage/FileSet.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
 
@@ -272,4 +276,117 @@ TEST_F(AnimalFiles, DeletingTheOnlyAnimalWritesAnEmptyIndex) {
     EXPECT_EQ(LoadAllAnimals_Local(state, folder, tank()), 0);
     // The file of the deleted animal stays, unread.
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath("Animal_0001.Txt")));
+}
+
+namespace {
+
+// The identifiers of the animals a load of the folder finds, in their order.
+QStringList LoadedAnimalIDs(const QString& dataFolder, const QString& tankFolder, const TTAnkRec& tank) {
+    AppState loaded;
+    loaded.DataFolder = dataFolder;
+    loaded.TankCount = 1;
+    loaded.CurrentTankIndex = 0;
+    loaded.TankList[0] = tank;
+    QStringList notices;
+    LoadAllAnimals_Local(loaded, tankFolder, tank, &notices);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+    QStringList ids;
+    for (const TAnimalRec& a : loaded.LocalAnimals) ids << a.ID;
+    return ids;
+}
+
+// The files of from, as links: a save never writes into a file, it puts new files in their places.
+void LinkFolder(const QString& from, const QString& to) {
+    QDir(to).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(to));
+    for (const QString& f : QDir(from).entryList(QDir::Files))
+        ASSERT_EQ(::link(QFile::encodeName(QDir(from).filePath(f)).constData(), QFile::encodeName(QDir(to).filePath(f)).constData()), 0);
+}
+
+struct StepHookScope {
+    explicit StepHookScope(std::function<bool(int)> hook) { SetFileSetStepHook(std::move(hook)); }
+    ~StepHookScope() { SetFileSetStepHook({}); }
+};
+
+} // namespace
+
+// A save of the animals after a new sort, cut short after each of its file operations in turn:
+// the next load finds the animals as they were saved before or as they are now, each once.
+TEST_F(AnimalFiles, ASaveCutShortAnywhereLeavesTheOldAnimalsOrTheNew) {
+    constexpr int kAnimals = 300;
+    // Some 400,000 file operations: in memory where the machine offers a folder there.
+    const QString shm = QStringLiteral("/dev/shm");
+    QTemporaryDir memory(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm + QStringLiteral("/orlo-animals-XXXXXX")
+                                                                              : QDir::temp().filePath(QStringLiteral("orlo-animals-XXXXXX")));
+    ASSERT_TRUE(memory.isValid());
+    const QString folder = memory.filePath(tank().TankID);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 1; i <= kAnimals; ++i) {
+        TAnimalRec a;
+        a.ID = QStringLiteral("ANIMAL-%1-0123456789").arg(i, 4, 10, QLatin1Char('0'));
+        a.TankID = tank().TankID;
+        a.name = QStringLiteral("Animal %1").arg(i);
+        a.NrOfAnimals = 1;
+        a.BuyingDate = EncodeDateTime(2020, 1, 1) + i;
+        a.LocDataHasChanged = true;
+        state.LocalAnimals.append(a);
+    }
+    ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    const QStringList before = LoadedAnimalIDs(memory.path(), folder, tank());
+    ASSERT_EQ(before.size(), kAnimals);
+    const QString saved = memory.filePath(QStringLiteral("saved"));
+    LinkFolder(folder, saved);
+
+    // Bought the other way round: the sort turns the list over, every file gets another animal.
+    for (int i = 1; i <= kAnimals; ++i) {
+        state.LocalAnimals[i].BuyingDate = EncodeDateTime(2024, 1, 1) - i;
+        state.LocalAnimals[i].LocDataHasChanged = true;
+    }
+    SortLocalAnimalData(state);
+    QStringList after;
+    for (const TAnimalRec& a : state.LocalAnimals) after << a.ID;
+    ASSERT_NE(after, before);
+
+    // How many file operations a whole save makes.
+    int operations = 0;
+    {
+        StepHookScope count([&operations](int) { return ++operations, true; });
+        ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    }
+    ASSERT_GT(operations, kAnimals);
+    EXPECT_EQ(LoadedAnimalIDs(memory.path(), folder, tank()), after);
+
+    for (int n = 0; n < operations; ++n) {
+        SCOPED_TRACE(QStringLiteral("cut short after %1 of %2 file operations").arg(n).arg(operations).toStdString());
+        LinkFolder(saved, folder);
+        {
+            StepHookScope cut([n](int step) { return step <= n; });
+            for (TAnimalRec& a : state.LocalAnimals) a.LocDataHasChanged = true;
+            SaveAllAnimals_Local(state, folder, tank().TankID);
+        }
+        const QStringList ids = LoadedAnimalIDs(memory.path(), folder, tank());
+        ASSERT_TRUE(ids == before || ids == after) << ids.size() << " animals, " << QSet<QString>(ids.begin(), ids.end()).size()
+                                                   << " different ones";
+        // Once loaded, nothing of the cut save is left beside the files, and the next save is whole.
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*") + FileSetWaitingSuffix}, QDir::Files).isEmpty());
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath(AnimalSaveJournalName)));
+    }
+}
+
+// A journal names only files of the animals' set: other names in it are not touched.
+TEST_F(AnimalFiles, AJournalMovesOnlyFilesOfTheSet) {
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    writeFile(outside + FileSetWaitingSuffix, "outside");
+    writeFile(QDir(folder).filePath("MeasurementData.bin.new"), "not an animal file");
+    writeFile(QDir(folder).filePath("Animal_0001.Txt.new"), "Seestern\r\n\r\n3\r\n0\r\n01/01/2020\r\n\r\n0\r\n\r\n");
+    writeFile(QDir(folder).filePath("AnimalContent.Txt.new"), "Animal_0001.Txt\r\n");
+    writeFile(QDir(folder).filePath(AnimalSaveJournalName),
+              "../outside.txt\r\nMeasurementData.bin\r\nAnimal_0001.Txt\r\nAnimalContent.Txt\r\n");
+    ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank()), 1);
+    EXPECT_EQ(state.LocalAnimals[1].name, "Seestern");
+    EXPECT_TRUE(QFile::exists(outside + FileSetWaitingSuffix));
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("MeasurementData.bin.new")));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("MeasurementData.bin")));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(AnimalSaveJournalName)));
 }

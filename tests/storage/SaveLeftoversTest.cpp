@@ -42,6 +42,9 @@ TEST(SaveLeftovers, OnlyTheTemporaryFilesOfOurOwnSavesCount) {
         {"MyAppointments.Txt.AbCdEf", SavedFilesOf::TankFolder, true},
         {"AnimalContent.Txt.AbCdEf", SavedFilesOf::TankFolder, true},
         {"Animal_0001.Txt.AbCdEf", SavedFilesOf::TankFolder, true},
+        {"Animal_0001.Txt.new.AbCdEf", SavedFilesOf::TankFolder, true},
+        {"AnimalContent.Txt.new.AbCdEf", SavedFilesOf::TankFolder, true},
+        {"AnimalContent.Journal.Txt.AbCdEf", SavedFilesOf::TankFolder, true},
         {"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0.jpg.AbCdEf", SavedFilesOf::TankFolder, true},
         {"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0_thumb.jpg.AbCdEf", SavedFilesOf::TankFolder, true},
         // The names themselves, other suffixes, other names, other places.
@@ -56,6 +59,10 @@ TEST(SaveLeftovers, OnlyTheTemporaryFilesOfOurOwnSavesCount) {
         {"holiday.jpg.AbCdEf", SavedFilesOf::TopFolder, false},
         {"MeasurementData.bin.AbCdEf", SavedFilesOf::TopFolder, false},
         {"MeasurementData.Txt.AbCdEf", SavedFilesOf::TankFolder, false},
+        // What the animals' journal names is no leftover: the next load puts it in place.
+        {"Animal_0001.Txt.new", SavedFilesOf::TankFolder, false},
+        {"AnimalContent.Journal.Txt", SavedFilesOf::TankFolder, false},
+        {"notes.txt.new.AbCdEf", SavedFilesOf::TankFolder, false},
         {"Korvi.ini.AbCdEf", SavedFilesOf::TankFolder, false},
         {"Korvi.ini.AbCdEf", SavedFilesOf::BackupFolder, false},
         {"24-03-05_Korvi-Backup.zip", SavedFilesOf::BackupFolder, false},

@@ -2,6 +2,7 @@
 // real window offscreen, with a sync service that records what it is asked.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QMouseEvent>
@@ -17,9 +18,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -113,6 +117,60 @@ protected:
     RecordingSync* sync = nullptr;
     QString folder;
 };
+
+
+// Every column of the grid is in view without scrolling sideways, and no status text is cut: it
+// wraps within its row.
+TEST_F(Livestock, TheGridShowsEveryColumnAndWholeStatusTexts) {
+    TAnimalRec& fish = addAnimal("Paracanthurus hepatus", 0, 0, 45000, 0);
+    fish.PurchasedFrom = QStringLiteral("Korallenzucht Nord");
+    fish.Price = 89;
+    fish.NrOfAnimals = 2;
+    fish.note = QStringLiteral("Quarantined four weeks before it went in");
+    TAnimalRec& sold = addAnimal("Zoanthus sp.", 1, 2, 45100, 0);
+    sold.DyingDate = 45300;
+    sold.Price = 12.5;
+    TAnimalRec& died = addAnimal("Lysmata amboinensis", 3, 1, 45200, 0);
+    died.DyingDate = 45350;
+    form->show();
+    form->PageControlMainView->setTabIndex(Page::Animals);
+    repaint();
+    QCoreApplication::processEvents();
+    QTableWidget& g = grid();
+    ASSERT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
+    const QFontMetrics fm(g.font());
+    for (int c = 0; c < 8; ++c) {
+        SCOPED_TRACE(c);
+        ASSERT_FALSE(g.isColumnHidden(c));
+        EXPECT_GE(g.columnViewportPosition(c), 0);
+        EXPECT_LE(g.columnViewportPosition(c) + g.columnWidth(c), g.viewport()->width());
+        EXPECT_GE(g.columnWidth(c), 30);
+    }
+    // The buying date, the price and the count stand whole on one line.
+    for (int r = 0; r < g.rowCount(); ++r)
+        for (const int c : {2, 5, 6}) EXPECT_LE(fm.horizontalAdvance(g.item(r, c)->text()), g.columnWidth(c) - 6) << r << "," << c;
+    // Each status text, wrapped at its blanks, fits its cell.
+    for (int r = 0; r < g.rowCount(); ++r) {
+        const QTableWidgetItem* status = g.item(r, 3);
+        const QRect cell = g.visualItemRect(status).adjusted(3, 0, -3, 0);
+        // The lines the text takes at the cell's width, broken at blanks only.
+        QTextLayout layout(status->text(), g.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0, widest = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(cell.width());
+            widest = std::max(widest, int(std::ceil(line.naturalTextWidth())));
+            ++lines;
+        }
+        layout.endLayout();
+        EXPECT_LE(widest, cell.width()) << status->text().toStdString();
+        EXPECT_LE(lines * fm.height(), cell.height()) << status->text().toStdString();
+    }
+}
 
 } // namespace
 

@@ -490,6 +490,8 @@ void NimboFake::routeService() {
                         for (const auto& [id, r] : s->second)
                             if (!ok || (sw.changedSinceInclusive ? r.lastChanged >= since : r.lastChanged > since)) records.push_back(r);
             }
+            if (sw.listInChangeOrder)
+                std::stable_sort(records.begin(), records.end(), [](const Record& x, const Record& y) { return x.lastChanged < y.lastChanged; });
             Fault f{};
             if (takeFault(stem + "changed.json", &f) && replaced(f, res)) return;
             const auto own = sw.headerWords.find(stem);

@@ -103,6 +103,9 @@ public:
         std::string listingTextBefore, listingTextAfter;
         bool listingBlanksInKey = false, listingNullMember = false, listingTrickyString = false;
         int faultDelayMs = 0;                // bounded to 20 s
+        // Listings in the order the records last changed, as the service gives them (else in the
+        // order of their identifiers).
+        bool listInChangeOrder = false;
         // A listing's header word ("response") per stem; the stem's own word when absent.
         std::map<std::string, std::string> headerWords;
     };
