@@ -17,7 +17,7 @@
 #include <QObject>
 #include <QString>
 
-constexpr int kTextRowCount = 3999; // rows after 2000 are the program's own
+constexpr int kTextRowCount = 4999; // rows after 2000 are the program's own
 constexpr int kLanguageCount = 7;
 
 // The current language, 1..7. Read-only: SetCurrentLanguage is the one way it changes.
