@@ -169,7 +169,7 @@ TEST_F(EntryFormOnScreen, ADateTypedIntoTheFieldIsTheDateSaved) {
 }
 
 // The measuring timer opened from the modal form takes the user's clicks and keys while the form
-// stays open, and the form takes them again afterwards.
+// stays open, and the form takes them again afterwards; the timer outlasts the form.
 TEST_F(EntryFormOnScreen, TheTimerOpenedFromTheFormWorksWhileTheFormIsOpen) {
     newEntryOnScreen([&](TFormWPEdit& f) {
         clickOnScreen(f.BtnTimer);
@@ -190,7 +190,12 @@ TEST_F(EntryFormOnScreen, TheTimerOpenedFromTheFormWorksWhileTheFormIsOpen) {
         clickOnScreen(f.MWPComment);
         typeOnScreen(f.MWPComment, QStringLiteral("ok"));
         EXPECT_TRUE(f.MWPComment->toPlainText().endsWith(QStringLiteral("ok")));
+        clickOnScreen(timer.BtnStart[1]);
     });
+    // The form closed, the running timer stays on the screen.
+    ASSERT_TRUE(form->MeasureTimerOwner);
+    EXPECT_TRUE(form->MeasureTimerOwner->isVisible());
+    EXPECT_TRUE(form->MeasureTimerOwner->Countdowns().Running(1));
 }
 
 // The red note under the form comes and goes without moving the date, the copy buttons and the
