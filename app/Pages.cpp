@@ -14,6 +14,7 @@
 #include "core/ui/ConverterPage.h"
 #include "core/ui/InfoPage.h"
 #include "core/ui/RelDensityCaptions.h"
+#include "core/ui/UiHelpers.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TNewTankForm.h"
@@ -408,6 +409,8 @@ void TForm1::buildPages() {
                      [this](CaXInfoPages&) { Late.finishPages({19, 21, 22, 23, 25}); });
     // The entry form keeps settings of its own: made late, it takes what the settings file gave.
     WPEditForm.setMaker(Late.madeLate<TFormWPEdit>([this] {
+                            // A form of 61 parameters takes a moment to make.
+                            BusyCursor busy;
                             WPEditFormOwner = std::make_unique<TFormWPEdit>(Ctx, ImageLists);
                             return WPEditFormOwner.get();
                         }),

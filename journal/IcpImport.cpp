@@ -9,6 +9,7 @@
 #include "core/AppState.h"
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
+#include "i18n/TextTable.h"
 #include "journal/WaterParams.h"
 
 namespace {
@@ -56,23 +57,40 @@ bool NumberOf(const Json& v, double* out) {
     return std::isfinite(*out);
 }
 
-// An ISO 8601 date-time with blanks as "T", in UTC; a text without a zone is local time.
-bool DateOf(QString text, TDateTime* out) {
+enum class TDateRead { Read, Unreadable, OutOfRange };
+
+// An ISO 8601 date-time with blanks as "T", in UTC; a text without a zone is local time. A local
+// time that the clocks skip (the hour they spring forward) is read with the offset before the
+// change, as a clock not yet put forward shows it: 02:30 is 03:30 summer time.
+TDateRead DateOf(QString text, TDateTime* out) {
     text = text.trimmed().toUpper();
     text.replace(QLatin1Char(' '), QLatin1Char('T'));
-    const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!dt.isValid()) return false;
-    const TDateTime value = dt.timeSpec() == Qt::LocalTime ? LocalTimeToUTC(QDateTimeToTDateTime(dt))
-                                                           : QDateTimeToTDateTime(dt.toUTC());
-    if (!IsDateTimeInRange(value)) return false;
+    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!dt.isValid()) {
+        // Without a zone of its own the text reads as a clock reading in UTC exactly when the
+        // time exists, only not in local time.
+        const QDateTime wall = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODateWithMs);
+        if (!wall.isValid()) return TDateRead::Unreadable;
+        const int before = QDateTime(wall.date().addDays(-1), wall.time(), Qt::LocalTime).offsetFromUtc();
+        dt = wall.addSecs(-before);
+    }
+    const QDateTime utc = dt.toUTC();
+    if (!utc.isValid()) return TDateRead::Unreadable;
+    if (utc.date().year() < 1 || utc.date().year() > 9999) return TDateRead::OutOfRange;
+    const TDateTime value = QDateTimeToTDateTime(utc);
+    if (!IsDateTimeInRange(value)) return TDateRead::OutOfRange;
     *out = value;
-    return true;
+    return TDateRead::Read;
 }
+
+// Rows of the text table.
+constexpr int kRowValueOutOfReach = 4004, kRowDateOutOfRange = 4005;
 } // namespace
 
 double RoundedReal(double n, int count) { return RoundFloat(n, count); }
 
-TIcpConversion ICPJSON2LocalMeasurement(const AppState& state, const QString& JSON_Str, int VendorID, TMeasurementRec& record) {
+TIcpConversion ICPJSON2LocalMeasurement(const AppState& state, const QString& JSON_Str, int VendorID, TMeasurementRec& record,
+                                        QStringList* refused) {
     if (state.LocalMeasurements.full()) return TIcpConversion::LogFull;
     record = TMeasurementRec{};
     const Json reply = Json::parse(JSON_Str.toLower().toStdString(), nullptr, false);
@@ -82,14 +100,19 @@ TIcpConversion ICPJSON2LocalMeasurement(const AppState& state, const QString& JS
     if (Missing(analysisDate) && Missing(sampleDate)) return TIcpConversion::NoAnalysis;
     if (Missing(sampleDate)) sampleDate = MemberText(reply, "date");
 
+    // A date beyond the years 1 to 9999 is refused by name; the other date may still serve.
+    const auto readDate = [&](const QString& text, TDateTime* out) {
+        if (Missing(text)) return false;
+        const TDateRead r = DateOf(text, out);
+        if (r == TDateRead::OutOfRange && refused) *refused << UiText(kRowDateOutOfRange).arg(text);
+        return r == TDateRead::Read;
+    };
     TDateTime date = 0;
-    bool dated = !Missing(analysisDate) && DateOf(analysisDate, &date);
-    if (!Missing(sampleDate)) {
-        TDateTime sampled = 0;
-        if (DateOf(sampleDate, &sampled)) {
-            date = sampled;
-            dated = true;
-        }
+    bool dated = readDate(analysisDate, &date);
+    TDateTime sampled = 0;
+    if (readDate(sampleDate, &sampled)) {
+        date = sampled;
+        dated = true;
     }
     if (!dated) return TIcpConversion::NoAnalysis;
 
@@ -115,8 +138,14 @@ TIcpConversion ICPJSON2LocalMeasurement(const AppState& state, const QString& JS
         double v = 0;
         if (it == reply.end() || !NumberOf(*it, &v)) continue;
         if (defs[static_cast<size_t>(slot)].UnitKind2 == 2) v /= 1000;
+        const double kept = RoundedReal(v, 6);
+        // A value so large that its rounding leaves the reals is no measurement: refused by name.
+        if (!std::isfinite(kept)) {
+            if (refused) *refused << UiText(kRowValueOutOfReach).arg(UiText(defs[static_cast<size_t>(slot)].TextRow), TextOf(*it));
+            continue;
+        }
         record.Measured[static_cast<size_t>(slot)] = true;
-        record.Values[static_cast<size_t>(slot)] = RoundedReal(v, 6);
+        record.Values[static_cast<size_t>(slot)] = kept;
         if (slot == kSlotSalinity) {
             record.SalinityToolState = 0;
             record.RawSalinity = record.Values[static_cast<size_t>(slot)];

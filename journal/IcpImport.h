@@ -2,6 +2,7 @@
 // A laboratory's analysis reply turned into one measurement record of the current tank, and the
 // lookups the import asks before it adds the record.
 #include <QString>
+#include <QStringList>
 
 #include "core/MeasurementRec.h"
 
@@ -28,7 +29,12 @@ constexpr int kRowIcpImportError = 1954;
 // 6 decimals (slot 12 also the psu reading). A value null, empty or not a number (a detection-
 // limit mark such as "<0.01") leaves its slot unmeasured. A reply whose only readable date is the
 // sample date takes that; with no readable date at all it is no analysis.
-TIcpConversion ICPJSON2LocalMeasurement(const AppState& state, const QString& JSON_Str, int VendorID, TMeasurementRec& record);
+// What the reply holds that cannot be kept is refused, each with a text in refused: a value whose
+// rounding leaves the range of the reals (its slot stays unmeasured), a date whose UTC lies outside
+// the years 1 to 9999 (the other date serves when it reads). A local time without a zone in the
+// hour the clocks skip is read with the offset before the change.
+TIcpConversion ICPJSON2LocalMeasurement(const AppState& state, const QString& JSON_Str, int VendorID, TMeasurementRec& record,
+                                        QStringList* refused = nullptr);
 
 // The first record 1..count, not deleted, imported from that laboratory with that analysis
 // identifier; 0 when none.

@@ -14,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include "core/BusyHook.h"
+#include "core/Numbers.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 #include "journal/WPGrid.h"
@@ -49,6 +50,10 @@ private:
     locale_t point_;
     locale_t previous_ = static_cast<locale_t>(nullptr);
 };
+
+// The number as the grid shows it, with its own decimals: the cell holds no digits of a computed
+// value (34.66033935546875) that the grid does not show (34.66).
+double ShownNumber(double value, int decimals) { return ParseFloatLenient(FormatRealFixed(value, decimals, QLatin1Char('.'))); }
 
 std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).constData()); }
 } // namespace
@@ -114,7 +119,8 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
             // sheet's XML holds no number it cannot read.
             const TWPGridModel::TNumberCell n = grid.cellNumber(r, c);
             if (n.isNumber && std::isfinite(n.value))
-                note(worksheet_write_number(ws, static_cast<lxw_row_t>(sheetRow), static_cast<lxw_col_t>(c), n.value, formatOf(n.decimals)));
+                note(worksheet_write_number(ws, static_cast<lxw_row_t>(sheetRow), static_cast<lxw_col_t>(c), ShownNumber(n.value, n.decimals),
+                                            formatOf(n.decimals)));
             else if (!n.noValue)
                 text(sheetRow, c, grid.cellText(r, c));
         }

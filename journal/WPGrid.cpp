@@ -64,6 +64,8 @@ TWPGridModel::TWPGridModel(QObject* parent) : QAbstractTableModel(parent) {
 void TWPGridModel::PaintWPChart(AppState& state, const TWPGridInputs& inputs) {
     beginResetModel();
     state_ = &state;
+    // The unit row names the units the values are shown in, whenever the units were chosen.
+    if (inputs.Units.System != inputs_.Units.System || inputs.Units.Alkalinity != inputs_.Units.Alkalinity) writeUnitRow(inputs.Units);
     inputs_ = inputs;
     rows_.clear();
     filterTexts_.clear();
@@ -125,6 +127,11 @@ void TWPGridModel::PaintWPGridHeader() {
 
 void TWPGridModel::UpdateWPGridUnits(const TUnitChoice& units) {
     inputs_.Units = units;
+    writeUnitRow(units);
+    Q_EMIT dataChanged(index(1, 0), index(1, WPGridColumnCount - 1));
+}
+
+void TWPGridModel::writeUnitRow(const TUnitChoice& units) {
     units_.fill({});
     const auto& defs = WPDefs();
     for (int s = 1; s <= WPSlotCount; ++s) {
@@ -132,7 +139,6 @@ void TWPGridModel::UpdateWPGridUnits(const TUnitChoice& units) {
         if (c <= 0 || IsPlaceholderSlot(s)) continue;
         units_[static_cast<size_t>(c)] = QLatin1Char('[') + WPUnitText(s, units) + QLatin1Char(']');
     }
-    Q_EMIT dataChanged(index(1, 0), index(1, WPGridColumnCount - 1));
 }
 
 const TMeasurementRec* TWPGridModel::recordOfRow(int row) const {

@@ -92,6 +92,8 @@ private:
     const TMeasurementRec* recordOfRow(int row) const;
     QString valueText(const TMeasurementRec& r, const Row& row, int column) const;
     TNumberCell valueNumber(const TMeasurementRec& r, int column) const;
+    // Row 1 from the units: the alkalinity column by the alkalinity unit, the others by the system.
+    void writeUnitRow(const TUnitChoice& units);
 
     const AppState* state_ = nullptr;
     TWPGridInputs inputs_;

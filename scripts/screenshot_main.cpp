@@ -42,6 +42,8 @@
 // another installation of the account put on the sync service (a measurement, a note and a newer
 // copy of the log's last record, as the service lists them), with the progress texts cleared. ORLO_SCREENSHOT_UPDATE=newer|same shows the update
 // check's outcome (settings tab 9 "TSWebUpdate", the main window's notice); without it no check ran.
+// ORLO_SCREENSHOT_ICP=1 marks the log's newest record as imported from laboratory 2 and selects
+// it, so that its report button shows.
 // ORLO_SCREENSHOT_OWNSALT=<factor> opens the own-salt box of settings tab 8 for a new salt of that
 // salt factor, as its add picture does.
 #include <algorithm>
@@ -332,6 +334,15 @@ int main(int argc, char** argv) {
         journal.UpdateWPGridUnits();
         journal.PaintWPChart();
         journal.ColFilterWPChart(-1, {});
+        if (qEnvironmentVariableIntValue("ORLO_SCREENSHOT_ICP") == 1 && form.State.LocalMeasurements.count() > 0) {
+            TMeasurementRec& newest = form.State.LocalMeasurements[form.State.LocalMeasurements.count()];
+            newest.ICPVendor = 2;
+            newest.ICPAnalysisID = QStringLiteral("1234567890");
+            journal.PaintWPChart();
+            const int row = journal.Grid.rowOfId(newest.ID);
+            journal.SGridWP->selectGridRow(row, QAbstractItemView::EnsureVisible);
+            journal.SGridChangeSelection(row, row);
+        }
         journal.chartForm()->Fill(form.State, 0, QString(), journal.Inputs.ChartTargets());
         journal.chartForm()->PControlWPGrahics->setCurrentIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_PAGE"));
         if (const int days = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_CHART_DAYS"); days > 0) {

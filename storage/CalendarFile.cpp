@@ -9,11 +9,15 @@
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
 #include "storage/TextFile.h"
+#include "storage/UnreadCopy.h"
 
 namespace {
 // Rows of the text table.
-constexpr int kRowCalendarNotComplete = 2020, kRowCalendarFileUnreadable = 2024, kRowTooManyTasks = 2029,
-              kRowCalendarLineSkipped = 2030;
+constexpr int kRowCalendarNotComplete = 2020, kRowCalendarFileUnreadable = 2024, kRowCalendarLineNotRead = 4000,
+              kRowTasksBeyondLimit = 4001, kRowCalendarCopyKept = 4002,
+              kRowMoreLinesNotRead = 4003;
+// The notice names this many unreadable lines, and counts the others.
+constexpr int kNamedLines = 10;
 } // namespace
 
 QString CalendarOldestName(int legacyNumber) { return QStringLiteral("Cal_%1.Txt").arg(legacyNumber); }
@@ -80,22 +84,42 @@ bool LoadCal(AppState& state, const QString& tankFolder, int legacyNumber, QStri
         if (notices) *notices << UiText(kRowCalendarFileUnreadable).arg(path, error);
         return false;
     }
-    for (const QString& line : lines) {
+    // What cannot be read is skipped and told by its line; the file as it was is kept beside it,
+    // and the calendar goes on with what was read. Only when no copy can be made is the file
+    // left as it is (nothing saved over it).
+    QStringList skipped;
+    int unnamed = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         TCalRec task;
-        const int r = DecCal(line, task);
+        const int r = DecCal(lines[i], task);
         if (r < 0) {
-            state.SaveBlocked.Calendar = true;
-            if (notices) *notices << UiText(kRowCalendarLineSkipped) + line;
+            if (skipped.size() < kNamedLines) skipped << UiText(kRowCalendarLineNotRead).arg(QString::number(i + 1), path, lines[i]);
+            else ++unnamed;
             continue;
         }
         if (r == 0) continue;
         if (list.full()) {
-            state.SaveBlocked.Calendar = true;
-            if (notices) *notices << UiText(kRowTooManyTasks).arg(path).arg(MaxCalendarTasks);
+            skipped << UiText(kRowTasksBeyondLimit).arg(path, QString::number(MaxCalendarTasks));
             break;
         }
         list.append(std::move(task));
     }
+    if (unnamed > 0) skipped << UiText(kRowMoreLinesNotRead).arg(unnamed);
+    if (!skipped.isEmpty()) {
+        const QString kept = KeepUnreadCopy(path);
+        if (kept.isEmpty()) {
+            state.SaveBlocked.Calendar = true;
+            skipped << UiText(kRowCalendarNotComplete);
+        } else {
+            skipped << UiText(kRowCalendarCopyKept).arg(kept);
+        }
+        if (notices) *notices << skipped.join(QStringLiteral("\r\n"));
+    }
     SortCal(state);
+    // With the copy kept, the file holds what the calendar shows: the next load reads it whole.
+    if (!skipped.isEmpty() && !state.SaveBlocked.Calendar) {
+        QString saveError;
+        if (!SaveCal(state, tankFolder, &saveError) && notices) *notices << saveError;
+    }
     return true;
 }

@@ -19,8 +19,10 @@ int DecCal(const QString& line, TCalRec& task);
 // cannot be written or when the file was not read completely (the file is then left as it is).
 bool SaveCal(AppState& state, const QString& tankFolder, QString* error = nullptr);
 // Moves the older file into the tank folder when there is none there, reads the file into
-// LocalCalendar and sorts it by date. A line that fails is skipped with a notice, and the list is
-// then not saved over the file until the next load; so is a file of more than 10,000 tasks (the
-// first 10,000 are loaded). Returns false when there is no file or during the first-start wizard.
+// LocalCalendar and sorts it by date. A line that fails is skipped, and so are the tasks after the
+// first 10,000; the notice names each such line and the copy of the file as it was that is kept
+// beside it (KeepUnreadCopy), and the calendar is saved as usual from then on. Only when no copy
+// can be made is the list not saved over the file until the next load. Returns false when there
+// is no file or during the first-start wizard.
 bool LoadCal(AppState& state, const QString& tankFolder, int legacyNumber, QStringList* notices = nullptr);
 void SortCal(AppState& state);

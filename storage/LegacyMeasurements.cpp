@@ -11,6 +11,7 @@
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
 #include "storage/TextFile.h"
+#include "storage/UnreadCopy.h"
 
 namespace {
 // Rows of the text table.
@@ -141,9 +142,8 @@ int ImportLegacyMeasurements(AppState& state, const QString& tankFolder, int leg
     // The text file goes once the measurements live in the binary file; lines that could not be
     // read would go with it, so a copy of the file is kept beside it.
     if (unread) {
-        const QString kept = current + QStringLiteral(".unread");
-        if (!QFileInfo::exists(kept) && QFile::copy(current, kept) && notices)
-            *notices << UiText(kRowUnreadLinesKept).arg(kept);
+        const QString kept = KeepUnreadCopy(current);
+        if (!kept.isEmpty() && notices) *notices << UiText(kRowUnreadLinesKept).arg(kept);
     }
     return list.count();
 }

@@ -33,7 +33,8 @@
 namespace {
 constexpr int kStepSettings = 705;
 // Rows of the text table.
-constexpr int kRowEditEntry = 270, kRowSeriesAsk = 327, kRowSeriesAskDays = 328, kRowSavedInLog = 1172;
+constexpr int kRowEditEntry = 270, kRowSeriesAsk = 327, kRowSeriesAskDays = 328, kRowSavedInLog = 1172,
+              kRowLogFull = 768;
 constexpr int kMaxRescheduleDays = 50000, kStartRescheduleDays = 50;
 // The print's scale.
 constexpr double kPrintScale = 0.65;
@@ -202,9 +203,14 @@ QString CalendarPage::calendarFolder() const {
     return s.ListsTankID.isEmpty() ? QString() : TankFolderPath(s.DataFolder, s.ListsTankID);
 }
 
+bool CalendarPage::isShownTaskRow(int r) const {
+    return r >= 1 && r <= ctx_.State.LocalCalendar.count() && !CalSGrid->isRowHidden(r);
+}
+
 int CalendarPage::currentRow() const {
+    // A row the display filter hides is not there for the user: nothing acts on it.
     const int r = CalSGrid->currentIndex().isValid() ? CalSGrid->currentIndex().row() : -1;
-    return r >= 1 && r <= ctx_.State.LocalCalendar.count() ? r : -1;
+    return isShownTaskRow(r) ? r : -1;
 }
 
 void CalendarPage::ClearCalGrid() {
@@ -254,6 +260,12 @@ void CalendarPage::DisplayCal(int MyMode, int ShowLast) {
     }
     if (ShowLast == -1 && lastShown > 0) CalSGrid->selectRow(lastShown);
     else if (ShowLast >= 1 && ShowLast <= n) CalSGrid->selectRow(ShowLast);
+    // A selection the filter hid goes with it.
+    const QModelIndex current = CalSGrid->currentIndex();
+    if (current.isValid() && CalSGrid->isRowHidden(current.row())) {
+        CalSGrid->selectionModel()->clearSelection();
+        CalSGrid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     const bool any = tasks.count() > 0;
     BtnDelCalEntry->setVisible(any);
     BtnPrintCalGrid->setVisible(any);
@@ -374,8 +386,10 @@ void CalendarPage::BtnMarkAsDoneClick() {
     if (t.SaveAsComment) {
         const QString text = t.Comment;
         // The journal appends the note, saves and uploads the log and repaints its views; a note
-        // that could not be kept is not reported as saved.
-        if (ctx_.Services.AppendCommentMeasurement && ctx_.Services.AppendCommentMeasurement(text, true))
+        // that could not be kept is not reported as saved, and a full log says that it is full.
+        if (s.LocalMeasurements.full())
+            MessageDlg(UiText(kRowLogFull), mtWarning, mbOK);
+        else if (ctx_.Services.AppendCommentMeasurement && ctx_.Services.AppendCommentMeasurement(text, true))
             MessageDlg(UiText(kRowSavedInLog), mtInformation, mbOK);
     }
     saveLoadAndShow(-1);
@@ -393,7 +407,7 @@ void CalendarPage::BtnDelCalEntryClick() {
     int r = -1;
     const QModelIndexList selected = CalSGrid->selectionModel()->selectedRows();
     for (const QModelIndex& i : selected)
-        if (i.row() >= 1 && (r < 0 || i.row() < r)) r = i.row();
+        if (isShownTaskRow(i.row()) && (r < 0 || i.row() < r)) r = i.row();
     if (r < 1 || !DeleteCalTask(tasks, r)) return;
     saveLoadAndShow(r <= tasks.count() ? r : r - 1);
 }

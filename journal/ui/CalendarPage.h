@@ -93,6 +93,8 @@ private:
     // The folder of the tank whose calendar is in memory; empty when none.
     QString calendarFolder() const;
     int currentRow() const;
+    // A task row that the display filter shows.
+    bool isShownTaskRow(int r) const;
     QDate today() const;
     TPageContext& ctx_;
     TCalGridModel* model_;

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "core/AppState.h"
+#include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
@@ -21,6 +22,7 @@
 
 namespace {
 // Rows of the text table.
+constexpr int kRowReplyNoPdf = 4006;
 constexpr int kRowImportHint = 1961, kRowReportNotFetched = 3409, kRowReportHint = 3410, kRowImportCaption = 3418,
               kRowReportCaption = 3419;
 } // namespace
@@ -31,7 +33,8 @@ TIcpJournal::TIcpJournal(TPageContext& ctx, WaterParamsPage& journal, QWidget* p
     BtnAddNewICPResult->setGeometry(600, 40, 48, 30);
     BtnAddNewICPResult->setCursor(Qt::PointingHandCursor);
     BtnOpenICP = named(new QPushButton(page), "BtnOpenICP");
-    BtnOpenICP->setGeometry(566, 77, 110, 26);
+    // Under the picture pane, right-aligned with it: the pane's heading stays free.
+    BtnOpenICP->setGeometry(Artwork::kBackgroundWidth - 4 - 120, Artwork::kBackgroundHeight - 26, 120, 24);
     BtnOpenICP->setCursor(Qt::PointingHandCursor);
     BtnOpenICP->hide();
     BtnAddNewICPResult->show();
@@ -95,7 +98,7 @@ void TIcpJournal::BtnOpenICPClick() {
     const HttpReply reply = HttpClient::Instance().Send(request);
     // A reply that is no PDF (a page of the laboratory's) is a failure too.
     bool failed = !reply.ok || !reply.body.startsWith("%PDF");
-    QString detail = reply.ok ? QString() : reply.errorText;
+    QString detail = reply.ok ? UiText(kRowReplyNoPdf) : reply.errorText;
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/OrloCalculator-report-XXXXXX.pdf"));
     if (!failed && (!file->open() || file->write(reply.body) != reply.body.size() || !file->flush())) {
         failed = true;

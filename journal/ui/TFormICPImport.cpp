@@ -153,15 +153,19 @@ void TFormICPImport::BtnStartImportClick() {
         return;
     }
     // 3. The reply into the record that would follow the last.
-    const TIcpConversion c = ICPJSON2LocalMeasurement(state, reply, vendor, pending_);
+    QStringList refused;
+    const TIcpConversion c = ICPJSON2LocalMeasurement(state, reply, vendor, pending_, &refused);
     if (c == TIcpConversion::LogFull) {
         MessageDlg(UiText(kRowIcpLogFull), mtWarning, mbOK);
         return;
     }
+    const QString why = refused.join(QStringLiteral("\r\n"));
     if (c != TIcpConversion::Done) {
-        MessageDlg(UiText(kRowIcpImportError), mtWarning, mbOK);
+        MessageDlg(UiText(kRowIcpImportError) + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why), mtWarning, mbOK);
         return;
     }
+    // What the reply held that is not kept is said before the rest is adopted.
+    if (!why.isEmpty()) MessageDlg(why, mtWarning, mbOK);
     // 4. The analysis date, confirmed.
     const TFormatSettings& f = DisplayFormatSettings();
     const QString date = FormatShownDateTime(f.ShortDateFormat + QLatin1Char(' ') + f.LongTimeFormat, UTCToLocalTime(pending_.date));

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,10 +92,15 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog
         if (!o->objectName().isEmpty()) byLowerName_.insert(o->objectName().toLower(), o);
 
     TimerCalPanel.setInterval(1000);
-    connect(&TimerCalPanel, &QTimer::timeout, this, [this] { WPCalPanel->setDateTime(QDateTime::currentDateTime()); });
+    connect(&TimerCalPanel, &QTimer::timeout, this, [this] { setCalPanel(QDateTime::currentDateTime()); });
     WPCalPanel->installEventFilter(this);
     for (QObject* child : WPCalPanel->children())
         if (auto* w = qobject_cast<QWidget*>(child)) w->installEventFilter(this);
+    // Whatever way the user changes the date (keys, an input method, the wheel, the pop-up), the
+    // clock lets it be.
+    connect(WPCalPanel, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (!clockSetting_) WPCalPanelClick();
+    });
 
     for (int slot = 1; slot <= kEntrySlots; ++slot) {
         connect(cb_[static_cast<size_t>(slot)], &QCheckBox::toggled, this, [this, slot] { CBWPClick(slot); });
@@ -390,6 +396,10 @@ void TFormWPEdit::build(const TImageLists& images) {
 
     LWPAnnotation = named(new QLabel(this), "LWPAnnotation");
     SetTextStyle(LWPAnnotation, u"color: rgb(220, 0, 0);");
+    // The note keeps its place while hidden: the rows above it stay where they are.
+    QSizePolicy keepPlace = LWPAnnotation->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    LWPAnnotation->setSizePolicy(keepPlace);
     root->addWidget(LWPAnnotation);
 }
 
@@ -453,7 +463,7 @@ void TFormWPEdit::WriteState(const TEntryFormState& s) {
     SetMemoText(MWPComment, s.Comment);
     CBSaveWP->setChecked(s.SaveWP);
     CBSaveComment->setChecked(s.SaveComment);
-    WPCalPanel->setDateTime(TDateTimeToQDateTime(s.LocalDate));
+    setCalPanel(TDateTimeToQDateTime(s.LocalDate));
 }
 
 // --- The preparing steps -----------------------------------------------------------------------
@@ -577,7 +587,7 @@ void TFormWPEdit::FormShow() {
     // 7. A new entry follows the clock until the user picks a date.
     if (!editing()) {
         TimerCalPanel.start();
-        WPCalPanel->setDateTime(QDateTime::currentDateTime());
+        setCalPanel(QDateTime::currentDateTime());
         MWPComment->setFocus();
     } else {
         TimerCalPanel.stop();
@@ -833,11 +843,23 @@ void TFormWPEdit::SButtonEraseClick() {
     MWPComment->setFocus();
 }
 
-void TFormWPEdit::BtnResetCalPanelClick() { WPCalPanel->setDateTime(QDateTime::currentDateTime()); }
+void TFormWPEdit::BtnResetCalPanelClick() { setCalPanel(QDateTime::currentDateTime()); }
+
+void TFormWPEdit::setCalPanel(const QDateTime& when) {
+    clockSetting_ = true;
+    WPCalPanel->setDateTime(when);
+    clockSetting_ = false;
+}
 
 bool TFormWPEdit::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) {
-        if (watched == WPCalPanel || watched->parent() == WPCalPanel) WPCalPanelClick();
+    const bool ofPanel = watched == WPCalPanel || watched->parent() == WPCalPanel;
+    if (ofPanel && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) WPCalPanelClick();
+    // A click into a part of the date (day, month, year, hour, minute) selects that part, so that
+    // the digits typed next replace it, as in any date field; the field alone would insert them
+    // into the full part and refuse them.
+    if (ofPanel && e->type() == QEvent::MouseButtonRelease && watched != WPCalPanel) {
+        if (auto* text = qobject_cast<QLineEdit*>(watched); text && !text->hasSelectedText())
+            QTimer::singleShot(0, this, [this] { WPCalPanel->setSelectedSection(WPCalPanel->currentSection()); });
     }
     return QDialog::eventFilter(watched, e);
 }

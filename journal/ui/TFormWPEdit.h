@@ -175,6 +175,9 @@ private:
     std::array<QLabel*, kEntrySlots + 1> unit_{};
     std::array<TLinkLabel*, kEntrySlots + 1> label_{};
     bool preparing_ = false; // the preparing steps set the boxes: no question asked
+    bool clockSetting_ = false; // the program, not the user, sets the date and time
+    // The date and time set by the program (the clock, the preparing steps, the reset button).
+    void setCalPanel(const QDateTime& when);
     bool mirroring_ = false; // a twin editor is being written
 
 public:

@@ -217,7 +217,9 @@ void TMeasureTimerForm::done(int r) {
 void TMeasureTimerForm::ShowOver(QWidget& window) {
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
     if (parentWidget() != owner) setParent(owner, Qt::Dialog);
-    if (!isVisible()) PlaceOverWindow(*this, window);
+    // Placed over its owner and named the owner's window: a window that belongs to the modal
+    // form takes input while that form is open, and the window manager keeps it above the form.
+    if (!isVisible()) PlaceOverWindow(*this, *owner);
     show();
     raise();
     activateWindow();

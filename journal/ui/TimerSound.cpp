@@ -16,6 +16,10 @@ namespace {
 // new play or the player's end between two writes.
 constexpr unsigned kLatencyMicroseconds = 100000;
 constexpr int kWritesPerSecond = 20;
+// How long the player's end waits for the worker. A device whose open or drain does not return
+// (a sound server that hangs) would otherwise hold the program's exit; the worker is then let go
+// and ends with the process.
+constexpr auto kEndWait = std::chrono::milliseconds(1500);
 
 // alsa-lib reports its errors on stderr; a machine without sound output would get lines at each
 // play, where the timer goes on silently.
@@ -34,6 +38,7 @@ struct TAlsaTimerSound::TWorker {
     bool asked = false;   // a play waits to start
     bool playing = false; // the worker writes a play
     bool quit = false;    // the player ends
+    bool ended = false;   // the worker has left its loop
     TTimerSoundCounts counts;
     std::thread thread;
 
@@ -87,7 +92,11 @@ struct TAlsaTimerSound::TWorker {
         std::unique_lock l(lock);
         for (;;) {
             changed.wait(l, [this] { return asked || quit; });
-            if (quit) return;
+            if (quit) {
+                ended = true;
+                changed.notify_all();
+                return;
+            }
             asked = false;
             playing = true;
             l.unlock();
@@ -102,7 +111,7 @@ struct TAlsaTimerSound::TWorker {
     }
 };
 
-TAlsaTimerSound::TAlsaTimerSound(QByteArray wavFile, std::string device) : worker_(std::make_unique<TWorker>()) {
+TAlsaTimerSound::TAlsaTimerSound(QByteArray wavFile, std::string device) : worker_(std::make_shared<TWorker>()) {
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
     worker_->file = std::move(wavFile);
@@ -111,19 +120,22 @@ TAlsaTimerSound::TAlsaTimerSound(QByteArray wavFile, std::string device) : worke
 }
 
 TAlsaTimerSound::~TAlsaTimerSound() {
-    {
-        std::lock_guard l(worker_->lock);
-        worker_->quit = true;
-    }
+    std::unique_lock l(worker_->lock);
+    worker_->quit = true;
     worker_->changed.notify_all();
-    if (worker_->thread.joinable()) worker_->thread.join();
+    if (!worker_->thread.joinable()) return;
+    const bool ended = worker_->changed.wait_for(l, kEndWait, [w = worker_.get()] { return w->ended; });
+    l.unlock();
+    // A worker held in the device keeps its own share of the state and goes on its own.
+    if (ended) worker_->thread.join();
+    else worker_->thread.detach();
 }
 
 void TAlsaTimerSound::PlayTimerSound() {
     if (!worker_->wav || worker_->wav->Frames == 0) return;
     std::lock_guard l(worker_->lock);
     worker_->asked = true;
-    if (!worker_->thread.joinable()) worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+    if (!worker_->thread.joinable()) worker_->thread = std::thread([w = worker_] { w->run(); });
     worker_->changed.notify_all();
 }
 

@@ -29,7 +29,8 @@ struct TTimerSoundCounts {
 // and a worker thread, started at the first play, writes the frames, so that a play returns at
 // once. A play while the sound plays starts it over. A file it cannot read plays nothing, and a
 // device that cannot be opened plays nothing: the failure is counted, nothing else. Destroying
-// the player breaks off a sound that plays and ends the thread.
+// the player breaks off a sound that plays and ends the thread; a thread held in a device call
+// that does not return is waited for a bounded time (1.5 s) and then let go.
 class TAlsaTimerSound : public ITimerSound {
 public:
     // device: an ALSA device name ("default", "null", ...).
@@ -42,5 +43,5 @@ public:
 
 private:
     struct TWorker;
-    std::unique_ptr<TWorker> worker_;
+    std::shared_ptr<TWorker> worker_; // shared with the worker thread
 };

@@ -423,8 +423,7 @@ void WaterParamsPage::SaveAsExcelClick() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("MS-Excel (*.xlsx)"));
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    const QString desktop = GetShellFolder(CSIDL_DESKTOP);
-    if (!desktop.isEmpty()) dialog.setDirectory(desktop);
+    dialog.setDirectory(DesktopOrHomeFolder());
     dialog.selectFile(WPWorkbookDefaultName(tank));
     if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     QString target = dialog.selectedFiles().constFirst();

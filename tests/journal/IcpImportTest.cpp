@@ -5,7 +5,9 @@
 
 #include "JournalTestSupport.h"
 #include "journal/IcpImport.h"
+#include "i18n/TextTable.h"
 #include "journal/IcpLabs.h"
+#include "journal/WaterParams.h"
 
 namespace {
 
@@ -145,6 +147,51 @@ TEST(IcpReply, TheDateFromAnalysisSampleOrDate) {
         const Converted r = Convert(c.reply);
         ASSERT_EQ(r.result, TIcpConversion::Done) << c.what;
         EXPECT_NEAR(r.rec.date, c.utc, 1e-9) << c.what;
+    }
+}
+
+// At the edges of what a record holds: a value whose rounding leaves the reals and a date outside
+// the years 1 to 9999 are refused by name and the rest is imported; a local time of the hour the
+// clocks spring forward reads as the clock showed it.
+TEST(IcpReply, WhatCannotBeKeptIsRefusedByNameAndTheRestIsImported) {
+    FillUiTextTable();
+    SetCurrentLanguage(2);
+    ASSERT_FALSE(UiText(4004).isEmpty());
+    const QString magnesium = UiText(WPDefs()[3].TextRow);
+    struct Case {
+        const char* what;
+        const char* reply;
+        TIcpConversion result;
+        TDateTime utc;
+        QStringList refused;
+        bool magnesiumKept;
+    };
+    const Case cases[] = {
+        {"a value beyond the reals once rounded", R"({"analysis_date":"2024-03-10 10:00:00","mg":1.9e302,"ca":432})",
+         TIcpConversion::Done, EncodeDateTime(2024, 3, 10, 9, 0), {UiText(4004).arg(magnesium, "1.9e+302")}, false},
+        {"the largest value that still rounds", R"({"analysis_date":"2024-03-10 10:00:00","mg":1.7e302,"ca":432})",
+         TIcpConversion::Done, EncodeDateTime(2024, 3, 10, 9, 0), {}, true},
+        {"a sample date after the year 9999 in UTC keeps the analysis date",
+         R"({"analysis_date":"2024-03-10 10:00:00","sample_taken":"9999-12-31T23:30:00-01:00","mg":1350,"ca":432})",
+         TIcpConversion::Done, EncodeDateTime(2024, 3, 10, 9, 0), {UiText(4005).arg("9999-12-31t23:30:00-01:00")}, true},
+        {"an analysis date before the year 1 in UTC, no other date", R"({"analysis_date":"0001-01-01T00:30:00+01:00","mg":1350})",
+         TIcpConversion::NoAnalysis, 0, {UiText(4005).arg("0001-01-01t00:30:00+01:00")}, false},
+        {"02:30 on the day the clocks go from 2:00 to 3:00", R"({"analysis_date":"2024-03-31 02:30:00","mg":1350,"ca":432})",
+         TIcpConversion::Done, EncodeDateTime(2024, 3, 31, 1, 30), {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppState s;
+        TMeasurementRec rec;
+        QStringList refused;
+        ASSERT_EQ(ICPJSON2LocalMeasurement(s, QString::fromUtf8(c.reply), 1, rec, &refused), c.result);
+        EXPECT_EQ(refused, c.refused);
+        if (c.result != TIcpConversion::Done) continue;
+        EXPECT_NEAR(rec.date, c.utc, 1e-9);
+        EXPECT_EQ(rec.Measured[3], c.magnesiumKept);
+        EXPECT_TRUE(std::isfinite(rec.Values[3]));
+        EXPECT_TRUE(rec.Measured[4]) << "calcium is imported";
+        EXPECT_DOUBLE_EQ(rec.Values[4], 432);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <limits>
 
 #include "JournalTestSupport.h"
@@ -11,6 +12,7 @@
 #include "journal/WPExport.h"
 #include "journal/WPGrid.h"
 #include "journal/WaterParams.h"
+#include "core/Numbers.h"
 #include "storage/StorageTestSupport.h"
 #include "support/BusyCount.h"
 
@@ -102,6 +104,36 @@ TEST(WPExport, NonFiniteValuesExportAsEmptyCellsThatOpenpyxlReads) {
     };
     const QString problems = checkWorkbook(target, {{"cells", cells}, {"maxColumn", WPGridNoteColumn + 1}, {"maxRow", 8}});
     EXPECT_TRUE(problems.isEmpty()) << problems.toStdString();
+}
+
+// A salinity computed from a density reading, and a temperature shown in °F, are written as the
+// grid shows them: with their own decimals, no digits beyond.
+TEST(WPExport, ComputedValuesAreWrittenAsTheGridShowsThem) {
+    FillUiTextTable();
+    SetCurrentLanguage(2);
+    AppState s;
+    TMeasurementRec r = Measurement("A", EncodeDateTime(2024, 1, 10, 8, 0), {{12, 0}, {13, 25.37}});
+    r.SalinityToolState = 1;
+    r.RawDensity = 1.02437;
+    s.LocalMeasurements.append(r);
+    TWPGridInputs us;
+    us.Units.System = 2;
+    TWPGridModel grid;
+    grid.PaintWPChart(s, us);
+    const int row = kWPHeaderRows;
+    const int salinity = WPDefs()[12].GridColumn, temperature = WPDefs()[13].GridColumn;
+    const QString psuText = grid.cellText(row, salinity), fahrenheitText = grid.cellText(row, temperature);
+    const double psu = ParseFloatLenient(psuText), fahrenheit = ParseFloatLenient(fahrenheitText);
+    ASSERT_GT(std::fabs(grid.cellNumber(row, salinity).value - psu), 1e-6) << "the computed salinity has digits the grid does not show";
+    QTemporaryDir dir;
+    const QString target = dir.filePath("log.xlsx");
+    QString error;
+    ASSERT_TRUE(SaveWPWorkbook(target, grid, {}, &error)) << error.toStdString();
+    const QByteArray format12 = QByteArray("0.") + QByteArray(WPDefs()[12].Decimals, '0');
+    const QByteArray format13 = WPDefs()[13].Decimals > 0 ? QByteArray("0.") + QByteArray(WPDefs()[13].Decimals, '0') : QByteArray("0");
+    const QJsonArray cells{sheetNumber(7, salinity + 1, psu, format12.constData()), sheetNumber(7, temperature + 1, fahrenheit, format13.constData())};
+    const QString problems = checkWorkbook(target, {{"cells", cells}, {"maxColumn", WPGridNoteColumn + 1}, {"maxRow", 7}});
+    EXPECT_TRUE(problems.isEmpty()) << problems.toStdString() << " (grid: " << psuText.toStdString() << ", " << fahrenheitText.toStdString() << ")";
 }
 
 } // namespace

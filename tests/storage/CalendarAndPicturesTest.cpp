@@ -6,6 +6,7 @@
 
 #include "StorageTestSupport.h"
 #include "TankFolderFixture.h"
+#include "i18n/TextTable.h"
 #include "storage/CalendarFile.h"
 #include "storage/DocuPicFile.h"
 #include "storage/TankSyncServices.h"
@@ -96,22 +97,68 @@ TEST_F(CalendarFile, RoundTripWithBreaksMarksAndCp1252AndTheOlderFile) {
     EXPECT_EQ(state.LocalCalendar.count(), 0);
 }
 
-TEST_F(CalendarFile, BadLineIsSkippedAndTheFileIsNotSavedOver) {
-    const QByteArray content = "<|01/04/2024|><|TRUE|><|a|><|0|><|TRUE|>\r\n"
-                               "<|02/04/2024|><|TRUE|><|b|><|x|><|TRUE|>\r\n"
-                               "<|03/04/2024|><|TRUE|><|c|><|0|><|TRUE|>\r\n";
+// What cannot be read (a line, or the tasks beyond 10,000) is named in the notice and kept in a
+// copy of the file beside it; the calendar goes on with the rest and is saved as usual.
+TEST_F(CalendarFile, WhatCannotBeReadIsNamedAndKeptAndTheCalendarGoesOn) {
+    FillUiTextTable();
+    SetCurrentLanguage(2);
+    ASSERT_FALSE(UiText(4000).isEmpty());
     const QString path = QDir(folder).filePath(CalendarFileName);
-    writeFile(path, content);
+    QByteArray tooMany;
+    for (int i = 0; i <= MaxCalendarTasks; ++i) tooMany += "<|01/04/2024|><|FALSE|><|t" + QByteArray::number(i) + "|><|0|><|FALSE|>\r\n";
+    const struct {
+        const char* what;
+        QByteArray content;
+        int tasks;
+        QString notice;
+    } cases[] = {
+        {"a bad repeat field on line 2",
+         "<|01/04/2024|><|TRUE|><|a|><|0|><|TRUE|>\r\n<|02/04/2024|><|TRUE|><|b|><|x|><|TRUE|>\r\n<|03/04/2024|><|TRUE|><|c|><|0|><|TRUE|>\r\n",
+         2, UiText(4000).arg("2", path, "<|02/04/2024|><|TRUE|><|b|><|x|><|TRUE|>")},
+        {"one task too many", tooMany, MaxCalendarTasks, UiText(4001).arg(path, QString::number(MaxCalendarTasks))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path + ".unread");
+        writeFile(path, c.content);
+        QStringList notices;
+        ASSERT_TRUE(LoadCal(state, folder, 2, &notices));
+        EXPECT_EQ(state.LocalCalendar.count(), c.tasks);
+        EXPECT_EQ(notices, QStringList{c.notice + "\r\n" + UiText(4002).arg(path + ".unread")});
+        EXPECT_EQ(readFile(path + ".unread"), c.content) << "the file as it was";
+        EXPECT_FALSE(state.SaveBlocked.Calendar);
+        // The keeper goes on: a change is saved, and the next load reads the file whole.
+        state.LocalCalendar[1].Comment = QStringLiteral("changed");
+        EXPECT_TRUE(SaveCal(state, folder));
+        notices.clear();
+        ASSERT_TRUE(LoadCal(state, folder, 2, &notices));
+        EXPECT_TRUE(notices.isEmpty()) << notices.join('|').left(300).toStdString();
+        EXPECT_EQ(state.LocalCalendar.count(), c.tasks);
+        EXPECT_EQ(state.LocalCalendar[1].Comment, "changed");
+    }
+}
+
+// A second bad file does not overwrite the copy of the first; eleven bad lines name ten.
+TEST_F(CalendarFile, EachBadFileKeepsACopyOfItsOwn) {
+    FillUiTextTable();
+    SetCurrentLanguage(2);
+    ASSERT_FALSE(UiText(4000).isEmpty());
+    const QString path = QDir(folder).filePath(CalendarFileName);
+    const QByteArray first = "<|01/04/2024|><|TRUE|><|a|><|x|><|TRUE|>\r\n";
+    writeFile(path + ".unread", first);
+    QByteArray second = "<|01/04/2024|><|TRUE|><|kept|><|0|><|TRUE|>\r\n";
+    for (int i = 0; i < 11; ++i) second += "<|01/04/2024|><|TRUE|><|b|><|y|><|TRUE|>\r\n";
+    writeFile(path, second);
     QStringList notices;
     ASSERT_TRUE(LoadCal(state, folder, 2, &notices));
-    ASSERT_EQ(state.LocalCalendar.count(), 2);
-    EXPECT_EQ(state.LocalCalendar[2].Comment, "c");
+    EXPECT_EQ(readFile(path + ".unread"), first);
+    EXPECT_EQ(readFile(path + ".unread2"), second);
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(notices[0].contains("<|x|>"));
-    QString error;
-    EXPECT_FALSE(SaveCal(state, folder, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(readFile(path), content);
+    const QStringList parts = notices[0].split("\r\n");
+    ASSERT_EQ(parts.size(), 12);
+    EXPECT_EQ(parts[9], UiText(4000).arg("11", path, "<|01/04/2024|><|TRUE|><|b|><|y|><|TRUE|>"));
+    EXPECT_EQ(parts[10], UiText(4003).arg(1));
+    EXPECT_EQ(state.LocalCalendar.count(), 1);
 }
 
 using DocuPicFile = TankFolderFixture;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include "journal/ui/JournalWindow.h"
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/PageNumbers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "journal/Calendar.h"
@@ -274,6 +277,84 @@ TEST_F(Calendar, ANoteTheLogCouldNotKeepIsNotReportedAsSaved) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shown(1), QStringList{"done"}) << "the task itself is done";
     expectFileAsShown("done without its note");
+}
+
+// The user's ways onto the page: the filter chosen with the keyboard, a row clicked, a button
+// clicked, on the shown window.
+class CalendarAsUser : public Calendar {
+protected:
+    void SetUp() override {
+        Calendar::SetUp();
+        form->show();
+        form->showPage(Page::MyTasks);
+    }
+    void chooseFilter(int mode) {
+        QComboBox* list = page().CBoxCalDisplay;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int k = 0; k < mode; ++k) QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentIndex(), mode);
+    }
+    void clickRow(int r) {
+        grid().scrollTo(grid().model()->index(r, 3));
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().visualRect(grid().model()->index(r, 3)).center());
+        ASSERT_EQ(selectedRow(), r);
+    }
+};
+
+// A task that the display filter hides is out of the buttons' reach: with its row selected
+// before the filter hid it, none of them touches it, and none asks or tells anything.
+TEST_F(CalendarAsUser, TheButtonsLeaveATaskTheFilterHides) {
+    struct Case {
+        const char* what;
+        QPushButton* CalendarPage::*button;
+        int selected; // the row clicked before the filter
+        int filter;
+    };
+    const Case cases[] = {
+        {"Delete, a done task of the past, overdue only", &CalendarPage::BtnDelCalEntry, 1, CalShowDue},
+        {"Mark as open, a done task of the past, overdue only", &CalendarPage::BtnMarkAsOpen, 1, CalShowDue},
+        {"Mark as done, a task in ten days, the next 7 days", &CalendarPage::BtnMarkAsDone, 3, CalShowNext7Days},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        withTasks({task("old done", -3, true), task("due", -1), task("in ten days", 10)});
+        chooseFilter(CalShowAll);
+        clickRow(c.selected);
+        chooseFilter(c.filter);
+        ASSERT_TRUE(grid().isRowHidden(c.selected));
+        const std::vector<TCalRec> before = onDisk();
+        const QStringList rows = shown();
+        messages.clear();
+        QTest::mouseClick(page().*c.button, Qt::LeftButton);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        EXPECT_EQ(onDisk(), before) << "the file is as it was";
+        EXPECT_EQ(form->State.LocalCalendar.count(), 3);
+        EXPECT_EQ(shown(), rows);
+        EXPECT_EQ(page().SECalendar->value(), 3);
+    }
+    // A shown row clicked is what the button takes.
+    chooseFilter(CalShowAll);
+    clickRow(2);
+    QTest::mouseClick(page().BtnDelCalEntry, Qt::LeftButton);
+    chooseFilter(CalShowAll);
+    EXPECT_EQ(shown(), (QStringList{"old done", "in ten days"}));
+}
+
+// A done task whose text goes into the log, with the log full: the task is done, and the keeper
+// is told that the log is full (its text was not recorded).
+TEST_F(CalendarAsUser, ADoneTaskWithAFullLogSaysTheLogIsFull) {
+    withTasks({task("Change carbon", 0, false, 0, true)});
+    TMeasurementRec note;
+    note.CommentOnly = true;
+    while (!form->State.LocalMeasurements.full()) form->State.LocalMeasurements.append(note);
+    clickRow(1);
+    messages.clear();
+    QTest::mouseClick(page().BtnMarkAsDone, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{UiText(768)});
+    EXPECT_EQ(shown(1), QStringList{"done"});
+    EXPECT_EQ(form->State.LocalMeasurements.count(), MaxMeasurements);
+    expectFileAsShown("done with the log full");
 }
 
 TEST_F(Calendar, DeletingAndMarkingOpen) {

@@ -1,7 +1,10 @@
 // The measurement entry form and the reference-solution tab in the real window, offscreen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QCheckBox>
+#include <QTimer>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QMenu>
@@ -35,6 +38,7 @@
 #include "journal/JournalTestSupport.h"
 #include "journal/Measurements.h"
 #include "journal/ui/TFormWPEdit.h"
+#include "journal/ui/TMeasureTimerForm.h"
 #include "journal/ui/WPGridView.h"
 #include "journal/ui/WPGauge.h"
 #include "journal/ui/WaterParamsPage.h"
@@ -81,6 +85,179 @@ protected:
     }
 
 };
+
+// The form opened as the program opens it: shown and modal over the shown main window, its event
+// loop running while the user does what `user` does; closed afterwards when still open.
+class EntryFormOnScreen : public EntryForm {
+protected:
+    void SetUp() override {
+        EntryForm::SetUp();
+        form->resize(1200, 800);
+        form->show();
+        form->showPage(Page::WaterParams);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        if (form && form->MeasureTimerOwner) form->MeasureTimerOwner->close();
+        EntryForm::TearDown();
+    }
+    void newEntryOnScreen(const std::function<void(TFormWPEdit&)>& user) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            TFormWPEdit& f = wp();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+            EXPECT_EQ(QApplication::activeModalWidget(), &f) << "the form is modal";
+            user(f);
+            ran = true;
+            if (f.isVisible()) f.reject();
+        });
+        page().AddNewWPRequested();
+        EXPECT_TRUE(ran);
+    }
+    // A click as the window system delivers it: onto the widget's window at the widget's point,
+    // where a window that a modal form blocks takes nothing.
+    static void clickOnScreen(QWidget* w, QPoint at = {}) {
+        QWidget* top = w->window();
+        const QPoint p = w->mapTo(top, at.isNull() ? w->rect().center() : at);
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, p);
+    }
+    static void typeOnScreen(QWidget* w, const QString& keys) {
+        for (const QChar c : keys) QTest::keyClick(w->window()->windowHandle(), c.toLatin1());
+    }
+};
+
+// The user clicks into the day of the date field and types a past date: that date is saved,
+// although the clock of a new entry ticked meanwhile.
+TEST_F(EntryFormOnScreen, ADateTypedIntoTheFieldIsTheDateSaved) {
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char* keys; // typed from the day on
+        QDateTime saved;  // in local time
+        bool onlyTheDay;
+    } cases[] = {
+        {"05", {}, true},
+        {"051120250930", QDateTime(QDate(2025, 11, 5), QTime(9, 30)), false},
+        {"150320241845", QDateTime(QDate(2024, 3, 15), QTime(18, 45)), false},
+        {"010120230001", QDateTime(QDate(2023, 1, 1), QTime(0, 1)), false},
+        {"311220242359", QDateTime(QDate(2024, 12, 31), QTime(23, 59)), false},
+    };
+    int saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QDateTime typedAs;
+        newEntryOnScreen([&](TFormWPEdit& f) {
+            f.MWPComment->setPlainText(QStringLiteral("typed date"));
+            QDateTimeEdit* field = f.WPCalPanel;
+            // The day is the first section: a click at the start of the text.
+            clickOnScreen(field, QPoint(8, field->height() / 2));
+            typeOnScreen(field, QString::fromLatin1(c.keys));
+            typedAs = field->dateTime();
+            // The clock ticks at least once.
+            QTest::qWait(1300);
+            EXPECT_EQ(field->dateTime(), typedAs) << "the typed date stays";
+            clickOnScreen(f.BtnSaveWPs);
+        });
+        ASSERT_EQ(form->State.LocalMeasurements.count(), ++saved);
+        const QDateTime expected = c.onlyTheDay ? QDateTime(QDate(today.year(), today.month(), 5), typedAs.time()) : c.saved;
+        EXPECT_EQ(typedAs.date(), expected.date());
+        QStringList stored;
+        for (const TMeasurementRec& r : form->State.LocalMeasurements)
+            stored << TDateTimeToQDateTime(UTCToLocalTime(r.date)).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        const QString shown = expected.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        EXPECT_TRUE(stored.contains(shown)) << shown.toStdString() << " among " << stored.join(", ").toStdString();
+    }
+}
+
+// The measuring timer opened from the modal form takes the user's clicks and keys while the form
+// stays open, and the form takes them again afterwards; the timer outlasts the form.
+TEST_F(EntryFormOnScreen, TheTimerOpenedFromTheFormWorksWhileTheFormIsOpen) {
+    newEntryOnScreen([&](TFormWPEdit& f) {
+        clickOnScreen(f.BtnTimer);
+        ASSERT_TRUE(form->MeasureTimerOwner);
+        TMeasureTimerForm& timer = *form->MeasureTimerOwner;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&timer));
+        EXPECT_TRUE(f.isVisible()) << "the form stays open";
+        // A name typed into the first countdown, and its start button clicked.
+        clickOnScreen(timer.ETimer[0]);
+        timer.ETimer[0]->selectAll();
+        typeOnScreen(timer.ETimer[0], QStringLiteral("no3"));
+        EXPECT_TRUE(timer.ETimer[0]->text().endsWith(QStringLiteral("no3"))) << timer.ETimer[0]->text().toStdString();
+        clickOnScreen(timer.BtnStart[0]);
+        EXPECT_TRUE(timer.Countdowns().Running(0)) << "the click started the countdown";
+        clickOnScreen(timer.BtnStop[0]);
+        EXPECT_FALSE(timer.Countdowns().Running(0));
+        // Back in the form, which still takes a click.
+        clickOnScreen(f.MWPComment);
+        typeOnScreen(f.MWPComment, QStringLiteral("ok"));
+        EXPECT_TRUE(f.MWPComment->toPlainText().endsWith(QStringLiteral("ok")));
+        clickOnScreen(timer.BtnStart[1]);
+    });
+    // The form closed, the running timer stays on the screen.
+    ASSERT_TRUE(form->MeasureTimerOwner);
+    EXPECT_TRUE(form->MeasureTimerOwner->isVisible());
+    EXPECT_TRUE(form->MeasureTimerOwner->Countdowns().Running(1));
+}
+
+// The red note under the form comes and goes without moving the date, the copy buttons and the
+// save button above it.
+TEST_F(EntryFormOnScreen, TheLowerRowStaysWhereItIsWhenTheRedNoteGoes) {
+    newEntryOnScreen([&](TFormWPEdit& f) {
+        QCheckBox* box = f.CheckBoxOfSlot(kSlotRedox);
+        TFloatSpinEdit* redox = f.EditOfSlot(kSlotRedox);
+        clickOnScreen(f.BtnWP_UnMarkAll);
+        clickOnScreen(box);
+        ASSERT_TRUE(box->isChecked());
+        const auto typeRedox = [&](const char* value) {
+            redox->setFocus();
+            redox->selectAll();
+            QTest::keyClicks(redox, QString::fromLatin1(value));
+            QTest::qWait(50); // the layout follows on the next turn of the loop
+        };
+        const auto lowerRow = [&] {
+            std::vector<QPoint> at;
+            for (QWidget* w : std::initializer_list<QWidget*>{f.WPCalPanel, f.BtnCopySaltCalc, f.BtnCopyCaMg, f.BtnSaveWPs, f.BtnTimer})
+                at.push_back(w->mapTo(&f, QPoint()));
+            return at;
+        };
+        typeRedox("100");
+        ASSERT_TRUE(f.LWPAnnotation->isVisible()) << "the value is red";
+        const std::vector<QPoint> withNote = lowerRow();
+        typeRedox("300");
+        ASSERT_FALSE(f.LWPAnnotation->isVisible());
+        EXPECT_EQ(lowerRow(), withNote);
+        typeRedox("600");
+        EXPECT_EQ(lowerRow(), withNote);
+    });
+}
+
+// The form is made at its first opening, under the busy cursor, and shows without it.
+TEST_F(EntryForm, TheFormIsMadeUnderTheBusyCursor) {
+    ASSERT_FALSE(form->WPEditForm.built());
+    // What the cursor is while the form's controls come into being.
+    struct Watch : QObject {
+        int made = 0, busy = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::ChildAdded && qobject_cast<TFormWPEdit*>(o)) {
+                ++made;
+                if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) ++busy;
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    bool busyOnShow = true;
+    SetFormResponder([&](QDialog&) {
+        busyOnShow = QApplication::overrideCursor() != nullptr;
+        return 0;
+    });
+    page().AddNewWPRequested();
+    qApp->removeEventFilter(&watch);
+    SetFormResponder({});
+    ASSERT_GT(watch.made, 0);
+    EXPECT_EQ(watch.busy, watch.made) << "busy while every control was made";
+    EXPECT_FALSE(busyOnShow) << "the open form is not busy";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
 
 TEST_F(EntryForm, EverySlotHasItsControlsByTheComposedNames) {
     for (int slot = 1; slot <= kEntrySlots; ++slot) {

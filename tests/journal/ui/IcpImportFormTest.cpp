@@ -13,9 +13,12 @@
 #include "NimboFake.h"
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/Artwork.h"
+#include "core/ui/PageNumbers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "journal/IcpLabs.h"
+#include "journal/WaterParams.h"
 #include "journal/JournalTestSupport.h"
 #include "journal/ui/IcpJournal.h"
 #include "journal/ui/TFormICPImport.h"
@@ -211,6 +214,29 @@ TEST_F(IcpImport, AnAcceptedImportJoinsTheLogTheGridAndTheUpload) {
     EXPECT_EQ(sent[0].authorization, "Basic Og=="); // base64 of ":"
 }
 
+// A reply at the edges: a value too large to keep is refused by name, a local time of the hour
+// the clocks skip is read, and the rest of the analysis joins the log.
+TEST_F(IcpImport, AValueTooLargeIsRefusedByNameAndTheRestJoinsTheLog) {
+    fake.SetLabReply(1, "FM4712", 200, R"({"id":"FM4712","analysis_date":"2024-03-31 02:30:00","mg":1.9e302,"ca":"432"})");
+    EXPECT_EQ(runImport(1, QStringLiteral("FM4712"), {mrOk, mrOk}), QDialog::Accepted);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], UiText(4004).arg(UiText(WPDefs()[3].TextRow), QStringLiteral("1.9e+302")));
+    EXPECT_EQ(messages[1], QStringLiteral("Analysis date: 31.03.24 03:30:00\r\nAdopt ICP analysis data?"));
+    ASSERT_EQ(log().count(), 1);
+    EXPECT_FALSE(log()[1].Measured[3]);
+    EXPECT_TRUE(log()[1].Measured[4]);
+    EXPECT_DOUBLE_EQ(log()[1].Values[4], 432);
+    EXPECT_NEAR(log()[1].date, EncodeDateTime(2024, 3, 31, 1, 30), 1e-9);
+}
+
+// A reply whose only date lies beyond the year 9999 is no analysis, and the keeper reads why.
+TEST_F(IcpImport, AnAnalysisDateOutOfRangeSaysWhy) {
+    fake.SetLabReply(1, "FM4713", 200, R"({"id":"FM4713","analysis_date":"9999-12-31T23:30:00-01:00","ca":"432"})");
+    runImport(1, QStringLiteral("FM4713"));
+    EXPECT_EQ(messages, QStringList{UiText(1954) + QStringLiteral("\r\n") + UiText(4005).arg(QStringLiteral("9999-12-31t23:30:00-01:00"))});
+    EXPECT_EQ(log().count(), 0);
+}
+
 TEST_F(IcpImport, EachLaboratorysPathAndLaboratory3OverPlainHttp) {
     fake.SetLabReply(2, "1234567890", 200, R"({"id":"1234567890","analysis_date":"2024-04-01 08:00:00","po4er":0.03})");
     fake.SetLabReply(3, "ZL12345678", 200, R"({"id":"ZL12345678","analysis_date":"2024-04-02 08:00:00","nitrate":4})");
@@ -372,6 +398,21 @@ TEST_F(IcpReport, TheButtonShowsForOneRowOfAnImportedRecord) {
     }
 }
 
+// The report button leaves the picture pane, and with it the pane's heading, free to read.
+TEST_F(IcpReport, TheButtonCoversNothingOfThePicturePane) {
+    QWidget* page = form->Pages[Page::WaterParams];
+    select(3);
+    QPushButton* b = icp().BtnOpenICP;
+    ASSERT_TRUE(b->isVisibleTo(page));
+    for (const char* name : {"PanDocuPics", "LSaveDocuPics"}) {
+        auto* w = page->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        const QRect at(w->mapTo(page, QPoint()), w->size());
+        EXPECT_FALSE(at.intersects(b->geometry())) << name;
+    }
+    EXPECT_TRUE(QRect(0, 0, Artwork::kBackgroundWidth, Artwork::kBackgroundHeight).contains(b->geometry())) << "on the page";
+}
+
 TEST_F(IcpReport, Laboratory1OpensItsPageInTheLanguage) {
     UrlRecorder desktop({"https", "http", "file"});
     select(2);
@@ -417,14 +458,15 @@ TEST_F(IcpReport, AFailedFetchIsReportedAndNothingOpens) {
     select(3); // the fake has no report of it: 404
     icp().BtnOpenICP->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The laboratory's report could not be fetched:")));
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The laboratory's report could not be fetched:\r\n")));
+    EXPECT_GT(messages[0].size(), UiText(3409).size() + 2) << "a reason follows";
     EXPECT_FALSE(messages[0].contains(DefaultEndpoints().IcpLabKey2));
     EXPECT_TRUE(desktop.opened.isEmpty());
     // A reply that is no PDF is no report either.
     fake.SetLabReport("1234567890", "<html>log in first</html>");
     messages.clear();
     icp().BtnOpenICP->click();
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages, QStringList{UiText(3409) + QStringLiteral("\r\n") + UiText(4006)}) << "the reason after the colon";
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -204,6 +205,44 @@ TEST(TimerSound, DestroyedAtOnceAfterAPlay) {
         TAlsaTimerSound quick(ProgramSound(), "null");
         quick.PlayTimerSound();
     }
+}
+
+// A device whose open does not return (a named pipe that no one reads: opening it for writing
+// waits for a reader) holds the player's end only a bounded time; the worker, let go, ends once
+// the device lets it.
+TEST(TimerSound, ADeviceThatHoldsItsOpenHoldsTheEndOnlyABoundedTime) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("held")).toStdString();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << "a named pipe in the temporary folder";
+    // Should the worker write once the pipe is gone, that ends its write, not the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    auto sound = std::make_unique<TAlsaTimerSound>(ProgramSound(), "file:FILE=" + path + ",FORMAT=raw");
+    sound->PlayTimerSound();
+    std::this_thread::sleep_for(300ms); // the worker is in the device's open
+    std::promise<void> done;
+    std::future<void> destroyed = done.get_future();
+    const auto start = std::chrono::steady_clock::now();
+    std::thread ender([&] {
+        sound.reset();
+        done.set_value();
+    });
+    const bool bounded = destroyed.wait_for(10s) == std::future_status::ready;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // The pipe read: the open returns, and the worker (let go or not) ends.
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ender.join();
+    EXPECT_TRUE(bounded) << "the end waited for the device";
+    EXPECT_LT(waited, 5s);
+    const auto until = std::chrono::steady_clock::now() + kLimit;
+    bool writerClosed = false;
+    while (!writerClosed && std::chrono::steady_clock::now() < until) {
+        pollfd p{reader, POLLIN, 0};
+        char buf[4096];
+        if (poll(&p, 1, 100) == 1 && (p.revents & (POLLIN | POLLHUP))) writerClosed = read(reader, buf, sizeof buf) == 0 && (p.revents & POLLHUP);
+    }
+    close(reader);
+    EXPECT_TRUE(writerClosed) << "the worker closed the device";
 }
 
 // What the process writes on stderr while it lives.

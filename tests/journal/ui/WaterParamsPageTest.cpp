@@ -24,6 +24,11 @@
 #include "core/WaterValues.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TanksTab.h"
+#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/Wizard.h"
+#include "app/SettingsWiring.h"
+#include "core/Numbers.h"
+#include "journal/WaterParams.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
@@ -46,6 +51,65 @@ void failOnUnexpectedMessages() {
         ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
         return static_cast<int>(mrCancel);
     });
+}
+
+// A first start in US units with alkalinity in ppm: the journal's unit row names those units at
+// once, without a restart, empty and after the first measurement, and follows a unit switch.
+class FreshUsProfile : public ProcessStateTest {
+protected:
+    void SetUp() override {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
+        SetCurrentLanguage(2);
+        SetDialogResponder([](const DialogRecord&) { return static_cast<int>(mrYes); });
+    }
+    void TearDown() override {
+        SetDialogResponder({});
+        SetFormResponder({});
+    }
+};
+
+TEST_F(FreshUsProfile, TheJournalsUnitRowNamesTheUnitsChosenInTheWizard) {
+    TForm1 f;
+    WireSettingsFile(f);
+    f.FormCreate();
+    auto* w = f.findChild<TFirstStartWizard*>();
+    ASSERT_NE(w, nullptr);
+    const auto choose = [](TComboBox* list, int item) {
+        list->setItemIndex(item);
+        Q_EMIT list->Change();
+    };
+    w->BtnStartUp01->click();
+    w->RGStartup02_KorviID->setItemIndex(2);
+    w->BtnSkipNimboRegister->click();
+    choose(w->ComboStartUp4UnitSystem, 1);      // US
+    choose(w->ComboStartUp4SalinityTool, 0);
+    choose(w->ComboStartUp4AlcalinityTool, 2); // ppm
+    w->SEStartUp04TankVol->setValue(100);
+    w->SEStartUp04WWVol->setValue(10);
+    w->EStartup04_TankName->setText(QStringLiteral("Reef"));
+    w->BtnStartUp04->click();
+    ASSERT_TRUE(f.State.StartupDone);
+    ASSERT_EQ(f.State.Units.System, 2);
+    ASSERT_EQ(f.State.Units.Alkalinity, 3);
+    WaterParamsPage& page = *f.WaterParams;
+    const auto unitRow = [&] {
+        QStringList units;
+        for (int slot : {13, 6, 4}) units << page.Grid.cellText(1, WPDefs()[static_cast<size_t>(slot)].GridColumn);
+        return units;
+    };
+    const QStringList us{"[" + WPUnitText(13, {2, 3}) + "]", "[" + WPUnitText(6, {2, 3}) + "]", "[" + WPUnitText(4, {2, 3}) + "]"};
+    ASSERT_NE(us, (QStringList{"[" + WPUnitText(13, {}) + "]", "[" + WPUnitText(6, {}) + "]", "[" + WPUnitText(4, {}) + "]"}));
+    EXPECT_EQ(unitRow(), us) << "the empty log";
+    // The first measurement, in °F.
+    TMeasurementRec r = Measurement("M1", NowUtc(), {{13, 25}});
+    f.State.LocalMeasurements.append(r);
+    page.PaintWPChart();
+    EXPECT_EQ(unitRow(), us) << "with a value in °F";
+    EXPECT_EQ(page.Grid.cellText(kWPHeaderRows, WPDefs()[13].GridColumn), FormatRealFixed(77, WPDefs()[13].Decimals));
+    // The user switches to metric units.
+    f.UnitSettings->RB_SI_Units->click();
+    EXPECT_EQ(unitRow().front(), "[" + WPUnitText(13, {1, 3}) + "]");
+    f.FormClose();
 }
 
 // The main window with one tank of three measurements (one deleted), the start-up done.
@@ -325,11 +389,35 @@ TEST_F(JournalPage, WorkbookExportReadBackCellByCell) {
         sheetText(6, 2, "[psu]"), sheetText(6, 18, "[mEq/l]"), sheetText(6, 64, QString::fromUtf8("[µg/l]")),
         // Grid row 2 (B, newest) at sheet row 7, grid row 3 (A) at sheet row 8.
         sheetNumber(7, 2, 35, "0.00"), sheetNumber(7, 18, 2.9, "0.0"), sheetText(7, 13, "-"), sheetEmpty(7, 70),
-        sheetText(8, 1, dateA), sheetNumber(8, 13, 5.123, "0.00"), sheetNumber(8, 64, 12.3, "0.0"), sheetText(8, 2, "-"),
+        sheetText(8, 1, dateA), sheetNumber(8, 13, 5.12, "0.00"), sheetNumber(8, 64, 12.3, "0.0"), sheetText(8, 2, "-"),
         sheetText(8, 70, QString::fromUtf8("Wasserwechsel äöü")), sheetEmpty(8, 71), sheetEmpty(9, 1),
     };
     const QString problems = checkWorkbook(target, {{"cells", cells}, {"maxColumn", 70}, {"maxRow", 8}});
     EXPECT_TRUE(problems.isEmpty()) << problems.toStdString();
+}
+
+// The workbook's save dialog opens on the desktop, else in the home folder; never in the working
+// directory.
+TEST_F(JournalPage, TheWorkbookDialogOpensOnTheDesktopElseAtHome) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto folderShown = [&] {
+        QString folder;
+        SetFormResponder([&](QDialog& d) {
+            folder = static_cast<QFileDialog&>(d).directory().absolutePath();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        rightClick({"A"});
+        page().SaveAsExcel->trigger();
+        SetFormResponder({});
+        return folder;
+    };
+    ASSERT_NE(QDir::currentPath(), QDir(home.path()).absolutePath());
+    EXPECT_EQ(folderShown(), QDir(home.path()).absolutePath()) << "no desktop: the home folder";
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Desktop")));
+    EXPECT_EQ(folderShown(), QDir(home.path()).filePath(QStringLiteral("Desktop")));
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(JournalPage, AWorkbookInUseIsLeftUntouched) {

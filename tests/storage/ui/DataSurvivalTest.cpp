@@ -156,10 +156,14 @@ TEST_F(DataSurvival, NoticesOfLoadsAndSavesReachTheUserOncePerText) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
     EXPECT_EQ(Count(QStringLiteral("Programm Information: 1 Non-Unique GUIDs have been replaced")), 1) << Texts().join('\n').toStdString();
-    EXPECT_EQ(Count(UiText(2029).arg(calendar).arg(MaxCalendarTasks)), 1) << Texts().join('\n').toStdString();
+    EXPECT_EQ(Count(UiText(4001).arg(calendar, QString::number(MaxCalendarTasks)) + QStringLiteral("\r\n") +
+                    UiText(4002).arg(calendar + QStringLiteral(".unread"))),
+              1)
+        << Texts().join('\n').toStdString();
     EXPECT_EQ(boxes.size(), 2u) << Texts().join('\n').toStdString();
     for (const DialogRecord& d : boxes) EXPECT_EQ(d.type, mtInformation);
-    // The repaired identifiers are written at once; the capped calendar is kept as it is.
+    // The repaired identifiers are written at once; the capped calendar is kept whole beside the
+    // file, which holds the tasks loaded.
     QFile repaired(QDir(Folder(ids[0])).filePath(MeasurementFileName));
     ASSERT_TRUE(repaired.open(QIODevice::ReadOnly));
     const QByteArray now = repaired.readAll();
@@ -188,7 +192,10 @@ TEST_F(DataSurvival, NoticesOfLoadsAndSavesReachTheUserOncePerText) {
     EXPECT_EQ(Count(UiText(2104).section(QLatin1Char(':'), 0, 0)), 1) << Texts().join('\n').toStdString();
     EXPECT_EQ(Count(QDir::toNativeSeparators(QDir(Folder(ids[1])).filePath(MeasurementFileName))), 1);
     EXPECT_EQ(FolderFiles(Folder(ids[1])), before);
-    EXPECT_EQ(FileBytes(calendar), calendarBytes);
+    EXPECT_EQ(FileBytes(calendar + QStringLiteral(".unread")), calendarBytes);
+    QStringList kept;
+    ASSERT_TRUE(ReadTextFileLines(calendar, kept));
+    EXPECT_EQ(kept.size(), MaxCalendarTasks);
 }
 
 namespace {
