@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "core/Identifiers.h"
+#include "core/SyncedRecord.h"
 #include "core/OwnVersion.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/DosingCalls.h"
@@ -220,18 +221,17 @@ void TForm1::FormCreatePaintGUI() {
     if (placement.resetToMonitor) MessageDlg(UiText(1934), mtInformation, mbOK);
 
     SetStartupProgress(58);
-    for (int i = 0; i < MaxTanks; ++i) TankChangedAtStart[i] = State.TankList[i].HasChanged;
     State.SalinityEditLock = false;
     State.MainGuiReady = true;
     State.GridsReady = true;
     {
+        // The handlers of this stage mark the current tank as changed; that is no edit.
+        TNoTankEdit noEdit(State);
         // The refreshes the pages' paint steps call run once, when the last step has run.
         THeldRefreshes held(Handlers);
         Steps.PaintStage.run();
     }
-    // The handlers of this stage mark the current tank as changed; that is no edit.
     SetStartupProgress(71);
-    for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = TankChangedAtStart[i];
     PaintGuiStageDone = true;
     SetStartupProgress(72);
     MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Ended"));

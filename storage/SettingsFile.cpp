@@ -14,12 +14,14 @@
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
 #include "core/SafePath.h"
+#include "core/SyncedRecord.h"
 #include "core/Texts.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 #include "storage/BackupArchive.h"
 #include "storage/RecordLine.h"
 #include "storage/TankLine.h"
+#include "storage/TankUploadList.h"
 #include "storage/TextFile.h"
 #include "tables/NoPoXRecipes.h"
 #include "tables/RaisingSalts.h"
@@ -904,7 +906,12 @@ bool TSettingsFile::LoadIniFile() {
         ResetNimboStamps(m);
         m.ResetStampsPending = false;
     }
-    applyAfterReading();
+    {
+        // The handlers rerun here copy the pages into the tanks: no edit of a tank.
+        TNoTankEdit noEdit(state_);
+        applyAfterReading();
+    }
+    LoadTankUploadList(state_, Folders.DefaultDataFolder);
 
     // An older installation's file in the start folder moves to the per-user folder; it is
     // removed only once the new file has been written.
@@ -937,6 +944,7 @@ bool TSettingsFile::SaveIniFile() {
     const QString path = settingsPath();
     if (!WriteTextFileLines(path, lines)) return false;
     QFile::setPermissions(path, kOwnerOnlyFile);
+    SaveTankUploadList(state_, Folders.DefaultDataFolder);
 
     // "TankInfo.txt" in the folder of every named tank of the chooser.
     const int tanks = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);

@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
+#include "core/SyncedRecord.h"
 #include "core/Units.h"
 #include "core/ui/UnitSettings.h"
 #include "storage/TankSyncServices.h"
@@ -77,7 +78,7 @@ void MarkCurrentTankChanged(TPageContext& ctx) {
     AppState& s = ctx.State;
     const int i = s.SelectedTankIndex;
     if (s.TankCount == 0 || !isSlot(i)) return;
-    s.TankList[static_cast<size_t>(i)].HasChanged = true;
+    MarkEdited(s.TankList[static_cast<size_t>(i)]);
     GUI2TankDataNimbo(ctx, i);
 }
 
