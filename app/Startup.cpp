@@ -221,17 +221,19 @@ void TForm1::FormCreatePaintGUI() {
     if (placement.resetToMonitor) MessageDlg(UiText(1934), mtInformation, mbOK);
 
     SetStartupProgress(58);
+    for (int i = 0; i < MaxTanks; ++i) TankChangedAtStart[i] = State.TankList[i].HasChanged;
     State.SalinityEditLock = false;
     State.MainGuiReady = true;
     State.GridsReady = true;
     {
-        // The handlers of this stage mark the current tank as changed; that is no edit.
-        TNoTankEdit noEdit(State);
         // The refreshes the pages' paint steps call run once, when the last step has run.
         THeldRefreshes held(Handlers);
         Steps.PaintStage.run();
     }
+    // The handlers of this stage mark the current tank as changed; that is no edit (and moves no
+    // stamp: before the start has ended no handler does). An upload of the stage stays done.
     SetStartupProgress(71);
+    for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = TankChangedAtStart[i] && State.TankList[i].HasChanged;
     PaintGuiStageDone = true;
     SetStartupProgress(72);
     MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Ended"));
@@ -249,6 +251,9 @@ void TForm1::FormCreateWebUpdate() {
     State.StartupDone = true;
     State.Phase = TStartupPhase::Running;
     IsFirstStart = false;
+    // The language applied once more and the recipe in use put back on its pages: no edit of the
+    // tank on the screen.
+    TNoTankEdit noEdit(State);
     ApplyLanguage();
     recipeInUse().applyListedRecipe();
     if (Switches.ResetWindowsPos) {

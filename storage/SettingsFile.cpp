@@ -906,11 +906,7 @@ bool TSettingsFile::LoadIniFile() {
         ResetNimboStamps(m);
         m.ResetStampsPending = false;
     }
-    {
-        // The handlers rerun here copy the pages into the tanks: no edit of a tank.
-        TNoTankEdit noEdit(state_);
-        applyAfterReading();
-    }
+    applyAfterReading();
     LoadTankUploadList(state_, Folders.DefaultDataFolder);
 
     // An older installation's file in the start folder moves to the per-user folder; it is

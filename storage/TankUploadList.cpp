@@ -22,5 +22,6 @@ void LoadTankUploadList(AppState& state, const QString& defaultDataFolder) {
     QStringList ids;
     const QString path = QDir(defaultDataFolder).filePath(TanksToUploadFileName);
     if (!defaultDataFolder.isEmpty() && QFileInfo::exists(path)) ReadTextFileLines(path, ids);
-    for (TTAnkRec& t : state.TankList) t.HasChanged = !t.TankID.isEmpty() && ids.contains(t.TankID);
+    for (TTAnkRec& t : state.TankList)
+        if (!t.TankID.isEmpty() && ids.contains(t.TankID)) t.HasChanged = true;
 }

@@ -13,5 +13,5 @@ inline const QString TanksToUploadFileName = QStringLiteral("TanksToUploadNimbo.
 // Writes the identifiers of the named tanks marked changed (removes the file when there are
 // none); false when it could not be written.
 bool SaveTankUploadList(const AppState& state, const QString& defaultDataFolder);
-// Marks changed exactly the tanks the file lists (without the file: none).
+// Marks changed the tanks the file lists; the others keep their marks.
 void LoadTankUploadList(AppState& state, const QString& defaultDataFolder);

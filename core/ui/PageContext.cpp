@@ -78,7 +78,11 @@ void MarkCurrentTankChanged(TPageContext& ctx) {
     AppState& s = ctx.State;
     const int i = s.SelectedTankIndex;
     if (s.TankCount == 0 || !isSlot(i)) return;
-    MarkEdited(s.TankList[static_cast<size_t>(i)]);
+    // A user's edit moves the tank's stamp; the handlers the start runs while it paints the pages
+    // are none.
+    TTAnkRec& t = s.TankList[static_cast<size_t>(i)];
+    if (s.StartupDone) MarkEdited(t);
+    else t.HasChanged = true;
     GUI2TankDataNimbo(ctx, i);
 }
 
