@@ -180,8 +180,13 @@ protected:
 
         // The end: the line is back everywhere, every installation synchronises twice.
         fake.ClearFaults();
+        // Each installation back online in a second of its own, as every step: two uploads of one
+        // record within one second count as one change.
         for (auto& q : p)
-            if (!q->online()) q->goOnline();
+            if (!q->online()) {
+                clockMs = (clockMs.load() / 1000 + 2) * 1000 + 400;
+                q->goOnline();
+            }
         for (int round = 0; round < 2; ++round)
             for (auto& q : p) {
                 clockMs = (clockMs.load() / 1000 + 2) * 1000 + 400;
