@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/AppState.h"
+#include "core/SyncedRecord.h"
 #include "core/ui/UnitSettings.h"
 #include "i18n/ui/UpdateLanguage.h"
 
@@ -56,12 +57,11 @@ void TLatePages::joinSteps(const std::function<void()>& make) {
     s.TankList = tanks;
     // Its taking of the tank marks no edit, as the paint stage's does not.
     const int TI = tankOnShow();
-    const bool changed = TI >= 0 && s.TankList[static_cast<size_t>(TI)].HasChanged;
+    TNoTankEdit noEdit(s);
     if (settingsApplied_) ctx_.Steps.ApplySettings.addedSince(apply).run(ctx_.Settings);
     if (TI >= 0) ctx_.Steps.TankDataLocal2GUI.addedSince(local).run(TI);
     ctx_.Steps.TankDataNimbo2GUI.addedSince(nimbo).run(TI);
     if (paintStageDone_) ctx_.Steps.PaintStage.addedSince(paint).run();
-    if (TI >= 0) s.TankList[static_cast<size_t>(TI)].HasChanged = changed;
 }
 
 int TLatePages::tankOnShow() const {

@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "core/Identifiers.h"
+#include "core/SyncedRecord.h"
 #include "core/OwnVersion.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/DosingCalls.h"
@@ -234,9 +235,10 @@ void TForm1::FormCreatePaintGUI() {
         THeldRefreshes held(Handlers);
         Steps.PaintStage.run();
     }
-    // The handlers of this stage mark the current tank as changed; that is no edit.
+    // The handlers of this stage mark the current tank as changed; that is no edit (and moves no
+    // stamp: before the start has ended no handler does). An upload of the stage stays done.
     SetStartupProgress(71);
-    for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = TankChangedAtStart[i];
+    for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = TankChangedAtStart[i] && State.TankList[i].HasChanged;
     PaintGuiStageDone = true;
     SetStartupProgress(72);
     MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Ended"));
@@ -254,6 +256,9 @@ void TForm1::FormCreateWebUpdate() {
     State.StartupDone = true;
     State.Phase = TStartupPhase::Running;
     IsFirstStart = false;
+    // The language applied once more and the recipe in use put back on its pages: no edit of the
+    // tank on the screen.
+    TNoTankEdit noEdit(State);
     ApplyLanguage();
     recipeInUse().applyListedRecipe();
     if (Switches.ResetWindowsPos) {

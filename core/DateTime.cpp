@@ -1,4 +1,5 @@
 #include "core/DateTime.h"
+#include "core/Clock.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -83,8 +84,22 @@ TDateTime QDateTimeToTDateTime(const QDateTime& value) {
     return EncodeDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
 }
 
-TDateTime Now() { return QDateTimeToTDateTime(QDateTime::currentDateTime()); }
-TDateTime NowUtc() { return QDateTimeToTDateTime(QDateTime::currentDateTimeUtc()); }
+namespace {
+std::function<qint64()>& ClockSource() {
+    static std::function<qint64()> source;
+    return source;
+}
+} // namespace
+
+void SetClockSource(std::function<qint64()> msecsSinceEpochUtc) { ClockSource() = std::move(msecsSinceEpochUtc); }
+
+QDateTime CurrentDateTimeUtc() {
+    const auto& source = ClockSource();
+    return source ? QDateTime::fromMSecsSinceEpoch(source(), Qt::UTC) : QDateTime::currentDateTimeUtc();
+}
+
+TDateTime Now() { return QDateTimeToTDateTime(CurrentDateTimeUtc().toLocalTime()); }
+TDateTime NowUtc() { return QDateTimeToTDateTime(CurrentDateTimeUtc()); }
 
 TDateTime UTCToLocalTime(TDateTime AValue) {
     return QDateTimeToTDateTime(TDateTimeToQDateTime(AValue, Qt::UTC).toLocalTime());

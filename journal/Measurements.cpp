@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Identifiers.h"
+#include "core/SyncedRecord.h"
 #include "core/Units.h"
 #include "salt/Salinity.h"
 #include "storage/MeasurementFile.h"
@@ -36,8 +37,8 @@ TWPChange AddNewWP2LocalMeasurements(AppState& state, const TWPEntry& e) {
     if (list.full()) return {kRowMaxMeasurementsReached, {}};
     TMeasurementRec r;
     r.date = LocalTimeToUTC(CorrectTDateTime(e.LocalDateTime));
-    r.lastChanged = NowUtc();
-    r.NeedsUpload = r.ChangedLocally = true;
+    MarkEdited(r);
+    r.ChangedLocally = true;
     r.LocallyDeleted = false;
     if (e.Mode == 0 || e.Mode == 2) r.comment = e.Comment.left(kShortStringLength);
     const bool values = e.Mode == 0 || e.Mode == 1;
@@ -66,8 +67,8 @@ TWPChange UpdateWPInLocalMeasurements(AppState& state, int n, const TWPEntry& e)
     if (n < 1 || n > list.count()) return {-1, {}};
     TMeasurementRec& r = list[n];
     r.date = LocalTimeToUTC(e.LocalDateTime);
-    r.lastChanged = NowUtc();
-    r.NeedsUpload = r.ChangedLocally = true;
+    MarkEdited(r);
+    r.ChangedLocally = true;
     r.LocallyDeleted = false;
     for (int s = 1; s <= WPValueSlots; ++s) {
         if (s == 6) {
@@ -95,6 +96,8 @@ bool DeleteWPs(AppState& state, TankSyncServices& services, const std::vector<in
     const bool withService = tank && services.NimboLoggedIn() && services.BasicDataAvailable();
     for (const int i : recordIndexes) {
         if (i < 1 || i > list.count()) continue;
+        // The deletion is the record's last edit: its stamp is the moment of the deletion.
+        MarkEdited(list[i]);
         // Until the service's part is done, NeedsUpload marks the deletion as pending: the next
         // upload pass sends it.
         if (withService) services.DeleteMeasurementOnNimbo(state, tank->TankID, list[i]);
@@ -117,7 +120,7 @@ QString AppendCommentOnlyMeasurement(AppState& state, const QString& text, bool 
     TMeasurementRec r;
     for (int s = 1; s <= 43; ++s) r.Values[s] = state.ParamDefaults[s];
     r.comment = text.left(kShortStringLength);
-    const TDateTime utc = QDateTimeToTDateTime(QDateTime::currentDateTimeUtc());
+    const TDateTime utc = NowUtc();
     r.date = correctDateTime ? CorrectTDateTime(utc) : utc;
     r.lastChanged = correctDateTime ? CorrectTDateTime(NowUtc()) : NowUtc();
     r.ID = CreateGuid(true);

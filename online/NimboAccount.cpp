@@ -1,5 +1,7 @@
 #include "online/NimboAccount.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrlQuery>
 
 #include "core/AppState.h"
@@ -12,11 +14,13 @@
 #include "online/NimboAnimals.h"
 #include "online/NimboJson.h"
 #include "online/NimboTanks.h"
+#include "online/TanksToDeleteNimbo.h"
 #include "storage/AnimalFiles.h"
 #include "storage/DocuPicFile.h"
 #include "storage/MeasurementFile.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankFolder.h"
+#include "storage/TextFile.h"
 
 namespace {
 constexpr int kProbeTimeoutMs = 2000;
@@ -282,6 +286,9 @@ int TNimboAccount::ExplicitLogin() {
     if (SaveIniFile) SaveIniFile();
     c.LoggedIn = true;
     c.BasicDataAvailable = AddAllNimboTanks2LocalTanks(false);
+    // What this installation holds goes up with the login: every tank and all its records, not
+    // only the tank on the screen.
+    if (c.BasicDataAvailable && state_.MainGuiReady && state_.TankCount > 0) SynchronizeNimbo();
     return r;
 }
 
@@ -487,12 +494,91 @@ bool TNimboAccount::Delete_Nimbo_picture(AppState&, const QString& ID, bool IsTh
     return ::Delete_Nimbo_picture(Transport, TNimboCredentials{AccountUser(), AccountPassword()}, ID, IsThumbnail);
 }
 
-bool TNimboAccount::SynchronizeNimbo() {
-    const AppState& S = state_;
-    if (S.TankCount <= 0 || S.SelectedTankIndex < 0 || S.SelectedTankIndex >= S.TankCount || !S.Connection.LoggedIn) return false;
-    state_.NimboDataMerged = false;
-    AddAllNimboTanks2LocalTanks(false);
-    LoadAndMergeAllNimboData();
+void TNimboAccount::synchroniseTankRecords(int TI, bool allRecords) {
+    AppState& S = state_;
+    const int current = S.CurrentTankIndex;
+    S.CurrentTankIndex = TI;
+    const QString tankID = S.TankList[static_cast<size_t>(TI)].TankID;
+    LoadAllJournalsFromNimbo(S, tankID);
+    LoadAndMergeMeasurements(S, *this);
+    if (allRecords)
+        for (TMeasurementRec& r : S.LocalMeasurements)
+            if (!r.LocallyDeleted) r.NeedsUpload = r.ChangedLocally = true;
+    SaveMeasurementsAndSynchronizeWithNimbo(S, *this);
+    S.CurrentTankIndex = current;
+}
+
+TNimboWaiting TNimboAccount::SynchronizeNimbo() {
+    AppState& S = state_;
+    // Without a tank of its own the installation still takes the account's tanks.
+    if (!S.Connection.LoggedIn) return {};
+    S.NimboDataMerged = false;
+    QStringList unknown;
+    {
+        TNimboPassGuard guard;
+        if (!guard.Entered()) return Waiting();
+        TNimboNestedPass steps;
+        TTankSync s = TankSync();
+        s.UnknownToService = &unknown;
+        ::Sychronize_tanks_2Nimbo(s, false);
+        ::AddAllNimboTanks2LocalTanks(s, false);
+        // What the merge found newer here, or unknown to the service.
+        ::Sychronize_tanks_2Nimbo(s, false);
+        // The current tank's lists are in its file before any other tank's take the list.
+        const TTAnkRec* tank = S.currentTank();
+        const QString currentID = tank && S.ListsTankID == tank->TankID ? tank->TankID : QString();
+        if (!currentID.isEmpty()) {
+            const QString folder = TankFolderPath(S.DataFolder, currentID);
+            QString error;
+            if (!folder.isEmpty() && !SaveAllMeasurements_Local(S, folder, &error)) Notify(error);
+        }
+        const int current = S.CurrentTankIndex;
+        for (int i = 0; i < S.TankCount; ++i)
+            if (i != current) synchroniseTankRecords(i, unknown.contains(S.TankList[static_cast<size_t>(i)].TankID));
+        if (current >= 0 && current < S.TankCount) {
+            synchroniseTankRecords(current, unknown.contains(S.TankList[static_cast<size_t>(current)].TankID));
+            LoadAndMergeDocuPics(S, *this);
+            LoadAndMergeAnimals(S, *this);
+            if (PaintJournalPages) PaintJournalPages();
+        }
+        S.NimboDataMerged = true;
+    }
+    if (SaveIniFile) SaveIniFile();
     if (ChangeTanks) ChangeTanks();
-    return true;
+    return Waiting();
+}
+
+TNimboWaiting TNimboAccount::Waiting() {
+    const AppState& S = state_;
+    TNimboWaiting w;
+    w.synchronised = S.Connection.LoggedIn;
+    QStringList deletions;
+    const QString deletionFile = QDir(S.Folders.DefaultDataFolder).filePath(TanksToDeleteFileName);
+    if (QFileInfo::exists(deletionFile) && ReadTextFileLines(deletionFile, deletions)) {
+        deletions.removeAll(QString());
+        w.tankDeletions = static_cast<int>(deletions.size());
+    }
+    for (int i = 0; i < S.TankCount && i < MaxTanks; ++i) {
+        const TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
+        if (t.name.isEmpty()) continue;
+        if (t.HasChanged) ++w.tanks;
+        if (i == S.CurrentTankIndex && S.ListsTankID == t.TankID) {
+            w.records += CountMeasurementsReqNimboUpdate(S);
+            continue;
+        }
+        const QString folder = TankFolderPath(S.DataFolder, t.TankID);
+        if (!folder.isEmpty()) w.records += CountMeasurementsReqNimboUpdateInFile(folder);
+    }
+    return w;
+}
+
+int TNimboAccount::StartupTankMerge() {
+    AppState& S = state_;
+    if (!S.Connection.LoggedIn) return -1;
+    AddAllNimboTanks2LocalTanks(true);
+    // What the merge found newer here goes up now, not at the first switch.
+    TTankSync s = TankSync();
+    ::Sychronize_tanks_2Nimbo(s, false);
+    if (SaveIniFile) SaveIniFile();
+    return ReturnTankIndex(S, S.LastTankID);
 }

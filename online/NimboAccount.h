@@ -25,6 +25,14 @@
 struct AppState;
 struct TSettingsModel;
 
+// What a synchronisation left waiting for the service: tanks whose edit did not go up, tank
+// deletions not yet made there, and measurements and notes (edits or deletions) of every tank.
+struct TNimboWaiting {
+    bool synchronised = false; // false: not logged in
+    int tanks = 0, tankDeletions = 0, records = 0;
+    bool nothingLeft() const { return synchronised && tanks == 0 && tankDeletions == 0 && records == 0; }
+};
+
 // Result codes of the account operations.
 namespace NimboLogin {
 enum : int { LoggedIn = 1, AlreadyLoggedIn = 0, NoInternet = -1, RequestFailed = -2, Refused = -3, NoResponse = -4 };
@@ -144,10 +152,19 @@ public:
     int GetNrOfNimboTanks(AppState&) override;
     bool Delete_Nimbo_picture(AppState&, const QString& ID, bool IsThumbnail) override;
 
-    // The full synchronisation of the current tank: false when no tank is chosen or not logged
-    // in; otherwise the tank list merged (not silent), every record of the tank loaded and
-    // merged, and the tank switch run.
-    bool SynchronizeNimbo();
+    // The full synchronisation ("Synchronize data"): not done when not logged in; otherwise one
+    // pass over the account (also when this installation holds no tank yet): the changed tanks uploaded, the tank list
+    // merged (not silent), then for every tank its journal entries, measurements and notes merged
+    // and what waits uploaded, its file written once (a tank the service never held sends every
+    // record), the current tank's pictures and animals too, and the tank switch run. Says what is
+    // still waiting.
+    TNimboWaiting SynchronizeNimbo();
+    // What waits for the service now (the tanks' files read for it).
+    TNimboWaiting Waiting();
+    // The service's part of the start after the settings were read, once logged in: the tank list
+    // merged (silent), with the deletions waiting for it; the index of the tank of the last run
+    // (LastTankID), -1 when it is gone or not logged in.
+    int StartupTankMerge();
     // What the tank operations need: the state, the transport, the credentials and the hooks.
     TTankSync TankSync();
 
@@ -175,6 +192,9 @@ Q_SIGNALS:
     void accountUserChanged();
 
 private:
+    // The journal entries, measurements and notes of tank TI merged and uploaded, its file written;
+    // allRecords: every record not deleted goes up. Leaves tank TI's measurements in the list.
+    void synchroniseTankRecords(int TI, bool allRecords);
     void message(const QString& text, bool warning) const;
     // Posts body to root + path with Basic credentials; the reply, or its failure's text.
     bool post(const QString& path, const QString& user, const QString& password, const QByteArray& body, QByteArray* reply,

@@ -77,37 +77,38 @@ QStringList TNimboMeasurementSync::wholeList(int entity) {
     return SplitReply(transport_.AskChanges(static_cast<TNimboEntity>(entity), Credentials(state_), WholeListSince()));
 }
 
-bool TNimboMeasurementSync::Check4_Nimbo_Journal(const QString& tankID, const QString& journalID, int type) {
-    if (!ready()) return false;
-    const QStringList objects = wholeList(static_cast<int>(TNimboEntity::Journal));
-    if (objects.size() < 2) return false;
+TNimboHeld TNimboMeasurementSync::Holds(TNimboEntity entity, const QString& tankID, const QString& ID, int type) {
+    if (!ready()) return TNimboHeld::Unknown;
+    const QStringList objects = wholeList(static_cast<int>(entity));
+    // Only a list the service gave tells that a record is not there.
+    if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;
+    // Records of their own: the work records may hold the record being uploaded.
     TNimboJournal j;
+    TNimboMeasurement m;
     for (qsizetype i = 1; i < objects.size(); ++i) {
-        if (!JSON2NimboJournal(j, objects[i])) continue;
-        if (j.TankID == tankID && j.ID == journalID && !j.deleted && (type == NimboJournalType::Any || j._type == type)) return true;
+        bool match = false;
+        if (entity == TNimboEntity::Journal)
+            match = JSON2NimboJournal(j, objects[i]) && j.TankID == tankID && j.ID == ID && !j.deleted &&
+                    (type == NimboJournalType::Any || j._type == type);
+        else if (entity == TNimboEntity::Measurement)
+            match = JSON2NimboMeasurement(m, objects[i]) && m.TankID == tankID && m.ID == ID && !m.deleted;
+        else
+            match = JSON2NimboMeasurementNote(m, objects[i]) && m.TankID == tankID && m.ID == ID && !m.deleted;
+        if (match) return TNimboHeld::Yes;
     }
-    return false;
+    return TNimboHeld::No;
+}
+
+bool TNimboMeasurementSync::Check4_Nimbo_Journal(const QString& tankID, const QString& journalID, int type) {
+    return Holds(TNimboEntity::Journal, tankID, journalID, type) == TNimboHeld::Yes;
 }
 
 bool TNimboMeasurementSync::Check4_Nimbo_Measurement(const QString& tankID, const QString& ID) {
-    if (!ready()) return false;
-    const QStringList objects = wholeList(static_cast<int>(TNimboEntity::Measurement));
-    if (objects.size() < 2) return false;
-    // A record of its own: the work record may hold the record being uploaded.
-    TNimboMeasurement m;
-    for (qsizetype i = 1; i < objects.size(); ++i)
-        if (JSON2NimboMeasurement(m, objects[i]) && m.TankID == tankID && m.ID == ID && !m.deleted) return true;
-    return false;
+    return Holds(TNimboEntity::Measurement, tankID, ID) == TNimboHeld::Yes;
 }
 
 bool TNimboMeasurementSync::Check4_Nimbo_Note(const QString& tankID, const QString& ID) {
-    if (!ready()) return false;
-    const QStringList objects = wholeList(static_cast<int>(TNimboEntity::Note));
-    if (objects.size() < 2) return false;
-    TNimboMeasurement m;
-    for (qsizetype i = 1; i < objects.size(); ++i)
-        if (JSON2NimboMeasurementNote(m, objects[i]) && m.TankID == tankID && m.ID == ID && !m.deleted) return true;
-    return false;
+    return Holds(TNimboEntity::Note, tankID, ID) == TNimboHeld::Yes;
 }
 
 // ---- Journal load and merges ---------------------------------------------------------------
@@ -130,15 +131,20 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
     return static_cast<int>(LocalJournals.size());
 }
 
-int TNimboMeasurementSync::removeOlder(const QString& id, TDateTime serviceStamp, bool rewriteFile) {
+int TNimboMeasurementSync::removeOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone) {
     auto& list = state_.LocalMeasurements;
     int removed = 0;
     for (int i = list.count(); i >= 1; --i) {
         if (id.isEmpty() || list[i].ID != id || CompareStampSeconds(serviceStamp, list[i].lastChanged) <= 0) continue;
+        // A record keeps its identifier when it turns from a note into a measurement or back; the
+        // service then deletes its other form, and that tombstone is no deletion of the record.
+        if (IsCommentOnly(list[i]) != noteTombstone) continue;
+        // A deletion made here that still has to reach the service goes on: it removes both forms.
+        if (list[i].LocallyDeleted && list[i].NeedsUpload) continue;
         list.removeAt(i);
         ++removed;
         SortLocalMeasurementData(state_);
-        if (!rewriteFile) continue;
+        // The removal is written at once: a later save writes only when a record is marked.
         const TTAnkRec* tank = state_.currentTank();
         const QString folder = tank ? TankFolderPath(state_.DataFolder, tank->TankID) : QString();
         if (folder.isEmpty()) continue;
@@ -168,7 +174,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
         status.PaintNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
         if (!JSON2NimboMeasurement(Work, objects[n]) || Work.TankID != tankID) continue;
         if (Work.deleted) {
-            state_.MeasurementsLoadedLocally -= removeOlder(Work.ID, Work.lastChanged, true);
+            state_.MeasurementsLoadedLocally -= removeOlder(Work.ID, Work.lastChanged, false);
             continue;
         }
         const int r = NimboMeasurement2LocalMeasurements(state_, Work);
@@ -205,7 +211,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
         status.PaintNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
         if (!JSON2NimboMeasurementNote(Work, objects[n]) || Work.TankID != tankID) continue;
         if (Work.deleted) {
-            removeOlder(Work.ID, Work.lastChanged, false);
+            state_.MeasurementsLoadedLocally -= removeOlder(Work.ID, Work.lastChanged, true);
             continue;
         }
         const int r = NimboMeasurement2LocalMeasurements(state_, Work);
@@ -274,8 +280,10 @@ bool TNimboMeasurementSync::SaveMeasurement_Nimbo(int MI) {
         const bool journal = Check4_Nimbo_Journal(w.TankID, w.journalID, NimboJournalType::Measurement);
         if (w.CommentOnlyImported || !journal)
             step(NimboUpdate_Journal(w.journalID, w.TankID, w.lastChanged, w.date, NimboJournalType::Measurement, QString(), QString(), w.ID));
-        // The service held the record as a note: that note goes, when it is there.
-        if (w.CommentOnlyImported && Check4_Nimbo_Note(w.TankID, w.ID)) step(Delete_Nimbo_Note(w.ID));
+        // A note of the record on the service goes, when it is (or may be) there. The service's list
+        // tells, not the record's mark: the mark is set from the record's values at every load, and
+        // an upload that failed half way leaves a note the mark does not know of.
+        if (Holds(TNimboEntity::Note, w.TankID, w.ID) != TNimboHeld::No) step(Delete_Nimbo_Note(w.ID));
         if (result) rec.CommentOnlyImported = false;
     } else {
         step(NimboUpdate_Note(w.note, w.ID, w.lastChanged, w.date, QString(), w.TankID, w.journalID));
@@ -283,7 +291,7 @@ bool TNimboMeasurementSync::SaveMeasurement_Nimbo(int MI) {
         if (!w.CommentOnlyImported || !journal)
             step(NimboUpdate_Journal(w.journalID, w.TankID, w.lastChanged, w.date, NimboJournalType::Note, QString(), w.ID, QString()));
         // The service held the record as a measurement: that measurement goes, when it is there.
-        if (!w.CommentOnlyImported && Check4_Nimbo_Measurement(w.TankID, w.ID)) {
+        if (Holds(TNimboEntity::Measurement, w.TankID, w.ID) != TNimboHeld::No) {
             if (!step(Delete_Nimbo_Measurement(w.ID))) return false;
             rec.NeedsUpload = false;
             rec.ChangedLocally = true;
@@ -298,25 +306,23 @@ bool TNimboMeasurementSync::SaveMeasurement_Nimbo(int MI) {
 bool TNimboMeasurementSync::deleteSteps(const QString& tankID, TMeasurementRec& rec) {
     transport_.NimboErrors.clear();
     TReplyDates dates;
-    bool journalDone = true;
-    if (Check4_Nimbo_Journal(tankID, rec.journalID, NimboJournalType::Any)) {
-        journalDone = Delete_Nimbo_Journal(rec.journalID);
-        if (!journalDone) addError();
-    }
+    // Each step is done when the service's list shows the record is not there, or when the
+    // service confirmed its deletion; a list that could not be read shows nothing, and the
+    // deletion is then sent.
+    const auto gone = [&](TNimboEntity entity, const QString& id, int type, bool (TNimboMeasurementSync::*remove)(const QString&)) {
+        if (Holds(entity, tankID, id, type) == TNimboHeld::No) return true;
+        if ((this->*remove)(id)) {
+            dates.take(transport_);
+            return true;
+        }
+        addError();
+        return false;
+    };
+    const bool journalDone = gone(TNimboEntity::Journal, rec.journalID, NimboJournalType::Any, &TNimboMeasurementSync::Delete_Nimbo_Journal);
     bool measurementDone = false, noteDone = false;
     if (journalDone) {
-        measurementDone = !Check4_Nimbo_Measurement(tankID, rec.ID);
-        if (!measurementDone) {
-            measurementDone = Delete_Nimbo_Measurement(rec.ID);
-            if (measurementDone) dates.take(transport_);
-            else addError();
-        }
-        noteDone = !Check4_Nimbo_Note(tankID, rec.ID);
-        if (!noteDone) {
-            noteDone = Delete_Nimbo_Note(rec.ID);
-            if (noteDone) dates.take(transport_);
-            else addError();
-        }
+        measurementDone = gone(TNimboEntity::Measurement, rec.ID, NimboJournalType::Any, &TNimboMeasurementSync::Delete_Nimbo_Measurement);
+        noteDone = gone(TNimboEntity::Note, rec.ID, NimboJournalType::Any, &TNimboMeasurementSync::Delete_Nimbo_Note);
     }
     if (dates.valid) rec.lastChanged = dates.latest;
     const bool done = journalDone && measurementDone && noteDone;

@@ -9,12 +9,16 @@
 #include <functional>
 #include <vector>
 
+#include "online/NimboEntities.h"
 #include "online/NimboJournals.h"
 #include "online/NimboMeasurements.h"
 
 struct AppState;
 struct TMeasurementRec;
 class TNimboTransport;
+
+// Whether the service holds a record live: Unknown when its list could not be read.
+enum class TNimboHeld { Yes, No, Unknown };
 
 class TNimboMeasurementSync {
 public:
@@ -42,6 +46,9 @@ public:
     bool Check4_Nimbo_Journal(const QString& tankID, const QString& journalID, int type);
     bool Check4_Nimbo_Measurement(const QString& tankID, const QString& ID);
     bool Check4_Nimbo_Note(const QString& tankID, const QString& ID);
+    // The same asked of the account's whole list of the entity (journal, measurement or note;
+    // type only for journal entries).
+    TNimboHeld Holds(TNimboEntity entity, const QString& tankID, const QString& ID, int type = -1);
     int CheckJournalType(const QString& journalID, int type) const { return ::CheckJournalType(LocalJournals, journalID, type); }
 
     // ---- Passes ----
@@ -70,8 +77,9 @@ private:
     bool deleteSteps(const QString& tankID, TMeasurementRec& rec);
     // The objects of the account's whole list of the entity (the full GET of the checks).
     QStringList wholeList(int entity);
-    // A removal of local records by a service deletion: sorted and the file rewritten each time.
-    int removeOlder(const QString& id, TDateTime serviceStamp, bool rewriteFile);
+    // A removal of local records of the tombstone's form (a note's: comment-only records) by a
+    // service deletion: sorted and the file rewritten each time.
+    int removeOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone);
     void addError();
     AppState& state_;
     TNimboTransport& transport_;

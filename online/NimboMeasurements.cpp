@@ -99,15 +99,6 @@ bool ReadParameter(const TNimboObject& o, const TNimboParam& p, double* value) {
 
 int NimboSalinityRow(int form) { return kFirstSalinityRow + form; }
 
-int CompareStampSeconds(TDateTime service, TDateTime local) {
-    // The service writes whole seconds; a local edit keeps its milliseconds and counts as the
-    // next whole second, so that an edit made within the second of a synchronisation is newer.
-    const long long s = (std::llround(service * 86400000.0) + 500) / 1000;
-    const long long ms = std::llround(local * 86400000.0);
-    const long long l = ms >= 0 ? (ms + 999) / 1000 : -((-ms) / 1000);
-    return s < l ? -1 : (s > l ? 1 : 0);
-}
-
 QString NimboRealText(double value, int significantDigits) {
     double v = value;
     if (std::isfinite(v) && v != 0) {
@@ -267,6 +258,8 @@ int NimboMeasurement2LocalMeasurements(AppState& state, const TNimboMeasurement&
     r.CommentOnlyImported = w.CommentOnlyImported;
     r.NeedsUpload = false;
     r.ChangedLocally = true;
+    // A live service copy newer than a deletion made here (and confirmed) is an edit after it.
+    r.LocallyDeleted = false;
     // The fill below looks at the other records only.
     for (int s = 1; s <= kLastSentSlot; ++s) r.Measured[static_cast<size_t>(s)] = false;
     bool anyValue = false;

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "core/DateTime.h"
+#include "core/SyncedRecord.h"
 
 struct AppState;
 struct TMeasurementRec;
@@ -76,6 +77,3 @@ enum : int { NoTank = -1, OtherTank = -2, NoChange = -3, EmptyNote = -4, ListFul
 // service (deleted, NeedsUpload set) is kept as it is, so that the deletion is sent.
 int NimboMeasurement2LocalMeasurements(AppState& state, const TNimboMeasurement& work);
 
-// A service stamp against a local one, as whole seconds: -1 older, 0 equal, 1 newer. A local
-// stamp between two whole seconds counts as the later one.
-int CompareStampSeconds(TDateTime service, TDateTime local);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "core/AppState.h"
 #include "core/Numbers.h"
 #include "core/SafePath.h"
+#include "core/SyncedRecord.h"
 #include "core/TankList.h"
 #include "i18n/TextTable.h"
 #include "online/NimboJson.h"
@@ -420,7 +422,9 @@ bool SaveTankData_Nimbo(TTankSync& s, int TI, bool SaveData, bool SavePics, bool
     }
     bool result = true;
     tr.NimboErrors.clear();
-    if (!S.MainGuiReady) return result;
+    // Before the window is ready the slots hold the user's tanks only once the settings file was
+    // read (the start's upload of the changed tanks); in the first-start wizard they do not yet.
+    if (!S.MainGuiReady && !S.SettingsFileLoaded) return result;
     TTAnkRec& t = S.TankList[static_cast<size_t>(TI)];
     const TNimboCredentials login = s.login();
     if (SaveData) {
@@ -558,6 +562,8 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
     int updated = 0, added = 0, noRoom = 0;
     bool removed = false, selectedUpdated = false;
     const TKeptTanks kept{SlotID(S, S.SelectedTankIndex), SlotID(S, S.CurrentTankIndex), SlotID(S, S.LastTankIndex), S.SelectedTankIndex};
+    // The identifiers the service's list holds, live or deleted.
+    QSet<QString> listed;
     {
         TNimboPassGuard guard;
         if (!guard.Entered()) return false;
@@ -587,7 +593,10 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
             int balling = 0;
             JSON2NimboTank(objects[n], work, &balling);
             const TTAnkRec& remote = work.tank;
+            listed.insert(id);
             if (remote.LocallyDeleted) {
+                // A tombstone removes every copy not edited since; a deletion still listed here
+                // is done.
                 for (int i = S.TankCount - 1; i >= 0; --i) {
                     const TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
                     if (t.TankID == id && t.lastChanged <= remote.lastChanged) {
@@ -595,6 +604,7 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                         removed = true;
                     }
                 }
+                RemoveFromTanks2DeleteInNimboList(S, id);
             } else if (ChecKIfTankIsWithinToBeDeletedList(S, id)) {
                 if (Delete_Nimbo_tank(s, id, true)) RemoveFromTanks2DeleteInNimboList(S, id);
                 else AppendNimboError(tr.NimboErrors, tr.NimboEntityError);
@@ -603,18 +613,24 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                 ++k;
                 if (found >= 0) {
                     TTAnkRec& local = S.TankList[static_cast<size_t>(found)];
-                    if (remote.lastChanged > local.lastChanged) {
+                    switch (MeetServiceCopy(local.lastChanged, remote.lastChanged)) {
+                    case TSyncMeet::TakeService:
                         NimboTankdata2Local(s, work, found);
                         local.lastChanged = remote.lastChanged;
                         if (found == S.CurrentTankIndex) S.CurrentCamRecipeNr = balling;
                         if (remote.TankID == kept.selected) selectedUpdated = true;
                         ++updated;
-                    } else if (remote.lastChanged < local.lastChanged) {
+                        break;
+                    case TSyncMeet::KeepLocal:
                         // The local copy is newer: it goes up with the next upload pass.
                         local.HasChanged = true;
+                        break;
+                    case TSyncMeet::Confirmed:
+                        // Every edit moves the stamp past the second of the last upload: the same
+                        // second is the same change.
+                        local.HasChanged = false;
+                        break;
                     }
-                    // Equal stamps: a tank edited here since its last accepted upload keeps its
-                    // mark, so that the edit still reaches the service.
                 } else if (S.TankCount >= MaxTanks) {
                     ++noRoom;
                 } else {
@@ -629,6 +645,19 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                 }
             }
             tr.PaintCircularProgress(false);
+        }
+        // A deletion of a tank the service never held has nothing left to do.
+        QStringList waiting;
+        if (ReadPending(S, waiting))
+            for (const QString& id : waiting)
+                if (!listed.contains(id)) RemoveFromTanks2DeleteInNimboList(S, id);
+        // A tank the service has never heard of (made before the account, or while the upload
+        // failed) goes up, all its records with it.
+        for (int i = 0; i < S.TankCount; ++i) {
+            TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
+            if (t.name.isEmpty() || listed.contains(t.TankID)) continue;
+            t.HasChanged = true;
+            if (s.UnknownToService) s.UnknownToService->append(t.TankID);
         }
     }
     // The pages and lists in memory belong to their tanks by identifier; a tank removed has none.

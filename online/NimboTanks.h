@@ -7,6 +7,7 @@
 // Model code: what the chooser must show after a merge goes out through TTankSync::ListChanged,
 // the progress texts through TNimboStatus, messages through TTankSync::Message.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -116,6 +117,8 @@ struct TTankSync {
     std::function<void()> PaintConnectionStatus;
     // The header date of the last tank list (settings line 1221); nothing when null.
     TDateTime* NimboTankStamp = nullptr;
+    // The merge adds the local tanks the service's list does not hold at all (nothing when null).
+    QStringList* UnknownToService = nullptr;
 };
 
 // The picture operations the tank photo uses are those of online/NimboPictures.h.

@@ -257,6 +257,16 @@ int CountMeasurementsReqNimboUpdate(const AppState& state) {
                                           [](const TMeasurementRec& r) { return r.NeedsUpload; }));
 }
 
+int CountMeasurementsReqNimboUpdateInFile(const QString& tankFolder) {
+    QFile f(QDir(tankFolder).filePath(MeasurementFileName));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    int n = 0;
+    QByteArray record(MeasurementRecordSize, Qt::Uninitialized);
+    for (qint64 k = 0; k < MaxMeasurements && f.read(record.data(), MeasurementRecordSize) == MeasurementRecordSize; ++k)
+        if (getFlag(record.constData() + oNeedsUpload)) ++n;
+    return n;
+}
+
 void SortLocalMeasurementData(AppState& state) {
     auto& list = state.LocalMeasurements;
     if (list.count() < 2) return;

@@ -35,6 +35,9 @@ int LoadAllMeasurements_Local(AppState& state, const QString& tankFolder, int le
 // how many were replaced.
 int ReplaceDoubleGUIDs_Measurements_Local(AppState& state);
 int CountMeasurementsReqNimboUpdate(const AppState& state);
+// The same for the measurement file of a tank folder, read without taking it into the list; 0
+// without a file.
+int CountMeasurementsReqNimboUpdateInFile(const QString& tankFolder);
 
 // Sorts records 1..count by measurement date, every date first corrected (CorrectTDateTime) and
 // stored back. The order is that of a selection sort which takes the first of equal dates and

@@ -14,12 +14,14 @@
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
 #include "core/SafePath.h"
+#include "core/SyncedRecord.h"
 #include "core/Texts.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 #include "storage/BackupArchive.h"
 #include "storage/RecordLine.h"
 #include "storage/TankLine.h"
+#include "storage/TankUploadList.h"
 #include "storage/TextFile.h"
 #include "tables/NoPoXRecipes.h"
 #include "tables/RaisingSalts.h"
@@ -905,6 +907,7 @@ bool TSettingsFile::LoadIniFile() {
         m.ResetStampsPending = false;
     }
     applyAfterReading();
+    LoadTankUploadList(state_, Folders.DefaultDataFolder);
 
     // An older installation's file in the start folder moves to the per-user folder; it is
     // removed only once the new file has been written.
@@ -937,6 +940,7 @@ bool TSettingsFile::SaveIniFile() {
     const QString path = settingsPath();
     if (!WriteTextFileLines(path, lines)) return false;
     QFile::setPermissions(path, kOwnerOnlyFile);
+    SaveTankUploadList(state_, Folders.DefaultDataFolder);
 
     // "TankInfo.txt" in the folder of every named tank of the chooser.
     const int tanks = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);

@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
+#include "core/SyncedRecord.h"
 #include "core/Units.h"
 #include "core/ui/UnitSettings.h"
 #include "storage/TankSyncServices.h"
@@ -77,7 +78,11 @@ void MarkCurrentTankChanged(TPageContext& ctx) {
     AppState& s = ctx.State;
     const int i = s.SelectedTankIndex;
     if (s.TankCount == 0 || !isSlot(i)) return;
-    s.TankList[static_cast<size_t>(i)].HasChanged = true;
+    // A user's edit moves the tank's stamp; the handlers the start runs while it paints the pages
+    // are none.
+    TTAnkRec& t = s.TankList[static_cast<size_t>(i)];
+    if (s.StartupDone) MarkEdited(t);
+    else t.HasChanged = true;
     GUI2TankDataNimbo(ctx, i);
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "core/SyncedRecord.h"
 #include "core/TankList.h"
 #include "core/Units.h"
 #include "core/VolumeEstimator.h"
@@ -566,8 +567,7 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         if (n >= MaxTanks) return; // the caller refuses a 51st tank before the form opens
         TTAnkRec& t = S.TankList[static_cast<size_t>(n)];
         t.established = QDateTimeToTDateTime(DatePickerTankEstablished->date().startOfDay());
-        t.lastChanged = Now();
-        t.HasChanged = true;
+        MarkEdited(t);
         t.name = name;
         t.note = ETankNote->text();
         t.Vol = LinkedValue(SEMytankVol);
@@ -603,9 +603,8 @@ void TNewTankForm::BtnConfirmTankChangeClick() {
         TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
         t.name = name;
         t.note = ETankNote->text();
-        t.HasChanged = true;
+        MarkEdited(t);
         t.established = QDateTimeToTDateTime(DatePickerTankEstablished->date().startOfDay());
-        t.lastChanged = Now();
         t.Vol = LinkedValue(SEMytankVol);
         t.WWvol = LinkedValue(SEMytankWWVol);
         writeShape(t);

@@ -60,6 +60,8 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
     steps.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
         const TWaterValues& w = *ctx_.State.Water;
         m.TankChooser = TankNames();
+        // The tank on the screen is the one the next start shows.
+        m.SelectedTankAtStart = BoundedTankIndex(ctx_.State.CurrentTankIndex, ctx_.State.TankCount);
         m.SERelDensTemp = w.RelDensTemp();
         m.SERelDensTempF = w.RelDensTempF();
         m.SE_TapwaterKH = w.TapwaterKH();
@@ -153,10 +155,14 @@ void TTanksModel::ChangeTanks() {
     S.CurrentTankIndex = count() > 0 && index_ >= 0 ? BoundedTankIndex(index_, S.TankCount) : -1;
     const int current = S.CurrentTankIndex;
     CurrentTankPending = current >= 0 && S.TankList[static_cast<size_t>(current)].HasChanged;
+    CurrentTankStamp = current >= 0 ? S.TankList[static_cast<size_t>(current)].lastChanged : 0;
     MyTanksChange(S.LastTankIndex, current, current >= 0, S.LastTankIndex >= 0);
     // The change handlers that ran while the tank was painted are no edits; a tank whose upload
     // is still pending keeps its mark, so that it is uploaded at the next switch away from it.
-    if (current >= 0 && S.StartupDone) S.TankList[static_cast<size_t>(current)].HasChanged = CurrentTankPending;
+    if (current >= 0 && S.StartupDone) {
+        S.TankList[static_cast<size_t>(current)].HasChanged = CurrentTankPending;
+        S.TankList[static_cast<size_t>(current)].lastChanged = CurrentTankStamp;
+    }
     S.LastTankIndex = current;
     Q_EMIT ctx_.Events.tankListChanged();
     Q_EMIT ctx_.Events.currentTankChanged(current);
@@ -177,6 +183,7 @@ void TTanksModel::MyTanksChange(int _LastTI, int _ThisTI, bool ReloadData, bool 
         if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
     }
     CurrentTankPending = S.TankList[static_cast<size_t>(_ThisTI)].HasChanged;
+    CurrentTankStamp = S.TankList[static_cast<size_t>(_ThisTI)].lastChanged;
     PaintMyTanksGUI();
     paintAddTankButtons(count() > 0);
     if (count() > 0) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/DateTime.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/TanksTabCalls.h"
 
@@ -40,6 +41,7 @@ public:
     bool TankSelectLock = false; // the quick selector ignores selections while set
     // Whether the tank that becomes current still waits for its upload: kept across the switch.
     bool CurrentTankPending = false;
+    TDateTime CurrentTankStamp = 0;
 
     // --- The switch -------------------------------------------------------------------------
     // The chooser's change: the chosen tank is made current.

@@ -19,6 +19,7 @@
 
 #include "core/AppState.h"
 #include "core/Identifiers.h"
+#include "core/SyncedRecord.h"
 #include "core/Numbers.h"
 #include "core/Pictures.h"
 #include "core/TankList.h"
@@ -470,7 +471,7 @@ void TanksTab::ImgTankImageAddClick() {
         MessageDlg(UiText(kRowImportFailed), mtError, mbOK);
         return;
     }
-    t.HasChanged = true;
+    MarkEdited(t);
     t.PicDeleted = false;
     t.PicFileToBeUploaded = true;
     t.pictureID = picID;

@@ -20,6 +20,7 @@
 
 #include "core/Units.h"
 #include "core/AppState.h"
+#include "core/SyncedRecord.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
@@ -356,8 +357,7 @@ private:
 // bracket the refills). No edit of a tank, whatever the rerun handlers mark.
 template <typename Take>
 void applyBindings(TPageContext& ctx, Take take) {
-    std::array<bool, MaxTanks> changed{};
-    for (int i = 0; i < MaxTanks; ++i) changed[i] = ctx.State.TankList[i].HasChanged;
+    TNoTankEdit noEdit(ctx.State);
     const bool wasUpdating = ctx.State.GuiUpdating;
 
     Applier applier(ctx);
@@ -365,7 +365,6 @@ void applyBindings(TPageContext& ctx, Take take) {
         if (b.target == BindingTarget::Guard || take(applier, b)) applier.apply(b);
 
     ctx.State.GuiUpdating = wasUpdating;
-    for (int i = 0; i < MaxTanks; ++i) ctx.State.TankList[i].HasChanged = changed[i];
 }
 
 } // namespace

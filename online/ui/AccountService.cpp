@@ -33,7 +33,7 @@ constexpr int kRowNameTaken = 1892, kRowBadCombination = 716, kRowLoggedOut = 87
 constexpr int kRowResetQuestion = 712, kRowResetDone = 713, kRowResetFailed = 714;
 constexpr int kRowRegistered = 731, kRowRecordLogin = 732, kRowSameLogin = 1757;
 constexpr int kRowNoMailProgram = 618, kRowEnterMail = 745, kRowLoginInfoHeader = 728, kRowLoginInfo = 734;
-constexpr int kRowSynchronized = 796, kRowNotSynchronized = 797, kRowConnectionLost = 1928;
+constexpr int kRowSynchronized = 796, kRowNotSynchronized = 797, kRowConnectionLost = 1928, kRowStillWaiting = 3900;
 constexpr int kRowLoggedInAs = 719, kRowClick = 1754, kRowDownloads = 1399, kRowShiftClick = 1755, kRowPortal = 881;
 
 // One pass of an edit's cleaning; the edit runs it again on its own result until nothing changes.
@@ -350,28 +350,25 @@ void TAccountService::FormCreateNimboCheck() {
     AppState& S = ctx_.State;
     TConnectionState& c = S.Connection;
     c.UseNimboStorage = shown_.storageItem == 1;
+    // The silent login with the upload of the changed tanks, then the merge of the service's tank
+    // list; the paint stage then makes the tank of the last run current, where the merge left it,
+    // and loads its records with what changed on the service.
     if (!c.LoggedIn) CheckConnectionStatus(false, true, true);
     if (!c.LoggedIn) return;
-    // The tank of the last run is synchronised and made current; without it, the records of the
-    // chooser's tank are loaded.
-    ITanksTab& tanks = ctx_.Host.tanksTab();
-    const int i = ReturnTankIndex(S, S.LastTankID);
-    if (i >= 0 && i < S.TankCount) {
-        account_.SynchronizeNimbo();
-        tanks.changeToTank(i);
-    } else {
-        account_.LoadAndMergeAllNimboData();
-    }
-    tanks.paintAddTankButtons(true);
+    const int i = account_.StartupTankMerge();
+    if (i >= 0 && i < S.TankCount) S.SelectedTankAtStart = i;
+    ctx_.Host.tanksTab().paintAddTankButtons(true);
 }
 
 void TAccountService::BtnRefreshNimboClick() {
-    bool done;
+    TNimboWaiting waiting;
     {
         BusyCursor busy;
-        done = account_.SynchronizeNimbo();
+        waiting = account_.SynchronizeNimbo();
     }
-    inform(UiText(done ? kRowSynchronized : kRowNotSynchronized));
+    if (!waiting.synchronised) inform(UiText(kRowNotSynchronized));
+    else if (waiting.nothingLeft()) inform(UiText(kRowSynchronized));
+    else inform(UiText(kRowStillWaiting).arg(waiting.tanks).arg(waiting.tankDeletions).arg(waiting.records));
 }
 
 void TAccountService::ImgNimboIconMainscreenMouseDown(Qt::KeyboardModifiers modifiers) {

@@ -568,10 +568,13 @@ TEST_F(NimboMeasurementsTest, UploadSequencesOfTheFourForms) {
         bool fresh;        // nothing on the service yet
         std::vector<std::string> sequence;
     };
+    // Each upload asks the service's list of the record's other form whether it holds one to
+    // delete: the record's own mark cannot know of a form an earlier upload left half way.
     const Case cases[] = {
         {"a new measurement", false, true, true,
-         {"POST measurements/update.json", kJournalList, "POST journals/update.json"}},
-        {"a new comment-only record", false, false, true, {"POST notes/update.json", kJournalList, "POST journals/update.json"}},
+         {"POST measurements/update.json", kJournalList, "POST journals/update.json", kNoteList}},
+        {"a new comment-only record", false, false, true,
+         {"POST notes/update.json", kJournalList, "POST journals/update.json", kMeasurementList}},
         {"a measurement edited into a comment-only record", true, false, false,
          {"POST notes/update.json", kJournalList, "POST journals/update.json", kMeasurementList, "POST measurements/delete.json"}},
         {"a note that gets values", false, true, false,
@@ -628,7 +631,7 @@ TEST_F(NimboMeasurementsTest, AnAppendedNoteAsksNoDeletionWhateverTheServiceAnsw
         one.state.LocalMeasurements[1].NeedsUpload = true;
         fake.ClearJournal();
         one.save();
-        EXPECT_EQ(requests(), (std::vector<std::string>{"POST notes/update.json", kJournalList}));
+        EXPECT_EQ(requests(), (std::vector<std::string>{"POST notes/update.json", kJournalList, kMeasurementList}));
         EXPECT_FALSE(one.state.LocalMeasurements[1].NeedsUpload);
     }
 }
@@ -646,7 +649,7 @@ TEST_F(NimboMeasurementsTest, AFailedJournalUpdateKeepsTheRecordForTheNextPass) 
     // measurement again.
     fake.ClearJournal();
     a->save();
-    EXPECT_EQ(requests(), (std::vector<std::string>{"POST measurements/update.json", kJournalList}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"POST measurements/update.json", kJournalList, kNoteList}));
     EXPECT_FALSE(a->byID(r.ID)->NeedsUpload);
     EXPECT_TRUE(liveOnFake("journals/", r.journalID));
 }

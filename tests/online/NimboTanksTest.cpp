@@ -18,6 +18,7 @@
 #include "core/AppState.h"
 #include "core/Identifiers.h"
 #include "core/Pictures.h"
+#include "core/SyncedRecord.h"
 #include "core/TankList.h"
 #include "i18n/TextTable.h"
 #include "journal/Livestock.h"
@@ -375,9 +376,9 @@ TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
     } tanks[] = {
         {"the service copy is newer: taken", "N", t0, false, ServiceTank("N service", "100.00"), t0 + 100, false, false, true, false, "N service"},
         {"equal stamps", "E", t0, false, ServiceTank("E service", "100.00"), t0, false, false, true, false, "E"},
-        // The Part clears the mark here (changed false); an edit not yet accepted keeps it.
-        {"equal stamps, edited here since its last upload", "E2", t0, true, ServiceTank("E2 service", "100.00"), t0, false, false, true,
-         true, "E2"},
+        // The same second is the same change: every edit moves the stamp past the second of the last
+        // upload (an edit not yet accepted is the row below, a local copy that is later).
+        {"equal stamps, marked here", "E2", t0, true, ServiceTank("E2 service", "100.00"), t0, false, false, true, false, "E2"},
         {"the service copy is older: the local one goes up", "O", t0 + 200, false, ServiceTank("O service", "100.00"), t0, false, false,
          true, true, "O"},
         {"unknown here: added", nullptr, 0, false, ServiceTank("U service", "80.50"), t0, false, false, true, false, "U service"},
@@ -486,20 +487,20 @@ TEST_F(NimboTanksTest, EditsOfTwoInstallationsMeetInEitherOrder) {
     }
 }
 
-TEST_F(NimboTanksTest, AnOfflineEditSurvivesAMergeWithEqualStampsAndReachesTheService) {
+TEST_F(NimboTanksTest, AnOfflineEditSurvivesAMergeAndReachesTheService) {
     fake.SetClock([] { return kJan2026; });
     auto a = install();
     const QString x = CreateGuid(true);
     a->addTank(QStringLiteral("X"), 100, x);
     a->uploadPass();
     ASSERT_FALSE(a->slot(0).HasChanged);
-    // Offline: the edit cannot go up.
+    // Offline: the edit cannot go up. It moves the tank's stamp, as every edit does.
     a->state.Connection.LoggedIn = false;
+    MarkEdited(a->slot(0));
     a->slot(0).note = QStringLiteral("offline edit");
-    a->slot(0).HasChanged = true;
     a->uploadPass();
     EXPECT_EQ(bodies("tanks/update.json").size(), 1u);
-    // Back online: the merge finds equal stamps and keeps the mark, the next pass sends the edit.
+    // Back online: the merge finds the local copy later and keeps the mark, the next pass sends the edit.
     a->state.Connection.LoggedIn = true;
     ASSERT_TRUE(a->merge());
     EXPECT_TRUE(a->slot(0).HasChanged);
@@ -527,18 +528,16 @@ TEST_F(NimboTanksTest, DeletionsReachTheService) {
     l->state.Connection.LoggedIn = false;
     EXPECT_FALSE(Delete_Nimbo_tank(s, offline, true));
     EXPECT_EQ(requests(""), 0u);
-    // Deleted offline, and one already deleted on the service: the next merge sends the first
-    // and leaves the line of the second.
+    // Deleted offline, and one already deleted on the service: the next merge sends the first;
+    // the second has nothing left to do, and its line goes too.
     Add2Tanks2DeleteInNimbo(l->state.Folders.DefaultDataFolder, offline);
     Add2Tanks2DeleteInNimbo(l->state.Folders.DefaultDataFolder, gone);
     l->state.Connection.LoggedIn = true;
     ASSERT_TRUE(l->merge());
     EXPECT_TRUE(deletedOnFake(offline));
     EXPECT_EQ(l->state.TankCount, 0);
-    QStringList lines;
-    ASSERT_TRUE(ReadTextFileLines(QDir(l->state.Folders.DefaultDataFolder).filePath(TanksToDeleteFileName), lines));
-    EXPECT_EQ(lines, QStringList{gone});
-    EXPECT_TRUE(ChecKIfTankIsWithinToBeDeletedList(l->state, gone));
+    EXPECT_FALSE(QFileInfo::exists(QDir(l->state.Folders.DefaultDataFolder).filePath(TanksToDeleteFileName)));
+    EXPECT_FALSE(ChecKIfTankIsWithinToBeDeletedList(l->state, gone));
     EXPECT_FALSE(ChecKIfTankIsWithinToBeDeletedList(l->state, offline));
 }
 

@@ -99,6 +99,8 @@ TestServer::TestServer(Tls tls) : tls_(tls != Tls::None) {
     }
     // One request per connection: stopping never waits for an idle kept-alive connection.
     server_->set_keep_alive_max_count(1);
+    // Small replies leave at once, not after the peer's delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         ++requests_;
         if (seen_) seen_(req);

@@ -775,10 +775,12 @@ TEST_F(PagesOnFirstShow, TheDosingPagesComputeWithTheRecipeInUseWithoutItsTab) {
         {"the own recipe after the others", 0, 2},
     };
     for (const Case& c : cases) ASSERT_GE(c.recipe, 0) << c.what;
-    WriteSettingsOfTwoTanks();
     std::vector<std::vector<QStringList>> seen(2);
     std::vector<std::string> steps;
     for (const bool withTheWindow : {true, false}) {
+        // Each start from the same file: the first one's saves name the tank it showed last, which
+        // the next start would show.
+        WriteSettingsOfTwoTanks();
         TForm1 form;
         if (withTheWindow) form.BuildAllPages();
         WireSettingsFile(form);

@@ -17,6 +17,10 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// The content type of every JSON reply. With its charset the test server sends it as it is: a
+// reply it compresses costs far more time than it saves on the loopback.
+const char* const kJsonReply = "application/json; charset=utf-8";
+
 // The service's own table of its six stems (written apart from the client's, so that a wrong
 // entry on either side shows).
 struct FakeStem {
@@ -290,6 +294,24 @@ void NimboFake::AddFault(const std::string& route, Fault fault, int count) {
     for (int i = 0; i < count; ++i) faults_[route].push_back(fault);
 }
 
+void NimboFake::KeepServiceConnections() {
+    service_->Http().set_keep_alive_max_count(1000);
+    service_->Http().set_keep_alive_timeout(1);
+}
+
+void NimboFake::ClearFaults() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.clear();
+}
+
+std::map<std::string, NimboFake::Record> NimboFake::Records(const std::string& userId, const std::string& stem) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto a = store_.find(userId);
+    if (a == store_.end()) return {};
+    const auto s = a->second.find(stem);
+    return s == a->second.end() ? std::map<std::string, Record>{} : s->second;
+}
+
 void NimboFake::SetListingHook(const std::string& stem, ListingHook hook) {
     std::lock_guard<std::mutex> lock(mutex_);
     hooks_[stem] = std::move(hook);
@@ -361,7 +383,7 @@ bool NimboFake::replaced(Fault fault, httplib::Response& res) {
     case Fault::Http404:
     case Fault::Http403:
         res.status = fault == Fault::Http500 ? 500 : fault == Fault::Http404 ? 404 : 403;
-        res.set_content("{\"response\":\"ERROR\"}", "application/json");
+        res.set_content("{\"response\":\"ERROR\"}", kJsonReply);
         return true;
     case Fault::CloseConnection:
         // The headers promise a body that never comes: the connection closes mid-reply.
@@ -410,12 +432,12 @@ void NimboFake::routeService() {
             default: break;
             }
         }
-        res.set_content(j.dump(), "application/json");
+        res.set_content(j.dump(), kJsonReply);
     };
     const auto refuseAuth = [](httplib::Response& res) {
         res.status = 401;
         res.set_header("WWW-Authenticate", "Basic realm=\"fake\"");
-        res.set_content("{\"response\":\"ERROR\",\"info\":\"unauthorized\"}", "application/json");
+        res.set_content("{\"response\":\"ERROR\",\"info\":\"unauthorized\"}", kJsonReply);
     };
 
     // ---- Accounts ----
@@ -510,7 +532,7 @@ void NimboFake::routeService() {
                 out += (sw.listingBlanksInKey ? "{ \"" + key + "\" :" : "{\"" + key + "\":") + listed.dump() + "}";
             }
             out += sw.listingTextAfter;
-            res.set_content(out, "application/json");
+            res.set_content(out, kJsonReply);
         });
 
         http.Post(root + stem + "update.json", [=, this](const httplib::Request& req, httplib::Response& res) {
@@ -619,7 +641,7 @@ void NimboFake::routeOthers() {
         else res.status = 404;
     });
     other_->Http().Get("/landing", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("{\"response\":\"elsewhere\"}", "application/json");
+        res.set_content("{\"response\":\"elsewhere\"}", kJsonReply);
     });
     const auto lab = [this](int n, const char* idParam, const char* keyParam) {
         return [this, n, idParam, keyParam](const httplib::Request& req, httplib::Response& res) {
@@ -629,16 +651,16 @@ void NimboFake::routeOthers() {
             const auto it = replies.find(id);
             if (it == replies.end()) {
                 res.status = 404;
-                res.set_content("{\"message\":\"unknown\"}", "application/json");
+                res.set_content("{\"message\":\"unknown\"}", kJsonReply);
                 return;
             }
             if (req.get_param_value(keyParam) != labKeys_[n]) {
                 res.status = 403;
-                res.set_content("{\"message\":\"forbidden\"}", "application/json");
+                res.set_content("{\"message\":\"forbidden\"}", kJsonReply);
                 return;
             }
             res.status = it->second.first;
-            res.set_content(it->second.second, "application/json");
+            res.set_content(it->second.second, kJsonReply);
         };
     };
     lab1_->Http().Get("/api/v1/orlocalculator/get_analysis", lab(1, "id", "key"));

@@ -119,6 +119,14 @@ public:
     // The next count requests of route (the path below the root, "measurements/update.json")
     // get the fault.
     void AddFault(const std::string& route, Fault fault, int count = 1);
+    // The service keeps a connection open for the next request (for at most a second idle), as a
+    // web server does: a test of many requests spends its time on them, not on handshakes. Off by
+    // default, so that stopping never waits for an idle connection.
+    void KeepServiceConnections();
+    // Forgets every fault not yet given.
+    void ClearFaults();
+    // The records stored under stem for the account, by identifier.
+    std::map<std::string, Record> Records(const std::string& userId, const std::string& stem) const;
     void SetListingHook(const std::string& stem, ListingHook hook);
     // A laboratory's reply for an identifier (lab 1 and 2: "id", lab 3: "barcode"); unknown
     // identifiers get 404.

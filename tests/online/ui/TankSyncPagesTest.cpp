@@ -105,6 +105,8 @@ TEST_F(TankSyncPagesTest, TheServiceStageSynchronisesTheTankOfTheLastRun) {
     const QStringList ids = tanks({"A", "B"}, 1);
     form->State.LastTankID = ids[1];
     account->FormCreateNimboCheck();
+    // The paint stage then shows the tank of the last run.
+    form->Steps.PaintStage.run();
     EXPECT_TRUE(connection().LoggedIn);
     EXPECT_TRUE(asked("/api/users/login.json"));
     EXPECT_FALSE(form->NimboTab.built()) << "the service stage needs no account tab";
@@ -120,9 +122,11 @@ TEST_F(TankSyncPagesTest, AStartWhoseLastTankTheAccountDoesNotHoldLoadsTheChoose
     tanks({"A", "B"});
     form->State.LastTankID = CreateGuid(true);
     account->FormCreateNimboCheck();
+    form->Steps.PaintStage.run();
     EXPECT_TRUE(connection().LoggedIn);
-    // No full synchronisation: the tank list is not merged, only counted by the login's pass.
-    EXPECT_FALSE(asked(kTankList));
+    // The start merges the service's tank list whatever the tank of the last run; the chooser's
+    // tank is shown.
+    EXPECT_TRUE(asked(kTankList));
     EXPECT_EQ(form->TankSheet->CBoxMyTanks->ItemIndex(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "FakeNetwork.h"
 #include "NimboFake.h"
 #include "app/TForm1.h"
+#include "core/Clock.h"
 #include "core/Identifiers.h"
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
@@ -42,6 +43,9 @@ protected:
         StartAccountFake(fake);
         if (HasFatalFailure()) return;
         fake.SetClock([] { return kNow; });
+        // The edits here are made after the tanks were written and before A's deletion on the
+        // service: one clock for the program and the service.
+        SetClockSource([] { return (kStored + 30) * 1000; });
         SetDialogResponder([this](const DialogRecord& d) {
             messages << d.text;
             return static_cast<int>(answer);
@@ -58,6 +62,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
+        SetClockSource({});
         SetDialogResponder({});
         StopAccountFake(fake);
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();

@@ -1,0 +1,24 @@
+#include "core/SyncedRecord.h"
+
+#include <cmath>
+
+int CompareStampSeconds(TDateTime service, TDateTime local) {
+    const long long s = (std::llround(service * 86400000.0) + 500) / 1000;
+    const long long ms = std::llround(local * 86400000.0);
+    const long long l = ms >= 0 ? (ms + 999) / 1000 : -((-ms) / 1000);
+    return s < l ? -1 : (s > l ? 1 : 0);
+}
+
+TNoTankEdit::TNoTankEdit(AppState& state) : state_(state) {
+    for (size_t i = 0; i < static_cast<size_t>(MaxTanks); ++i) {
+        pending_[i] = state.TankList[i].HasChanged;
+        stamps_[i] = state.TankList[i].lastChanged;
+    }
+}
+
+TNoTankEdit::~TNoTankEdit() {
+    for (size_t i = 0; i < static_cast<size_t>(MaxTanks); ++i) {
+        state_.TankList[i].HasChanged = pending_[i];
+        state_.TankList[i].lastChanged = stamps_[i];
+    }
+}

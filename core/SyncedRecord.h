@@ -1,0 +1,78 @@
+#pragma once
+// What every record the sync service keeps a copy of holds, and the rules by which the local copy
+// and the service's copy meet. Each record type keeps its own field names (they are those of its
+// files and of the service); TSyncedFields names them once, so that a user's edit, a merge and a
+// deletion follow one rule for tanks, measurements and notes (a note is a comment-only
+// measurement, and its journal entry goes up and away with it), and for the kinds that join later.
+//
+//   identifier  the record's name on the service
+//   stamp       the last change, UTC; moved by a user's edit (and by a deletion) only, taken
+//               from the service's reply after an accepted upload or from a newer service copy
+//   pending     the edit or deletion still has to reach the service; stored with the record, so
+//               that it survives a restart
+//   deleted     a local deletion: the record stays, shown nowhere, until the service confirmed it
+#include <QString>
+#include <array>
+
+#include "core/AppState.h"
+#include "core/DateTime.h"
+#include "core/MeasurementRec.h"
+#include "core/TankRec.h"
+
+// A service stamp against a local one, as whole seconds: -1 older, 0 equal, 1 newer. The service
+// writes whole seconds; a local stamp between two whole seconds counts as the later one, so that
+// an edit made within the second of a synchronisation is newer than it.
+int CompareStampSeconds(TDateTime service, TDateTime local);
+
+template <class Rec>
+struct TSyncedFields;
+
+template <>
+struct TSyncedFields<TTAnkRec> {
+    static QString& id(TTAnkRec& r) { return r.TankID; }
+    static TDateTime& stamp(TTAnkRec& r) { return r.lastChanged; }
+    static bool& pending(TTAnkRec& r) { return r.HasChanged; }
+};
+
+template <>
+struct TSyncedFields<TMeasurementRec> {
+    static QString& id(TMeasurementRec& r) { return r.ID; }
+    static TDateTime& stamp(TMeasurementRec& r) { return r.lastChanged; }
+    static bool& pending(TMeasurementRec& r) { return r.NeedsUpload; }
+};
+
+// A user's edit of the record: stamped now in UTC and waiting for its upload.
+template <class Rec>
+void MarkEdited(Rec& r) {
+    TSyncedFields<Rec>::stamp(r) = NowUtc();
+    TSyncedFields<Rec>::pending(r) = true;
+}
+
+// How a service copy meets the local one.
+enum class TSyncMeet {
+    TakeService, // the service's copy is newer: it replaces the local record, nothing is pending
+    Confirmed,   // the same change: the local record stays, nothing is pending
+    KeepLocal,   // the local copy is newer: it stays and goes up with the next pass
+};
+
+// Newer stamp wins; the same second is the same change.
+inline TSyncMeet MeetServiceCopy(TDateTime localStamp, TDateTime serviceStamp) {
+    const int c = CompareStampSeconds(serviceStamp, localStamp);
+    return c > 0 ? TSyncMeet::TakeService : c < 0 ? TSyncMeet::KeepLocal : TSyncMeet::Confirmed;
+}
+
+// The tanks' pending marks and change stamps as they are now, put back when the guard ends: what
+// runs in between (the pages painted, the language applied again, a page made) is no edit of a
+// tank, whatever change handlers it runs.
+class TNoTankEdit {
+public:
+    explicit TNoTankEdit(AppState& state);
+    ~TNoTankEdit();
+    TNoTankEdit(const TNoTankEdit&) = delete;
+    TNoTankEdit& operator=(const TNoTankEdit&) = delete;
+
+private:
+    AppState& state_;
+    std::array<bool, MaxTanks> pending_{};
+    std::array<TDateTime, MaxTanks> stamps_{};
+};

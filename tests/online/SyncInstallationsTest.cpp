@@ -1,0 +1,244 @@
+// Two or three installations of the program with one account against the loopback fake, each
+// case one way the sync lost or revived data: an edit made offline before closing the program,
+// the start's tank list, a note deleted elsewhere, a note that became a measurement, a deletion
+// whose existence check failed, records made before the account, and what "Synchronize data"
+// says is still waiting.
+#include <gtest/gtest.h>
+
+#include "FakeNetwork.h"
+#include "NimboFake.h"
+#include "ProgramInstallation.h"
+#include "ServiceView.h"
+#include "core/Clock.h"
+#include "core/DateTime.h"
+#include "i18n/TextTable.h"
+#include "support/ProcessState.h"
+#include "tables/BuiltInTables.h"
+
+namespace {
+
+class SyncInstallations : public ProgramInstallationsTest {
+protected:
+    // The next moment of a user, in a second of its own.
+    void later(int seconds = 3) { clockMs = (clockMs.load() / 1000 + seconds) * 1000 + 400; }
+    int64_t serviceSecond() override {
+        // Each request of the service in a second of its own, when asked for.
+        if (tickPerRequest) clockMs += 1000;
+        return clockMs.load() / 1000;
+    }
+    std::unique_ptr<ProgramInstallation> run(InstallationDisk& disk, bool online = true) {
+        return std::make_unique<ProgramInstallation>(fake, disk, online);
+    }
+    NimboFake::Record serviceRecord(const std::string& stem, const QString& id) {
+        NimboFake::Record r;
+        EXPECT_TRUE(fake.Find("U-1", stem, id.toStdString(), &r)) << stem << id.toStdString();
+        return r;
+    }
+    std::string serviceText(const std::string& stem, const QString& id, const char* member) {
+        const NimboFake::Record r = serviceRecord(stem, id);
+        return r.members.contains(member) && r.members[member].is_string() ? r.members[member].get<std::string>() : std::string("(none)");
+    }
+
+    std::atomic<bool> tickPerRequest{false};
+    InstallationDisk diskA, diskB, diskC;
+};
+
+// An edit of a tank made offline and followed by closing the program goes up at the next start,
+// before the service's list is merged; the other installation then holds it.
+TEST_F(SyncInstallations, ATankEditMadeOfflineGoesUpAtTheNextStart) {
+    auto a = run(diskA);
+    const QString id = a->addTank(QStringLiteral("Reef"), 300, QStringLiteral("first"));
+    auto b = run(diskB);
+    ASSERT_EQ(b->state.TankCount, 1);
+    later();
+    a->goOffline();
+    a->editCurrentTank(QStringLiteral("new lights"), 320);
+    a->close();
+    a.reset();
+    later();
+    a = run(diskA);
+    EXPECT_FALSE(a->tank(0).HasChanged);
+    EXPECT_EQ(serviceText("tanks/", id, "note"), "new lights");
+    EXPECT_EQ(serviceText("tanks/", id, "volume"), "320.00");
+    later();
+    b->synchronise();
+    EXPECT_EQ(b->tank(0).note, QStringLiteral("new lights"));
+    EXPECT_DOUBLE_EQ(b->tank(0).Vol, 320);
+}
+
+// The start merges the service's tank list: a tank added and one deleted elsewhere, and a deletion
+// made here offline, are there (or gone) when the start ends, without "Synchronize data".
+TEST_F(SyncInstallations, TheStartMergesTheTankListWithTheDeletionsWaiting) {
+    auto a = run(diskA);
+    const QString kept = a->addTank(QStringLiteral("Kept"), 300, QString());
+    later();
+    const QString goneElsewhere = a->addTank(QStringLiteral("Gone elsewhere"), 200, QString());
+    later();
+    const QString goneHere = a->addTank(QStringLiteral("Gone here"), 100, QString());
+    auto b = run(diskB);
+    ASSERT_EQ(b->state.TankCount, 3);
+    b->close();
+    b.reset();
+    // Meanwhile: a deletes one tank and adds another online; b deletes one offline.
+    later();
+    a->switchTo(1);
+    a->deleteCurrentTank();
+    later();
+    const QString added = a->addTank(QStringLiteral("Added elsewhere"), 50, QString());
+    later();
+    b = run(diskB, false);
+    b->switchTo(ReturnTankIndex(b->state, goneHere));
+    ASSERT_EQ(b->tank(b->current()).TankID, goneHere);
+    b->deleteCurrentTank();
+    b->close();
+    b.reset();
+    later();
+    b = run(diskB);
+    QStringList ids;
+    for (int i = 0; i < b->state.TankCount; ++i) ids << b->tank(i).TankID;
+    ids.sort();
+    QStringList expected{kept, added};
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+    EXPECT_FALSE(LiveOnFake(fake, "tanks/", goneHere)) << "the deletion waiting here was sent at the start";
+    EXPECT_FALSE(LiveOnFake(fake, "tanks/", goneElsewhere));
+    EXPECT_FALSE(QFileInfo::exists(QDir(diskB.folder()).filePath(TanksToDeleteFileName)));
+}
+
+// A note deleted on one installation stays deleted on the other, also after its restart.
+TEST_F(SyncInstallations, ANoteDeletedElsewhereStaysDeletedAcrossARestart) {
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    later();
+    const QString note = a->addNote(QStringLiteral("fed the corals"));
+    later();
+    const QString measurement = a->addMeasurement(10, 0.05, QString(), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+    auto b = run(diskB);
+    ASSERT_GT(RecordIndexOfID(b->state, note), 0);
+    later();
+    a->deleteRecord(RecordIndexOfID(a->state, note));
+    ASSERT_FALSE(LiveOnFake(fake, "notes/", note));
+    later();
+    b->synchronise();
+    EXPECT_EQ(RecordIndexOfID(b->state, note), 0);
+    b->close();
+    b.reset();
+    later();
+    b = run(diskB, false);
+    EXPECT_EQ(RecordIndexOfID(b->state, note), 0) << "the note came back from the file";
+    EXPECT_GT(RecordIndexOfID(b->state, measurement), 0);
+}
+
+// A note that became a measurement on one installation is that measurement on the other, also
+// when the service deleted the note in a later second than it took the measurement.
+TEST_F(SyncInstallations, ANoteThatBecameAMeasurementArrivesAsTheMeasurement) {
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    later();
+    const QString id = a->addNote(QStringLiteral("cloudy water"));
+    auto b = run(diskB);
+    ASSERT_GT(RecordIndexOfID(b->state, id), 0);
+    later();
+    tickPerRequest = true;
+    a->editRecord(RecordIndexOfID(a->state, id), true, 12.5, 0.08, QStringLiteral("cloudy water, measured"));
+    tickPerRequest = false;
+    ASSERT_TRUE(LiveOnFake(fake, "measurements/", id));
+    ASSERT_FALSE(LiveOnFake(fake, "notes/", id));
+    ASSERT_GT(serviceRecord("notes/", id).lastChanged, serviceRecord("measurements/", id).lastChanged);
+    later();
+    b->synchronise();
+    const int n = RecordIndexOfID(b->state, id);
+    ASSERT_GT(n, 0) << "the fresh measurement was removed by the note's deletion";
+    const TMeasurementRec& r = b->state.LocalMeasurements[n];
+    EXPECT_FALSE(r.LocallyDeleted);
+    EXPECT_FALSE(IsCommentOnly(r));
+    EXPECT_DOUBLE_EQ(r.Values[2], 12.5);
+    EXPECT_EQ(r.comment, QStringLiteral("cloudy water, measured"));
+}
+
+// A deletion whose check of the service's list fails is not taken as done: it is sent, or it
+// waits for the next pass; in the end the service holds the record no more.
+TEST_F(SyncInstallations, ADeletionWhoseCheckFailsIsNotTakenAsDone) {
+    const struct {
+        const char* route;
+        NimboFake::Fault fault;
+    } cases[] = {
+        {"journals/changed.json", NimboFake::Fault::Http500},   {"measurements/changed.json", NimboFake::Fault::Http500},
+        {"measurements/changed.json", NimboFake::Fault::NotJson}, {"notes/changed.json", NimboFake::Fault::CloseConnection},
+        {"journals/changed.json", NimboFake::Fault::NotJson},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        fake.ClearStore();
+        InstallationDisk disk, other;
+        auto a = run(disk);
+        a->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        const QString id = a->addMeasurement(8, 0.02, QStringLiteral("before"), EncodeDateTime(2026, 3, 2, 9, 0, 0));
+        const QString journal = a->state.LocalMeasurements[RecordIndexOfID(a->state, id)].journalID;
+        ASSERT_TRUE(LiveOnFake(fake, "measurements/", id));
+        later();
+        fake.AddFault(c.route, c.fault);
+        a->deleteRecord(RecordIndexOfID(a->state, id));
+        later();
+        a->synchronise();
+        EXPECT_FALSE(LiveOnFake(fake, "measurements/", id));
+        EXPECT_FALSE(LiveOnFake(fake, "journals/", journal));
+        EXPECT_EQ(a->account->Waiting().records, 0);
+        auto b = run(other);
+        EXPECT_EQ(RecordIndexOfID(b->state, id), 0) << "the other installation still shows the deleted measurement";
+    }
+}
+
+// Used without an account: two tanks with measurements and a note. The login then sends all of it,
+// and a second installation with the account gets both tanks with every record.
+TEST_F(SyncInstallations, RecordsMadeBeforeTheAccountGoUpWithTheLogin) {
+    auto a = run(diskA, false);
+    const QString first = a->addTank(QStringLiteral("Reef"), 300, QString());
+    const QString m1 = a->addMeasurement(10, 0.05, QString(), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+    later();
+    const QString second = a->addTank(QStringLiteral("Nano"), 30, QString());
+    const QString m2 = a->addMeasurement(4, 0.01, QStringLiteral("nano"), EncodeDateTime(2026, 3, 2, 9, 0, 0));
+    const QString n2 = a->addNote(QStringLiteral("new sand"));
+    a->switchTo(0);
+    later();
+    a->network->reach = TSystemReach::Connected;
+    a->state.Connection.InternetConnected = a->state.Connection.ServiceAnswers = true;
+    ASSERT_EQ(a->account->ExplicitLogin(), NimboLogin::LoggedIn);
+    for (const QString& t : {first, second}) EXPECT_TRUE(LiveOnFake(fake, "tanks/", t));
+    for (const QString& m : {m1, m2}) EXPECT_TRUE(LiveOnFake(fake, "measurements/", m));
+    EXPECT_TRUE(LiveOnFake(fake, "notes/", n2));
+    const TNimboWaiting w = a->account->Waiting();
+    EXPECT_TRUE(w.nothingLeft()) << w.tanks << " tanks, " << w.records << " records wait";
+    auto b = run(diskB);
+    ASSERT_EQ(b->state.TankCount, 2);
+    b->switchTo(ReturnTankIndex(b->state, first));
+    EXPECT_GT(RecordIndexOfID(b->state, m1), 0);
+    b->switchTo(ReturnTankIndex(b->state, second));
+    EXPECT_GT(RecordIndexOfID(b->state, m2), 0);
+    EXPECT_GT(RecordIndexOfID(b->state, n2), 0);
+}
+
+// "Synchronize data" says what is still waiting: here a measurement whose upload fails.
+TEST_F(SyncInstallations, SynchronizeDataSaysWhatIsStillWaiting) {
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    later();
+    a->goOffline();
+    a->addMeasurement(10, 0.05, QString(), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+    a->editCurrentTank(QStringLiteral("edited"), 310);
+    later();
+    a->goOnline();
+    fake.AddFault("measurements/update.json", NimboFake::Fault::Http500, 10);
+    TNimboWaiting w = a->synchronise();
+    EXPECT_TRUE(w.synchronised);
+    EXPECT_EQ(w.tanks, 0);
+    EXPECT_EQ(w.records, 1);
+    EXPECT_FALSE(w.nothingLeft());
+    fake.ClearFaults();
+    later();
+    w = a->synchronise();
+    EXPECT_TRUE(w.nothingLeft());
+}
+
+} // namespace

@@ -1,0 +1,402 @@
+// Three installations with one account run random sequences of edits against the loopback fake:
+// tanks, measurements and notes added, edited and deleted, offline and online, restarts, a
+// service that fails some requests. At the end every installation synchronises twice; then every
+// installation and the service hold the same live records, member by member, nothing deleted has
+// come back unless it was edited after its deletion, and what a single installation edited last
+// is what everyone holds. The zone of the process (TZ) is set by the ctest entry: one ahead of UTC,
+// one behind it.
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+
+#include "FakeNetwork.h"
+#include "NimboFake.h"
+#include "ProgramInstallation.h"
+#include "core/Clock.h"
+#include "core/DateTime.h"
+#include "i18n/TextTable.h"
+#include "online/NimboJournals.h"
+#include "online/NimboMeasurements.h"
+#include "online/NimboTanks.h"
+#include "support/ProcessState.h"
+#include "tables/BuiltInTables.h"
+
+namespace {
+
+constexpr int kInstallations = 3;
+constexpr int kSteps = 30;
+constexpr int kMaxTanks = 4;
+constexpr int kMaxRecords = 6;
+
+// A user's change of one record: when, on which installation, a deletion or the content it left.
+struct TEvent {
+    int64_t at = 0;
+    int installation = 0;
+    bool deletion = false;
+    QString content;
+};
+
+struct TStats {
+    int sequences = 0, steps = 0, comparisons = 0;
+    size_t requests = 0;
+};
+
+QString Number(double v) { return QString::number(v, 'f', 2); }
+
+QString TankContent(const TTAnkRec& t) { return t.note + QLatin1Char('|') + Number(t.Vol); }
+
+QString RecordContent(const TMeasurementRec& r) {
+    QString s = IsCommentOnly(r) ? QStringLiteral("note|") : QStringLiteral("measurement|");
+    s += r.comment;
+    for (int slot : {2, 5})
+        if (r.Measured[static_cast<size_t>(slot)]) s += QLatin1Char('|') + Number(r.Values[static_cast<size_t>(slot)]);
+    return s;
+}
+
+nlohmann::json Parsed(const QByteArray& body) { return nlohmann::json::parse(body.toStdString(), nullptr, false); }
+
+class SyncConvergence : public ProgramInstallationsTest {
+protected:
+
+    int seedBase() const {
+        bool ok = false;
+        const int base = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ORLO_SYNC_SEED_BASE")).toInt(&ok);
+        return ok ? base : 1;
+    }
+
+    // ORLO_SYNC_SEQUENCES runs fewer (or more) for a look by hand.
+    static int sequenceCount(int standard) {
+        bool ok = false;
+        const int n = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ORLO_SYNC_SEQUENCES")).toInt(&ok);
+        return ok && n > 0 ? n : standard;
+    }
+
+    void runSequences(int count, bool refuseOlder) {
+        TStats stats;
+        const int base = seedBase();
+        for (int k = 0; k < count && !HasFatalFailure(); ++k) {
+            const uint32_t seed = static_cast<uint32_t>(base + k);
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (refuseOlder ? " (service refuses older updates)" : " (service takes every update)"));
+            runSequence(seed, refuseOlder, stats);
+            // One failing sequence tells enough; the seed reproduces it, the steps tell its story.
+            if (HasFailure()) {
+                for (const std::string& s : log_) std::printf("  %s\n", s.c_str());
+                break;
+            }
+        }
+        std::printf("[ sync ] %s: %d sequences, %d steps, %d field comparisons, %zu requests\n",
+                    refuseOlder ? "refusing older updates" : "taking every update", stats.sequences, stats.steps, stats.comparisons,
+                    stats.requests);
+        EXPECT_EQ(stats.sequences, count);
+    }
+
+    void runSequence(uint32_t seed, bool refuseOlder, TStats& stats) {
+        std::mt19937 rng(seed);
+        const auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+        const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+        fake.ClearStore();
+        fake.ClearFaults();
+        fake.ClearJournal();
+        fake.Set([&](NimboFake::Switches& s) { s.refuseOlderUpdate = refuseOlder; });
+        clockMs = kClockStartMs;
+        history.clear();
+        log_.clear();
+        InstallationDisk disks[kInstallations];
+        std::unique_ptr<ProgramInstallation> p[kInstallations];
+        for (int i = 0; i < kInstallations; ++i) p[i] = std::make_unique<ProgramInstallation>(fake, disks[i], true);
+        int made = 0;
+        const char* routes[] = {"tanks/update.json", "tanks/changed.json", "tanks/delete.json", "measurements/update.json",
+                                "measurements/changed.json", "measurements/delete.json", "notes/update.json", "notes/changed.json",
+                                "notes/delete.json", "journals/update.json", "journals/changed.json", "journals/delete.json"};
+        const NimboFake::Fault faults[] = {NimboFake::Fault::Http500, NimboFake::Fault::NotJson, NimboFake::Fault::CloseConnection};
+
+        for (int step = 0; step < kSteps; ++step) {
+            // Every step in a second of its own, the edits within it.
+            clockMs = (clockMs.load() / 1000 + 2 + pick(4)) * 1000 + 400;
+            if (chance(20)) fake.AddFault(routes[pick(std::size(routes))], faults[pick(std::size(faults))]);
+            const int who = pick(kInstallations);
+            ProgramInstallation& q = *p[who];
+            if (q.current() < 0 && q.state.TankCount > 0) q.switchTo(0);
+            const int action = pick(100);
+            const int tanks = q.state.TankCount;
+            const int cur = q.current();
+            log_.push_back("at " + std::to_string((clockMs.load() - kClockStartMs) / 1000) + " s: installation " + std::to_string(who) +
+                           (q.online() ? " (online)" : " (offline)") + " action " + std::to_string(action) + ", current tank " +
+                           (cur >= 0 ? q.tank(cur).TankID.left(8).toStdString() : std::string("none")));
+            if (action < 8 || tanks == 0) {
+                if (tanks < kMaxTanks) {
+                    const QString id = q.addTank(QStringLiteral("Tank %1").arg(++made), 100 + pick(400), QStringLiteral("made on %1").arg(who));
+                    note(id, who, false, TankContent(q.tank(q.current())));
+                }
+            } else if (action < 20) {
+                q.editCurrentTank(QStringLiteral("edit %1 on %2").arg(step).arg(who), 50 + pick(500));
+                note(q.tank(cur).TankID, who, false, TankContent(q.tank(cur)));
+            } else if (action < 24) {
+                note(q.tank(cur).TankID, who, true, {});
+                q.deleteCurrentTank();
+            } else if (action < 32) {
+                q.switchTo(pick(tanks));
+            } else if (action < 46) {
+                if (static_cast<int>(q.shownRecords().size()) < kMaxRecords) {
+                    const QString id = q.addMeasurement(pick(5000) / 100.0, pick(300) / 100.0, chance(50) ? QStringLiteral("test %1").arg(step) : QString(),
+                                                        EncodeDateTime(2026, 3, 1 + pick(28), 8 + pick(10), pick(60), 0));
+                    noteRecord(q, id, who);
+                }
+            } else if (action < 56) {
+                if (static_cast<int>(q.shownRecords().size()) < kMaxRecords) noteRecord(q, q.addNote(QStringLiteral("note %1 on %2").arg(step).arg(who)), who);
+            } else if (action < 70) {
+                const std::vector<int> shown = q.shownRecords();
+                if (!shown.empty()) {
+                    const int n = shown[static_cast<size_t>(pick(static_cast<int>(shown.size())))];
+                    const QString id = q.state.LocalMeasurements[n].ID;
+                    q.editRecord(n, chance(60), pick(5000) / 100.0, pick(300) / 100.0, QStringLiteral("edited %1 on %2").arg(step).arg(who));
+                    noteRecord(q, id, who);
+                }
+            } else if (action < 78) {
+                const std::vector<int> shown = q.shownRecords();
+                if (!shown.empty()) {
+                    const int n = shown[static_cast<size_t>(pick(static_cast<int>(shown.size())))];
+                    note(q.state.LocalMeasurements[n].ID, who, true, {});
+                    q.deleteRecord(n);
+                }
+            } else if (action < 86) {
+                if (q.online()) q.goOffline();
+                else q.goOnline();
+            } else if (action < 92) {
+                const bool wasOnline = q.online();
+                q.close();
+                p[who].reset();
+                p[who] = std::make_unique<ProgramInstallation>(fake, disks[who], wasOnline);
+            } else {
+                q.synchronise();
+            }
+            ++stats.steps;
+            if (HasFatalFailure()) return;
+        }
+
+        // The end: the line is back everywhere, every installation synchronises twice.
+        fake.ClearFaults();
+        for (auto& q : p)
+            if (!q->online()) q->goOnline();
+        for (int round = 0; round < 2; ++round)
+            for (auto& q : p) {
+                clockMs = (clockMs.load() / 1000 + 2) * 1000 + 400;
+                q->synchronise();
+            }
+        for (auto& q : p) q->close();
+        stats.requests += fake.JournalOf("service").size();
+        compare(p, refuseOlder, stats);
+        ++stats.sequences;
+    }
+
+    void note(const QString& id, int who, bool deletion, const QString& content) {
+        if (id.isEmpty()) return;
+        history[id].push_back({clockMs.load(), who, deletion, content});
+    }
+    void noteRecord(ProgramInstallation& q, const QString& id, int who) {
+        const int n = RecordIndexOfID(q.state, id);
+        if (n > 0) note(id, who, false, RecordContent(q.state.LocalMeasurements[n]));
+    }
+
+    // Member by member, all but the change stamp ("update", which the service keeps as its own).
+    void compareMembers(const nlohmann::json& local, const nlohmann::json& service, const std::string& what, TStats& stats) {
+        ASSERT_TRUE(local.is_object()) << what;
+        ASSERT_TRUE(service.is_object()) << what;
+        for (auto it = local.begin(); it != local.end(); ++it) {
+            if (it.key() == "update") continue;
+            ++stats.comparisons;
+            const auto s = service.find(it.key());
+            // The day a tank was set up is read as a date: its time of day does not travel.
+            const bool dateOnly = it.key() == "established";
+            const auto same = [&] {
+                if (!dateOnly || !s->is_string() || !it.value().is_string()) return *s == it.value();
+                return s->get<std::string>().substr(0, 10) == it.value().get<std::string>().substr(0, 10);
+            };
+            EXPECT_TRUE(s != service.end() && same())
+                << what << " member " << it.key() << ": here " << it.value().dump() << ", on the service "
+                << (s == service.end() ? std::string("(missing)") : s->dump());
+        }
+    }
+
+    // The service's live records of a stem, by identifier.
+    std::map<std::string, nlohmann::json> live(const std::string& stem) const {
+        std::map<std::string, nlohmann::json> out;
+        for (const auto& [id, r] : fake.Records("U-1", stem))
+            if (!r.deleted) out[id] = nlohmann::json::parse(r.members.dump());
+        return out;
+    }
+
+    void compare(std::unique_ptr<ProgramInstallation> (&p)[kInstallations], bool refuseOlder, TStats& stats) {
+        firstInstallation_ = p[0].get();
+        tankIDs_.clear();
+        recordTank_.clear();
+        finalRecords_.clear();
+        const auto tanks = live("tanks/");
+        const auto measurements = live("measurements/");
+        const auto notes = live("notes/");
+        const auto journals = live("journals/");
+        std::set<std::string> liveIDs; // tanks and records live at the end
+        for (int who = 0; who < kInstallations; ++who) {
+            SCOPED_TRACE(testing::Message() << "installation " << who);
+            const ProgramInstallation& q = *p[who];
+            std::set<std::string> here;
+            for (int i = 0; i < q.state.TankCount; ++i) {
+                const TTAnkRec& t = q.tank(i);
+                here.insert(t.TankID.toStdString());
+                EXPECT_FALSE(t.HasChanged) << "tank " << t.name.toStdString() << " still waits";
+                const auto s = tanks.find(t.TankID.toStdString());
+                if (s == tanks.end()) {
+                    ADD_FAILURE() << "tank " << t.name.toStdString() << " is not live on the service";
+                    continue;
+                }
+                TNimboTank work;
+                LocalTankdata2Nimbo(t, work);
+                compareMembers(Parsed(TankUpdateBody(work, QStringLiteral("U-1"))), s->second, "tank " + t.name.toStdString(), stats);
+                compareRecords(q, t.TankID, measurements, notes, journals, liveIDs, stats);
+            }
+            std::set<std::string> service;
+            for (const auto& [id, body] : tanks) service.insert(id);
+            EXPECT_EQ(here, service) << "the tanks here and on the service";
+            liveIDs.insert(here.begin(), here.end());
+            EXPECT_EQ(QFileInfo::exists(QDir(q.state.Folders.DefaultDataFolder).filePath(TanksToDeleteFileName)), false)
+                << "a tank deletion still waits";
+        }
+        // Nothing deleted has come back, unless it was edited after its deletion; what one
+        // installation alone edited is what everyone holds as it left it.
+        for (const auto& [id, events] : history) {
+            const bool isLive = liveIDs.count(id.toStdString()) > 0;
+            int64_t lastDeletion = -1, lastEdit = -1;
+            std::set<int> editors;
+            for (const TEvent& e : events) {
+                if (e.deletion) lastDeletion = std::max(lastDeletion, e.at);
+                else {
+                    lastEdit = std::max(lastEdit, e.at);
+                    editors.insert(e.installation);
+                }
+            }
+            if (refuseOlder && isLive && lastDeletion >= 0)
+                EXPECT_GT(lastEdit, lastDeletion) << id.toStdString() << " was deleted and came back without a later edit";
+            if (lastDeletion < 0 && editors.size() == 1) {
+                const QString expected = events.back().content;
+                const QString got = finalContent(p, id);
+                // A record of a tank deleted elsewhere is gone with it.
+                if (!got.isNull()) EXPECT_EQ(got.toStdString(), expected.toStdString()) << id.toStdString() << ": its last edit is lost";
+                else if (tankIDs_.count(id) || recordTank_.count(id)) {
+                    const QString tank = tankIDs_.count(id) ? id : recordTank_[id];
+                    EXPECT_FALSE(liveIDs.count(tank.toStdString())) << id.toStdString() << " edited and never deleted is missing";
+                }
+            }
+        }
+    }
+
+    // What the users did to the records one side holds and the other not.
+    std::string told(const std::set<std::string>& a, const std::set<std::string>& b) const {
+        std::string out;
+        std::set<std::string> differing;
+        for (const auto& id : a)
+            if (!b.count(id)) differing.insert(id);
+        for (const auto& id : b)
+            if (!a.count(id)) differing.insert(id);
+        for (const auto& id : differing) {
+            out += "\n  " + id + ":";
+            const auto h = history.find(QString::fromStdString(id));
+            if (h == history.end()) continue;
+            for (const TEvent& e : h->second)
+                out += "\n    at " + std::to_string((e.at - kClockStartMs) / 1000) + " s on " + std::to_string(e.installation) +
+                       (e.deletion ? " deleted" : " " + e.content.toStdString());
+        }
+        return out;
+    }
+
+    // The content installation 0 holds of a tank or record, null when it holds none.
+    QString finalContent(std::unique_ptr<ProgramInstallation> (&p)[kInstallations], const QString& id) {
+        const ProgramInstallation& q = *p[0];
+        for (int i = 0; i < q.state.TankCount; ++i)
+            if (q.tank(i).TankID == id) return TankContent(q.tank(i));
+        const auto r = finalRecords_.find(id);
+        return r == finalRecords_.end() ? QString() : r->second;
+    }
+
+    void compareRecords(const ProgramInstallation& q, const QString& tankID, const std::map<std::string, nlohmann::json>& measurements,
+                        const std::map<std::string, nlohmann::json>& notes, const std::map<std::string, nlohmann::json>& journals,
+                        std::set<std::string>& liveIDs, TStats& stats) {
+        tankIDs_.insert(tankID);
+        AppState scratch;
+        scratch.IsFirstStart = false;
+        scratch.DataFolder = q.state.DataFolder;
+        scratch.TankCount = 1;
+        scratch.TankList[0].TankID = tankID;
+        scratch.CurrentTankIndex = 0;
+        LoadAllMeasurements_Local(scratch, q.folderOf(tankID), 1);
+        std::set<std::string> here, hereNotes, hereJournals;
+        const bool first = &q == firstInstallation_;
+        for (int i = 1; i <= scratch.LocalMeasurements.count(); ++i) {
+            const TMeasurementRec& r = scratch.LocalMeasurements[i];
+            recordTank_[r.ID] = tankID;
+            if (r.LocallyDeleted) {
+                EXPECT_FALSE(r.NeedsUpload) << "the deletion of " << r.ID.toStdString() << " still waits";
+                continue;
+            }
+            EXPECT_FALSE(r.NeedsUpload) << "record " << r.ID.toStdString() << " still waits";
+            const std::string id = r.ID.toStdString();
+            liveIDs.insert(id);
+            if (first) finalRecords_[r.ID] = RecordContent(r);
+            hereJournals.insert(r.journalID.toStdString());
+            if (IsCommentOnly(r)) {
+                hereNotes.insert(id);
+                const auto s = notes.find(id);
+                if (s == notes.end()) {
+                    ADD_FAILURE() << "note " << id << " is not live on the service";
+                    continue;
+                }
+                compareMembers(Parsed(NimboNoteBody(r.comment, r.ID, r.lastChanged, r.date, QString(), tankID, r.journalID)), s->second,
+                               "note " + id, stats);
+            } else {
+                here.insert(id);
+                const auto s = measurements.find(id);
+                if (s == measurements.end()) {
+                    ADD_FAILURE() << "measurement " << id << " is not live on the service";
+                    continue;
+                }
+                TNimboMeasurement work;
+                LocalMeasurement2NimboMeasurement(scratch, work, i, tankID);
+                compareMembers(Parsed(NimboMeasurementBody(work, QStringLiteral("U-1"))), s->second, "measurement " + id, stats);
+            }
+            const auto j = journals.find(r.journalID.toStdString());
+            if (j == journals.end()) {
+                ADD_FAILURE() << "the journal entry of " << id << " is not live on the service";
+                continue;
+            }
+            const bool isNote = IsCommentOnly(r);
+            compareMembers(Parsed(NimboJournalBody(r.journalID, tankID, r.lastChanged, r.date,
+                                                   isNote ? NimboJournalType::Note : NimboJournalType::Measurement, QString(),
+                                                   isNote ? r.ID : QString(), isNote ? QString() : r.ID)),
+                           j->second, "journal entry of " + id, stats);
+        }
+        const auto ofTank = [&](const std::map<std::string, nlohmann::json>& m, const char* key) {
+            std::set<std::string> out;
+            for (const auto& [id, body] : m)
+                if (body.value(key, std::string()) == tankID.toStdString()) out.insert(id);
+            return out;
+        };
+        EXPECT_EQ(here, ofTank(measurements, "tankid")) << "the measurements of tank " << tankID.toStdString() << told(here, ofTank(measurements, "tankid"));
+        EXPECT_EQ(hereNotes, ofTank(notes, "tankid")) << "the notes of tank " << tankID.toStdString() << told(hereNotes, ofTank(notes, "tankid"));
+        EXPECT_EQ(hereJournals, ofTank(journals, "tankid")) << "the journal entries of tank " << tankID.toStdString();
+    }
+
+    std::map<QString, std::vector<TEvent>> history;
+    std::vector<std::string> log_;
+    std::set<QString> tankIDs_;
+    std::map<QString, QString> recordTank_, finalRecords_;
+    const ProgramInstallation* firstInstallation_ = nullptr;
+};
+
+TEST_F(SyncConvergence, ServiceRefusingOlderUpdates) { runSequences(sequenceCount(100), true); }
+
+TEST_F(SyncConvergence, ServiceTakingEveryUpdate) { runSequences(sequenceCount(50), false); }
+
+} // namespace
