@@ -209,6 +209,8 @@ void TakeImportedAnimalPicture(AppState& state, TAnimalRec& a, int k, TDateTime 
     a.PicNote[k].clear();
     a.PicLikeCount[k] = 0;
     a.PicFileToBeUploaded[k] = true;
+    // The animal's file holds its pictures: the next save writes it.
+    a.LocDataHasChanged = true;
 }
 
 std::vector<TNimboDeletion> LoadPendingNimboDeletions(const QString& tankFolder) {

@@ -142,6 +142,28 @@ TEST_P(LivestockSync, AnOfflineEditGoesUpWithTheNextSynchronisation) {
     }
 }
 
+// A picture added to an animal offline is in the animal's file at once: "Synchronize data", which
+// reads the tank's files anew, keeps it and sends it up.
+TEST_P(LivestockSync, AnAnimalPictureAddedOfflineIsKeptUntilItGoesUp) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString animal = a->addAnimal(QStringLiteral("Blenny"), QString());
+    later();
+    a->goOffline();
+    const QString pic = a->addAnimalPicture(animalOf(*a, animal), QColor(250, 90, 10));
+    later();
+    a->goOnline();
+    a->synchronise();
+    ASSERT_GT(animalOf(*a, animal), 0);
+    EXPECT_GT(pictureOf(a->state.LocalAnimals[animalOf(*a, animal)], pic), 0) << "the picture was not in the animal's file";
+    EXPECT_EQ(servicePicture(pic), localPicture(*a, pic));
+    later();
+    b->synchronise();
+    ASSERT_GT(animalOf(*b, animal), 0);
+    EXPECT_GT(pictureOf(b->state.LocalAnimals[animalOf(*b, animal)], pic), 0);
+    EXPECT_EQ(localPicture(*b, pic), localPicture(*a, pic));
+}
+
 // A picture whose file cannot be fetched once arrives with the next synchronisation: the record
 // is not taken without its file, and the picture stamp does not move past it.
 TEST_P(LivestockSync, APictureWhoseDownloadFailedArrivesLater) {

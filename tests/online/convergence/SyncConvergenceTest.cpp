@@ -230,6 +230,10 @@ protected:
         const std::vector<int> docus = q.shownDocuPictures();
         const auto any = [&](const std::vector<int>& v) { return v[static_cast<size_t>(pick(static_cast<int>(v.size())))]; };
         const int kind = pick(11);
+        static const char* const kinds[] = {"add animal", "edit animal", "delete animal", "add animal picture", "rotate animal picture",
+                                            "note animal picture", "delete animal picture", "add documentation picture",
+                                            "rotate documentation picture", "note documentation picture", "delete documentation picture"};
+        log_.back() += std::string(" (") + kinds[kind] + ")";
         if (kind == 0 || (animals.empty() && kind < 7)) {
             if (static_cast<int>(animals.size()) >= kMaxAnimals) return;
             const QString id = q.addAnimal(QStringLiteral("Animal %1").arg(step), QStringLiteral("made on %1").arg(who));
