@@ -164,6 +164,34 @@ TEST_P(LivestockSync, AnAnimalPictureAddedOfflineIsKeptUntilItGoesUp) {
     EXPECT_EQ(localPicture(*b, pic), localPicture(*a, pic));
 }
 
+// Two installations add a picture each to one animal, one of them offline: both show the two
+// pictures in the same order, the order they were added in.
+TEST_P(LivestockSync, PicturesAddedOnTwoInstallationsShowInOneOrder) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString animal = a->addAnimal(QStringLiteral("Wrasse"), QString());
+    later();
+    b->synchronise();
+    ASSERT_GT(animalOf(*b, animal), 0);
+    later();
+    a->goOffline();
+    const QString first = a->addAnimalPicture(animalOf(*a, animal), QColor(10, 200, 200));
+    later();
+    const QString second = b->addAnimalPicture(animalOf(*b, animal), QColor(200, 10, 200));
+    later();
+    a->goOnline();
+    for (ProgramInstallation* q : {a.get(), b.get(), a.get()}) {
+        later();
+        q->synchronise();
+    }
+    for (ProgramInstallation* q : {a.get(), b.get()}) {
+        const TAnimalRec& x = q->state.LocalAnimals[animalOf(*q, animal)];
+        ASSERT_EQ(x.NrOfPics, 2);
+        EXPECT_EQ(x.PicID[1], first);
+        EXPECT_EQ(x.PicID[2], second);
+    }
+}
+
 // A picture whose file cannot be fetched once arrives with the next synchronisation: the record
 // is not taken without its file, and the picture stamp does not move past it.
 TEST_P(LivestockSync, APictureWhoseDownloadFailedArrivesLater) {
