@@ -220,6 +220,24 @@ TEST_P(LivestockSync, APictureWhoseDownloadFailedArrivesLater) {
     EXPECT_EQ(localPicture(*b, docu), servicePicture(docu));
 }
 
+// When the listing of the animals fails once, the animal arrives with the next synchronisation,
+// and its pictures with it.
+TEST_P(LivestockSync, AnAnimalWhoseListingFailedArrivesWithItsPictures) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString animal = a->addAnimal(QStringLiteral("Cardinal"), QString());
+    const QString pic = a->addAnimalPicture(animalOf(*a, animal), QColor(120, 220, 20));
+    later();
+    fake.AddFault("animals/changed.json", NimboFake::Fault::Http500, 1);
+    b->synchronise();
+    later();
+    b->synchronise();
+    const int i = animalOf(*b, animal);
+    ASSERT_GT(i, 0);
+    EXPECT_GT(pictureOf(b->state.LocalAnimals[i], pic), 0) << "the animal came without its picture";
+    EXPECT_EQ(localPicture(*b, pic), localPicture(*a, pic));
+}
+
 // A documentation picture uploaded elsewhere after this installation listed the journal entries
 // and before it listed the pictures is taken all the same.
 TEST_P(LivestockSync, APictureUploadedBetweenTheJournalAndThePictureListingsIsTaken) {
