@@ -1,6 +1,11 @@
 #include "online/NimboMeasurementSync.h"
 
+#include <QHash>
+#include <QSet>
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <array>
 
 #include "core/AppState.h"
 #include "i18n/TextTable.h"
@@ -34,7 +39,66 @@ struct TReplyDates {
 };
 } // namespace
 
+// The account's whole lists as the upload pass read them: for each entity, the live records by
+// identifier with their tanks and (journal entries) types. A list is read when a record of the
+// pass first asks of it; one that could not be read is asked for again by the next record.
+struct TNimboMeasurementSync::PassLists {
+    struct Live {
+        QString tankID;
+        int type = NimboJournalType::Any;
+    };
+    struct List {
+        bool read = false;
+        QHash<QString, QVarLengthArray<Live, 1>> live;
+        QSet<QString> unknown; // a request of the pass failed: the service may hold it or not
+    };
+    std::array<List, 3> lists; // journal entries, measurements, notes
+
+    static size_t slot(TNimboEntity entity) {
+        return entity == TNimboEntity::Journal ? 0 : entity == TNimboEntity::Measurement ? 1 : 2;
+    }
+    List& of(TNimboEntity entity) { return lists[slot(entity)]; }
+};
+
+namespace {
+// Reads one object of a whole list: whether it is a live record, with its tank, identifier and
+// (journal entries) type.
+bool ReadLive(TNimboEntity entity, const QString& object, QString* tankID, QString* ID, int* type) {
+    if (entity == TNimboEntity::Journal) {
+        TNimboJournal j;
+        if (!JSON2NimboJournal(j, object) || j.deleted) return false;
+        *tankID = j.TankID;
+        *ID = j.ID;
+        *type = j._type;
+        return true;
+    }
+    TNimboMeasurement m;
+    const bool read = entity == TNimboEntity::Measurement ? JSON2NimboMeasurement(m, object) : JSON2NimboMeasurementNote(m, object);
+    if (!read || m.deleted) return false;
+    *tankID = m.TankID;
+    *ID = m.ID;
+    *type = NimboJournalType::Any;
+    return true;
+}
+} // namespace
+
 TNimboMeasurementSync::TNimboMeasurementSync(AppState& state, TNimboTransport& transport) : state_(state), transport_(transport) {}
+
+TNimboMeasurementSync::~TNimboMeasurementSync() = default;
+
+void TNimboMeasurementSync::passSent(TNimboEntity entity, const QString& tankID, const QString& ID, int type, bool ok, bool live) {
+    if (!pass_) return;
+    PassLists::List& l = pass_->of(entity);
+    if (!l.read) return;
+    if (!ok) {
+        l.unknown.insert(ID);
+        return;
+    }
+    l.unknown.remove(ID);
+    // An update replaces the service's record of the identifier; a deletion ends it.
+    if (live) l.live[ID] = {PassLists::Live{tankID, type}};
+    else l.live.remove(ID);
+}
 
 bool TNimboMeasurementSync::ready() const { return state_.Connection.LoggedIn && state_.Connection.BasicDataAvailable; }
 
@@ -44,33 +108,47 @@ void TNimboMeasurementSync::addError() { transport_.NimboErrors += transport_.Ni
 
 bool TNimboMeasurementSync::NimboUpdate_Measurement() {
     if (!ready()) return false;
-    return transport_.Update(TNimboEntity::Measurement, Credentials(state_), Work.ID,
-                             NimboMeasurementBody(Work, state_.Connection.Login.ID));
+    const bool ok = transport_.Update(TNimboEntity::Measurement, Credentials(state_), Work.ID,
+                                      NimboMeasurementBody(Work, state_.Connection.Login.ID));
+    passSent(TNimboEntity::Measurement, Work.TankID, Work.ID, NimboJournalType::Any, ok, true);
+    return ok;
 }
 
 bool TNimboMeasurementSync::NimboUpdate_Note(const QString& note, const QString& noteID, TDateTime update, TDateTime date,
                                              const QString& animalID, const QString& tankID, const QString& journalID) {
     if (!ready()) return false;
-    return transport_.Update(TNimboEntity::Note, Credentials(state_), noteID,
-                             NimboNoteBody(note, noteID, update, date, animalID, tankID, journalID));
+    const bool ok = transport_.Update(TNimboEntity::Note, Credentials(state_), noteID,
+                                      NimboNoteBody(note, noteID, update, date, animalID, tankID, journalID));
+    passSent(TNimboEntity::Note, tankID, noteID, NimboJournalType::Any, ok, true);
+    return ok;
 }
 
 bool TNimboMeasurementSync::NimboUpdate_Journal(const QString& journalID, const QString& tankID, TDateTime update, TDateTime date,
                                                 int type, const QString& pictureID, const QString& noteID,
                                                 const QString& measurementID) {
     if (!ready()) return false;
-    return transport_.Update(TNimboEntity::Journal, Credentials(state_), journalID,
-                             NimboJournalBody(journalID, tankID, update, date, type, pictureID, noteID, measurementID));
+    const bool ok = transport_.Update(TNimboEntity::Journal, Credentials(state_), journalID,
+                                      NimboJournalBody(journalID, tankID, update, date, type, pictureID, noteID, measurementID));
+    passSent(TNimboEntity::Journal, tankID, journalID, type, ok, true);
+    return ok;
 }
 
 bool TNimboMeasurementSync::Delete_Nimbo_Measurement(const QString& ID) {
-    return transport_.Delete(TNimboEntity::Measurement, Credentials(state_), ID);
+    const bool ok = transport_.Delete(TNimboEntity::Measurement, Credentials(state_), ID);
+    passSent(TNimboEntity::Measurement, QString(), ID, NimboJournalType::Any, ok, false);
+    return ok;
 }
 
-bool TNimboMeasurementSync::Delete_Nimbo_Note(const QString& ID) { return transport_.Delete(TNimboEntity::Note, Credentials(state_), ID); }
+bool TNimboMeasurementSync::Delete_Nimbo_Note(const QString& ID) {
+    const bool ok = transport_.Delete(TNimboEntity::Note, Credentials(state_), ID);
+    passSent(TNimboEntity::Note, QString(), ID, NimboJournalType::Any, ok, false);
+    return ok;
+}
 
 bool TNimboMeasurementSync::Delete_Nimbo_Journal(const QString& ID) {
-    return transport_.Delete(TNimboEntity::Journal, Credentials(state_), ID);
+    const bool ok = transport_.Delete(TNimboEntity::Journal, Credentials(state_), ID);
+    passSent(TNimboEntity::Journal, QString(), ID, NimboJournalType::Any, ok, false);
+    return ok;
 }
 
 QStringList TNimboMeasurementSync::wholeList(int entity) {
@@ -79,6 +157,23 @@ QStringList TNimboMeasurementSync::wholeList(int entity) {
 
 TNimboHeld TNimboMeasurementSync::Holds(TNimboEntity entity, const QString& tankID, const QString& ID, int type) {
     if (!ready()) return TNimboHeld::Unknown;
+    if (pass_) {
+        PassLists::List& l = pass_->of(entity);
+        if (!l.read) {
+            const QStringList objects = wholeList(static_cast<int>(entity));
+            if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;
+            l.read = true;
+            l.live.reserve(static_cast<qsizetype>(objects.size()));
+            QString tank, id;
+            int t = NimboJournalType::Any;
+            for (qsizetype i = 1; i < objects.size(); ++i)
+                if (ReadLive(entity, objects[i], &tank, &id, &t)) l.live[id].push_back({tank, t});
+        }
+        if (l.unknown.contains(ID)) return TNimboHeld::Unknown;
+        for (const PassLists::Live& e : l.live.value(ID))
+            if (e.tankID == tankID && (type == NimboJournalType::Any || e.type == type)) return TNimboHeld::Yes;
+        return TNimboHeld::No;
+    }
     const QStringList objects = wholeList(static_cast<int>(entity));
     // Only a list the service gave tells that a record is not there.
     if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;
@@ -131,29 +226,16 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
     return static_cast<int>(LocalJournals.size());
 }
 
-int TNimboMeasurementSync::removeOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone) {
-    auto& list = state_.LocalMeasurements;
-    int removed = 0;
-    for (int i = list.count(); i >= 1; --i) {
-        if (id.isEmpty() || list[i].ID != id || CompareStampSeconds(serviceStamp, list[i].lastChanged) <= 0) continue;
-        // A record keeps its identifier when it turns from a note into a measurement or back; the
-        // service then deletes its other form, and that tombstone is no deletion of the record.
-        if (IsCommentOnly(list[i]) != noteTombstone) continue;
-        // A deletion made here that still has to reach the service goes on: it removes both forms.
-        if (list[i].LocallyDeleted && list[i].NeedsUpload) continue;
-        list.removeAt(i);
-        ++removed;
-        SortLocalMeasurementData(state_);
-        // The removal is written at once: a later save writes only when a record is marked.
-        const TTAnkRec* tank = state_.currentTank();
-        const QString folder = tank ? TankFolderPath(state_.DataFolder, tank->TankID) : QString();
-        if (folder.isEmpty()) continue;
-        state_.ForceLocalSave = true;
-        QString error;
-        if (!SaveAllMeasurements_Local(state_, folder, &error) && Notify) Notify(error);
-        state_.ForceLocalSave = false;
-    }
-    return removed;
+void TNimboMeasurementSync::finishMerge(TNimboMeasurementMerge& merge) {
+    if (!merge.Finish()) return;
+    // The removals are written at once: a later save writes only when a record is marked.
+    const TTAnkRec* tank = state_.currentTank();
+    const QString folder = tank ? TankFolderPath(state_.DataFolder, tank->TankID) : QString();
+    if (folder.isEmpty()) return;
+    state_.ForceLocalSave = true;
+    QString error;
+    if (!SaveAllMeasurements_Local(state_, folder, &error) && Notify) Notify(error);
+    state_.ForceLocalSave = false;
 }
 
 int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tankID, int TI) {
@@ -169,24 +251,25 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
     int merged = 0;
     bool toldFull = false;
     TNimboStatus& status = TNimboStatus::Instance();
+    TNimboMeasurementMerge merge(state_);
     for (qsizetype n = 1; n < objects.size(); ++n) {
         transport_.PaintCircularProgress(true);
         status.PaintNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
         if (!JSON2NimboMeasurement(Work, objects[n]) || Work.TankID != tankID) continue;
         if (Work.deleted) {
-            state_.MeasurementsLoadedLocally -= removeOlder(Work.ID, Work.lastChanged, false);
+            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false);
             continue;
         }
-        const int r = NimboMeasurement2LocalMeasurements(state_, Work);
+        const int r = merge.Merge(Work);
         if (r < 0) {
             ++state_.MeasurementsNotMerged;
             if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
             toldFull = toldFull || r == NimboMerge::ListFull;
             continue;
         }
-        SortLocalMeasurementData(state_);
         ++merged;
     }
+    finishMerge(merge);
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
     return merged;
@@ -206,21 +289,22 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     int merged = 0;
     bool toldFull = false;
     TNimboStatus& status = TNimboStatus::Instance();
+    TNimboMeasurementMerge merge(state_);
     for (qsizetype n = 1; n < objects.size(); ++n) {
         transport_.PaintCircularProgress(true);
         status.PaintNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
         if (!JSON2NimboMeasurementNote(Work, objects[n]) || Work.TankID != tankID) continue;
         if (Work.deleted) {
-            state_.MeasurementsLoadedLocally -= removeOlder(Work.ID, Work.lastChanged, true);
+            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, true);
             continue;
         }
-        const int r = NimboMeasurement2LocalMeasurements(state_, Work);
+        const int r = merge.Merge(Work);
         if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
         toldFull = toldFull || r == NimboMerge::ListFull;
         if (r < 0) continue;
-        SortLocalMeasurementData(state_);
         ++merged;
     }
+    finishMerge(merge);
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
     return merged;
@@ -233,7 +317,9 @@ int TNimboMeasurementSync::Sychronize_Measurements_2Nimbo(const QString& tankID)
     if (!ready()) return 0;
     TNimboPassGuard guard;
     if (!guard.Entered()) return 0;
+    pass_ = std::make_unique<PassLists>();
     LastUploadCount = uploadPass(tankID);
+    pass_.reset();
     return LastUploadCount;
 }
 
