@@ -1,7 +1,9 @@
 // The measurement sync at the scale of a year of records, against the loopback fake of the
 // service over TLS with its connections kept open: the first upload of a tank's measurements, one
 // upload into an account that holds n, a second installation taking the tank in, one changed
-// measurement saved, and 500 deletions made elsewhere merged. Each case reports its time (ms)
+// measurement saved, and 500 deletions made elsewhere merged. The fake sends its JSON
+// uncompressed and keeps each record's listed text, so that it is not what is measured. Each case
+// reports its time (ms)
 // next to the floor (floor_ms): the same requests with the same bytes, replayed by a bare HTTP
 // client on one kept connection against the fake in the state the case began with, every reply
 // read whole. requests and reply_MB tell what went over the wire.
@@ -180,6 +182,28 @@ void HoldLocally(Installation& in, const std::vector<TMeasurementRec>& records) 
     in.state.NimboStamps[0] = {now, now, now, now, now};
 }
 
+// A bare client on one kept connection to the fake's service.
+std::unique_ptr<httplib::SSLClient> BareClient(const Service& service) {
+    const QUrl root(service.fake.ServiceRoot());
+    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", root.port());
+    client->set_ca_cert_path(TestCertificates::Get().caFile.toStdString());
+    client->enable_server_certificate_verification(true);
+    client->set_keep_alive(true);
+    client->set_url_encode(false);
+    client->set_tcp_nodelay(true);
+    return client;
+}
+
+// The fake keeps what it lists of a record until the record changes, as a service answers from
+// what it holds: every whole list is asked for once, so that the timed steps do not measure the
+// fake writing its JSON.
+void Warm(Service& service) {
+    auto client = BareClient(service);
+    client->set_basic_auth("reef@example.org", "s3cret");
+    const std::string root = QUrl(service.fake.ServiceRoot()).path().toStdString();
+    for (const char* stem : kStems) client->Get(root + stem + "changed.json?date=1970-01-01%2000:00:00");
+}
+
 // The requests of the timed step replayed by a bare client on one kept connection, against the
 // fake as it was before the step; the time of the replay.
 struct Floor {
@@ -189,21 +213,16 @@ struct Floor {
 };
 Floor Replay(Service& service, const Service::Snapshot& before, const std::vector<NimboFake::Request>& journal) {
     service.restore(before);
-    const QUrl root(service.fake.ServiceRoot());
-    httplib::SSLClient client("127.0.0.1", root.port());
-    client.set_ca_cert_path(TestCertificates::Get().caFile.toStdString());
-    client.enable_server_certificate_verification(true);
-    client.set_keep_alive(true);
-    client.set_url_encode(false);
-    client.set_tcp_nodelay(true);
+    Warm(service);
+    auto client = BareClient(service);
     Floor f;
     size_t bytes = 0;
     const auto start = Clock::now();
     for (const NimboFake::Request& r : journal) {
         if (r.server != "service") continue;
         httplib::Headers headers{{"Authorization", r.authorization}};
-        httplib::Result res = r.method == "GET" ? client.Get(r.target, headers)
-                                                : client.Post(r.target, headers, r.body, r.contentType.c_str());
+        httplib::Result res = r.method == "GET" ? client->Get(r.target, headers)
+                                                : client->Post(r.target, headers, r.body, r.contentType.c_str());
         if (res) bytes += res->body.size();
         ++f.requests;
     }
@@ -216,6 +235,7 @@ Floor Replay(Service& service, const Service::Snapshot& before, const std::vecto
 template <class Step>
 void Measure(benchmark::State& state, Service& service, Step step) {
     const Service::Snapshot before = service.snapshot();
+    Warm(service);
     service.fake.ClearJournal();
     const auto start = Clock::now();
     step();

@@ -72,6 +72,10 @@ public:
     // A member as a number ("." or "," as the decimal separator in a string); def when it does
     // not read.
     double Number(const char* name, double def = 0) const;
+    // A member's value read as Number reads it; def for JSON null.
+    static double NumberOf(const nlohmann::json& value, double def = 0);
+    // The member, or nullptr when there is none.
+    const nlohmann::json* Find(const char* name) const;
     TDateTime DateTime(const char* name) const { return ReadNimboDateTime(Text(name)); }
     TDateTime Date(const char* name) const { return ReadNimboDate(Text(name)); }
     bool Bool(const char* name) const { return ReadNimboBool(Text(name)); }

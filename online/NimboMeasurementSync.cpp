@@ -47,9 +47,17 @@ struct TNimboMeasurementSync::PassLists {
         QString tankID;
         int type = NimboJournalType::Any;
     };
+    // A list is read whole once; the first few questions look for the identifier's text in the
+    // objects and read only those that hold it (one record's upload into a large account reads
+    // none of the others), later ones ask an index of every live record, read once.
+    static constexpr int kScansBeforeIndex = 8;
     struct List {
         bool read = false;
-        QHash<QString, QVarLengthArray<Live, 1>> live;
+        QStringList objects;
+        int scans = 0;
+        bool indexed = false;
+        QHash<QString, QVarLengthArray<Live, 1>> live;    // indexed: every live record
+        QHash<QString, QVarLengthArray<Live, 1>> changed; // not indexed: what the pass sent
         QSet<QString> unknown; // a request of the pass failed: the service may hold it or not
     };
     std::array<List, 3> lists; // journal entries, measurements, notes
@@ -95,9 +103,44 @@ void TNimboMeasurementSync::passSent(TNimboEntity entity, const QString& tankID,
         return;
     }
     l.unknown.remove(ID);
-    // An update replaces the service's record of the identifier; a deletion ends it.
-    if (live) l.live[ID] = {PassLists::Live{tankID, type}};
-    else l.live.remove(ID);
+    // An update replaces the service's record of the identifier; a deletion ends it (an empty
+    // entry: nothing live).
+    QVarLengthArray<PassLists::Live, 1> now;
+    if (live) now.push_back(PassLists::Live{tankID, type});
+    (l.indexed ? l.live : l.changed)[ID] = now;
+}
+
+TNimboHeld TNimboMeasurementSync::passHolds(TNimboEntity entity, const QString& tankID, const QString& ID, int type) {
+    PassLists::List& l = pass_->of(entity);
+    if (!l.read) {
+        QStringList objects = wholeList(static_cast<int>(entity));
+        if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;
+        l.read = true;
+        l.objects = std::move(objects);
+    }
+    if (l.unknown.contains(ID)) return TNimboHeld::Unknown;
+    QString tank, id;
+    int t = NimboJournalType::Any;
+    if (!l.indexed && ++l.scans > PassLists::kScansBeforeIndex) {
+        l.live.reserve(static_cast<qsizetype>(l.objects.size()));
+        for (qsizetype i = 1; i < l.objects.size(); ++i)
+            if (ReadLive(entity, l.objects[i], &tank, &id, &t)) l.live[id].push_back({tank, t});
+        for (auto c = l.changed.cbegin(); c != l.changed.cend(); ++c) l.live[c.key()] = c.value();
+        l.changed.clear();
+        l.objects.clear();
+        l.indexed = true;
+    }
+    const auto matches = [&](const PassLists::Live& e) { return e.tankID == tankID && (type == NimboJournalType::Any || e.type == type); };
+    const auto* known = l.indexed ? &l.live : &l.changed;
+    if (const auto entry = known->constFind(ID); entry != known->cend() || l.indexed) {
+        if (entry == known->cend()) return TNimboHeld::No;
+        return std::any_of(entry->cbegin(), entry->cend(), matches) ? TNimboHeld::Yes : TNimboHeld::No;
+    }
+    // A live record of the identifier names it in its text.
+    for (qsizetype i = 1; i < l.objects.size(); ++i)
+        if (l.objects[i].contains(ID) && ReadLive(entity, l.objects[i], &tank, &id, &t) && id == ID && matches({tank, t}))
+            return TNimboHeld::Yes;
+    return TNimboHeld::No;
 }
 
 bool TNimboMeasurementSync::ready() const { return state_.Connection.LoggedIn && state_.Connection.BasicDataAvailable; }
@@ -157,23 +200,7 @@ QStringList TNimboMeasurementSync::wholeList(int entity) {
 
 TNimboHeld TNimboMeasurementSync::Holds(TNimboEntity entity, const QString& tankID, const QString& ID, int type) {
     if (!ready()) return TNimboHeld::Unknown;
-    if (pass_) {
-        PassLists::List& l = pass_->of(entity);
-        if (!l.read) {
-            const QStringList objects = wholeList(static_cast<int>(entity));
-            if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;
-            l.read = true;
-            l.live.reserve(static_cast<qsizetype>(objects.size()));
-            QString tank, id;
-            int t = NimboJournalType::Any;
-            for (qsizetype i = 1; i < objects.size(); ++i)
-                if (ReadLive(entity, objects[i], &tank, &id, &t)) l.live[id].push_back({tank, t});
-        }
-        if (l.unknown.contains(ID)) return TNimboHeld::Unknown;
-        for (const PassLists::Live& e : l.live.value(ID))
-            if (e.tankID == tankID && (type == NimboJournalType::Any || e.type == type)) return TNimboHeld::Yes;
-        return TNimboHeld::No;
-    }
+    if (pass_) return passHolds(entity, tankID, ID, type);
     const QStringList objects = wholeList(static_cast<int>(entity));
     // Only a list the service gave tells that a record is not there.
     if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;

@@ -80,6 +80,7 @@ private:
     // The pass's lists learn what a request of the pass did to the record (live: it was sent,
     // else deleted); a failed request leaves the record unknown.
     void passSent(TNimboEntity entity, const QString& tankID, const QString& ID, int type, bool ok, bool live);
+    TNimboHeld passHolds(TNimboEntity entity, const QString& tankID, const QString& ID, int type);
     bool ready() const;
     int uploadPass(const QString& tankID);
     bool deleteSteps(const QString& tankID, TMeasurementRec& rec);

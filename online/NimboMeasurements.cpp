@@ -87,8 +87,9 @@ bool MeasuredAmongCommentOnlySlots(const TNimboMeasurement& w) {
 
 // The member of a listing as a measured value, or false for "not measured".
 bool ReadParameter(const TNimboObject& o, const TNimboParam& p, double* value) {
-    if (!o.Has(p.key) || o.Json().at(p.key).is_null()) return false;
-    const double v = o.Number(p.key, std::numeric_limits<double>::quiet_NaN());
+    const nlohmann::json* member = o.Find(p.key);
+    if (!member || member->is_null()) return false;
+    const double v = TNimboObject::NumberOf(*member, std::numeric_limits<double>::quiet_NaN());
     if (std::isnan(v) || v == -1.0) return false;
     if (p.integer) {
         if (v != std::floor(v) || v < std::numeric_limits<int32_t>::lowest() || v > std::numeric_limits<int32_t>::max()) return false;
