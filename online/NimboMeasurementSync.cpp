@@ -246,9 +246,12 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
     TDateTime header = 0;
     if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Journal, objects, &header)) return 0;
     stamps->Journals = header;
-    for (qsizetype i = 1; i < objects.size(); ++i) {
+    auto read = ReadListingObjects<TNimboJournal>(objects, 1, [](TNimboJournal& j, const QString& text) { return JSON2NimboJournal(j, text); });
+    for (auto& [ok, journal] : read) {
         if (static_cast<int>(LocalJournals.size()) >= MaxLocalJournals) break;
-        if (JSON2NimboJournal(JournalWork, objects[i]) && !JournalWork.deleted) LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
+        if (!ok) continue;
+        JournalWork = std::move(journal);
+        if (!JournalWork.deleted) LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
     }
     return static_cast<int>(LocalJournals.size());
 }
@@ -279,10 +282,14 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
     bool toldFull = false;
     TNimboStatus& status = TNimboStatus::Instance();
     TNimboMeasurementMerge merge(state_);
+    auto read = ReadListingObjects<TNimboMeasurement>(objects, 1, [](TNimboMeasurement& w, const QString& text) { return JSON2NimboMeasurement(w, text); });
     for (qsizetype n = 1; n < objects.size(); ++n) {
         transport_.PaintCircularProgress(true);
         status.PaintNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
-        if (!JSON2NimboMeasurement(Work, objects[n]) || Work.TankID != tankID) continue;
+        auto& [ok, record] = read[static_cast<size_t>(n - 1)];
+        if (!ok) continue;
+        Work = std::move(record);
+        if (Work.TankID != tankID) continue;
         if (Work.deleted) {
             state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false);
             continue;

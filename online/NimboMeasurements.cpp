@@ -232,6 +232,8 @@ struct TNimboMeasurementMerge::Index {
     QHash<QString, QVarLengthArray<int, 1>> byID;
     std::vector<TDateTime> dateOf;  // by position, 1..count
     std::vector<char> gone;         // by position: removed by a service deletion
+    // Made at the first merge of a record (a listing of deletions alone needs none).
+    bool slotsKept = false;
     std::array<std::set<Entry>, kLastSentSlot + 1> measured;
 
     explicit Index(const RecordList<TMeasurementRec, MaxMeasurements>& list) {
@@ -243,14 +245,21 @@ struct TNimboMeasurementMerge::Index {
             const TMeasurementRec& r = list[i];
             if (!r.ID.isEmpty()) byID[r.ID].push_back(i);
             dateOf[static_cast<size_t>(i)] = CorrectTDateTime(r.date);
-            add(r, i);
         }
     }
+    void keepSlots(const RecordList<TMeasurementRec, MaxMeasurements>& list) {
+        if (slotsKept) return;
+        slotsKept = true;
+        for (int i = 1; i <= list.count(); ++i)
+            if (!gone[static_cast<size_t>(i)]) add(list[i], i);
+    }
     void add(const TMeasurementRec& r, int i) {
+        if (!slotsKept) return;
         for (int s = 1; s <= kLastSentSlot; ++s)
             if (r.Measured[static_cast<size_t>(s)]) measured[static_cast<size_t>(s)].insert({dateOf[static_cast<size_t>(i)], i});
     }
     void drop(const TMeasurementRec& r, int i) {
+        if (!slotsKept) return;
         for (int s = 1; s <= kLastSentSlot; ++s)
             if (r.Measured[static_cast<size_t>(s)]) measured[static_cast<size_t>(s)].erase({dateOf[static_cast<size_t>(i)], i});
     }
@@ -298,6 +307,7 @@ int TNimboMeasurementMerge::Merge(const TNimboMeasurement& w) {
         }
     }
     if (localWins) return NimboMerge::NoChange;
+    x.keepSlots(list);
     bool appended = false;
     if (target == 0) {
         if (list.full()) return NimboMerge::ListFull;
