@@ -9,6 +9,20 @@ int CompareStampSeconds(TDateTime service, TDateTime local) {
     return s < l ? -1 : (s > l ? 1 : 0);
 }
 
+void MarkDocuPicEdited(TDocuPicRec& pic, bool fileChanged) {
+    MarkEdited(pic);
+    if (fileChanged) pic.RequiresNimboUpload = true;
+}
+
+void MarkAnimalPictureEdited(TAnimalRec& a, int k, bool fileChanged) {
+    if (k < 1 || k > MaxAnimalPics) return;
+    const auto j = static_cast<size_t>(k);
+    a.PicFileLastChanged[j] = NowUtc();
+    a.PicNeedsNimboUpdate[j] = 1;
+    if (fileChanged) a.PicFileToBeUploaded[j] = true;
+    a.LocDataHasChanged = true;
+}
+
 TNoTankEdit::TNoTankEdit(AppState& state) : state_(state) {
     for (size_t i = 0; i < static_cast<size_t>(MaxTanks); ++i) {
         pending_[i] = state.TankList[i].HasChanged;

@@ -14,8 +14,10 @@
 #include <QString>
 #include <array>
 
+#include "core/AnimalRec.h"
 #include "core/AppState.h"
 #include "core/DateTime.h"
+#include "core/DocuPicRec.h"
 #include "core/MeasurementRec.h"
 #include "core/TankRec.h"
 
@@ -41,12 +43,36 @@ struct TSyncedFields<TMeasurementRec> {
     static bool& pending(TMeasurementRec& r) { return r.NeedsUpload; }
 };
 
+// An animal: its pending mark is NeedsNimboUpdate (1 an upload waits, 2 its deletion); its
+// pictures are kept apart, each with its own stamp and mark (MarkAnimalPictureEdited).
+template <>
+struct TSyncedFields<TAnimalRec> {
+    static QString& id(TAnimalRec& r) { return r.ID; }
+    static TDateTime& stamp(TAnimalRec& r) { return r.lastChanged; }
+    static int& pending(TAnimalRec& r) { return r.NeedsNimboUpdate; }
+};
+
+// A documentation picture: HasChanged above 0 waits for its upload.
+template <>
+struct TSyncedFields<TDocuPicRec> {
+    static QString& id(TDocuPicRec& r) { return r.ID; }
+    static TDateTime& stamp(TDocuPicRec& r) { return r.lastChanged; }
+    static int& pending(TDocuPicRec& r) { return r.HasChanged; }
+};
+
 // A user's edit of the record: stamped now in UTC and waiting for its upload.
 template <class Rec>
 void MarkEdited(Rec& r) {
     TSyncedFields<Rec>::stamp(r) = NowUtc();
     TSyncedFields<Rec>::pending(r) = true;
 }
+
+// A user's edit of a documentation picture; with fileChanged (a rotation, a reduction) its files
+// go up with the record.
+void MarkDocuPicEdited(TDocuPicRec& pic, bool fileChanged);
+// A user's edit of picture k of an animal: stamped now and waiting for its upload (with
+// fileChanged its files too); the animal's file is to be written.
+void MarkAnimalPictureEdited(TAnimalRec& animal, int k, bool fileChanged);
 
 // How a service copy meets the local one.
 enum class TSyncMeet {

@@ -9,6 +9,7 @@
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
 #include "core/SafePath.h"
+#include "core/SyncedRecord.h"
 #include "i18n/TextTable.h"
 #include "storage/DocuPicFile.h"
 #include "storage/TankFolder.h"
@@ -98,8 +99,8 @@ void ClearAnimal(AppState& state, int nr, const QString& tankID, TDateTime now) 
     a.typeid_ = CreateGuid(false);
     a.UserID = state.LocalUserID;
     // The change stamps are UTC, as the service's; the buying and dying dates are the keeper's day.
-    a.created = a.lastChanged = NowUtc();
-    a.NeedsNimboUpdate = 1;
+    MarkEdited(a);
+    a.created = a.lastChanged;
     a.LocDataHasChanged = true;
     a.BuyingDate = a.DyingDate = now;
     a.NrOfAnimals = 1;
@@ -118,8 +119,7 @@ void TakeAnimalForm(TAnimalRec& a, const TAnimalForm& f) {
     a.Price = f.Price;
     a.NrOfAnimals = f.NrOfAnimals;
     // The edit is newer than every copy on the service, so that no merge takes its place.
-    a.lastChanged = NowUtc();
-    a.NeedsNimboUpdate = 1;
+    MarkEdited(a);
     a.LocDataHasChanged = true;
 }
 
@@ -209,6 +209,8 @@ void TakeImportedAnimalPicture(AppState& state, TAnimalRec& a, int k, TDateTime 
     a.PicNote[k].clear();
     a.PicLikeCount[k] = 0;
     a.PicFileToBeUploaded[k] = true;
+    // The animal's file holds its pictures: the next save writes it.
+    a.LocDataHasChanged = true;
 }
 
 std::vector<TNimboDeletion> LoadPendingNimboDeletions(const QString& tankFolder) {

@@ -63,7 +63,7 @@ void OpenAnimalPictureSlot(TAnimalRec& animal, int k);
 // The template (record 0) of a new documentation picture, as the import fills it.
 void PrepareDocuPicTemplate(AppState& state, TDateTime now);
 // After a successful import into the file of PicID[k] = the animal's NrOfPics + 1: the picture's
-// record, waiting for upload.
+// record, waiting for upload; the animal is marked for its file.
 void TakeImportedAnimalPicture(AppState& state, TAnimalRec& animal, int k, TDateTime now);
 
 // One deletion on the sync service.

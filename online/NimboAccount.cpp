@@ -59,6 +59,7 @@ void TNimboAccount::message(const QString& text, bool warning) const {
 
 bool TNimboAccount::NimboLoggedIn() { return state_.Connection.LoggedIn; }
 bool TNimboAccount::BasicDataAvailable() { return state_.Connection.BasicDataAvailable; }
+bool TNimboAccount::NimboAccountKnown() { return state_.Connection.UseNimboStorage && !AccountUser().trimmed().isEmpty(); }
 
 QString TNimboAccount::LocaleCode() { return UiText(kRowLocale); }
 QString TNimboAccount::VersionText() const { return QStringLiteral("Orlo Calculator Windows (V") + state_.OwnVersionText + QStringLiteral(")"); }
@@ -505,6 +506,13 @@ void TNimboAccount::synchroniseTankRecords(int TI, bool allRecords) {
         for (TMeasurementRec& r : S.LocalMeasurements)
             if (!r.LocallyDeleted) r.NeedsUpload = r.ChangedLocally = true;
     SaveMeasurementsAndSynchronizeWithNimbo(S, *this);
+    // The pictures and animals of the tank, with the journal entries just loaded; their lists
+    // belong to this tank meanwhile (a deletion they make names its folder).
+    const QString lists = S.ListsTankID;
+    S.ListsTankID = tankID;
+    LoadAndMergeDocuPics(S, *this);
+    LoadAndMergeAnimals(S, *this);
+    S.ListsTankID = lists;
     S.CurrentTankIndex = current;
 }
 
@@ -531,14 +539,14 @@ TNimboWaiting TNimboAccount::SynchronizeNimbo() {
             const QString folder = TankFolderPath(S.DataFolder, currentID);
             QString error;
             if (!folder.isEmpty() && !SaveAllMeasurements_Local(S, folder, &error)) Notify(error);
+            if (!folder.isEmpty() && !S.SaveBlocked.DocuPics && !SaveAllDocuPics_Local(S, folder, &error)) Notify(error);
+            if (!folder.isEmpty() && !SaveAllAnimals_Local(S, folder, currentID, &error)) Notify(error);
         }
         const int current = S.CurrentTankIndex;
         for (int i = 0; i < S.TankCount; ++i)
             if (i != current) synchroniseTankRecords(i, unknown.contains(S.TankList[static_cast<size_t>(i)].TankID));
         if (current >= 0 && current < S.TankCount) {
             synchroniseTankRecords(current, unknown.contains(S.TankList[static_cast<size_t>(current)].TankID));
-            LoadAndMergeDocuPics(S, *this);
-            LoadAndMergeAnimals(S, *this);
             if (PaintJournalPages) PaintJournalPages();
         }
         S.NimboDataMerged = true;

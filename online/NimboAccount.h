@@ -124,6 +124,8 @@ public:
     bool NimboLoggedIn() override;
     void CheckConnectionStatus() override { CheckConnectionStatus(true, true, false); }
     bool BasicDataAvailable() override;
+    // Storage with the service and an account in the settings.
+    bool NimboAccountKnown() override;
     // The animal record on the service, with the login's credentials (online/NimboAnimals.h).
     bool Delete_Nimbo_Animal(AppState&, const QString& ID) override;
     // The animals of the current tank (online/NimboAnimalSync.h): the merge, the upload pass with
@@ -154,10 +156,10 @@ public:
 
     // The full synchronisation ("Synchronize data"): not done when not logged in; otherwise one
     // pass over the account (also when this installation holds no tank yet): the changed tanks uploaded, the tank list
-    // merged (not silent), then for every tank its journal entries, measurements and notes merged
-    // and what waits uploaded, its file written once (a tank the service never held sends every
-    // record), the current tank's pictures and animals too, and the tank switch run. Says what is
-    // still waiting.
+    // merged (not silent), then for every tank its journal entries, measurements and notes, its
+    // documentation pictures, animals and animal pictures merged and what waits uploaded, its
+    // files written once (a tank the service never held sends every measurement and note), and
+    // the tank switch run. Says what is still waiting.
     TNimboWaiting SynchronizeNimbo();
     // What waits for the service now (the tanks' files read for it).
     TNimboWaiting Waiting();
@@ -193,7 +195,8 @@ Q_SIGNALS:
 
 private:
     // The journal entries, measurements and notes of tank TI merged and uploaded, its file written;
-    // allRecords: every record not deleted goes up. Leaves tank TI's measurements in the list.
+    // allRecords: every record not deleted goes up. Then the same for its documentation pictures,
+    // animals and animal pictures. Leaves tank TI's lists in memory.
     void synchroniseTankRecords(int TI, bool allRecords);
     void message(const QString& text, bool warning) const;
     // Posts body to root + path with Basic credentials; the reply, or its failure's text.

@@ -110,6 +110,11 @@ int TNimboAnimalSync::AddAllMatching_Nimbo_Animals(const QString& tankID) {
     TDateTime header = 0;
     if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Animal, objects, &header)) return 0;
     stamps.Animals = header;
+    // An animal whose deletion waits is not taken back, also when it is no longer listed here.
+    QStringList waiting;
+    if (const QString folder = TankFolderPath(state_.DataFolder, tankID); !folder.isEmpty())
+        for (const TNimboDeletion& d : LoadPendingNimboDeletions(folder))
+            if (d.kind == TNimboDeletion::Animal) waiting << d.id;
     int merged = 0;
     bool toldFull = false;
     for (qsizetype n = 1; n < objects.size(); ++n) {
@@ -118,6 +123,7 @@ int TNimboAnimalSync::AddAllMatching_Nimbo_Animals(const QString& tankID) {
             removeDeleted(Work.ID, Work.lastChanged);
             continue;
         }
+        if (waiting.contains(Work.ID)) continue;
         const int r = NimboAnimal2LocalAnimals(state_, Work);
         if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowAnimalListFull));
         toldFull = toldFull || r == NimboMerge::ListFull;

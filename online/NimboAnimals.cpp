@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
+#include "core/SyncedRecord.h"
 #include "online/NimboJson.h"
 #include "online/NimboMeasurements.h"
 #include "online/NimboTransport.h"
@@ -196,10 +197,10 @@ int NimboAnimal2LocalAnimals(AppState& state, const TNimboAnimal& w) {
                 localWins = true;
                 continue;
             }
-            const int c = CompareStampSeconds(w.lastChanged, a.lastChanged);
-            if (c < 0) {
+            const TSyncMeet meet = MeetServiceCopy(a.lastChanged, w.lastChanged);
+            if (meet == TSyncMeet::KeepLocal) {
                 localWins = true;
-            } else if (c == 0) {
+            } else if (meet == TSyncMeet::Confirmed) {
                 // The file keeps the mark: a cleared one is written with the next save.
                 if (a.NeedsNimboUpdate > 0) a.LocDataHasChanged = true;
                 a.NeedsNimboUpdate = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "core/SyncedRecord.h"
 #include "journal/Livestock.h"
 #include "online/NimboJournals.h"
 #include "online/NimboJson.h"
@@ -76,6 +77,19 @@ bool TNimboPictureSync::upload(const TUpload& p, TDateTime* replyDate) {
     return result;
 }
 
+bool TNimboPictureSync::fileAlong(const QString& ID, bool filesSent, bool* sendFiles) {
+    if (filesSent) return true;
+    // The record went up without its file, which may have changed elsewhere since this copy was
+    // taken (a rotation): the record, now the newest, brings the service's file along. When that
+    // file cannot be had, this one goes up with the record at the next pass.
+    QString error;
+    Download_NimboPicture(transport_, Credentials(state_), ID, TankFolderPath(state_.DataFolder, currentTankID()), error, true);
+    if (error.isEmpty()) return true;
+    AppendNimboError(transport_.NimboErrors, error);
+    *sendFiles = true;
+    return false;
+}
+
 bool TNimboPictureSync::SaveDocuPic_2Nimbo(int Nr, bool UploadPic) {
     auto& list = state_.LocalDocuPics;
     if (!ready() || Nr < 1 || Nr > list.count()) return false;
@@ -85,23 +99,26 @@ bool TNimboPictureSync::SaveDocuPic_2Nimbo(int Nr, bool UploadPic) {
     // Once the service took the record, its listing is no newer than this copy, also while a
     // file still waits: a merge before the next pass then keeps what waits here.
     pic.lastChanged = reply;
-    return ok;
+    return ok && fileAlong(pic.ID, UploadPic, &pic.RequiresNimboUpload);
 }
 
 int TNimboPictureSync::uploadPass(const std::function<void(TPassStep&)>& walk) {
     if (!ready()) return 0;
     TNimboPassGuard guard;
     if (!guard.Entered()) return 0;
-    transport_.NimboErrors.clear();
+    // A pass with nothing to send leaves the errors of what ran before it (a merge's) as they are.
+    const QString before = transport_.NimboErrors;
     QString gathered;
     int count = 0;
+    bool tried = false;
     TPassStep step = [&](bool uploaded) {
+        tried = true;
         if (uploaded) ++count;
         else AppendNimboError(gathered, transport_.NimboErrors);
         return uploaded;
     };
     walk(step);
-    transport_.NimboErrors = gathered;
+    transport_.NimboErrors = tried ? gathered : before;
     return count;
 }
 
@@ -130,7 +147,11 @@ bool TNimboPictureSync::SaveAnimalsPics_Nimbo(int animal, int picture, bool Uplo
                             a.PicFileDate[j], UploadPic},
                            &reply);
     a.PicFileLastChanged[j] = reply;
-    return ok;
+    if (!ok) return false;
+    bool sendFiles = a.PicFileToBeUploaded[j];
+    const bool along = fileAlong(a.PicID[j], UploadPic, &sendFiles);
+    a.PicFileToBeUploaded[j] = sendFiles;
+    return along;
 }
 
 int TNimboPictureSync::Sychronize_AnimalsPics_2Nimbo(const QString&) {
@@ -154,11 +175,25 @@ int TNimboPictureSync::Sychronize_AnimalsPics_2Nimbo(const QString&) {
 
 // ---- Merges --------------------------------------------------------------------------------
 
+bool TNimboPictureSync::journalKnown(const QString& journalID) const {
+    return journals_.CheckJournalType(journalID, NimboJournalType::Picture) > 0 || laterJournals_.contains(journalID);
+}
+
+bool TNimboPictureSync::fetch(const QString& tankID) {
+    QString error;
+    Download_NimboPicture(transport_, Credentials(state_), Work.ID, TankFolderPath(state_.DataFolder, tankID), error, true);
+    if (error.isEmpty()) return true;
+    // Not taken: the picture stays listed until it arrives whole.
+    AppendNimboError(transport_.NimboErrors, error);
+    heldStamps_.insert(tankID);
+    return false;
+}
+
 int TNimboPictureSync::NimboPic2LocalDocuPic() {
     const TTAnkRec* tank = state_.currentTank();
     if (!tank) return NimboPictureMerge::NoTank;
     if (!Work.animalID.isEmpty()) return NimboPictureMerge::NotTaken;
-    if (journals_.CheckJournalType(Work.journalID, NimboJournalType::Picture) == 0) return NimboPictureMerge::NotTaken;
+    if (!journalKnown(Work.journalID)) return NimboPictureMerge::NotTaken;
     if (!usableNames()) return NimboPictureMerge::UnsafeName;
     auto& list = state_.LocalDocuPics;
     int index = 0;
@@ -167,14 +202,18 @@ int TNimboPictureSync::NimboPic2LocalDocuPic() {
     // Deleted here: the service copy goes with the deletion that waits for it.
     if (PendingDeletions.contains(Work.ID) || (index > 0 && list[index].LocallyDeleted)) return NimboPictureMerge::NotTaken;
     if (index > 0) {
-        const int cmp = CompareStampSeconds(Work.lastChanged, list[index].lastChanged);
-        if (cmp < 0) return NimboPictureMerge::NotTaken;
-        if (cmp == 0) {
-            list[index].HasChanged = 0;
-            return NimboPictureMerge::NotTaken;
+        switch (MeetServiceCopy(list[index].lastChanged, Work.lastChanged)) {
+        case TSyncMeet::KeepLocal: return NimboPictureMerge::NotTaken;
+        case TSyncMeet::Confirmed: list[index].HasChanged = 0; return NimboPictureMerge::NotTaken;
+        case TSyncMeet::TakeService: break;
         }
-    } else {
-        if (list.full()) return NimboPictureMerge::Full;
+    } else if (list.full()) {
+        return NimboPictureMerge::Full;
+    }
+    // The newer record comes with its file: fetched first, it replaces the one here once it is
+    // complete; without it the record is not taken.
+    if (!fetch(tank->TankID)) return NimboPictureMerge::NotFetched;
+    if (index == 0) {
         list.append(TDocuPicRec{});
         index = list.count();
     }
@@ -191,19 +230,22 @@ int TNimboPictureSync::NimboPic2LocalDocuPic() {
     p.date = Work.date;
     p.lastChanged = Work.lastChanged;
     p.created = Work.created;
-    // The service copy is newer than any file here: fetched again, it replaces the one there once
-    // it is complete.
-    QString error;
-    Download_NimboPicture(transport_, Credentials(state_), Work.ID, TankFolderPath(state_.DataFolder, tank->TankID), error, true);
-    if (!error.isEmpty()) {
-        AppendNimboError(transport_.NimboErrors, error);
-        return NimboPictureMerge::NotFetched;
-    }
     return index;
+}
+
+void TNimboPictureSync::loadLaterJournals(TDateTime since) {
+    // Listed again from a second before the picture: its journal entry goes up after it.
+    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Journal, Credentials(state_), since - 1.0 / 86400.0));
+    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Journal, objects, nullptr)) return;
+    TNimboJournal j;
+    for (qsizetype i = 1; i < objects.size(); ++i)
+        if (JSON2NimboJournal(j, objects[i]) && !j.deleted && j._type == NimboJournalType::Picture) laterJournals_.insert(j.ID);
 }
 
 int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
     Refused = 0;
+    heldStamps_.remove(tankID);
+    laterJournals_.clear();
     const TTAnkRec* tank = state_.currentTank();
     if (!tank || !state_.Connection.LoggedIn) return 0;
     TNimboPassGuard guard;
@@ -218,6 +260,9 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
     PendingDeletions = PendingPictureDeletions(TankFolderPath(state_.DataFolder, tankID));
     auto& list = state_.LocalDocuPics;
     int merged = 0;
+    // Pictures whose journal entry the last journal load did not bring: it may have been
+    // uploaded after that load, or listed by an earlier one.
+    std::vector<TNimboPicture> waiting;
     TNimboStatus& status = TNimboStatus::Instance();
     for (qsizetype n = 1; n < objects.size(); ++n) {
         transport_.PaintCircularProgress(true);
@@ -226,7 +271,7 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
         if (Work.deleted) {
             if (!usableNames()) continue;
             for (int i = list.count(); i >= 1; --i) {
-                if (list[i].ID != Work.ID || CompareStampSeconds(Work.lastChanged, list[i].lastChanged) <= 0) continue;
+                if (list[i].ID != Work.ID || MeetServiceCopy(list[i].lastChanged, Work.lastChanged) != TSyncMeet::TakeService) continue;
                 // The full-size file goes with the record; a thumbnail file stays.
                 const QString file = PicID2Filename(state_.DataFolder, tankID, Work.ID);
                 if (QFileInfo(file).isFile()) QFile::remove(file);
@@ -235,7 +280,20 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
             continue;
         }
         if (!photo.isEmpty() && Work.ID == photo) continue;
+        if (Work.animalID.isEmpty() && !journalKnown(Work.journalID)) {
+            waiting.push_back(Work);
+            continue;
+        }
         if (NimboPic2LocalDocuPic() >= 0) ++merged;
+    }
+    if (!waiting.empty()) {
+        TDateTime since = waiting.front().lastChanged;
+        for (const TNimboPicture& p : waiting) since = std::min(since, p.lastChanged);
+        loadLaterJournals(since);
+        for (const TNimboPicture& p : waiting) {
+            Work = p;
+            if (NimboPic2LocalDocuPic() >= 0) ++merged;
+        }
     }
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
@@ -274,15 +332,20 @@ int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
         if (a.PicID[static_cast<size_t>(k)] == Work.ID) slot = k;
     if (slot > 0) {
         const size_t j = static_cast<size_t>(slot);
-        const int cmp = CompareStampSeconds(Work.lastChanged, a.PicFileLastChanged[j]);
-        if (cmp < 0) return NimboPictureMerge::NotTaken;
-        if (cmp == 0) {
+        switch (MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged)) {
+        case TSyncMeet::KeepLocal: return NimboPictureMerge::NotTaken;
+        case TSyncMeet::Confirmed:
             // The animal's file keeps the mark: a cleared one is written with the next save.
             if (a.PicNeedsNimboUpdate[j] > 0) a.LocDataHasChanged = true;
             a.PicNeedsNimboUpdate[j] = 0;
             return NimboPictureMerge::NotTaken;
+        case TSyncMeet::TakeService: break;
         }
-    } else {
+    }
+    // The newer record comes with its file: fetched first, it replaces the one here once it is
+    // complete; without it the record is not taken.
+    if (!fetch(tank->TankID)) return NimboPictureMerge::NotFetched;
+    if (slot == 0) {
         slot = keepersSlot(a, Work.created, Work.date);
         OpenAnimalPictureSlot(a, slot);
     }
@@ -301,10 +364,26 @@ int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
     a.PicFileDate[j] = Work.date;
     // The animal's file holds its pictures: it is written with the next save.
     a.LocDataHasChanged = true;
-    // A file that cannot be fetched leaves the picture without it; the merge goes on.
-    QString error;
-    Download_NimboPicture(transport_, Credentials(state_), Work.ID, TankFolderPath(state_.DataFolder, tank->TankID), error, true);
     return slot;
+}
+
+int TNimboPictureSync::removeDeletedAnimalPicture(const QString& tankID) {
+    int removed = 0;
+    auto& animals = state_.LocalAnimals;
+    for (int i = 1; i <= animals.count(); ++i) {
+        TAnimalRec& a = animals[i];
+        if (a.ID != Work.animalID) continue;
+        for (int k = a.NrOfPics; k >= 1; --k) {
+            const size_t j = static_cast<size_t>(k);
+            if (a.PicID[j] != Work.ID || MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged) != TSyncMeet::TakeService) continue;
+            const QString file = PicID2Filename(state_.DataFolder, tankID, Work.ID);
+            if (QFileInfo(file).isFile()) QFile::remove(file);
+            RemoveAnimalPicture(a, k);
+            a.LocDataHasChanged = true;
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 int TNimboPictureSync::AddAllMatching_Nimbo_AnimalPics(const QString& tankID) {
@@ -317,15 +396,21 @@ int TNimboPictureSync::AddAllMatching_Nimbo_AnimalPics(const QString& tankID) {
     const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Picture, Credentials(state_), stamps->Pictures));
     TDateTime header = 0;
     if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Picture, objects, &header)) return 0;
-    stamps->Pictures = header;
     PendingDeletions = PendingPictureDeletions(TankFolderPath(state_.DataFolder, tankID));
     auto& animals = state_.LocalAnimals;
     int merged = 0;
     for (qsizetype n = 1; n < objects.size(); ++n) {
-        // A picture deleted on the service stays on its animal here.
-        if (!JSON2NimboPicture(objects[n], Work) || Work.deleted || Work.TankID != tankID || Work.animalID.isEmpty()) continue;
+        if (!JSON2NimboPicture(objects[n], Work) || Work.TankID != tankID || Work.animalID.isEmpty()) continue;
+        // A picture deleted elsewhere leaves its animal here too, unless it changed here since.
+        if (Work.deleted) {
+            if (usableNames()) merged += removeDeletedAnimalPicture(tankID);
+            continue;
+        }
         for (int i = 1; i <= animals.count(); ++i)
             if (animals[i].ID == Work.animalID && NimboPic2LocalAnimalPic(i) >= 0) ++merged;
     }
+    // A picture that could not be fetched, here or in the documentation pictures' merge before,
+    // keeps the stamp where it was: the next merge lists it again.
+    if (!heldStamps_.remove(tankID)) stamps->Pictures = header;
     return merged;
 }

@@ -9,6 +9,7 @@
 // A picture deleted here is never sent again as a live one: its deletions on the service wait in
 // the tank's list of pending service deletions (journal/Livestock.h), which is worked off apart
 // from these passes.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,13 +50,18 @@ public:
     // clearing both on success; the number uploaded.
     int Sychronize_DocuPics_2Nimbo(const QString& tankID);
     // Picture Nr of the list: with UploadPic its file and thumbnail, then its record and its
-    // journal entry; every step is tried after a failure. NimboErrors holds this upload's errors.
+    // journal entry; every step is tried after a failure. Without UploadPic the service's file is
+    // fetched afterwards (fileAlong). NimboErrors holds this upload's errors.
     bool SaveDocuPic_2Nimbo(int Nr, bool UploadPic);
     // The pictures of the tank changed since its picture stamp (the stamp stays): a deleted one
     // removes the older local copies with their full-size files; the others, unless they belong
-    // to an animal or are the tank photo, go through NimboPic2LocalDocuPic. The number merged.
+    // to an animal or are the tank photo, go through NimboPic2LocalDocuPic. A picture whose
+    // journal entry the last journal load did not bring is taken once the journal entries changed
+    // since it are listed again. The number merged.
     int AddAllMatching_Nimbo_DocuPics(const QString& tankID);
-    // Work into the documentation pictures: the index, or a result of NimboPictureMerge.
+    // Work into the documentation pictures: the index, or a result of NimboPictureMerge. A newer
+    // copy is taken only with its file (NotFetched: nothing changed here, and the tank's picture
+    // stamp is held so that the next merge lists it again).
     int NimboPic2LocalDocuPic();
 
     // ---- Animal pictures ----
@@ -64,9 +70,12 @@ public:
     int Sychronize_AnimalsPics_2Nimbo(const QString& tankID);
     bool SaveAnimalsPics_Nimbo(int animal, int picture, bool UploadPic);
     // The pictures changed since the picture stamp, which takes the listing's date when its
-    // header is "picture": each live picture of the tank goes to the local animals it names.
+    // header is "picture" and no picture of this merge or of the documentation pictures' merge
+    // before it failed to arrive: each live picture of the tank goes to the local animals it
+    // names; a deleted one leaves them, unless it changed here since. The number merged.
     int AddAllMatching_Nimbo_AnimalPics(const QString& tankID);
-    // Work into the pictures of local animal `animal`: the slot, or a result of NimboPictureMerge.
+    // Work into the pictures of local animal `animal`: the slot, or a result of NimboPictureMerge;
+    // as for documentation pictures, a newer copy is taken only with its file.
     int NimboPic2LocalAnimalPic(int animal);
 
 private:
@@ -82,6 +91,24 @@ private:
     using TPassStep = std::function<bool(bool uploaded)>;
     int uploadPass(const std::function<void(TPassStep&)>& walk);
     bool ready() const;
+    // After an upload of the record alone (filesSent false): the service's file of picture ID
+    // fetched into this one's place. When it cannot be had, sendFiles is set (this file goes up
+    // with the next pass) and the upload counts as not done.
+    bool fileAlong(const QString& ID, bool filesSent, bool* sendFiles);
+    // The file of Work fetched into the tank's folder; when it cannot be, the error is gathered
+    // and the tank's picture stamp held.
+    bool fetch(const QString& tankID);
+    // Work's journal entry came with the last journal load or with the later look.
+    bool journalKnown(const QString& journalID) const;
+    // The picture journal entries changed since a second before since, for the pictures whose
+    // entries the last journal load did not bring.
+    void loadLaterJournals(TDateTime since);
+    // Work, deleted on the service, removed from the local animal it names where it did not
+    // change here since; the number removed.
+    int removeDeletedAnimalPicture(const QString& tankID);
+    // The tanks whose picture stamp the next animal pictures' merge leaves where it is.
+    QSet<QString> heldStamps_;
+    QSet<QString> laterJournals_;
     // The identifiers of Work name files in the current tank's folder; else the record is
     // refused and reported.
     bool usableNames();

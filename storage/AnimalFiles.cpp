@@ -358,6 +358,18 @@ bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& serv
 }
 } // namespace
 
+int PurgeDeletedAnimals(AppState& state, bool accountKnown) {
+    auto& list = state.LocalAnimals;
+    int removed = 0;
+    for (int i = list.count(); i >= 1; --i) {
+        const TAnimalRec& a = list[i];
+        if (!a.LocallyDeletedAni || (accountKnown && a.NeedsNimboUpdate > 0)) continue;
+        list.removeAt(i);
+        ++removed;
+    }
+    return removed;
+}
+
 int LoadAndMergeAnimals(AppState& state, TankSyncServices& services) {
     if (!state.MainGuiReady) return -1;
     const QString folder = CurrentTankFolder(state, services);
@@ -371,9 +383,14 @@ int LoadAndMergeAnimals(AppState& state, TankSyncServices& services) {
     if (services.NimboLoggedIn()) {
         services.AddAllMatching_Nimbo_Animals(state, tank.TankID);
         services.AddAllMatching_Nimbo_AnimalPics(state, tank.TankID);
+        // What waits here (an edit made offline) goes up now, before a later edit elsewhere can
+        // pass it by.
+        services.Sychronize_Animals_2Nimbo(state, tank.TankID);
+        services.Sychronize_AnimalsPics_2Nimbo(state, tank.TankID);
     }
+    const bool purged = PurgeDeletedAnimals(state, services.NimboAccountKnown()) > 0;
     const bool changed = std::any_of(state.LocalAnimals.begin(), state.LocalAnimals.end(), [](const TAnimalRec& a) { return a.LocDataHasChanged; });
-    if ((state.LocalAnimals.count() > n || changed) && !saveOrNotify(state, folder, services)) {
+    if ((state.LocalAnimals.count() > n || changed || purged) && !saveOrNotify(state, folder, services)) {
         // The animal files still name the pictures' old names: the pictures take them back.
         for (const TAnimalPictureRename& r : renamed)
             if (r.animal <= state.LocalAnimals.count() && QFile::rename(r.to, r.from))

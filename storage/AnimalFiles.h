@@ -51,7 +51,14 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
 // Sorts by BuyingDate (each corrected by CorrectTDateTime and stored back), as the other lists.
 void SortLocalAnimalData(AppState& state);
 
-// The load, the service merge, and a save when the merge added animals or the load changed one (a
-// renamed picture); a failed save gives the renamed pictures their old names back.
+// The animals deleted here whose deletion the service has (no mark left), or, without an account,
+// every animal deleted here, removed from the list: they no longer count towards the 1000. A
+// deletion still waiting keeps its animal, so that no merge brings it back. The number removed;
+// the list is to be written then.
+int PurgeDeletedAnimals(AppState& state, bool accountKnown);
+// The load, and while logged in the service merge (animals, then their pictures) followed by the
+// upload of what waits here; the animals whose deletion is done are purged; then a save when
+// anything changed (a merge, an upload, a purge, a renamed picture); a failed save gives the
+// renamed pictures their old names back.
 int LoadAndMergeAnimals(AppState& state, TankSyncServices& services);
 bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services);

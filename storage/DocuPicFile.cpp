@@ -186,7 +186,14 @@ int LoadAndMergeDocuPics(AppState& state, TankSyncServices& services) {
     LoadAllDocuPics_Local(state, folder, tank.name, &notices);
     for (const QString& n : notices) services.Notify(n);
     services.CheckConnectionStatus();
-    if (services.NimboLoggedIn() && services.AddAllMatching_Nimbo_DocuPics(state, tank.TankID) > 0) saveOrNotify(state, folder, services);
+    if (services.NimboLoggedIn()) {
+        const int merged = services.AddAllMatching_Nimbo_DocuPics(state, tank.TankID);
+        // What waits here (an edit made offline) goes up now, before a later edit elsewhere can
+        // pass it by. The list is written when it changed (a list that cannot be saved is told
+        // about only when it did).
+        const int uploaded = services.Sychronize_DocuPics_2Nimbo(state, tank.TankID);
+        if (merged > 0 || uploaded > 0 || !state.SaveBlocked.DocuPics) saveOrNotify(state, folder, services);
+    }
     BuildDocuPicIDArray(state);
     return state.LocalDocuPics.count();
 }

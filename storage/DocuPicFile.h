@@ -35,8 +35,8 @@ bool SaveAllDocuPics_Local(AppState& state, const QString& tankFolder, QString* 
 // The positions of the pictures not deleted locally; returns their number.
 int BuildDocuPicIDArray(AppState& state);
 
-// The load of the selected tank's pictures with the service merge (and a save when it took
-// pictures); returns the number of pictures, -1 when nothing was done.
+// The load of the selected tank's pictures, and while logged in the service merge followed by the
+// upload of what waits here and a save; returns the number of pictures, -1 when nothing was done.
 int LoadAndMergeDocuPics(AppState& state, TankSyncServices& services);
 // Upload of the pictures that wait for it, then the save.
 bool SaveDocuPicsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services);

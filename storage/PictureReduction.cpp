@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/DateTime.h"
 #include "core/Pictures.h"
+#include "core/SyncedRecord.h"
 #include "i18n/TextTable.h"
 #include "storage/AnimalFiles.h"
 #include "storage/DocuPicFile.h"
@@ -43,9 +44,7 @@ TPictureReduction ReduceStoredPictures(AppState& state, TankSyncServices& servic
         TDocuPicRec& pic = state.LocalDocuPics[i];
         if (pic.LocallyDeleted) continue;
         if (!reduce(PicID2Filename(folder, tankID, pic.ID), maxWidth, r)) continue;
-        pic.RequiresNimboUpload = true;
-        pic.HasChanged = 1;
-        pic.lastChanged = NowUtc();
+        MarkDocuPicEdited(pic, true);
         docuReduced = true;
     }
     bool animalReduced = false;
@@ -55,11 +54,7 @@ TPictureReduction ReduceStoredPictures(AppState& state, TankSyncServices& servic
         for (int k = 1; k <= animal.NrOfPics && k < static_cast<int>(animal.PicID.size()); ++k) {
             if (animal.PicDeleted[k]) continue;
             if (!reduce(PicID2Filename(folder, tankID, animal.PicID[k]), maxWidth, r)) continue;
-            animal.PicNeedsNimboUpdate[k] = 1;
-            animal.PicFileLastChanged[k] = NowUtc();
-            animal.PicFileToBeUploaded[k] = true;
-            // The animal's file keeps the picture's new date only when the animal is written.
-            animal.LocDataHasChanged = true;
+            MarkAnimalPictureEdited(animal, k, true);
             animalReduced = true;
         }
     }

@@ -48,6 +48,9 @@ public:
     // Fetches the tank's journal entries changed since its journal stamp.
     virtual int LoadAllJournalsFromNimbo(AppState&, const QString& /*tankID*/) { return 0; }
 
+    // The installation keeps its data with an account on the sync service (which may be out of
+    // reach now): what is deleted here waits for the service's confirmation.
+    virtual bool NimboAccountKnown() { return false; }
     // The account's basic data have been fetched after the login.
     virtual bool BasicDataAvailable() { return false; }
     // The service's part of deleting a measurement (its journal entry, the measurement and the

@@ -18,6 +18,7 @@
 #include "core/AppState.h"
 #include "core/Files.h"
 #include "core/Identifiers.h"
+#include "core/SyncedRecord.h"
 #include "core/Numbers.h"
 #include "core/Pictures.h"
 #include "core/ui/Artwork.h"
@@ -573,6 +574,7 @@ void AnimalsPage::DeleteAnimal(int Ani_ID) {
     AppState& s = ctx_.State;
     TankSyncServices& sync = SyncServices(ctx_);
     DeleteAnimalDataAndPics(s, sync, Ani_ID);
+    PurgeDeletedAnimals(s, sync.NimboAccountKnown());
     if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty()) {
         QString error;
         if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.Notify(error);
@@ -683,10 +685,7 @@ void AnimalsPage::RotateAnimalPic(bool counterClockwise) {
     if (file.isEmpty() || !RotateAndSaveJPG(file, counterClockwise)) return;
     TAnimalRec& a = s.LocalAnimals[CurrentAnimal];
     const int k = CurrentAnimalPic;
-    a.PicNeedsNimboUpdate[k] = 1;
-    a.PicFileToBeUploaded[k] = true;
-    a.PicFileLastChanged[k] = NowUtc();
-    a.LocDataHasChanged = true;
+    MarkAnimalPictureEdited(a, k, true);
     PaintAnimalImage(k, a.NrOfPics);
     saveAnimals();
 }
@@ -708,11 +707,9 @@ void AnimalsPage::ImageEnAnimalPicDblClick() {
         AppState& s = ctx_.State;
         if (animal > s.LocalAnimals.count()) return;
         TAnimalRec& b = s.LocalAnimals[animal];
-        b.PicNeedsNimboUpdate[k] = 1;
         b.PicNote[k] = note;
         b.PicFileDate[k] = date;
-        b.PicFileLastChanged[k] = NowUtc();
-        b.LocDataHasChanged = true;
+        MarkAnimalPictureEdited(b, k, false);
         saveAnimals();
     };
     if (picForm_->FormShow(file, a.name, a.PicNote[k], a.PicFileDate[k])) ShowModal(*picForm_);

@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/Files.h"
 #include "core/Pictures.h"
+#include "core/SyncedRecord.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/LazyPicture.h"
@@ -143,9 +144,7 @@ void DocuPicsPane::RotateDocuPic(bool counterClockwise) {
     const QString file = currentFile();
     if (i < 1 || file.isEmpty() || !RotateAndSaveJPG(file, counterClockwise)) return;
     TDocuPicRec& p = ctx_.State.LocalDocuPics[i];
-    p.HasChanged = 1;
-    p.RequiresNimboUpload = true;
-    p.lastChanged = NowUtc();
+    MarkDocuPicEdited(p, true);
     PaintDocuImage();
     saveAndSynchronize();
 }
@@ -167,10 +166,9 @@ void DocuPicsPane::ImageEnDocuPicDblClick() {
         AppState& s = ctx_.State;
         if (i > s.LocalDocuPics.count()) return;
         TDocuPicRec& q = s.LocalDocuPics[i];
-        q.HasChanged = 1;
         q.note = note;
         q.date = date;
-        q.lastChanged = NowUtc();
+        MarkDocuPicEdited(q, false);
         saveAndSynchronize();
     };
     if (picForm_->FormShow(file, UiText(kRowDocumentation), p.note, p.date)) ShowModal(*picForm_);

@@ -339,6 +339,7 @@ TEST_F(LivestockTest, ImportedAnimalPictureRecord) {
     EXPECT_EQ(a.PicUserID[2], QStringLiteral("U"));
     EXPECT_NE(a.PicThumbID[2], a.PicJournalID[2]);
     EXPECT_DOUBLE_EQ(a.PicFileCreated[2], 45200);
+    EXPECT_TRUE(a.LocDataHasChanged) << "the animal's file is to be written";
     PrepareDocuPicTemplate(*one, 45300);
     const TDocuPicRec& t = one->LocalDocuPics.scratch();
     EXPECT_TRUE(t.RequiresNimboUpload);

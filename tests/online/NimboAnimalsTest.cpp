@@ -571,8 +571,9 @@ TEST_F(NimboAnimalsTest, OfflineDeletionsReachTheServiceAfterARestart) {
             EXPECT_FALSE(posted(animalId));
             EXPECT_TRUE(bodies("pictures/update.json").empty());
             EXPECT_FALSE(QFile::exists(QDir(next->folder()).filePath(PendingNimboDeletionsFileName)));
-            EXPECT_EQ(next->animal(animalId).NeedsNimboUpdate, 0);
-            EXPECT_TRUE(next->animal(animalId).LocallyDeletedAni);
+            // The service has the deletion: the animal is purged from the list.
+            EXPECT_EQ(next->find(animalId), 0);
+            EXPECT_GT(next->find(keptId), 0);
             // The next pass sends nothing more for it.
             fake.ClearJournal();
             next->pass();

@@ -220,7 +220,8 @@ TEST_F(NimboPicturesTest, ANoteEditSendsRecordAndJournalAndAFailedFileUploadKeep
     a->saveDocuPics();
     ASSERT_FALSE(a->state.LocalDocuPics[1].RequiresNimboUpload);
 
-    // A note edited in the large view: the record and its journal entry only.
+    // A note edited in the large view: the record and its journal entry only; then the
+    // service's file is fetched into its place, so that the record holds the file it names there.
     tick();
     TDocuPicRec& pic = a->state.LocalDocuPics[1];
     pic.note = QStringLiteral("zweit");
@@ -228,7 +229,8 @@ TEST_F(NimboPicturesTest, ANoteEditSendsRecordAndJournalAndAFailedFileUploadKeep
     pic.lastChanged = editNow();
     fake.ClearJournal();
     a->saveDocuPics();
-    EXPECT_EQ(requests(), (std::vector<std::string>{"POST pictures/update.json", "POST journals/update.json"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"POST pictures/update.json", "POST journals/update.json",
+                                                    "GET uploads/" + pic.ID.toStdString() + ".jpg"}));
     EXPECT_EQ(lastBody("pictures/update.json")["note"], "zweit");
     EXPECT_EQ(pic.HasChanged, 0);
 
@@ -254,19 +256,15 @@ TEST_F(NimboPicturesTest, ANoteEditSendsRecordAndJournalAndAFailedFileUploadKeep
     EXPECT_TRUE(a->notices.isEmpty()) << "the gathered errors are not shown";
     EXPECT_FALSE(QFile::exists(a->file(pic.thumbID, true)));
     // A tank switch before the next pass: the service's record is the one sent from here, so the
-    // rotated file stays and still waits for its upload.
+    // rotated file stays, and the load sends what waits.
     tick();
     fake.ClearJournal();
     a->loadDocuPics();
     EXPECT_EQ(count("GET uploads/"), 0);
     ASSERT_EQ(a->state.LocalDocuPics.count(), 1);
     const TDocuPicRec& reloaded = a->state.LocalDocuPics[1];
-    EXPECT_TRUE(reloaded.RequiresNimboUpload);
     EXPECT_EQ(QImage(a->file(reloaded.ID)).size(), QSize(300, 400));
-    tick();
-    fake.ClearJournal();
-    a->saveDocuPics();
-    EXPECT_EQ(requests().size(), 4u);
+    EXPECT_EQ(count("POST pictures/uplpic.json"), 2);
     EXPECT_FALSE(reloaded.RequiresNimboUpload);
     EXPECT_EQ(QImage::fromData(fake.Picture("U-1", (reloaded.ID + ".jpg").toStdString())).size(), QSize(300, 400));
 }
@@ -442,8 +440,7 @@ TEST_F(NimboPicturesTest, OnePictureIntoTheDocumentationPictures) {
     EXPECT_EQ(merge(noJournal), -3) << "no type-3 entry in the last journal load";
     EXPECT_EQ(merge(withFile), 1);
     EXPECT_EQ(merge(noFile), -2) << "the file could not be fetched";
-    ASSERT_EQ(b->state.LocalDocuPics.count(), 2) << "its record stays written";
-    EXPECT_EQ(b->state.LocalDocuPics[2].note, QStringLiteral("ohne Datei"));
+    ASSERT_EQ(b->state.LocalDocuPics.count(), 1) << "a record without its file is not taken";
     EXPECT_TRUE(b->account->Transport.NimboErrors.contains(QStringLiteral("Picture couldn't be downloaded: ")));
     // A full list takes no new picture and fetches nothing; a picture it holds is still replaced.
     ServicePic another = newServicePic(QStringLiteral("zu viel"), kClockStart);
@@ -474,7 +471,7 @@ TEST_F(NimboPicturesTest, TheAnimalPictureMergeAndThePictureStamp) {
     const Case cases[] = {
         {"a new picture of the animal", Case::New, 2, 1, true},
         {"a picture of an animal this tank does not hold", Case::OtherAnimal, 1, 0, true},
-        {"a picture deleted on the service stays on its animal", Case::DeletedOnService, 1, 0, true},
+        {"a picture deleted on the service leaves its animal", Case::DeletedOnService, 0, 1, true},
         {"an animal with 50 pictures takes no new one", Case::FullNew, 50, 0, true},
         {"an animal with 50 pictures takes no newer copy of one of them", Case::FullNewer, 50, 0, true},
         {"a listing with a wrong header merges nothing", Case::WrongHeader, 1, 0, false},
@@ -508,7 +505,7 @@ TEST_F(NimboPicturesTest, TheAnimalPictureMergeAndThePictureStamp) {
         EXPECT_DOUBLE_EQ(here.state.NimboStamps[0].Pictures, before) << "the documentation merge leaves the stamp";
         EXPECT_EQ(here.sync().AddAllMatching_Nimbo_AnimalPics(kTank), c.merged);
         EXPECT_EQ(animal.NrOfPics, c.pictures);
-        EXPECT_EQ(animal.PicNote[1], QStringLiteral("hier 1"));
+        if (c.pictures > 0) EXPECT_EQ(animal.PicNote[1], QStringLiteral("hier 1"));
         if (c.kind == Case::New) {
             EXPECT_EQ(animal.PicID[2], p.id);
             EXPECT_EQ(animal.PicNote[2], QStringLiteral("vom Dienst"));
@@ -584,12 +581,12 @@ TEST_F(NimboPicturesTest, APictureReducedOfflineOutlivesTheMergeAndReachesTheOth
 
     b->logIn();
     if (HasFatalFailure()) return;
+    tick(3);
+    // The load keeps the reduction over the older service copy and sends it up.
     b->loadDocuPics();
     ASSERT_EQ(b->state.LocalDocuPics.count(), 1);
     EXPECT_TRUE(FileBytes(b->file(id)) == reduced) << "the older service copy came back over the reduction";
-    EXPECT_TRUE(b->state.LocalDocuPics[1].RequiresNimboUpload);
-    tick(3);
-    b->saveDocuPics();
+    EXPECT_FALSE(b->state.LocalDocuPics[1].RequiresNimboUpload);
     EXPECT_TRUE(fake.Picture("U-1", (id + ".jpg").toStdString()) == reduced) << "the reduction did not reach the service";
 
     a->loadDocuPics();

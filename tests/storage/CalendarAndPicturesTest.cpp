@@ -295,8 +295,11 @@ TEST_F(DocuPicFile, MergeSavesWhenItTookPicturesAndUploadComesFirst) {
     PictureSync sync;
     sync.added = 1;
     EXPECT_EQ(LoadAndMergeDocuPics(state, sync), 1);
-    EXPECT_EQ(sync.calls, (QStringList{"check", "merge"}));
+    // The load merges, then sends what waits here, then saves.
+    EXPECT_EQ(sync.calls, (QStringList{"check", "merge", "upload"}));
     EXPECT_TRUE(readFile(QDir(folder).filePath(DocuPicFileName)).contains("from the service"));
+    ASSERT_EQ(LoadAllDocuPics_Local(state, folder, QString()), 1);
+    EXPECT_EQ(state.LocalDocuPics[1].HasChanged, 0) << "the cleared mark is saved";
 
     sync.calls.clear();
     ASSERT_TRUE(SaveDocuPicsAndSynchronizeWithNimbo(state, sync));

@@ -1,10 +1,12 @@
 // Three installations with one account run random sequences of edits against the loopback fake:
-// tanks, measurements and notes added, edited and deleted, offline and online, restarts, a
-// service that fails some requests. At the end every installation synchronises twice; then every
-// installation and the service hold the same live records, member by member, nothing deleted has
-// come back unless it was edited after its deletion, and what a single installation edited last
-// is what everyone holds. The zone of the process (TZ) is set by the ctest entry: one ahead of UTC,
-// one behind it.
+// tanks, measurements, notes, animals, animal pictures and documentation pictures added, edited
+// (a picture rotated or given a note) and deleted, offline and online, restarts, a service that
+// fails some requests (picture downloads among them). At the end every installation synchronises
+// twice; then every installation and the service hold the same live records, member by member,
+// and the same picture files byte for byte, nothing deleted has come back unless it was edited
+// after its deletion, and what a single installation edited last is what everyone holds. The zone
+// of the process (TZ) is set by the ctest entry: one ahead of UTC, one behind it.
+#include <QCryptographicHash>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
@@ -19,9 +21,12 @@
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "i18n/TextTable.h"
+#include "online/NimboAnimals.h"
 #include "online/NimboJournals.h"
 #include "online/NimboMeasurements.h"
 #include "online/NimboTanks.h"
+#include "storage/AnimalFiles.h"
+#include "storage/DocuPicFile.h"
 #include "support/ProcessState.h"
 #include "tables/BuiltInTables.h"
 
@@ -31,6 +36,9 @@ constexpr int kInstallations = 3;
 constexpr int kSteps = 30;
 constexpr int kMaxTanks = 4;
 constexpr int kMaxRecords = 6;
+constexpr int kMaxAnimals = 3;
+constexpr int kMaxAnimalPictures = 2;
+constexpr int kMaxDocuPictures = 3;
 
 // A user's change of one record: when, on which installation, a deletion or the content it left.
 struct TEvent {
@@ -58,6 +66,16 @@ QString RecordContent(const TMeasurementRec& r) {
 }
 
 nlohmann::json Parsed(const QByteArray& body) { return nlohmann::json::parse(body.toStdString(), nullptr, false); }
+
+QString Sha256(const QByteArray& bytes) { return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()); }
+
+QString AnimalContent(const TAnimalRec& a) { return a.name + QLatin1Char('|') + a.note; }
+
+// A picture: its note and its file.
+QString PictureContent(const QString& note, const QString& file) { return note + QLatin1Char('|') + Sha256(FileBytes(file)); }
+
+// A picture colour of its own for each import.
+QColor Colour(int n) { return QColor::fromHsv((n * 47) % 360, 200, 80 + (n * 31) % 170); }
 
 class SyncConvergence : public ProgramInstallationsTest {
 protected:
@@ -105,13 +123,17 @@ protected:
         clockMs = kClockStartMs;
         history.clear();
         log_.clear();
+        parent_.clear();
+        parentTank_.clear();
         InstallationDisk disks[kInstallations];
         std::unique_ptr<ProgramInstallation> p[kInstallations];
         for (int i = 0; i < kInstallations; ++i) p[i] = std::make_unique<ProgramInstallation>(fake, disks[i], true);
         int made = 0;
-        const char* routes[] = {"tanks/update.json", "tanks/changed.json", "tanks/delete.json", "measurements/update.json",
+        const char* routes[] = {"tanks/update.json",     "tanks/changed.json",     "tanks/delete.json",    "measurements/update.json",
                                 "measurements/changed.json", "measurements/delete.json", "notes/update.json", "notes/changed.json",
-                                "notes/delete.json", "journals/update.json", "journals/changed.json", "journals/delete.json"};
+                                "notes/delete.json",     "journals/update.json",   "journals/changed.json", "journals/delete.json",
+                                "animals/update.json",   "animals/changed.json",   "animals/delete.json",  "pictures/update.json",
+                                "pictures/changed.json", "pictures/delete.json",   "pictures/uplpic.json", "uploads/"};
         const NimboFake::Fault faults[] = {NimboFake::Fault::Http500, NimboFake::Fault::NotJson, NimboFake::Fault::CloseConnection};
 
         for (int step = 0; step < kSteps; ++step) {
@@ -127,28 +149,28 @@ protected:
             log_.push_back("at " + std::to_string((clockMs.load() - kClockStartMs) / 1000) + " s: installation " + std::to_string(who) +
                            (q.online() ? " (online)" : " (offline)") + " action " + std::to_string(action) + ", current tank " +
                            (cur >= 0 ? q.tank(cur).TankID.left(8).toStdString() : std::string("none")));
-            if (action < 8 || tanks == 0) {
+            if (action < 5 || tanks == 0) {
                 if (tanks < kMaxTanks) {
                     const QString id = q.addTank(QStringLiteral("Tank %1").arg(++made), 100 + pick(400), QStringLiteral("made on %1").arg(who));
                     note(id, who, false, TankContent(q.tank(q.current())));
                 }
-            } else if (action < 20) {
+            } else if (action < 13) {
                 q.editCurrentTank(QStringLiteral("edit %1 on %2").arg(step).arg(who), 50 + pick(500));
                 note(q.tank(cur).TankID, who, false, TankContent(q.tank(cur)));
-            } else if (action < 24) {
+            } else if (action < 16) {
                 note(q.tank(cur).TankID, who, true, {});
                 q.deleteCurrentTank();
-            } else if (action < 32) {
+            } else if (action < 22) {
                 q.switchTo(pick(tanks));
-            } else if (action < 46) {
+            } else if (action < 31) {
                 if (static_cast<int>(q.shownRecords().size()) < kMaxRecords) {
                     const QString id = q.addMeasurement(pick(5000) / 100.0, pick(300) / 100.0, chance(50) ? QStringLiteral("test %1").arg(step) : QString(),
                                                         EncodeDateTime(2026, 3, 1 + pick(28), 8 + pick(10), pick(60), 0));
                     noteRecord(q, id, who);
                 }
-            } else if (action < 56) {
+            } else if (action < 37) {
                 if (static_cast<int>(q.shownRecords().size()) < kMaxRecords) noteRecord(q, q.addNote(QStringLiteral("note %1 on %2").arg(step).arg(who)), who);
-            } else if (action < 70) {
+            } else if (action < 45) {
                 const std::vector<int> shown = q.shownRecords();
                 if (!shown.empty()) {
                     const int n = shown[static_cast<size_t>(pick(static_cast<int>(shown.size())))];
@@ -156,17 +178,19 @@ protected:
                     q.editRecord(n, chance(60), pick(5000) / 100.0, pick(300) / 100.0, QStringLiteral("edited %1 on %2").arg(step).arg(who));
                     noteRecord(q, id, who);
                 }
-            } else if (action < 78) {
+            } else if (action < 50) {
                 const std::vector<int> shown = q.shownRecords();
                 if (!shown.empty()) {
                     const int n = shown[static_cast<size_t>(pick(static_cast<int>(shown.size())))];
                     note(q.state.LocalMeasurements[n].ID, who, true, {});
                     q.deleteRecord(n);
                 }
-            } else if (action < 86) {
+            } else if (action < 84) {
+                livestockStep(q, who, step, pick, chance);
+            } else if (action < 90) {
                 if (q.online()) q.goOffline();
                 else q.goOnline();
-            } else if (action < 92) {
+            } else if (action < 95) {
                 const bool wasOnline = q.online();
                 q.close();
                 p[who].reset();
@@ -196,6 +220,93 @@ protected:
         stats.requests += fake.JournalOf("service").size();
         compare(p, refuseOlder, stats);
         ++stats.sequences;
+    }
+
+    // One user's step on the current tank's animals and pictures.
+    template <class Pick, class Chance>
+    void livestockStep(ProgramInstallation& q, int who, int step, Pick& pick, Chance& chance) {
+        const QString tankID = q.tank(q.current()).TankID;
+        const std::vector<int> animals = q.shownAnimals();
+        const std::vector<int> docus = q.shownDocuPictures();
+        const auto any = [&](const std::vector<int>& v) { return v[static_cast<size_t>(pick(static_cast<int>(v.size())))]; };
+        const int kind = pick(11);
+        static const char* const kinds[] = {"add animal", "edit animal", "delete animal", "add animal picture", "rotate animal picture",
+                                            "note animal picture", "delete animal picture", "add documentation picture",
+                                            "rotate documentation picture", "note documentation picture", "delete documentation picture"};
+        log_.back() += std::string(" (") + kinds[kind] + ")";
+        if (kind == 0 || (animals.empty() && kind < 7)) {
+            if (static_cast<int>(animals.size()) >= kMaxAnimals) return;
+            const QString id = q.addAnimal(QStringLiteral("Animal %1").arg(step), QStringLiteral("made on %1").arg(who));
+            parent_[id] = tankID;
+            noteAnimal(q, id, who);
+        } else if (kind == 1) {
+            const int i = any(animals);
+            const QString id = q.state.LocalAnimals[i].ID;
+            q.editAnimal(i, QStringLiteral("edited %1 on %2").arg(step).arg(who));
+            noteAnimal(q, id, who);
+        } else if (kind == 2) {
+            const TAnimalRec a = q.state.LocalAnimals[any(animals)];
+            note(a.ID, who, true, {});
+            for (int k = 1; k <= a.NrOfPics; ++k) note(a.PicID[static_cast<size_t>(k)], who, true, {});
+            q.deleteAnimal(animalIndex(q, a.ID));
+        } else if (kind < 7) {
+            const int i = any(animals);
+            TAnimalRec& a = q.state.LocalAnimals[i];
+            const QString animalID = a.ID;
+            if (kind == 3 || a.NrOfPics == 0) {
+                if (a.NrOfPics >= kMaxAnimalPictures) return;
+                const QString id = q.addAnimalPicture(i, Colour(++pictures_));
+                parent_[id] = animalID;
+                parentTank_[id] = tankID;
+                noteAnimalPicture(q, animalID, id, who);
+                return;
+            }
+            const int k = 1 + pick(a.NrOfPics);
+            const QString id = a.PicID[static_cast<size_t>(k)];
+            if (kind == 4) q.rotateAnimalPicture(i, k);
+            else if (kind == 5) q.renoteAnimalPicture(i, k, QStringLiteral("picture note %1 on %2").arg(step).arg(who));
+            else {
+                note(id, who, true, {});
+                q.deleteAnimalPicture(i, k);
+                return;
+            }
+            noteAnimalPicture(q, animalID, id, who);
+        } else if (kind == 7 || docus.empty()) {
+            if (static_cast<int>(docus.size()) >= kMaxDocuPictures) return;
+            const QString id = q.addDocuPicture(Colour(++pictures_));
+            parent_[id] = tankID;
+            noteDocu(q, id, who);
+        } else {
+            const int i = any(docus);
+            const QString id = q.state.LocalDocuPics[i].ID;
+            if (kind == 8) q.rotateDocuPicture(i);
+            else if (kind == 9) q.renoteDocuPicture(i, chance(80) ? QStringLiteral("docu note %1 on %2").arg(step).arg(who) : QString());
+            else {
+                note(id, who, true, {});
+                q.deleteDocuPicture(i);
+                return;
+            }
+            noteDocu(q, id, who);
+        }
+    }
+    static int animalIndex(const ProgramInstallation& q, const QString& id) {
+        for (int i = 1; i <= q.state.LocalAnimals.count(); ++i)
+            if (q.state.LocalAnimals[i].ID == id) return i;
+        return 0;
+    }
+    void noteAnimal(ProgramInstallation& q, const QString& id, int who) {
+        if (const int i = animalIndex(q, id); i > 0) note(id, who, false, AnimalContent(q.state.LocalAnimals[i]));
+    }
+    void noteAnimalPicture(ProgramInstallation& q, const QString& animalID, const QString& id, int who) {
+        const int i = animalIndex(q, animalID);
+        if (i <= 0) return;
+        const TAnimalRec& a = q.state.LocalAnimals[i];
+        for (int k = 1; k <= a.NrOfPics; ++k)
+            if (a.PicID[static_cast<size_t>(k)] == id) note(id, who, false, PictureContent(a.PicNote[static_cast<size_t>(k)], q.pictureFile(id)));
+    }
+    void noteDocu(ProgramInstallation& q, const QString& id, int who) {
+        for (const TDocuPicRec& p : q.state.LocalDocuPics)
+            if (p.ID == id && !p.LocallyDeleted) note(id, who, false, PictureContent(p.note, q.pictureFile(id)));
     }
 
     void note(const QString& id, int who, bool deletion, const QString& content) {
@@ -244,6 +355,8 @@ protected:
         const auto measurements = live("measurements/");
         const auto notes = live("notes/");
         const auto journals = live("journals/");
+        const auto animals = live("animals/");
+        const auto pictures = live("pictures/");
         std::set<std::string> liveIDs; // tanks and records live at the end
         for (int who = 0; who < kInstallations; ++who) {
             SCOPED_TRACE(testing::Message() << "installation " << who);
@@ -261,7 +374,9 @@ protected:
                 TNimboTank work;
                 LocalTankdata2Nimbo(t, work);
                 compareMembers(Parsed(TankUpdateBody(work, QStringLiteral("U-1"))), s->second, "tank " + t.name.toStdString(), stats);
-                compareRecords(q, t.TankID, measurements, notes, journals, liveIDs, stats);
+                std::set<std::string> pictureJournals;
+                compareLivestock(q, t.TankID, animals, pictures, pictureJournals, liveIDs, stats);
+                compareRecords(q, t.TankID, measurements, notes, journals, pictureJournals, liveIDs, stats);
             }
             std::set<std::string> service;
             for (const auto& [id, body] : tanks) service.insert(id);
@@ -288,9 +403,13 @@ protected:
             if (lastDeletion < 0 && editors.size() == 1) {
                 const QString expected = events.back().content;
                 const QString got = finalContent(p, id);
-                // A record of a tank deleted elsewhere is gone with it.
+                // A record of a tank deleted elsewhere is gone with it, an animal's picture with its animal.
                 if (!got.isNull()) EXPECT_EQ(got.toStdString(), expected.toStdString()) << id.toStdString() << ": its last edit is lost";
-                else if (tankIDs_.count(id) || recordTank_.count(id)) {
+                else if (parent_.count(id)) {
+                    const bool parentLive = liveIDs.count(parent_[id].toStdString()) > 0;
+                    const bool tankLive = !parentTank_.count(id) || liveIDs.count(parentTank_[id].toStdString()) > 0;
+                    EXPECT_FALSE(parentLive && tankLive) << id.toStdString() << " edited and never deleted is missing" << told({}, {id.toStdString()});
+                } else if (tankIDs_.count(id) || recordTank_.count(id)) {
                     const QString tank = tankIDs_.count(id) ? id : recordTank_[id];
                     EXPECT_FALSE(liveIDs.count(tank.toStdString())) << id.toStdString() << " edited and never deleted is missing";
                 }
@@ -326,9 +445,109 @@ protected:
         return r == finalRecords_.end() ? QString() : r->second;
     }
 
+    // The animals, their pictures and the documentation pictures of a tank as its files hold them,
+    // against the service's live records and picture files and against installation 0's files.
+    void compareLivestock(const ProgramInstallation& q, const QString& tankID, const std::map<std::string, nlohmann::json>& animals,
+                          const std::map<std::string, nlohmann::json>& pictures, std::set<std::string>& pictureJournals,
+                          std::set<std::string>& liveIDs, TStats& stats) {
+        AppState scratch;
+        scratch.IsFirstStart = false;
+        scratch.DataFolder = q.state.DataFolder;
+        scratch.TankCount = 1;
+        scratch.TankList[0].TankID = tankID;
+        scratch.TankList[0].name = QStringLiteral("compared");
+        scratch.CurrentTankIndex = 0;
+        const QString folder = q.folderOf(tankID);
+        QStringList notices;
+        LoadAllAnimals_Local(scratch, folder, scratch.TankList[0], &notices);
+        LoadAllDocuPics_Local(scratch, folder, scratch.TankList[0].name, &notices);
+        EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+        const bool first = &q == firstInstallation_;
+        std::set<std::string> hereAnimals, herePictures;
+        const auto file = [&](const QString& id) { return PicID2Filename(scratch.DataFolder, tankID, id); };
+        const auto comparePicture = [&](const QString& id, const QString& note, const QString& journalID, const QString& thumbID,
+                                        const QString& animalID, const QString& order) {
+            // The service keeps its records under their identifiers in capitals.
+            const std::string key = (id + QStringLiteral(".jpg")).toUpper().toStdString();
+            herePictures.insert(key);
+            liveIDs.insert(id.toStdString());
+            pictureJournals.insert(journalID.toStdString());
+            const QString content = PictureContent(note, file(id));
+            if (first) {
+                finalRecords_[id] = content;
+                finalOrder_[id] = order;
+            } else {
+                ++stats.comparisons;
+                EXPECT_EQ(content.toStdString(), finalRecords_[id].toStdString()) << "picture " << id.toStdString() << ": note or file";
+                EXPECT_EQ(order.toStdString(), finalOrder_[id].toStdString()) << "the place of picture " << id.toStdString();
+            }
+            const auto s = pictures.find(key);
+            if (s == pictures.end()) {
+                ADD_FAILURE() << "picture " << id.toStdString() << " is not live on the service";
+                return;
+            }
+            const nlohmann::json& m = s->second;
+            const auto text = [&](const char* k) { return m.contains(k) && m[k].is_string() ? m[k].get<std::string>() : std::string("(none)"); };
+            stats.comparisons += 5;
+            EXPECT_EQ(text("note"), note.toStdString()) << "picture " << id.toStdString();
+            EXPECT_EQ(text("journalid"), journalID.toStdString()) << "picture " << id.toStdString();
+            EXPECT_EQ(text("thumbID"), thumbID.isEmpty() ? std::string() : (thumbID + QStringLiteral("_thumb.jpg")).toStdString());
+            EXPECT_EQ(text("animalid"), animalID.toStdString()) << "picture " << id.toStdString();
+            EXPECT_EQ(Sha256(fake.Picture("U-1", key)).toStdString(), Sha256(FileBytes(file(id))).toStdString())
+                << "the file of picture " << id.toStdString() << " here and on the service";
+        };
+        for (const TAnimalRec& a : scratch.LocalAnimals) {
+            EXPECT_FALSE(a.LocallyDeletedAni) << "animal " << a.ID.toStdString() << " deleted and still listed";
+            if (a.LocallyDeletedAni) continue;
+            EXPECT_EQ(a.NeedsNimboUpdate, 0) << "animal " << a.ID.toStdString() << " still waits";
+            hereAnimals.insert(a.ID.toStdString());
+            liveIDs.insert(a.ID.toStdString());
+            if (first) finalRecords_[a.ID] = AnimalContent(a);
+            const auto s = animals.find(a.ID.toUpper().toStdString());
+            if (s == animals.end()) {
+                ADD_FAILURE() << "animal " << a.ID.toStdString() << " is not live on the service" << told({a.ID.toStdString()}, {});
+            } else {
+                TNimboAnimal work;
+                LocalAnimal2NimboAnimal(a, work);
+                nlohmann::json body = Parsed(NimboAnimalBody(work, QStringLiteral("U-1"), 0, 0));
+                nlohmann::json service = s->second;
+                // The buying day is read as a date: its time of day does not travel.
+                for (const char* day : {"eingesetzt", "gestorben"})
+                    if (body.contains(day) && body[day].is_string() && service.contains(day) && service[day].is_string()) {
+                        body[day] = body[day].get<std::string>().substr(0, 10);
+                        service[day] = service[day].get<std::string>().substr(0, 10);
+                    }
+                compareMembers(body, service, "animal " + a.ID.toStdString(), stats);
+            }
+            for (int k = 1; k <= a.NrOfPics; ++k) {
+                const size_t j = static_cast<size_t>(k);
+                EXPECT_EQ(a.PicNeedsNimboUpdate[j], 0) << "picture " << a.PicID[j].toStdString() << " still waits";
+                EXPECT_FALSE(a.PicFileToBeUploaded[j]) << "the file of picture " << a.PicID[j].toStdString() << " still waits";
+                comparePicture(a.PicID[j], a.PicNote[j], a.PicJournalID[j], a.PicThumbID[j], a.ID, a.ID + QLatin1Char('#') + QString::number(k));
+            }
+        }
+        for (const TDocuPicRec& p : scratch.LocalDocuPics) {
+            EXPECT_EQ(p.HasChanged, 0) << "documentation picture " << p.ID.toStdString() << " still waits";
+            EXPECT_FALSE(p.RequiresNimboUpload) << "the files of documentation picture " << p.ID.toStdString() << " still wait";
+            comparePicture(p.ID, p.note, p.journalID, p.thumbID, QString(), QStringLiteral("docu"));
+        }
+        const auto ofTank = [&](const std::map<std::string, nlohmann::json>& m) {
+            std::set<std::string> out;
+            for (const auto& [id, body] : m)
+                if (body.value("tankid", std::string()) == tankID.toStdString()) out.insert(id);
+            return out;
+        };
+        EXPECT_EQ(hereAnimals, ofTank(animals)) << "the animals of tank " << tankID.toStdString() << told(hereAnimals, ofTank(animals));
+        std::set<std::string> picturesHere;
+        for (const std::string& key : herePictures) picturesHere.insert(key.substr(0, key.size() - 4));
+        std::set<std::string> servicePictures;
+        for (const std::string& key : ofTank(pictures)) servicePictures.insert(key.substr(0, key.size() - 4));
+        EXPECT_EQ(picturesHere, servicePictures) << "the pictures of tank " << tankID.toStdString() << told(picturesHere, servicePictures);
+    }
+
     void compareRecords(const ProgramInstallation& q, const QString& tankID, const std::map<std::string, nlohmann::json>& measurements,
                         const std::map<std::string, nlohmann::json>& notes, const std::map<std::string, nlohmann::json>& journals,
-                        std::set<std::string>& liveIDs, TStats& stats) {
+                        const std::set<std::string>& pictureJournals, std::set<std::string>& liveIDs, TStats& stats) {
         tankIDs_.insert(tankID);
         AppState scratch;
         scratch.IsFirstStart = false;
@@ -337,7 +556,7 @@ protected:
         scratch.TankList[0].TankID = tankID;
         scratch.CurrentTankIndex = 0;
         LoadAllMeasurements_Local(scratch, q.folderOf(tankID), 1);
-        std::set<std::string> here, hereNotes, hereJournals;
+        std::set<std::string> here, hereNotes, hereJournals(pictureJournals.begin(), pictureJournals.end());
         const bool first = &q == firstInstallation_;
         for (int i = 1; i <= scratch.LocalMeasurements.count(); ++i) {
             const TMeasurementRec& r = scratch.LocalMeasurements[i];
@@ -396,7 +615,10 @@ protected:
     std::map<QString, std::vector<TEvent>> history;
     std::vector<std::string> log_;
     std::set<QString> tankIDs_;
-    std::map<QString, QString> recordTank_, finalRecords_;
+    std::map<QString, QString> recordTank_, finalRecords_, finalOrder_;
+    // The tank of an animal or documentation picture, the animal of an animal picture (and its tank).
+    std::map<QString, QString> parent_, parentTank_;
+    int pictures_ = 0;
     const ProgramInstallation* firstInstallation_ = nullptr;
 };
 

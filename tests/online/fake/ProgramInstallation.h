@@ -5,7 +5,9 @@
 // (settings read, silent login with the upload of the changed tanks, the tank-list merge, the tank
 // of the last run made current), the tank switch, the per-tank edit, the new-tank form, the
 // deletion of a tank, the entry form's new and edited measurements, a note, the deletion of a
-// record, going offline and online, "Synchronize data" and closing the program.
+// record, the animal page (an animal added, edited and deleted; its pictures added, rotated,
+// given a note and deleted), the documentation pictures (the same), going offline and online,
+// "Synchronize data" and closing the program.
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "FakeNetwork.h"
+#include "Installation.h"
 #include "NimboFake.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
@@ -20,10 +23,13 @@
 #include "core/SyncedRecord.h"
 #include "core/TankList.h"
 #include "i18n/TextTable.h"
+#include "journal/Livestock.h"
 #include "journal/Measurements.h"
 #include "online/NimboAccount.h"
 #include "online/NimboTanks.h"
 #include "online/TanksToDeleteNimbo.h"
+#include "storage/AnimalFiles.h"
+#include "storage/DocuPicFile.h"
 #include "storage/MeasurementFile.h"
 #include "storage/SecretStore.h"
 #include "storage/SettingsFile.h"
@@ -149,6 +155,8 @@ public:
         S.NimboDataMerged = false;
         account->LoadAllJournalsFromNimbo(S, tank(i).TankID);
         LoadAndMergeMeasurements(S, *account);
+        LoadAndMergeDocuPics(S, *account);
+        LoadAndMergeAnimals(S, *account);
         S.ListsTankID = tank(i).TankID;
         S.LastTankID = tank(i).TankID;
         S.NimboDataMerged = true;
@@ -160,6 +168,8 @@ public:
         if (folder.isEmpty()) return;
         state.ForceLocalSave = true;
         SaveAllMeasurements_Local(state, folder);
+        SaveAllDocuPics_Local(state, folder);
+        SaveAllAnimals_Local(state, folder, t->TankID);
         state.ForceLocalSave = false;
     }
 
@@ -265,6 +275,95 @@ public:
             if (!state.LocalMeasurements[i].LocallyDeleted) out.push_back(i);
         return out;
     }
+
+    // ---- The animal page of the current tank ----
+    // The editor in new mode: one animal with a name and a note.
+    QString addAnimal(const QString& name, const QString& note) {
+        TAnimalForm form;
+        form.name = name;
+        form.note = note;
+        form.Genus = 1;
+        form.BuyingDate = EncodeDateTime(2026, 2, 1);
+        // The page prepares the template of a new animal when it opens the editor.
+        ClearAnimal(state, 0, tank(current()).TankID, Now());
+        if (SaveAnimalForm(state, true, 0, 1, form) != TAnimalSave::Saved) return {};
+        const QString id = state.LocalAnimals[state.LocalAnimals.count()].ID;
+        SaveAnimalsAndSynchronizeWithNimbo(state, *account);
+        SortLocalAnimalData(state);
+        return id;
+    }
+    // The editor in edit mode on animal i: a new note.
+    void editAnimal(int i, const QString& note) {
+        const TAnimalRec& a = state.LocalAnimals[i];
+        TAnimalForm form{a.name, note, a.PurchasedFrom, a.ExternalLink, a.Genus, a.Status, a.NrOfAnimals, a.BuyingDate, a.DyingDate, a.Price};
+        if (SaveAnimalForm(state, false, i, 1, form) != TAnimalSave::Saved) return;
+        SaveAnimalsAndSynchronizeWithNimbo(state, *account);
+        SortLocalAnimalData(state);
+    }
+    void deleteAnimal(int i) {
+        DeleteAnimalDataAndPics(state, *account, i);
+        PurgeDeletedAnimals(state, account->NimboAccountKnown());
+        if (const QString folder = folderOf(tank(current()).TankID); !folder.isEmpty()) SaveAllAnimals_Local(state, folder, tank(current()).TankID);
+        SortLocalAnimalData(state);
+    }
+    // The import of a picture (a small JPEG of its own colour) as picture NrOfPics + 1 of animal i.
+    QString addAnimalPicture(int i, QColor colour) {
+        TAnimalRec& a = state.LocalAnimals[i];
+        if (a.NrOfPics >= MaxAnimalPics) return {};
+        const int k = a.NrOfPics + 1;
+        const QString id = CreateGuid(true);
+        WriteJpeg(pictureFile(id), QSize(24, 16), colour);
+        a.PicID[static_cast<size_t>(k)] = id;
+        TakeImportedAnimalPicture(state, a, k, Now());
+        SaveAllAnimals_Local(state, folderOf(tank(current()).TankID), tank(current()).TankID);
+        account->Sychronize_AnimalsPics_2Nimbo(state, tank(current()).TankID);
+        return id;
+    }
+    void rotateAnimalPicture(int i, int k) {
+        TAnimalRec& a = state.LocalAnimals[i];
+        if (!RotateAndSaveJPG(pictureFile(a.PicID[static_cast<size_t>(k)]), false)) return;
+        MarkAnimalPictureEdited(a, k, true);
+        SaveAnimalsAndSynchronizeWithNimbo(state, *account);
+    }
+    // The large view's save: a new note.
+    void renoteAnimalPicture(int i, int k, const QString& note) {
+        TAnimalRec& a = state.LocalAnimals[i];
+        a.PicNote[static_cast<size_t>(k)] = note;
+        MarkAnimalPictureEdited(a, k, false);
+        SaveAnimalsAndSynchronizeWithNimbo(state, *account);
+    }
+    void deleteAnimalPicture(int i, int k) {
+        DeleteAnimalPicture(state, *account, i, k);
+        SaveAnimalsAndSynchronizeWithNimbo(state, *account);
+    }
+    // The record indexes of the animals shown.
+    std::vector<int> shownAnimals() const { return AnimalGridOrder(state, false); }
+
+    // ---- The documentation pictures of the current tank ----
+    QString addDocuPicture(QColor colour) {
+        if (state.LocalDocuPics.full()) return {};
+        PrepareDocuPicTemplate(state, Now());
+        const QString id = state.LocalDocuPics.scratch().ID;
+        WriteJpeg(pictureFile(id), QSize(24, 16), colour);
+        state.LocalDocuPics.append(state.LocalDocuPics.scratch());
+        BuildDocuPicIDArray(state);
+        SaveDocuPicsAndSynchronizeWithNimbo(state, *account);
+        return id;
+    }
+    void rotateDocuPicture(int i) {
+        if (!RotateAndSaveJPG(pictureFile(state.LocalDocuPics[i].ID), false)) return;
+        MarkDocuPicEdited(state.LocalDocuPics[i], true);
+        SaveDocuPicsAndSynchronizeWithNimbo(state, *account);
+    }
+    void renoteDocuPicture(int i, const QString& note) {
+        state.LocalDocuPics[i].note = note;
+        MarkDocuPicEdited(state.LocalDocuPics[i], false);
+        SaveDocuPicsAndSynchronizeWithNimbo(state, *account);
+    }
+    // The list file is written at the next save of the pictures.
+    void deleteDocuPicture(int i) { DeleteDocuPicture(state, *account, i); }
+    std::vector<int> shownDocuPictures() const { return state.DocuPicBrowseList; }
+    QString pictureFile(const QString& id) const { return PicID2Filename(state.DataFolder, tank(current()).TankID, id); }
 
     // ---- The connection ----
     void goOffline() {

@@ -1,0 +1,348 @@
+// Two installations of the program with one account against the loopback fake, for the animals,
+// their pictures and the documentation pictures: each case one way an edit was lost, a picture
+// never arrived or a deletion did not travel. Every case runs against a service that refuses an
+// update older than its copy (so that a deletion stays) and against one that takes every update
+// (and so revives a deleted record that is sent again).
+#include <QCryptographicHash>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "FakeNetwork.h"
+#include "NimboFake.h"
+#include "ProgramInstallation.h"
+#include "ServiceView.h"
+#include "core/Clock.h"
+#include "core/DateTime.h"
+#include "i18n/TextTable.h"
+#include "support/ProcessState.h"
+#include "tables/BuiltInTables.h"
+
+namespace {
+
+std::string Sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(); }
+
+class LivestockSync : public ProgramInstallationsTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ProgramInstallationsTest::SetUp();
+        if (HasFatalFailure()) return;
+        fake.Set([](NimboFake::Switches& s) { s.refuseOlderUpdate = GetParam(); });
+    }
+    // The next moment of a user, in a second of its own.
+    void later(int seconds = 3) { clockMs = (clockMs.load() / 1000 + seconds) * 1000 + 400; }
+    std::unique_ptr<ProgramInstallation> run(InstallationDisk& disk, bool online = true) {
+        return std::make_unique<ProgramInstallation>(fake, disk, online);
+    }
+    // Installation a with a tank, and b that has taken it.
+    void twoInstallations() {
+        a = run(diskA);
+        tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        b = run(diskB);
+        ASSERT_EQ(b->state.TankCount, 1);
+    }
+    std::string serviceText(const std::string& stem, const QString& id, const char* member) {
+        NimboFake::Record r;
+        if (!fake.Find("U-1", stem, id.toStdString(), &r)) return "(none)";
+        return r.members.contains(member) && r.members[member].is_string() ? r.members[member].get<std::string>() : std::string("(none)");
+    }
+    std::string servicePicture(const QString& id) { return Sha256(fake.Picture("U-1", (id + QStringLiteral(".jpg")).toStdString())); }
+    std::string localPicture(const ProgramInstallation& q, const QString& id) { return Sha256(FileBytes(q.pictureFile(id))); }
+    static int animalOf(const ProgramInstallation& q, const QString& id) {
+        for (int i = 1; i <= q.state.LocalAnimals.count(); ++i)
+            if (q.state.LocalAnimals[i].ID == id && !q.state.LocalAnimals[i].LocallyDeletedAni) return i;
+        return 0;
+    }
+    static int docuOf(const ProgramInstallation& q, const QString& id) {
+        for (int i = 1; i <= q.state.LocalDocuPics.count(); ++i)
+            if (q.state.LocalDocuPics[i].ID == id && !q.state.LocalDocuPics[i].LocallyDeleted) return i;
+        return 0;
+    }
+    static int pictureOf(const TAnimalRec& animal, const QString& id) {
+        for (int k = 1; k <= animal.NrOfPics; ++k)
+            if (animal.PicID[static_cast<size_t>(k)] == id) return k;
+        return 0;
+    }
+
+    InstallationDisk diskA, diskB;
+    std::unique_ptr<ProgramInstallation> a, b;
+    QString tankID;
+};
+
+INSTANTIATE_TEST_SUITE_P(Services, LivestockSync, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "KeepingDeletions" : "TakingEveryUpdate"; });
+
+// An edit made offline goes up with the next tank load or "Synchronize data", not only with the
+// next edit made online; a restart between keeps it waiting. The other installation then holds
+// it, and a later edit there is what both hold in the end.
+TEST_P(LivestockSync, AnOfflineEditGoesUpWithTheNextSynchronisation) {
+    struct Case {
+        const char* what;
+        std::function<void(ProgramInstallation&, const QString&)> edit; // the edit on the record of that identifier
+        std::function<QString(ProgramInstallation&, const QString&)> shown;
+        bool restart;
+    };
+    const auto animalNote = [](ProgramInstallation& q, const QString& id) {
+        const int i = animalOf(q, id);
+        return i > 0 ? q.state.LocalAnimals[i].note : QStringLiteral("(missing)");
+    };
+    const auto docuNote = [](ProgramInstallation& q, const QString& id) {
+        const int i = docuOf(q, id);
+        return i > 0 ? q.state.LocalDocuPics[i].note : QStringLiteral("(missing)");
+    };
+    const Case cases[] = {
+        {"an animal", [](ProgramInstallation& q, const QString& id) { q.editAnimal(animalOf(q, id), QStringLiteral("offline")); }, animalNote,
+         false},
+        {"an animal, restarted", [](ProgramInstallation& q, const QString& id) { q.editAnimal(animalOf(q, id), QStringLiteral("offline")); },
+         animalNote, true},
+        {"a documentation picture", [](ProgramInstallation& q, const QString& id) { q.renoteDocuPicture(docuOf(q, id), QStringLiteral("offline")); },
+         docuNote, false},
+        {"a documentation picture, restarted",
+         [](ProgramInstallation& q, const QString& id) { q.renoteDocuPicture(docuOf(q, id), QStringLiteral("offline")); }, docuNote, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearStore();
+        InstallationDisk one, two;
+        auto x = run(one);
+        x->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        const bool animal = QString::fromLatin1(c.what).startsWith(QLatin1String("an animal"));
+        const QString id = animal ? x->addAnimal(QStringLiteral("Clownfish"), QStringLiteral("first")) : x->addDocuPicture(QColor(200, 40, 40));
+        ASSERT_FALSE(id.isEmpty());
+        later();
+        auto y = run(two);
+        ASSERT_EQ(c.shown(*y, id), animal ? QStringLiteral("first") : QString());
+        later();
+        x->goOffline();
+        c.edit(*x, id);
+        later();
+        if (c.restart) {
+            x->close();
+            x.reset();
+            x = run(one, false);
+            ASSERT_EQ(c.shown(*x, id), QStringLiteral("offline")) << "the offline edit was lost with the restart";
+            later();
+        }
+        x->goOnline();
+        x->synchronise();
+        EXPECT_EQ(serviceText(animal ? "animals/" : "pictures/", animal ? id : id + QStringLiteral(".jpg"), "note"), "offline");
+        later();
+        y->synchronise();
+        EXPECT_EQ(c.shown(*y, id), QStringLiteral("offline"));
+        // The other computer's later edit is what both hold.
+        later();
+        if (animal) y->editAnimal(animalOf(*y, id), QStringLiteral("later elsewhere"));
+        else y->renoteDocuPicture(docuOf(*y, id), QStringLiteral("later elsewhere"));
+        later();
+        x->synchronise();
+        EXPECT_EQ(c.shown(*x, id), QStringLiteral("later elsewhere"));
+        EXPECT_EQ(c.shown(*y, id), QStringLiteral("later elsewhere"));
+    }
+}
+
+// A picture added to an animal offline is in the animal's file at once: "Synchronize data", which
+// reads the tank's files anew, keeps it and sends it up.
+TEST_P(LivestockSync, AnAnimalPictureAddedOfflineIsKeptUntilItGoesUp) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString animal = a->addAnimal(QStringLiteral("Blenny"), QString());
+    later();
+    a->goOffline();
+    const QString pic = a->addAnimalPicture(animalOf(*a, animal), QColor(250, 90, 10));
+    later();
+    a->goOnline();
+    a->synchronise();
+    ASSERT_GT(animalOf(*a, animal), 0);
+    EXPECT_GT(pictureOf(a->state.LocalAnimals[animalOf(*a, animal)], pic), 0) << "the picture was not in the animal's file";
+    EXPECT_EQ(servicePicture(pic), localPicture(*a, pic));
+    later();
+    b->synchronise();
+    ASSERT_GT(animalOf(*b, animal), 0);
+    EXPECT_GT(pictureOf(b->state.LocalAnimals[animalOf(*b, animal)], pic), 0);
+    EXPECT_EQ(localPicture(*b, pic), localPicture(*a, pic));
+}
+
+// A picture whose file cannot be fetched once arrives with the next synchronisation: the record
+// is not taken without its file, and the picture stamp does not move past it.
+TEST_P(LivestockSync, APictureWhoseDownloadFailedArrivesLater) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString animal = a->addAnimal(QStringLiteral("Tang"), QString());
+    const QString animalPic = a->addAnimalPicture(animalOf(*a, animal), QColor(30, 160, 60));
+    const QString docu = a->addDocuPicture(QColor(40, 40, 200));
+    later();
+    fake.AddFault("uploads/", NimboFake::Fault::Http500, 2);
+    b->synchronise();
+    ASSERT_GT(animalOf(*b, animal), 0);
+    later();
+    b->synchronise();
+    const int i = animalOf(*b, animal);
+    ASSERT_GT(i, 0);
+    const int k = pictureOf(b->state.LocalAnimals[i], animalPic);
+    EXPECT_GT(k, 0) << "the animal's picture never arrived";
+    EXPECT_EQ(localPicture(*b, animalPic), localPicture(*a, animalPic));
+    EXPECT_GT(docuOf(*b, docu), 0) << "the documentation picture never arrived";
+    EXPECT_EQ(localPicture(*b, docu), localPicture(*a, docu));
+    // And it stays after a restart.
+    b->close();
+    b = run(diskB);
+    EXPECT_GT(docuOf(*b, docu), 0);
+    EXPECT_EQ(localPicture(*b, docu), servicePicture(docu));
+}
+
+// A documentation picture uploaded elsewhere after this installation listed the journal entries
+// and before it listed the pictures is taken all the same.
+TEST_P(LivestockSync, APictureUploadedBetweenTheJournalAndThePictureListingsIsTaken) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    later();
+    // b's tank load, with a's upload between its journal listing and its picture listing.
+    ProgramInstallation& q = *b;
+    q.account->LoadAllJournalsFromNimbo(q.state, tankID);
+    later();
+    const QString docu = a->addDocuPicture(QColor(220, 120, 20));
+    later();
+    LoadAndMergeDocuPics(q.state, *q.account);
+    LoadAndMergeAnimals(q.state, *q.account);
+    later();
+    b->synchronise();
+    EXPECT_GT(docuOf(*b, docu), 0) << "the picture was never taken";
+    EXPECT_EQ(localPicture(*b, docu), localPicture(*a, docu));
+}
+
+// A rotates a picture, B gives it a note before it has synchronised (online: the note goes up at
+// once; offline: with the next synchronisation): in the end both hold the note and the same file
+// as the service, the rotated one.
+TEST_P(LivestockSync, ARotationAndANoteEditMeetInTheSameFile) {
+    for (const bool offline : {false, true}) {
+        for (const bool animalPicture : {false, true}) {
+            SCOPED_TRACE(std::string(animalPicture ? "an animal picture" : "a documentation picture") + (offline ? ", note offline" : ", note online"));
+            fake.ClearStore();
+            InstallationDisk one, two;
+            a = run(one);
+            tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
+            later();
+            QString animal, pic;
+            if (animalPicture) {
+                animal = a->addAnimal(QStringLiteral("Goby"), QString());
+                pic = a->addAnimalPicture(animalOf(*a, animal), QColor(200, 200, 30));
+            } else {
+                pic = a->addDocuPicture(QColor(200, 200, 30));
+            }
+            later();
+            b = run(two);
+            const std::string unrotated = localPicture(*b, pic);
+            ASSERT_EQ(unrotated, localPicture(*a, pic));
+            later();
+            if (animalPicture) a->rotateAnimalPicture(animalOf(*a, animal), 1);
+            else a->rotateDocuPicture(docuOf(*a, pic));
+            const std::string rotated = localPicture(*a, pic);
+            ASSERT_NE(rotated, unrotated);
+            ASSERT_EQ(servicePicture(pic), rotated);
+            later();
+            if (offline) b->goOffline();
+            if (animalPicture) b->renoteAnimalPicture(animalOf(*b, animal), 1, QStringLiteral("B's note"));
+            else b->renoteDocuPicture(docuOf(*b, pic), QStringLiteral("B's note"));
+            later();
+            if (offline) b->goOnline();
+            b->synchronise();
+            later();
+            a->synchronise();
+            later();
+            b->synchronise();
+            EXPECT_EQ(localPicture(*b, pic), rotated) << "B keeps the unrotated file";
+            EXPECT_EQ(localPicture(*a, pic), rotated);
+            EXPECT_EQ(servicePicture(pic), rotated);
+            if (animalPicture) {
+                EXPECT_EQ(a->state.LocalAnimals[animalOf(*a, animal)].PicNote[1], QStringLiteral("B's note"));
+            } else {
+                EXPECT_EQ(a->state.LocalDocuPics[docuOf(*a, pic)].note, QStringLiteral("B's note"));
+            }
+            a.reset();
+            b.reset();
+        }
+    }
+}
+
+// An animal picture deleted on one installation leaves the animal on the other, with its file,
+// also across a restart; the animal's other picture stays.
+TEST_P(LivestockSync, AnAnimalPictureDeletedElsewhereIsGoneHereToo) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString animal = a->addAnimal(QStringLiteral("Shrimp"), QString());
+    const QString first = a->addAnimalPicture(animalOf(*a, animal), QColor(90, 20, 160));
+    later();
+    const QString second = a->addAnimalPicture(animalOf(*a, animal), QColor(20, 160, 90));
+    later();
+    b->synchronise();
+    ASSERT_GT(animalOf(*b, animal), 0);
+    ASSERT_EQ(b->state.LocalAnimals[animalOf(*b, animal)].NrOfPics, 2);
+    later();
+    a->deleteAnimalPicture(animalOf(*a, animal), pictureOf(a->state.LocalAnimals[animalOf(*a, animal)], first));
+    later();
+    b->synchronise();
+    const TAnimalRec& here = b->state.LocalAnimals[animalOf(*b, animal)];
+    EXPECT_EQ(here.NrOfPics, 1);
+    EXPECT_EQ(pictureOf(here, first), 0) << "the deleted picture stays here";
+    EXPECT_GT(pictureOf(here, second), 0);
+    EXPECT_FALSE(QFileInfo::exists(b->pictureFile(first)));
+    b->close();
+    b = run(diskB);
+    EXPECT_EQ(pictureOf(b->state.LocalAnimals[animalOf(*b, animal)], first), 0);
+}
+
+// Deleted animals make no room for new ones while they stay in the list: once the service has
+// their deletions, they are purged, and a tank that had 999 of them takes 999 new ones again.
+// Without an account a deletion purges at once; one still waiting for the service keeps its
+// animal until the service has it.
+TEST_P(LivestockSync, DeletedAnimalsMakeRoomOnceTheServiceHasTheirDeletions) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString live = a->addAnimal(QStringLiteral("Live"), QString());
+    // 999 animals deleted here whose deletions the service confirmed, as the list holds them then.
+    for (int n = 0; n < MaxAnimals - 1; ++n) {
+        TAnimalRec gone;
+        gone.ID = QStringLiteral("GONE-%1-0123456789").arg(n, 4, 10, QLatin1Char('0'));
+        gone.TankID = tankID;
+        gone.name = QStringLiteral("Gone");
+        gone.NrOfAnimals = 1;
+        gone.LocallyDeletedAni = true;
+        gone.LocDataHasChanged = true;
+        ASSERT_TRUE(a->state.LocalAnimals.append(gone));
+    }
+    a->close();
+    a = run(diskA);
+    EXPECT_EQ(a->shownAnimals().size(), 1u);
+    EXPECT_EQ(a->state.LocalAnimals.count(), 1) << "the deleted animals stay in the list";
+    EXPECT_EQ(AnimalListFullMessage(a->state).toStdString(), UiText(3300).arg(MaxAnimals - 1).toStdString());
+    EXPECT_FALSE(a->addAnimal(QStringLiteral("New"), QString()).isEmpty()) << "adding is refused";
+    ASSERT_GT(animalOf(*a, live), 0);
+
+    // Offline: the deletion waits, and with it the animal; online it goes, and then the animal.
+    later();
+    a->goOffline();
+    a->deleteAnimal(animalOf(*a, live));
+    EXPECT_EQ(a->state.LocalAnimals.count(), 2) << "an animal whose deletion waits is purged";
+    later();
+    a->goOnline();
+    a->synchronise();
+    EXPECT_EQ(a->state.LocalAnimals.count(), 1);
+    EXPECT_FALSE(LiveOnFake(fake, "animals/", live));
+    later();
+    b->synchronise();
+    EXPECT_EQ(animalOf(*b, live), 0);
+
+    // Without an account: purged at once.
+    InstallationDisk alone;
+    auto c = run(alone, false);
+    c->settings.ENimboUsername.clear();
+    c->addTank(QStringLiteral("Nano"), 30, QString());
+    c->addAnimal(QStringLiteral("Snail"), QString());
+    ASSERT_EQ(c->state.LocalAnimals.count(), 1);
+    c->deleteAnimal(1);
+    EXPECT_EQ(c->state.LocalAnimals.count(), 0);
+}
+
+} // namespace
