@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/FormatSettings.h"
 #include "core/Identifiers.h"
@@ -150,21 +151,27 @@ QString AnimalPicturesFullMessage() { return UiText(kRowAnimalPicsFull); }
 QString DocuPicturesFullMessage() { return UiText(kRowDocuPicsFull); }
 
 namespace {
+// Calls f on each per-picture field of to with the same field of from.
+template <class F>
+void forEachPictureFieldOf(TAnimalRec& to, const TAnimalRec& from, F&& f) {
+    f(to.PicDeleted, from.PicDeleted);
+    f(to.PicFileToBeUploaded, from.PicFileToBeUploaded);
+    f(to.PicNeedsNimboUpdate, from.PicNeedsNimboUpdate);
+    f(to.PicID, from.PicID);
+    f(to.PicThumbID, from.PicThumbID);
+    f(to.PicJournalID, from.PicJournalID);
+    f(to.PicUserID, from.PicUserID);
+    f(to.PicNote, from.PicNote);
+    f(to.PicFileDate, from.PicFileDate);
+    f(to.PicFileLastChanged, from.PicFileLastChanged);
+    f(to.PicFileCreated, from.PicFileCreated);
+    f(to.PicLikeCount, from.PicLikeCount);
+}
+
 // Calls f on each of the per-picture fields of the animal.
 template <class F>
 void forEachPictureField(TAnimalRec& a, F&& f) {
-    f(a.PicDeleted);
-    f(a.PicFileToBeUploaded);
-    f(a.PicNeedsNimboUpdate);
-    f(a.PicID);
-    f(a.PicThumbID);
-    f(a.PicJournalID);
-    f(a.PicUserID);
-    f(a.PicNote);
-    f(a.PicFileDate);
-    f(a.PicFileLastChanged);
-    f(a.PicFileCreated);
-    f(a.PicLikeCount);
+    forEachPictureFieldOf(a, a, [&](auto& field, const auto&) { f(field); });
 }
 } // namespace
 
@@ -184,6 +191,25 @@ void OpenAnimalPictureSlot(TAnimalRec& a, int k) {
         field[k] = {};
     });
     ++a.NrOfPics;
+}
+
+bool SortAnimalPicturesByDate(TAnimalRec& a) {
+    const int n = std::min(a.NrOfPics, MaxAnimalPics);
+    const auto key = [&](int k) {
+        const TDateTimeParts p = DecodeDateTime(a.PicFileDate[static_cast<size_t>(k)]);
+        return std::make_tuple(p.year, p.month, p.day, p.hour, p.minute, p.second, a.PicID[static_cast<size_t>(k)]);
+    };
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 1; k <= n; ++k) order[static_cast<size_t>(k - 1)] = k;
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return key(x) < key(y); });
+    bool moved = false;
+    for (int k = 1; k <= n; ++k) moved = moved || order[static_cast<size_t>(k - 1)] != k;
+    if (!moved) return false;
+    const TAnimalRec before = a;
+    forEachPictureFieldOf(a, before, [&](auto& to, const auto& from) {
+        for (int k = 1; k <= n; ++k) to[static_cast<size_t>(k)] = from[static_cast<size_t>(order[static_cast<size_t>(k - 1)])];
+    });
+    return true;
 }
 
 void PrepareDocuPicTemplate(AppState& state, TDateTime now) {

@@ -60,6 +60,11 @@ void RemoveAnimalPicture(TAnimalRec& animal, int k);
 // Pictures k..NrOfPics move up one place with all their fields and k is left empty (NrOfPics + 1);
 // nothing for a full animal or a k outside 1..NrOfPics + 1.
 void OpenAnimalPictureSlot(TAnimalRec& animal, int k);
+// The animal's pictures in the order of their dates (to the whole second, as the sync service
+// keeps them; the identifier decides between equal ones), so that every installation shows them
+// in the same order: the order they were added in, unless the keeper changed a picture's date.
+// True when the order changed.
+bool SortAnimalPicturesByDate(TAnimalRec& animal);
 // The template (record 0) of a new documentation picture, as the import fills it.
 void PrepareDocuPicTemplate(AppState& state, TDateTime now);
 // After a successful import into the file of PicID[k] = the animal's NrOfPics + 1: the picture's

@@ -409,7 +409,13 @@ bool TNimboAccount::Delete_Nimbo_Journal(AppState&, const QString& ID) { return 
 
 int TNimboAccount::AddAllMatching_Nimbo_DocuPics(AppState&, const QString& tankID) { return Pictures.AddAllMatching_Nimbo_DocuPics(tankID); }
 
-void TNimboAccount::AddAllMatching_Nimbo_AnimalPics(AppState&, const QString& tankID) { Pictures.AddAllMatching_Nimbo_AnimalPics(tankID); }
+void TNimboAccount::AddAllMatching_Nimbo_AnimalPics(AppState&, const QString& tankID) {
+    // After an animal merge whose listing did not come, the pictures wait with their stamp: a
+    // picture of an animal that has not arrived yet would be passed by.
+    const bool animalsListed = Animals.LastListing != TNimboAnimalSync::TListing::Failed;
+    Animals.LastListing = TNimboAnimalSync::TListing::Unknown;
+    if (animalsListed) Pictures.AddAllMatching_Nimbo_AnimalPics(tankID);
+}
 
 int TNimboAccount::Sychronize_DocuPics_2Nimbo(AppState&, const QString& tankID) {
     // The deletions made while they could not reach the service go first, so that nothing the

@@ -106,9 +106,11 @@ int TNimboAnimalSync::AddAllMatching_Nimbo_Animals(const QString& tankID) {
     const int TI = state_.CurrentTankIndex;
     if (TI < 0 || TI >= MaxTanks) return 0;
     TNimboStamps& stamps = state_.NimboStamps[static_cast<size_t>(TI)];
+    LastListing = TListing::Failed;
     const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Animal, Credentials(state_), stamps.Animals));
     TDateTime header = 0;
     if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Animal, objects, &header)) return 0;
+    LastListing = TListing::Read;
     stamps.Animals = header;
     // An animal whose deletion waits is not taken back, also when it is no longer listed here.
     QStringList waiting;

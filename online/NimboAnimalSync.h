@@ -22,6 +22,10 @@ public:
     TNimboAnimal Work;
     // A notice for the user (the list of animals being full during a merge).
     std::function<void(const QString&)> Notify;
+    // Whether the last merge's listing came (its header read): the animal pictures' merge that
+    // follows a failed one waits for the next load, so that no picture of an animal not here yet
+    // is passed by. Unknown until a merge asks.
+    enum class TListing { Unknown, Failed, Read } LastListing = TListing::Unknown;
 
     // The work record posted to the service.
     bool NimboUpdate_Animal();

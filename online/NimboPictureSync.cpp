@@ -409,6 +409,9 @@ int TNimboPictureSync::AddAllMatching_Nimbo_AnimalPics(const QString& tankID) {
         for (int i = 1; i <= animals.count(); ++i)
             if (animals[i].ID == Work.animalID && NimboPic2LocalAnimalPic(i) >= 0) ++merged;
     }
+    // The same order on every installation, whichever way the pictures came.
+    for (TAnimalRec& a : animals)
+        if (SortAnimalPicturesByDate(a)) a.LocDataHasChanged = true;
     // A picture that could not be fetched, here or in the documentation pictures' merge before,
     // keeps the stamp where it was: the next merge lists it again.
     if (!heldStamps_.remove(tankID)) stamps->Pictures = header;

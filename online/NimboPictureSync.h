@@ -72,7 +72,8 @@ public:
     // The pictures changed since the picture stamp, which takes the listing's date when its
     // header is "picture" and no picture of this merge or of the documentation pictures' merge
     // before it failed to arrive: each live picture of the tank goes to the local animals it
-    // names; a deleted one leaves them, unless it changed here since. The number merged.
+    // names; a deleted one leaves them, unless it changed here since. Then each animal's pictures
+    // are put in the order of their dates (SortAnimalPicturesByDate). The number merged.
     int AddAllMatching_Nimbo_AnimalPics(const QString& tankID);
     // Work into the pictures of local animal `animal`: the slot, or a result of NimboPictureMerge;
     // as for documentation pictures, a newer copy is taken only with its file.

@@ -164,6 +164,34 @@ TEST_P(LivestockSync, AnAnimalPictureAddedOfflineIsKeptUntilItGoesUp) {
     EXPECT_EQ(localPicture(*b, pic), localPicture(*a, pic));
 }
 
+// Two installations add a picture each to one animal, one of them offline: both show the two
+// pictures in the same order, the order they were added in.
+TEST_P(LivestockSync, PicturesAddedOnTwoInstallationsShowInOneOrder) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString animal = a->addAnimal(QStringLiteral("Wrasse"), QString());
+    later();
+    b->synchronise();
+    ASSERT_GT(animalOf(*b, animal), 0);
+    later();
+    a->goOffline();
+    const QString first = a->addAnimalPicture(animalOf(*a, animal), QColor(10, 200, 200));
+    later();
+    const QString second = b->addAnimalPicture(animalOf(*b, animal), QColor(200, 10, 200));
+    later();
+    a->goOnline();
+    for (ProgramInstallation* q : {a.get(), b.get(), a.get()}) {
+        later();
+        q->synchronise();
+    }
+    for (ProgramInstallation* q : {a.get(), b.get()}) {
+        const TAnimalRec& x = q->state.LocalAnimals[animalOf(*q, animal)];
+        ASSERT_EQ(x.NrOfPics, 2);
+        EXPECT_EQ(x.PicID[1], first);
+        EXPECT_EQ(x.PicID[2], second);
+    }
+}
+
 // A picture whose file cannot be fetched once arrives with the next synchronisation: the record
 // is not taken without its file, and the picture stamp does not move past it.
 TEST_P(LivestockSync, APictureWhoseDownloadFailedArrivesLater) {
@@ -190,6 +218,24 @@ TEST_P(LivestockSync, APictureWhoseDownloadFailedArrivesLater) {
     b = run(diskB);
     EXPECT_GT(docuOf(*b, docu), 0);
     EXPECT_EQ(localPicture(*b, docu), servicePicture(docu));
+}
+
+// When the listing of the animals fails once, the animal arrives with the next synchronisation,
+// and its pictures with it.
+TEST_P(LivestockSync, AnAnimalWhoseListingFailedArrivesWithItsPictures) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString animal = a->addAnimal(QStringLiteral("Cardinal"), QString());
+    const QString pic = a->addAnimalPicture(animalOf(*a, animal), QColor(120, 220, 20));
+    later();
+    fake.AddFault("animals/changed.json", NimboFake::Fault::Http500, 1);
+    b->synchronise();
+    later();
+    b->synchronise();
+    const int i = animalOf(*b, animal);
+    ASSERT_GT(i, 0);
+    EXPECT_GT(pictureOf(b->state.LocalAnimals[i], pic), 0) << "the animal came without its picture";
+    EXPECT_EQ(localPicture(*b, pic), localPicture(*a, pic));
 }
 
 // A documentation picture uploaded elsewhere after this installation listed the journal entries

@@ -494,6 +494,8 @@ TEST_F(NimboPicturesTest, TheAnimalPictureMergeAndThePictureStamp) {
             animal.PicID[size_t(k)] = CreateGuid(true);
             animal.PicNote[size_t(k)] = QStringLiteral("hier %1").arg(k);
             animal.PicFileLastChanged[size_t(k)] = FromSeconds(kClockStart - 100);
+            // Taken one after the other, before the service's picture (2 April 2026).
+            animal.PicFileDate[size_t(k)] = EncodeDateTime(2026, 3, 1) + k / 1440.0;
         }
         ServicePic p = newServicePic(QStringLiteral("vom Dienst"), kClockStart, animalID);
         if (c.kind == Case::OtherAnimal) p.animal = CreateGuid(true);
