@@ -198,11 +198,15 @@ TNimboObject::TNimboObject(const QString& text) {
 
 TNimboObject TNimboObject::Record(const QString& objectText, const QString& key) {
     if (!HasRecordKey(objectText, key)) return {};
-    const TNimboObject outer(objectText);
+    TNimboObject outer(objectText);
     if (!outer.IsObject()) return {};
-    // The key as the text spells it (any case).
+    // The key as the text spells it (any case). The inner object is taken, not copied: a
+    // listing reads thousands of them.
     const std::string spelled = objectText.mid(2, key.size()).toStdString();
-    return outer.Member(spelled.c_str());
+    TNimboObject o;
+    const auto inner = outer.json_.find(spelled);
+    if (inner != outer.json_.end() && inner->is_object()) o.json_ = std::move(*inner);
+    return o;
 }
 
 bool TNimboObject::Has(const char* name) const { return json_.is_object() && json_.contains(name); }
@@ -212,13 +216,25 @@ QString TNimboObject::Text(const char* name) const {
     return JsonText(json_.at(name));
 }
 
+const nlohmann::json* TNimboObject::Find(const char* name) const {
+    if (!json_.is_object()) return nullptr;
+    const auto m = json_.find(name);
+    return m == json_.end() ? nullptr : &*m;
+}
+
 double TNimboObject::Number(const char* name, double def) const {
-    if (!Has(name)) return def;
-    const nlohmann::json& v = json_.at(name);
+    const nlohmann::json* v = Find(name);
+    return v ? NumberOf(*v, def) : def;
+}
+
+double TNimboObject::NumberOf(const nlohmann::json& v, double def) {
     if (v.is_number()) {
         const double d = v.get<double>();
         return std::isfinite(d) ? d : def;
     }
+    // The service's "not measured", in most members of a listed measurement: read without a
+    // text made for it.
+    if (v.is_string() && v.get_ref<const std::string&>() == "-1") return -1;
     double out = 0;
     return v.is_string() && ReadServiceNumber(QString::fromStdString(v.get<std::string>()).trimmed(), out) ? out : def;
 }

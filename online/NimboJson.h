@@ -8,6 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "core/DateTime.h"
 
 // ---- Dates ----
@@ -52,6 +57,35 @@ QString UrlEncode(const QString& text);
 int SplitJSON_MultiString(QStringList& list, const QString& text);
 // The split objects of one reply, kept by the caller.
 QStringList SplitReply(const QString& text);
+// The objects first..end-1 of a split reply, each read by read(record, text) -> bool into a
+// record of its own, on a few threads when there are many (reading is what a large listing
+// costs, and each object reads on its own; read must touch nothing shared). Element i - first
+// holds object i and whether it read.
+template <class Rec, class Read>
+std::vector<std::pair<bool, Rec>> ReadListingObjects(const QStringList& objects, qsizetype first, Read read) {
+    const qsizetype n = std::max<qsizetype>(0, objects.size() - first);
+    std::vector<std::pair<bool, Rec>> out(static_cast<size_t>(n));
+    const auto range = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            auto& o = out[static_cast<size_t>(i)];
+            o.first = read(o.second, objects[first + i]);
+        }
+    };
+    constexpr qsizetype kObjectsPerThread = 500;
+    const qsizetype threads =
+        std::min<qsizetype>({static_cast<qsizetype>(std::max(1u, std::thread::hardware_concurrency())), 8, n / kObjectsPerThread});
+    if (threads <= 1) {
+        range(0, n);
+        return out;
+    }
+    std::vector<std::thread> workers;
+    const qsizetype share = (n + threads - 1) / threads;
+    for (qsizetype t = 1; t < threads; ++t) workers.emplace_back(range, t * share, std::min(n, (t + 1) * share));
+    range(0, std::min(n, share));
+    for (std::thread& w : workers) w.join();
+    return out;
+}
+
 // The object's text begins with an opening brace, key in double quotes and a colon (no blanks,
 // any case).
 bool HasRecordKey(const QString& objectText, const QString& key);
@@ -72,6 +106,10 @@ public:
     // A member as a number ("." or "," as the decimal separator in a string); def when it does
     // not read.
     double Number(const char* name, double def = 0) const;
+    // A member's value read as Number reads it; def for JSON null.
+    static double NumberOf(const nlohmann::json& value, double def = 0);
+    // The member, or nullptr when there is none.
+    const nlohmann::json* Find(const char* name) const;
     TDateTime DateTime(const char* name) const { return ReadNimboDateTime(Text(name)); }
     TDateTime Date(const char* name) const { return ReadNimboDate(Text(name)); }
     bool Bool(const char* name) const { return ReadNimboBool(Text(name)); }

@@ -1,6 +1,11 @@
 #include "online/NimboMeasurementSync.h"
 
+#include <QHash>
+#include <QSet>
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <array>
 
 #include "core/AppState.h"
 #include "i18n/TextTable.h"
@@ -34,7 +39,109 @@ struct TReplyDates {
 };
 } // namespace
 
+// The account's whole lists as the upload pass read them: for each entity, the live records by
+// identifier with their tanks and (journal entries) types. A list is read when a record of the
+// pass first asks of it; one that could not be read is asked for again by the next record.
+struct TNimboMeasurementSync::PassLists {
+    struct Live {
+        QString tankID;
+        int type = NimboJournalType::Any;
+    };
+    // A list is read whole once; the first few questions look for the identifier's text in the
+    // objects and read only those that hold it (one record's upload into a large account reads
+    // none of the others), later ones ask an index of every live record, read once.
+    static constexpr int kScansBeforeIndex = 8;
+    struct List {
+        bool read = false;
+        QStringList objects;
+        int scans = 0;
+        bool indexed = false;
+        QHash<QString, QVarLengthArray<Live, 1>> live;    // indexed: every live record
+        QHash<QString, QVarLengthArray<Live, 1>> changed; // not indexed: what the pass sent
+        QSet<QString> unknown; // a request of the pass failed: the service may hold it or not
+    };
+    std::array<List, 3> lists; // journal entries, measurements, notes
+
+    static size_t slot(TNimboEntity entity) {
+        return entity == TNimboEntity::Journal ? 0 : entity == TNimboEntity::Measurement ? 1 : 2;
+    }
+    List& of(TNimboEntity entity) { return lists[slot(entity)]; }
+};
+
+namespace {
+// Reads one object of a whole list: whether it is a live record, with its tank, identifier and
+// (journal entries) type.
+bool ReadLive(TNimboEntity entity, const QString& object, QString* tankID, QString* ID, int* type) {
+    if (entity == TNimboEntity::Journal) {
+        TNimboJournal j;
+        if (!JSON2NimboJournal(j, object) || j.deleted) return false;
+        *tankID = j.TankID;
+        *ID = j.ID;
+        *type = j._type;
+        return true;
+    }
+    TNimboMeasurement m;
+    const bool read = entity == TNimboEntity::Measurement ? JSON2NimboMeasurement(m, object) : JSON2NimboMeasurementNote(m, object);
+    if (!read || m.deleted) return false;
+    *tankID = m.TankID;
+    *ID = m.ID;
+    *type = NimboJournalType::Any;
+    return true;
+}
+} // namespace
+
 TNimboMeasurementSync::TNimboMeasurementSync(AppState& state, TNimboTransport& transport) : state_(state), transport_(transport) {}
+
+TNimboMeasurementSync::~TNimboMeasurementSync() = default;
+
+void TNimboMeasurementSync::passSent(TNimboEntity entity, const QString& tankID, const QString& ID, int type, bool ok, bool live) {
+    if (!pass_) return;
+    PassLists::List& l = pass_->of(entity);
+    if (!l.read) return;
+    if (!ok) {
+        l.unknown.insert(ID);
+        return;
+    }
+    l.unknown.remove(ID);
+    // An update replaces the service's record of the identifier; a deletion ends it (an empty
+    // entry: nothing live).
+    QVarLengthArray<PassLists::Live, 1> now;
+    if (live) now.push_back(PassLists::Live{tankID, type});
+    (l.indexed ? l.live : l.changed)[ID] = now;
+}
+
+TNimboHeld TNimboMeasurementSync::passHolds(TNimboEntity entity, const QString& tankID, const QString& ID, int type) {
+    PassLists::List& l = pass_->of(entity);
+    if (!l.read) {
+        QStringList objects = wholeList(static_cast<int>(entity));
+        if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;
+        l.read = true;
+        l.objects = std::move(objects);
+    }
+    if (l.unknown.contains(ID)) return TNimboHeld::Unknown;
+    QString tank, id;
+    int t = NimboJournalType::Any;
+    if (!l.indexed && ++l.scans > PassLists::kScansBeforeIndex) {
+        l.live.reserve(static_cast<qsizetype>(l.objects.size()));
+        for (qsizetype i = 1; i < l.objects.size(); ++i)
+            if (ReadLive(entity, l.objects[i], &tank, &id, &t)) l.live[id].push_back({tank, t});
+        for (auto c = l.changed.cbegin(); c != l.changed.cend(); ++c) l.live[c.key()] = c.value();
+        l.changed.clear();
+        l.objects.clear();
+        l.indexed = true;
+    }
+    const auto matches = [&](const PassLists::Live& e) { return e.tankID == tankID && (type == NimboJournalType::Any || e.type == type); };
+    const auto* known = l.indexed ? &l.live : &l.changed;
+    if (const auto entry = known->constFind(ID); entry != known->cend() || l.indexed) {
+        if (entry == known->cend()) return TNimboHeld::No;
+        return std::any_of(entry->cbegin(), entry->cend(), matches) ? TNimboHeld::Yes : TNimboHeld::No;
+    }
+    // A live record of the identifier names it in its text.
+    for (qsizetype i = 1; i < l.objects.size(); ++i)
+        if (l.objects[i].contains(ID) && ReadLive(entity, l.objects[i], &tank, &id, &t) && id == ID && matches({tank, t}))
+            return TNimboHeld::Yes;
+    return TNimboHeld::No;
+}
 
 bool TNimboMeasurementSync::ready() const { return state_.Connection.LoggedIn && state_.Connection.BasicDataAvailable; }
 
@@ -44,33 +151,47 @@ void TNimboMeasurementSync::addError() { transport_.NimboErrors += transport_.Ni
 
 bool TNimboMeasurementSync::NimboUpdate_Measurement() {
     if (!ready()) return false;
-    return transport_.Update(TNimboEntity::Measurement, Credentials(state_), Work.ID,
-                             NimboMeasurementBody(Work, state_.Connection.Login.ID));
+    const bool ok = transport_.Update(TNimboEntity::Measurement, Credentials(state_), Work.ID,
+                                      NimboMeasurementBody(Work, state_.Connection.Login.ID));
+    passSent(TNimboEntity::Measurement, Work.TankID, Work.ID, NimboJournalType::Any, ok, true);
+    return ok;
 }
 
 bool TNimboMeasurementSync::NimboUpdate_Note(const QString& note, const QString& noteID, TDateTime update, TDateTime date,
                                              const QString& animalID, const QString& tankID, const QString& journalID) {
     if (!ready()) return false;
-    return transport_.Update(TNimboEntity::Note, Credentials(state_), noteID,
-                             NimboNoteBody(note, noteID, update, date, animalID, tankID, journalID));
+    const bool ok = transport_.Update(TNimboEntity::Note, Credentials(state_), noteID,
+                                      NimboNoteBody(note, noteID, update, date, animalID, tankID, journalID));
+    passSent(TNimboEntity::Note, tankID, noteID, NimboJournalType::Any, ok, true);
+    return ok;
 }
 
 bool TNimboMeasurementSync::NimboUpdate_Journal(const QString& journalID, const QString& tankID, TDateTime update, TDateTime date,
                                                 int type, const QString& pictureID, const QString& noteID,
                                                 const QString& measurementID) {
     if (!ready()) return false;
-    return transport_.Update(TNimboEntity::Journal, Credentials(state_), journalID,
-                             NimboJournalBody(journalID, tankID, update, date, type, pictureID, noteID, measurementID));
+    const bool ok = transport_.Update(TNimboEntity::Journal, Credentials(state_), journalID,
+                                      NimboJournalBody(journalID, tankID, update, date, type, pictureID, noteID, measurementID));
+    passSent(TNimboEntity::Journal, tankID, journalID, type, ok, true);
+    return ok;
 }
 
 bool TNimboMeasurementSync::Delete_Nimbo_Measurement(const QString& ID) {
-    return transport_.Delete(TNimboEntity::Measurement, Credentials(state_), ID);
+    const bool ok = transport_.Delete(TNimboEntity::Measurement, Credentials(state_), ID);
+    passSent(TNimboEntity::Measurement, QString(), ID, NimboJournalType::Any, ok, false);
+    return ok;
 }
 
-bool TNimboMeasurementSync::Delete_Nimbo_Note(const QString& ID) { return transport_.Delete(TNimboEntity::Note, Credentials(state_), ID); }
+bool TNimboMeasurementSync::Delete_Nimbo_Note(const QString& ID) {
+    const bool ok = transport_.Delete(TNimboEntity::Note, Credentials(state_), ID);
+    passSent(TNimboEntity::Note, QString(), ID, NimboJournalType::Any, ok, false);
+    return ok;
+}
 
 bool TNimboMeasurementSync::Delete_Nimbo_Journal(const QString& ID) {
-    return transport_.Delete(TNimboEntity::Journal, Credentials(state_), ID);
+    const bool ok = transport_.Delete(TNimboEntity::Journal, Credentials(state_), ID);
+    passSent(TNimboEntity::Journal, QString(), ID, NimboJournalType::Any, ok, false);
+    return ok;
 }
 
 QStringList TNimboMeasurementSync::wholeList(int entity) {
@@ -79,6 +200,7 @@ QStringList TNimboMeasurementSync::wholeList(int entity) {
 
 TNimboHeld TNimboMeasurementSync::Holds(TNimboEntity entity, const QString& tankID, const QString& ID, int type) {
     if (!ready()) return TNimboHeld::Unknown;
+    if (pass_) return passHolds(entity, tankID, ID, type);
     const QStringList objects = wholeList(static_cast<int>(entity));
     // Only a list the service gave tells that a record is not there.
     if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;
@@ -124,36 +246,26 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
     TDateTime header = 0;
     if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Journal, objects, &header)) return 0;
     stamps->Journals = header;
-    for (qsizetype i = 1; i < objects.size(); ++i) {
+    auto read = ReadListingObjects<TNimboJournal>(objects, 1, [](TNimboJournal& j, const QString& text) { return JSON2NimboJournal(j, text); });
+    for (auto& [ok, journal] : read) {
         if (static_cast<int>(LocalJournals.size()) >= MaxLocalJournals) break;
-        if (JSON2NimboJournal(JournalWork, objects[i]) && !JournalWork.deleted) LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
+        if (!ok) continue;
+        JournalWork = std::move(journal);
+        if (!JournalWork.deleted) LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
     }
     return static_cast<int>(LocalJournals.size());
 }
 
-int TNimboMeasurementSync::removeOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone) {
-    auto& list = state_.LocalMeasurements;
-    int removed = 0;
-    for (int i = list.count(); i >= 1; --i) {
-        if (id.isEmpty() || list[i].ID != id || CompareStampSeconds(serviceStamp, list[i].lastChanged) <= 0) continue;
-        // A record keeps its identifier when it turns from a note into a measurement or back; the
-        // service then deletes its other form, and that tombstone is no deletion of the record.
-        if (IsCommentOnly(list[i]) != noteTombstone) continue;
-        // A deletion made here that still has to reach the service goes on: it removes both forms.
-        if (list[i].LocallyDeleted && list[i].NeedsUpload) continue;
-        list.removeAt(i);
-        ++removed;
-        SortLocalMeasurementData(state_);
-        // The removal is written at once: a later save writes only when a record is marked.
-        const TTAnkRec* tank = state_.currentTank();
-        const QString folder = tank ? TankFolderPath(state_.DataFolder, tank->TankID) : QString();
-        if (folder.isEmpty()) continue;
-        state_.ForceLocalSave = true;
-        QString error;
-        if (!SaveAllMeasurements_Local(state_, folder, &error) && Notify) Notify(error);
-        state_.ForceLocalSave = false;
-    }
-    return removed;
+void TNimboMeasurementSync::finishMerge(TNimboMeasurementMerge& merge) {
+    if (!merge.Finish()) return;
+    // The removals are written at once: a later save writes only when a record is marked.
+    const TTAnkRec* tank = state_.currentTank();
+    const QString folder = tank ? TankFolderPath(state_.DataFolder, tank->TankID) : QString();
+    if (folder.isEmpty()) return;
+    state_.ForceLocalSave = true;
+    QString error;
+    if (!SaveAllMeasurements_Local(state_, folder, &error) && Notify) Notify(error);
+    state_.ForceLocalSave = false;
 }
 
 int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tankID, int TI) {
@@ -169,24 +281,29 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
     int merged = 0;
     bool toldFull = false;
     TNimboStatus& status = TNimboStatus::Instance();
+    TNimboMeasurementMerge merge(state_);
+    auto read = ReadListingObjects<TNimboMeasurement>(objects, 1, [](TNimboMeasurement& w, const QString& text) { return JSON2NimboMeasurement(w, text); });
     for (qsizetype n = 1; n < objects.size(); ++n) {
         transport_.PaintCircularProgress(true);
         status.PaintNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
-        if (!JSON2NimboMeasurement(Work, objects[n]) || Work.TankID != tankID) continue;
+        auto& [ok, record] = read[static_cast<size_t>(n - 1)];
+        if (!ok) continue;
+        Work = std::move(record);
+        if (Work.TankID != tankID) continue;
         if (Work.deleted) {
-            state_.MeasurementsLoadedLocally -= removeOlder(Work.ID, Work.lastChanged, false);
+            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false);
             continue;
         }
-        const int r = NimboMeasurement2LocalMeasurements(state_, Work);
+        const int r = merge.Merge(Work);
         if (r < 0) {
             ++state_.MeasurementsNotMerged;
             if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
             toldFull = toldFull || r == NimboMerge::ListFull;
             continue;
         }
-        SortLocalMeasurementData(state_);
         ++merged;
     }
+    finishMerge(merge);
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
     return merged;
@@ -206,21 +323,22 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     int merged = 0;
     bool toldFull = false;
     TNimboStatus& status = TNimboStatus::Instance();
+    TNimboMeasurementMerge merge(state_);
     for (qsizetype n = 1; n < objects.size(); ++n) {
         transport_.PaintCircularProgress(true);
         status.PaintNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
         if (!JSON2NimboMeasurementNote(Work, objects[n]) || Work.TankID != tankID) continue;
         if (Work.deleted) {
-            state_.MeasurementsLoadedLocally -= removeOlder(Work.ID, Work.lastChanged, true);
+            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, true);
             continue;
         }
-        const int r = NimboMeasurement2LocalMeasurements(state_, Work);
+        const int r = merge.Merge(Work);
         if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
         toldFull = toldFull || r == NimboMerge::ListFull;
         if (r < 0) continue;
-        SortLocalMeasurementData(state_);
         ++merged;
     }
+    finishMerge(merge);
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
     return merged;
@@ -233,7 +351,9 @@ int TNimboMeasurementSync::Sychronize_Measurements_2Nimbo(const QString& tankID)
     if (!ready()) return 0;
     TNimboPassGuard guard;
     if (!guard.Entered()) return 0;
+    pass_ = std::make_unique<PassLists>();
     LastUploadCount = uploadPass(tankID);
+    pass_.reset();
     return LastUploadCount;
 }
 

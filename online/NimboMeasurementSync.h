@@ -3,10 +3,13 @@
 // record and the pass over every record that waits for it, the journal load, the merges of the
 // measurements and notes changed since the tank's stamps, the deletions and existence checks on
 // the service. Every request needs the login; the uploads, deletions and checks the account's
-// basic data too. Each pass takes the pass guard of the transport. Nothing is cached between
-// calls: each upload of a record asks for the account's whole journal list.
+// basic data too. Each pass takes the pass guard of the transport. The upload pass asks for each
+// of the account's whole lists (journal entries, measurements, notes) at most once, when a record
+// first needs it, and keeps it for the pass, in step with what the pass itself sends; nothing is
+// kept from one pass to the next.
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "online/NimboEntities.h"
@@ -23,6 +26,7 @@ enum class TNimboHeld { Yes, No, Unknown };
 class TNimboMeasurementSync {
 public:
     TNimboMeasurementSync(AppState& state, TNimboTransport& transport);
+    ~TNimboMeasurementSync();
 
     // The work records (filled by a reader or a conversion, consumed at once) and the journal
     // entries of the last journal load (at most 10,000).
@@ -47,7 +51,7 @@ public:
     bool Check4_Nimbo_Measurement(const QString& tankID, const QString& ID);
     bool Check4_Nimbo_Note(const QString& tankID, const QString& ID);
     // The same asked of the account's whole list of the entity (journal, measurement or note;
-    // type only for journal entries).
+    // type only for journal entries); during the upload pass, of the list the pass read.
     TNimboHeld Holds(TNimboEntity entity, const QString& tankID, const QString& ID, int type = -1);
     int CheckJournalType(const QString& journalID, int type) const { return ::CheckJournalType(LocalJournals, journalID, type); }
 
@@ -72,15 +76,21 @@ public:
     int LastUploadCount = 0;
 
 private:
+    struct PassLists;
+    // The pass's lists learn what a request of the pass did to the record (live: it was sent,
+    // else deleted); a failed request leaves the record unknown.
+    void passSent(TNimboEntity entity, const QString& tankID, const QString& ID, int type, bool ok, bool live);
+    TNimboHeld passHolds(TNimboEntity entity, const QString& tankID, const QString& ID, int type);
     bool ready() const;
     int uploadPass(const QString& tankID);
     bool deleteSteps(const QString& tankID, TMeasurementRec& rec);
     // The objects of the account's whole list of the entity (the full GET of the checks).
     QStringList wholeList(int entity);
-    // A removal of local records of the tombstone's form (a note's: comment-only records) by a
-    // service deletion: sorted and the file rewritten each time.
-    int removeOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone);
+    // The end of a merge: the list sorted once, and the file written once when service deletions
+    // removed records.
+    void finishMerge(TNimboMeasurementMerge& merge);
     void addError();
     AppState& state_;
     TNimboTransport& transport_;
+    std::unique_ptr<PassLists> pass_;
 };

@@ -1,11 +1,17 @@
 #include "online/NimboMeasurements.h"
 
+#include <QHash>
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
 #include "journal/Measurements.h"
+#include "storage/MeasurementFile.h"
 #include "online/NimboJson.h"
 
 const std::array<TNimboParam, kNimboParamCount> kNimboParams = {{
@@ -81,8 +87,9 @@ bool MeasuredAmongCommentOnlySlots(const TNimboMeasurement& w) {
 
 // The member of a listing as a measured value, or false for "not measured".
 bool ReadParameter(const TNimboObject& o, const TNimboParam& p, double* value) {
-    if (!o.Has(p.key) || o.Json().at(p.key).is_null()) return false;
-    const double v = o.Number(p.key, std::numeric_limits<double>::quiet_NaN());
+    const nlohmann::json* member = o.Find(p.key);
+    if (!member || member->is_null()) return false;
+    const double v = TNimboObject::NumberOf(*member, std::numeric_limits<double>::quiet_NaN());
     if (std::isnan(v) || v == -1.0) return false;
     if (p.integer) {
         if (v != std::floor(v) || v < std::numeric_limits<int32_t>::lowest() || v > std::numeric_limits<int32_t>::max()) return false;
@@ -213,16 +220,75 @@ bool JSON2NimboMeasurement(TNimboMeasurement& w, const QString& text) {
 }
 
 int NimboMeasurement2LocalMeasurements(AppState& state, const TNimboMeasurement& w) {
-    const TTAnkRec* tank = state.currentTank();
+    TNimboMeasurementMerge merge(state);
+    return merge.Merge(w);
+}
+
+// What the merge keeps of the list: where each identifier is, which records are gone, and for
+// every slot the records that have it measured, by measuring date (the sort's corrected date)
+// and position, so that the latest is the last.
+struct TNimboMeasurementMerge::Index {
+    using Entry = std::pair<TDateTime, int>;
+    QHash<QString, QVarLengthArray<int, 1>> byID;
+    std::vector<TDateTime> dateOf;  // by position, 1..count
+    std::vector<char> gone;         // by position: removed by a service deletion
+    // Made at the first merge of a record (a listing of deletions alone needs none).
+    bool slotsKept = false;
+    std::array<std::set<Entry>, kLastSentSlot + 1> measured;
+
+    explicit Index(const RecordList<TMeasurementRec, MaxMeasurements>& list) {
+        const size_t n = static_cast<size_t>(list.count()) + 1;
+        dateOf.assign(n, 0);
+        gone.assign(n, 0);
+        byID.reserve(list.count());
+        for (int i = 1; i <= list.count(); ++i) {
+            const TMeasurementRec& r = list[i];
+            if (!r.ID.isEmpty()) byID[r.ID].push_back(i);
+            dateOf[static_cast<size_t>(i)] = CorrectTDateTime(r.date);
+        }
+    }
+    void keepSlots(const RecordList<TMeasurementRec, MaxMeasurements>& list) {
+        if (slotsKept) return;
+        slotsKept = true;
+        for (int i = 1; i <= list.count(); ++i)
+            if (!gone[static_cast<size_t>(i)]) add(list[i], i);
+    }
+    void add(const TMeasurementRec& r, int i) {
+        if (!slotsKept) return;
+        for (int s = 1; s <= kLastSentSlot; ++s)
+            if (r.Measured[static_cast<size_t>(s)]) measured[static_cast<size_t>(s)].insert({dateOf[static_cast<size_t>(i)], i});
+    }
+    void drop(const TMeasurementRec& r, int i) {
+        if (!slotsKept) return;
+        for (int s = 1; s <= kLastSentSlot; ++s)
+            if (r.Measured[static_cast<size_t>(s)]) measured[static_cast<size_t>(s)].erase({dateOf[static_cast<size_t>(i)], i});
+    }
+    // The latest measured value of the slot (GetLastStoredWP's -9999.0 when none).
+    double last(const RecordList<TMeasurementRec, MaxMeasurements>& list, int s) const {
+        const auto& m = measured[static_cast<size_t>(s)];
+        return m.empty() ? -9999.0 : list[m.rbegin()->second].Values[static_cast<size_t>(s)];
+    }
+};
+
+TNimboMeasurementMerge::TNimboMeasurementMerge(AppState& state) : state_(state) {}
+TNimboMeasurementMerge::~TNimboMeasurementMerge() = default;
+
+TNimboMeasurementMerge::Index& TNimboMeasurementMerge::index() {
+    if (!index_) index_ = std::make_unique<Index>(state_.LocalMeasurements);
+    return *index_;
+}
+
+int TNimboMeasurementMerge::Merge(const TNimboMeasurement& w) {
+    const TTAnkRec* tank = state_.currentTank();
     if (!tank) return NimboMerge::NoTank;
     if (tank->TankID != w.TankID) return NimboMerge::OtherTank;
-    auto& list = state.LocalMeasurements;
+    auto& list = state_.LocalMeasurements;
+    Index& x = index();
     int target = 0;
     bool localWins = false;
     if (!w.ID.isEmpty()) {
-        for (int i = 1; i <= list.count(); ++i) {
+        for (const int i : x.byID.value(w.ID)) {
             TMeasurementRec& r = list[i];
-            if (r.ID != w.ID) continue;
             if (r.LocallyDeleted && r.NeedsUpload) {
                 // The deletion made here still has to reach the service.
                 localWins = true;
@@ -241,12 +307,18 @@ int NimboMeasurement2LocalMeasurements(AppState& state, const TNimboMeasurement&
         }
     }
     if (localWins) return NimboMerge::NoChange;
+    x.keepSlots(list);
     bool appended = false;
     if (target == 0) {
         if (list.full()) return NimboMerge::ListFull;
         list.append(TMeasurementRec{});
         target = list.count();
+        x.dateOf.push_back(0);
+        x.gone.push_back(0);
         appended = true;
+    } else {
+        // The fill below looks at the other records only.
+        x.drop(list[target], target);
     }
     TMeasurementRec& r = list[target];
     r.ID = w.ID;
@@ -260,14 +332,13 @@ int NimboMeasurement2LocalMeasurements(AppState& state, const TNimboMeasurement&
     r.ChangedLocally = true;
     // A live service copy newer than a deletion made here (and confirmed) is an edit after it.
     r.LocallyDeleted = false;
-    // The fill below looks at the other records only.
     for (int s = 1; s <= kLastSentSlot; ++s) r.Measured[static_cast<size_t>(s)] = false;
     bool anyValue = false;
     for (int s = 1; s <= kLastSentSlot; ++s) {
         if (s == kSlotSalinity) continue;
         const size_t k = static_cast<size_t>(RowOfSlot()[static_cast<size_t>(s)]);
         const bool measured = w.Measured[k];
-        const double fill = measured ? w.Values[k] : GetLastStoredWP(state, s);
+        const double fill = measured ? w.Values[k] : x.last(list, s);
         r.Measured[static_cast<size_t>(s)] = measured;
         r.Values[static_cast<size_t>(s)] = fill;
         anyValue = anyValue || measured;
@@ -298,7 +369,60 @@ int NimboMeasurement2LocalMeasurements(AppState& state, const TNimboMeasurement&
     anyValue = anyValue || r.Measured[kSlotSalinity];
     if (appended && r.comment.isEmpty() && r.CommentOnly && !anyValue) {
         list.removeAt(target);
+        x.dateOf.pop_back();
+        x.gone.pop_back();
         return NimboMerge::EmptyNote;
     }
+    x.dateOf[static_cast<size_t>(target)] = CorrectTDateTime(r.date);
+    x.add(r, target);
+    if (appended && !r.ID.isEmpty()) x.byID[r.ID].push_back(target);
+    changed_ = true;
     return target;
+}
+
+int TNimboMeasurementMerge::RemoveOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone) {
+    if (id.isEmpty() || state_.LocalMeasurements.count() == 0) return 0;
+    auto& list = state_.LocalMeasurements;
+    Index& x = index();
+    const auto found = x.byID.find(id);
+    if (found == x.byID.end()) return 0;
+    int removed = 0;
+    QVarLengthArray<int, 1> kept;
+    for (const int i : *found) {
+        TMeasurementRec& r = list[i];
+        const bool older = CompareStampSeconds(serviceStamp, r.lastChanged) > 0;
+        // A record keeps its identifier when it turns from a note into a measurement or back; the
+        // service then deletes its other form, and that tombstone is no deletion of the record.
+        const bool sameForm = IsCommentOnly(r) == noteTombstone;
+        // A deletion made here that still has to reach the service goes on: it removes both forms.
+        const bool deletionPending = r.LocallyDeleted && r.NeedsUpload;
+        if (!older || !sameForm || deletionPending) {
+            kept.push_back(i);
+            continue;
+        }
+        x.drop(r, i);
+        x.gone[static_cast<size_t>(i)] = 1;
+        ++removed;
+    }
+    if (kept.isEmpty()) x.byID.erase(found);
+    else *found = kept;
+    removed_ = removed_ || removed > 0;
+    return removed;
+}
+
+bool TNimboMeasurementMerge::Finish() {
+    auto& list = state_.LocalMeasurements;
+    if (removed_) {
+        RecordList<TMeasurementRec, MaxMeasurements> rest;
+        rest.reserve(list.count());
+        rest.scratch() = std::move(list.scratch());
+        for (int i = 1; i <= list.count(); ++i)
+            if (!index_->gone[static_cast<size_t>(i)]) rest.append(std::move(list[i]));
+        list = std::move(rest);
+    }
+    if (changed_ || removed_) SortLocalMeasurementData(state_);
+    index_.reset();
+    const bool removed = removed_;
+    changed_ = removed_ = false;
+    return removed;
 }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <memory>
 
 #include "core/DateTime.h"
 #include "core/SyncedRecord.h"
@@ -74,6 +75,39 @@ enum : int { NoTank = -1, OtherTank = -2, NoChange = -3, EmptyNote = -4, ListFul
 // Merges the work record into the current tank's list: the index written (1..count), or one of
 // the NimboMerge results. ListFull: the record would have been the 10,001st and is not appended.
 // Stamps are compared as whole seconds. A local record whose deletion still waits for the
-// service (deleted, NeedsUpload set) is kept as it is, so that the deletion is sent.
+// service (deleted, NeedsUpload set) is kept as it is, so that the deletion is sent. An
+// unmeasured slot takes the value of the latest (by measuring date) other record that has it
+// measured. The caller sorts the list afterwards.
 int NimboMeasurement2LocalMeasurements(AppState& state, const TNimboMeasurement& work);
+
+// The merge of a whole listing into the current tank's list, one service record after the other
+// with the results of NimboMeasurement2LocalMeasurements: records are found by identifier
+// through a hash and the latest measured value of every slot is kept while merging, so that a
+// record costs the same in a list of ten and of ten thousand. Removals by service deletions are
+// gathered; Finish takes them out and sorts the list once. Between the first call and Finish
+// nothing else may change the list.
+class TNimboMeasurementMerge {
+public:
+    explicit TNimboMeasurementMerge(AppState& state);
+    ~TNimboMeasurementMerge();
+    TNimboMeasurementMerge(const TNimboMeasurementMerge&) = delete;
+    TNimboMeasurementMerge& operator=(const TNimboMeasurementMerge&) = delete;
+
+    int Merge(const TNimboMeasurement& work);
+    // A service deletion: removes the local records of the identifier whose stamp is older than
+    // serviceStamp, of the tombstone's form (noteTombstone: comment-only records, else records
+    // with values), except a deletion made here that still has to reach the service (it removes
+    // both forms). How many were removed.
+    int RemoveOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone);
+    // The removed records taken out and the list sorted (when anything was merged or removed);
+    // true when a record was removed, so that the file must be written.
+    bool Finish();
+
+private:
+    struct Index;
+    Index& index();
+    AppState& state_;
+    std::unique_ptr<Index> index_;
+    bool changed_ = false, removed_ = false;
+};
 

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -103,6 +106,33 @@ protected:
     }
 
     std::unique_ptr<Installation> a, b;
+};
+
+// How often a file of a folder was written whole (a saved file is renamed into place, a file
+// written in place is closed after writing) since the watch began.
+class FileWrites {
+public:
+    explicit FileWrites(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~FileWrites() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool watching() const { return fd_ >= 0; }
+    int of(const QString& name) {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && QFile::decodeName(e->name) == name) ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
 };
 
 const std::string kJournalList = "GET journals/changed.json?date=1970-01-01%2000:00:00";
@@ -539,6 +569,59 @@ TEST_F(NimboMeasurementsTest, AServiceDeletionRemovesOlderLocalCopiesOnly) {
     EXPECT_EQ(reread.LocalMeasurements.count(), 1);
 }
 
+TEST_F(NimboMeasurementsTest, AMergeWithServiceDeletionsWritesTheFileOnce) {
+    a->logIn();
+    b->logIn();
+    std::vector<TMeasurementRec> records;
+    for (int i = 0; i < 6; ++i) records.push_back(NewRecord({{4, 420.0 + i}}, QString(), editNow()));
+    for (const TMeasurementRec& r : records) a->state.LocalMeasurements.append(r);
+    a->save();
+    b->load();
+    ASSERT_EQ(b->state.LocalMeasurements.count(), 6);
+    tick();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(a->sync().Delete_Nimbo_Measurement(records[static_cast<size_t>(i)].ID));
+    const QString folder = TankFolderPath(b->state.DataFolder, kTankID);
+    FileWrites writes(folder);
+    ASSERT_TRUE(writes.watching()) << "inotify is needed to watch the tank folder";
+    b->state.MeasurementsLoadedLocally = 6;
+    b->sync().AddAllMatching_Nimbo_Measurements(kTankID, 0);
+    EXPECT_EQ(writes.of(MeasurementFileName), 1) << "four removals, one write";
+    EXPECT_EQ(b->state.MeasurementsLoadedLocally, 2);
+    AppState reread;
+    LoadAllMeasurements_Local(reread, folder, 1);
+    ASSERT_EQ(reread.LocalMeasurements.count(), 2);
+    const std::set<QString> kept{reread.LocalMeasurements[1].ID, reread.LocalMeasurements[2].ID};
+    EXPECT_EQ(kept, (std::set<QString>{records[4].ID, records[5].ID}));
+}
+
+TEST_F(NimboMeasurementsTest, AListingMergedOutOfDateOrderFillsFromTheLatestRecordAndEndsSorted) {
+    fake.Set([](NimboFake::Switches& s) { s.listInChangeOrder = true; });
+    a->logIn();
+    b->logIn();
+    // Uploaded May, March, April: the listing brings them in that order.
+    TMeasurementRec may = NewRecord({{2, 20}}, QStringLiteral("Mai"), editNow());
+    may.date = EncodeDateTime(2026, 5, 1, 8, 0, 0);
+    TMeasurementRec march = NewRecord({{2, 10}, {5, 0.1}}, QStringLiteral("März"), editNow());
+    march.date = EncodeDateTime(2026, 3, 1, 8, 0, 0);
+    TMeasurementRec april = NewRecord({{5, 0.05}}, QStringLiteral("April"), editNow());
+    april.date = EncodeDateTime(2026, 4, 1, 8, 0, 0);
+    for (const TMeasurementRec* r : {&may, &march, &april}) {
+        a->state.LocalMeasurements.append(*r);
+        a->save();
+        tick();
+    }
+    b->load();
+    const auto& list = b->state.LocalMeasurements;
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list[1].ID, march.ID);
+    EXPECT_EQ(list[2].ID, april.ID);
+    EXPECT_EQ(list[3].ID, may.ID);
+    // May came first: nothing had phosphate yet. April came last: the latest nitrate is May's.
+    EXPECT_DOUBLE_EQ(list[3].Values[5], -9999.0);
+    EXPECT_FALSE(list[2].Measured[2]);
+    EXPECT_DOUBLE_EQ(list[2].Values[2], 20);
+}
+
 TEST_F(NimboMeasurementsTest, AFullListTakesNoServiceRecordAndSaysSoOnce) {
     a->logIn();
     for (int i = 0; i < 2; ++i) a->state.LocalMeasurements.append(NewRecord({{4, 420.0 + i}}, QString(), editNow()));
@@ -607,6 +690,78 @@ TEST_F(NimboMeasurementsTest, UploadSequencesOfTheFourForms) {
         NimboFake::Record j;
         ASSERT_TRUE(fake.Find("U-1", "journals/", r.journalID.toStdString(), &j));
         EXPECT_EQ(j.members["type"], c.valuesNow ? 1 : 2);
+        tick();
+    }
+}
+
+TEST_F(NimboMeasurementsTest, APassAsksForEachWholeListOnceWhateverTheNumberOfRecords) {
+    for (const int each : {1, 4}) {
+        SCOPED_TRACE(each);
+        fake.ClearStore();
+        Installation one(fake);
+        one.logIn();
+        // Of each form: a new measurement, a new note, a note that got values, a measurement that
+        // lost them, and a deletion made offline.
+        std::vector<TMeasurementRec> measurements, notes, gainedValues, lostValues, deleted;
+        for (int i = 0; i < each; ++i) {
+            gainedValues.push_back(NewRecord({}, QStringLiteral("war Notiz"), editNow()));
+            lostValues.push_back(NewRecord({{4, 430}}, QStringLiteral("war Messung"), editNow()));
+            deleted.push_back(NewRecord({{4, 440}}, QString(), editNow()));
+        }
+        for (const auto* group : {&gainedValues, &lostValues, &deleted})
+            for (const TMeasurementRec& r : *group) one.state.LocalMeasurements.append(r);
+        one.save();
+        tick();
+        for (TMeasurementRec& r : one.state.LocalMeasurements) {
+            r.lastChanged = editNow();
+            r.NeedsUpload = true;
+            if (r.comment == QStringLiteral("war Notiz")) {
+                r.Measured[4] = true;
+                r.Values[4] = 425;
+            } else if (r.comment == QStringLiteral("war Messung")) {
+                r.Measured.fill(false);
+            } else {
+                r.LocallyDeleted = true;
+            }
+            r.CommentOnly = IsCommentOnly(r);
+        }
+        for (int i = 0; i < each; ++i) {
+            measurements.push_back(NewRecord({{4, 420}}, QString(), editNow()));
+            notes.push_back(NewRecord({}, QStringLiteral("neu"), editNow()));
+            one.state.LocalMeasurements.append(measurements.back());
+            one.state.LocalMeasurements.append(notes.back());
+        }
+        fake.ClearJournal();
+        one.save();
+        std::map<std::string, int> asked;
+        for (const std::string& r : requests()) ++asked[r];
+        EXPECT_EQ(asked[kJournalList], 1);
+        EXPECT_EQ(asked[kMeasurementList], 1);
+        EXPECT_EQ(asked[kNoteList], 1);
+        // What the records need, and nothing more.
+        EXPECT_EQ(asked["POST measurements/update.json"], 2 * each);
+        EXPECT_EQ(asked["POST notes/update.json"], 2 * each);
+        EXPECT_EQ(asked["POST journals/update.json"], 4 * each);
+        EXPECT_EQ(asked["POST measurements/delete.json"], 2 * each);
+        EXPECT_EQ(asked["POST notes/delete.json"], each);
+        EXPECT_EQ(asked["POST journals/delete.json"], each);
+        EXPECT_EQ(CountMeasurementsReqNimboUpdate(one.state), 0);
+        for (const auto* group : {&measurements, &gainedValues}) {
+            for (const TMeasurementRec& r : *group) {
+                EXPECT_TRUE(liveOnFake("measurements/", r.ID));
+                EXPECT_FALSE(liveOnFake("notes/", r.ID));
+            }
+        }
+        for (const auto* group : {&notes, &lostValues}) {
+            for (const TMeasurementRec& r : *group) {
+                EXPECT_TRUE(liveOnFake("notes/", r.ID));
+                EXPECT_FALSE(liveOnFake("measurements/", r.ID));
+            }
+        }
+        for (const TMeasurementRec& r : deleted) {
+            EXPECT_FALSE(liveOnFake("measurements/", r.ID));
+            EXPECT_FALSE(liveOnFake("journals/", r.journalID));
+        }
         tick();
     }
 }

@@ -194,12 +194,16 @@ bool NimboFake::Find(const std::string& userId, const std::string& stem, const s
 void NimboFake::Put(const std::string& userId, const std::string& stem, const std::string& id, const Record& r) {
     std::lock_guard<std::mutex> lock(mutex_);
     store_[userId][stem][Upper(id)] = r;
+    listedTexts_[userId][stem].erase(Upper(id));
+    ++changes_;
 }
 
 void NimboFake::ClearStore() {
     std::lock_guard<std::mutex> lock(mutex_);
     store_.clear();
     pictures_.clear();
+    listedTexts_.clear();
+    ++changes_;
 }
 
 QByteArray NimboFake::Picture(const std::string& userId, const std::string& name) const {
@@ -235,6 +239,8 @@ void NimboFake::ClearJournal() {
 void NimboFake::Set(const std::function<void(Switches&)>& change) {
     std::lock_guard<std::mutex> lock(mutex_);
     change(switches_);
+    listedTexts_.clear();
+    ++changes_;
 }
 
 void NimboFake::SetClock(std::function<int64_t()> clock) {
@@ -315,6 +321,10 @@ std::map<std::string, NimboFake::Record> NimboFake::Records(const std::string& u
 void NimboFake::SetListingHook(const std::string& stem, ListingHook hook) {
     std::lock_guard<std::mutex> lock(mutex_);
     hooks_[stem] = std::move(hook);
+    // A test's hook may list a record differently each time: its listings are written anew.
+    ownHooks_.insert(stem);
+    listedTexts_.clear();
+    ++changes_;
 }
 
 void NimboFake::SetLabKey(int lab, const std::string& key) {
@@ -502,24 +512,44 @@ void NimboFake::routeService() {
             const int64_t now = NowSeconds();
             Switches sw;
             ListingHook hook;
-            std::vector<Record> records;
+            // The records listed, each with its listed text when one is kept from an earlier
+            // listing (else with the record, to write it).
+            struct Listed {
+                std::string id;
+                int64_t lastChanged = 0;
+                std::shared_ptr<const std::string> text;
+                Record record;
+            };
+            std::vector<Listed> records;
+            uint64_t changes = 0;
+            bool keepTexts = true;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 sw = switches_;
+                changes = changes_;
+                keepTexts = ownHooks_.count(stem) == 0;
                 if (auto h = hooks_.find(stem); h != hooks_.end()) hook = h->second;
+                auto& kept = listedTexts_[userId][stem];
                 if (auto a = store_.find(userId); a != store_.end())
                     if (auto s = a->second.find(stem); s != a->second.end())
-                        for (const auto& [id, r] : s->second)
-                            if (!ok || (sw.changedSinceInclusive ? r.lastChanged >= since : r.lastChanged > since)) records.push_back(r);
+                        for (const auto& [id, r] : s->second) {
+                            if (ok && !(sw.changedSinceInclusive ? r.lastChanged >= since : r.lastChanged > since)) continue;
+                            Listed l{id, r.lastChanged, nullptr, {}};
+                            if (auto t = kept.find(id); keepTexts && t != kept.end()) l.text = t->second;
+                            else l.record = r;
+                            records.push_back(std::move(l));
+                        }
             }
             if (sw.listInChangeOrder)
-                std::stable_sort(records.begin(), records.end(), [](const Record& x, const Record& y) { return x.lastChanged < y.lastChanged; });
+                std::stable_sort(records.begin(), records.end(), [](const Listed& x, const Listed& y) { return x.lastChanged < y.lastChanged; });
             Fault f{};
             if (takeFault(stem + "changed.json", &f) && replaced(f, res)) return;
             const auto own = sw.headerWords.find(stem);
             const std::string header = own == sw.headerWords.end() ? word : own->second;
-            std::string out = sw.listingTextBefore + ordered_json{{"response", header}, {"date", DateText(now)}}.dump();
-            for (const Record& r : records) {
+            std::vector<const Listed*> written;
+            for (Listed& l : records) {
+                if (l.text) continue;
+                const Record& r = l.record;
                 ordered_json listed = r.members;
                 listed[lastKey] = DateText(r.lastChanged);
                 listed["created"] = DateText(r.created);
@@ -529,10 +559,29 @@ void NimboFake::routeService() {
                 // The account's user identifier, as the service adds it to every record it lists.
                 if (!listed.contains("UserID")) listed["UserID"] = userId;
                 if (hook) hook(listed, sw.echoWrittenKeys);
-                out += (sw.listingBlanksInKey ? "{ \"" + key + "\" :" : "{\"" + key + "\":") + listed.dump() + "}";
+                l.text = std::make_shared<const std::string>(listed.dump());
+                written.push_back(&l);
+            }
+            // What was written is kept for the next listing, unless something changed meanwhile.
+            if (!written.empty() && keepTexts) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (changes == changes_) {
+                    auto& kept = listedTexts_[userId][stem];
+                    for (const Listed* l : written) kept[l->id] = l->text;
+                }
+            }
+            const std::string open = sw.listingBlanksInKey ? "{ \"" + key + "\" :" : "{\"" + key + "\":";
+            std::string out = sw.listingTextBefore + ordered_json{{"response", header}, {"date", DateText(now)}}.dump();
+            size_t size = out.size() + sw.listingTextAfter.size();
+            for (const Listed& l : records) size += open.size() + l.text->size() + 1;
+            out.reserve(size);
+            for (const Listed& l : records) {
+                out += open;
+                out += *l.text;
+                out += '}';
             }
             out += sw.listingTextAfter;
-            res.set_content(out, kJsonReply);
+            res.set_content(std::move(out), kJsonReply);
         });
 
         http.Post(root + stem + "update.json", [=, this](const httplib::Request& req, httplib::Response& res) {

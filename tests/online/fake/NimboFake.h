@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +160,12 @@ private:
     std::function<int64_t()> clock_;
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, ListingHook> hooks_;
+    std::set<std::string> ownHooks_; // stems whose hook a test set
+    // Each record's listed text (its object without the record key) as the last listing wrote
+    // it, by user, stem and identifier: a listing of ten thousand records writes only what
+    // changed since. Forgotten with every change of the record, the switches or the hooks.
+    std::map<std::string, std::map<std::string, std::map<std::string, std::shared_ptr<const std::string>>>> listedTexts_;
+    uint64_t changes_ = 0;
     std::map<int, std::map<std::string, std::pair<int, std::string>>> lab_;
     std::map<int, std::string> labKeys_;
     std::map<std::string, std::string> labReports_;

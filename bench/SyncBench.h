@@ -1,0 +1,161 @@
+#pragma once
+// What the sync benchmarks share: the loopback fake of the service with the account, started
+// with its connections kept open and the program's endpoints pointed at it; a step timed once
+// beside its floor, the same requests with the same bytes replayed by a bare HTTP client on one
+// kept connection against the fake in the state the step began with, every reply read whole.
+#include <benchmark/benchmark.h>
+
+#include <QUrl>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "NimboFake.h"
+#include "online/Endpoints.h"
+#include "online/NetworkState.h"
+#include "support/TestServer.h"
+
+namespace syncbench {
+
+using Clock = std::chrono::steady_clock;
+using nlohmann::ordered_json;
+
+const QString kTankID = QStringLiteral("7D0F2A4C-1B3E-4C5D-8E9F-0A1B2C3D4E5F");
+const char* const kUser = "U-1";
+const char* const kStems[] = {"measurements/", "notes/", "journals/", "animals/", "pictures/"};
+
+// The program's view of the system's connection: online.
+class Network : public INetworkState {
+public:
+    TSystemReach Reach() override { return TSystemReach::Connected; }
+    TConnectionKinds Kinds() override { return {}; }
+};
+
+inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The fake with the account, its connections kept open, the program's endpoints pointed at it.
+struct Service {
+    NimboFake fake;
+    bool ok = false;
+    Service() {
+        EnsureCoreApplication();
+        const TestCertificates& certs = TestCertificates::Get();
+        if (!certs.error.isEmpty()) return;
+        fake.KeepServiceConnections();
+        if (!fake.Start()) return;
+        fake.AddAccount("reef@example.org", "s3cret", kUser);
+        EndpointSettings e = DefaultEndpoints();
+        e.AdditionalCaFile = certs.caFile;
+        e.MakerSiteRoot = fake.MakerRoot();
+        e.ProbeHost = QStringLiteral("127.0.0.1");
+        e.ProbePort = QString::number(fake.ProbePort());
+        SetEndpoints(e);
+        ok = true;
+    }
+    ~Service() {
+        fake.Stop();
+        SetEndpoints(DefaultEndpoints());
+    }
+
+    using Snapshot = std::map<std::string, std::map<std::string, NimboFake::Record>>;
+    Snapshot snapshot() const {
+        Snapshot s;
+        for (const char* stem : kStems) s[stem] = fake.Records(kUser, stem);
+        return s;
+    }
+    void restore(const Snapshot& s) {
+        fake.ClearStore();
+        for (const auto& [stem, records] : s)
+            for (const auto& [id, r] : records) fake.Put(kUser, stem, id, r);
+    }
+};
+
+// A bare client on one kept connection to the fake's service.
+inline std::unique_ptr<httplib::SSLClient> BareClient(const Service& service) {
+    const QUrl root(service.fake.ServiceRoot());
+    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", root.port());
+    client->set_ca_cert_path(TestCertificates::Get().caFile.toStdString());
+    client->enable_server_certificate_verification(true);
+    client->set_keep_alive(true);
+    client->set_url_encode(false);
+    client->set_tcp_nodelay(true);
+    return client;
+}
+
+// The fake keeps what it lists of a record until the record changes, as a service answers from
+// what it holds: every whole list is asked for once, so that the timed steps do not measure the
+// fake writing its JSON.
+inline void Warm(Service& service) {
+    auto client = BareClient(service);
+    client->set_basic_auth("reef@example.org", "s3cret");
+    const std::string root = QUrl(service.fake.ServiceRoot()).path().toStdString();
+    for (const char* stem : kStems) client->Get(root + stem + "changed.json?date=1970-01-01%2000:00:00");
+}
+
+// The requests of the timed step replayed by a bare client on one kept connection, against the
+// fake as it was before the step; the time of the replay.
+struct Floor {
+    double ms = 0;
+    size_t requests = 0;
+    double replyMb = 0;
+};
+// Without restore the requests go to the fake as the step left it (a picture's file is not part of
+// a snapshot).
+inline Floor Replay(Service& service, const Service::Snapshot& before, const std::vector<NimboFake::Request>& journal, bool restore) {
+    if (restore) service.restore(before);
+    Warm(service);
+    auto client = BareClient(service);
+    Floor f;
+    size_t bytes = 0;
+    const auto start = Clock::now();
+    for (const NimboFake::Request& r : journal) {
+        if (r.server != "service") continue;
+        httplib::Headers headers{{"Authorization", r.authorization}};
+        const auto send = [&]() -> httplib::Result {
+            if (r.method == "GET") return client->Get(r.target, headers);
+            if (r.contentType.rfind("multipart/form-data", 0) != 0) return client->Post(r.target, headers, r.body, r.contentType.c_str());
+            // The fake keeps a multipart body as one line per part: "part <name> <type> <file> <n> bytes".
+            httplib::MultipartFormDataItems parts;
+            std::istringstream lines(r.body);
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream words(line);
+                std::string part, name, type, file;
+                size_t size = 0;
+                if (words >> part >> name >> type >> file >> size) parts.push_back({name, std::string(size, 'j'), file, type});
+            }
+            return client->Post(r.target, headers, parts);
+        };
+        httplib::Result res = send();
+        if (res) bytes += res->body.size();
+        ++f.requests;
+    }
+    f.ms = Ms(Clock::now() - start);
+    f.replyMb = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    return f;
+}
+
+// Times step once, then its floor; the counters of both.
+template <class Step>
+void Measure(benchmark::State& state, Service& service, Step step, bool restore = true) {
+    const Service::Snapshot before = service.snapshot();
+    Warm(service);
+    service.fake.ClearJournal();
+    const auto start = Clock::now();
+    step();
+    const double ms = Ms(Clock::now() - start);
+    const std::vector<NimboFake::Request> journal = service.fake.Journal();
+    const Floor f = Replay(service, before, journal, restore);
+    state.SetIterationTime(ms / 1000.0);
+    state.counters["ms"] = ms;
+    state.counters["floor_ms"] = f.ms;
+    state.counters["x_floor"] = f.ms > 0 ? ms / f.ms : 0;
+    state.counters["requests"] = static_cast<double>(f.requests);
+    state.counters["reply_MB"] = f.replyMb;
+}
+
+
+} // namespace syncbench
