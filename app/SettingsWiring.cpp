@@ -59,7 +59,7 @@ void WireSettingsFile(TForm1& form) {
     ORLO_SETTINGS_OTHER_HANDLERS(ORLO_SETTINGS_HOOK_BY_NAME)
 #undef ORLO_SETTINGS_HOOK_BY_NAME
     // Run while the file is read, before the pages take the values: the list shows the unit read.
-    h.CInputAlkalinityChange = [&form] { form.UnitChoice->SettingsCInputAlkalinityChange(); };
+    h.CInputAlkalinityChange = [&form] { form.pages.get<TUnitSettingsModel>()->SettingsCInputAlkalinityChange(); };
     // The loader's own language application: the requests of the pages that took the file's
     // values waited for it.
     h.UpdateLanguage = [&form] {
@@ -69,7 +69,7 @@ void WireSettingsFile(TForm1& form) {
     };
     // The backup tab shows the data folder when it is made; made, it shows it again.
     h.MyDirListBoxChange = [&form] {
-        if (TBackupTab* tab = form.BackupTab.ifBuilt()) tab->ShowDataFolder();
+        if (TBackupTab* tab = form.pages.ifBuilt<TBackupTab>()) tab->ShowDataFolder();
     };
     h.CollectFromPages = [&ctx](TSettingsModel& m) { ctx.Steps.CollectSettings.run(m); };
     h.ApplyToPages = [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); };
@@ -78,7 +78,7 @@ void WireSettingsFile(TForm1& form) {
     // Only a first start hides the chart button this way, when there is no measurement yet; a
     // journal made later hides it then as well.
     h.PaintWPButtons = [&form](bool show) {
-        if (WaterParamsPage* journal = form.WaterParams.ifBuilt()) journal->PaintWPButtons(show);
+        if (WaterParamsPage* journal = form.pages.ifBuilt<WaterParamsPage>()) journal->PaintWPButtons(show);
     };
 
     TFolders& folders = form.State.Folders;

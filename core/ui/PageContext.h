@@ -128,6 +128,8 @@ public:
     // The window tells page (which lives as long as lifetime) of the tank shown, the language
     // and the units from now on (core/ui/Page.h).
     virtual void addPage(TPage& page, QObject& lifetime) = 0;
+    // The display scale of the screen the window is on, in percent (100 at 96 dots per inch).
+    virtual int screenScalePercent() const { return 100; }
     // What one page asks of another (core/ui/*Calls.h), through the one table of the window
     // (core/ui/PageCalls.h): call<ITanksTab>().Change2MyTank(); a page not made yet is made first.
     virtual const TPageCalls& calls() const = 0;
