@@ -105,7 +105,7 @@ void GeneralSettingsTab::join() {
         {"ChangeDPI", &GeneralSettingsTab::ChangeDPI},
     };
     for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &GeneralSettingsTab::RGImageMaxResolutionClick);
+    ctx_.Host.addPage(*this, *this);
 
     TPageSteps& s = ctx_.Steps;
     s.PaintStage.add(kPaintImageLimit, [this] { RGImageMaxResolutionClick(); });
@@ -151,6 +151,10 @@ void GeneralSettingsTab::BtnReduceImageSizesClick() {
 void GeneralSettingsTab::CBShowWarningsClick() { ctx_.State.ShowWarnings = CBShowWarnings->isChecked(); }
 
 void GeneralSettingsTab::CBoxCurrencyChange() { ctx_.State.CurrencySymbol = CBoxCurrency->currentText(); }
+
+void GeneralSettingsTab::retranslate() {
+    RGImageMaxResolutionClick();
+}
 
 // Settings tab 0. Until it is made the settings model holds its values.
 template <>
