@@ -241,7 +241,6 @@ void TForm1::buildPages() {
     SaltingModel->OpenToolChooser = [this] { SalinityMeasurement->AdvGlowButton27Click(); };
     SaltingModel->OpenProductChooser = [this] { Salting->PicSalzTypClick(); };
     SaltingModel->OpenSaltDisclaimer = [this] { Salting->ShowSaltDisclaimerClick(); };
-    SaltingModel->OpenNewTankForm = [this] { Salting->BtnCalcSal_NewTank_Click(); };
     Salting.setMaker(Late.madeLate<SaltingPage>([this] { return new SaltingPage(Ctx, *SaltingModel, Pages[Page::Salting], ImageLists); }),
                      [this](SaltingPage& page) {
                          Late.finishPages({Page::Salting});
@@ -438,7 +437,6 @@ void TForm1::buildPages() {
         });
         return MeasureTimerOwner.get();
     });
-    connect(&Events, &TPageEvents::measureTimerRequested, this, [this] { MeasureTimer->ShowOver(*this); });
 
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
@@ -448,10 +446,9 @@ void TForm1::buildPages() {
         if (tab == SettingsTab::RefSolutions) WPEditForm->ShowForm();
     });
 
-    // The shell's own operations that the settings loader and the language bindings run by name.
-    Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
-    Handlers.setHandler(QStringLiteral("ShowFirstStartPage"), [this] { ShowFirstStartWizard(); });
-    Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] { languageDue(); });
+    // The shell's own operations that the settings loader's first start calls.
+    Steps.Reruns.Switch2PageControls = [this] { Switch2PageControls(); };
+    Steps.Reruns.ShowFirstStartPage = [this] { ShowFirstStartWizard(); };
 
     wireTankMenu();
     wireSettings();
@@ -495,6 +492,8 @@ void TForm1::languageDue() {
 }
 
 void TForm1::applyDosingUnitChoice() { UnitChoice->CBUnitySystemBalLiqChange(); }
+
+void TForm1::showMeasureTimer() { MeasureTimer->ShowOver(*this); }
 
 void TForm1::BuildPage(int page) {
     switch (page) {
@@ -676,8 +675,9 @@ void TForm1::wireEntryForm(TFormWPEdit& form) {
     in.StartRecord = [this] { return WaterParams->StartRecordOfNewEntry(); };
     in.ShownMeasurementCount = [this] { return WaterParams->ShownMeasurementCount(); };
     // A journal not made yet paints the log when it is made.
-    in.RepaintJournal = [this] {
+    in.MeasurementSaved = [this] {
         if (WaterParamsPage* page = WaterParams.ifBuilt()) page->PaintLogAfterSave();
+        Q_EMIT Events.measurementsSaved();
     };
     in.CopyToCaAlkMg = [this](double ca, double dkh, double mg) { CaAlkMg->TakeActualValues(ca, dkh, mg); };
 }

@@ -112,7 +112,7 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog
     connect(EWp6PPM, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp6PPMChange);
     connect(EWp13Fah, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp13FahChange);
     connect(EWP60Fract, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWP60FractChange);
-    connect(BtnTimer, &QPushButton::clicked, this, [this] { Q_EMIT ctx_.Events.measureTimerRequested(); });
+    connect(BtnTimer, &QPushButton::clicked, this, [this] { ctx_.Host.showMeasureTimer(); });
     connect(BtnHannaN2, &QPushButton::clicked, this, [this] { BtnHannaClick(1); });
     connect(BtnHannaPO4, &QPushButton::clicked, this, [this] { BtnHannaClick(5); });
     connect(BtnHannaCa, &QPushButton::clicked, this, [this] { BtnHannaClick(4); });
@@ -989,7 +989,6 @@ void TFormWPEdit::BtnSaveWPsClick() {
         BtnCopyCaMgClick();
     }
     SaveMeasurementsAndSynchronizeWithNimbo(state, SyncServices(ctx_));
-    Inputs.RepaintJournal();
-    Q_EMIT ctx_.Events.measurementsSaved();
+    Inputs.MeasurementSaved();
     accept();
 }
