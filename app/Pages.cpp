@@ -130,7 +130,6 @@ void TForm1::buildPages() {
     salting->OpenToolChooser = [this] { pages.get<TSalinityMeasurementPanel>()->AdvGlowButton27Click(); };
     salting->OpenProductChooser = [this] { pages.get<SaltingPage>()->PicSalzTypClick(); };
     salting->OpenSaltDisclaimer = [this] { pages.get<SaltingPage>()->ShowSaltDisclaimerClick(); };
-    salting->OpenNewTankForm = [this] { pages.get<SaltingPage>()->BtnCalcSal_NewTank_Click(); };
     pages.own(std::make_unique<TOwnSaltsModel>(Ctx));
     wireGeneralSettings();
     pages.own(std::make_unique<TProxySettings>(Ctx));
@@ -153,7 +152,6 @@ void TForm1::buildPages() {
     // calendar page once it is made.
     auto* dueTasks = new TDueTasksBadge(this, State, Events, MainMenu->DueTasks);
     pages.whenBuilt<CalendarPage>([dueTasks](CalendarPage& page) { dueTasks->follow(page); });
-    connect(&Events, &TPageEvents::measureTimerRequested, this, [this] { pages.get<TMeasureTimerForm>()->ShowOver(*this); });
 
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
@@ -163,10 +161,9 @@ void TForm1::buildPages() {
         if (tab == SettingsTab::RefSolutions) pages.get<TFormWPEdit>()->ShowForm();
     });
 
-    // The shell's own operations that the settings loader and the language bindings run by name.
-    Handlers.setHandler(QStringLiteral("Switch2PageControls"), [this] { Switch2PageControls(); });
-    Handlers.setHandler(QStringLiteral("ShowFirstStartPage"), [this] { ShowFirstStartWizard(); });
-    Handlers.setHandler(QStringLiteral("UpdateLanguage"), [this] { languageDue(); });
+    // The shell's own operations that the settings loader's first start calls.
+    Steps.Reruns.Switch2PageControls = [this] { Switch2PageControls(); };
+    Steps.Reruns.ShowFirstStartPage = [this] { ShowFirstStartWizard(); };
 
     wireTankMenu();
     wireSettings();
@@ -207,6 +204,14 @@ void TForm1::addPageEntries() {
     pages.whenBuilt<InfoPage>([this](InfoPage&) { wireHiddenReset(Pages[Page::Info]); });
     pages.whenBuilt<WaterParamsPage>([this](WaterParamsPage& page) { wireServiceIcon(page.ImgNimboIconDocu); });
     pages.whenBuilt<AnimalsPage>([this](AnimalsPage& page) { wireServiceIcon(page.ImgNimboIconAnimals); });
+    // A measurement saved: the journal, made, paints the log anew (a journal not made yet paints it
+    // when it is made), and what shows the latest values takes them again.
+    pages.whenBuilt<TFormWPEdit>([this](TFormWPEdit& form) {
+        form.Inputs.MeasurementSaved = [this] {
+            if (WaterParamsPage* page = pages.ifBuilt<WaterParamsPage>()) page->PaintLogAfterSave();
+            Q_EMIT Events.measurementsSaved();
+        };
+    });
     pages.whenBuilt<GeneralSettingsTab>([this](GeneralSettingsTab& tab) {
         for (auto [button, check] : {std::pair{tab.BtnNWCheck1, &TAccountService::BtnNWCheck1Click},
                                      std::pair{tab.BtnNWCheck2, &TAccountService::BtnNWCheck2Click}}) {
@@ -252,6 +257,8 @@ void TForm1::languageDue() {
 }
 
 void TForm1::applyDosingUnitChoice() { pages.get<TUnitSettingsModel>()->CBUnitySystemBalLiqChange(); }
+
+void TForm1::showMeasureTimer() { pages.get<TMeasureTimerForm>()->ShowOver(*this); }
 
 void TForm1::BuildPage(int page) {
     if (page == Page::Settings) BuildSettingsTab(PageControl2->TabIndex());

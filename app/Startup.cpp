@@ -232,7 +232,7 @@ void TForm1::FormCreatePaintGUI() {
     State.GridsReady = true;
     {
         // The refreshes the pages' paint steps call run once, when the last step has run.
-        THeldRefreshes held(Handlers);
+        THeldRefreshes held(Steps.Refreshes);
         Steps.PaintStage.run();
     }
     // The handlers of this stage mark the current tank as changed; that is no edit (and moves no

@@ -97,6 +97,7 @@ public:
     void showWayBack(int tab) override;
     void languageDue() override;
     void applyDosingUnitChoice() override;
+    void showMeasureTimer() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.

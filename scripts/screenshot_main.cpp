@@ -13,12 +13,13 @@
 //   cam                the Ca/Alk/Mg switch of the salinity page
 //   calc=M             runs the salt calculator in mode M; <name> is then ignored and the results
 //                      form is rendered
-//   modal=H            runs handler H by name and renders the first form it shows
+//   modal=C            clicks the control named C (a button, picture or link) and renders the
+//                      first form it shows
 //   entry=new|edit     the measurement entry form for a new entry or the edit of the newest
 //                      record (with ORLO_SCREENSHOT_JOURNAL); wppage=N shows its page N, red
 //                      marks some values outside their limits, calibrate turns on the
 //                      calibration of Ca, KH and PO4 (settings tab 6)
-//   run=H              runs handler H by name (no form waits), e.g. a calculation or a method
+//   run=C              clicks the control named C (no form waits), e.g. a calculation
 //   info=N             the Balling information form on its page N ("BalLiqInfoForm")
 //   calcinfo=N         the same after the liquid-dosing page's calculation (page 4: the labels)
 //   recipe=N           applies dosing recipe N at this place of the settings
@@ -47,6 +48,7 @@
 // ORLO_SCREENSHOT_OWNSALT=<factor> opens the own-salt box of settings tab 8 for a new salt of that
 // salt factor, as its add picture does.
 #include <algorithm>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -75,6 +77,7 @@
 #include "online/ui/WebUpdate.h"
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
 #include "salt/ui/SalinityMeasurementPanel.h"
@@ -211,6 +214,17 @@ void MergeFromOtherInstallation(AppState& state) {
 }
 } // namespace
 
+// Clicks the named control as a user does: a button, or a picture or link that announces its
+// clicks; false when there is none.
+bool ClickNamed(QWidget& root, const QString& name) {
+    QObject* o = root.findChild<QObject*>(name);
+    if (auto* button = qobject_cast<QAbstractButton*>(o)) {
+        button->click();
+        return true;
+    }
+    return o && o->metaObject()->indexOfSignal("clicked()") >= 0 && QMetaObject::invokeMethod(o, "clicked");
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitApplication(app);
@@ -234,7 +248,7 @@ int main(int argc, char** argv) {
         form.State.MainGuiReady = true;
         if (qgetenv("ORLO_SCREENSHOT_DOSING_UNIT") == "2") {
             form.State.Units.DosingVolume = 2;
-            form.Handlers.run(QStringLiteral("UpdateUnits"));
+            form.pages.get<TUnitSettingsModel>()->UpdateUnits();
         }
         form.pages.get<RecipeSettingsPage>()->SelectRecipe(recipe.toInt());
         form.pages.get<RecipeSettingsPage>()->ComboR_CAMRecipeTypeChange();
@@ -412,7 +426,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "orlo_screenshot: message: %s\n", qPrintable(d.text));
                 return static_cast<int>(mrNo);
             });
-            form.Handlers.run(value);
+            if (!ClickNamed(form, value)) std::fprintf(stderr, "orlo_screenshot: nothing to click named %s\n", qPrintable(value));
         } else if (key == QLatin1String("info")) form.pages.get<TDosingContext>()->ShowBalLiqInfo(value.toInt());
         else if (key == QLatin1String("calcinfo")) {
             // As the liquid-dosing page opens it: calculated first.
@@ -610,7 +624,8 @@ int main(int argc, char** argv) {
         });
         GrabForms(out, rc, true);
         if (calcMode >= 0) form.pages.get<SaltingPage>()->CalcSaltAmount(calcMode);
-        else form.Handlers.run(modalHandler);
+        else if (!ClickNamed(form, modalHandler))
+            std::fprintf(stderr, "orlo_screenshot: nothing to click named %s\n", qPrintable(modalHandler));
         if (rc) std::fprintf(stderr, "orlo_screenshot: no form was shown\n");
         return rc;
     }

@@ -408,8 +408,7 @@ void TanksTab::DeleteSelectedTank() {
         Model.TankVolChange();
         if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
     }
-    Model.PaintMyTanksGUI();
-    Q_EMIT ctx_.Events.tankListChanged();
+    Model.TankListChanged();
 }
 
 // --- Switching -----------------------------------------------------------------------------

@@ -432,18 +432,15 @@ void CaAlkMgPage::wire() {
     connect(ImgBal1xAdaptatationChoosenRec, &TImage::clicked, this, chooseRecipe);
     connect(LBalLiqRecipe1xAdaptation, &TLinkLabel::clicked, this, chooseRecipe);
 
-    // The names the unit settings run (the page made later paints in the units of then).
-    THandlerRegistry& h = ctx_.Handlers;
-    const std::pair<const char*, void (CaAlkMgPage::*)()> handlers[] = {
-        {"FourZoneModell", &CaAlkMgPage::FourZoneModell},
-        {"Clear4ZoneDisplay", &CaAlkMgPage::Clear4ZoneDisplay},
-        {"PaintBallingAlkalinityControls", &CaAlkMgPage::PaintBallingAlkalinityControls},
-    };
-    for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    h.setHandler(QStringLiteral("RePaint4ZoneDiagram"), [this] { RePaint4ZoneDiagram(alkUnitIndex()); });
+    // What the unit settings rerun (the page made later paints in the units of then).
+    TPageReruns& r = ctx_.Steps.Reruns;
+    r.FourZoneModell = [this] { FourZoneModell(); };
+    r.Clear4ZoneDisplay = [this] { Clear4ZoneDisplay(); };
+    r.PaintBallingAlkalinityControls = [this] { PaintBallingAlkalinityControls(); };
+    r.RePaint4ZoneDiagram = [this] { RePaint4ZoneDiagram(alkUnitIndex()); };
     // The settings loader's, after it read the actual alkalinity (a page made later takes the
     // tank's values when it is made).
-    h.setHandler(QStringLiteral("SEActualAlkdKHChange"), [this] { SEActualAlkChange(1); });
+    r.SEActualAlkdKHChange = [this] { SEActualAlkChange(1); };
     connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &CaAlkMgPage::RG_Ca_Alk_AdaptationClick);
     connect(&ctx_.Events, &TPageEvents::correctionOutdated, this, &CaAlkMgPage::Clear4ZoneDisplay);
     connect(&ctx_.Events, &TPageEvents::correctionShownLiquid, this, &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick);

@@ -157,15 +157,16 @@ void CaReactorPage::join() {
     });
     connect(LCaXTankvol, &TLinkLabel::clicked, this, &CaReactorPage::LCaXTankvolClick);
 
-    THandlerRegistry& h = ctx_.Handlers;
-    h.setHandler(QStringLiteral("RBCaX_Measure_CaClick"), [this] {
+    // The settings loader's calls for the way of measuring read.
+    TPageReruns& r = ctx_.Steps.Reruns;
+    r.RBCaX_Measure_CaClick = [this] {
         if (RBCaX_Measure_Ca->isChecked()) RBCaX_Measure_CaClick();
         else RBCaX_Measure_Ca->setChecked(true);
-    });
-    h.setHandler(QStringLiteral("RBCaX_Measure_AlkClick"), [this] {
+    };
+    r.RBCaX_Measure_AlkClick = [this] {
         if (RBCaX_Measure_Alk->isChecked()) RBCaX_Measure_AlkClick();
         else RBCaX_Measure_Alk->setChecked(true);
-    });
+    };
 
     // A tank chosen or its volume edited: the result for its volume.
     ctx_.Host.addPage(*this, *this);

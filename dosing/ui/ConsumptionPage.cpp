@@ -305,14 +305,11 @@ void ConsumptionPage::wire() {
     connect(RGCAMConsumptionEstimation, &TRadioGroup::Click, this, &ConsumptionPage::RGCAMConsumptionEstimationClick);
     connect(BtnCAMConsumptionEstimation, &QPushButton::clicked, this, &ConsumptionPage::BtnCAMConsumptionEstimationClick);
 
-    // The names the settings loader runs.
-    THandlerRegistry& h = ctx_.Handlers;
-    const std::pair<const char*, void (ConsumptionPage::*)()> handlers[] = {
-        {"SECaDefStartChange", &ConsumptionPage::SECaDefStartChange},
-        {"SEAlkDefStartChange", &ConsumptionPage::SEAlkDefStartChange},
-        {"SEMgDefStartChange", &ConsumptionPage::SEMgDefStartChange},
-    };
-    for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // What the settings loader reruns after reading.
+    TPageReruns& r = ctx_.Steps.Reruns;
+    r.SECaDefStartChange = [this] { SECaDefStartChange(); };
+    r.SEAlkDefStartChange = [this] { SEAlkDefStartChange(); };
+    r.SEMgDefStartChange = [this] { SEMgDefStartChange(); };
     // A recipe chosen for the consumption by dosage: its doses in ml again.
     connect(&ctx_.Events, &TPageEvents::dosageRecipeChosen, this, [this] {
         SEDosageInMlCaChange();

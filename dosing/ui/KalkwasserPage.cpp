@@ -149,11 +149,8 @@ void KalkwasserPage::join() {
     for (const auto& [e, handler] : editors) connect(e, &TFloatSpinEdit::Change, this, handler);
     connect(CKalkTypeSelect, &TComboBox::Change, this, &KalkwasserPage::CKalkTypeSelectChange);
 
-    const std::pair<const char*, void (KalkwasserPage::*)()> handlers[] = {
-        {"CKalkTypeSelectChange", &KalkwasserPage::CKalkTypeSelectChange},
-        {"SEKalkMixVolChange", &KalkwasserPage::SEKalkMixVolChange},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // The language bindings rerun the list's handler by its name.
+    ctx_.Handlers.setHandler(QStringLiteral("CKalkTypeSelectChange"), [this] { CKalkTypeSelectChange(); });
 
     ctx_.Host.addPage(*this, *this);
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &KalkwasserPage::Kalkwasser_ShowDosage);
@@ -180,14 +177,14 @@ void KalkwasserPage::join() {
         KalkMixPaint();
     });
     // The settings loader's call for the rise read: the editor takes it before its twins follow.
-    ctx_.Handlers.setHandler(QStringLiteral("SEKalkCaRaiseChange"), [this] {
+    ctx_.Steps.Reruns.SEKalkCaRaiseChange = [this] {
         if (ctx_.Settings.SettingsLoading) {
             coupling_ = true;
             SEKalkCaRaise->setValue(ctx_.Settings.SEKalkCaRaise);
             coupling_ = false;
         }
         SEKalkCaRaiseChange();
-    });
+    };
 
     unitCa_->setText(UnitText(142, ctx_.State.Units.System));
     SEKalkCaRaiseChange();

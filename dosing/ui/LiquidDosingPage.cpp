@@ -310,15 +310,12 @@ void LiquidDosingPage::wire() {
     connect(ImgInfoBalLiq_AdaptAgain, &TImage::clicked, this, [this] { ctx_.Host.caAlkMg().correctAgain(); });
     PanInfoBalLiq_AdaptAgain->installEventFilter(this);
 
-    // The names the settings loader and the unit settings run.
-    THandlerRegistry& h = ctx_.Handlers;
-    const std::pair<const char*, void (LiquidDosingPage::*)()> handlers[] = {
-        {"SECaPerDayChange", &LiquidDosingPage::SECaPerDayChange},
-        {"SEAlkPerDayChange", &LiquidDosingPage::SEAlkPerDayChange},
-        {"SEMgPerDayChange", &LiquidDosingPage::SEMgPerDayChange},
-        {"BallingLiqClearCalc", &LiquidDosingPage::BallingLiqClearCalc},
-    };
-    for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // What the settings loader and the unit settings rerun.
+    TPageReruns& r = ctx_.Steps.Reruns;
+    r.SECaPerDayChange = [this] { SECaPerDayChange(); };
+    r.SEAlkPerDayChange = [this] { SEAlkPerDayChange(); };
+    r.SEMgPerDayChange = [this] { SEMgPerDayChange(); };
+    r.BallingLiqClearCalc = [this] { BallingLiqClearCalc(); };
     connect(&ctx_.Events, &TPageEvents::dailyDosesOutdated, this, &LiquidDosingPage::BallingLiqClearCalc);
     connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &LiquidDosingPage::BallingLiqPaintContainerGUI);
 

@@ -239,10 +239,12 @@ NoPoXPage::NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictur
     connect(LNoPoXRecipeName, &TLinkLabel::clicked, this, &NoPoXPage::ImgNoPoxRecipeClick);
     ctx_.Host.addPage(*this, *this);
 
+    // What the language bindings run and ask for by name, and what the unit settings rerun.
     THandlerRegistry& h = ctx_.Handlers;
     h.setHandler(QStringLiteral("CBNoPOXChange"), [this] { CBNoPOXChange(); });
-    h.setHandler(QStringLiteral("ComboNoPoX_NLevelChange"), [this] { ComboNoPoX_NLevelChange(); });
     h.setHandler(QStringLiteral("SENoPoX_Amount_StocksolutionChange"), [this] { SENoPoX_Amount_StocksolutionChange(); });
+    ctx_.Steps.Reruns.SENoPoX_Amount_StocksolutionChange = [this] { SENoPoX_Amount_StocksolutionChange(); };
+    ctx_.Steps.Reruns.ComboNoPoX_NLevelChange = [this] { ComboNoPoX_NLevelChange(); };
     h.setText(QStringLiteral("NoPoXRecipeInfo"), [this] { return DescribeNoPoXRecipe(ctx_.State.CurrentNoPoXNr).info; });
 
     TPageSteps& steps = ctx_.Steps;

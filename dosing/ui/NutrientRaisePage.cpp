@@ -49,11 +49,12 @@ NutrientRaisePage::NutrientRaisePage(TPageContext& ctx, QWidget* page) : QObject
     // The recipe lines hold a text of the language; the lists were relabelled in place.
     ctx_.Host.addPage(*this, *this);
 
-    THandlerRegistry& h = ctx_.Handlers;
-    h.setHandler(QStringLiteral("ComboRaiseNO3Change"), [this] { ComboRaiseNO3Change(); });
-    h.setHandler(QStringLiteral("ComboRaisePO4Change"), [this] { ComboRaisePO4Change(); });
-    h.setHandler(QStringLiteral("SERaiseNO3Change"), [this] { SERaiseNO3Change(); });
-    h.setHandler(QStringLiteral("SERaisePo4Change"), [this] { SERaisePo4Change(); });
+    // The settings loader's calls after reading.
+    TPageReruns& reruns = ctx_.Steps.Reruns;
+    reruns.ComboRaiseNO3Change = [this] { ComboRaiseNO3Change(); };
+    reruns.ComboRaisePO4Change = [this] { ComboRaisePO4Change(); };
+    reruns.SERaiseNO3Change = [this] { SERaiseNO3Change(); };
+    reruns.SERaisePo4Change = [this] { SERaisePo4Change(); };
 
     TPageSteps& steps = ctx_.Steps;
     steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {

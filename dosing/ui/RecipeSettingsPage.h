@@ -305,7 +305,7 @@ private:
     void traceVisibility();
     void markTank();
     // Tells the dosing pages that their results no longer hold (once the tab has its values).
-    void clearDosingResults(void (TPageEvents::*outdated)());
+    void clearDosingResults(void (IRecipeInUse::*outdated)());
 
     TPageContext& ctx_;
     const TImageLists& pictures_;

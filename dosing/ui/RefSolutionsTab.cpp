@@ -62,8 +62,9 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
     connect(BtnShowInfoRefSolutions, &TImage::clicked, this, &RefSolutionsTab::BtnShowInfoRefSolutionsClick);
     connect(MFaq_WW09_direct, &TLinkLabel::clicked, this, &RefSolutionsTab::BtnShowInfoRefSolutionsClick);
 
-    THandlerRegistry& h = ctx_.Handlers;
-    h.setHandler(QStringLiteral("CBCorrectionWP_ModeChange"), [this] { CBCorrectionWP_ModeChange(); });
+    // The language bindings and the settings loader's first start rerun the mode's handler.
+    ctx_.Handlers.setHandler(QStringLiteral("CBCorrectionWP_ModeChange"), [this] { CBCorrectionWP_ModeChange(); });
+    ctx_.Steps.Reruns.CBCorrectionWP_ModeChange = [this] { CBCorrectionWP_ModeChange(); };
     ctx_.Host.addPage(*this, *this);
 
     TPageSteps& steps = ctx_.Steps;
@@ -193,7 +194,7 @@ void RefSolutionsTab::build(QWidget* tab) {
     BtnTimer = named(new QPushButton(tab), "BtnTimer");
     BtnTimer->setGeometry(W - 128, 512, 120, 30);
     BtnTimer->setText(UiText(kRowTimer));
-    connect(BtnTimer, &QPushButton::clicked, this, [this] { Q_EMIT ctx_.Events.measureTimerRequested(); });
+    connect(BtnTimer, &QPushButton::clicked, this, [this] { ctx_.Host.showMeasureTimer(); });
 }
 
 TRefCalibration RefSolutionsTab::Calibration() const {

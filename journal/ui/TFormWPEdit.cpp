@@ -120,7 +120,7 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog
     connect(EWp6PPM, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp6PPMChange);
     connect(EWp13Fah, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp13FahChange);
     connect(EWP60Fract, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWP60FractChange);
-    connect(BtnTimer, &QPushButton::clicked, this, [this] { Q_EMIT ctx_.Events.measureTimerRequested(); });
+    connect(BtnTimer, &QPushButton::clicked, this, [this] { ctx_.Host.showMeasureTimer(); });
     connect(BtnHannaN2, &QPushButton::clicked, this, [this] { BtnHannaClick(1); });
     connect(BtnHannaPO4, &QPushButton::clicked, this, [this] { BtnHannaClick(5); });
     connect(BtnHannaCa, &QPushButton::clicked, this, [this] { BtnHannaClick(4); });
@@ -997,8 +997,7 @@ void TFormWPEdit::BtnSaveWPsClick() {
         BtnCopyCaMgClick();
     }
     SaveMeasurementsAndSynchronizeWithNimbo(state, SyncServices(ctx_));
-    Inputs.RepaintJournal();
-    Q_EMIT ctx_.Events.measurementsSaved();
+    Inputs.MeasurementSaved();
     accept();
 }
 
@@ -1042,10 +1041,6 @@ void PageEntry<TFormWPEdit>(TPageMaking& m) {
             };
             in.StartRecord = [&pages] { return pages.get<WaterParamsPage>()->StartRecordOfNewEntry(); };
             in.ShownMeasurementCount = [&pages] { return pages.get<WaterParamsPage>()->ShownMeasurementCount(); };
-            // A journal not made yet paints the log when it is made.
-            in.RepaintJournal = [&pages] {
-                if (WaterParamsPage* page = pages.ifBuilt<WaterParamsPage>()) page->PaintLogAfterSave();
-            };
             in.CopyToCaAlkMg = [&pages](double ca, double dkh, double mg) {
                 pages.get<CaAlkMgPage>()->TakeActualValues(ca, dkh, mg);
             };

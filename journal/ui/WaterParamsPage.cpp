@@ -87,14 +87,19 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageL
     connect(&ctx_.Events, &TPageEvents::salinityFormatShown, this, &WaterParamsPage::PaintWPGridHeader);
     connect(&ctx_.Events, &TPageEvents::salinityFormatChosen, this, &WaterParamsPage::CBoxDocuGridDisplayChange);
 
-    // What the unit settings, the language application and the settings loader run by name.
+    // What the language bindings run by name.
     THandlerRegistry& h = ctx_.Handlers;
-    h.setHandler(QStringLiteral("PaintWPChart"), [this] { PaintWPChart(); });
-    h.setHandler(QStringLiteral("ColFilterWPChart"), [this] { ColFilterWPChart(-1, {}); });
-    h.setHandler(QStringLiteral("PaintDocuGUI"), [this] { PaintDocuGUI(); });
-    h.setHandler(QStringLiteral("UpdateWPGridUnits"), [this] { UpdateWPGridUnits(); });
     h.setHandler(QStringLiteral("PaintWPGridHeader"), [this] { PaintWPGridHeader(); });
     h.setHandler(QStringLiteral("CBoxDocuGridDisplayChange"), [this] { CBoxDocuGridDisplayChange(); });
+    // What the unit settings and the settings loader rerun. Only a first start hides the chart
+    // button this way, when there is no measurement yet; a journal made later hides it then.
+    TPageReruns& reruns = ctx_.Steps.Reruns;
+    reruns.PaintWPChart = [this] { PaintWPChart(); };
+    reruns.ColFilterWPChart = [this] { ColFilterWPChart(-1, {}); };
+    reruns.PaintDocuGUI = [this] { PaintDocuGUI(); };
+    reruns.UpdateWPGridUnits = [this] { UpdateWPGridUnits(); };
+    reruns.CBoxDocuGridDisplayChange = [this] { CBoxDocuGridDisplayChange(); };
+    reruns.PaintWPButtons = [this](bool show) { PaintWPButtons(show); };
 
     // The journal repaints after every tank switch; other pages append their notes through here.
     TStartupServices& services = ctx_.Services;

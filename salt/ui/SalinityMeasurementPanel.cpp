@@ -37,7 +37,6 @@ TSalinityMeasurementPanel::TSalinityMeasurementPanel(TPageContext& ctx, TSalting
     });
     connect(&model_, &TSaltingModel::inputFormatShown, this, &TSalinityMeasurementPanel::showFormat);
     connect(BtnSaltMeasurementWizard, &QPushButton::clicked, this, &TSalinityMeasurementPanel::AdvGlowButton27Click);
-    ctx_.Handlers.setHandler(QStringLiteral("AdvGlowButton27Click"), [this] { AdvGlowButton27Click(); });
     // The tool display shows the tool the water model holds.
     connect(ctx_.State.Water.get(), &TWaterValues::saltToolChanged, this, [this] {
         PaintTextMeasurementTool();

@@ -79,8 +79,8 @@ TBackupTab::TBackupTab(TPageContext& ctx) : QObject(ctx.Host.window()), ctx_(ctx
     };
 
 
-    // The settings file has set the data folder: the folder list follows it.
-    ctx_.Handlers.setHandler(QStringLiteral("MyDirListBoxChange"), [this] { ShowDataFolder(); });
+    // The settings file has set the data folder: made, the tab's folder list follows it.
+    ctx_.Steps.Reruns.MyDirListBoxChange = [this] { ShowDataFolder(); };
     // The captions come from the language bindings, applied with the language.
     ShowDataFolder();
 }

@@ -100,11 +100,9 @@ void GeneralSettingsTab::join() {
     connect(CBCorrectOffScreen, &QCheckBox::toggled, this, &GeneralSettingsTab::CBCorrectOffScreenClick);
     connect(CBCorrectOffDesktop, &QCheckBox::toggled, this, &GeneralSettingsTab::CBCorrectOffDesktopClick);
 
-    const std::pair<const char*, void (GeneralSettingsTab::*)()> handlers[] = {
-        {"RGImageMaxResolutionClick", &GeneralSettingsTab::RGImageMaxResolutionClick},
-        {"ChangeDPI", &GeneralSettingsTab::ChangeDPI},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // The settings loader's calls after reading.
+    ctx_.Steps.Reruns.RGImageMaxResolutionClick = [this] { RGImageMaxResolutionClick(); };
+    ctx_.Steps.Reruns.ChangeDPI = [this] { ChangeDPI(); };
     ctx_.Host.addPage(*this, *this);
 
     TPageSteps& s = ctx_.Steps;

@@ -13,7 +13,7 @@
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
-#include "core/ui/HandlerRegistry.h"
+#include "core/ui/Refreshes.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
@@ -25,37 +25,38 @@
 namespace {
 
 TEST(HeldRefreshes, ARefreshCalledDuringAHoldRunsOnceAtItsEndInTheOrderOfTheLastCalls) {
-    THandlerRegistry r;
+    TRefreshes r;
     std::vector<std::string> ran;
-    r.setRefresh(QStringLiteral("A"), [&] { ran.push_back("A"); });
-    r.setRefresh(QStringLiteral("B"), [&] {
-        ran.push_back("B");
-        // A refresh that a waiting one calls runs at once: the hold is over.
-        r.run(QStringLiteral("C"));
-    });
-    r.setRefresh(QStringLiteral("C"), [&] { ran.push_back("C"); });
-    r.setHandler(QStringLiteral("plain"), [&] { ran.push_back("plain"); });
+    const int a = 0, b = 0, c = 0; // the refreshes' owners
+    const auto refreshA = [&] { r.run(&a, [&] { ran.push_back("A"); }); };
+    const auto refreshC = [&] { r.run(&c, [&] { ran.push_back("C"); }); };
+    const auto refreshB = [&] {
+        r.run(&b, [&] {
+            ran.push_back("B");
+            // A refresh that a waiting one calls runs at once: the hold is over.
+            refreshC();
+        });
+    };
     {
         THeldRefreshes outer(r);
-        EXPECT_TRUE(r.run(QStringLiteral("A")));
-        EXPECT_TRUE(r.run(QStringLiteral("B")));
+        refreshA();
+        refreshB();
         {
             THeldRefreshes inner(r);
-            EXPECT_TRUE(r.run(QStringLiteral("A")));
-            EXPECT_TRUE(r.run(QStringLiteral("plain")));
+            refreshA();
+            ran.push_back("plain"); // a call that is no refresh runs at once
         }
         // The inner hold's end is not the outermost: nothing of the refreshes ran yet.
         EXPECT_EQ(ran, std::vector<std::string>{"plain"});
-        EXPECT_FALSE(r.run(QStringLiteral("nobody")));
+        EXPECT_TRUE(r.held());
     }
+    EXPECT_FALSE(r.held());
     EXPECT_EQ(ran, (std::vector<std::string>{"plain", "B", "C", "A"}));
     // Without a hold a refresh runs at each call.
     ran.clear();
-    r.run(QStringLiteral("A"));
-    r.run(QStringLiteral("A"));
+    refreshA();
+    refreshA();
     EXPECT_EQ(ran, (std::vector<std::string>{"A", "A"}));
-    EXPECT_TRUE(r.isRefresh(QStringLiteral("A")));
-    EXPECT_FALSE(r.isRefresh(QStringLiteral("plain")));
 }
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }

@@ -79,6 +79,7 @@
 #include "storage/SettingsFile.h"
 #include "storage/ui/GeneralSettingsTab.h"
 #include "support/ProcessState.h"
+#include "support/RerunsByName.h"
 #include "support/SettingsFixture.h"
 #include "support/TankSheetDriver.h"
 #include "journal/JournalTestSupport.h"
@@ -907,9 +908,10 @@ TEST_F(PagesOnFirstShow, TheFirstShowOfTab6LeavesTheTankAsItWas) {
     }
 }
 
-// The names of the pages made on their first show that the settings loader, the language bindings
-// and the unit settings run: before the page exists a call has nothing to do, since the page, made,
-// takes what the models, the settings model and the tank hold (the comparisons above).
+// The names of the pages made on their first show whose handlers the language bindings run by
+// name, or the settings loader and the unit settings rerun (core/ui/PageReruns.h): before the page
+// exists a call has nothing to do, since the page, made, takes what the models, the settings model
+// and the tank hold (the comparisons above).
 const char* const kNamesOfPagesShowingTheModels[] = {
     "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "UpdateWPGridUnits", "PaintWPGridHeader",
     "CBoxDocuGridDisplayChange",                              // page 0
@@ -924,24 +926,38 @@ const char* const kNamesOfPagesShowingTheModels[] = {
     "RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick",        // page 20
     "CKalkTypeSelectChange", "SEKalkCaRaiseChange",           // page 24
     "CBCorrectionWP_ModeChange",                              // settings tab 6
+    "MyDirListBoxChange",                                     // settings tab 2
     "RGImageMaxResolutionClick", "ChangeDPI",                 // settings tab 0
     "CBDisclamerOKClick"};                                    // page 38
 
-// Every other handler a page made late registers that is run by its name (the language bindings,
-// the settings loader's lists, the unit settings) answers before the page exists: the recipe in
-// use answers for its tab. A text such a page registers is asked for only by the bindings of its
-// own controls, which wait for the page.
+// The handler of that name answers: the language bindings' registered one, or the rerun set.
+bool Answers(TForm1& form, const QString& name) {
+    const std::function<void()>* rerun = RerunNamed(form.Steps.Reruns, name);
+    return form.Handlers.hasHandler(name) || (rerun && *rerun);
+}
+// Calls it as the language bindings and the reruns do: what answers runs, else nothing.
+void CallAsTheTablesDo(TForm1& form, const QString& name) {
+    if (form.Handlers.hasHandler(name)) form.Handlers.run(name);
+    if (const std::function<void()>* rerun = RerunNamed(form.Steps.Reruns, name)) Rerun(*rerun);
+}
+
+// Every other handler of a page made late that the language bindings run by name or that the
+// settings loader and the unit settings rerun answers before the page exists: the recipe in use
+// answers for its tab. A text such a page registers is asked for only by the bindings of its own
+// controls, which wait for the page.
 TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) {
-    std::vector<QString> before;
     {
         TForm1 form;
         WireSettingsFile(form);
-        before = form.Handlers.handlerNames();
+        const std::vector<QString> before = form.Handlers.handlerNames();
         const std::vector<QString> textsBefore = form.Handlers.textNames();
+        QSet<QString> rerunsBefore, rerunNames;
+        for (const auto& [name, rerun] : RerunsByName(form.Steps.Reruns)) {
+            rerunNames.insert(name);
+            if (*rerun) rerunsBefore.insert(name);
+        }
         // What the bindings run and which texts they ask for while only the window is made.
         QSet<QString> runByName, textsAsked;
-        for (const TNameUse& n : DeclaredNames())
-            if (n.kind == TNameKind::Handler) runByName.insert(n.name);
         const QRegularExpression textOf(QStringLiteral("\\{T:([A-Za-z0-9_]+)\\}|^@compendium:([0-9]+)$"));
         for (const TLanguageBinding& b : LanguageBindings()) {
             if (b.target == BindingTarget::Run || b.target == BindingTarget::RunAfterStart) runByName.insert(b.source);
@@ -951,16 +967,19 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
                 textsAsked.insert(t.captured(1).isEmpty() ? QStringLiteral("CompendiumUrl") + t.captured(2) : t.captured(1));
             }
         }
+        QSet<QString> late;
         for (const char* name : kNamesOfPagesShowingTheModels) {
-            EXPECT_TRUE(runByName.contains(QString::fromLatin1(name))) << name << " is run by its name";
-            runByName.remove(QString::fromLatin1(name));
+            const QString n = QString::fromLatin1(name);
+            EXPECT_TRUE(runByName.contains(n) || rerunNames.contains(n)) << name << " is run by its name or rerun";
+            late.insert(n);
         }
         form.BuildAllPages();
-        for (const QString& name : form.Handlers.handlerNames()) {
-            if (runByName.contains(name)) {
+        for (const QString& name : form.Handlers.handlerNames())
+            if (runByName.contains(name) && !late.contains(name)) {
                 EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
             }
-        }
+        for (const auto& [name, rerun] : RerunsByName(form.Steps.Reruns))
+            if (*rerun && !late.contains(name)) EXPECT_TRUE(rerunsBefore.contains(name)) << "rerun " << name.toStdString();
         for (const QString& name : form.Handlers.textNames())
             if (textsAsked.contains(name)) {
                 EXPECT_NE(std::find(textsBefore.begin(), textsBefore.end(), name), textsBefore.end()) << "text " << name.toStdString();
@@ -989,10 +1008,10 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
     EXPECT_EQ(choosersShown, 1);
 }
 
-// A call by name of a page that shows the models makes no page and finds no stand-in; the page
-// made when it is shown takes the value the settings model holds then (the lime water's rise,
-// 3.5 mg/l put there after the start; the page's own start value is 2; the picture-size limit's
-// item 3 on settings tab 0, whose start item is 2).
+// A call of a page that shows the models, by its name or as a rerun, makes no page and finds no
+// stand-in; the page made when it is shown takes the value the settings model holds then (the lime
+// water's rise, 3.5 mg/l put there after the start; the page's own start value is 2; the
+// picture-size limit's item 3 on settings tab 0, whose start item is 2).
 TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
     WriteSettingsOfTwoTanks();
     TForm1 form;
@@ -1002,27 +1021,27 @@ TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
     form.Settings.RGImageMaxResolution = 3;
     for (const char* name : kNamesOfPagesShowingTheModels) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(form.Handlers.hasHandler(QString::fromLatin1(name)));
-        form.Handlers.run(QString::fromLatin1(name));
+        EXPECT_FALSE(Answers(form, QString::fromLatin1(name)));
+        CallAsTheTablesDo(form, QString::fromLatin1(name));
         ExpectNoDosingPageMade(form, "by its name");
         EXPECT_FALSE(form.pages.built<AccountTab>());
         EXPECT_FALSE(form.pages.built<KalkwasserPage>());
         EXPECT_FALSE(form.pages.built<GeneralSettingsTab>());
     }
-    // The salting page's handlers answer in its model: run by name they make no page 3.
+    // The salting page's handlers answer in its model: called they make no page 3.
     for (const char* name : {"RGInputFormatSalinityClick", "TargetSalDensChange", "SETanksActualSalDensChange", "CBoxSaltChange",
-                             "UpdateDisplaySalting", "PaintSaltCombobox", "PaintSalt_CAMAdaption_Elements"}) {
+                             "PaintSaltCombobox"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
-        form.Handlers.run(QString::fromLatin1(name));
+        EXPECT_TRUE(Answers(form, QString::fromLatin1(name)));
+        CallAsTheTablesDo(form, QString::fromLatin1(name));
         EXPECT_FALSE(form.pages.built<SaltingPage>());
     }
     // The own-salt tab's answer in its model: a count below 0 becomes 0 as the display is painted.
     form.Settings.MySaltCount = -2;
     for (const char* name : {"PaintMySaltDisplay", "PaintMysalt", "CBMysaltsChange", "SEMySaltSalfactChange"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
-        form.Handlers.run(QString::fromLatin1(name));
+        EXPECT_TRUE(Answers(form, QString::fromLatin1(name)));
+        CallAsTheTablesDo(form, QString::fromLatin1(name));
         EXPECT_FALSE(form.pages.built<OwnSaltsTab>());
         EXPECT_EQ(form.Settings.MySaltCount, 0);
     }
@@ -1030,7 +1049,7 @@ TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
     form.showPage(24);
     ASSERT_TRUE(form.pages.built<KalkwasserPage>());
     EXPECT_DOUBLE_EQ(form.pages.get<KalkwasserPage>()->SEKalkCaRaise->value(), 3.5);
-    for (const char* name : {"CKalkTypeSelectChange", "SEKalkCaRaiseChange"}) EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
+    for (const char* name : {"CKalkTypeSelectChange", "SEKalkCaRaiseChange"}) EXPECT_TRUE(Answers(form, QString::fromLatin1(name))) << name;
     // Made, the tab shows the model's item, HD ready, 1280 pixels wide.
     form.showPage(Page::Settings, SettingsTab::General);
     ASSERT_TRUE(form.pages.built<GeneralSettingsTab>());

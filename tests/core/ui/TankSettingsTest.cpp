@@ -34,6 +34,7 @@
 #include "app/SettingsWiring.h"
 #include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
+#include "support/RerunsByName.h"
 #include "support/WindowFixture.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/CaReactorPage.h"
@@ -620,7 +621,11 @@ TEST_F(TankSettings, UnitChangesRerunTheOtherPagesInTheirOrder) {
                                          "FourZoneModell", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "RePaint4ZoneDiagram",
                                          "PaintBallingAlkalinityControls"};
     for (const auto* list : {&recipe, &ml, &flOz, &others})
-        for (const QString& name : *list) form->Handlers.setHandler(name, [&calls, name] { calls.push_back(name); });
+        for (const QString& name : *list) {
+            std::function<void()>* rerun = RerunNamed(form->Steps.Reruns, name);
+            ASSERT_NE(rerun, nullptr) << name.toStdString();
+            *rerun = [&calls, name] { calls.push_back(name); };
+        }
     const auto join = [](std::initializer_list<std::vector<QString>> parts) {
         std::vector<QString> out;
         for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -659,7 +664,7 @@ TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
     ASSERT_EQ(form->State.Units.Alkalinity, 1);
     EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CInputAlkalinity->ItemIndex(), 1) << "the list shows the unit choice";
     std::vector<bool> chartHeld;
-    form->Handlers.setHandler(QStringLiteral("PaintWPChart"), [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); });
+    form->Steps.Reruns.PaintWPChart = [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); };
 
     form->Steps.PaintStage.run();
     const TOwnSaltsModel::TShown& own = form->pages.get<TOwnSaltsModel>()->shown();

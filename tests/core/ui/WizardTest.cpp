@@ -163,8 +163,8 @@ TEST_F(Wizard, TheSettingsLoaderRunsTheTermsBoxHandlerAtAFirstStart) {
         const QSignalBlocker quiet(w.CBDisclamerOK);
         w.CBDisclamerOK->setChecked(true);
     }
-    ASSERT_TRUE(f.Handlers.hasHandler(QStringLiteral("CBDisclamerOKClick")));
-    f.Handlers.run(QStringLiteral("CBDisclamerOKClick"));
+    ASSERT_TRUE(f.Steps.Reruns.CBDisclamerOKClick);
+    f.Steps.Reruns.CBDisclamerOKClick();
     EXPECT_TRUE(w.BtnStartUp01->isEnabled());
 }
 

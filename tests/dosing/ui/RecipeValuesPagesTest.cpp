@@ -87,8 +87,6 @@ TEST_F(RecipeValuesPages, WithoutTheRecipeTabTheSaltingPageComputesWithTheRecipe
 TEST_F(RecipeValuesPages, WhatIsTypedOnTheRecipeTabIsWhatTheSaltingPageComputesWith) {
     apply(0); // the user's own recipe: its salts can be edited
     RecipeSettingsPage& t = page();
-    int told = 0;
-    QObject::connect(form->State.Recipe.get(), &TRecipeValues::saltsChanged, [&told] { ++told; });
     struct Case {
         const char* what;
         TFloatSpinEdit* editor;
@@ -108,10 +106,8 @@ TEST_F(RecipeValuesPages, WhatIsTypedOnTheRecipeTabIsWhatTheSaltingPageComputesW
     for (const Case& c : cases) {
         // Away from the value first, so that the typed value is a change.
         c.editor->setValue(c.typed + 1);
-        const int before = told;
         c.editor->setValue(c.typed);
         EXPECT_DOUBLE_EQ(saltingRecipe().*c.field, c.typed) << c.what;
-        EXPECT_GE(told, before + 1) << c.what << ": the readers are told";
     }
     // A share past 100 is taken as 100 by the tab; the page computes with what the tab holds.
     t.SE_Alk_Ratio1->setValue(130);

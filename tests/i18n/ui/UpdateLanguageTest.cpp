@@ -233,6 +233,8 @@ TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
     QObject::connect(trace, &QComboBox::currentIndexChanged, [&] { updatingDuringRefill |= form.State.GuiUpdating; });
     for (const char* h : {"ComboTraceType1Change", "CBoxDocuGridDisplayChange", "RGInputFormatSalinityClick", "PaintSaltCombobox"})
         form.Handlers.setHandler(QString::fromLatin1(h), [&, h] { ran.emplace_back(QString::fromLatin1(h), form.State.GuiUpdating); });
+    // The unit pass reruns the input format's handler as well.
+    form.Steps.Reruns.RGInputFormatSalinityClick = [&] { ran.emplace_back(QStringLiteral("RGInputFormatSalinityClick"), form.State.GuiUpdating); };
     switchTo(2);
     EXPECT_TRUE(updatingDuringRefill);
     EXPECT_FALSE(form.State.GuiUpdating);

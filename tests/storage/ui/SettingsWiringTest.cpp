@@ -85,12 +85,12 @@ TEST(SettingsWiring, TheLanguageRequestsOfTheLoadedPagesWaitForTheLoadersOwnAppl
         QObject::connect(&form.Events, &TPageEvents::languageChanged, &form, [&log] { log.push_back(QStringLiteral("applied")); });
         hooks.SECaPerDayChange = [&] {
             log.push_back(QStringLiteral("requested"));
-            form.Handlers.run(QStringLiteral("UpdateLanguage"));
+            form.languageDue();
         };
         ASSERT_TRUE(form.Services.LoadIniFile());
         EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("requested"), QStringLiteral("applied")}));
         log.clear();
-        form.Handlers.run(QStringLiteral("UpdateLanguage"));
+        form.languageDue();
         EXPECT_EQ(log, std::vector<QString>{QStringLiteral("applied")}) << "after the loader a request runs at once";
     }
     QDir(DataRoot()).removeRecursively();
