@@ -16,7 +16,7 @@ void WireAccount(TForm1& form) {
     // service paints the connection state on the main window (and its tab, once made).
     auto account = std::make_unique<TNimboAccount>(form.State, form.Settings);
     account->Transport.NimboServerRoot = form.NimboServerRoot;
-    TStartupServices& services = form.Services;
+    TStartupServices& services = form.Ctx.Services;
     account->SaveIniFile = [&services] {
         if (services.SaveIniFile) services.SaveIniFile();
     };

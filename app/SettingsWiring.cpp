@@ -12,7 +12,7 @@ namespace {
 // Owns the secret store and the file for the life of the window; the model is the window's.
 class SettingsHolder : public QObject {
 public:
-    explicit SettingsHolder(TForm1& form) : QObject(&form), file(form.Settings, form.State, secrets, form.Steps.Reruns) {
+    explicit SettingsHolder(TForm1& form) : QObject(&form), file(form.Settings, form.State, secrets, form.Ctx.Steps.Reruns) {
         setObjectName(QStringLiteral("SettingsFileHolder"));
     }
     KeychainSecretStore secrets;
@@ -46,25 +46,25 @@ void WireSettingsFile(TForm1& form) {
     h.GUI2TankDataNimbo = [&ctx](int slot) { GUI2TankDataNimbo(ctx, slot); };
 
     TFolders& folders = form.State.Folders;
-    form.Services.LoadIniFile = [&form, &file, &folders] {
+    form.Ctx.Services.LoadIniFile = [&form, &file, &folders] {
         file.Folders.DefaultDataFolder = folders.DefaultDataFolder;
         file.Folders.StartFolder = folders.StartFolder;
         form.LanguageWaitsForLoader = true;
         bool found = false;
         {
             // The pages' refreshes that taking the file's values calls wait for its end and run once.
-            THeldRefreshes held(form.Steps.Refreshes);
+            THeldRefreshes held(form.Ctx.Steps.Refreshes);
             found = file.LoadIniFile();
         }
         form.LanguageWaitsForLoader = false;
         // A request that no application of the loader served is served now.
         if (std::exchange(form.LanguageRequested, false)) form.ApplyLanguage();
         folders.SettingsFolder = file.Folders.SettingsFolder;
-        if (found) Q_EMIT form.Events.settingsLoaded();
+        if (found) Q_EMIT form.Ctx.Events.settingsLoaded();
         return found;
     };
-    form.Services.SaveIniFile = [&form, &file, &folders] {
-        Q_EMIT form.Events.settingsAboutToBeSaved();
+    form.Ctx.Services.SaveIniFile = [&form, &file, &folders] {
+        Q_EMIT form.Ctx.Events.settingsAboutToBeSaved();
         file.Folders.DefaultDataFolder = folders.DefaultDataFolder;
         file.Folders.StartFolder = folders.StartFolder;
         file.Folders.SettingsFolder = folders.SettingsFolder.isEmpty() ? folders.DefaultDataFolder : folders.SettingsFolder;

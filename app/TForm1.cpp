@@ -107,7 +107,7 @@ TForm1::TForm1(QWidget* parent, std::vector<TPageEntry> morePages) : QMainWindow
     connect(PageControlMainView, &TPageControl::Change, this, &TForm1::PageControlMainViewChange);
 
     Services.TlsAvailable = TlsAvailable;
-    connect(&TlsCheck, &TTlsCheck::answered, this, [this](bool available) {
+    connect(&Start.TlsCheck, &TTlsCheck::answered, this, [this](bool available) {
         if (!available) Notices.Notify(UiText(kRowLimitedUse), mtWarning);
     });
     // Shown once before the event loop after the program version changed.

@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
     if (settings) {
         InitImageListData(form.ImageLists);
         form.State.MainGuiReady = true;
-        form.Steps.PaintStage.run();
+        form.Ctx.Steps.PaintStage.run();
     }
     if (const int records = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_JOURNAL"); records > 0) {
         FillDemoJournal(form.State, records);

@@ -339,7 +339,7 @@ TEST(ConverterInMainWindow, AStartThatNeverShowsTheConverterKeepsItsValues) {
         TForm1 form;
         WireSettingsFile(form);
         form.FormCreate();
-        form.IsFirstStart = false;
+        form.State.IsFirstStart = false;
         form.pages.get<ConverterPage>()->SETemp->setValue(21.5);
         form.pages.get<ConverterPage>()->SESalinity->setValue(31.75);
         form.FormClose();

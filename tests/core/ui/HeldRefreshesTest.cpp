@@ -137,9 +137,9 @@ TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
         TForm1 form;
         WireSettingsFile(form);
         UnitsShown afterSettings, afterPaint;
-        QObject::connect(&form.Events, &TPageEvents::settingsLoaded, &form, [&] { afterSettings = Shown(form); });
+        QObject::connect(&form.Ctx.Events, &TPageEvents::settingsLoaded, &form, [&] { afterSettings = Shown(form); });
         // The last stage's first call: the paint stage has ended, the language is not applied again yet.
-        form.Services.CheckForUpdate = [&] {
+        form.Ctx.Services.CheckForUpdate = [&] {
             afterPaint = Shown(form);
             return false;
         };

@@ -43,8 +43,8 @@ std::vector<Use> everyNameInUse() {
 bool resolves(TForm1& form, const Use& u) {
     switch (u.kind) {
     case TNameKind::Control: return form.findChild<QObject*>(u.name) != nullptr;
-    case TNameKind::Handler: return form.Handlers.hasHandler(u.name);
-    case TNameKind::Text: return form.Handlers.hasText(u.name);
+    case TNameKind::Handler: return form.Ctx.Handlers.hasHandler(u.name);
+    case TNameKind::Text: return form.Ctx.Handlers.hasText(u.name);
     }
     return false;
 }
@@ -72,9 +72,9 @@ TEST(Names, EveryNameOfTheTablesResolvesInTheWholeWindowAndNoOtherIsRegistered) 
 
     // What the registry holds is what the tables run and ask for: every other call is typed.
     QStringList outside;
-    for (const QString& name : form.Handlers.handlerNames())
+    for (const QString& name : form.Ctx.Handlers.handlerNames())
         if (!IsDeclaredName(TNameKind::Handler, name)) outside << QStringLiteral("handler ") + name;
-    for (const QString& name : form.Handlers.textNames())
+    for (const QString& name : form.Ctx.Handlers.textNames())
         if (!IsDeclaredName(TNameKind::Text, name)) outside << QStringLiteral("text ") + name;
     EXPECT_TRUE(outside.isEmpty()) << "registered, but no table names them:\n  " << outside.join(QStringLiteral("\n  ")).toStdString();
 }
@@ -105,7 +105,7 @@ TEST_F(NamesAtStart, ANormalStartReportsNoNameAndAnUndeclaredNameIsReported) {
     TForm1 form;
     WireSettingsFile(form);
     form.FormCreate();
-    ASSERT_FALSE(form.IsFirstStart);
+    ASSERT_FALSE(form.State.IsFirstStart);
     ASSERT_FALSE(form.pages.built<WaterParamsPage>()) << "a normal start leaves the pages made on their first show";
     SetLanguage(form.Ctx, 2);
     SetLanguage(form.Ctx, 1);
@@ -117,13 +117,13 @@ TEST_F(NamesAtStart, ANormalStartReportsNoNameAndAnUndeclaredNameIsReported) {
     EXPECT_EQ(UnresolvedNameReports(), before);
 
     // Names of pages not made yet that the tables declare: no report.
-    EXPECT_FALSE(form.Handlers.run(QStringLiteral("CBNoPOXChange")));
+    EXPECT_FALSE(form.Ctx.Handlers.run(QStringLiteral("CBNoPOXChange")));
     EXPECT_EQ(FindNamedObject(&form, QStringLiteral("SECanSizeCaFract")), nullptr);
     EXPECT_EQ(UnresolvedNameReports(), before);
     // Names that no table declares: each reported.
     EXPECT_EQ(FindNamedObject(&form, QStringLiteral("NoSuchControlAnywhere")), nullptr);
-    EXPECT_FALSE(form.Handlers.run(QStringLiteral("NoSuchHandlerAnywhere")));
+    EXPECT_FALSE(form.Ctx.Handlers.run(QStringLiteral("NoSuchHandlerAnywhere")));
     QString text;
-    EXPECT_FALSE(form.Handlers.text(QStringLiteral("NoSuchTextAnywhere"), text));
+    EXPECT_FALSE(form.Ctx.Handlers.text(QStringLiteral("NoSuchTextAnywhere"), text));
     EXPECT_EQ(UnresolvedNameReports(), before + 3);
 }

@@ -30,7 +30,7 @@ namespace {
 class Navigation : public ProcessStateTest {
 protected:
     void SetUp() override {
-        form.IsFirstStart = false;
+        form.State.IsFirstStart = false;
         form.ChildFormsCreated = true;
         // One tank in the chooser; the question that offers to create one is recorded and declined.
         setHasTank(true);
@@ -149,7 +149,7 @@ TEST_F(Navigation, SlidesWaitForTheSmallFormsAndFirstStartShowsPagesAtOnce) {
     form.MainMenuShown = false;
     form.Switch2PageControls();
     EXPECT_GE(left(), form.W());
-    form.IsFirstStart = true;
+    form.State.IsFirstStart = true;
     form.Switch2PageControls();
     EXPECT_EQ(left(), 0);
     EXPECT_FALSE(form.MainMenuShown);
@@ -206,7 +206,7 @@ TEST_F(Navigation, JumpIntoTheSettingsAndBack) {
 class NavigationOfANewWindow : public ProcessStateTest {};
 TEST_F(NavigationOfANewWindow, OnlyTheSettingsTabShownIsMade) {
     TForm1 form;
-    form.IsFirstStart = false;
+    form.State.IsFirstStart = false;
     form.ChildFormsCreated = true;
     form.PageControl2->park(SettingsTab::Tanks); // as the start leaves it, behind the main menu
     form.MenuCommand(3, -1, false);
@@ -278,7 +278,7 @@ TEST_F(Navigation, RecipeTabWayBackBeforeAnyJumpGoesToTheStartValues) {
 
 TEST_F(Navigation, TheWayBackFromTheReferenceSolutionsTellsThePages) {
     QList<int> returned;
-    QObject::connect(&form.Events, &TPageEvents::returnedFromSettings, &form, [&](int tab) { returned << tab; });
+    QObject::connect(&form.Ctx.Events, &TPageEvents::returnedFromSettings, &form, [&](int tab) { returned << tab; });
     form.PageControlMainView->setTabIndex(0);
     form.JumpToSettings(SettingsTab::RefSolutions, {});
     EXPECT_FALSE(form.BorderTimer.isActive()); // no border, no timer

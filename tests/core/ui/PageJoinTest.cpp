@@ -172,7 +172,7 @@ TEST(PageJoin, TheCallTableHandsOutWhatEachEntryGivesOnceAllAreFilled) {
 // without making its tab.
 TEST(PageJoin, TheWindowAnswersEveryCallAndMakesThePageCalled) {
     TForm1 form;
-    EXPECT_TRUE(form.Calls.complete());
+    EXPECT_TRUE(form.calls().complete());
     ASSERT_FALSE(form.pages.built<CaAlkMgPage>());
     ICaAlkMg& status = form.Ctx.Host.caAlkMg();
     ASSERT_TRUE(form.pages.built<CaAlkMgPage>());

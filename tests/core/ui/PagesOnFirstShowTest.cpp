@@ -345,7 +345,7 @@ TEST_F(PagesOnFirstShow, AJournalShownAfterMeasurementsWereLoadedShowsThem) {
         s.LocalMeasurements.append(Measurement("A", EncodeDateTime(2024, 1, 1, 8, 0), {{2, 5}, {8, 8.2}, {13, 25}, {14, 400}}));
         s.LocalMeasurements.append(Measurement("B", EncodeDateTime(2024, 6, 1, 8, 0), {{2, 7}, {4, 430}}));
         // A journal not made yet has no part in the repaint of a tank switch.
-        if (form.Services.PaintJournalPages) form.Services.PaintJournalPages();
+        if (form.Ctx.Services.PaintJournalPages) form.Ctx.Services.PaintJournalPages();
         if (!withTheWindow) {
             EXPECT_FALSE(form.pages.built<WaterParamsPage>()) << "the tank switch made the journal";
         }
@@ -826,8 +826,8 @@ TEST_F(PagesOnFirstShow, AFirstStartSavesTheSameSettingsWithoutThePages) {
         form.FormCreate();
         form.State.LocalUserID = QStringLiteral("5A4B3C2D-1E0F-4A3B-8C9D-0E1F2A3B4C5D");
         form.State.LastTankID = QStringLiteral("0F1E2D3C-4B5A-4968-8776-655443322110-0001-000000000001");
-        ASSERT_TRUE(form.Services.SaveIniFile);
-        form.Services.SaveIniFile();
+        ASSERT_TRUE(form.Ctx.Services.SaveIniFile);
+        form.Ctx.Services.SaveIniFile();
         files.push_back(SettingsBytes());
     }
     ASSERT_FALSE(files[0].isEmpty());
@@ -932,13 +932,13 @@ const char* const kNamesOfPagesShowingTheModels[] = {
 
 // The handler of that name answers: the language bindings' registered one, or the rerun set.
 bool Answers(TForm1& form, const QString& name) {
-    const std::function<void()>* rerun = RerunNamed(form.Steps.Reruns, name);
-    return form.Handlers.hasHandler(name) || (rerun && *rerun);
+    const std::function<void()>* rerun = RerunNamed(form.Ctx.Steps.Reruns, name);
+    return form.Ctx.Handlers.hasHandler(name) || (rerun && *rerun);
 }
 // Calls it as the language bindings and the reruns do: what answers runs, else nothing.
 void CallAsTheTablesDo(TForm1& form, const QString& name) {
-    if (form.Handlers.hasHandler(name)) form.Handlers.run(name);
-    if (const std::function<void()>* rerun = RerunNamed(form.Steps.Reruns, name)) Rerun(*rerun);
+    if (form.Ctx.Handlers.hasHandler(name)) form.Ctx.Handlers.run(name);
+    if (const std::function<void()>* rerun = RerunNamed(form.Ctx.Steps.Reruns, name)) Rerun(*rerun);
 }
 
 // Every other handler of a page made late that the language bindings run by name or that the
@@ -949,10 +949,10 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
     {
         TForm1 form;
         WireSettingsFile(form);
-        const std::vector<QString> before = form.Handlers.handlerNames();
-        const std::vector<QString> textsBefore = form.Handlers.textNames();
+        const std::vector<QString> before = form.Ctx.Handlers.handlerNames();
+        const std::vector<QString> textsBefore = form.Ctx.Handlers.textNames();
         QSet<QString> rerunsBefore, rerunNames;
-        for (const auto& [name, rerun] : RerunsByName(form.Steps.Reruns)) {
+        for (const auto& [name, rerun] : RerunsByName(form.Ctx.Steps.Reruns)) {
             rerunNames.insert(name);
             if (*rerun) rerunsBefore.insert(name);
         }
@@ -974,13 +974,13 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
             late.insert(n);
         }
         form.BuildAllPages();
-        for (const QString& name : form.Handlers.handlerNames())
+        for (const QString& name : form.Ctx.Handlers.handlerNames())
             if (runByName.contains(name) && !late.contains(name)) {
                 EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
             }
-        for (const auto& [name, rerun] : RerunsByName(form.Steps.Reruns))
+        for (const auto& [name, rerun] : RerunsByName(form.Ctx.Steps.Reruns))
             if (*rerun && !late.contains(name)) EXPECT_TRUE(rerunsBefore.contains(name)) << "rerun " << name.toStdString();
-        for (const QString& name : form.Handlers.textNames())
+        for (const QString& name : form.Ctx.Handlers.textNames())
             if (textsAsked.contains(name)) {
                 EXPECT_NE(std::find(textsBefore.begin(), textsBefore.end(), name), textsBefore.end()) << "text " << name.toStdString();
             }

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
         RecordStartupCalls(form, calls, settingsExist);
-        form.Steps.PaintStage.add(1001, [this] {
+        form.Ctx.Steps.PaintStage.add(1001, [this] {
             form.State.TankList[0].HasChanged = true; // what the page handlers do
         });
     }
@@ -45,7 +45,7 @@ protected:
 
 std::vector<std::string> stages(const TForm1& f) {
     std::vector<std::string> out;
-    for (const QString& s : f.StageLog) out.push_back(s.toStdString());
+    for (const QString& s : f.Start.StageLog) out.push_back(s.toStdString());
     return out;
 }
 
@@ -57,7 +57,7 @@ TEST_F(StartupChain, WithASettingsFileEveryStageRunsOnceAndTheMainMenuComesUp) {
     EXPECT_EQ(calls, (std::vector<std::string>{"load", "login", "paint", "update"}));
     EXPECT_TRUE(form.State.StartupDone);
     EXPECT_TRUE(form.State.SettingsFileLoaded);
-    EXPECT_FALSE(form.IsFirstStart);
+    EXPECT_FALSE(form.State.IsFirstStart);
     EXPECT_TRUE(form.MainMenuShown);
     EXPECT_EQ(form.PageControlMainView->x(), form.W() + 1);
     // The paint stage's handlers do not count as edits.
@@ -75,13 +75,13 @@ TEST_F(StartupChain, TheTlsWarningWaitsForTheWindowAndComesOnlyWithoutTls) {
         RecordStartupCalls(window, startCalls, settingsExist);
         std::atomic<bool> askedOnTheWindowsThread{true};
         const QThread* windowThread = window.thread();
-        window.Services.TlsAvailable = [&] {
+        window.Ctx.Services.TlsAvailable = [&] {
             askedOnTheWindowsThread = QThread::currentThread() == windowThread;
             return available;
         };
         std::vector<std::pair<QString, TMsgDlgType>> shown;
-        window.Notices.Show = [&shown](const QString& text, TMsgDlgType type) { shown.emplace_back(text, type); };
-        QSignalSpy answers(&window.TlsCheck, &TTlsCheck::answered);
+        window.Ctx.Notices.Show = [&shown](const QString& text, TMsgDlgType type) { shown.emplace_back(text, type); };
+        QSignalSpy answers(&window.Start.TlsCheck, &TTlsCheck::answered);
         window.FormCreate();
         ASSERT_TRUE(answers.count() == 1 || answers.wait(10000));
         EXPECT_FALSE(askedOnTheWindowsThread);
@@ -109,7 +109,7 @@ TEST_F(StartupChain, AStageReachedAgainReturnsAtOnce) {
     form.FormCreatePaintGUI();
     form.FormCreateWebUpdate();
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(form.StageLog.size(), 6u);
+    EXPECT_EQ(form.Start.StageLog.size(), 6u);
 }
 
 TEST_F(StartupChain, FirstStartStopsAfterTheSettingsStage) {
@@ -117,7 +117,7 @@ TEST_F(StartupChain, FirstStartStopsAfterTheSettingsStage) {
     form.FormCreate();
     EXPECT_EQ(stages(form), (std::vector<std::string>{"ServerCheck", "Connection", "Settings"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"load"}));
-    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(form.State.IsFirstStart);
     EXPECT_FALSE(form.State.StartupDone);
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 38);
     EXPECT_EQ(form.PageControlMainView->x(), 0); // shown at once, without a slide
@@ -129,7 +129,7 @@ TEST_F(StartupChain, FirstStartStopsAfterTheSettingsStage) {
     form.FormCreatePaintGUI();
     EXPECT_EQ(stages(form).back(), "Update");
     EXPECT_TRUE(form.State.StartupDone);
-    EXPECT_FALSE(form.IsFirstStart);
+    EXPECT_FALSE(form.State.IsFirstStart);
 }
 
 TEST_F(StartupChain, CloseSavesTheSettingsAndTheCurrentTank) {
@@ -151,7 +151,7 @@ TEST_F(StartupChain, AFailedServerCheckAsksAndCancelEndsTheProgramAfterStartUp) 
     conf.write("MakerSiteRoot=https://127.0.0.1:1/\n");
     conf.close();
     QString asked;
-    form.Services.CheckInetFileAccess = [&](const QString& url) {
+    form.Ctx.Services.CheckInetFileAccess = [&](const QString& url) {
         asked = url;
         return false;
     };
@@ -171,7 +171,7 @@ TEST_F(StartupChain, AFailedServerCheckAsksAndCancelEndsTheProgramAfterStartUp) 
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].buttons, static_cast<TMsgDlgButtons>(mbOK | mbCancel));
     EXPECT_TRUE(seen[0].text.startsWith(QStringLiteral("Critical issue!")));
-    EXPECT_TRUE(form.TerminateRequested);
+    EXPECT_TRUE(form.Start.TerminateRequested);
     // The rest of the chain still runs.
     EXPECT_EQ(stages(form).back(), "Update");
 }
@@ -215,8 +215,8 @@ TEST_F(StartupChain, TheFirstBoxesSpeakTheSystemLanguage) {
 
 TEST_F(StartupChain, CommandLineSwitches) {
     form.FormCreate({QStringLiteral("unvealcamsettings")});
-    EXPECT_TRUE(form.Switches.UnvealCAMSettings);
-    EXPECT_FALSE(form.Switches.UseTestCloudServer);
+    EXPECT_TRUE(form.Start.Switches.UnvealCAMSettings);
+    EXPECT_FALSE(form.Start.Switches.UseTestCloudServer);
 }
 
 // "ResetWindowsPos" in any letter case says what it does and puts the window at the top left.
@@ -313,10 +313,10 @@ TEST_F(StartupChain, TheSplashPaintsTheProgressAndTheWindowsEventsWait) {
     dark.fill(QColor(10, 40, 80));
     TProgressSplash splash(dark);
     splash.show();
-    form.Splash = &splash;
+    form.Start.Splash = &splash;
     QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
     form.FormCreate();
-    form.Splash = nullptr;
+    form.Start.Splash = nullptr;
     EXPECT_EQ(counter.delivered, 0);
     EXPECT_TRUE(splash.progressText().endsWith(QLatin1Char('%'))) << splash.progressText().toStdString();
 

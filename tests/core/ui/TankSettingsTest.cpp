@@ -238,7 +238,7 @@ TEST_F(TankSettings, TheSettingsGoThroughTheWaterModel) {
     read.SE_TapwaterKH = 4.5;
     read.SERelDensTemp = 20.0;
     read.SERelDensTempF = 68.0;
-    form->Steps.ApplySettings.run(read);
+    form->Ctx.Steps.ApplySettings.run(read);
     const TWaterValues& w = *form->State.Water;
     EXPECT_EQ(w.Freshwater(), 1);
     EXPECT_EQ(w.TapwaterCa(), 300);
@@ -254,11 +254,11 @@ TEST_F(TankSettings, TheSettingsGoThroughTheWaterModel) {
     // A format the file names that is none of the two keeps the one held.
     TSettingsModel odd = read;
     odd.RGFreshwater = 7;
-    form->Steps.ApplySettings.run(odd);
+    form->Ctx.Steps.ApplySettings.run(odd);
     EXPECT_EQ(w.Freshwater(), 1);
 
     TSettingsModel written;
-    form->Steps.CollectSettings.run(written);
+    form->Ctx.Steps.CollectSettings.run(written);
     EXPECT_EQ(written.RGFreshwater, 1);
     EXPECT_EQ(written.SE_TapwaterCa, 300);
     EXPECT_EQ(written.SE_TapwaterMg, 400);
@@ -434,7 +434,7 @@ TEST_F(TankSettings, LimitsGoIntoTheChosenTankAndTheGaugesOfTheirParameter) {
     addTanks(2);
     select(1);
     std::vector<std::tuple<int, bool, double>> lines;
-    QObject::connect(&form->Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
+    QObject::connect(&form->Ctx.Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
     // Potassium has limits of its own: they draw its gauge and leave the calcium limits alone.
     targets().MinK->setValue(250);
     targets().MaxK->setValue(500);
@@ -622,7 +622,7 @@ TEST_F(TankSettings, UnitChangesRerunTheOtherPagesInTheirOrder) {
                                          "PaintBallingAlkalinityControls"};
     for (const auto* list : {&recipe, &ml, &flOz, &others})
         for (const QString& name : *list) {
-            std::function<void()>* rerun = RerunNamed(form->Steps.Reruns, name);
+            std::function<void()>* rerun = RerunNamed(form->Ctx.Steps.Reruns, name);
             ASSERT_NE(rerun, nullptr) << name.toStdString();
             *rerun = [&calls, name] { calls.push_back(name); };
         }
@@ -664,9 +664,9 @@ TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
     ASSERT_EQ(form->State.Units.Alkalinity, 1);
     EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CInputAlkalinity->ItemIndex(), 1) << "the list shows the unit choice";
     std::vector<bool> chartHeld;
-    form->Steps.Reruns.PaintWPChart = [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); };
+    form->Ctx.Steps.Reruns.PaintWPChart = [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); };
 
-    form->Steps.PaintStage.run();
+    form->Ctx.Steps.PaintStage.run();
     const TOwnSaltsModel::TShown& own = form->pages.get<TOwnSaltsModel>()->shown();
     ASSERT_EQ(own.items.size(), 2);
     EXPECT_EQ(own.itemIndex, 1);
@@ -699,7 +699,7 @@ TEST_F(TankSettings, TheUnitChoiceTakesTheSettingsFileAndGivesItBack) {
         m.RB_US_Units = c.us;
         m.CInputAlkalinity = c.alkalinityItem;
         m.CBUnitySystemBalLiq = c.dosingItem;
-        form->Steps.ApplySettings.run(m);
+        form->Ctx.Steps.ApplySettings.run(m);
         EXPECT_EQ(form->State.Units.System, c.system) << c.what;
         EXPECT_EQ(form->State.Units.DosingVolume, c.dosingVolume) << c.what;
         EXPECT_EQ(form->pages.get<TUnitSettingsModel>()->UnitSystemChoice(), c.system) << c.what;
@@ -708,7 +708,7 @@ TEST_F(TankSettings, TheUnitChoiceTakesTheSettingsFileAndGivesItBack) {
         EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CInputAlkalinity->ItemIndex(), c.alkalinityShown) << c.what;
         EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CBUnitySystemBalLiq->ItemIndex(), c.dosingShown) << c.what;
         TSettingsModel back;
-        form->Steps.CollectSettings.run(back);
+        form->Ctx.Steps.CollectSettings.run(back);
         EXPECT_EQ(back.RB_US_Units, c.system == 2) << c.what;
         EXPECT_EQ(back.RB_SI_Units, c.system == 1) << c.what;
         EXPECT_EQ(back.CInputAlkalinity, c.alkalinityShown) << c.what;

@@ -150,14 +150,14 @@ TEST_F(TankWater, AValueIsHeldAsItsEditorHoldsIt) {
 TEST_F(TankWater, TheReferenceTemperaturesCaptionsAreTextsOfTheModel) {
     twoTanks();
     QString unit, at25;
-    ASSERT_TRUE(form->Handlers.text(QStringLiteral("RelDensityUnit"), unit));
-    ASSERT_TRUE(form->Handlers.text(QStringLiteral("RelDensityUnitAt25"), at25));
+    ASSERT_TRUE(form->Ctx.Handlers.text(QStringLiteral("RelDensityUnit"), unit));
+    ASSERT_TRUE(form->Ctx.Handlers.text(QStringLiteral("RelDensityUnitAt25"), at25));
     // "[-]@" + 20 °C with one decimal.
     EXPECT_EQ(unit, QStringLiteral("[-]@20.0°C"));
     EXPECT_EQ(at25, QStringLiteral("[-]@20.0°C ") + UiText(20) + QStringLiteral(" 25°C"));
     // In °F: 20 °C = 68.0 °F.
     form->pages.get<TUnitSettingsModel>()->chooseUnitSystem(2);
-    ASSERT_TRUE(form->Handlers.text(QStringLiteral("RelDensityUnit"), unit));
+    ASSERT_TRUE(form->Ctx.Handlers.text(QStringLiteral("RelDensityUnit"), unit));
     EXPECT_EQ(unit, QStringLiteral("[-]@68.0°F"));
     EXPECT_EQ(form->pages.get<TanksTab>()->LRelDensityHlp->text(), unit);
 }

@@ -105,17 +105,17 @@ protected:
     void prepare(TForm1& f) {
         f.State.DataFolder = dir.path();
         f.State.Folders.DefaultDataFolder = dir.path();
-        f.IsFirstStart = false;
+        f.State.IsFirstStart = false;
         f.State.MainGuiReady = true;
         // The settings file: one tank line a line, as the settings stage reads and writes it.
-        f.Services.SaveIniFile = [this, &f] {
+        f.Ctx.Services.SaveIniFile = [this, &f] {
             log.push_back(QStringLiteral("settings saved"));
             QStringList lines;
             for (int i = 0; i < f.State.TankCount; ++i)
                 lines << f.State.TankList[i].name + QLatin1Char('\t') + EncTAnkData2(f.State.TankList[i]);
             WriteTextFileLines(dir.filePath(QStringLiteral("tanks.ini")), lines);
         };
-        f.Services.LoadIniFile = [this, &f] {
+        f.Ctx.Services.LoadIniFile = [this, &f] {
             QStringList lines;
             if (!ReadTextFileLines(dir.filePath(QStringLiteral("tanks.ini")), lines)) return false;
             f.State.TankCount = static_cast<int>(lines.size());
@@ -326,8 +326,8 @@ TEST_F(Tanks, TheModelSwitchesTanksAndTheCalculatorPagesShowTheNewVolume) {
     ASSERT_EQ(volume->text(), QStringLiteral("132.1 gal"));
     ASSERT_TRUE(slot(0).HasChanged) << "a unit chosen for the tank is an edit of it";
     std::vector<QString> events;
-    QObject::connect(&form.Events, &TPageEvents::tankListChanged, &form, [&events] { events.push_back(QStringLiteral("list")); });
-    QObject::connect(&form.Events, &TPageEvents::currentTankChanged, &form, [&events](int TI) { events.push_back(QStringLiteral("current %1").arg(TI)); });
+    QObject::connect(&form.Ctx.Events, &TPageEvents::tankListChanged, &form, [&events] { events.push_back(QStringLiteral("list")); });
+    QObject::connect(&form.Ctx.Events, &TPageEvents::currentTankChanged, &form, [&events](int TI) { events.push_back(QStringLiteral("current %1").arg(TI)); });
     log.clear();
 
     form.pages.get<TTanksModel>()->chooseTank(1);
@@ -426,10 +426,10 @@ TEST_F(Tanks, AnEditSurvivesSwitchesAndARestart) {
     TForm1 again;
     prepare(again);
     again.State.MainGuiReady = false;
-    ASSERT_TRUE(again.Services.LoadIniFile());
+    ASSERT_TRUE(again.Ctx.Services.LoadIniFile());
     again.State.MainGuiReady = true;
     again.State.SelectedTankAtStart = 0;
-    again.Steps.PaintStage.run();
+    again.Ctx.Steps.PaintStage.run();
     EXPECT_EQ(again.pages.get<TTanksModel>()->TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(again.State.CurrentTankIndex, 0);
     EXPECT_EQ(again.pages.get<TanksTab>()->SE_TapwaterCa->Value(), 123);

@@ -118,13 +118,13 @@ TEST_F(TargetsFollow, TheSettingsTakeTheExactValueOfAnEditorThatShowedItAlready)
     EXPECT_DOUBLE_EQ(target(TTargetParam::MinSal), 32.04);
     EXPECT_DOUBLE_EQ(target(TTargetParam::MaxKh), 10.004);
     TSettingsModel m;
-    form->Steps.CollectSettings.run(m);
+    form->Ctx.Steps.CollectSettings.run(m);
     EXPECT_DOUBLE_EQ(m.MinSal, 32.04);
     EXPECT_DOUBLE_EQ(m.MaxKh, 10.004);
     // Read back, the values go into the sheet and the model alike.
     m.MaxIod = 0.12;
     m.MyStdDens = 1.0251;
-    form->Steps.ApplySettings.run(m);
+    form->Ctx.Steps.ApplySettings.run(m);
     EXPECT_DOUBLE_EQ(target(TTargetParam::MaxIod), 0.12);
     EXPECT_DOUBLE_EQ(LinkedValue(sheet().MaxIod), 0.12);
     EXPECT_DOUBLE_EQ(target(TTargetParam::MyStdDens), 1.0251);
@@ -160,7 +160,7 @@ TEST_F(TargetsFollow, WithoutTheTabTheSheetsRulesHoldTheValuesAsItsEditorsWould)
     ASSERT_EQ(form->State.Units.Alkalinity, 1);
     ASSERT_FALSE(form->pages.built<TargetsTab>());
     std::vector<std::tuple<int, bool, double>> lines;
-    QObject::connect(&form->Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
+    QObject::connect(&form->Ctx.Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
     TTargetValues& targets = *form->State.Targets;
     TTargetsSheetModel& rules = *form->pages.get<TTargetsSheetModel>();
     form->State.TankList[0].HasChanged = false;

@@ -343,7 +343,7 @@ TEST_F(ContinuousDosing, TankSwitchRepaintsTheConsumptionWithoutAnEdit) {
 
 TEST_F(ContinuousDosing, ConsumptionNoteAsksBeforeTheSameNoteToday) {
     std::vector<QString> notes;
-    form->Services.AppendCommentMeasurement = [&](const QString& text, bool) {
+    form->Ctx.Services.AppendCommentMeasurement = [&](const QString& text, bool) {
         notes.push_back(text);
         TMeasurementRec m;
         m.comment = text;
@@ -352,8 +352,8 @@ TEST_F(ContinuousDosing, ConsumptionNoteAsksBeforeTheSameNoteToday) {
         return true;
     };
     std::vector<QString> notices;
-    form->Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
-    if (form->Notices.Held()) form->Notices.Release(); // the start-up is over
+    form->Ctx.Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
+    if (form->Ctx.Notices.Held()) form->Ctx.Notices.Release(); // the start-up is over
     notices.clear();
     liquid().BtnBSaveBalLiqDeficitAsCommentClick();
     ASSERT_EQ(notes.size(), 1u);
@@ -381,8 +381,8 @@ TEST_F(ContinuousDosing, AConsumptionNoteThatCannotBeSavedIsNoSuccess) {
     file.close();
     form->State.DataFolder = blocked;
     std::vector<QString> notices;
-    form->Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
-    if (form->Notices.Held()) form->Notices.Release();
+    form->Ctx.Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
+    if (form->Ctx.Notices.Held()) form->Ctx.Notices.Release();
     notices.clear();
     liquid().BtnBSaveBalLiqDeficitAsCommentClick();
     ASSERT_FALSE(notices.empty());

@@ -73,7 +73,7 @@ TEST_F(RecipeTab, WhileCodeFillsLinkedControlsOnlyNamesAndPicturesChange) {
     apply(0);
     const QString before = text(page().SEMsSatCa);
     std::vector<int> shownRows;
-    QObject::connect(&form->Events, &TPageEvents::recipeShown, [&](int r) { shownRows.push_back(r); });
+    QObject::connect(&form->Ctx.Events, &TPageEvents::recipeShown, [&](int r) { shownRows.push_back(r); });
     form->State.GuiUpdating = true;
     apply(116);
     form->State.GuiUpdating = false;

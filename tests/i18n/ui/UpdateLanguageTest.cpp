@@ -232,9 +232,9 @@ TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
     bool updatingDuringRefill = false;
     QObject::connect(trace, &QComboBox::currentIndexChanged, [&] { updatingDuringRefill |= form.State.GuiUpdating; });
     for (const char* h : {"ComboTraceType1Change", "CBoxDocuGridDisplayChange", "RGInputFormatSalinityClick", "PaintSaltCombobox"})
-        form.Handlers.setHandler(QString::fromLatin1(h), [&, h] { ran.emplace_back(QString::fromLatin1(h), form.State.GuiUpdating); });
+        form.Ctx.Handlers.setHandler(QString::fromLatin1(h), [&, h] { ran.emplace_back(QString::fromLatin1(h), form.State.GuiUpdating); });
     // The unit pass reruns the input format's handler as well.
-    form.Steps.Reruns.RGInputFormatSalinityClick = [&] { ran.emplace_back(QStringLiteral("RGInputFormatSalinityClick"), form.State.GuiUpdating); };
+    form.Ctx.Steps.Reruns.RGInputFormatSalinityClick = [&] { ran.emplace_back(QStringLiteral("RGInputFormatSalinityClick"), form.State.GuiUpdating); };
     switchTo(2);
     EXPECT_TRUE(updatingDuringRefill);
     EXPECT_FALSE(form.State.GuiUpdating);
@@ -245,7 +245,7 @@ TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
     EXPECT_EQ(ran, expected);
     // During the first start the list handlers of step 5 wait; the later reruns do not.
     ran.clear();
-    form.IsFirstStart = true;
+    form.State.IsFirstStart = true;
     switchTo(3);
     const std::vector<std::pair<QString, bool>> firstStart = {
         {"RGInputFormatSalinityClick", false}, {"RGInputFormatSalinityClick", false}, {"PaintSaltCombobox", false}};
@@ -299,8 +299,8 @@ TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
     auto* wp = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_WP"));
     auto* anemones = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_Anemones"));
     ASSERT_TRUE(dosing && wp && anemones);
-    form.Handlers.setText(QStringLiteral("CompendiumUrl1"), [] { return QString(); });
-    form.Handlers.setText(QStringLiteral("CompendiumUrl2"), [] { return QStringLiteral("https://example.invalid/docu/x.pdf"); });
+    form.Ctx.Handlers.setText(QStringLiteral("CompendiumUrl1"), [] { return QString(); });
+    form.Ctx.Handlers.setText(QStringLiteral("CompendiumUrl2"), [] { return QStringLiteral("https://example.invalid/docu/x.pdf"); });
     switchTo(5);
     EXPECT_TRUE(dosing->isHidden());
     EXPECT_FALSE(wp->isHidden());
@@ -337,7 +337,7 @@ TEST_F(UpdateLanguageTest, ASwitchIsNoEditAndAnUnknownLanguageIsBounded) {
     form.State.TankCount = 2;
     form.State.TankList[1].HasChanged = true;
     // The rerun handlers mark the current tank changed, as the pages' own change handlers do.
-    form.Handlers.setHandler(QStringLiteral("SEMsSatCaChange"), [&] {
+    form.Ctx.Handlers.setHandler(QStringLiteral("SEMsSatCaChange"), [&] {
         for (int i = 0; i < 2; ++i) form.State.TankList[i].HasChanged = true;
     });
     switchTo(3);
@@ -369,12 +369,12 @@ TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
     // them itself, and wiring the window again binds nothing twice.
     TFirstStartWizard& wizard = *form.pages.get<TFirstStartWizard>();
             int applied = 0;
-    form.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [&] { ++applied; });
-    form.IsFirstStart = true;
+    form.Ctx.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [&] { ++applied; });
+    form.State.IsFirstStart = true;
     Q_EMIT wizard.ImgFlag[2]->clicked(); // Swedish
     EXPECT_EQ(Language, 3);
     EXPECT_EQ(applied, 1);
-    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(form.State.IsFirstStart);
     EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[2]->x() - 3);
     Q_EMIT wizard.ImgFlag[1]->clicked(); // English
     EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[1]->x() - 3);

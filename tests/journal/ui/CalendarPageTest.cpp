@@ -270,7 +270,7 @@ TEST_F(Calendar, ADoneTaskWithItsTextInTheLogAddsANoteEachTime) {
 
 TEST_F(Calendar, ANoteTheLogCouldNotKeepIsNotReportedAsSaved) {
     withTasks({task("Change carbon", 0, false, 0, true)});
-    form->Services.AppendCommentMeasurement = [](const QString&, bool) { return false; }; // the log refused it
+    form->Ctx.Services.AppendCommentMeasurement = [](const QString&, bool) { return false; }; // the log refused it
     grid().selectRow(1);
     messages.clear();
     page().BtnMarkAsDoneClick();

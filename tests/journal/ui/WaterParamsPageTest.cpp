@@ -203,7 +203,7 @@ TEST_F(JournalPage, ClickOnTheDateHeaderReversesTheOrderAndTheFileKeepsIt) {
     QTest::mouseClick(grid().gridHeader()->viewport(), Qt::LeftButton, {}, section.center());
     EXPECT_EQ(shown(WPGridIdColumn), (QStringList{"A", "B"}));
     TSettingsModel m;
-    form->Steps.CollectSettings.run(m);
+    form->Ctx.Steps.CollectSettings.run(m);
     EXPECT_FALSE(m.WPGridNewestFirst);
     // A click on another header cell changes nothing.
     QTest::mouseClick(grid().gridHeader()->viewport(), Qt::LeftButton, {},
@@ -345,8 +345,8 @@ TEST_F(JournalPage, CopyOneRowToTheClipboard) {
 }
 
 TEST_F(JournalPage, AnotherPagesNoteIsSavedAndShown) {
-    ASSERT_TRUE(form->Services.AppendCommentMeasurement);
-    EXPECT_TRUE(form->Services.AppendCommentMeasurement(QStringLiteral("Salted 200 g"), false));
+    ASSERT_TRUE(form->Ctx.Services.AppendCommentMeasurement);
+    EXPECT_TRUE(form->Ctx.Services.AppendCommentMeasurement(QStringLiteral("Salted 200 g"), false));
     EXPECT_EQ(shown(WPGridNoteColumn).front(), "Salted 200 g") << "the newest row";
     AppState reread;
     ASSERT_EQ(LoadAllMeasurements_Local(reread, QDir(data.path()).filePath("TANK-0001"), 1), 4);

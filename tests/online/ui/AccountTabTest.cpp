@@ -54,7 +54,7 @@ protected:
         form->State.OwnVersionText = QStringLiteral("1.2.3.4");
         form->State.MainGuiReady = true;
         form->State.IsFirstStart = false;
-        form->Services.SaveIniFile = [this] { ++saves; };
+        form->Ctx.Services.SaveIniFile = [this] { ++saves; };
         service = form->pages.get<TAccountService>();
         ASSERT_NE(service, nullptr);
         tab = form->pages.get<AccountTab>();
@@ -192,7 +192,7 @@ TEST_F(AccountTabTest, TheTabMadeAfterALoginShowsWhatTheTabMadeBeforeShows) {
     late->State.OwnVersionText = QStringLiteral("1.2.3.4");
     late->State.MainGuiReady = true;
     late->State.IsFirstStart = false;
-    late->Services.SaveIniFile = [] {};
+    late->Ctx.Services.SaveIniFile = [] {};
     for (TForm1* f : {form.get(), late.get()}) {
         TAccountService& account = *f->pages.get<TAccountService>();
         f->State.Connection.InternetConnected = f->State.Connection.ServiceAnswers = true;
@@ -295,7 +295,7 @@ TEST_F(AccountTabTest, ThePasswordComesFromTheSecretStoreOnlyForALogin) {
     };
     form->Settings.ENimboUsername = QStringLiteral("reef@example.org");
     form->Settings.ENimboPassword = {QStringLiteral("nimbo"), QString(), false, false};
-    form->Steps.ApplySettings.run(form->Settings);
+    form->Ctx.Steps.ApplySettings.run(form->Settings);
     EXPECT_TRUE(tab->ENimboPassword->text().isEmpty());
     // Local storage: the probe needs no password.
     online(false);

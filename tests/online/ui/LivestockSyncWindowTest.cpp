@@ -66,7 +66,7 @@ protected:
         form->Account->SetNetwork(std::make_unique<FakeNetwork>());
         form->Account->Transport.NimboServerRoot = fake.ServiceRoot();
         form->State.OwnVersionText = QStringLiteral("1.2.3.4");
-        form->Services.SaveIniFile = [] {};
+        form->Ctx.Services.SaveIniFile = [] {};
         AppState& S = form->State;
         S.DataFolder = dataFolder;
         S.IsFirstStart = false;

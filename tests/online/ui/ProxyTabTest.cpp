@@ -125,7 +125,7 @@ TEST_F(ProxyTabTest, TickedWithServerAndPortTheClientGoesThroughTheProxy) {
     EXPECT_FALSE(HttpClient::Instance().ProxyInUse());
     EXPECT_FALSE(shown(tab->PanProxy));
     // The start's paint stage hides the note of a change.
-    form->Steps.PaintStage.run();
+    form->Ctx.Steps.PaintStage.run();
     EXPECT_FALSE(shown(tab->LProxySettingsChanged));
 }
 
@@ -136,7 +136,7 @@ TEST_F(ProxyTabTest, TheSettingsLoaderAppliesTheFilesValues) {
     m.EProxyPort = QStringLiteral("3128");
     m.EProxyUsername = QStringLiteral("puser");
     m.EProxyPassword.handle = QStringLiteral("proxy-secret");
-    form->Steps.ApplySettings.run(m);
+    form->Ctx.Steps.ApplySettings.run(m);
     EXPECT_EQ(tab->EProxyServer->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(tab->EProxyPort->text(), QStringLiteral("3128"));
     EXPECT_EQ(tab->EProxyUsername->text(), QStringLiteral("puser"));
@@ -211,7 +211,7 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
     m.EProxyPort = QStringLiteral(" 3128");
     m.EProxyUsername = QStringLiteral("puser ");
     m.EProxyPassword.handle = QStringLiteral("proxy-secret");
-    form.Steps.ApplySettings.run(m);
+    form.Ctx.Steps.ApplySettings.run(m);
     form.pages.get<TProxySettings>()->CBUseProxyClick();
     EXPECT_TRUE(HttpClient::Instance().ProxyInUse());
     EXPECT_EQ(reveals, 1);
@@ -230,7 +230,7 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
     EXPECT_TRUE(tab->LProxySettingsChanged->isVisibleTo(sheet));
     EXPECT_EQ(tab->LProxyAutent->text(), QStringLiteral("Proxy-Authentification: Unkown"));
     EXPECT_EQ(reveals, 1) << "showing the tab reads no password";
-    form.Steps.PaintStage.run();
+    form.Ctx.Steps.PaintStage.run();
     EXPECT_FALSE(tab->LProxySettingsChanged->isVisibleTo(sheet));
     // An edit on the late tab goes the tab's way: into the model, then the click.
     tab->CBUseProxy->setChecked(false);
@@ -242,7 +242,7 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
 
 TEST_F(ProxyTabTest, TextsFollowTheLanguage) {
     SetCurrentLanguage(1);
-    Q_EMIT form->Events.languageChanged();
+    Q_EMIT form->Ctx.Events.languageChanged();
     EXPECT_EQ(tab->CBUseProxy->text(), QStringLiteral("Proxyserver verwenden"));
     EXPECT_EQ(tab->LProxyUsername->text(), QStringLiteral("Benutzername"));
     EXPECT_EQ(tab->LProxyHeader->text(), UiText(1766));

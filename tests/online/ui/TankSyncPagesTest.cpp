@@ -41,7 +41,7 @@ protected:
         form->Account->Transport.NimboServerRoot = fake.ServiceRoot();
         form->State.OwnVersionText = QStringLiteral("1.2.3.4");
         form->State.IsFirstStart = false;
-        form->Services.SaveIniFile = [] {};
+        form->Ctx.Services.SaveIniFile = [] {};
         account = form->pages.get<TAccountService>();
         ASSERT_NE(account, nullptr);
         SetDialogResponder([this](const DialogRecord& d) {
@@ -107,7 +107,7 @@ TEST_F(TankSyncPagesTest, TheServiceStageSynchronisesTheTankOfTheLastRun) {
     form->State.LastTankID = ids[1];
     account->FormCreateNimboCheck();
     // The paint stage then shows the tank of the last run.
-    form->Steps.PaintStage.run();
+    form->Ctx.Steps.PaintStage.run();
     EXPECT_TRUE(connection().LoggedIn);
     EXPECT_TRUE(asked("/api/users/login.json"));
     EXPECT_FALSE(form->pages.built<AccountTab>()) << "the service stage needs no account tab";
@@ -123,7 +123,7 @@ TEST_F(TankSyncPagesTest, AStartWhoseLastTankTheAccountDoesNotHoldLoadsTheChoose
     tanks({"A", "B"});
     form->State.LastTankID = CreateGuid(true);
     account->FormCreateNimboCheck();
-    form->Steps.PaintStage.run();
+    form->Ctx.Steps.PaintStage.run();
     EXPECT_TRUE(connection().LoggedIn);
     // The start merges the service's tank list whatever the tank of the last run; the chooser's
     // tank is shown.
@@ -147,7 +147,7 @@ TEST_F(TankSyncPagesTest, TheServiceStageLogsInWithTheAccountOfTheSettingsWithou
         v.known = true;
         return v.value;
     };
-    form->Steps.ApplySettings.run(m);
+    form->Ctx.Steps.ApplySettings.run(m);
     connection().UseNimboStorage = false;
     fake.ClearJournal();
     account->FormCreateNimboCheck();

@@ -112,7 +112,7 @@ TEST_F(TankSyncWindowTest, AfterARemovalOnTheServiceEachTankKeepsItsOwnFiles) {
         SCOPED_TRACE(c.what);
         fake.ClearStore();
         makeForm();
-        form->Services.SaveIniFile = [] {};
+        form->Ctx.Services.SaveIniFile = [] {};
         QTemporaryDir data;
         ASSERT_TRUE(data.isValid());
         AppState& S = form->State;

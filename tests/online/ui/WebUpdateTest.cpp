@@ -95,14 +95,14 @@ protected:
     // The start-up chain with a settings file (or none) and the box of tab 9 ticked or not. The
     // server check asks the fake's maker site; the connection check reports what it found.
     void Start(bool settingsFile = true, bool autoUpdate = false) {
-        form->Services.LoadIniFile = [this, settingsFile, autoUpdate] {
+        form->Ctx.Services.LoadIniFile = [this, settingsFile, autoUpdate] {
             form->Settings.CBAutoUpdateAtStart = autoUpdate;
             if (!settingsFile) form->ShowFirstStartWizard();
-            form->IsFirstStart = !settingsFile;
+            form->State.IsFirstStart = !settingsFile;
             return settingsFile;
         };
-        form->Services.CheckInetFileAccess = [this](const QString& url) { return checkPassed = HttpClient::Instance().Get(QUrl(url)).ok; };
-        form->Services.CheckConnectionStatus = [this](bool, bool, bool) {
+        form->Ctx.Services.CheckInetFileAccess = [this](const QString& url) { return checkPassed = HttpClient::Instance().Get(QUrl(url)).ok; };
+        form->Ctx.Services.CheckConnectionStatus = [this](bool, bool, bool) {
             form->State.Connection.InternetConnected = true;
             form->State.Connection.ServerCheckPassed = checkPassed;
         };
@@ -188,7 +188,7 @@ TEST_F(WebUpdateTest, TheStartComparesTheAnnouncedVersionWithTheOwn) {
         if (c.serverCheck) expected.push_back("maker GET /KorviWin/WU_Korvi.inf");
         EXPECT_EQ(targets(), expected);
         // Line 1220: the number the stage compared (1.0.0.0 gives 10,000,000), else the file's.
-        form->Steps.CollectSettings.run(form->Settings);
+        form->Ctx.Steps.CollectSettings.run(form->Settings);
         EXPECT_EQ(form->Settings.OwnVersionInt64, c.serverCheck ? VersionStrToInt(own) : 42);
         EXPECT_EQ(form->Settings.OwnVersionText, own) << "line 1188 never holds an empty version";
         // The box was clear: nothing was offered, nothing opened.
@@ -223,9 +223,9 @@ TEST_F(WebUpdateTest, NoOfferAtTheFirstStartOrWithTheBoxClear) {
     // The first start: the model's box is ticked, as it is by default, but no settings file was read.
     EXPECT_TRUE(TSettingsModel().CBAutoUpdateAtStart) << "ticked by default";
     Start(false, true);
-    EXPECT_FALSE(form->WebUpdateStageDone) << "the wizard holds the chain";
+    EXPECT_FALSE(form->Start.WebUpdateStageDone) << "the wizard holds the chain";
     form->runPaintStage(); // the wizard's end
-    EXPECT_TRUE(form->WebUpdateStageDone);
+    EXPECT_TRUE(form->Start.WebUpdateStageDone);
     EXPECT_TRUE(form->State.Update->UpdateAvailable());
     EXPECT_TRUE(shownOnMain(form->pages.get<TWebUpdate>()->LAutoUpdateAvailable)) << "the notice shows all the same";
     EXPECT_EQ(questions(), 0);
@@ -412,7 +412,7 @@ TEST_F(WebUpdateTest, TheTabsControlsAndHandlers) {
     t.CBAutoUpdateAtStart->click();
     EXPECT_TRUE(form->Settings.CBAutoUpdateAtStart);
     form->Settings.CBAutoUpdateAtStart = false;
-    Q_EMIT form->Events.settingsLoaded();
+    Q_EMIT form->Ctx.Events.settingsLoaded();
     EXPECT_FALSE(t.CBAutoUpdateAtStart->isChecked());
     // The download address onto the clipboard.
     QGuiApplication::clipboard()->clear();

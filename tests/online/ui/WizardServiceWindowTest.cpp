@@ -88,7 +88,7 @@ protected:
         form->FormCreate();
         wizard = form->findChild<TFirstStartWizard*>();
         ASSERT_NE(wizard, nullptr);
-        ASSERT_TRUE(form->IsFirstStart);
+        ASSERT_TRUE(form->State.IsFirstStart);
         ASSERT_EQ(form->PageControlMainView->TabIndex(), Page::WizardLanguage);
         wizard->BtnStartUp01->click();
         ASSERT_EQ(form->PageControlMainView->TabIndex(), Page::WizardTakeOver);
@@ -96,9 +96,9 @@ protected:
     // The start has ended in the main menu.
     void expectMainMenu() const {
         EXPECT_TRUE(form->State.StartupDone);
-        EXPECT_FALSE(form->IsFirstStart);
-        ASSERT_FALSE(form->StageLog.empty());
-        EXPECT_EQ(form->StageLog.back(), QStringLiteral("Update"));
+        EXPECT_FALSE(form->State.IsFirstStart);
+        ASSERT_FALSE(form->Start.StageLog.empty());
+        EXPECT_EQ(form->Start.StageLog.back(), QStringLiteral("Update"));
         // The page control is slid out of the window: the main menu is what shows.
         EXPECT_GT(form->PageControlMainView->x(), form->W());
     }

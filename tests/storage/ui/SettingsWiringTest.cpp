@@ -25,10 +25,10 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
         ASSERT_NE(SettingsFileOf(form), nullptr);
         form.FormCreate();
         EXPECT_FALSE(form.State.SettingsFileLoaded);
-        EXPECT_TRUE(form.IsFirstStart);
+        EXPECT_TRUE(form.State.IsFirstStart);
         form.FormClose(); // during the first-start wizard nothing is written
         EXPECT_FALSE(QFileInfo::exists(DataRoot() + QStringLiteral("/Korvi.ini")));
-        form.IsFirstStart = false; // the wizard finished
+        form.State.IsFirstStart = false; // the wizard finished
         form.pages.get<ConverterPage>()->SESalinity->setValue(35.2); // kept in line 1
         userId = form.State.LocalUserID;
         form.move(10, 20);
@@ -46,7 +46,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
     WireSettingsFile(next);
     next.FormCreate();
     EXPECT_TRUE(next.State.SettingsFileLoaded);
-    EXPECT_FALSE(next.IsFirstStart);
+    EXPECT_FALSE(next.State.IsFirstStart);
     EXPECT_EQ(next.State.LocalUserID, userId);
     EXPECT_DOUBLE_EQ(SettingsFileOf(next)->model().SESalinity, 35.2);
     EXPECT_DOUBLE_EQ(next.pages.get<ConverterPage>()->SESalinity->Value(), 35.2) << "the converter, made on its first show, shows what the file kept";
@@ -64,7 +64,7 @@ TEST(SettingsWiring, TheLanguageRequestsOfTheLoadedPagesWaitForTheLoadersOwnAppl
         TForm1 form;
         WireSettingsFile(form);
         form.FormCreate();
-        form.IsFirstStart = false; // the wizard finished
+        form.State.IsFirstStart = false; // the wizard finished
         form.FormClose();
     }
     ASSERT_TRUE(QFileInfo(DataRoot() + QStringLiteral("/Korvi.ini")).isFile());
@@ -82,12 +82,12 @@ TEST(SettingsWiring, TheLanguageRequestsOfTheLoadedPagesWaitForTheLoadersOwnAppl
         TSettingsHooks& hooks = SettingsFileOf(form)->Hooks;
         if (!c.loaderApplies) hooks.UpdateLanguage = {};
         std::vector<QString> log;
-        QObject::connect(&form.Events, &TPageEvents::languageChanged, &form, [&log] { log.push_back(QStringLiteral("applied")); });
+        QObject::connect(&form.Ctx.Events, &TPageEvents::languageChanged, &form, [&log] { log.push_back(QStringLiteral("applied")); });
         hooks.SECaPerDayChange = [&] {
             log.push_back(QStringLiteral("requested"));
             form.languageDue();
         };
-        ASSERT_TRUE(form.Services.LoadIniFile());
+        ASSERT_TRUE(form.Ctx.Services.LoadIniFile());
         EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("requested"), QStringLiteral("applied")}));
         log.clear();
         form.languageDue();

@@ -42,7 +42,7 @@ TEST(TanksAcrossRestart, AnEditSurvivesASwitchAndARestart) {
         WireSettingsFile(form);
         form.FormCreate();           // the first start: the wizard would now take over
         form.FormCreatePaintGUI();   // ... and end by painting the pages
-        ASSERT_FALSE(form.IsFirstStart);
+        ASSERT_FALSE(form.State.IsFirstStart);
         AddTankAsUser(form, QStringLiteral("Reef A"), 400);
         AddTankAsUser(form, QStringLiteral("Nano B"), 60);
         ASSERT_EQ(form.State.TankCount, 2);
@@ -82,7 +82,7 @@ TEST(TanksAcrossRestart, AnOfflineTankEditWaitsAcrossARestartAndTheStartShowsThe
         WireSettingsFile(form);
         form.FormCreate();
         form.FormCreatePaintGUI();
-        ASSERT_FALSE(form.IsFirstStart);
+        ASSERT_FALSE(form.State.IsFirstStart);
         AddTankAsUser(form, QStringLiteral("Reef A"), 400);
         EXPECT_LT(SecondsApart(form.State.TankList[0].lastChanged, NowUtc()), 5) << "the new-tank form stamps UTC";
         AddTankAsUser(form, QStringLiteral("Nano B"), 60);
