@@ -73,7 +73,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     const QStringList endpointProblems = LoadEndpoints();
     if (!endpointProblems.isEmpty()) MessageDlg(endpointProblems.join(QStringLiteral("\r\n")), mtWarning, mbOK);
     // The info page's two lines about this installation.
-    Info.whenBuilt([](InfoPage& info) { info.ShowInstallation(); });
+    pages.whenBuilt<InfoPage>([](InfoPage& info) { info.ShowInstallation(); });
     const QScreen* screen = QApplication::primaryScreen();
     IsFirstStart = true;
     if (!Services.LoadIniFile) ApplyLanguage();
@@ -99,7 +99,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     NimboServerRoot = NimboServerRootFor(Switches.UseTestCloudServer);
     if (Account) Account->Transport.NimboServerRoot = NimboServerRoot;
     HttpClient::Instance().Configure(Endpoints());
-    Info.whenBuilt([](InfoPage& info) { info.ShowVersionAndContact(); });
+    pages.whenBuilt<InfoPage>([](InfoPage& info) { info.ShowVersionAndContact(); });
     // The server check asks the maker's site only when one is configured.
     const QUrl check(::ServerCheckUrl());
     ServerCheckUrl = IsPlaceholderUrl(check) ? QString() : check.toString();
@@ -118,7 +118,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     f.WorkingFolder = folders.WorkingFolder;
     State.DataFolder = f.WorkingFolder;
     f.SettingsFolder = f.DefaultDataFolder;
-    if (TBackupTab* tab = BackupTab.ifBuilt()) tab->ShowDataFolder();
+    if (TBackupTab* tab = pages.ifBuilt<TBackupTab>()) tab->ShowDataFolder();
 
     // The picture lists of the pages; what could not be loaded is shown once.
     const QString pictureErrors = InitImageListData(ImageLists);

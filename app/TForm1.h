@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/LatePages.h"
-#include "app/PageSet.h"
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
@@ -23,6 +22,7 @@
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/PageRegistry.h"
 #include "online/TlsCheck.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankSyncServices.h"
@@ -40,11 +40,20 @@ class TMenuMore;
 class TNimboAccount;
 class TFormWPEdit;
 
-class TForm1 : public QMainWindow, public TPageHost, public TPageSet {
+class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // morePages: entries of pages beyond the window's own (app/PageSet.h), added after them.
+    explicit TForm1(QWidget* parent = nullptr, std::vector<TPageEntry> morePages = {});
     ~TForm1() override;
+
+    // --- The pages ----------------------------------------------------------------------------
+    // The pages that follow the window's events through their contract, in the order they were made.
+    TPageList PageList;
+    // Every page, tab and form by its class (made on its first need: pages.get<SaltingPage>()),
+    // and the models made with the window (pages.get<TSaltingModel>()). Declared first, it goes
+    // last: what it owns outlives the window's other parts.
+    TPageRegistry pages{PageList};
 
     // --- The state and the page context -------------------------------------------------------
     AppState State;
@@ -61,7 +70,6 @@ public:
     TPageContext Ctx{State, Settings, Notices, Handlers, Events, Steps, Services, Sync, *this};
     bool& IsFirstStart = State.IsFirstStart;
 
-    // --- The pages (TPageSet, made in app/Pages.cpp) -------------------------------------------
     // Makes the pages of page (and, for the settings page, of its shown tab) that are made on
     // their first show; the page control calls it before it shows a page.
     void BuildPage(int page);
@@ -82,15 +90,15 @@ public:
     void runPaintStage() override { FormCreatePaintGUI(); }
     void applyLanguage() override { ApplyLanguage(); }
     void addPage(TPage& page, QObject& lifetime) override { PageList.add(page, lifetime); }
+    int screenScalePercent() const override { return ScreenScalePercent; }
     const TPageCalls& calls() const override { return Calls; }
     // What one page asks of another: the pages that answer, filled in by buildPages.
     TPageCalls Calls;
-    // The pages that follow the window's events through their contract, in the order they were made.
-    TPageList PageList;
     void showWayBack(int tab) override;
     void languageDue() override;
     void applyDosingUnitChoice() override;
     void showMeasureTimer() override;
+    void measurementsSaved() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.
@@ -195,8 +203,8 @@ private:
     void wireTankMenu();
     void wireDosing();
     void wireResultsOutdated();
-    void wireWizard();
     void wireSettings();
+    void wireGeneralSettings();
     void wireMeasurementSync();
     // A service icon (main menu, journal, animals): a click downloads the tank again, Shift opens the site.
     void wireServiceIcon(TImage* icon);
@@ -204,9 +212,10 @@ private:
     void backToOrigin(TImage* picture);
     bool SettingsApplied = false; // the pages have taken the values of a settings file
     // How the pages made on their first show take their values and answer their names.
-    TLatePages Late{Ctx, Pages, SettingsTabs, SettingsApplied, PaintGuiStageDone};
+    TLatePages Late{Ctx, ImageLists, pages, Pages, SettingsTabs, SettingsApplied, PaintGuiStageDone};
     // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
     void wireHiddenReset(QWidget* page);
-    void wireEntryForm(TFormWPEdit& form);
-    void wireJournal(WaterParamsPage& page);
+    // The window's own wiring of the pages made from the registry's entries.
+    void addPageEntries();
+    std::vector<TPageEntry> MorePages;
 };

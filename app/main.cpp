@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     // The display-size setting read: its handler keeps the desktop's own scaling (a tab not made
     // yet has nothing to keep).
     if (const int dpi = form.Settings.RGChangeDPISettings; dpi == 0 || dpi == 2 || dpi == 3)
-        if (GeneralSettingsTab* tab = form.GeneralSettings.ifBuilt()) tab->ChangeDPI();
+        if (GeneralSettingsTab* tab = form.pages.ifBuilt<GeneralSettingsTab>()) tab->ChangeDPI();
     form.MeasureTickCount(QStringLiteral("...start application "));
     form.Splash = nullptr;
     if (!form.TerminateRequested && form.State.SettingsFileLoaded &&

@@ -132,6 +132,8 @@ public:
     // The window tells page (which lives as long as lifetime) of the tank shown, the language
     // and the units from now on (core/ui/Page.h).
     virtual void addPage(TPage& page, QObject& lifetime) = 0;
+    // The display scale of the screen the window is on, in percent (100 at 96 dots per inch).
+    virtual int screenScalePercent() const { return 100; }
     // What one page asks of another (core/ui/*Calls.h), through the one table of the window
     // (core/ui/PageCalls.h): call<ITanksTab>().Change2MyTank(); a page not made yet is made first.
     virtual const TPageCalls& calls() const = 0;
@@ -191,6 +193,9 @@ public:
     virtual void applyDosingUnitChoice() = 0;
     // A page's timer button: the measuring timer shows over the window (not modally).
     virtual void showMeasureTimer() = 0;
+    // The entry form saved a measurement of the current tank: the window tells the pages
+    // (TPageEvents::measurementsSaved).
+    virtual void measurementsSaved() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include "core/ui/PageRegistry.h"
+#include "core/ui/TargetsSheetModel.h"
 
 namespace {
 
@@ -328,3 +330,15 @@ void TargetsTab::placeTargetLabels() {
     }
 }
 
+
+// Settings tab 5: its rules and values live in the targets sheet's model until it is made and after.
+template <>
+void PageEntry<TargetsTab>(TPageMaking& m) {
+    m.Pages.add<TargetsTab>(
+        {.tabs = {SettingsTab::Targets}},
+        [&m] { return new TargetsTab(m.Ctx, *m.Pages.get<TTargetsSheetModel>(), m.Ctx.Host.settingsTab(SettingsTab::Targets)); },
+        [&m](TargetsTab& tab) {
+            m.finishTab(SettingsTab::Targets);
+            tab.placeTargetLabels(); // beside the captions the tab has now
+        });
+}

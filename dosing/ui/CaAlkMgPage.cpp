@@ -41,6 +41,9 @@
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "dosing/ui/TCaMgInfoForm.h"
+#include "dosing/ui/TFormIonicBalance.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -1025,4 +1028,29 @@ void CaAlkMgPage::ColumnDisplaySGridDosing1x() {
         g->verticalHeader()->setDefaultSectionSize(RoundToInt(static_cast<double>(h) / g->rowCount()));
         g->verticalHeader()->setMinimumSectionSize(1);
     }
+}
+
+// Page 16, with its two forms.
+template <>
+void PageEntry<CaAlkMgPage>(TPageMaking& m) {
+    m.Pages.add<CaAlkMgPage>({.pages = {Page::CamCorrect}}, m.madeLate<CaAlkMgPage>([&m] {
+        TPageContext& ctx = m.Ctx;
+        TPageRegistry& pages = m.Pages;
+        auto* p = new CaAlkMgPage(ctx, *pages.get<TDosingContext>(), ctx.Host.page(Page::CamCorrect), m.Images);
+        p->ShowCaMgInfo = [&pages](const TOneOffResult& r) { pages.get<TCaMgInfoForm>()->ShowFor(r); };
+        p->ShowIonicBalance = [&ctx, &pages](const TIonicBalanceValues& v) {
+            pages.get<TFormIonicBalance>()->ShowFor(
+                v, CamRecipe(ctx.State.CurrentCamRecipeNr, ctx.Settings.OwnRecipe).Def_Ca_Alk_Mode);
+        };
+        // The page follows the targets from now on; made, it takes them before
+        // the tank's values, as at the start.
+        const TTargetValues& t = *ctx.State.Targets;
+        p->TakeTargets(t.value(TTargetParam::MyStdCa), t.value(TTargetParam::MyStdKh), t.value(TTargetParam::MyStdALk),
+                       t.value(TTargetParam::MyStdAlkPPM));
+        return p;
+    }),
+                             [&m](CaAlkMgPage& p) {
+                                 m.finishPages({Page::CamCorrect});
+                                 if (m.Ctx.State.ResultsOutdated.Correction) p.Clear4ZoneDisplay();
+                             });
 }

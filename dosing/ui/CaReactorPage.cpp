@@ -17,6 +17,8 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kStepSettings = 720;
@@ -342,4 +344,12 @@ void CaReactorPage::RBCaX_Measure_AlkClick() { measureBy(false); }
 
 void CaReactorPage::LCaXTankvolClick() {
     ctx_.Host.tanksTab().Change2MyTank();
+}
+
+// Page 20.
+template <>
+void PageEntry<CaReactorPage>(TPageMaking& m) {
+    m.Pages.add<CaReactorPage>({.pages = {20}},
+                               m.madeLate<CaReactorPage>([&m] { return new CaReactorPage(m.Ctx, m.Ctx.Host.page(20)); }),
+                               [&m](CaReactorPage&) { m.finishPages({20}); });
 }

@@ -27,6 +27,8 @@
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "dosing/ui/LiquidDosingPage.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -666,4 +668,17 @@ void ConsumptionPage::BtnCAMConsumptionEstimationClick() {
     t.Consumption = ConsumptionEstimate;
     t.InDkh = true;
     dosing_.TakeOverConsumption(t);
+}
+
+// Page 18.
+template <>
+void PageEntry<ConsumptionPage>(TPageMaking& m) {
+    m.Pages.add<ConsumptionPage>({.pages = {Page::CamConsumption}}, m.madeLate<ConsumptionPage>([&m] {
+        return new ConsumptionPage(m.Ctx, *m.Pages.get<TDosingContext>(), m.Ctx.Host.page(Page::CamConsumption), m.Images);
+    }),
+                                 [&m](ConsumptionPage& c) {
+                                     m.finishPages({Page::CamConsumption});
+                                     if (LiquidDosingPage* l = m.Pages.ifBuilt<LiquidDosingPage>())
+                                         c.SetIgnoreBalance(l->BalanceIgnored());
+                                 });
 }

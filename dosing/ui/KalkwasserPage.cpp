@@ -15,6 +15,8 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kStepSettings = 730;
@@ -290,3 +292,11 @@ void KalkwasserPage::alkRaiseChange(int unit, TFloatSpinEdit* edited) {
 void KalkwasserPage::SEKalkAlkRaiseChange() { alkRaiseChange(1, SEKalkAlkRaise); }
 void KalkwasserPage::SEKalkAlkRaiseMeqChange() { alkRaiseChange(2, SEKalkAlkRaiseMeq); }
 void KalkwasserPage::SEKalkAlkRaisePPMChange() { alkRaiseChange(3, SEKalkAlkRaisePPM); }
+
+// Page 24.
+template <>
+void PageEntry<KalkwasserPage>(TPageMaking& m) {
+    m.Pages.add<KalkwasserPage>({.pages = {24}},
+                                m.madeLate<KalkwasserPage>([&m] { return new KalkwasserPage(m.Ctx, m.Ctx.Host.page(24)); }),
+                                [&m](KalkwasserPage&) { m.finishPages({24}); });
+}

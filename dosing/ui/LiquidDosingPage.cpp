@@ -29,6 +29,8 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "dosing/ui/ConsumptionPage.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -769,3 +771,21 @@ void LiquidDosingPage::showContainerInfo() {
 }
 
 void LiquidDosingPage::LSwitch2DefineCAMConsumptionClick() { ctx_.Host.consumption().prefillByDosage(); }
+
+// Page 17.
+template <>
+void PageEntry<LiquidDosingPage>(TPageMaking& m) {
+    m.Pages.add<LiquidDosingPage>({.pages = {Page::CamContinuous}}, m.madeLate<LiquidDosingPage>([&m] {
+        return new LiquidDosingPage(m.Ctx, *m.Pages.get<TDosingContext>(), m.Ctx.Host.page(Page::CamContinuous), m.Images);
+    }),
+                                  [&m](LiquidDosingPage& l) {
+                                      m.finishPages({Page::CamContinuous});
+                                      // The two ignore boxes of the balanced ratio tick together.
+                                      if (ConsumptionPage* c = m.Pages.ifBuilt<ConsumptionPage>())
+                                          l.SetIgnoreBalance(c->BalanceIgnored());
+                                      // Its containers and the coupled look over the hints of the bindings; the doses its
+                                      // paint step computed are those of a recipe changed since.
+                                      l.BallingLiqPaintContainerGUI();
+                                      if (m.Ctx.State.ResultsOutdated.DailyDoses) l.BallingLiqClearCalc();
+                                  });
+}

@@ -23,6 +23,8 @@
 #include "storage/SettingsModel.h"
 #include "tables/NoPoXRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kRowChooserCaption = 1338, kRowRecipe = 526, kRowManufacturer = 1339, kRowFilterHint = 937,
@@ -403,3 +405,12 @@ void NoPoXPage::SENoPoX_TanksizeInGalChange() {
 }
 
 void NoPoXPage::BtnChangeNoPoXRecipeClick() { ShowModal(*FormNoPoX_Recipe); }
+
+// Page 11.
+template <>
+void PageEntry<NoPoXPage>(TPageMaking& m) {
+    m.Pages.add<NoPoXPage>({.pages = {Page::NutrientReduceRecipe}}, m.madeLate<NoPoXPage>([&m] {
+        return new NoPoXPage(m.Ctx, m.Ctx.Host.page(Page::NutrientReduceRecipe), m.Images);
+    }),
+                           [&m](NoPoXPage&) { m.finishPages({Page::NutrientReduceRecipe}); });
+}

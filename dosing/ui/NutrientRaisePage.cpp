@@ -12,6 +12,8 @@
 #include "storage/SettingsModel.h"
 #include "tables/RaisingSalts.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kRowWaterVolume = 1782;
@@ -158,4 +160,20 @@ void NutrientRaisePage::SENRaiseInLiterChange() {
 
 void NutrientRaisePage::SENRaiseInGalChange() {
     if (ctx_.State.Units.DosingVolume == 2) MirrorLinked(SENRaiseInLiter, Gal2Liter(LinkedValue(SENRaiseInGal)));
+}
+
+// Page 12.
+template <>
+void PageEntry<NutrientRaisePage>(TPageMaking& m) {
+    m.Pages.add<NutrientRaisePage>({.pages = {Page::NutrientRaiseSalts}}, m.madeLate<NutrientRaisePage>([&m] {
+        return new NutrientRaisePage(m.Ctx, m.Ctx.Host.page(Page::NutrientRaiseSalts));
+    }),
+                                   [&m](NutrientRaisePage& p) {
+                                       m.finishPages({Page::NutrientRaiseSalts});
+                                       // The recipe lines and amounts of the salts the settings chose.
+                                       p.ComboRaiseNO3Change();
+                                       p.ComboRaisePO4Change();
+                                       p.SERaiseNO3Change();
+                                       p.SERaisePo4Change();
+                                   });
 }

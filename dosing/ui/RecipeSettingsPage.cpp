@@ -27,6 +27,8 @@
 #include "dosing/ui/TFormCaAlkMg_Recipe.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/PageRegistry.h"
+#include "dosing/ui/DosingContext.h"
 
 namespace {
 
@@ -1509,3 +1511,18 @@ void RecipeSettingsPage::ImgCAMRecipeDosingCalcClick() {
 }
 
 void RecipeSettingsPage::ImgBallingRatingInStarsClick() { ShowModal(*FormBallingFeatures); }
+
+// Settings tab 7, and the recipe forms. Until it is made, the recipe in use is applied without it.
+template <>
+void PageEntry<RecipeSettingsPage>(TPageMaking& m) {
+    m.Pages.add<RecipeSettingsPage>({.tabs = {SettingsTab::CamRecipes}}, m.madeLate<RecipeSettingsPage>([&m] {
+        auto* tab = new RecipeSettingsPage(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::CamRecipes), m.Images,
+                                           m.Pages.get<TDosingContext>()->Balling);
+        m.Pages.get<TRecipeInUse>()->handOver(*tab);
+        return tab;
+    }),
+                                    [&m](RecipeSettingsPage& tab) {
+                                        tab.ValuesTaken();
+                                        m.finishTab(SettingsTab::CamRecipes);
+                                    });
+}

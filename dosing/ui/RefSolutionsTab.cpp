@@ -16,6 +16,9 @@
 #include "storage/SettingsModel.h"
 #include "tables/RefSolutions.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
+#include "i18n/ui/FaqPage.h"
 
 namespace {
 constexpr int kRowApplyValues = 1204;
@@ -280,4 +283,17 @@ void RefSolutionsTab::BtnAdaptRefSolClick() {
 
 void RefSolutionsTab::BtnShowInfoRefSolutionsClick() {
     if (ShowRefSolutionFaq) ShowRefSolutionFaq();
+}
+
+// Settings tab 6.
+template <>
+void PageEntry<RefSolutionsTab>(TPageMaking& m) {
+    m.Pages.add<RefSolutionsTab>({.tabs = {SettingsTab::RefSolutions}}, m.madeLate<RefSolutionsTab>([&m] {
+        return new RefSolutionsTab(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::RefSolutions), m.Images);
+    }),
+                                 [&m](RefSolutionsTab& t) {
+                                     TPageRegistry& pages = m.Pages;
+                                     t.ShowRefSolutionFaq = [&pages] { pages.get<FaqPage>()->MFaq_WW09Click(); };
+                                     m.finishTab(SettingsTab::RefSolutions);
+                                 });
 }

@@ -20,6 +20,8 @@
 #include "online/Endpoints.h"
 #include "online/ui/WebUpdate.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kRowTitle = 1763, kRowProblemSolving = 1098, kRowProblemText = 1099;
@@ -109,3 +111,15 @@ void TWebUpdateTab::LAUProblemsClick() {
 }
 
 void TWebUpdateTab::BtnCopyDLLinkClick() { QGuiApplication::clipboard()->setText(Endpoints().DownloadPageUrl); }
+
+// Settings tab 9.
+template <>
+void PageEntry<TWebUpdateTab>(TPageMaking& m) {
+    m.Pages.add<TWebUpdateTab>(
+        {.tabs = {SettingsTab::WebUpdate}},
+        [&m] {
+            return new TWebUpdateTab(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::WebUpdate), *m.Pages.get<TWebUpdate>(),
+                                     m.Pages.get<TInfoForm>());
+        },
+        [&m](TWebUpdateTab&) { m.finishTab(SettingsTab::WebUpdate); });
+}

@@ -33,6 +33,8 @@
 #include "salt/ui/TSaltDataForm.h"
 #include "tables/SaltTable.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "salt/ui/SaltingModel.h"
 
 namespace {
 // The paint stage: the pictures with the salt (before the tank is made current).
@@ -578,3 +580,16 @@ void SaltingPage::PicSalzTypClick() {
 }
 
 void SaltingPage::ShowSaltDisclaimerClick() { SaltDataForm().Execute(); }
+
+// Page 3: its values and rules live in the salting model, which the tank sheet's salinity part
+// shows as well.
+template <>
+void PageEntry<SaltingPage>(TPageMaking& m) {
+    m.Pages.add<SaltingPage>({.pages = {Page::Salting}}, m.madeLate<SaltingPage>([&m] {
+        return new SaltingPage(m.Ctx, *m.Pages.get<TSaltingModel>(), m.Ctx.Host.page(Page::Salting), m.Images);
+    }),
+                             [&m](SaltingPage& page) {
+                                 m.finishPages({Page::Salting});
+                                 page.paintOverBindings();
+                             });
+}

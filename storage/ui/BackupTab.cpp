@@ -27,6 +27,7 @@
 #include "storage/ui/DirListBox.h"
 #include "storage/ui/TBackupSaveForm.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
 
 namespace {
 
@@ -329,3 +330,11 @@ bool TBackupTab::LoadBackupAtStartup(const QString& file) {
     return false;
 }
 
+
+// Settings tab 2, and the wizard's restore.
+template <>
+void PageEntry<TBackupTab>(TPageMaking& m) {
+    m.Pages.add<TBackupTab>(
+        {.tabs = {SettingsTab::Backup}}, [&m] { return new TBackupTab(m.Ctx); },
+        [&m](TBackupTab&) { m.finishTab(SettingsTab::Backup); });
+}

@@ -14,6 +14,8 @@
 #include "storage/PictureReduction.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kStepSettings = 20;
@@ -147,3 +149,12 @@ void GeneralSettingsTab::BtnReduceImageSizesClick() {
 void GeneralSettingsTab::CBShowWarningsClick() { ctx_.State.ShowWarnings = CBShowWarnings->isChecked(); }
 
 void GeneralSettingsTab::CBoxCurrencyChange() { ctx_.State.CurrencySymbol = CBoxCurrency->currentText(); }
+
+// Settings tab 0. Until it is made the settings model holds its values.
+template <>
+void PageEntry<GeneralSettingsTab>(TPageMaking& m) {
+    m.Pages.add<GeneralSettingsTab>({.tabs = {SettingsTab::General}}, m.madeLate<GeneralSettingsTab>([&m] {
+        return new GeneralSettingsTab(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::General));
+    }),
+                                    [&m](GeneralSettingsTab&) { m.finishTab(SettingsTab::General); });
+}

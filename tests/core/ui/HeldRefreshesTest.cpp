@@ -20,6 +20,7 @@
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
+#include "core/ui/TanksTab.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ UnitsShown Shown(TForm1& form) {
     UnitsShown s;
     s.system = form.State.Units.System;
     if (auto* l = c.get<QLabel>(QStringLiteral("LTanknameChoosen"))) s.tankMenu = l->text();
-    if (form.TankSheet.built()) {
+    if (form.pages.built<TanksTab>()) {
         if (auto* l = c.get<QLabel>(QStringLiteral("LRelDensitySetUnity"))) s.temperatureCaption = l->text();
         if (auto* e = c.get<QWidget>(QStringLiteral("SERelDensTempF"))) s.fahrenheitEditor = !e->isHidden();
     }
@@ -129,7 +130,7 @@ TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
             TForm1 form;
             WireSettingsFile(form);
             form.FormCreate();
-            form.UnitSettings->RB_US_Units->click();
+            form.pages.get<UnitSettingsPage>()->RB_US_Units->click();
             form.State.TankList[0].UsedUnitSystem = c.tankInUs ? 1 : 0;
             form.FormClose();
         }
@@ -149,10 +150,10 @@ TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
         EXPECT_EQ(afterSettings, fromFile);
         EXPECT_EQ(afterPaint, c.tankInUs ? us : si);
         EXPECT_EQ(Shown(form), c.tankInUs ? us : si);
-        EXPECT_FALSE(form.TankSheet.built());
+        EXPECT_FALSE(form.pages.built<TanksTab>());
         form.showPage(Page::Settings, SettingsTab::Tanks);
         EXPECT_EQ(Shown(form), c.tankInUs ? usOnSheet : siOnSheet);
-        EXPECT_EQ(form.UnitSettings->RB_US_Units->isChecked(), c.tankInUs);
+        EXPECT_EQ(form.pages.get<UnitSettingsPage>()->RB_US_Units->isChecked(), c.tankInUs);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "i18n/LanguageBindings.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
 
@@ -105,14 +106,15 @@ TEST_F(NamesAtStart, ANormalStartReportsNoNameAndAnUndeclaredNameIsReported) {
     WireSettingsFile(form);
     form.FormCreate();
     ASSERT_FALSE(form.IsFirstStart);
-    ASSERT_FALSE(form.WaterParams.built()) << "a normal start leaves the pages made on their first show";
+    ASSERT_FALSE(form.pages.built<WaterParamsPage>()) << "a normal start leaves the pages made on their first show";
+    TUnitSettingsModel& units = *form.pages.get<TUnitSettingsModel>();
     SetLanguage(form.Ctx, 2);
     SetLanguage(form.Ctx, 1);
-    form.UnitChoice->chooseUnitSystem(2);
-    form.UnitChoice->chooseAlkalinityUnit(3);
-    form.UnitChoice->setDosingUnitItem(1);
-    form.UnitChoice->CBUnitySystemBalLiqChange();
-    form.UnitChoice->chooseUnitSystem(1);
+    units.chooseUnitSystem(2);
+    units.chooseAlkalinityUnit(3);
+    units.setDosingUnitItem(1);
+    units.CBUnitySystemBalLiqChange();
+    units.chooseUnitSystem(1);
     EXPECT_EQ(UnresolvedNameReports(), before);
 
     // Names of pages not made yet that the tables declare: no report.

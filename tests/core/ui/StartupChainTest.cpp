@@ -250,49 +250,49 @@ TEST_F(StartupChain, InfoPageAndMailLink) {
     conf.close();
     form.FormCreate();
     conf.remove();
-    EXPECT_EQ(form.Info->LMyEmailAdress->text(), QStringLiteral("help@example.org"));
-    EXPECT_TRUE(form.Info->LMyEmailAdress->isEnabled());
-    EXPECT_EQ(form.Info->LMyWebpage->text(), QString()) << "the site is still a placeholder";
+    EXPECT_EQ(form.pages.get<InfoPage>()->LMyEmailAdress->text(), QStringLiteral("help@example.org"));
+    EXPECT_TRUE(form.pages.get<InfoPage>()->LMyEmailAdress->isEnabled());
+    EXPECT_EQ(form.pages.get<InfoPage>()->LMyWebpage->text(), QString()) << "the site is still a placeholder";
     EndpointSettings site = Endpoints();
     site.MakerSiteRoot = QStringLiteral("https://www.example.org/");
     SetEndpoints(site);
-    form.Info->ShowVersionAndContact();
-    EXPECT_EQ(form.Info->LMyWebpage->text(), QStringLiteral("https://www.example.org/"));
-    EXPECT_TRUE(form.Info->Image171->isVisibleTo(form.Pages[Page::Info]));
-    EXPECT_TRUE(form.Info->LAppPath->text().startsWith(QStringLiteral("Application-Path: /")));
-    EXPECT_TRUE(form.Info->LResolution->text().startsWith(QStringLiteral("Desktop:")));
+    form.pages.get<InfoPage>()->ShowVersionAndContact();
+    EXPECT_EQ(form.pages.get<InfoPage>()->LMyWebpage->text(), QStringLiteral("https://www.example.org/"));
+    EXPECT_TRUE(form.pages.get<InfoPage>()->Image171->isVisibleTo(form.Pages[Page::Info]));
+    EXPECT_TRUE(form.pages.get<InfoPage>()->LAppPath->text().startsWith(QStringLiteral("Application-Path: /")));
+    EXPECT_TRUE(form.pages.get<InfoPage>()->LResolution->text().startsWith(QStringLiteral("Desktop:")));
     // The subject carries the running version; blanks and brackets are encoded.
-    const QString mail = form.Info->ContactMailUrl().toString(QUrl::FullyEncoded);
+    const QString mail = form.pages.get<InfoPage>()->ContactMailUrl().toString(QUrl::FullyEncoded);
     EXPECT_EQ(mail.toStdString(), (QStringLiteral("mailto:help@example.org?subject=Orlo%20Calculator%20(V") +
                                    form.State.OwnVersionText + QStringLiteral(")&Body=")).toStdString());
     // Without a mail program the info window tells how to write the mail by hand.
-    form.Info->DefaultEmailClient = [] { return QString(); };
+    form.pages.get<InfoPage>()->DefaultEmailClient = [] { return QString(); };
     QString header, body;
     int windowsShown = 0;
     SetFormResponder([&](QDialog&) {
         ++windowsShown;
-        header = form.InfoForm->LInfoHeader->text();
-        body = form.InfoForm->MInfo->toPlainText();
+        header = form.pages.get<TInfoForm>()->LInfoHeader->text();
+        body = form.pages.get<TInfoForm>()->MInfo->toPlainText();
         return 0;
     });
     SetCurrentLanguage(2);
-    form.Info->LMyEmailAdressClick();
+    form.pages.get<InfoPage>()->LMyEmailAdressClick();
     EXPECT_EQ(header, QStringLiteral("Standard e-mail software couldn't be opened!"));
     EXPECT_TRUE(body.contains(QStringLiteral("help@example.org"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("Orlo Calculator (V") + form.State.OwnVersionText + QStringLiteral(")")));
-    EXPECT_FALSE(form.InfoForm->MInfo->isReadOnly());
+    EXPECT_FALSE(form.pages.get<TInfoForm>()->MInfo->isReadOnly());
 
     // Addresses nobody has configured are no links: nothing to read, nothing opens.
     SetEndpoints(DefaultEndpoints());
-    form.Info->ShowVersionAndContact();
-    for (TLinkLabel* link : {form.Info->LMyEmailAdress, form.Info->LMyWebpage}) {
+    form.pages.get<InfoPage>()->ShowVersionAndContact();
+    for (TLinkLabel* link : {form.pages.get<InfoPage>()->LMyEmailAdress, form.pages.get<InfoPage>()->LMyWebpage}) {
         EXPECT_EQ(link->text(), QString()) << link->objectName().toStdString();
         EXPECT_FALSE(link->isEnabled()) << link->objectName().toStdString();
     }
     QWidget* page = form.Pages[Page::Info];
-    EXPECT_FALSE(form.Info->Image97->isVisibleTo(page));
-    EXPECT_FALSE(form.Info->Image171->isVisibleTo(page));
-    form.Info->LMyEmailAdressClick();
+    EXPECT_FALSE(form.pages.get<InfoPage>()->Image97->isVisibleTo(page));
+    EXPECT_FALSE(form.pages.get<InfoPage>()->Image171->isVisibleTo(page));
+    form.pages.get<InfoPage>()->LMyEmailAdressClick();
     EXPECT_EQ(windowsShown, 1) << "the mail link opened something without an address";
     SetFormResponder({});
 }

@@ -149,7 +149,7 @@ TEST_F(Wizard, TheSettingsLoaderRunsTheTermsBoxHandlerAtAFirstStart) {
     QDir(folder).removeRecursively();
     TForm1 f;
     WireSettingsFile(f);
-    TFirstStartWizard& w = *f.Wizard;
+    TFirstStartWizard& w = *f.pages.get<TFirstStartWizard>();
     {
         const QSignalBlocker quiet(w.CBDisclamerOK);
         w.CBDisclamerOK->setChecked(false);
@@ -291,7 +291,7 @@ TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMain
     for (const Case& c : cases) {
         SCOPED_TRACE(c.units);
         TForm1 f;
-        TFirstStartWizard* w = f.Wizard.get(); // made before the start: the test replaces a hook
+        TFirstStartWizard* w = f.pages.get<TFirstStartWizard>(); // made before the start: the test replaces a hook
         std::vector<std::string> log;
         TFirstTankRequest request;
         f.Services.LoadIniFile = [&] {

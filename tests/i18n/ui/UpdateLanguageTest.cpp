@@ -179,13 +179,13 @@ TEST_F(UpdateLanguageTest, MenuPanelBackControlsAndInfoPage) {
 }
 
 TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
-    RecipeSettingsPage& recipeTab = *form.RecipeSettings;
+    RecipeSettingsPage& recipeTab = *form.pages.get<RecipeSettingsPage>();
     TComboBox* trace = recipeTab.ComboTraceType[2];
     ASSERT_EQ(trace->objectName(), QStringLiteral("ComboTraceType2"));
     TComboBox* recipes = recipeTab.ComboR_CAMRecipeType;
     TRadioGroup* mode = recipeTab.RGSeparateTraceMode;
-    TComboBox* genus = form.Animals->CBAnimalFilter_Genus;
-    TComboBox* docu = form.WaterParams->CBoxDocuGridDisplay;
+    TComboBox* genus = form.pages.get<AnimalsPage>()->CBAnimalFilter_Genus;
+    TComboBox* docu = form.pages.get<WaterParamsPage>()->CBoxDocuGridDisplay;
     switchTo(1);
     trace->setItemIndex(1);
     recipeTab.ComboTraceTypeChange(2); // as a choice of the user runs it
@@ -307,14 +307,14 @@ TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
     EXPECT_FALSE(anemones->isHidden()); // the page's own address
     const auto shown = [&] {
         QStringList out;
-        for (QWidget* w : form.Info->CreditsMemos) if (!w->isHidden()) out << w->objectName();
-        if (!form.Info->ImgQuenloInfo->isHidden()) out << form.Info->ImgQuenloInfo->objectName();
+        for (QWidget* w : form.pages.get<InfoPage>()->CreditsMemos) if (!w->isHidden()) out << w->objectName();
+        if (!form.pages.get<InfoPage>()->ImgQuenloInfo->isHidden()) out << form.pages.get<InfoPage>()->ImgQuenloInfo->objectName();
         return out;
     };
     // Without credits texts and without the forum's address there is nothing to show.
     EXPECT_EQ(shown(), QStringList());
     // With them, the language chooses.
-    for (QPlainTextEdit* memo : form.Info->CreditsMemos) memo->setPlainText(memo->objectName());
+    for (QPlainTextEdit* memo : form.pages.get<InfoPage>()->CreditsMemos) memo->setPlainText(memo->objectName());
     EndpointSettings forum = DefaultEndpoints();
     forum.ForumSiteRoot = QStringLiteral("https://forum.example.org");
     SetEndpoints(forum);
@@ -367,7 +367,7 @@ TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
 
     // The wizard's flags, English first, with the frame around the current one; the wizard binds
     // them itself, and wiring the window again binds nothing twice.
-    TFirstStartWizard& wizard = *form.Wizard;
+    TFirstStartWizard& wizard = *form.pages.get<TFirstStartWizard>();
             int applied = 0;
     form.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [&] { ++applied; });
     form.IsFirstStart = true;

@@ -29,7 +29,7 @@ protected:
         form->State.MainGuiReady = true;
         form->State.IsFirstStart = false;
         form->State.Connection.InternetConnected = true;
-        tab = form->ProxySheet.get();
+        tab = form->pages.get<ProxyTab>();
         ASSERT_NE(tab, nullptr);
         form->Settings.RevealPassword = [this](TProtectedValue& v) {
             ++reveals;
@@ -145,7 +145,7 @@ TEST_F(ProxyTabTest, TheSettingsLoaderAppliesTheFilesValues) {
     EXPECT_FALSE(HttpClient::Instance().ProxyInUse()) << "taking the values applies nothing";
     EXPECT_EQ(reveals, 0) << "the password stays in the store until the proxy is applied";
     // The loader's click after the proxy lines.
-    form->ProxySettings->CBUseProxyClick();
+    form->pages.get<TProxySettings>()->CBUseProxyClick();
     EXPECT_TRUE(HttpClient::Instance().ProxyInUse());
     EXPECT_EQ(reveals, 1);
     EXPECT_FALSE(m.EProxyPassword.dirty) << "a password read from the store is not written again";
@@ -212,13 +212,13 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
     m.EProxyUsername = QStringLiteral("puser ");
     m.EProxyPassword.handle = QStringLiteral("proxy-secret");
     form.Steps.ApplySettings.run(m);
-    form.ProxySettings->CBUseProxyClick();
+    form.pages.get<TProxySettings>()->CBUseProxyClick();
     EXPECT_TRUE(HttpClient::Instance().ProxyInUse());
     EXPECT_EQ(reveals, 1);
-    EXPECT_EQ(form.ProxySheet.ifBuilt(), nullptr) << "no tab was made for it";
+    EXPECT_EQ(form.pages.ifBuilt<ProxyTab>(), nullptr) << "no tab was made for it";
     EXPECT_EQ(m.EProxyServer, QStringLiteral("  127.0.0.1 ")) << "the click trims what the tab shows, not the file's value";
 
-    ProxyTab* tab = form.ProxySheet.get();
+    ProxyTab* tab = form.pages.get<ProxyTab>();
     ASSERT_NE(tab, nullptr);
     const QWidget* sheet = form.SettingsTabs[SettingsTab::Proxy];
     EXPECT_TRUE(tab->CBUseProxy->isChecked());

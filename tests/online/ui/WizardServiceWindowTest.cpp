@@ -104,7 +104,7 @@ protected:
     }
     QStringList chooser() const {
         QStringList out;
-        for (int i = 0; i < form->TankSheet->CBoxMyTanks->count(); ++i) out << form->TankSheet->CBoxMyTanks->itemText(i);
+        for (int i = 0; i < form->pages.get<TanksTab>()->CBoxMyTanks->count(); ++i) out << form->pages.get<TanksTab>()->CBoxMyTanks->itemText(i);
         return out;
     }
     // The bodies of the tank uploads the fake received.
@@ -174,12 +174,12 @@ TEST_F(WizardServiceWindowTest, TheLoginToAnAccountWithTanksEndsInTheMainMenuWit
         EXPECT_EQ(t.UsedMethodSaltMeasurement, expected[i].saltMethod);
     }
     // The chooser's first tank is the one shown; the account is the settings' account now.
-    EXPECT_EQ(form->TankSheet->CBoxMyTanks->ItemIndex(), 0);
+    EXPECT_EQ(form->pages.get<TanksTab>()->CBoxMyTanks->ItemIndex(), 0);
     EXPECT_EQ(form->State.CurrentTankIndex, 0);
     EXPECT_EQ(form->State.LastTankID, QString::fromLatin1(stored[0].id));
     EXPECT_TRUE(form->State.Connection.LoggedIn);
-    EXPECT_EQ(form->AccountService->shown().storageItem, 1);
-    EXPECT_EQ(form->AccountService->shown().user, QStringLiteral("reef@example.org"));
+    EXPECT_EQ(form->pages.get<TAccountService>()->shown().storageItem, 1);
+    EXPECT_EQ(form->pages.get<TAccountService>()->shown().user, QStringLiteral("reef@example.org"));
     // The merge was not silent: its one message says how many tanks came.
     EXPECT_EQ(messages, QStringList{UiText(896) + QStringLiteral(" (2) ") + UiText(898)});
 }

@@ -29,7 +29,7 @@ class BackupTabTest : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
     TForm1 form;
-    TBackupTab* tab = form.BackupTab.get(); // made as when the user first opens it
+    TBackupTab* tab = form.pages.get<TBackupTab>(); // made as when the user first opens it
     QString def, other, out;
     std::deque<int> answers;            // the answers to the message boxes, in order
     std::vector<DialogRecord> messages; // every box shown
@@ -325,14 +325,14 @@ TEST_F(BackupTabTest, RestoreThroughTheFirstStartWizard) {
     WriteFile(noSettings, MakeZip({{"T1/TankInfo.txt", "t"}}));
     chosenFile = noSettings;
     answers = {mrOk};
-    form.Wizard->Hooks.ChooseBackupFile = [this] { return chosenFile; };
-    form.Wizard->BtnStartup02_LoadBackupClick();
+    form.pages.get<TFirstStartWizard>()->Hooks.ChooseBackupFile = [this] { return chosenFile; };
+    form.pages.get<TFirstStartWizard>()->BtnStartup02_LoadBackupClick();
     EXPECT_EQ(Texts(), QStringList({UiText(1933)}));
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_TRUE(Snapshot(def).isEmpty());
 
     chosenFile = archive;
-    form.Wizard->BtnStartup02_LoadBackupClick();
+    form.pages.get<TFirstStartWizard>()->BtnStartup02_LoadBackupClick();
     EXPECT_EQ(loads, QStringList({"settings line 1\r\nsettings line 2\r\n"}));
     EXPECT_TRUE(form.IniFileStageDone);
     EXPECT_FALSE(form.IsFirstStart);

@@ -29,7 +29,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
         form.FormClose(); // during the first-start wizard nothing is written
         EXPECT_FALSE(QFileInfo::exists(DataRoot() + QStringLiteral("/Korvi.ini")));
         form.IsFirstStart = false; // the wizard finished
-        form.Converter->SESalinity->setValue(35.2); // kept in line 1
+        form.pages.get<ConverterPage>()->SESalinity->setValue(35.2); // kept in line 1
         userId = form.State.LocalUserID;
         form.move(10, 20);
         form.FormClose();
@@ -49,7 +49,7 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
     EXPECT_FALSE(next.IsFirstStart);
     EXPECT_EQ(next.State.LocalUserID, userId);
     EXPECT_DOUBLE_EQ(SettingsFileOf(next)->model().SESalinity, 35.2);
-    EXPECT_DOUBLE_EQ(next.Converter->SESalinity->Value(), 35.2) << "the converter, made on its first show, shows what the file kept";
+    EXPECT_DOUBLE_EQ(next.pages.get<ConverterPage>()->SESalinity->Value(), 35.2) << "the converter, made on its first show, shows what the file kept";
     EXPECT_EQ(next.State.Folders.SettingsFolder, DataRoot());
     EXPECT_EQ(next.pos(), QPoint(10, 20)) << "the window opens where it was";
     QDir(DataRoot()).removeRecursively();
