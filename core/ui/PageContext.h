@@ -26,7 +26,8 @@ struct TSettingsModel;
 class TankSyncServices;
 class TPage;
 
-// What pages react to. Every signal is emitted after the change it names has been made.
+// What pages react to. Every signal is emitted after the change it names has been made, by the
+// model that made it or by the window; a page or form that changed something tells its model.
 class TPageEvents : public QObject {
     Q_OBJECT
 Q_SIGNALS:

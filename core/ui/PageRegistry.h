@@ -21,7 +21,7 @@
 #include "core/ui/PageContext.h"
 
 class QWidget;
-class TImageLists;
+struct TImageLists;
 struct TPageContext;
 struct TPageSteps;
 struct TSettingsModel;

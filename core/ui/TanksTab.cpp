@@ -243,7 +243,7 @@ TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, TTankWaterModel& water
     setObjectName(QStringLiteral("TanksTabPage"));
     build(tab);
     PaintTexts();
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TanksTab::PaintTexts);
+    ctx_.Host.addPage(*this, *this);
 
     BorderChangeTankData = HighlightBorder(tab, "BorderChangeTankData");
     BorderTapwaterData01 = HighlightBorder(tab, "BorderTapwaterData01");
@@ -570,4 +570,8 @@ void TanksTab::showFreshwater() {
 void TanksTab::showRelDensityHelp() {
     LRelDensityHlp->setText(Water.RelDensityUnit());
     LRelDensityHlp2->setText(Water.RelDensityUnitAt25());
+}
+
+void TanksTab::retranslate() {
+    PaintTexts();
 }

@@ -249,7 +249,7 @@ TargetsTab::TargetsTab(TPageContext& ctx, TTargetsSheetModel& sheet, QWidget* ta
     connect(BtnResetMystd, &QPushButton::clicked, this, &TargetsTab::BtnResetMystdClick);
 
     PaintTexts();
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TargetsTab::PaintTexts);
+    ctx_.Host.addPage(*this, *this);
     // The salinity targets of the input format in use, and beside them what they are in psu.
     showSalinityFormat();
     connect(ctx_.State.Water.get(), &TWaterValues::salinityInputFormatChanged, this, &TargetsTab::showSalinityFormat);
@@ -330,6 +330,10 @@ void TargetsTab::placeTargetLabels() {
     }
 }
 
+
+void TargetsTab::retranslate() {
+    PaintTexts();
+}
 
 // Settings tab 5: its rules and values live in the targets sheet's model until it is made and after.
 template <>

@@ -445,12 +445,7 @@ void CaAlkMgPage::wire() {
     connect(&ctx_.Events, &TPageEvents::correctionOutdated, this, &CaAlkMgPage::Clear4ZoneDisplay);
     connect(&ctx_.Events, &TPageEvents::correctionShownLiquid, this, &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick);
 
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        paintTexts();
-        paintRecipe(dosing_.ShownRecipe);
-        FourZoneModell();
-    });
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &CaAlkMgPage::paintUnits);
+    ctx_.Host.addPage(*this, *this);
     connect(&ctx_.Events, &TPageEvents::recipeShown, this, &CaAlkMgPage::paintRecipe);
     connect(&ctx_.Events, &TPageEvents::recipeChanged, this, [this] {
         paintTexts();
@@ -1028,6 +1023,16 @@ void CaAlkMgPage::ColumnDisplaySGridDosing1x() {
         g->verticalHeader()->setDefaultSectionSize(RoundToInt(static_cast<double>(h) / g->rowCount()));
         g->verticalHeader()->setMinimumSectionSize(1);
     }
+}
+
+void CaAlkMgPage::retranslate() {
+    paintTexts();
+    paintRecipe(dosing_.ShownRecipe);
+    FourZoneModell();
+}
+
+void CaAlkMgPage::unitsChanged() {
+    paintUnits();
 }
 
 // Page 16, with its two forms.

@@ -169,17 +169,8 @@ void CaReactorPage::join() {
     };
 
     // A tank chosen or its volume edited: the result for its volume.
-    connect(&ctx_.Events, &TPageEvents::currentTankChanged, this, &CaReactorPage::CalcCaXFlowrate);
+    ctx_.Host.addPage(*this, *this);
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &CaReactorPage::CaX_ShowDosage);
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        showAlkalinityPair();
-        paintUnits();
-        CalcCaXFlowrate();
-    });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        paintUnits();
-        CalcCaXFlowrate();
-    });
 
     TPageSteps& s = ctx_.Steps;
     s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
@@ -344,6 +335,25 @@ void CaReactorPage::RBCaX_Measure_AlkClick() { measureBy(false); }
 
 void CaReactorPage::LCaXTankvolClick() {
     ctx_.Host.tanksTab().Change2MyTank();
+}
+
+void CaReactorPage::tankShown(int) {
+    CalcCaXFlowrate();
+}
+
+void CaReactorPage::clear() {
+    CalcCaXFlowrate();
+}
+
+void CaReactorPage::unitsChanged() {
+    showAlkalinityPair();
+    paintUnits();
+    CalcCaXFlowrate();
+}
+
+void CaReactorPage::retranslate() {
+    paintUnits();
+    CalcCaXFlowrate();
 }
 
 // Page 20.

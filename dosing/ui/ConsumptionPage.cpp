@@ -323,15 +323,7 @@ void ConsumptionPage::wire() {
         showMethod(method_);
         SECaDefStartChange();
     });
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        SEBalConsumptionVolInLiterChange();
-        SEAlkDefStartChange();
-        RGCAMConsumptionEstimationClick();
-    });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        RGCAMConsumptionEstimationClick();
-        paintRecipe(ctx_.State.DosageCamRecipeNr);
-    });
+    ctx_.Host.addPage(*this, *this);
 }
 
 void ConsumptionPage::registerSteps() {
@@ -668,6 +660,17 @@ void ConsumptionPage::BtnCAMConsumptionEstimationClick() {
     t.Consumption = ConsumptionEstimate;
     t.InDkh = true;
     dosing_.TakeOverConsumption(t);
+}
+
+void ConsumptionPage::unitsChanged() {
+    SEBalConsumptionVolInLiterChange();
+    SEAlkDefStartChange();
+    RGCAMConsumptionEstimationClick();
+}
+
+void ConsumptionPage::retranslate() {
+    RGCAMConsumptionEstimationClick();
+    paintRecipe(ctx_.State.DosageCamRecipeNr);
 }
 
 // Page 18.

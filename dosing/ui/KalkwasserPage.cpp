@@ -152,13 +152,8 @@ void KalkwasserPage::join() {
     // The language bindings rerun the list's handler by its name.
     ctx_.Handlers.setHandler(QStringLiteral("CKalkTypeSelectChange"), [this] { CKalkTypeSelectChange(); });
 
-    connect(&ctx_.Events, &TPageEvents::currentTankChanged, this, &KalkwasserPage::KalkMixPaint);
+    ctx_.Host.addPage(*this, *this);
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &KalkwasserPage::Kalkwasser_ShowDosage);
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        unitCa_->setText(UnitText(142, ctx_.State.Units.System));
-        KalkMixPaint();
-    });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &KalkwasserPage::KalkMixPaint);
 
     TPageSteps& s = ctx_.Steps;
     s.PaintStage.add(kPaintKalk, [this] {
@@ -292,6 +287,23 @@ void KalkwasserPage::alkRaiseChange(int unit, TFloatSpinEdit* edited) {
 void KalkwasserPage::SEKalkAlkRaiseChange() { alkRaiseChange(1, SEKalkAlkRaise); }
 void KalkwasserPage::SEKalkAlkRaiseMeqChange() { alkRaiseChange(2, SEKalkAlkRaiseMeq); }
 void KalkwasserPage::SEKalkAlkRaisePPMChange() { alkRaiseChange(3, SEKalkAlkRaisePPM); }
+
+void KalkwasserPage::tankShown(int) {
+    KalkMixPaint();
+}
+
+void KalkwasserPage::clear() {
+    KalkMixPaint();
+}
+
+void KalkwasserPage::unitsChanged() {
+    unitCa_->setText(UnitText(142, ctx_.State.Units.System));
+    KalkMixPaint();
+}
+
+void KalkwasserPage::retranslate() {
+    KalkMixPaint();
+}
 
 // Page 24.
 template <>

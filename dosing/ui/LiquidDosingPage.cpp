@@ -319,15 +319,7 @@ void LiquidDosingPage::wire() {
     connect(&ctx_.Events, &TPageEvents::dailyDosesOutdated, this, &LiquidDosingPage::BallingLiqClearCalc);
     connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &LiquidDosingPage::BallingLiqPaintContainerGUI);
 
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        paintTexts();
-        paintRecipe(dosing_.ShownRecipe);
-    });
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        paintTank();
-        paintRaiseInfos();
-    });
-    connect(&ctx_.Events, &TPageEvents::currentTankChanged, this, [this](int) { paintTank(); });
+    ctx_.Host.addPage(*this, *this);
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, [this] {
         paintTank();
         BallingLiqClearCalc();
@@ -771,6 +763,24 @@ void LiquidDosingPage::showContainerInfo() {
 }
 
 void LiquidDosingPage::LSwitch2DefineCAMConsumptionClick() { ctx_.Host.consumption().prefillByDosage(); }
+
+void LiquidDosingPage::retranslate() {
+    paintTexts();
+    paintRecipe(dosing_.ShownRecipe);
+}
+
+void LiquidDosingPage::unitsChanged() {
+    paintTank();
+    paintRaiseInfos();
+}
+
+void LiquidDosingPage::tankShown(int) {
+    paintTank();
+}
+
+void LiquidDosingPage::clear() {
+    paintTank();
+}
 
 // Page 17.
 template <>

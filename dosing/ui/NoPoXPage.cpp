@@ -237,11 +237,7 @@ NoPoXPage::NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictur
     connect(BtnChangeNoPoXRecipe, &QPushButton::clicked, this, &NoPoXPage::BtnChangeNoPoXRecipeClick);
     connect(ImgNoPoxRecipe, &TImage::clicked, this, &NoPoXPage::ImgNoPoxRecipeClick);
     connect(LNoPoXRecipeName, &TLinkLabel::clicked, this, &NoPoXPage::ImgNoPoxRecipeClick);
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        paintTexts();
-        // A dose counted in drops names them in the language.
-        ComboNoPoX_NLevelChange();
-    });
+    ctx_.Host.addPage(*this, *this);
 
     // What the language bindings run and ask for by name, and what the unit settings rerun.
     THandlerRegistry& h = ctx_.Handlers;
@@ -405,6 +401,12 @@ void NoPoXPage::SENoPoX_TanksizeInGalChange() {
 }
 
 void NoPoXPage::BtnChangeNoPoXRecipeClick() { ShowModal(*FormNoPoX_Recipe); }
+
+void NoPoXPage::retranslate() {
+    paintTexts();
+    // A dose counted in drops names them in the language.
+    ComboNoPoX_NLevelChange();
+}
 
 // Page 11.
 template <>

@@ -47,11 +47,7 @@ NutrientRaisePage::NutrientRaisePage(TPageContext& ctx, QWidget* page) : QObject
     connect(SENRaiseInLiter, &TFloatSpinEdit::Change, this, &NutrientRaisePage::SENRaiseInLiterChange);
     connect(SENRaiseInGal, &TFloatSpinEdit::Change, this, &NutrientRaisePage::SENRaiseInGalChange);
     // The recipe lines hold a text of the language; the lists were relabelled in place.
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        LNRaiseVolume->setText(UiText(kRowWaterVolume));
-        ComboRaiseNO3Change();
-        ComboRaisePO4Change();
-    });
+    ctx_.Host.addPage(*this, *this);
 
     // The settings loader's calls after reading.
     TPageReruns& reruns = ctx_.Steps.Reruns;
@@ -160,6 +156,12 @@ void NutrientRaisePage::SENRaiseInLiterChange() {
 
 void NutrientRaisePage::SENRaiseInGalChange() {
     if (ctx_.State.Units.DosingVolume == 2) MirrorLinked(SENRaiseInLiter, Gal2Liter(LinkedValue(SENRaiseInGal)));
+}
+
+void NutrientRaisePage::retranslate() {
+    LNRaiseVolume->setText(UiText(kRowWaterVolume));
+    ComboRaiseNO3Change();
+    ComboRaisePO4Change();
 }
 
 // Page 12.

@@ -357,8 +357,7 @@ void RecipeSettingsPage::connectHandlers() {
     connect(BtnResetCaALkMgPerDay, &QPushButton::clicked, this, &RecipeSettingsPage::BtnResetCaALkMgPerDayClick);
     connect(BtnResetCaALkMgPerDay2, &QPushButton::clicked, this, &RecipeSettingsPage::BtnResetCaALkMgPerDay2Click);
 
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &RecipeSettingsPage::paintTexts);
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &RecipeSettingsPage::paintDosingUnitCaptions);
+    ctx_.Host.addPage(*this, *this);
 }
 
 void RecipeSettingsPage::registerSteps() {
@@ -1511,6 +1510,14 @@ void RecipeSettingsPage::ImgCAMRecipeDosingCalcClick() {
 }
 
 void RecipeSettingsPage::ImgBallingRatingInStarsClick() { ShowModal(*FormBallingFeatures); }
+
+void RecipeSettingsPage::retranslate() {
+    paintTexts();
+}
+
+void RecipeSettingsPage::unitsChanged() {
+    paintDosingUnitCaptions();
+}
 
 // Settings tab 7, and the recipe forms. Until it is made, the recipe in use is applied without it.
 template <>

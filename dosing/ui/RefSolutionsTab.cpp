@@ -65,12 +65,7 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
     // The language bindings and the settings loader's first start rerun the mode's handler.
     ctx_.Handlers.setHandler(QStringLiteral("CBCorrectionWP_ModeChange"), [this] { CBCorrectionWP_ModeChange(); });
     ctx_.Steps.Reruns.CBCorrectionWP_ModeChange = [this] { CBCorrectionWP_ModeChange(); };
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        BtnAdaptRefSol->setText(UiText(kRowApplyValues));
-        BtnTimer->setText(UiText(kRowTimer));
-        CheckReferenceSolutionSettings(false);
-        ComboRefSolParamsChange();
-    });
+    ctx_.Host.addPage(*this, *this);
 
     TPageSteps& steps = ctx_.Steps;
     steps.TankDataNimbo2GUI.add(kStepRefSolutions, [this](int TI) {
@@ -283,6 +278,13 @@ void RefSolutionsTab::BtnAdaptRefSolClick() {
 
 void RefSolutionsTab::BtnShowInfoRefSolutionsClick() {
     if (ShowRefSolutionFaq) ShowRefSolutionFaq();
+}
+
+void RefSolutionsTab::retranslate() {
+    BtnAdaptRefSol->setText(UiText(kRowApplyValues));
+    BtnTimer->setText(UiText(kRowTimer));
+    CheckReferenceSolutionSettings(false);
+    ComboRefSolParamsChange();
 }
 
 // Settings tab 6.

@@ -136,7 +136,7 @@ void AccountTab::join() {
     });
     connect(&TNimboStatus::Instance(), &TNimboStatus::statusChanged, this,
             [this] { LNimboStatusTextSettings->setText(TNimboStatus::Instance().Text()); });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &AccountTab::retranslate);
+    ctx_.Host.addPage(*this, *this);
     TAccountService* s = &service_;
     connect(LLaearnMoreNimbo, &TLinkLabel::clicked, s, &TAccountService::BtnInfoNimboLogingClick);
     connect(BtnInfoNimboLoging, &TImage::clicked, s, &TAccountService::BtnInfoNimboLogingClick);

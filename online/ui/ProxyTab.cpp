@@ -65,7 +65,7 @@ void ProxyTab::join() {
     for (QLineEdit* e : {EProxyServer, EProxyPort, EProxyUsername})
         connect(e, &QLineEdit::textChanged, this, [this] { edited(false); });
     connect(EProxyPassword, &QLineEdit::textChanged, this, [this] { edited(!applying_); });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &ProxyTab::retranslate);
+    ctx_.Host.addPage(*this, *this);
     connect(&settings_, &TProxySettings::shownChanged, this, &ProxyTab::showValues);
     connect(&settings_, &TProxySettings::stateChanged, this, &ProxyTab::showState);
 }

@@ -33,7 +33,7 @@ TWebUpdateTab::TWebUpdateTab(TPageContext& ctx, QWidget* tab, TWebUpdate& update
     setObjectName(QStringLiteral("WebUpdateTab"));
     build(tab);
     connect(ctx_.State.Update.get(), &TUpdateValues::changed, this, &TWebUpdateTab::paint);
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TWebUpdateTab::paint);
+    ctx_.Host.addPage(*this, *this);
     // The box shows the settings model's value, and the user's click goes there.
     connect(&ctx_.Events, &TPageEvents::settingsLoaded, this, [this] { CBAutoUpdateAtStart->setChecked(ctx_.Settings.CBAutoUpdateAtStart); });
     connect(CBAutoUpdateAtStart, &QCheckBox::toggled, this, [this](bool on) { ctx_.Settings.CBAutoUpdateAtStart = on; });
@@ -111,6 +111,10 @@ void TWebUpdateTab::LAUProblemsClick() {
 }
 
 void TWebUpdateTab::BtnCopyDLLinkClick() { QGuiApplication::clipboard()->setText(Endpoints().DownloadPageUrl); }
+
+void TWebUpdateTab::retranslate() {
+    paint();
+}
 
 // Settings tab 9.
 template <>

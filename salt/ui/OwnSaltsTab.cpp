@@ -60,7 +60,7 @@ void OwnSaltsTab::wire() {
         });
     }
     connect(&model_, &TOwnSaltsModel::shownChanged, this, &OwnSaltsTab::show);
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &OwnSaltsTab::layOut);
+    ctx_.Host.addPage(*this, *this);
 }
 
 TFloatSpinEdit* OwnSaltsTab::editor(TOwnSaltsModel::TField f) const {
@@ -182,6 +182,10 @@ void OwnSaltsTab::layOut() {
 void OwnSaltsTab::ImgAddMySaltsClick() {
     model_.ImgAddMySaltsClick();
     EMysaltName->setFocus();
+}
+
+void OwnSaltsTab::retranslate() {
+    layOut();
 }
 
 // Settings tab 8: its rules and what it shows live in the own-salt model.

@@ -42,7 +42,7 @@ TSalinityMeasurementPanel::TSalinityMeasurementPanel(TPageContext& ctx, TSalting
         PaintTextMeasurementTool();
         PaintSelectionMeasurementTools();
     });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TSalinityMeasurementPanel::paintTexts);
+    ctx_.Host.addPage(*this, *this);
     ctx_.Steps.PaintStage.add(kPaintTool, [this] { PaintSelectionMeasurementTools(); });
     paintTexts();
     showing_ = true;
@@ -116,4 +116,8 @@ void TSalinityMeasurementPanel::AdvGlowButton27Click() {
     f.SetReferenceTemperature(ctx_.State.Water->RelDensTemp());
     if (!f.Execute()) return;
     model_.takeMeasurementChoice(f.SaltMeasurementType, f.SaltToolID, f.ReferenceTemperature());
+}
+
+void TSalinityMeasurementPanel::retranslate() {
+    paintTexts();
 }

@@ -307,10 +307,7 @@ void SaltingPage::wire() {
     connect(LCAM_recipe_salting, &TLinkLabel::clicked, this, toRecipes);
     connect(ImgCAM_recipe_salting_sml, &TImage::clicked, this, toRecipes);
 
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        PaintTapWater();
-    });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &SaltingPage::paintTexts);
+    ctx_.Host.addPage(*this, *this);
     connect(ctx_.State.Water.get(), &TWaterValues::tapWaterChanged, this, &SaltingPage::PaintTapWater);
 }
 
@@ -580,6 +577,14 @@ void SaltingPage::PicSalzTypClick() {
 }
 
 void SaltingPage::ShowSaltDisclaimerClick() { SaltDataForm().Execute(); }
+
+void SaltingPage::unitsChanged() {
+    PaintTapWater();
+}
+
+void SaltingPage::retranslate() {
+    paintTexts();
+}
 
 // Page 3: its values and rules live in the salting model, which the tank sheet's salinity part
 // shows as well.

@@ -103,7 +103,7 @@ void GeneralSettingsTab::join() {
     // The settings loader's calls after reading.
     ctx_.Steps.Reruns.RGImageMaxResolutionClick = [this] { RGImageMaxResolutionClick(); };
     ctx_.Steps.Reruns.ChangeDPI = [this] { ChangeDPI(); };
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &GeneralSettingsTab::RGImageMaxResolutionClick);
+    ctx_.Host.addPage(*this, *this);
 
     TPageSteps& s = ctx_.Steps;
     s.PaintStage.add(kPaintImageLimit, [this] { RGImageMaxResolutionClick(); });
@@ -149,6 +149,10 @@ void GeneralSettingsTab::BtnReduceImageSizesClick() {
 void GeneralSettingsTab::CBShowWarningsClick() { ctx_.State.ShowWarnings = CBShowWarnings->isChecked(); }
 
 void GeneralSettingsTab::CBoxCurrencyChange() { ctx_.State.CurrencySymbol = CBoxCurrency->currentText(); }
+
+void GeneralSettingsTab::retranslate() {
+    RGImageMaxResolutionClick();
+}
 
 // Settings tab 0. Until it is made the settings model holds its values.
 template <>
