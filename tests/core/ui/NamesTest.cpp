@@ -18,9 +18,9 @@
 #include "i18n/LanguageBindings.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
-#include "journal/ui/WaterParamsPage.h"
 
 namespace {
 struct Use {
@@ -107,13 +107,14 @@ TEST_F(NamesAtStart, ANormalStartReportsNoNameAndAnUndeclaredNameIsReported) {
     form.FormCreate();
     ASSERT_FALSE(form.State.IsFirstStart);
     ASSERT_FALSE(form.pages.built<WaterParamsPage>()) << "a normal start leaves the pages made on their first show";
+    TUnitSettingsModel& units = *form.pages.get<TUnitSettingsModel>();
     SetLanguage(form.Ctx, 2);
     SetLanguage(form.Ctx, 1);
-    form.pages.get<TUnitSettingsModel>()->chooseUnitSystem(2);
-    form.pages.get<TUnitSettingsModel>()->chooseAlkalinityUnit(3);
-    form.pages.get<TUnitSettingsModel>()->setDosingUnitItem(1);
-    form.pages.get<TUnitSettingsModel>()->CBUnitySystemBalLiqChange();
-    form.pages.get<TUnitSettingsModel>()->chooseUnitSystem(1);
+    units.chooseUnitSystem(2);
+    units.chooseAlkalinityUnit(3);
+    units.setDosingUnitItem(1);
+    units.CBUnitySystemBalLiqChange();
+    units.chooseUnitSystem(1);
     EXPECT_EQ(UnresolvedNameReports(), before);
 
     // Names of pages not made yet that the tables declare: no report.
