@@ -16,13 +16,13 @@ void WireAccount(TForm1& form) {
     // service paints the connection state on the main window (and its tab, once made).
     auto account = std::make_unique<TNimboAccount>(form.State, form.Settings);
     account->Transport.NimboServerRoot = form.NimboServerRoot;
-    TStartupServices& services = form.Services;
+    TStartupServices& services = form.Ctx.Services;
     account->SaveIniFile = [&services] {
         if (services.SaveIniFile) services.SaveIniFile();
     };
     form.Account = account.get();
     // The update tab's password label asks the account for the reset mail.
-    form.WebUpdate->ResetNimboPW = [&form](const QString& user, QString& message) {
+    form.pages.get<TWebUpdate>()->ResetNimboPW = [&form](const QString& user, QString& message) {
         if (!form.Account) return -2;
         const int result = form.Account->ResetNimboPW(user);
         message = form.Account->ResetMessage;
@@ -31,18 +31,18 @@ void WireAccount(TForm1& form) {
     account->PaintJournalPages = [&services] {
         if (services.PaintJournalPages) services.PaintJournalPages();
     };
-    form.AccountService = std::make_unique<TAccountService>(form.Ctx, *account);
-    TAccountService& service = *form.AccountService;
+    form.pages.own(std::make_unique<TAccountService>(form.Ctx, *account));
+    TAccountService& service = *form.pages.get<TAccountService>();
     form.Sync = std::move(account);
     const TTankMenu& m = *form.MainMenu->TankMenu;
     service.SetConnectionPictures({m.ImgNoInternetConnection, m.ImgNoNimboConnection, m.ImgNoDownloadConnection, m.LAsk2ActivateNimbo,
                                    m.ImgNimbo, m.ImgNimboIconMainscreen, m.LNimboStatusText});
     services.CheckConnectionStatus = [&form](bool DLcheck, bool NimboCheck, bool SyncTanks) {
-        if (form.Account) form.AccountService->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
+        if (form.Account) form.pages.get<TAccountService>()->CheckConnectionStatus(DLcheck, NimboCheck, SyncTanks);
     };
-    services.PaintConnectionStatus = [&form] { form.AccountService->PaintConnectionStatus(); };
+    services.PaintConnectionStatus = [&form] { form.pages.get<TAccountService>()->PaintConnectionStatus(); };
     services.NimboStageWork = [&form] {
-        if (form.Account) form.AccountService->FormCreateNimboCheck();
+        if (form.Account) form.pages.get<TAccountService>()->FormCreateNimboCheck();
     };
     // The tank merge shows its tanks in the chooser; the full synchronisation ends in the switch.
     form.Account->TankListChanged = [&form](int selected, bool switchTank) { form.tanksTab().tankListMerged(selected, switchTank); };

@@ -27,9 +27,9 @@ void TLatePages::finishPages(std::initializer_list<int> pages) {
         bindingPages << QString::number(page);
         roots << pages_[static_cast<size_t>(page)];
     }
-    UpdateLanguageOfPages(ctx_, bindingPages, roots);
+    UpdateLanguageOfPages(Ctx, bindingPages, roots);
     for (int page : pages) {
-        ApplyUnits(pages_[static_cast<size_t>(page)], ctx_.State.Units);
+        ApplyUnits(pages_[static_cast<size_t>(page)], Ctx.State.Units);
         showMadeOn(pages_[static_cast<size_t>(page)]);
     }
 }
@@ -39,33 +39,33 @@ void TLatePages::joinSettings(const std::function<void(TPageSteps&)>& join) {
     // the page takes that now, as it would have after the file was read.
     TPageSteps own;
     join(own);
-    if (settingsApplied_) own.ApplySettings.run(ctx_.Settings);
-    ctx_.Steps.CollectSettings.addAll(own.CollectSettings);
-    ctx_.Steps.ApplySettings.addAll(own.ApplySettings);
+    if (settingsApplied_) own.ApplySettings.run(Ctx.Settings);
+    Ctx.Steps.CollectSettings.addAll(own.CollectSettings);
+    Ctx.Steps.ApplySettings.addAll(own.ApplySettings);
 }
 
 void TLatePages::joinSteps(const std::function<void()>& make) {
-    const auto apply = ctx_.Steps.ApplySettings.mark();
-    const auto local = ctx_.Steps.TankDataLocal2GUI.mark();
-    const auto nimbo = ctx_.Steps.TankDataNimbo2GUI.mark();
-    const auto paint = ctx_.Steps.PaintStage.mark();
+    const auto apply = Ctx.Steps.ApplySettings.mark();
+    const auto local = Ctx.Steps.TankDataLocal2GUI.mark();
+    const auto nimbo = Ctx.Steps.TankDataNimbo2GUI.mark();
+    const auto paint = Ctx.Steps.PaintStage.mark();
     // Its making is no edit of a tank: a handler its constructor runs that marks the tank would
     // copy the page's start values into the tank's record before the page took the record's.
-    AppState& s = ctx_.State;
+    AppState& s = Ctx.State;
     const auto tanks = s.TankList;
     make();
     s.TankList = tanks;
     // Its taking of the tank marks no edit, as the paint stage's does not.
     const int TI = tankOnShow();
     TNoTankEdit noEdit(s);
-    if (settingsApplied_) ctx_.Steps.ApplySettings.addedSince(apply).run(ctx_.Settings);
-    if (TI >= 0) ctx_.Steps.TankDataLocal2GUI.addedSince(local).run(TI);
-    ctx_.Steps.TankDataNimbo2GUI.addedSince(nimbo).run(TI);
-    if (paintStageDone_) ctx_.Steps.PaintStage.addedSince(paint).run();
+    if (settingsApplied_) Ctx.Steps.ApplySettings.addedSince(apply).run(Ctx.Settings);
+    if (TI >= 0) Ctx.Steps.TankDataLocal2GUI.addedSince(local).run(TI);
+    Ctx.Steps.TankDataNimbo2GUI.addedSince(nimbo).run(TI);
+    if (paintStageDone_) Ctx.Steps.PaintStage.addedSince(paint).run();
 }
 
 int TLatePages::tankOnShow() const {
-    const AppState& s = ctx_.State;
+    const AppState& s = Ctx.State;
     const int TI = s.MainGuiReady && s.TankCount > 0 ? s.CurrentTankIndex : -1;
     return TI >= 0 && TI < MaxTanks ? TI : -1;
 }
@@ -76,7 +76,7 @@ void TLatePages::finishTabControls(int tab) { finishTabOf(tab, {}); }
 
 void TLatePages::finishTabOf(int tab, const QStringList& bindingPages) {
     QWidget* root = tabs_[static_cast<size_t>(tab)];
-    UpdateLanguageOfPages(ctx_, bindingPages, {root});
-    ApplyUnits(root, ctx_.State.Units);
+    UpdateLanguageOfPages(Ctx, bindingPages, {root});
+    ApplyUnits(root, Ctx.State.Units);
     showMadeOn(root);
 }

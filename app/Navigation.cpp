@@ -53,11 +53,11 @@ void TForm1::MenuCommand(int page, int tab, bool needsTank, TImage* hidePrevious
 }
 
 void TForm1::Switch2PageControls() {
-    if (!IsFirstStart && !(ChildFormsCreated && MainMenuShown)) return;
+    if (!State.IsFirstStart && !(ChildFormsCreated && MainMenuShown)) return;
     MenuMore->HideMenuMore();
     MainMenu->setButtonsVisible(false);
     ProcessPendingEvents();
-    if (IsFirstStart) {
+    if (State.IsFirstStart) {
         PageControlMainView->move(0, PageControlMainView->y());
         return;
     }
@@ -77,7 +77,7 @@ void TForm1::Switch2PageControls() {
 }
 
 void TForm1::Switch2MainMenue(bool ForceDisplay) {
-    if (!ForceDisplay && (!ChildFormsCreated || MainMenuShown || IsFirstStart)) return;
+    if (!ForceDisplay && (!ChildFormsCreated || MainMenuShown || State.IsFirstStart)) return;
     const int step = static_cast<int>(std::nearbyint(W() / 20.0));
     int left = 0;
     PageControlMainView->move(left, PageControlMainView->y());

@@ -40,7 +40,7 @@ constexpr int kRowResetWindowsPos = 4050;
 
 void TForm1::SetStartupProgress(int percent) {
     State.StartupProgress = percent;
-    if (Splash) Splash->showProgress(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent));
+    if (Start.Splash) Start.Splash->showProgress(QStringLiteral("%1\n%2%").arg(State.OwnVersionText).arg(percent));
 }
 
 void TForm1::ProcessPendingEvents() {
@@ -73,11 +73,11 @@ void TForm1::FormCreate(const QStringList& arguments) {
     const QStringList endpointProblems = LoadEndpoints();
     if (!endpointProblems.isEmpty()) MessageDlg(endpointProblems.join(QStringLiteral("\r\n")), mtWarning, mbOK);
     // The info page's two lines about this installation.
-    Info.whenBuilt([](InfoPage& info) { info.ShowInstallation(); });
+    pages.whenBuilt<InfoPage>([](InfoPage& info) { info.ShowInstallation(); });
     const QScreen* screen = QApplication::primaryScreen();
-    IsFirstStart = true;
+    State.IsFirstStart = true;
     if (!Services.LoadIniFile) ApplyLanguage();
-    IsFirstStart = false;
+    State.IsFirstStart = false;
     ScreenScalePercent = screen ? static_cast<int>(std::nearbyint(screen->logicalDotsPerInch() * 100 / 96)) : 100;
     SetStartupProgress(4);
     MyShowHint();
@@ -89,17 +89,17 @@ void TForm1::FormCreate(const QStringList& arguments) {
     State.LocalUserID = CreateGuid(false);
 
     SetStartupProgress(8);
-    Switches = ReadCommandLineSwitches(arguments);
-    State.UnvealCAMSettingsOn = Switches.UnvealCAMSettings;
+    Start.Switches = ReadCommandLineSwitches(arguments);
+    State.UnvealCAMSettingsOn = Start.Switches.UnvealCAMSettings;
     // The settings page on its tank tab, behind the main menu: nobody sees it there, so nothing is
     // made for it yet.
     PageControl2->park(SettingsTab::Tanks);
     PageControlMainView->park(Page::Settings);
     // The addresses of this installation, and the maker's contact block on the info page.
-    NimboServerRoot = NimboServerRootFor(Switches.UseTestCloudServer);
+    NimboServerRoot = NimboServerRootFor(Start.Switches.UseTestCloudServer);
     if (Account) Account->Transport.NimboServerRoot = NimboServerRoot;
     HttpClient::Instance().Configure(Endpoints());
-    Info.whenBuilt([](InfoPage& info) { info.ShowVersionAndContact(); });
+    pages.whenBuilt<InfoPage>([](InfoPage& info) { info.ShowVersionAndContact(); });
     // The server check asks the maker's site only when one is configured.
     const QUrl check(::ServerCheckUrl());
     ServerCheckUrl = IsPlaceholderUrl(check) ? QString() : check.toString();
@@ -118,7 +118,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     f.WorkingFolder = folders.WorkingFolder;
     State.DataFolder = f.WorkingFolder;
     f.SettingsFolder = f.DefaultDataFolder;
-    if (TBackupTab* tab = BackupTab.ifBuilt()) tab->ShowDataFolder();
+    if (TBackupTab* tab = pages.ifBuilt<TBackupTab>()) tab->ShowDataFolder();
 
     // The picture lists of the pages; what could not be loaded is shown once.
     const QString pictureErrors = InitImageListData(ImageLists);
@@ -136,7 +136,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
 }
 
 void TForm1::FormCreateCheckFirewallPermission() {
-    StageLog.push_back(QStringLiteral("ServerCheck"));
+    Start.StageLog.push_back(QStringLiteral("ServerCheck"));
     SetStartupProgress(25);
     MeasureTickCount(QStringLiteral("FirewallPermissions - Started"));
     if (!QDir().mkpath(State.Folders.DefaultDataFolder))
@@ -147,28 +147,28 @@ void TForm1::FormCreateCheckFirewallPermission() {
                                       mtError, mbOK | mbCancel);
         if (answer == mrCancel) {
             MeasureTickCount(QStringLiteral("FirewallPermissions - Ended"));
-            TerminateRequested = true;
-            EndWithoutSaving = true;
+            Start.TerminateRequested = true;
+            Start.EndWithoutSaving = true;
         }
     }
 }
 
 void TForm1::FormCreateFilePostLoading() {
-    StageLog.push_back(QStringLiteral("Connection"));
+    Start.StageLog.push_back(QStringLiteral("Connection"));
     SetStartupProgress(27);
     MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Started"));
     if (Services.CheckConnectionStatus) Services.CheckConnectionStatus(true, false, false);
     // TLS as Qt answers it, asked while the start goes on; its warning shows like every notice of
     // the start, once the window is up. Nothing is ever downloaded.
-    TlsCheck.start(Services.TlsAvailable);
+    Start.TlsCheck.start(Services.TlsAvailable);
     SetStartupProgress(28);
     MeasureTickCount(QStringLiteral("FormCreateFilePostLoading - Ended"));
     FormCreateIniFile();
 }
 
 void TForm1::FormCreateIniFile() {
-    if (IniFileStageDone) return;
-    StageLog.push_back(QStringLiteral("Settings"));
+    if (Start.IniFileStageDone) return;
+    Start.StageLog.push_back(QStringLiteral("Settings"));
     SetStartupProgress(29);
     MeasureTickCount(QStringLiteral("FormCreateIniFile - Started"));
     {
@@ -176,12 +176,12 @@ void TForm1::FormCreateIniFile() {
         if (Services.LoadIniFile) {
             State.SettingsFileLoaded = Services.LoadIniFile();
         } else {
-            IsFirstStart = true;
+            State.IsFirstStart = true;
             State.SettingsFileLoaded = false;
             ShowFirstStartWizard();
         }
     }
-    IniFileStageDone = true;
+    Start.IniFileStageDone = true;
     // What saves cut short by a kill left beside the files goes; no backup takes it in either.
     QStringList tankIDs;
     for (const TTAnkRec& t : State.TankList) tankIDs << t.TankID;
@@ -189,7 +189,7 @@ void TForm1::FormCreateIniFile() {
     State.Phase = TStartupPhase::SettingsRead;
     MeasureTickCount(QStringLiteral("FormCreateIniFile - Ended"));
     // Without a settings file the chain stops here: the first-start wizard takes over.
-    if (!IsFirstStart) FormCreateNimbo();
+    if (!State.IsFirstStart) FormCreateNimbo();
 }
 
 void TForm1::ShowFirstStartWizard() {
@@ -199,7 +199,7 @@ void TForm1::ShowFirstStartWizard() {
 
 void TForm1::FormCreateNimbo() {
     if (NimboStageDone) return;
-    StageLog.push_back(QStringLiteral("Nimbo"));
+    Start.StageLog.push_back(QStringLiteral("Nimbo"));
     SetStartupProgress(30);
     MeasureTickCount(QStringLiteral("FormCreateNimbo - Started"));
     if (Services.NimboStageWork) Services.NimboStageWork();
@@ -211,7 +211,7 @@ void TForm1::FormCreateNimbo() {
 
 void TForm1::FormCreatePaintGUI() {
     if (PaintGuiStageDone) return;
-    StageLog.push_back(QStringLiteral("Paint"));
+    Start.StageLog.push_back(QStringLiteral("Paint"));
     SetStartupProgress(57);
     MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Started"));
     // The language was applied by the settings loader; the last stage applies it once more with the
@@ -232,7 +232,7 @@ void TForm1::FormCreatePaintGUI() {
     State.GridsReady = true;
     {
         // The refreshes the pages' paint steps call run once, when the last step has run.
-        THeldRefreshes held(Handlers);
+        THeldRefreshes held(Steps.Refreshes);
         Steps.PaintStage.run();
     }
     // The handlers of this stage mark the current tank as changed; that is no edit (and moves no
@@ -247,21 +247,21 @@ void TForm1::FormCreatePaintGUI() {
 }
 
 void TForm1::FormCreateWebUpdate() {
-    if (WebUpdateStageDone) return;
-    StageLog.push_back(QStringLiteral("Update"));
+    if (Start.WebUpdateStageDone) return;
+    Start.StageLog.push_back(QStringLiteral("Update"));
     SetStartupProgress(74);
     if (Services.CheckForUpdate) Services.CheckForUpdate();
     SetStartupProgress(80);
-    WebUpdateStageDone = true;
+    Start.WebUpdateStageDone = true;
     State.StartupDone = true;
     State.Phase = TStartupPhase::Running;
-    IsFirstStart = false;
+    State.IsFirstStart = false;
     // The language applied once more and the recipe in use put back on its pages: no edit of the
     // tank on the screen.
     TNoTankEdit noEdit(State);
     ApplyLanguage();
     recipeInUse().applyListedRecipe();
-    if (Switches.ResetWindowsPos) {
+    if (Start.Switches.ResetWindowsPos) {
         MessageDlg(UiText(kRowResetWindowsPos), mtInformation, mbOK);
         move(0, 0);
     }
@@ -271,7 +271,7 @@ void TForm1::FormCreateWebUpdate() {
 }
 
 void TForm1::runSettingsStage() {
-    IniFileStageDone = false;
+    Start.IniFileStageDone = false;
     FormCreateIniFile();
 }
 
@@ -279,7 +279,7 @@ void TForm1::FormClose() {
     // A wizard left half way saves nothing: the next start begins with the wizard again. Before
     // the settings file has been read the pages hold start values, not the user's. After a
     // restore, a deletion of the local data or the reset nothing in memory is written over the files.
-    if (IsFirstStart || State.Phase == TStartupPhase::Starting || State.NoSaveAfterReset) return;
+    if (State.IsFirstStart || State.Phase == TStartupPhase::Starting || State.NoSaveAfterReset) return;
     TNotices::Event closing(Notices);
     State.Folders.SettingsFolder = State.Folders.DefaultDataFolder;
     SaveSettingsAndTankLists(Ctx);
@@ -290,7 +290,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
     // A close while the start-up runs (a logout, a termination signal) waits for its end: the
     // program then ends the way a normal close ends it.
     if (InStartup) {
-        TerminateRequested = true;
+        Start.TerminateRequested = true;
         e->ignore();
         return;
     }

@@ -66,7 +66,7 @@ constexpr int kRowLimitedUse = 1407;
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent, std::vector<TPageEntry> morePages) : QMainWindow(parent), MorePages(std::move(morePages)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kAppCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -107,11 +107,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(PageControlMainView, &TPageControl::Change, this, &TForm1::PageControlMainViewChange);
 
     Services.TlsAvailable = TlsAvailable;
-    connect(&TlsCheck, &TTlsCheck::answered, this, [this](bool available) {
+    connect(&Start.TlsCheck, &TTlsCheck::answered, this, [this](bool available) {
         if (!available) Notices.Notify(UiText(kRowLimitedUse), mtWarning);
     });
     // Shown once before the event loop after the program version changed.
-    Services.PaintHistory = [this](bool IsUpdated) { InfoForm->PaintHistory(IsUpdated); };
+    Services.PaintHistory = [this](bool IsUpdated) { pages.get<TInfoForm>()->PaintHistory(IsUpdated); };
     buildPages();
     // A page or tab that nothing is built on yet says so.
     for (QWidget* page : Pages) new TNotBuiltNote(page, Events);

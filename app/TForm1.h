@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/LatePages.h"
-#include "app/PageSet.h"
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "core/ui/HandlerRegistry.h"
@@ -23,6 +22,7 @@
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/PageRegistry.h"
 #include "online/TlsCheck.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankSyncServices.h"
@@ -40,28 +40,57 @@ class TMenuMore;
 class TNimboAccount;
 class TFormWPEdit;
 
-class TForm1 : public QMainWindow, public TPageHost, public TPageSet {
+// What the start-up leaves for the window's close, the program's end and the tests to read.
+struct TStartupState {
+    bool IniFileStageDone = false;
+    bool WebUpdateStageDone = false;
+    // A request to end the program during start-up: it takes effect when the event loop would start.
+    bool TerminateRequested = false;
+    bool EndWithoutSaving = false;     // the user cancelled at the server check
+    std::vector<QString> StageLog;     // the stages in the order they ran
+    TProgressSplash* Splash = nullptr; // shows the progress while the program starts
+    CommandLineSwitches Switches;
+    // Whether TLS works, asked by the connection stage; a "no" is a notice of the start.
+    TTlsCheck TlsCheck;
+};
+
+class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // morePages: entries of pages beyond the window's own (app/PageSet.h), added after them.
+    explicit TForm1(QWidget* parent = nullptr, std::vector<TPageEntry> morePages = {});
     ~TForm1() override;
+
+    // --- The pages ----------------------------------------------------------------------------
+private:
+    // The pages that follow the window's events through their contract, in the order they were made.
+    TPageList PageList;
+
+public:
+    // Every page, tab and form by its class (made on its first need: pages.get<SaltingPage>()),
+    // and the models made with the window (pages.get<TSaltingModel>()). Declared first, it goes
+    // last: what it owns outlives the window's other parts.
+    TPageRegistry pages{PageList};
 
     // --- The state and the page context -------------------------------------------------------
     AppState State;
     TSettingsModel Settings;
+
+private:
+    // Reached through the page context: Ctx.Notices, Ctx.Handlers, Ctx.Events, Ctx.Steps, Ctx.Services.
     TNotices Notices;
     THandlerRegistry Handlers;
     TPageEvents Events;
     TPageSteps Steps;
     TStartupServices Services;
+
+public:
     std::unique_ptr<TankSyncServices> Sync = std::make_unique<TankSyncServices>();
     // The account of the sync service, which buildPages puts in Sync's place (gone when a test
     // puts other services there).
     QPointer<TNimboAccount> Account;
     TPageContext Ctx{State, Settings, Notices, Handlers, Events, Steps, Services, Sync, *this};
-    bool& IsFirstStart = State.IsFirstStart;
 
-    // --- The pages (TPageSet, made in app/Pages.cpp) -------------------------------------------
     // Makes the pages of page (and, for the settings page, of its shown tab) that are made on
     // their first show; the page control calls it before it shows a page.
     void BuildPage(int page);
@@ -82,14 +111,19 @@ public:
     void runPaintStage() override { FormCreatePaintGUI(); }
     void applyLanguage() override { ApplyLanguage(); }
     void addPage(TPage& page, QObject& lifetime) override { PageList.add(page, lifetime); }
+    int screenScalePercent() const override { return ScreenScalePercent; }
     const TPageCalls& calls() const override { return Calls; }
+
+private:
     // What one page asks of another: the pages that answer, filled in by buildPages.
     TPageCalls Calls;
-    // The pages that follow the window's events through their contract, in the order they were made.
-    TPageList PageList;
+
+public:
     void showWayBack(int tab) override;
     void languageDue() override;
     void applyDosingUnitChoice() override;
+    void showMeasureTimer() override;
+    void measurementsSaved() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.
@@ -112,37 +146,38 @@ public:
     void MyShowHint();
     void SetStartupProgress(int percent);
 
-    bool IniFileStageDone = false;
+    TStartupState Start;
+    // Delivers the pending events once the window is shown. Before, nobody sees what they paint
+    // and the window's first show delivers them at once: each pass before it would polish the
+    // widgets made so far, which polish again when their pages take their texts and values.
+    void ProcessPendingEvents();
+
+private:
+    friend void WireAccount(TForm1& form);
+    friend void WireSettingsFile(TForm1& form);
     bool NimboStageDone = false;
     bool PaintGuiStageDone = false;
-    bool WebUpdateStageDone = false;
-    // A request to end the program during start-up: it takes effect when the event loop would start.
-    bool TerminateRequested = false;
     bool InStartup = false; // FormCreate runs: a close waits for its end
     // While the settings loader applies the file, a page's request for the language application
     // waits for the loader's own, which comes once every page has taken its values.
     bool LanguageWaitsForLoader = false;
     bool LanguageRequested = false;
-    bool EndWithoutSaving = false; // the user cancelled at the server check
-    std::vector<QString> StageLog; // the stages in the order they ran
-    TProgressSplash* Splash = nullptr; // shows the progress while the program starts
-    // Delivers the pending events once the window is shown. Before, nobody sees what they paint
-    // and the window's first show delivers them at once: each pass before it would polish the
-    // widgets made so far, which polish again when their pages take their texts and values.
-    void ProcessPendingEvents();
     std::array<bool, MaxTanks> TankChangedAtStart{};
     int ScreenScalePercent = 100;
-    CommandLineSwitches Switches;
     QString ServerCheckUrl;
     QString NimboServerRoot; // the sync service's root: production, or test by the command-line switch
-    // Whether TLS works, asked by the connection stage; a "no" is a notice of the start.
-    TTlsCheck TlsCheck;
+
+public:
 
     // --- Navigation state -----------------------------------------------------------------------
     bool MainMenuShown = true;
     bool ChildFormsCreated = false;
+
+private:
     int LastChosenPage = 0;
     int LastChosenSettingsTab = 0;
+
+public:
 
     // The width of the background picture: every width of the navigation is measured in it.
     int W() const;
@@ -194,8 +229,8 @@ private:
     void wireTankMenu();
     void wireDosing();
     void wireResultsOutdated();
-    void wireWizard();
     void wireSettings();
+    void wireGeneralSettings();
     void wireMeasurementSync();
     // A service icon (main menu, journal, animals): a click downloads the tank again, Shift opens the site.
     void wireServiceIcon(TImage* icon);
@@ -203,9 +238,10 @@ private:
     void backToOrigin(TImage* picture);
     bool SettingsApplied = false; // the pages have taken the values of a settings file
     // How the pages made on their first show take their values and answer their names.
-    TLatePages Late{Ctx, Pages, SettingsTabs, SettingsApplied, PaintGuiStageDone};
+    TLatePages Late{Ctx, ImageLists, pages, Pages, SettingsTabs, SettingsApplied, PaintGuiStageDone};
     // The hidden reset of the backup tab: Ctrl and a mouse press on one of these pictures.
     void wireHiddenReset(QWidget* page);
-    void wireEntryForm(TFormWPEdit& form);
-    void wireJournal(WaterParamsPage& page);
+    // The window's own wiring of the pages made from the registry's entries.
+    void addPageEntries();
+    std::vector<TPageEntry> MorePages;
 };

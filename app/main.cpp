@@ -80,7 +80,7 @@ private:
             qApp->installEventFilter(this);
         }
         if (!LoopRunning) {
-            form_.TerminateRequested = true;
+            form_.Start.TerminateRequested = true;
             return;
         }
         form_.close();
@@ -166,25 +166,25 @@ int main(int argc, char** argv) {
     // Centred on the desktop; a settings file puts the window where it was.
     if (const QScreen* screen = QApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
-    form.Splash = &splash;
+    form.Start.Splash = &splash;
     form.FormCreate(app.arguments().mid(1));
     form.ChildFormsCreated = true;
     form.SetStartupProgress(98);
     // The display-size setting read: its handler keeps the desktop's own scaling (a tab not made
     // yet has nothing to keep).
     if (const int dpi = form.Settings.RGChangeDPISettings; dpi == 0 || dpi == 2 || dpi == 3)
-        if (GeneralSettingsTab* tab = form.GeneralSettings.ifBuilt()) tab->ChangeDPI();
+        if (GeneralSettingsTab* tab = form.pages.ifBuilt<GeneralSettingsTab>()) tab->ChangeDPI();
     form.MeasureTickCount(QStringLiteral("...start application "));
-    form.Splash = nullptr;
-    if (!form.TerminateRequested && form.State.SettingsFileLoaded &&
-        form.State.OwnVersionText != form.State.LastRunVersionText && form.Services.PaintHistory)
-        form.Services.PaintHistory(true);
-    if (!form.TerminateRequested) form.show();
+    form.Start.Splash = nullptr;
+    if (!form.Start.TerminateRequested && form.State.SettingsFileLoaded &&
+        form.State.OwnVersionText != form.State.LastRunVersionText && form.Ctx.Services.PaintHistory)
+        form.Ctx.Services.PaintHistory(true);
+    if (!form.Start.TerminateRequested) form.show();
     // A request to end during the start-up (the server check, a termination signal) ends the
     // program before its loop, the way a normal close ends it.
-    if (form.TerminateRequested) {
+    if (form.Start.TerminateRequested) {
         splash.close();
-        if (!form.EndWithoutSaving) form.FormClose();
+        if (!form.Start.EndWithoutSaving) form.FormClose();
         return endProcess(0);
     }
     requests->LoopRunning = true;

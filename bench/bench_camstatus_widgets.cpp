@@ -37,7 +37,7 @@ struct Window {
         page().ShowCaMgInfo = [](const TOneOffResult&) {};
         QApplication::processEvents();
     }
-    CaAlkMgPage& page() { return *form.CaAlkMg; }
+    CaAlkMgPage& page() { return *form.pages.get<CaAlkMgPage>(); }
 };
 } // namespace
 

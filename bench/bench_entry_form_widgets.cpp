@@ -30,12 +30,12 @@ struct Window {
 
 void BM_OpenTheEntryFormForANewEntry(benchmark::State& st) {
     Window& w = WidgetBenchFixture<Window>();
-    TFormWPEdit& f = *w.form->WPEditForm;
+    TFormWPEdit& f = *w.form->pages.get<TFormWPEdit>();
     SetFormResponder([&](QDialog&) {
         f.grab();
         return 0;
     });
-    for (auto _ : st) w.form->WaterParams->AddNewWPRequested();
+    for (auto _ : st) w.form->pages.get<WaterParamsPage>()->AddNewWPRequested();
     SetFormResponder({});
 }
 BENCHMARK(BM_OpenTheEntryFormForANewEntry)->Unit(benchmark::kMillisecond);

@@ -51,13 +51,13 @@ struct Journal {
         s.ForceLocalSave = true;
         SaveAllMeasurements_Local(s, folder);
         s.ForceLocalSave = false;
-        form->Tanks->FillTankChooser(0);
+        form->pages.get<TTanksModel>()->FillTankChooser(0);
         form->showPage(Page::WaterParams);
         form->PageControlMainView->move(0, 0);
         form->show();
         QApplication::processEvents();
     }
-    WaterParamsPage& page() { return *form->WaterParams; }
+    WaterParamsPage& page() { return *form->pages.get<WaterParamsPage>(); }
     // What the tank switch does for the journal: load, sort, paint, lay out and show.
     void switchTo() {
         LoadAndMergeMeasurements(form->State, *form->Sync);

@@ -25,7 +25,7 @@ struct Window {
 
 static void BM_ApplyARecipe(benchmark::State& state) {
     Window w;
-    RecipeSettingsPage& page = *w.form.RecipeSettings;
+    RecipeSettingsPage& page = *w.form.pages.get<RecipeSettingsPage>();
     const int rows[] = {0, 116, 7, 95};
     int i = 0;
     for (auto _ : state) {
@@ -38,7 +38,7 @@ BENCHMARK(BM_ApplyARecipe)->Unit(benchmark::kMillisecond);
 
 static void BM_OpenTheRecipeChooser(benchmark::State& state) {
     Window w;
-    TFormCaAlkMg_Recipe& chooser = *w.form.RecipeSettings->FormCaAlkMg_Recipe;
+    TFormCaAlkMg_Recipe& chooser = *w.form.pages.get<RecipeSettingsPage>()->FormCaAlkMg_Recipe;
     for (auto _ : state) {
         chooser.show();
         QApplication::processEvents();

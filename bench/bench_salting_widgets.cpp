@@ -20,17 +20,17 @@ static void BM_ReadingKeystroke(benchmark::State& state) {
     SetNewTankDefaults(t);
     t.name = QStringLiteral("Reef");
     form.State.TankCount = 1;
-    form.Tanks->FillTankChooser(0);
-    form.Tanks->ChangeTanks();
-    SaltingPage& page = *form.Salting;
-    form.SalinityMeasurement->RGInputFormatSalinity->setItemIndex(static_cast<int>(state.range(0)));
+    form.pages.get<TTanksModel>()->FillTankChooser(0);
+    form.pages.get<TTanksModel>()->ChangeTanks();
+    SaltingPage& page = *form.pages.get<SaltingPage>();
+    form.pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(static_cast<int>(state.range(0)));
     const double base = page.SETanksActualSalDens->value();
     const double step = page.SETanksActualSalDens->singleStep();
     int i = 0;
     for (auto _ : state) {
         // A changed value, as a typed digit gives, runs the change handler.
         page.SETanksActualSalDens->setValue(base + step * (++i % 20));
-        benchmark::DoNotOptimize(form.SaltingModel->Values.ActualSalinityPsu);
+        benchmark::DoNotOptimize(form.pages.get<TSaltingModel>()->Values.ActualSalinityPsu);
     }
 }
 BENCHMARK(BM_ReadingKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

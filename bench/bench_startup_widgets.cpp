@@ -20,8 +20,8 @@
 static void BM_StartToMainWindowShown(benchmark::State& state) {
     for (auto _ : state) {
         TForm1 form;
-        form.Services.LoadIniFile = [&form] {
-            form.IsFirstStart = false;
+        form.Ctx.Services.LoadIniFile = [&form] {
+            form.State.IsFirstStart = false;
             return true;
         };
         form.FormCreate();

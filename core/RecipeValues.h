@@ -3,9 +3,8 @@
 // shares of the salts of the recipe in use, the maximum raise per day in force, the end values of
 // the consumption by measurement, and the mixing texts of the stock solutions. The page that edits
 // a group writes it here (the recipe settings, or the recipe in use while that tab is not made;
-// the consumption page for the end values); the others read it and follow its signals. Each
-// setter emits its signal only when a value really changed.
-#include <QObject>
+// the consumption page for the end values); the others read it when they compute, and follow the
+// recipe events (TPageEvents::recipeChanged) for what they show.
 #include <QString>
 
 // The salts of the recipe in use as the dry-salt dosing of the salting page computes with them:
@@ -46,8 +45,7 @@ struct TRecipeMixingTexts {
     bool operator==(const TRecipeMixingTexts&) const = default;
 };
 
-class TRecipeValues : public QObject {
-    Q_OBJECT
+class TRecipeValues {
 public:
     const TRecipeSaltValues& salts() const { return salts_; }
     const TRecipeMaxPerDay& maxPerDay() const { return maxPerDay_; }
@@ -58,12 +56,6 @@ public:
     void setMaxPerDay(const TRecipeMaxPerDay& v);
     void setDefaultEnds(const TRecipeDefaultEnds& v);
     void setMixingTexts(const TRecipeMixingTexts& v);
-
-Q_SIGNALS:
-    void saltsChanged();
-    void maxPerDayChanged();
-    void defaultEndsChanged();
-    void mixingTextsChanged();
 
 private:
     TRecipeSaltValues salts_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AppState.h"
+#include "core/TargetValues.h"
 #include "journal/WPGrid.h"
 
 namespace {
@@ -126,4 +127,28 @@ TWPAxisRange WPChartYAxis(int chart, int mode, int alkalinityUnit, int salinityI
     const Scope s = scope(chart == 12 ? formChart(salinityInputFormat) : chart);
     if (mode == 2 && s.target) return {false, s.target->min - s.below, s.target->max + s.above};
     return {false, s.lo, s.hi};
+}
+
+TWPChartTargets ChartTargetsOf(const TTargetValues& t) {
+    using P = TTargetParam;
+    const auto range = [&t](P lo, P hi) { return TWPRange{t.value(lo), t.value(hi)}; };
+    TWPChartTargets r;
+    r.NO2 = range(P::MinN2, P::MaxN2);
+    r.NO3 = range(P::MinN3, P::MaxN3);
+    r.Mg = range(P::MinMg, P::MaxMg);
+    r.Ca = range(P::MinCa, P::MaxCa);
+    r.PO4 = range(P::MinPhos, P::MaxPhos);
+    r.dKH = range(P::MinKh, P::MaxKh);
+    r.Meq = range(P::MinAlk, P::MaxAlk);
+    r.AlkPPM = range(P::MinAlkPPM, P::MaxAlkPPM);
+    r.NH4 = range(P::MinAmmo, P::MaxAmmo);
+    r.pH = range(P::MinPh, P::MaxPh);
+    r.Si = range(P::MinSi, P::MaxSi);
+    r.Sr = range(P::MinStro, P::MaxStro);
+    r.K = range(P::MinK, P::MaxK);
+    r.Sal = range(P::MinSal, P::MaxSal);
+    r.Dens = range(P::MinDens, P::MaxDens);
+    r.DensRel = range(P::MinDensRel, P::MaxDensRel);
+    r.Cond = range(P::MinCond, P::MaxCond);
+    return r;
 }

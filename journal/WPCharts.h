@@ -61,6 +61,9 @@ struct TWPRange {
 struct TWPChartTargets {
     TWPRange NO2, NO3, Mg, Ca, PO4, dKH, Meq, AlkPPM, NH4, pH, Si, Sr, K, Sal, Dens, DensRel, Cond;
 };
+class TTargetValues;
+// The ranges of the targets sheet that the chart and the entry form's limits show.
+TWPChartTargets ChartTargetsOf(const TTargetValues& targets);
 struct TWPAxisRange {
     bool automatic = false;
     double min = 0, max = 0;

@@ -13,12 +13,13 @@
 //   cam                the Ca/Alk/Mg switch of the salinity page
 //   calc=M             runs the salt calculator in mode M; <name> is then ignored and the results
 //                      form is rendered
-//   modal=H            runs handler H by name and renders the first form it shows
+//   modal=C            clicks the control named C (a button, picture or link) and renders the
+//                      first form it shows
 //   entry=new|edit     the measurement entry form for a new entry or the edit of the newest
 //                      record (with ORLO_SCREENSHOT_JOURNAL); wppage=N shows its page N, red
 //                      marks some values outside their limits, calibrate turns on the
 //                      calibration of Ca, KH and PO4 (settings tab 6)
-//   run=H              runs handler H by name (no form waits), e.g. a calculation or a method
+//   run=C              clicks the control named C (no form waits), e.g. a calculation
 //   info=N             the Balling information form on its page N ("BalLiqInfoForm")
 //   calcinfo=N         the same after the liquid-dosing page's calculation (page 4: the labels)
 //   recipe=N           applies dosing recipe N at this place of the settings
@@ -47,6 +48,7 @@
 // ORLO_SCREENSHOT_OWNSALT=<factor> opens the own-salt box of settings tab 8 for a new salt of that
 // salt factor, as its add picture does.
 #include <algorithm>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -75,6 +77,7 @@
 #include "online/ui/WebUpdate.h"
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
 #include "salt/ui/SalinityMeasurementPanel.h"
@@ -211,6 +214,17 @@ void MergeFromOtherInstallation(AppState& state) {
 }
 } // namespace
 
+// Clicks the named control as a user does: a button, or a picture or link that announces its
+// clicks; false when there is none.
+bool ClickNamed(QWidget& root, const QString& name) {
+    QObject* o = root.findChild<QObject*>(name);
+    if (auto* button = qobject_cast<QAbstractButton*>(o)) {
+        button->click();
+        return true;
+    }
+    return o && o->metaObject()->indexOfSignal("clicked()") >= 0 && QMetaObject::invokeMethod(o, "clicked");
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitApplication(app);
@@ -225,23 +239,23 @@ int main(int argc, char** argv) {
     TForm1 form;
     // The pages and forms made the first time they are needed exist for the tool.
     form.BuildAllPages();
-    form.TankSheet->NewTankForm();
-    form.TankSheet->TankQSelectorForm();
-    form.Wizard->Disclaimer();
+    form.pages.get<TanksTab>()->NewTankForm();
+    form.pages.get<TanksTab>()->TankQSelectorForm();
+    form.pages.get<TFirstStartWizard>()->Disclaimer();
     form.ApplyLanguage();
     if (const QByteArray recipe = qgetenv("ORLO_SCREENSHOT_RECIPE"); !recipe.isEmpty()) {
         InitImageListData(form.ImageLists);
         form.State.MainGuiReady = true;
         if (qgetenv("ORLO_SCREENSHOT_DOSING_UNIT") == "2") {
             form.State.Units.DosingVolume = 2;
-            form.Handlers.run(QStringLiteral("UpdateUnits"));
+            form.pages.get<TUnitSettingsModel>()->UpdateUnits();
         }
-        form.RecipeSettings->SelectRecipe(recipe.toInt());
-        form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+        form.pages.get<RecipeSettingsPage>()->SelectRecipe(recipe.toInt());
+        form.pages.get<RecipeSettingsPage>()->ComboR_CAMRecipeTypeChange();
     }
     // The proxy tab with a proxy entered (ORLO_SCREENSHOT_PROXY=1), as on a connected machine.
     if (qgetenv("ORLO_SCREENSHOT_PROXY") == "1") {
-        if (ProxyTab* proxy = form.ProxySheet.get()) {
+        if (ProxyTab* proxy = form.pages.get<ProxyTab>()) {
             form.State.Connection.InternetConnected = true;
             proxy->CBUseProxy->setChecked(true);
             proxy->EProxyServer->setText(QStringLiteral("proxy.example.org"));
@@ -258,9 +272,9 @@ int main(int argc, char** argv) {
     // The account tab and the main window's connection pictures (ORLO_SCREENSHOT_ACCOUNT=loggedout,
     // loggedin or offline), and page 39 of the first start (login and register with empty fields,
     // loginerror, pwmismatch).
-    if (const QString account = qEnvironmentVariable("ORLO_SCREENSHOT_ACCOUNT"); !account.isEmpty() && form.NimboTab.get()) {
+    if (const QString account = qEnvironmentVariable("ORLO_SCREENSHOT_ACCOUNT"); !account.isEmpty() && form.pages.get<AccountTab>()) {
         TConnectionState& c = form.State.Connection;
-        AccountTab& tab = *form.NimboTab;
+        AccountTab& tab = *form.pages.get<AccountTab>();
         c.InternetConnected = account != QLatin1String("offline");
         c.ServerCheckPassed = c.ServiceAnswers = c.InternetConnected;
         form.State.GuiUpdating = true;
@@ -274,7 +288,7 @@ int main(int argc, char** argv) {
             c.Login.UserName = QStringLiteral("reef@example.org");
             c.NimboTankCount = 0;
         }
-        TFirstStartWizard& w = *form.Wizard;
+        TFirstStartWizard& w = *form.pages.get<TFirstStartWizard>();
         if (account == QLatin1String("loginerror")) {
             w.RGStartup02_KorviID->setItemIndex(0);
             w.EStart02_LoginEMail->setText(QStringLiteral("reef@example.org"));
@@ -291,7 +305,7 @@ int main(int argc, char** argv) {
             w.EStartUp02_RegisterPW->setText(QStringLiteral("secret1"));
             w.EStartUp02_RegisterPW2->setText(QStringLiteral("secret2"));
         }
-        form.AccountService->PaintConnectionStatus();
+        form.pages.get<TAccountService>()->PaintConnectionStatus();
     }
     // The tank list after a merge with the sync service (ORLO_SCREENSHOT_MERGE=1): the account's
     // three tanks in the chooser; <name> "TankMergeMessage" renders the merge's message instead.
@@ -306,7 +320,7 @@ int main(int argc, char** argv) {
             t.WWvol = litres / 10;
             t.TankID = CreateGuid(true);
         }
-        form.Tanks->tankListMerged(0, false);
+        form.pages.get<TTanksModel>()->tankListMerged(0, false);
         if (name == QLatin1String("TankMergeMessage")) {
             QMessageBox box(QMessageBox::Information, QStringLiteral("OrloCalculator"), TankMergeMessage(1, 2), QMessageBox::Ok);
             box.show();
@@ -320,7 +334,7 @@ int main(int argc, char** argv) {
     if (settings) {
         InitImageListData(form.ImageLists);
         form.State.MainGuiReady = true;
-        form.Steps.PaintStage.run();
+        form.Ctx.Steps.PaintStage.run();
     }
     if (const int records = qEnvironmentVariableIntValue("ORLO_SCREENSHOT_JOURNAL"); records > 0) {
         FillDemoJournal(form.State, records);
@@ -328,8 +342,8 @@ int main(int argc, char** argv) {
         InitImageListData(form.ImageLists);
         if (qEnvironmentVariable("ORLO_SCREENSHOT_UNITS") == QLatin1String("us")) form.State.Units = {2, 2, 2};
         form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
-        form.Tanks->FillTankChooser(0);
-        WaterParamsPage& journal = *form.WaterParams;
+        form.pages.get<TTanksModel>()->FillTankChooser(0);
+        WaterParamsPage& journal = *form.pages.get<WaterParamsPage>();
         journal.CBoxDocuGridDisplay->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_VIEW"));
         journal.UpdateWPGridUnits();
         journal.PaintWPChart();
@@ -363,10 +377,10 @@ int main(int argc, char** argv) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString key = arg.section(QLatin1Char('='), 0, 0), value = arg.section(QLatin1Char('='), 1);
         const QStringList wh = arg.split(QLatin1Char('x'));
-        TSaltingModel& salting = *form.SaltingModel;
+        TSaltingModel& salting = *form.pages.get<TSaltingModel>();
         if (i == 3 && wh.size() == 2 && wh[0].toInt() > 0) form.resize(wh[0].toInt(), wh[1].toInt());
         else if (key == QLatin1String("tank")) {
-            form.TankSheet->AddATank(QStringLiteral("Reef"), 500, 50, 0);
+            form.pages.get<TanksTab>()->AddATank(QStringLiteral("Reef"), 500, 50, 0);
             SetNewTankDefaults(form.State.TankList[0]);
             form.State.TankList[0].name = QStringLiteral("Reef");
             form.State.TankList[0].Vol = 500;
@@ -374,17 +388,17 @@ int main(int argc, char** argv) {
             form.State.TankList[0].temp = 25;
             form.State.TankList[0].tempF = 77;
             form.State.TankCount = 1;
-            form.Tanks->FillTankChooser(0);
-            form.Tanks->ChangeTanks();
-        } else if (key == QLatin1String("us")) form.UnitSettings->RB_US_Units->setChecked(true);
+            form.pages.get<TTanksModel>()->FillTankChooser(0);
+            form.pages.get<TTanksModel>()->ChangeTanks();
+        } else if (key == QLatin1String("us")) form.pages.get<UnitSettingsPage>()->RB_US_Units->setChecked(true);
         else if (key == QLatin1String("dosingunit")) {
-            form.UnitSettings->CBUnitySystemBalLiq->setItemIndex(value.toInt());
-            form.UnitSettings->CBUnitySystemBalLiqChange();
+            form.pages.get<UnitSettingsPage>()->CBUnitySystemBalLiq->setItemIndex(value.toInt());
+            form.pages.get<UnitSettingsPage>()->CBUnitySystemBalLiqChange();
         }
         else if (key == QLatin1String("camvalues")) {
             // The Ca/Alk/Mg status page's actual values, all three ticked for the correction.
             const QStringList v = value.split(QLatin1Char(','));
-            CaAlkMgPage& cam = *form.CaAlkMg;
+            CaAlkMgPage& cam = *form.pages.get<CaAlkMgPage>();
             for (QCheckBox* b : {cam.CBCa, cam.CBAlk, cam.CBMg}) b->setChecked(true);
             if (v.size() == 3) {
                 cam.SEActualCa->setValue(v[0].toDouble());
@@ -395,16 +409,16 @@ int main(int argc, char** argv) {
                 cam.SEActualMG->setValue(v[2].toDouble());
             }
         } else if (key == QLatin1String("alk")) {
-            form.UnitSettings->CInputAlkalinity->setItemIndex(value.toInt());
-            form.UnitSettings->CInputAlkalinityChange();
+            form.pages.get<UnitSettingsPage>()->CInputAlkalinity->setItemIndex(value.toInt());
+            form.pages.get<UnitSettingsPage>()->CInputAlkalinityChange();
         }
-        else if (key == QLatin1String("format")) form.SalinityMeasurement->RGInputFormatSalinity->setItemIndex(value.toInt());
+        else if (key == QLatin1String("format")) form.pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(value.toInt());
         else if (key == QLatin1String("salt")) {
             salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(value.toInt(), salting.OwnSalts()));
             salting.CBoxSaltChange();
-        } else if (key == QLatin1String("actual")) form.Salting->SETanksActualSalDens->setValue(value.toDouble());
-        else if (key == QLatin1String("target")) form.Salting->SETanksTargetSalDens->setValue(value.toDouble());
-        else if (key == QLatin1String("cam")) form.Salting->CBSaltAdaptCAM->setChecked(true);
+        } else if (key == QLatin1String("actual")) form.pages.get<SaltingPage>()->SETanksActualSalDens->setValue(value.toDouble());
+        else if (key == QLatin1String("target")) form.pages.get<SaltingPage>()->SETanksTargetSalDens->setValue(value.toDouble());
+        else if (key == QLatin1String("cam")) form.pages.get<SaltingPage>()->CBSaltAdaptCAM->setChecked(true);
         else if (key == QLatin1String("calc")) calcMode = value.toInt();
         else if (key == QLatin1String("modal")) modalHandler = value;
         else if (key == QLatin1String("run")) {
@@ -412,21 +426,21 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "orlo_screenshot: message: %s\n", qPrintable(d.text));
                 return static_cast<int>(mrNo);
             });
-            form.Handlers.run(value);
-        } else if (key == QLatin1String("info")) form.Dosing->ShowBalLiqInfo(value.toInt());
+            if (!ClickNamed(form, value)) std::fprintf(stderr, "orlo_screenshot: nothing to click named %s\n", qPrintable(value));
+        } else if (key == QLatin1String("info")) form.pages.get<TDosingContext>()->ShowBalLiqInfo(value.toInt());
         else if (key == QLatin1String("calcinfo")) {
             // As the liquid-dosing page opens it: calculated first.
-            form.LiquidDosing->BtnBalLiqCalculateClick();
-            form.Dosing->ShowBalLiqInfo(value.toInt());
+            form.pages.get<LiquidDosingPage>()->BtnBalLiqCalculateClick();
+            form.pages.get<TDosingContext>()->ShowBalLiqInfo(value.toInt());
         }
         else if (key == QLatin1String("recipe")) {
-            form.RecipeSettings->SelectRecipe(value.toInt());
-            form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+            form.pages.get<RecipeSettingsPage>()->SelectRecipe(value.toInt());
+            form.pages.get<RecipeSettingsPage>()->ComboR_CAMRecipeTypeChange();
         } else if (key == QLatin1String("perday")) {
             const QStringList v = value.split(QLatin1Char(':'));
-            form.LiquidDosing->SECaPerDay->setValue(v.value(0).toDouble());
-            form.LiquidDosing->SEAlkPerDay->setValue(v.value(1).toDouble());
-            form.LiquidDosing->SEMgPerDay->setValue(v.value(2).toDouble());
+            form.pages.get<LiquidDosingPage>()->SECaPerDay->setValue(v.value(0).toDouble());
+            form.pages.get<LiquidDosingPage>()->SEAlkPerDay->setValue(v.value(1).toDouble());
+            form.pages.get<LiquidDosingPage>()->SEMgPerDay->setValue(v.value(2).toDouble());
         }
         else if (key == QLatin1String("typein")) typeIns << value;
         else if (key == QLatin1String("icp")) icp = value;
@@ -455,16 +469,16 @@ int main(int argc, char** argv) {
             // They are the chosen tank's (nothing is written: the editor is only rendered).
             if (form.State.TankCount > 0) form.State.ListsTankID = form.State.TankList[0].TankID;
             if (form.State.DataFolder.isEmpty()) form.State.DataFolder = QDir::tempPath();
-            form.Calendar->tankShown(0);
-            form.Calendar->PaintCalButtons(true);
+            form.pages.get<CalendarPage>()->tankShown(0);
+            form.pages.get<CalendarPage>()->PaintCalButtons(true);
         } else if (key == QLatin1String("calfilter")) {
-            form.Calendar->CBoxCalDisplay->setItemIndex(value.toInt());
-            form.Calendar->CBoxCalDisplayChange();
+            form.pages.get<CalendarPage>()->CBoxCalDisplay->setItemIndex(value.toInt());
+            form.pages.get<CalendarPage>()->CBoxCalDisplayChange();
         } else if (key == QLatin1String("calendar")) calendarForm = value;
         else if (key == QLatin1String("wppage")) wpPage = value.toInt();
         else if (key == QLatin1String("red")) red = true;
         else if (key == QLatin1String("calibrate")) {
-            RefSolutionsTab& t = *form.RefSolTab;
+            RefSolutionsTab& t = *form.pages.get<RefSolutionsTab>();
             t.ComboRefSolParams->setItemIndex(0);
             t.BtnAdaptRefSolClick();
             const double measured[] = {400, 6.9, 1300, 400, 7.9, 9.5, 0.18};
@@ -475,7 +489,7 @@ int main(int argc, char** argv) {
     if (!oneOff.isEmpty()) {
         // A correction as the Ca/Alk/Mg page runs it, in one of its two forms.
         TOneOffInput in;
-        SetOneOffRecipeEditors(in, form.Dosing->Balling.Editors);
+        SetOneOffRecipeEditors(in, form.pages.get<TDosingContext>()->Balling.Editors);
         in.Recipe = CamRecipes[static_cast<size_t>(form.State.CurrentCamRecipeNr)];
         in.VolumeLitres = 500;
         in.CBCa = in.CBAlk = in.CBMg = true;
@@ -507,18 +521,18 @@ int main(int argc, char** argv) {
         FillDemoLivestock(form.State, livestockData.path());
         InitImageListData(form.ImageLists);
         form.State.MainGuiReady = form.State.GridsReady = form.State.StartupDone = true;
-        form.Tanks->FillTankChooser(0);
-        form.Animals->CBAnimalFilter_Genus->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_ANIMAL_FILTER"));
-        form.Animals->tankShown(0);
-        form.DocuPics->tankShown(0);
-        form.WaterParams->PaintDocuGUI();
+        form.pages.get<TTanksModel>()->FillTankChooser(0);
+        form.pages.get<AnimalsPage>()->CBAnimalFilter_Genus->setItemIndex(qEnvironmentVariableIntValue("ORLO_SCREENSHOT_ANIMAL_FILTER"));
+        form.pages.get<AnimalsPage>()->tankShown(0);
+        form.pages.get<DocuPicsPane>()->tankShown(0);
+        form.pages.get<WaterParamsPage>()->PaintDocuGUI();
         const QString which = qEnvironmentVariable("ORLO_SCREENSHOT_LIVESTOCK_FORM");
         if (!which.isEmpty()) {
             int rc = 1;
             GrabForms(out, rc, false);
-            if (which == QLatin1String("new")) form.Animals->AddAnimal();
-            else if (which == QLatin1String("edit")) form.Animals->AnimalEdit(form.Animals->CurrentAnimal);
-            else form.DocuPics->ImageEnDocuPicDblClick();
+            if (which == QLatin1String("new")) form.pages.get<AnimalsPage>()->AddAnimal();
+            else if (which == QLatin1String("edit")) form.pages.get<AnimalsPage>()->AnimalEdit(form.pages.get<AnimalsPage>()->CurrentAnimal);
+            else form.pages.get<DocuPicsPane>()->ImageEnDocuPicDblClick();
             return rc;
         }
     }
@@ -528,8 +542,8 @@ int main(int argc, char** argv) {
         // those countdowns (1..5) running for a few seconds.
         QDialog* shown = nullptr;
         if (!icp.isEmpty()) {
-            form.WaterParams.get();
-            TFormICPImport& f = form.IcpJournal->ImportForm();
+            form.pages.get<WaterParamsPage>();
+            TFormICPImport& f = form.pages.get<TIcpJournal>()->ImportForm();
             f.FormShow();
             f.RGICPVendor->setItemIndex(icp.section(QLatin1Char(':'), 0, 0).toInt() - 1);
             f.EICP_ID->setText(icp.section(QLatin1Char(':'), 1, 1));
@@ -539,12 +553,12 @@ int main(int argc, char** argv) {
             }
             shown = &f;
         } else if (!hanna.isEmpty()) {
-            TFormHannaChecker& h = form.WPEditForm->HannaChecker();
+            TFormHannaChecker& h = form.pages.get<TFormWPEdit>()->HannaChecker();
             h.Prepare(hanna.section(QLatin1Char(':'), 0, 0).toInt(), hanna.section(QLatin1Char(':'), 1, 1).toDouble());
             h.FormShow();
             shown = &h;
         } else {
-            TMeasureTimerForm& t = *form.MeasureTimer;
+            TMeasureTimerForm& t = *form.pages.get<TMeasureTimerForm>();
             t.Sound.reset();
             t.show();
             const int minutes[] = {2, 0, 5, 1, 0};
@@ -585,19 +599,19 @@ int main(int argc, char** argv) {
         if (form.State.TankCount == 0) {
             form.State.TankCount = 1;
             form.State.TankList[0].name = QStringLiteral("Reef");
-            form.Tanks->FillTankChooser(0);
+            form.pages.get<TTanksModel>()->FillTankChooser(0);
         }
         form.State.SelectedTankIndex = form.State.CurrentTankIndex = 0;
-        if (entry == QLatin1String("edit")) form.WPEditForm->EditRecord(form.State.LocalMeasurements.count());
-        else form.WPEditForm->AddNewWP();
+        if (entry == QLatin1String("edit")) form.pages.get<TFormWPEdit>()->EditRecord(form.State.LocalMeasurements.count());
+        else form.pages.get<TFormWPEdit>()->AddNewWP();
         return rc;
     }
     if (!calendarForm.isEmpty()) {
         // The task editor, opened as the calendar page opens it, rendered instead of shown.
         int rc = 1;
         GrabForms(out, rc, false);
-        if (calendarForm == QLatin1String("edit")) form.Calendar->CalSGridDblClickCell(2);
-        else form.Calendar->BtnSaveCalenderClick();
+        if (calendarForm == QLatin1String("edit")) form.pages.get<CalendarPage>()->CalSGridDblClickCell(2);
+        else form.pages.get<CalendarPage>()->BtnSaveCalenderClick();
         if (rc) std::fprintf(stderr, "orlo_screenshot: no form was shown\n");
         return rc;
     }
@@ -609,16 +623,17 @@ int main(int argc, char** argv) {
             return static_cast<int>(mrYes);
         });
         GrabForms(out, rc, true);
-        if (calcMode >= 0) form.Salting->CalcSaltAmount(calcMode);
-        else form.Handlers.run(modalHandler);
+        if (calcMode >= 0) form.pages.get<SaltingPage>()->CalcSaltAmount(calcMode);
+        else if (!ClickNamed(form, modalHandler))
+            std::fprintf(stderr, "orlo_screenshot: nothing to click named %s\n", qPrintable(modalHandler));
         if (rc) std::fprintf(stderr, "orlo_screenshot: no form was shown\n");
         return rc;
     }
     if (const QString factor = qEnvironmentVariable("ORLO_SCREENSHOT_OWNSALT"); !factor.isEmpty()) {
-        OwnSaltsTab& own = *form.OwnSalts;
+        OwnSaltsTab& own = *form.pages.get<OwnSaltsTab>();
         own.ImgAddMySaltsClick();
         own.SEMySaltSalfact->setValue(factor.toDouble());
-        form.OwnSaltsModel->SEMySaltSalfactChange();
+        form.pages.get<TOwnSaltsModel>()->SEMySaltSalfactChange();
     }
     form.show();
     QWidget* target = &form;
@@ -635,17 +650,17 @@ int main(int argc, char** argv) {
         target->show();
         target->raise();
         // The update notice lies above the pages, as in the program, where they slide in under it.
-        if (form.WebUpdate) {
-            form.WebUpdate->LAutoUpdateAvailable->raise();
-            form.WebUpdate->ImgAutoUpdateAvailable->raise();
+        if (form.pages.get<TWebUpdate>()) {
+            form.pages.get<TWebUpdate>()->LAutoUpdateAvailable->raise();
+            form.pages.get<TWebUpdate>()->ImgAutoUpdateAvailable->raise();
         }
         if (!target->isWindow()) target = target->window();
     }
     int rc = 0;
     QTimer::singleShot(200, [&] {
-        if (qEnvironmentVariable("ORLO_SCREENSHOT_MENU") == QLatin1String("journal") && form.WaterParams.built()) {
+        if (qEnvironmentVariable("ORLO_SCREENSHOT_MENU") == QLatin1String("journal") && form.pages.built<WaterParamsPage>()) {
             // A right click on the first row the grid shows.
-            WaterParamsPage& journal = *form.WaterParams;
+            WaterParamsPage& journal = *form.pages.get<WaterParamsPage>();
             TWPGridView& grid = *journal.SGridWP;
             const int row = grid.gridRowAtVisible(0);
             const QRect cell = grid.visualRect(grid.indexOfGridRow(row).siblingAtColumn(0));

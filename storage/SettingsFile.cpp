@@ -218,7 +218,10 @@ bool ReadIniDateTime(const QString& text, TDateTime& value) {
 // ---- The file ----
 
 TSettingsFile::TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets)
-    : model_(model), state_(state), secrets_(secrets) {
+    : TSettingsFile(model, state, secrets, ownHooks_) {}
+
+TSettingsFile::TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets, TSettingsHooks& hooks)
+    : Hooks(hooks), model_(model), state_(state), secrets_(secrets) {
     buildTable();
     model_.RevealPassword = [this](TProtectedValue& v) { return password(v); };
     model_.StorePassword = [this](TProtectedValue& v, const QString& value) { setPassword(v, value); };

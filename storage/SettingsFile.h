@@ -9,6 +9,7 @@
 
 #include "core/AppState.h"
 #include "storage/SecretStore.h"
+#include "storage/SettingsHooks.h"
 #include "storage/SettingsModel.h"
 
 extern const QString kSettingsFileName;      // "Korvi.ini"
@@ -23,11 +24,18 @@ struct TSettingsFolders {
 class TSettingsFile {
 public:
     TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets);
+    // The same with the calls of a window, which its models and pages set.
+    TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets, TSettingsHooks& hooks);
     ~TSettingsFile();
     TSettingsFile(const TSettingsFile&) = delete;
     TSettingsFile& operator=(const TSettingsFile&) = delete;
 
-    TSettingsHooks Hooks;
+private:
+    TSettingsHooks ownHooks_;
+
+public:
+    // What the file calls (its own, or the window's).
+    TSettingsHooks& Hooks;
     TSettingsFolders Folders;
 
     // Reads the settings file; false when there is none (the first start).
@@ -65,7 +73,10 @@ private:
     void checkCurrentSaltNr();
     bool startFolderFileUsable() const;
     QString settingsPath() const;
-    void call(const std::function<void()>& f) { if (f) f(); }
+    // A copy runs: the call may set another in its place (a page it makes).
+    static void call(const std::function<void()>& f) {
+        if (const std::function<void()> run = f) run();
+    }
 
     QString password(TProtectedValue& v);
     void setPassword(TProtectedValue& v, const QString& value);

@@ -1,7 +1,7 @@
 #pragma once
-// The values the settings file keeps, typed, each with its start value. The pages own the
-// controls; they put their values into this model before the file is written
-// (TSettingsHooks::CollectFromPages) and take them back after it was read (ApplyToPages). The
+// The values the settings file keeps, typed, each with its start value. The models and pages put
+// their values into this model before the file is written (TSettingsHooks::CollectFromPages,
+// storage/SettingsHooks.h) and take them back after it was read (ApplyToPages). The
 // tank slots live in AppState::TankList and the unit choice in AppState::Units; the process-wide
 // Language is read and written where it lives.
 //
@@ -179,44 +179,6 @@ struct TSettingsModel {
     bool SettingsLoading = false;    // the lines are being read
     bool NoSaveAfterReset = false;   // the settings were reset: nothing is written any more
     QString PreservedFileName;       // where a file with read errors was kept, when it was
-};
-
-// The handlers that bring the pages in line with the values read, and the other calls the
-// reading makes. Each one that is not set does nothing. The list below is the order in which
-// the step after reading calls them.
-#define ORLO_SETTINGS_APPLY_HANDLERS(X)                                                             \
-    X(RGInputFormatSalinityClick) X(CInputAlkalinityChange) X(SEActualAlkdKHChange)                  \
-    X(CBoxMyTanksChange) X(RGFreshwaterClick) X(RG_Ca_Alk_AdaptationClick) X(RGCAMAlkDoseSpeedClick) \
-    X(SE_Alk_Ratio1Change) X(SE_MG_Ratio1Change) X(CB_NaCl_freeSalt_YNClick) X(SECaPerDayChange)     \
-    X(SEAlkPerDayChange) X(SEMgPerDayChange) X(SECaDefStartChange) X(SEAlkDefStartChange)            \
-    X(SEMgDefStartChange) X(TargetSalDensChange) X(SETanksActualSalDensChange) X(ComboRaiseNO3Change) \
-    X(ComboRaisePO4Change) X(SERaiseNO3Change) X(SERaisePo4Change) X(CBMysaltsChange)                \
-    X(CBoxDocuGridDisplayChange) X(RGImageMaxResolutionClick) X(CBoxSaltChange) X(PaintMySaltDisplay) \
-    X(SEMySaltSalfactChange) X(PaintMysalt) X(UpdateLanguage) X(UpdateUnits) X(CBUseProxyClick)      \
-    X(ComboR_CAMRecipeTypeChange) X(ChangeDPI)
-
-// The other handlers that line rules and the first start call.
-#define ORLO_SETTINGS_OTHER_HANDLERS(X)                                                             \
-    X(MyDirListBoxChange) X(CAMRecipeShowHide) X(CBCorrectionWP_ModeChange) X(RBCaX_Measure_CaClick) \
-    X(RBCaX_Measure_AlkClick) X(SEKalkCaRaiseChange) X(Switch2PageControls) \
-    X(ShowFirstStartPage) X(CBDisclamerOKClick)
-
-struct TSettingsHooks {
-#define ORLO_SETTINGS_HOOK_MEMBER(name) std::function<void()> name;
-    ORLO_SETTINGS_APPLY_HANDLERS(ORLO_SETTINGS_HOOK_MEMBER)
-    ORLO_SETTINGS_OTHER_HANDLERS(ORLO_SETTINGS_HOOK_MEMBER)
-#undef ORLO_SETTINGS_HOOK_MEMBER
-    // The first start hides the buttons of the measurement grid, the calendar and the tank panel.
-    std::function<void(bool)> PaintWPButtons, PaintCalButtons, PaintAddTankButtons;
-    // The copies of the target and settings pages into one tank slot (the step after line 270).
-    std::function<void(int slot)> GUI2TankDataLocal, GUI2TankDataNimbo;
-    // The pages put their values into the model (before reading, so that missing lines keep
-    // them, and before writing), and take them back (before the copy into the tank slots after
-    // line 270, and after the last line).
-    std::function<void(TSettingsModel&)> CollectFromPages;
-    std::function<void(const TSettingsModel&)> ApplyToPages;
-    // A plain notice to the user (the error report; the secret store being out of reach).
-    std::function<void(const QString&)> ShowMessage;
 };
 
 // Sets the service stamps of the tank list and of every slot to 1 January 2000 12:00:00.000.

@@ -19,6 +19,11 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
+#include "core/AppState.h"
+#include "core/TargetValues.h"
+#include "core/WaterValues.h"
 
 namespace {
 
@@ -491,4 +496,41 @@ void ConverterPage::SETempDblClick() {
         const QSignalBlocker block(SETempF);
         SETempF->setValue(Celsius2Fahrenheit(SETemp->Value()));
     }
+}
+
+// Page 26.
+template <>
+void PageEntry<ConverterPage>(TPageMaking& m) {
+    m.Pages.add<ConverterPage>(
+        {.pages = {Page::Convert}}, [&m] { return new ConverterPage(m.Ctx.Host.page(Page::Convert)); },
+        [&m](ConverterPage& c) {
+            TPageContext& ctx = m.Ctx;
+            AppState& state = ctx.State;
+            QObject::connect(&c, &ConverterPage::headerIconClicked, &c,
+                             [&ctx] { ctx.Host.menuCommand(Page::Convert, -1, false); });
+            // The converter reads the unit system, the pressure, the reference
+            // temperature and the standard values where they live.
+            c.Inputs.UnitSystem = [&state] { return state.Units.System; };
+            c.Inputs.MeasurementPressure = [&state] { return state.MeasurementPressure; };
+            c.Inputs.RelDensTemp = [&state] { return state.Water->RelDensTemp(); };
+            c.Inputs.StdSalinity = [&state] { return state.Targets->value(TTargetParam::MyStdSal); };
+            c.Inputs.StdDensity = [&state] { return state.Targets->value(TTargetParam::MyStdDens); };
+            c.Inputs.StdConductivity = [&state] { return state.Targets->value(TTargetParam::MyStdCond); };
+            c.Inputs.StdTemperature = [&state] { return state.Targets->value(TTargetParam::MyStdTemp); };
+            m.joinSettings([&c](TPageSteps& steps) { c.JoinSettings(steps); });
+            m.finishPages({Page::Convert});
+            c.UpdateUnits();
+            // The unit captions of its relative densities name the reference
+            // temperature of the water model.
+            const auto relDensityCaptions = [&state, &c] {
+                const int u = state.Units.System;
+                if (u != 1 && u != 2) return;
+                const TRelDensityCaptions captions = RelDensityCaptions(state.Water->RelDensTempShown(u), u);
+                c.SetRelDensityUnitTexts(captions.unit, captions.unitAt25);
+            };
+            for (auto signal : {&TPageEvents::unitsChanged, &TPageEvents::languageChanged})
+                QObject::connect(&ctx.Events, signal, &c, relDensityCaptions);
+            QObject::connect(state.Water.get(), &TWaterValues::relDensTempChanged, &c, relDensityCaptions);
+            relDensityCaptions();
+        });
 }

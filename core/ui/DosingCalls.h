@@ -59,4 +59,15 @@ public:
     // The recipe the recipe list shows is applied as the recipe in use, with what follows it (the
     // end of the start applies it once more).
     virtual void applyListedRecipe() = 0;
+
+    // What the recipe tab, once made, did to the recipe in use; the recipe in use tells the pages
+    // (TPageEvents): the recipe row shown, the recipe's values changed, the one-off correction or
+    // the daily doses outdated, the correction shown as liquid doses.
+    virtual void recipeShown(int row) = 0;
+    virtual void recipeValuesChanged() = 0;
+    virtual void correctionOutdated() = 0;
+    virtual void dailyDosesOutdated() = 0;
+    virtual void correctionShownLiquid() = 0;
+    // The recipe chooser of the consumption by dosage took a recipe (AppState::DosageCamRecipeNr).
+    virtual void chooseDosageRecipe(int row) = 0;
 };

@@ -17,6 +17,9 @@
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
+#include "core/ui/Wizard.h"
 
 InfoPage::InfoPage(QWidget* page, AppState& state, TInfoForm* infoForm)
     : QObject(page), DefaultEmailClient(GetDefaultEmailClient), state_(state), infoForm_(infoForm) {
@@ -163,4 +166,19 @@ void InfoPage::LMyWebpageClick() {
 }
 void InfoPage::ImgQuenloClick() {
     if (SiteConfigured(Endpoints().ForumSiteRoot)) OpenUrl(QUrl(Endpoints().ForumSiteRoot));
+}
+
+// Page 28.
+template <>
+void PageEntry<InfoPage>(TPageMaking& m) {
+    m.Pages.add<InfoPage>(
+        {.pages = {Page::Info}},
+        [&m] { return new InfoPage(m.Ctx.Host.page(Page::Info), m.Ctx.State, m.Pages.get<TInfoForm>()); },
+        [&m](InfoPage& i) {
+            // The info page opens the terms of use of the first-start wizard as well.
+            QObject::connect(&i, &InfoPage::disclaimerRequested, &i,
+                             [&m] { m.Pages.get<TFirstStartWizard>()->ImgShowDisclaimerClick(); });
+            m.finishPages({Page::Info});
+            i.HideEmptyParts();
+        });
 }

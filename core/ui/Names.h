@@ -1,11 +1,13 @@
 #pragma once
-// The names by which one page reaches a control, a handler or a text of another: the language
-// bindings, the unit tables, the settings loader's handlers and every named call in the code.
-// Each name that code uses is declared here (a TNameRef or a TNameTable at namespace scope), so
-// that the names test can resolve every one of them against the real main window. A name either
-// resolves or stands on the checked-in list of names whose pages are not built yet
-// (core/ui/names_not_built.tsv); in a debug build a lookup of any other name that finds nothing
-// logs a warning.
+// The names by which code finds a control, a handler or a text where a data table names them:
+// the language bindings (i18n/texts/language_bindings.tsv) and the unit tables
+// (core/ui/UnitSettings.cpp). Each table declares its names (a TNameTable), so that the names test
+// can resolve every one of them against the whole window, every page made.
+//
+// A lookup that finds nothing is no fault for a declared name: its page is made on its first show
+// and is not made yet. A lookup of a name that no table declares and that finds nothing is one (a
+// name in code that no page has, or a control renamed): it is reported, in a debug build with a
+// warning, and counted, so that a test can show that a normal start reports none.
 #include <QString>
 #include <initializer_list>
 #include <vector>
@@ -18,47 +20,21 @@ struct TNameUse {
     const char* where; // the file or table that uses it
 };
 
-// One declared name; converts to the QString the lookups take.
-class TNameRef {
-public:
-    TNameRef(TNameKind kind, const char* name, const char* where = __builtin_FILE());
-    operator QString() const { return name_; }
-    const QString& name() const { return name_; }
-
-private:
-    QString name_;
-};
-
-// Declares a table's worth of names at once.
+// Declares a table's worth of names at once (at namespace scope, or once where the table is read).
 class TNameTable {
 public:
     TNameTable(TNameKind kind, const char* where, std::initializer_list<const char*> names);
     TNameTable(TNameKind kind, const char* where, const std::vector<QString>& names);
 };
 
-// Every name declared so far (all declarations run before main).
+// Every name declared so far.
 const std::vector<TNameUse>& DeclaredNames();
+bool IsDeclaredName(TNameKind kind, const QString& name);
 
-// True when the name stands on the list of names whose pages are not built yet.
-bool IsNameNotBuiltYet(TNameKind kind, const QString& name);
-// The list itself: kind, name and the page that will build it.
-struct TNotBuiltName {
-    TNameKind kind;
-    QString name;
-    QString page;
-};
-const std::vector<TNotBuiltName>& NamesNotBuiltYet();
-
-// Called by the lookups when a name resolves to nothing: silent for a name on the list, a
-// warning in a debug build for any other. True when the name is not on the list.
-bool ReportUnresolvedName(TNameKind kind, const QString& name);
-// What a lookup calls when a name resolves to nothing: the report in a debug build; nothing in
-// a release build, where the report is silent (the start runs many handlers of pages not built
-// yet).
-inline void NoteUnresolvedName([[maybe_unused]] TNameKind kind, [[maybe_unused]] const QString& name) {
-#ifndef NDEBUG
-    ReportUnresolvedName(kind, name);
-#endif
-}
+// What a lookup calls when a name resolves to nothing: silent for a declared name; for any other
+// a report (a warning in a debug build). True when it was reported.
+bool NoteUnresolvedName(TNameKind kind, const QString& name);
+// The reports so far in this process.
+int UnresolvedNameReports();
 
 QString NameKindText(TNameKind kind);

@@ -23,4 +23,9 @@ void TPageList::follow(TPageEvents& events) {
     QObject::connect(&events, &TPageEvents::unitsChanged, &context_, [this] { tellEach([](TPage& p) { p.unitsChanged(); }); });
 }
 
-void TPageList::add(TPage& page, QObject& lifetime) { pages_.push_back({&page, QPointer<QObject>(&lifetime)}); }
+void TPageList::add(TPage& page, QObject& lifetime) {
+    // A page that added itself when it was made is told once.
+    for (const Entry& e : pages_)
+        if (e.page == &page) return;
+    pages_.push_back({&page, QPointer<QObject>(&lifetime)});
+}

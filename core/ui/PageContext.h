@@ -1,7 +1,7 @@
 #pragma once
 // What a page is given when it is built: the program state, the settings model, the notices, the
-// handlers by name, the typed events it may react to, the ordered step lists it contributes to,
-// and the window that hosts it. A page keeps the context and never reaches into another page's
+// handlers the language bindings run by name, the typed events it may react to, the ordered step
+// lists and reruns it contributes to, and the window that hosts it. A page keeps the context and never reaches into another page's
 // widgets: what crosses pages goes through these.
 #include <QObject>
 #include <QString>
@@ -13,6 +13,8 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/PageCalls.h"
+#include "core/ui/PageReruns.h"
+#include "core/ui/Refreshes.h"
 #include "core/ui/StepList.h"
 
 class QFrame;
@@ -24,7 +26,8 @@ struct TSettingsModel;
 class TankSyncServices;
 class TPage;
 
-// What pages react to. Every signal is emitted after the change it names has been made.
+// What pages react to. Every signal is emitted after the change it names has been made, by the
+// model that made it or by the window; a page or form that changed something tells its model.
 class TPageEvents : public QObject {
     Q_OBJECT
 Q_SIGNALS:
@@ -71,8 +74,6 @@ Q_SIGNALS:
     // The entry form saved a measurement of the current tank (new or edited), and the log is
     // painted anew: what shows the latest measured values takes them again.
     void measurementsSaved();
-    // A page's timer button: the measuring timer shows (not modally).
-    void measureTimerRequested();
     // The salting page showed the salinity input format anew (what names it paints it again), or
     // the user chose another one while tanks exist (the journal shows its rows in it).
     void salinityFormatShown();
@@ -91,6 +92,10 @@ struct TPageSteps {
     TStepList<> PaintStage;
     // Closing the window: what each page saves.
     TStepList<> SaveAtClose;
+    // The handlers that the settings loader and a unit change run in their fixed orders.
+    TPageReruns Reruns;
+    // The refreshes and their hold (the unit pass).
+    TRefreshes Refreshes;
 };
 
 // What the other subsystems do for the start-up and shutdown. Each starts as the honest minimum
@@ -128,6 +133,8 @@ public:
     // The window tells page (which lives as long as lifetime) of the tank shown, the language
     // and the units from now on (core/ui/Page.h).
     virtual void addPage(TPage& page, QObject& lifetime) = 0;
+    // The display scale of the screen the window is on, in percent (100 at 96 dots per inch).
+    virtual int screenScalePercent() const { return 100; }
     // What one page asks of another (core/ui/*Calls.h), through the one table of the window
     // (core/ui/PageCalls.h): call<ITanksTab>().Change2MyTank(); a page not made yet is made first.
     virtual const TPageCalls& calls() const = 0;
@@ -185,6 +192,11 @@ public:
     // The dosing unit taken from the unit settings' choice, with what follows it there (the start
     // shows the recipe in the units chosen).
     virtual void applyDosingUnitChoice() = 0;
+    // A page's timer button: the measuring timer shows over the window (not modally).
+    virtual void showMeasureTimer() = 0;
+    // The entry form saved a measurement of the current tank: the window tells the pages
+    // (TPageEvents::measurementsSaved).
+    virtual void measurementsSaved() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired

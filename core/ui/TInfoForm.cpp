@@ -7,6 +7,8 @@
 #include "core/ui/Dialogs.h"
 #include "i18n/TextTable.h"
 #include "i18n/VersionHistory.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 TInfoForm::TInfoForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
@@ -44,4 +46,10 @@ int TInfoForm::ShowInfo(const QString& caption, const QString& header, const QSt
 void TInfoForm::PaintHistory(bool IsUpdated) {
     ShowInfo(QStringLiteral("Info"), IsUpdated ? VersionUpdatedHeader(Language) : VersionHistoryHeader(),
              VersionHistoryText(Language));
+}
+
+// The information form, a window of its own, made when first shown.
+template <>
+void PageEntry<TInfoForm>(TPageMaking& m) {
+    m.Pages.add<TInfoForm>({}, [&m] { return new TInfoForm(m.Ctx.Host.window()); });
 }

@@ -45,12 +45,9 @@ TTankWaterModel::TTankWaterModel(TPageContext& ctx, const TTanksModel& tanks) : 
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TTankWaterModel::PaintRelDensityHelp);
     connect(ctx_.State.Water.get(), &TWaterValues::relDensTempChanged, this, &TTankWaterModel::paintRelDensTemp);
 
-    // What the language application, the settings loader and the other pages rerun.
-    const std::pair<const char*, void (TTankWaterModel::*)()> handlers[] = {
-        {"UpdateDisplayFreshwater", &TTankWaterModel::UpdateDisplayFreshwater},
-        {"RGFreshwaterClick", &TTankWaterModel::RGFreshwaterClick},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // What the language bindings rerun by name, and the settings loader after reading.
+    ctx_.Handlers.setHandler(QStringLiteral("UpdateDisplayFreshwater"), [this] { UpdateDisplayFreshwater(); });
+    ctx_.Steps.Reruns.RGFreshwaterClick = [this] { RGFreshwaterClick(); };
     // The converter page's captions of its relative densities, which the language bindings set.
     ctx_.Handlers.setText(QStringLiteral("RelDensityUnit"), [this] { return relDensityUnit_; });
     ctx_.Handlers.setText(QStringLiteral("RelDensityUnitAt25"), [this] { return relDensityUnitAt25_; });

@@ -83,8 +83,8 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
     });
     steps.SaveAtClose.add(kStepTankSheet, [this] { SaveTankLocalData(); });
 
-    // What the settings loader reruns by name.
-    ctx_.Handlers.setHandler(QStringLiteral("CBoxMyTanksChange"), [this] { CBoxMyTanksChange(); });
+    // The settings loader's call after reading.
+    ctx_.Steps.Reruns.CBoxMyTanksChange = [this] { CBoxMyTanksChange(); };
 }
 
 // --- The chooser -----------------------------------------------------------------------------
@@ -259,9 +259,13 @@ void TTanksModel::tankListMerged(int selected, bool switchTank) {
     if (switchTank) {
         CBoxMyTanksChange();
     } else {
-        PaintMyTanksGUI();
-        Q_EMIT ctx_.Events.tankListChanged();
+        TankListChanged();
     }
+}
+
+void TTanksModel::TankListChanged() {
+    PaintMyTanksGUI();
+    Q_EMIT ctx_.Events.tankListChanged();
 }
 
 void TTanksModel::PaintTankVolumes(int TI) {

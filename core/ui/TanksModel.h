@@ -57,6 +57,8 @@ public:
     void TankVolChange();
     // The tank sheet's part of the switch is painted (its panels, badge and buttons).
     void PaintMyTanksGUI();
+    // The tank list changed (a tank deleted): painted anew, and the pages are told.
+    void TankListChanged();
     // The volumes of tank TI are shown again (on the sheet and, through the tank list's event,
     // on the pages that show them).
     void PaintTankVolumes(int TI);

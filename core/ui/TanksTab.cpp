@@ -243,7 +243,7 @@ TanksTab::TanksTab(TPageContext& ctx, TTanksModel& model, TTankWaterModel& water
     setObjectName(QStringLiteral("TanksTabPage"));
     build(tab);
     PaintTexts();
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TanksTab::PaintTexts);
+    ctx_.Host.addPage(*this, *this);
 
     BorderChangeTankData = HighlightBorder(tab, "BorderChangeTankData");
     BorderTapwaterData01 = HighlightBorder(tab, "BorderTapwaterData01");
@@ -408,8 +408,7 @@ void TanksTab::DeleteSelectedTank() {
         Model.TankVolChange();
         if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
     }
-    Model.PaintMyTanksGUI();
-    Q_EMIT ctx_.Events.tankListChanged();
+    Model.TankListChanged();
 }
 
 // --- Switching -----------------------------------------------------------------------------
@@ -571,4 +570,8 @@ void TanksTab::showFreshwater() {
 void TanksTab::showRelDensityHelp() {
     LRelDensityHlp->setText(Water.RelDensityUnit());
     LRelDensityHlp2->setText(Water.RelDensityUnitAt25());
+}
+
+void TanksTab::retranslate() {
+    PaintTexts();
 }

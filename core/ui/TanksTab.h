@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/Page.h"
 
 class QFrame;
 class QGroupBox;
@@ -27,9 +28,11 @@ class TTankQSelectorForm;
 class TTankWaterModel;
 class TTanksModel;
 
-class TanksTab : public QObject {
+class TanksTab : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
     TanksTab(TPageContext& ctx, TTanksModel& model, TTankWaterModel& water, QWidget* tab);
 
     // --- Controls ---------------------------------------------------------------------------

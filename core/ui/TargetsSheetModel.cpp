@@ -87,12 +87,6 @@ TTargetsSheetModel::TTargetsSheetModel(TPageContext& ctx) : QObject(nullptr), ct
     steps.ApplySettings.add(kStepTargets, [this](const TSettingsModel& m) {
         for (const auto& [field, p] : settingsFields()) put(p, m.*field);
     });
-
-    const std::pair<const char*, void (TTargetsSheetModel::*)()> named[] = {
-        {"MyStdKhChange", &TTargetsSheetModel::MyStdKhChange}, {"MyStdCaChange", &TTargetsSheetModel::MyStdCaChange},
-        {"MyStdMgChange", &TTargetsSheetModel::MyStdMgChange}, {"ResetWPTargets", &TTargetsSheetModel::ResetWPTargets},
-    };
-    for (const auto& [name, handler] : named) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
 }
 
 int TTargetsSheetModel::decimals(TTargetParam p) {

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include "core/ui/PageRegistry.h"
+#include "core/ui/TargetsSheetModel.h"
 
 namespace {
 
@@ -247,7 +249,7 @@ TargetsTab::TargetsTab(TPageContext& ctx, TTargetsSheetModel& sheet, QWidget* ta
     connect(BtnResetMystd, &QPushButton::clicked, this, &TargetsTab::BtnResetMystdClick);
 
     PaintTexts();
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TargetsTab::PaintTexts);
+    ctx_.Host.addPage(*this, *this);
     // The salinity targets of the input format in use, and beside them what they are in psu.
     showSalinityFormat();
     connect(ctx_.State.Water.get(), &TWaterValues::salinityInputFormatChanged, this, &TargetsTab::showSalinityFormat);
@@ -328,3 +330,19 @@ void TargetsTab::placeTargetLabels() {
     }
 }
 
+
+void TargetsTab::retranslate() {
+    PaintTexts();
+}
+
+// Settings tab 5: its rules and values live in the targets sheet's model until it is made and after.
+template <>
+void PageEntry<TargetsTab>(TPageMaking& m) {
+    m.Pages.add<TargetsTab>(
+        {.tabs = {SettingsTab::Targets}},
+        [&m] { return new TargetsTab(m.Ctx, *m.Pages.get<TTargetsSheetModel>(), m.Ctx.Host.settingsTab(SettingsTab::Targets)); },
+        [&m](TargetsTab& tab) {
+            m.finishTab(SettingsTab::Targets);
+            tab.placeTargetLabels(); // beside the captions the tab has now
+        });
+}

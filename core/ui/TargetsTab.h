@@ -11,6 +11,7 @@
 #include "core/ui/PageContext.h"
 #include "core/ui/TargetsSheetCalls.h"
 #include "core/ui/TargetsSheetModel.h"
+#include "core/ui/Page.h"
 
 class QFrame;
 class QGroupBox;
@@ -19,9 +20,11 @@ class QPushButton;
 class QWidget;
 class TFloatSpinEdit;
 
-class TargetsTab : public QObject, public ITargetsSheet {
+class TargetsTab : public QObject, public TPage, public ITargetsSheet {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
     // sheet: the rules and values the tab shows and edits.
     TargetsTab(TPageContext& ctx, TTargetsSheetModel& sheet, QWidget* tab);
 

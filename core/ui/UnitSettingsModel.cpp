@@ -18,39 +18,6 @@ constexpr int kStepApplyUnits = 50;
 // chart's painting held as there.
 constexpr int kPaintAlkalinityUnit = 41;
 
-// The container-size handlers of one unit's five editors.
-std::vector<QString> containerSizeHandlers(const char* const (&editors)[5]) {
-    std::vector<QString> out;
-    for (const char* e : editors) out.push_back(QString::fromLatin1(e) + QStringLiteral("Change"));
-    return out;
-}
-// What each change reruns on the other pages, in its order. The recipe and the nitrate/phosphate
-// reduction in the new units, the unit pass, the four-zone model, the cleared liquid results:
-const THandlerSequence kAfterUnitSystem("the unit settings",
-                                        {"ComboR_CAMRecipeTypeChange", "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange",
-                                         "UpdateUnits", "FourZoneModell", "BallingLiqClearCalc"});
-// The unit pass, then the recipe and the reduction page in the new dosing units.
-const THandlerSequence kAfterDosingUnit("the unit settings", {"UpdateUnits", "ComboR_CAMRecipeTypeChange",
-                                                              "SENoPoX_Amount_StocksolutionChange", "ComboNoPoX_NLevelChange"});
-// The unit pass, the measurement grid and the documentation panes, the four-zone chart and model,
-// the Balling alkalinity editors.
-const THandlerSequence kAfterAlkalinityUnit("the unit settings", {"UpdateUnits", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI",
-                                                                  "RePaint4ZoneDiagram", "FourZoneModell",
-                                                                  "PaintBallingAlkalinityControls"});
-const THandlerSequence kUnitPass("the unit settings", {"UpdateUnits"});
-// Within the unit pass: the container sizes of the dosing unit shown, then the one-off display
-// emptied, the liquid results cleared, the millilitre sizes again, the grid's unit row and the
-// salinity input format.
-const THandlerSequence kMlContainerSizeHandlers("the unit settings", containerSizeHandlers(kMlContainerSizes));
-const THandlerSequence kFlOzContainerSizeHandlers("the unit settings", containerSizeHandlers(kFlOzContainerSizes));
-const THandlerSequence kUnitPassEnd("the unit settings", [] {
-    std::vector<QString> names{QStringLiteral("Clear4ZoneDisplay"), QStringLiteral("BallingLiqClearCalc")};
-    for (const QString& n : containerSizeHandlers(kMlContainerSizes)) names.push_back(n);
-    names.push_back(QStringLiteral("UpdateWPGridUnits"));
-    names.push_back(QStringLiteral("RGInputFormatSalinityClick"));
-    return names;
-}());
-
 // A list's item as the list selects it: one of its three items, or none.
 int listItem(int item) { return item >= 0 && item <= 2 ? item : -1; }
 } // namespace
@@ -86,14 +53,13 @@ TUnitSettingsModel::TUnitSettingsModel(TPageContext& ctx) : QObject(nullptr), ct
         else if (m.RB_SI_Units) chooseUnitSystem(1);
     });
 
-    const std::pair<const char*, void (TUnitSettingsModel::*)()> handlers[] = {
-        {"CInputAlkalinityChange", &TUnitSettingsModel::CInputAlkalinityChange},
-        {"CBUnitySystemBalLiqChange", &TUnitSettingsModel::CBUnitySystemBalLiqChange},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    // Every unit change runs the unit pass by its name: while the start-up holds the refreshes,
-    // the changes of one step share one pass.
-    ctx_.Handlers.setRefresh(QStringLiteral("UpdateUnits"), [this] { UpdateUnits(); });
+    // The language bindings rerun the list's handler by its name.
+    ctx_.Handlers.setHandler(QStringLiteral("CInputAlkalinityChange"), [this] { CInputAlkalinityChange(); });
+    // Run while the settings file is read, before the pages take the values: the list shows the
+    // unit read first.
+    TPageReruns& reruns = ctx_.Steps.Reruns;
+    reruns.CInputAlkalinityChange = [this] { SettingsCInputAlkalinityChange(); };
+    reruns.UpdateUnits = [this] { UpdateUnits(); };
 }
 
 void TUnitSettingsModel::setDosingUnitItem(int item) {
@@ -131,25 +97,53 @@ void TUnitSettingsModel::chooseAlkalinityUnit(int unit) {
 void TUnitSettingsModel::unitSystemClick(int system) {
     ctx_.State.Units.System = system;
     ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(dosingItem_, ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
-    kAfterUnitSystem.run(ctx_.Handlers);
+    // The recipe and the nitrate/phosphate reduction in the new units, the unit pass, the
+    // four-zone model, the cleared liquid results.
+    const TPageReruns& r = ctx_.Steps.Reruns;
+    Rerun(r.ComboR_CAMRecipeTypeChange);
+    Rerun(r.SENoPoX_Amount_StocksolutionChange);
+    Rerun(r.ComboNoPoX_NLevelChange);
+    UpdateUnits();
+    Rerun(r.FourZoneModell);
+    Rerun(r.BallingLiqClearCalc);
     MarkCurrentTankChanged(ctx_);
 }
 
 void TUnitSettingsModel::CBUnitySystemBalLiqChange() {
     ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(dosingItem_, ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
-    kAfterDosingUnit.run(ctx_.Handlers);
+    // The unit pass, then the recipe and the reduction page in the new dosing units.
+    UpdateUnits();
+    const TPageReruns& r = ctx_.Steps.Reruns;
+    Rerun(r.ComboR_CAMRecipeTypeChange);
+    Rerun(r.SENoPoX_Amount_StocksolutionChange);
+    Rerun(r.ComboNoPoX_NLevelChange);
     MarkCurrentTankChanged(ctx_);
 }
 
 void TUnitSettingsModel::UpdateUnits() {
+    // While the start-up holds the refreshes, the unit changes of one step share one pass.
+    ctx_.Steps.Refreshes.run(this, [this] { unitPass(); });
+}
+
+void TUnitSettingsModel::unitPass() {
     QWidget* root = ctx_.Host.window();
     ApplyUnitCaptions(root, ctx_.State.Units);
     // The pages built so far follow at once: their captions and shown fields, the volumes.
     Q_EMIT ctx_.Events.unitsChanged();
     ApplyUnitFields(root, ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
-    if (ctx_.State.Units.DosingVolume == 1) kMlContainerSizeHandlers.run(ctx_.Handlers);
-    else if (ctx_.State.Units.DosingVolume == 2) kFlOzContainerSizeHandlers.run(ctx_.Handlers);
-    kUnitPassEnd.run(ctx_.Handlers);
+    // The container sizes of the dosing unit shown, then the one-off display emptied, the liquid
+    // results cleared, the millilitre sizes again, the grid's unit row and the salinity input
+    // format.
+    const TPageReruns& r = ctx_.Steps.Reruns;
+    if (ctx_.State.Units.DosingVolume == 1)
+        for (const auto& size : r.SECanSizeChange) Rerun(size);
+    else if (ctx_.State.Units.DosingVolume == 2)
+        for (const auto& size : r.SECanSizeFractChange) Rerun(size);
+    Rerun(r.Clear4ZoneDisplay);
+    Rerun(r.BallingLiqClearCalc);
+    for (const auto& size : r.SECanSizeChange) Rerun(size);
+    Rerun(r.UpdateWPGridUnits);
+    Rerun(r.RGInputFormatSalinityClick);
 }
 
 void TUnitSettingsModel::CInputAlkalinityChange() {
@@ -161,8 +155,13 @@ void TUnitSettingsModel::CInputAlkalinityChange() {
         ctx_.State.Units.Alkalinity = item + 1;
         ApplyAlkalinityUnit(root, ctx_.State.Units.Alkalinity);
     }
-    // The pages show their editors of the unit as they follow the units.
-    kAfterAlkalinityUnit.run(ctx_.Handlers);
+    // The unit pass, the measurement grid and the documentation panes, the four-zone chart and
+    // model, the Balling alkalinity editors: the pages show their editors of the unit.
+    UpdateUnits();
+    const TPageReruns& r = ctx_.Steps.Reruns;
+    for (const auto* call : {&r.PaintWPChart, &r.ColFilterWPChart, &r.PaintDocuGUI, &r.RePaint4ZoneDiagram, &r.FourZoneModell,
+                             &r.PaintBallingAlkalinityControls})
+        Rerun(*call);
     MarkCurrentTankChanged(ctx_);
 }
 
@@ -175,7 +174,7 @@ void TUnitSettingsModel::paintTank(TTAnkRec& t) {
         chooseUnitSystem(2);
     }
     // The dosing-unit choice is a program setting (the settings file keeps it), not the tank's.
-    kUnitPass.run(ctx_.Handlers);
+    UpdateUnits();
     const int alk = std::clamp(t.UsedMethodAlkMeasurement, 0, 2);
     setAlkalinityItem(alk);
     // The editors and captions follow the list: a tank kept in another unit brings its unit.

@@ -36,8 +36,8 @@ public:
     // The settings loader's call while the file is read: the list shows the unit read first.
     void SettingsCInputAlkalinityChange();
     // Applies the unit captions and fields of the current units to the window, reruns what
-    // depends on them and tells the pages (TPageEvents::unitsChanged). A refresh of the handler
-    // registry, "UpdateUnits": the unit changes of a start-up step share one pass.
+    // depends on them and tells the pages (TPageEvents::unitsChanged). A refresh
+    // (core/ui/Refreshes.h): the unit changes of a start-up step share one pass.
     void UpdateUnits();
 
     // The window's focus is let go when the alkalinity unit changes (set by the window).
@@ -49,6 +49,7 @@ Q_SIGNALS:
 
 private:
     void unitSystemClick(int system);
+    void unitPass();
     void paintTank(TTAnkRec& t);
 
     TPageContext& ctx_;

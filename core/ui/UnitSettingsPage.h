@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/Page.h"
 
 class QGroupBox;
 class QLabel;
@@ -13,7 +14,7 @@ class QWidget;
 class TComboBox;
 class TUnitSettingsModel;
 
-class UnitSettingsPage : public QObject {
+class UnitSettingsPage : public QObject, public TPage {
     Q_OBJECT
 public:
     UnitSettingsPage(TPageContext& ctx, TUnitSettingsModel& model, QWidget* tab);

@@ -186,7 +186,7 @@ TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
     Hooks.BtnStartup02ForgotPWClick = [this] { ctx_.Host.account().ForgotPassword(EStart02_LoginEMail->text()); };
 
     // The settings loader runs the terms box's handler at a first start, once the wizard shows.
-    ctx_.Handlers.setHandler(QStringLiteral("CBDisclamerOKClick"), [this] { CBDisclamerOKClick(); });
+    ctx_.Steps.Reruns.CBDisclamerOKClick = [this] { CBDisclamerOKClick(); };
 
     PaintTexts();
     PlaceFrameFlags();

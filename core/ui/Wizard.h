@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/TankRec.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QFrame;
@@ -71,7 +72,7 @@ struct TWizardHooks {
     std::function<void()> BtnStartup02ForgotPWClick;
 };
 
-class TFirstStartWizard : public QObject {
+class TFirstStartWizard : public QObject, public TPage {
     Q_OBJECT
 public:
     // Builds the four pages into the main window's page control.

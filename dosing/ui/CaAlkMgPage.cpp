@@ -41,6 +41,9 @@
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "dosing/ui/TCaMgInfoForm.h"
+#include "dosing/ui/TFormIonicBalance.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -429,28 +432,20 @@ void CaAlkMgPage::wire() {
     connect(ImgBal1xAdaptatationChoosenRec, &TImage::clicked, this, chooseRecipe);
     connect(LBalLiqRecipe1xAdaptation, &TLinkLabel::clicked, this, chooseRecipe);
 
-    // The names the unit settings run (the page made later paints in the units of then).
-    THandlerRegistry& h = ctx_.Handlers;
-    const std::pair<const char*, void (CaAlkMgPage::*)()> handlers[] = {
-        {"FourZoneModell", &CaAlkMgPage::FourZoneModell},
-        {"Clear4ZoneDisplay", &CaAlkMgPage::Clear4ZoneDisplay},
-        {"PaintBallingAlkalinityControls", &CaAlkMgPage::PaintBallingAlkalinityControls},
-    };
-    for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    h.setHandler(QStringLiteral("RePaint4ZoneDiagram"), [this] { RePaint4ZoneDiagram(alkUnitIndex()); });
+    // What the unit settings rerun (the page made later paints in the units of then).
+    TPageReruns& r = ctx_.Steps.Reruns;
+    r.FourZoneModell = [this] { FourZoneModell(); };
+    r.Clear4ZoneDisplay = [this] { Clear4ZoneDisplay(); };
+    r.PaintBallingAlkalinityControls = [this] { PaintBallingAlkalinityControls(); };
+    r.RePaint4ZoneDiagram = [this] { RePaint4ZoneDiagram(alkUnitIndex()); };
     // The settings loader's, after it read the actual alkalinity (a page made later takes the
     // tank's values when it is made).
-    h.setHandler(QStringLiteral("SEActualAlkdKHChange"), [this] { SEActualAlkChange(1); });
+    r.SEActualAlkdKHChange = [this] { SEActualAlkChange(1); };
     connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &CaAlkMgPage::RG_Ca_Alk_AdaptationClick);
     connect(&ctx_.Events, &TPageEvents::correctionOutdated, this, &CaAlkMgPage::Clear4ZoneDisplay);
     connect(&ctx_.Events, &TPageEvents::correctionShownLiquid, this, &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick);
 
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        paintTexts();
-        paintRecipe(dosing_.ShownRecipe);
-        FourZoneModell();
-    });
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &CaAlkMgPage::paintUnits);
+    ctx_.Host.addPage(*this, *this);
     connect(&ctx_.Events, &TPageEvents::recipeShown, this, &CaAlkMgPage::paintRecipe);
     connect(&ctx_.Events, &TPageEvents::recipeChanged, this, [this] {
         paintTexts();
@@ -1028,4 +1023,39 @@ void CaAlkMgPage::ColumnDisplaySGridDosing1x() {
         g->verticalHeader()->setDefaultSectionSize(RoundToInt(static_cast<double>(h) / g->rowCount()));
         g->verticalHeader()->setMinimumSectionSize(1);
     }
+}
+
+void CaAlkMgPage::retranslate() {
+    paintTexts();
+    paintRecipe(dosing_.ShownRecipe);
+    FourZoneModell();
+}
+
+void CaAlkMgPage::unitsChanged() {
+    paintUnits();
+}
+
+// Page 16, with its two forms.
+template <>
+void PageEntry<CaAlkMgPage>(TPageMaking& m) {
+    m.Pages.add<CaAlkMgPage>({.pages = {Page::CamCorrect}}, m.madeLate<CaAlkMgPage>([&m] {
+        TPageContext& ctx = m.Ctx;
+        TPageRegistry& pages = m.Pages;
+        auto* p = new CaAlkMgPage(ctx, *pages.get<TDosingContext>(), ctx.Host.page(Page::CamCorrect), m.Images);
+        p->ShowCaMgInfo = [&pages](const TOneOffResult& r) { pages.get<TCaMgInfoForm>()->ShowFor(r); };
+        p->ShowIonicBalance = [&ctx, &pages](const TIonicBalanceValues& v) {
+            pages.get<TFormIonicBalance>()->ShowFor(
+                v, CamRecipe(ctx.State.CurrentCamRecipeNr, ctx.Settings.OwnRecipe).Def_Ca_Alk_Mode);
+        };
+        // The page follows the targets from now on; made, it takes them before
+        // the tank's values, as at the start.
+        const TTargetValues& t = *ctx.State.Targets;
+        p->TakeTargets(t.value(TTargetParam::MyStdCa), t.value(TTargetParam::MyStdKh), t.value(TTargetParam::MyStdALk),
+                       t.value(TTargetParam::MyStdAlkPPM));
+        return p;
+    }),
+                             [&m](CaAlkMgPage& p) {
+                                 m.finishPages({Page::CamCorrect});
+                                 if (m.Ctx.State.ResultsOutdated.Correction) p.Clear4ZoneDisplay();
+                             });
 }

@@ -13,6 +13,7 @@
 #include "core/ui/DosingCalls.h"
 #include "core/ui/PageContext.h"
 #include "dosing/OneOffCorrection.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QLabel;
@@ -26,9 +27,12 @@ struct TCAM_Recipe;
 struct TDosingContext;
 struct TImageLists;
 
-class CaAlkMgPage : public QObject, public ICaAlkMg {
+class CaAlkMgPage : public QObject, public TPage, public ICaAlkMg {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
+    void unitsChanged() override;
     CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);

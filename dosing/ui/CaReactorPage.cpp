@@ -17,6 +17,8 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kStepSettings = 720;
@@ -155,28 +157,20 @@ void CaReactorPage::join() {
     });
     connect(LCaXTankvol, &TLinkLabel::clicked, this, &CaReactorPage::LCaXTankvolClick);
 
-    THandlerRegistry& h = ctx_.Handlers;
-    h.setHandler(QStringLiteral("RBCaX_Measure_CaClick"), [this] {
+    // The settings loader's calls for the way of measuring read.
+    TPageReruns& r = ctx_.Steps.Reruns;
+    r.RBCaX_Measure_CaClick = [this] {
         if (RBCaX_Measure_Ca->isChecked()) RBCaX_Measure_CaClick();
         else RBCaX_Measure_Ca->setChecked(true);
-    });
-    h.setHandler(QStringLiteral("RBCaX_Measure_AlkClick"), [this] {
+    };
+    r.RBCaX_Measure_AlkClick = [this] {
         if (RBCaX_Measure_Alk->isChecked()) RBCaX_Measure_AlkClick();
         else RBCaX_Measure_Alk->setChecked(true);
-    });
+    };
 
     // A tank chosen or its volume edited: the result for its volume.
-    connect(&ctx_.Events, &TPageEvents::currentTankChanged, this, &CaReactorPage::CalcCaXFlowrate);
+    ctx_.Host.addPage(*this, *this);
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &CaReactorPage::CaX_ShowDosage);
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        showAlkalinityPair();
-        paintUnits();
-        CalcCaXFlowrate();
-    });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        paintUnits();
-        CalcCaXFlowrate();
-    });
 
     TPageSteps& s = ctx_.Steps;
     s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
@@ -341,4 +335,31 @@ void CaReactorPage::RBCaX_Measure_AlkClick() { measureBy(false); }
 
 void CaReactorPage::LCaXTankvolClick() {
     ctx_.Host.tanksTab().Change2MyTank();
+}
+
+void CaReactorPage::tankShown(int) {
+    CalcCaXFlowrate();
+}
+
+void CaReactorPage::clear() {
+    CalcCaXFlowrate();
+}
+
+void CaReactorPage::unitsChanged() {
+    showAlkalinityPair();
+    paintUnits();
+    CalcCaXFlowrate();
+}
+
+void CaReactorPage::retranslate() {
+    paintUnits();
+    CalcCaXFlowrate();
+}
+
+// Page 20.
+template <>
+void PageEntry<CaReactorPage>(TPageMaking& m) {
+    m.Pages.add<CaReactorPage>({.pages = {20}},
+                               m.madeLate<CaReactorPage>([&m] { return new CaReactorPage(m.Ctx, m.Ctx.Host.page(20)); }),
+                               [&m](CaReactorPage&) { m.finishPages({20}); });
 }

@@ -8,6 +8,7 @@
 
 #include "core/ui/PageContext.h"
 #include "dosing/Reactor.h"
+#include "core/ui/Page.h"
 
 class QLabel;
 class QRadioButton;
@@ -17,9 +18,14 @@ class TImage;
 class TLinkLabel;
 struct TSettingsModel;
 
-class CaReactorPage : public QObject {
+class CaReactorPage : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void tankShown(int TI) override;
+    void clear() override;
+    void unitsChanged() override;
+    void retranslate() override;
     CaReactorPage(TPageContext& ctx, QWidget* page);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);

@@ -10,6 +10,8 @@
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/ReactorArtwork.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 using ReactorArtwork::KalkPart;
@@ -149,3 +151,16 @@ void CaXInfoPages::build(const std::array<QWidget*, 5>& pages) {
     }
 }
 
+
+// Pages 19, 21, 22, 23 and 25.
+template <>
+void PageEntry<CaXInfoPages>(TPageMaking& m) {
+    m.Pages.add<CaXInfoPages>(
+        {.pages = {19, 21, 22, 23, 25}},
+        [&m] {
+            return new CaXInfoPages(m.Ctx, PageSheets(m, {19, 21, 22, 23, 25}));
+        },
+        [&m](CaXInfoPages&) {
+            m.finishPages({19, 21, 22, 23, 25});
+        });
+}

@@ -9,10 +9,11 @@
 #include <array>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/Page.h"
 
 class QWidget;
 
-class CaXInfoPages : public QObject {
+class CaXInfoPages : public QObject, public TPage {
     Q_OBJECT
 public:
     // pages: the main page control's pages 19, 21, 22, 23 and 25.

@@ -13,6 +13,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/WrapButton.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
 
 using namespace PlacedControls;
 
@@ -199,3 +200,16 @@ void CamAssistantPages::LCAM_LearnDosingClick() { open(kPageLearn); }
 void CamAssistantPages::LDosingShowFAQClick() { ctx_.Host.faqPage().ImgBallingFAQClick(); }
 void CamAssistantPages::BtnDoseCAMSteadilyClick() { open(Page::CamContinuous); }
 void CamAssistantPages::BtnDoseCAM_CorrectValuesClick() { open(Page::CamCorrect); }
+
+// Pages 14 and 15.
+template <>
+void PageEntry<CamAssistantPages>(TPageMaking& m) {
+    m.Pages.add<CamAssistantPages>(
+        {.pages = {Page::CamAssistant, 15}},
+        [&m] {
+            return new CamAssistantPages(m.Ctx, m.Ctx.Host.page(Page::CamAssistant), m.Ctx.Host.page(15));
+        },
+        [&m](CamAssistantPages&) {
+            m.finishPages({Page::CamAssistant, 15});
+        });
+}

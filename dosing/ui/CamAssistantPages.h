@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/Page.h"
 
 class QLabel;
 class QPushButton;
@@ -11,7 +12,7 @@ class QWidget;
 class TImage;
 class TLinkLabel;
 
-class CamAssistantPages : public QObject {
+class CamAssistantPages : public QObject, public TPage {
     Q_OBJECT
 public:
     CamAssistantPages(TPageContext& ctx, QWidget* assistant, QWidget* learn);

@@ -27,6 +27,8 @@
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "dosing/ui/LiquidDosingPage.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -303,14 +305,11 @@ void ConsumptionPage::wire() {
     connect(RGCAMConsumptionEstimation, &TRadioGroup::Click, this, &ConsumptionPage::RGCAMConsumptionEstimationClick);
     connect(BtnCAMConsumptionEstimation, &QPushButton::clicked, this, &ConsumptionPage::BtnCAMConsumptionEstimationClick);
 
-    // The names the settings loader runs.
-    THandlerRegistry& h = ctx_.Handlers;
-    const std::pair<const char*, void (ConsumptionPage::*)()> handlers[] = {
-        {"SECaDefStartChange", &ConsumptionPage::SECaDefStartChange},
-        {"SEAlkDefStartChange", &ConsumptionPage::SEAlkDefStartChange},
-        {"SEMgDefStartChange", &ConsumptionPage::SEMgDefStartChange},
-    };
-    for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // What the settings loader reruns after reading.
+    TPageReruns& r = ctx_.Steps.Reruns;
+    r.SECaDefStartChange = [this] { SECaDefStartChange(); };
+    r.SEAlkDefStartChange = [this] { SEAlkDefStartChange(); };
+    r.SEMgDefStartChange = [this] { SEMgDefStartChange(); };
     // A recipe chosen for the consumption by dosage: its doses in ml again.
     connect(&ctx_.Events, &TPageEvents::dosageRecipeChosen, this, [this] {
         SEDosageInMlCaChange();
@@ -324,15 +323,7 @@ void ConsumptionPage::wire() {
         showMethod(method_);
         SECaDefStartChange();
     });
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        SEBalConsumptionVolInLiterChange();
-        SEAlkDefStartChange();
-        RGCAMConsumptionEstimationClick();
-    });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        RGCAMConsumptionEstimationClick();
-        paintRecipe(ctx_.State.DosageCamRecipeNr);
-    });
+    ctx_.Host.addPage(*this, *this);
 }
 
 void ConsumptionPage::registerSteps() {
@@ -669,4 +660,28 @@ void ConsumptionPage::BtnCAMConsumptionEstimationClick() {
     t.Consumption = ConsumptionEstimate;
     t.InDkh = true;
     dosing_.TakeOverConsumption(t);
+}
+
+void ConsumptionPage::unitsChanged() {
+    SEBalConsumptionVolInLiterChange();
+    SEAlkDefStartChange();
+    RGCAMConsumptionEstimationClick();
+}
+
+void ConsumptionPage::retranslate() {
+    RGCAMConsumptionEstimationClick();
+    paintRecipe(ctx_.State.DosageCamRecipeNr);
+}
+
+// Page 18.
+template <>
+void PageEntry<ConsumptionPage>(TPageMaking& m) {
+    m.Pages.add<ConsumptionPage>({.pages = {Page::CamConsumption}}, m.madeLate<ConsumptionPage>([&m] {
+        return new ConsumptionPage(m.Ctx, *m.Pages.get<TDosingContext>(), m.Ctx.Host.page(Page::CamConsumption), m.Images);
+    }),
+                                 [&m](ConsumptionPage& c) {
+                                     m.finishPages({Page::CamConsumption});
+                                     if (LiquidDosingPage* l = m.Pages.ifBuilt<LiquidDosingPage>())
+                                         c.SetIgnoreBalance(l->BalanceIgnored());
+                                 });
 }

@@ -9,6 +9,7 @@
 #include "core/ui/DosingCalls.h"
 #include "core/ui/PageContext.h"
 #include "dosing/Consumption.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,9 +26,12 @@ struct TDosingContext;
 struct TImageLists;
 struct TCAM_Recipe;
 
-class ConsumptionPage : public QObject, public IConsumption {
+class ConsumptionPage : public QObject, public TPage, public IConsumption {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void unitsChanged() override;
+    void retranslate() override;
     // --- IConsumption ---
     void prefillByDosage() override { LSwitch2DefineCAMConsumptionClick(); }
 

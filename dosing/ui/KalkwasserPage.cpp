@@ -15,6 +15,8 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kStepSettings = 730;
@@ -147,19 +149,11 @@ void KalkwasserPage::join() {
     for (const auto& [e, handler] : editors) connect(e, &TFloatSpinEdit::Change, this, handler);
     connect(CKalkTypeSelect, &TComboBox::Change, this, &KalkwasserPage::CKalkTypeSelectChange);
 
-    const std::pair<const char*, void (KalkwasserPage::*)()> handlers[] = {
-        {"CKalkTypeSelectChange", &KalkwasserPage::CKalkTypeSelectChange},
-        {"SEKalkMixVolChange", &KalkwasserPage::SEKalkMixVolChange},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // The language bindings rerun the list's handler by its name.
+    ctx_.Handlers.setHandler(QStringLiteral("CKalkTypeSelectChange"), [this] { CKalkTypeSelectChange(); });
 
-    connect(&ctx_.Events, &TPageEvents::currentTankChanged, this, &KalkwasserPage::KalkMixPaint);
+    ctx_.Host.addPage(*this, *this);
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &KalkwasserPage::Kalkwasser_ShowDosage);
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        unitCa_->setText(UnitText(142, ctx_.State.Units.System));
-        KalkMixPaint();
-    });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &KalkwasserPage::KalkMixPaint);
 
     TPageSteps& s = ctx_.Steps;
     s.PaintStage.add(kPaintKalk, [this] {
@@ -183,14 +177,14 @@ void KalkwasserPage::join() {
         KalkMixPaint();
     });
     // The settings loader's call for the rise read: the editor takes it before its twins follow.
-    ctx_.Handlers.setHandler(QStringLiteral("SEKalkCaRaiseChange"), [this] {
+    ctx_.Steps.Reruns.SEKalkCaRaiseChange = [this] {
         if (ctx_.Settings.SettingsLoading) {
             coupling_ = true;
             SEKalkCaRaise->setValue(ctx_.Settings.SEKalkCaRaise);
             coupling_ = false;
         }
         SEKalkCaRaiseChange();
-    });
+    };
 
     unitCa_->setText(UnitText(142, ctx_.State.Units.System));
     SEKalkCaRaiseChange();
@@ -293,3 +287,28 @@ void KalkwasserPage::alkRaiseChange(int unit, TFloatSpinEdit* edited) {
 void KalkwasserPage::SEKalkAlkRaiseChange() { alkRaiseChange(1, SEKalkAlkRaise); }
 void KalkwasserPage::SEKalkAlkRaiseMeqChange() { alkRaiseChange(2, SEKalkAlkRaiseMeq); }
 void KalkwasserPage::SEKalkAlkRaisePPMChange() { alkRaiseChange(3, SEKalkAlkRaisePPM); }
+
+void KalkwasserPage::tankShown(int) {
+    KalkMixPaint();
+}
+
+void KalkwasserPage::clear() {
+    KalkMixPaint();
+}
+
+void KalkwasserPage::unitsChanged() {
+    unitCa_->setText(UnitText(142, ctx_.State.Units.System));
+    KalkMixPaint();
+}
+
+void KalkwasserPage::retranslate() {
+    KalkMixPaint();
+}
+
+// Page 24.
+template <>
+void PageEntry<KalkwasserPage>(TPageMaking& m) {
+    m.Pages.add<KalkwasserPage>({.pages = {24}},
+                                m.madeLate<KalkwasserPage>([&m] { return new KalkwasserPage(m.Ctx, m.Ctx.Host.page(24)); }),
+                                [&m](KalkwasserPage&) { m.finishPages({24}); });
+}

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/Page.h"
 
 class QFrame;
 class QLabel;
@@ -15,9 +16,14 @@ class TFloatSpinEdit;
 class TImage;
 struct TKalkRaise;
 
-class KalkwasserPage : public QObject {
+class KalkwasserPage : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void tankShown(int TI) override;
+    void clear() override;
+    void unitsChanged() override;
+    void retranslate() override;
     KalkwasserPage(TPageContext& ctx, QWidget* page);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);

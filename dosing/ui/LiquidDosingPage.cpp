@@ -29,6 +29,8 @@
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "dosing/ui/ConsumptionPage.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -308,27 +310,16 @@ void LiquidDosingPage::wire() {
     connect(ImgInfoBalLiq_AdaptAgain, &TImage::clicked, this, [this] { ctx_.Host.caAlkMg().correctAgain(); });
     PanInfoBalLiq_AdaptAgain->installEventFilter(this);
 
-    // The names the settings loader and the unit settings run.
-    THandlerRegistry& h = ctx_.Handlers;
-    const std::pair<const char*, void (LiquidDosingPage::*)()> handlers[] = {
-        {"SECaPerDayChange", &LiquidDosingPage::SECaPerDayChange},
-        {"SEAlkPerDayChange", &LiquidDosingPage::SEAlkPerDayChange},
-        {"SEMgPerDayChange", &LiquidDosingPage::SEMgPerDayChange},
-        {"BallingLiqClearCalc", &LiquidDosingPage::BallingLiqClearCalc},
-    };
-    for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // What the settings loader and the unit settings rerun.
+    TPageReruns& r = ctx_.Steps.Reruns;
+    r.SECaPerDayChange = [this] { SECaPerDayChange(); };
+    r.SEAlkPerDayChange = [this] { SEAlkPerDayChange(); };
+    r.SEMgPerDayChange = [this] { SEMgPerDayChange(); };
+    r.BallingLiqClearCalc = [this] { BallingLiqClearCalc(); };
     connect(&ctx_.Events, &TPageEvents::dailyDosesOutdated, this, &LiquidDosingPage::BallingLiqClearCalc);
     connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &LiquidDosingPage::BallingLiqPaintContainerGUI);
 
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        paintTexts();
-        paintRecipe(dosing_.ShownRecipe);
-    });
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        paintTank();
-        paintRaiseInfos();
-    });
-    connect(&ctx_.Events, &TPageEvents::currentTankChanged, this, [this](int) { paintTank(); });
+    ctx_.Host.addPage(*this, *this);
     connect(&ctx_.Events, &TPageEvents::tankListChanged, this, [this] {
         paintTank();
         BallingLiqClearCalc();
@@ -772,3 +763,39 @@ void LiquidDosingPage::showContainerInfo() {
 }
 
 void LiquidDosingPage::LSwitch2DefineCAMConsumptionClick() { ctx_.Host.consumption().prefillByDosage(); }
+
+void LiquidDosingPage::retranslate() {
+    paintTexts();
+    paintRecipe(dosing_.ShownRecipe);
+}
+
+void LiquidDosingPage::unitsChanged() {
+    paintTank();
+    paintRaiseInfos();
+}
+
+void LiquidDosingPage::tankShown(int) {
+    paintTank();
+}
+
+void LiquidDosingPage::clear() {
+    paintTank();
+}
+
+// Page 17.
+template <>
+void PageEntry<LiquidDosingPage>(TPageMaking& m) {
+    m.Pages.add<LiquidDosingPage>({.pages = {Page::CamContinuous}}, m.madeLate<LiquidDosingPage>([&m] {
+        return new LiquidDosingPage(m.Ctx, *m.Pages.get<TDosingContext>(), m.Ctx.Host.page(Page::CamContinuous), m.Images);
+    }),
+                                  [&m](LiquidDosingPage& l) {
+                                      m.finishPages({Page::CamContinuous});
+                                      // The two ignore boxes of the balanced ratio tick together.
+                                      if (ConsumptionPage* c = m.Pages.ifBuilt<ConsumptionPage>())
+                                          l.SetIgnoreBalance(c->BalanceIgnored());
+                                      // Its containers and the coupled look over the hints of the bindings; the doses its
+                                      // paint step computed are those of a recipe changed since.
+                                      l.BallingLiqPaintContainerGUI();
+                                      if (m.Ctx.State.ResultsOutdated.DailyDoses) l.BallingLiqClearCalc();
+                                  });
+}

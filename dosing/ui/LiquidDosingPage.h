@@ -10,6 +10,7 @@
 #include "core/ui/PageContext.h"
 #include "dosing/Consumption.h"
 #include "dosing/LiquidDosing.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -27,9 +28,14 @@ struct TImageLists;
 struct TConsumptionTakeOver;
 struct TCAM_Recipe;
 
-class LiquidDosingPage : public QObject, public ILiquidDosing {
+class LiquidDosingPage : public QObject, public TPage, public ILiquidDosing {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
+    void unitsChanged() override;
+    void tankShown(int TI) override;
+    void clear() override;
     LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);

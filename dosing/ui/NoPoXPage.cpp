@@ -23,6 +23,8 @@
 #include "storage/SettingsModel.h"
 #include "tables/NoPoXRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kRowChooserCaption = 1338, kRowRecipe = 526, kRowManufacturer = 1339, kRowFilterHint = 937,
@@ -235,16 +237,14 @@ NoPoXPage::NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictur
     connect(BtnChangeNoPoXRecipe, &QPushButton::clicked, this, &NoPoXPage::BtnChangeNoPoXRecipeClick);
     connect(ImgNoPoxRecipe, &TImage::clicked, this, &NoPoXPage::ImgNoPoxRecipeClick);
     connect(LNoPoXRecipeName, &TLinkLabel::clicked, this, &NoPoXPage::ImgNoPoxRecipeClick);
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        paintTexts();
-        // A dose counted in drops names them in the language.
-        ComboNoPoX_NLevelChange();
-    });
+    ctx_.Host.addPage(*this, *this);
 
+    // What the language bindings run and ask for by name, and what the unit settings rerun.
     THandlerRegistry& h = ctx_.Handlers;
     h.setHandler(QStringLiteral("CBNoPOXChange"), [this] { CBNoPOXChange(); });
-    h.setHandler(QStringLiteral("ComboNoPoX_NLevelChange"), [this] { ComboNoPoX_NLevelChange(); });
     h.setHandler(QStringLiteral("SENoPoX_Amount_StocksolutionChange"), [this] { SENoPoX_Amount_StocksolutionChange(); });
+    ctx_.Steps.Reruns.SENoPoX_Amount_StocksolutionChange = [this] { SENoPoX_Amount_StocksolutionChange(); };
+    ctx_.Steps.Reruns.ComboNoPoX_NLevelChange = [this] { ComboNoPoX_NLevelChange(); };
     h.setText(QStringLiteral("NoPoXRecipeInfo"), [this] { return DescribeNoPoXRecipe(ctx_.State.CurrentNoPoXNr).info; });
 
     TPageSteps& steps = ctx_.Steps;
@@ -401,3 +401,18 @@ void NoPoXPage::SENoPoX_TanksizeInGalChange() {
 }
 
 void NoPoXPage::BtnChangeNoPoXRecipeClick() { ShowModal(*FormNoPoX_Recipe); }
+
+void NoPoXPage::retranslate() {
+    paintTexts();
+    // A dose counted in drops names them in the language.
+    ComboNoPoX_NLevelChange();
+}
+
+// Page 11.
+template <>
+void PageEntry<NoPoXPage>(TPageMaking& m) {
+    m.Pages.add<NoPoXPage>({.pages = {Page::NutrientReduceRecipe}}, m.madeLate<NoPoXPage>([&m] {
+        return new NoPoXPage(m.Ctx, m.Ctx.Host.page(Page::NutrientReduceRecipe), m.Images);
+    }),
+                           [&m](NoPoXPage&) { m.finishPages({Page::NutrientReduceRecipe}); });
+}

@@ -11,6 +11,7 @@
 
 #include "core/ui/PageContext.h"
 #include "dosing/Nutrients.h"
+#include "core/ui/Page.h"
 
 class QFrame;
 class QLabel;
@@ -77,9 +78,11 @@ private:
     const TImageLists& pictures_;
 };
 
-class NoPoXPage : public QObject {
+class NoPoXPage : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
     NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);

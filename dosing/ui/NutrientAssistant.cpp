@@ -11,6 +11,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/NutrientArtwork.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
 
 namespace {
 constexpr int kPageNitrogen = 5, kPagePhosphorus = 6, kPageImproveCycling = 7, kPageCycling = 8;
@@ -236,3 +237,17 @@ void NutrientAssistant::BtnNutrientCheckClick() { ctx_.Host.showPage(Page::Nutri
 void NutrientAssistant::BtnNutrientsRedClick() { ctx_.Host.showPage(Page::NutrientReduceRecipe); }
 
 void NutrientAssistant::BtnNutrientsPlusClick() { ctx_.Host.showPage(Page::NutrientRaiseSalts); }
+
+// Pages 4 to 10, the nutrient assistant.
+template <>
+void PageEntry<NutrientAssistant>(TPageMaking& m) {
+    m.Pages.add<NutrientAssistant>(
+        {.pages = {4, 5, 6, 7, 8, 9, 10}},
+        [&m] {
+            return new NutrientAssistant(m.Ctx, PageSheets(m, {4, 5, 6, 7, 8, 9, 10}));
+        },
+        [&m](NutrientAssistant& p) {
+            m.finishPages({4, 5, 6, 7, 8, 9, 10});
+            p.PaintStationTitles(); // they follow the hints the bindings gave
+        });
+}

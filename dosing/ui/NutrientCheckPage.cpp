@@ -15,6 +15,8 @@
 #include "core/ui/widgets/Controls.h"
 #include "storage/MeasurementFile.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 // The start-up paints the check after the tank's pages (the start values: nitrate 2.0 and
@@ -212,4 +214,13 @@ void NutrientCheckPage::FindLastWPsSaved() {
     SE_NutrientInfo_NO3->setValue(v.NO3);
     SE_NutrientInfo_PO4->setValue(v.PO4);
     SE_NutrientInfo_NH4->setValue(v.NH4);
+}
+
+// Page 13.
+template <>
+void PageEntry<NutrientCheckPage>(TPageMaking& m) {
+    m.Pages.add<NutrientCheckPage>({.pages = {Page::NutrientCheck}}, m.madeLate<NutrientCheckPage>([&m] {
+        return new NutrientCheckPage(m.Ctx, m.Ctx.Host.page(Page::NutrientCheck));
+    }),
+                                   [&m](NutrientCheckPage&) { m.finishPages({Page::NutrientCheck}); });
 }

@@ -12,6 +12,8 @@
 #include "storage/SettingsModel.h"
 #include "tables/RaisingSalts.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kRowWaterVolume = 1782;
@@ -45,17 +47,14 @@ NutrientRaisePage::NutrientRaisePage(TPageContext& ctx, QWidget* page) : QObject
     connect(SENRaiseInLiter, &TFloatSpinEdit::Change, this, &NutrientRaisePage::SENRaiseInLiterChange);
     connect(SENRaiseInGal, &TFloatSpinEdit::Change, this, &NutrientRaisePage::SENRaiseInGalChange);
     // The recipe lines hold a text of the language; the lists were relabelled in place.
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        LNRaiseVolume->setText(UiText(kRowWaterVolume));
-        ComboRaiseNO3Change();
-        ComboRaisePO4Change();
-    });
+    ctx_.Host.addPage(*this, *this);
 
-    THandlerRegistry& h = ctx_.Handlers;
-    h.setHandler(QStringLiteral("ComboRaiseNO3Change"), [this] { ComboRaiseNO3Change(); });
-    h.setHandler(QStringLiteral("ComboRaisePO4Change"), [this] { ComboRaisePO4Change(); });
-    h.setHandler(QStringLiteral("SERaiseNO3Change"), [this] { SERaiseNO3Change(); });
-    h.setHandler(QStringLiteral("SERaisePo4Change"), [this] { SERaisePo4Change(); });
+    // The settings loader's calls after reading.
+    TPageReruns& reruns = ctx_.Steps.Reruns;
+    reruns.ComboRaiseNO3Change = [this] { ComboRaiseNO3Change(); };
+    reruns.ComboRaisePO4Change = [this] { ComboRaisePO4Change(); };
+    reruns.SERaiseNO3Change = [this] { SERaiseNO3Change(); };
+    reruns.SERaisePo4Change = [this] { SERaisePo4Change(); };
 
     TPageSteps& steps = ctx_.Steps;
     steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
@@ -157,4 +156,26 @@ void NutrientRaisePage::SENRaiseInLiterChange() {
 
 void NutrientRaisePage::SENRaiseInGalChange() {
     if (ctx_.State.Units.DosingVolume == 2) MirrorLinked(SENRaiseInLiter, Gal2Liter(LinkedValue(SENRaiseInGal)));
+}
+
+void NutrientRaisePage::retranslate() {
+    LNRaiseVolume->setText(UiText(kRowWaterVolume));
+    ComboRaiseNO3Change();
+    ComboRaisePO4Change();
+}
+
+// Page 12.
+template <>
+void PageEntry<NutrientRaisePage>(TPageMaking& m) {
+    m.Pages.add<NutrientRaisePage>({.pages = {Page::NutrientRaiseSalts}}, m.madeLate<NutrientRaisePage>([&m] {
+        return new NutrientRaisePage(m.Ctx, m.Ctx.Host.page(Page::NutrientRaiseSalts));
+    }),
+                                   [&m](NutrientRaisePage& p) {
+                                       m.finishPages({Page::NutrientRaiseSalts});
+                                       // The recipe lines and amounts of the salts the settings chose.
+                                       p.ComboRaiseNO3Change();
+                                       p.ComboRaisePO4Change();
+                                       p.SERaiseNO3Change();
+                                       p.SERaisePo4Change();
+                                   });
 }

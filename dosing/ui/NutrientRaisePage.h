@@ -4,15 +4,18 @@
 #include <QObject>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/Page.h"
 
 class QGroupBox;
 class QLabel;
 class TComboBox;
 class TFloatSpinEdit;
 
-class NutrientRaisePage : public QObject {
+class NutrientRaisePage : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
     NutrientRaisePage(TPageContext& ctx, QWidget* page);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);

@@ -16,9 +16,6 @@
 #include "tables/CamRecipes.h"
 
 namespace {
-// The settings loader runs the adaptation's handler by this name.
-const TNameRef CaAlkAdaptationClick(TNameKind::Handler, "RG_Ca_Alk_AdaptationClick");
-
 // A container size as its editor holds it: whole ml, and 1000 for none.
 double mlEditorValue(double ml) { return RoundToInt(ml) <= 0 ? 1000 : RoundToInt(ml); }
 } // namespace
@@ -113,32 +110,34 @@ void TRecipeInUse::showEditors(const TRecipeEditors& e) {
 void TRecipeInUse::markTank() { MarkCurrentTankChanged(ctx_); }
 
 void TRecipeInUse::registerHandlers() {
-    THandlerRegistry& h = ctx_.Handlers;
-    const auto add = [&](const QString& name, auto&& call) {
-        h.setHandler(name, [this, call = std::forward<decltype(call)>(call)] {
+    // Each answers while the tab is not made; the tab made sets its own in their place.
+    const auto whileActive = [this](auto&& call) {
+        return [this, call = std::forward<decltype(call)>(call)] {
             if (active()) call();
-        });
+        };
     };
-    add(QStringLiteral("ComboR_CAMRecipeTypeChange"), [this] { ComboR_CAMRecipeTypeChange(); });
+    // What the language bindings run by name. The trace lists' units are the tab's own: nothing
+    // to keep until it is made.
+    THandlerRegistry& h = ctx_.Handlers;
+    for (const char* n : {"SEMsSatCaChange", "SEMsSatAlkChange", "SEMsSatMgChange", "SEMsSatSaltChange"})
+        h.setHandler(QString::fromLatin1(n), whileActive([this] { containersChanged(); }));
+    for (int k = 1; k <= 4; ++k) h.setHandler(QStringLiteral("ComboTraceType%1Change").arg(k), [] {});
+
+    // What the settings loader and the unit settings rerun.
+    TPageReruns& r = ctx_.Steps.Reruns;
+    r.ComboR_CAMRecipeTypeChange = whileActive([this] { ComboR_CAMRecipeTypeChange(); });
     // The settings loader, right after the recipe in use was read: the list's entry (what the
     // recipe shows and hides is the tab's own).
-    add(QStringLiteral("CAMRecipeShowHide"), [this] { selectRecipe(ctx_.State.CurrentCamRecipeNr); });
-    for (const char* n : {"SEMsSatCaChange", "SEMsSatAlkChange", "SEMsSatMgChange", "SEMsSatSaltChange", "SE_Alk_Ratio1Change",
-                          "SE_MG_Ratio1Change", "CB_NaCl_freeSalt_YNClick"})
-        add(QString::fromLatin1(n), [this] { containersChanged(); });
+    r.CAMRecipeShowHide = whileActive([this] { selectRecipe(ctx_.State.CurrentCamRecipeNr); });
+    for (auto* containers : {&r.SE_Alk_Ratio1Change, &r.SE_MG_Ratio1Change, &r.CB_NaCl_freeSalt_YNClick})
+        *containers = whileActive([this] { containersChanged(); });
     // The whole handler of the adaptation, with or without the tab: its part, then the pages'.
-    h.setHandler(CaAlkAdaptationClick, [this] { applyCaAlkAdaptation(); });
-    add(QStringLiteral("RGCAMAlkDoseSpeedClick"), [this] { RGCAMAlkDoseSpeedClick(); });
-    const char* const sizes[5] = {"SECanSizeCaChange", "SECanSizeAlkChange", "SECanSizeMgChange", "SECanSizeSaltChange",
-                                  "SECanSizeSepTraceChange"};
-    const char* const fracts[5] = {"SECanSizeCaFractChange", "SECanSizeAlkFractChange", "SECanSizeMgFractChange",
-                                   "SECanSizeSaltFractChange", "SECanSizeSepTraceFractChange"};
+    r.RG_Ca_Alk_AdaptationClick = [this] { applyCaAlkAdaptation(); };
+    r.RGCAMAlkDoseSpeedClick = whileActive([this] { RGCAMAlkDoseSpeedClick(); });
     for (int c = 0; c < 5; ++c) {
-        add(QString::fromLatin1(sizes[c]), [this, c] { SECanSizeChange(c); });
-        add(QString::fromLatin1(fracts[c]), [this, c] { SECanSizeFractChange(c); });
+        r.SECanSizeChange[static_cast<size_t>(c)] = whileActive([this, c] { SECanSizeChange(c); });
+        r.SECanSizeFractChange[static_cast<size_t>(c)] = whileActive([this, c] { SECanSizeFractChange(c); });
     }
-    // The trace lists' units are the tab's own: nothing to keep until it is made.
-    for (int k = 1; k <= 4; ++k) add(QStringLiteral("ComboTraceType%1Change").arg(k), [] {});
 }
 
 void TRecipeInUse::registerSteps() {
@@ -295,6 +294,18 @@ void TRecipeInUse::consumptionChanged() {
 void TRecipeInUse::applyListedRecipe() {
     if (tab_) tab_->ComboR_CAMRecipeTypeChange();
     else ComboR_CAMRecipeTypeChange();
+}
+
+void TRecipeInUse::recipeShown(int row) { Q_EMIT ctx_.Events.recipeShown(row); }
+void TRecipeInUse::recipeValuesChanged() { Q_EMIT ctx_.Events.recipeChanged(); }
+void TRecipeInUse::correctionOutdated() { Q_EMIT ctx_.Events.correctionOutdated(); }
+void TRecipeInUse::dailyDosesOutdated() { Q_EMIT ctx_.Events.dailyDosesOutdated(); }
+void TRecipeInUse::correctionShownLiquid() { Q_EMIT ctx_.Events.correctionShownLiquid(); }
+
+void TRecipeInUse::chooseDosageRecipe(int row) {
+    ctx_.State.DosageCamRecipeNr = row;
+    Q_EMIT ctx_.Events.dosageRecipeChosen();
+    Q_EMIT ctx_.Events.recipeChanged();
 }
 
 void TRecipeInUse::containersChanged() {

@@ -4,14 +4,14 @@
 // Balling results the dosing pages compute with, the recipe events they follow, the recipe's
 // numbers in AppState), and keeps the concentration mode, the container sizes, the dose speed
 // and the Ca/Alk adaptation through the settings file, the tank records and the paint stage.
-// It answers the tab's handlers that the settings loader and the language bindings run by name.
+// It answers the tab's handlers that the settings loader reruns and the language bindings run by
+// name, and tells the pages what the recipe tab, once made, did to the recipe in use.
 // Once the tab is made, the tab takes these values as it would have held them (from the settings
 // model and the tank on show) and keeps them; this object then only hands the calls on to it.
 #include <array>
 #include <functional>
 
 #include "core/ui/DosingCalls.h"
-#include "core/ui/Names.h"
 #include "dosing/Recipes.h"
 
 struct AppState;
@@ -65,6 +65,12 @@ public:
     void applyCaAlkAdaptation() override;
     void consumptionChanged() override;
     void applyListedRecipe() override;
+    void recipeShown(int row) override;
+    void recipeValuesChanged() override;
+    void correctionOutdated() override;
+    void dailyDosesOutdated() override;
+    void correctionShownLiquid() override;
+    void chooseDosageRecipe(int row) override;
     // The recipe list's entry of a row, as the tab's list selects it (what the settings loader's
     // CAMRecipeShowHide runs while the tab is not made).
     void selectRecipe(int row);

@@ -27,6 +27,8 @@
 #include "dosing/ui/TFormCaAlkMg_Recipe.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/PageRegistry.h"
+#include "dosing/ui/DosingContext.h"
 
 namespace {
 
@@ -355,39 +357,41 @@ void RecipeSettingsPage::connectHandlers() {
     connect(BtnResetCaALkMgPerDay, &QPushButton::clicked, this, &RecipeSettingsPage::BtnResetCaALkMgPerDayClick);
     connect(BtnResetCaALkMgPerDay2, &QPushButton::clicked, this, &RecipeSettingsPage::BtnResetCaALkMgPerDay2Click);
 
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &RecipeSettingsPage::paintTexts);
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &RecipeSettingsPage::paintDosingUnitCaptions);
+    ctx_.Host.addPage(*this, *this);
 }
 
 void RecipeSettingsPage::registerSteps() {
+    // What the language bindings run by name, in place of the recipe in use's.
     THandlerRegistry& h = ctx_.Handlers;
-    const std::pair<const char*, void (RecipeSettingsPage::*)()> handlers[] = {
-        {"ComboR_CAMRecipeTypeChange", &RecipeSettingsPage::ComboR_CAMRecipeTypeChange},
+    const std::pair<const char*, void (RecipeSettingsPage::*)()> named[] = {
         {"SEMsSatCaChange", &RecipeSettingsPage::SEMsSatCaChange},
         {"SEMsSatAlkChange", &RecipeSettingsPage::SEMsSatAlkChange},
         {"SEMsSatMgChange", &RecipeSettingsPage::SEMsSatMgChange},
         {"SEMsSatSaltChange", &RecipeSettingsPage::SEMsSatSaltChange},
-        {"SE_Alk_Ratio1Change", &RecipeSettingsPage::SE_Alk_Ratio1Change},
-        {"SE_MG_Ratio1Change", &RecipeSettingsPage::SE_MG_Ratio1Change},
-        {"CB_NaCl_freeSalt_YNClick", &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick},
-        {"RGCAMAlkDoseSpeedClick", &RecipeSettingsPage::RGCAMAlkDoseSpeedClick},
     };
-    for (const auto& [name, handler] : handlers) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    const char* const sizes[5] = {"SECanSizeCaChange", "SECanSizeAlkChange", "SECanSizeMgChange", "SECanSizeSaltChange",
-                                  "SECanSizeSepTraceChange"};
-    const char* const fracts[5] = {"SECanSizeCaFractChange", "SECanSizeAlkFractChange", "SECanSizeMgFractChange",
-                                   "SECanSizeSaltFractChange", "SECanSizeSepTraceFractChange"};
-    for (int c = 0; c < 5; ++c) {
-        h.setHandler(QString::fromLatin1(sizes[c]), [this, c] { SECanSizeChange(c); });
-        h.setHandler(QString::fromLatin1(fracts[c]), [this, c] { SECanSizeFractChange(c); });
-    }
+    for (const auto& [name, handler] : named) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
     for (int k = 1; k <= 4; ++k) h.setHandler(QStringLiteral("ComboTraceType%1Change").arg(k), [this, k] { ComboTraceTypeChange(k); });
+
+    // What the settings loader and the unit settings rerun, in place of the recipe in use's.
+    TPageReruns& r = ctx_.Steps.Reruns;
+    const std::pair<std::function<void()> TPageReruns::*, void (RecipeSettingsPage::*)()> reruns[] = {
+        {&TPageReruns::ComboR_CAMRecipeTypeChange, &RecipeSettingsPage::ComboR_CAMRecipeTypeChange},
+        {&TPageReruns::SE_Alk_Ratio1Change, &RecipeSettingsPage::SE_Alk_Ratio1Change},
+        {&TPageReruns::SE_MG_Ratio1Change, &RecipeSettingsPage::SE_MG_Ratio1Change},
+        {&TPageReruns::CB_NaCl_freeSalt_YNClick, &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick},
+        {&TPageReruns::RGCAMAlkDoseSpeedClick, &RecipeSettingsPage::RGCAMAlkDoseSpeedClick},
+    };
+    for (const auto& [slot, handler] : reruns) r.*slot = [this, handler] { (this->*handler)(); };
+    for (int c = 0; c < 5; ++c) {
+        r.SECanSizeChange[static_cast<size_t>(c)] = [this, c] { SECanSizeChange(c); };
+        r.SECanSizeFractChange[static_cast<size_t>(c)] = [this, c] { SECanSizeFractChange(c); };
+    }
     // The settings loader, right after the recipe in use was read: its entry of the list and what
     // the recipe shows and hides.
-    h.setHandler(QStringLiteral("CAMRecipeShowHide"), [this] {
+    r.CAMRecipeShowHide = [this] {
         SelectRecipe(ctx_.State.CurrentCamRecipeNr);
         CAMRecipeShowHide(ctx_.State.CurrentCamRecipeNr);
-    });
+    };
 
     TPageSteps& steps = ctx_.Steps;
     // The tank's own copy of the user's recipe becomes the user's recipe when the tank uses it.
@@ -491,8 +495,8 @@ void RecipeSettingsPage::markTank() {
     if (valuesTaken_) MarkCurrentTankChanged(ctx_);
 }
 
-void RecipeSettingsPage::clearDosingResults(void (TPageEvents::*outdated)()) {
-    if (valuesTaken_) Q_EMIT(ctx_.Events.*outdated)();
+void RecipeSettingsPage::clearDosingResults(void (IRecipeInUse::*outdated)()) {
+    if (valuesTaken_) (ctx_.Host.recipeInUse().*outdated)();
 }
 
 void RecipeSettingsPage::SelectRecipe(int row) {
@@ -548,7 +552,7 @@ void RecipeSettingsPage::publish() {
     e.WaterchangeText = ERecommendation4Waterchange->text();
     e.WaterchangeWeeks = ClampedInt(ERecommendetInterval4Waterchange->Value());
     publishValues();
-    Q_EMIT ctx_.Events.recipeChanged();
+    ctx_.Host.recipeInUse().recipeValuesChanged();
 }
 
 void RecipeSettingsPage::publishValues() {
@@ -686,12 +690,12 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     LNewCAMRecipe00->setVisible(recipe.OutdatedRecipe);
     premixed_ = IsPremixedRecipe(recipe);
     ImgCAMRecipe->setPicture(pictures_.ILCamPicRes.entry(r));
-    Q_EMIT ctx_.Events.recipeShown(r);
+    ctx_.Host.recipeInUse().recipeShown(r);
     if (s.GuiUpdating) return;
 
     s.CurrentCamRecipeNr = r;
     CAMRecipeShowHide(r);
-    clearDosingResults(&TPageEvents::correctionOutdated);
+    clearDosingResults(&IRecipeInUse::correctionOutdated);
     s.CaAlkBalanceRatio = CaAlkBalanceRatioInUse(recipe);
     paintContainerLetters(recipe);
     LPremixedLiquidSolutions->setVisible(premixed_);
@@ -706,7 +710,7 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     if (editors.CaAlkAdaptation >= 0) RG_Ca_Alk_Adaptation->setItemIndex(editors.CaAlkAdaptation);
     PaintEditors(editors);
     paintMaxPerDay(recipe);
-    if (!recipe.AllowDryDosage) Q_EMIT ctx_.Events.correctionShownLiquid();
+    if (!recipe.AllowDryDosage) ctx_.Host.recipeInUse().correctionShownLiquid();
 
     SEMsSatCaChange();
     SEMsSatAlkChange();
@@ -725,8 +729,8 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     PaintCAMF_ContainersRealConcentrationGUI();
 
     BtnResetAdjustableRecipe->setVisible(s.CurrentCamRecipeNr == 0);
-    clearDosingResults(&TPageEvents::dailyDosesOutdated);
-    clearDosingResults(&TPageEvents::correctionOutdated);
+    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
+    clearDosingResults(&IRecipeInUse::correctionOutdated);
     ChangeCAMConcentrationMode();
 
     features_ = CalcCamRecipeFeatures(r, ctx_.Settings.OwnRecipe);
@@ -1242,7 +1246,7 @@ void RecipeSettingsPage::ChangeCAMConcentrationMode() {
     in.Day.PurityMg = LinkedValue(SE_PurityMg);
     in.Day.NaClFreeSaltBox = in.NaClFreeSaltBox;
     const TConcentrationMode m = ::ChangeCAMConcentrationMode(RGCAMConcentrationMode->ItemIndex(), in, recipeInUse());
-    if (m.ClearsResults) clearDosingResults(&TPageEvents::dailyDosesOutdated);
+    if (m.ClearsResults) clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
     if (m.Applied && RGCAMConcentrationMode->ItemIndex() == kConcentrationEqual) balling_.NaCl = m.Day.NaCl;
     balling_.ContainerConcFactor = m.Factors;
     const bool wasUpdating = s.GuiUpdating;
@@ -1344,7 +1348,7 @@ void RecipeSettingsPage::CalcAddChemCa() {
         EAddChemAccIFU_C->setText(m.Additive.Amount);
         mixingAddUnits_[0]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
-    clearDosingResults(&TPageEvents::dailyDosesOutdated);
+    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1360,7 +1364,7 @@ void RecipeSettingsPage::CalcAddChemAlk() {
         mixingAddUnits_[1]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     UpdateDisplay_Alk();
-    clearDosingResults(&TPageEvents::dailyDosesOutdated);
+    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1376,7 +1380,7 @@ void RecipeSettingsPage::CalcAddChemMg() {
         mixingAddUnits_[2]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     UpdateDisplay_Mg();
-    clearDosingResults(&TPageEvents::dailyDosesOutdated);
+    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1393,7 +1397,7 @@ void RecipeSettingsPage::CalcAddChemNaClFreeSalt() {
     setVisible({LPlusNaClFreeSalt, LNaClFreeSaltTxt, LUNaClFreeSalt, LUnitSalt, PBarSaltBalLiqConc, LUCanSalt, LIntegratedTracesTxt_F,
                 MTraceEl_Salt, PanRealSat_F},
                shown);
-    clearDosingResults(&TPageEvents::dailyDosesOutdated);
+    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1406,7 +1410,7 @@ void RecipeSettingsPage::CalcAddChemSepTraces() {
         EAddChemAccIFU_T->setText(m.Additive.Amount);
         mixingAddUnits_[4]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
-    clearDosingResults(&TPageEvents::dailyDosesOutdated);
+    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1506,3 +1510,26 @@ void RecipeSettingsPage::ImgCAMRecipeDosingCalcClick() {
 }
 
 void RecipeSettingsPage::ImgBallingRatingInStarsClick() { ShowModal(*FormBallingFeatures); }
+
+void RecipeSettingsPage::retranslate() {
+    paintTexts();
+}
+
+void RecipeSettingsPage::unitsChanged() {
+    paintDosingUnitCaptions();
+}
+
+// Settings tab 7, and the recipe forms. Until it is made, the recipe in use is applied without it.
+template <>
+void PageEntry<RecipeSettingsPage>(TPageMaking& m) {
+    m.Pages.add<RecipeSettingsPage>({.tabs = {SettingsTab::CamRecipes}}, m.madeLate<RecipeSettingsPage>([&m] {
+        auto* tab = new RecipeSettingsPage(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::CamRecipes), m.Images,
+                                           m.Pages.get<TDosingContext>()->Balling);
+        m.Pages.get<TRecipeInUse>()->handOver(*tab);
+        return tab;
+    }),
+                                    [&m](RecipeSettingsPage& tab) {
+                                        tab.ValuesTaken();
+                                        m.finishTab(SettingsTab::CamRecipes);
+                                    });
+}

@@ -15,6 +15,7 @@
 #include "core/ui/PageContext.h"
 #include "dosing/BallingChem.h"
 #include "dosing/Recipes.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -36,9 +37,12 @@ class TRadioGroup;
 struct TImageLists;
 struct TCAM_Recipe;
 
-class RecipeSettingsPage : public QObject, public IRecipeTab {
+class RecipeSettingsPage : public QObject, public TPage, public IRecipeTab {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
+    void unitsChanged() override;
     RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TImageLists& pictures, TBallingResults& balling);
     ~RecipeSettingsPage() override;
 
@@ -301,7 +305,7 @@ private:
     void traceVisibility();
     void markTank();
     // Tells the dosing pages that their results no longer hold (once the tab has its values).
-    void clearDosingResults(void (TPageEvents::*outdated)());
+    void clearDosingResults(void (IRecipeInUse::*outdated)());
 
     TPageContext& ctx_;
     const TImageLists& pictures_;

@@ -16,6 +16,9 @@
 #include "storage/SettingsModel.h"
 #include "tables/RefSolutions.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
+#include "i18n/ui/FaqPage.h"
 
 namespace {
 constexpr int kRowApplyValues = 1204;
@@ -59,14 +62,10 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
     connect(BtnShowInfoRefSolutions, &TImage::clicked, this, &RefSolutionsTab::BtnShowInfoRefSolutionsClick);
     connect(MFaq_WW09_direct, &TLinkLabel::clicked, this, &RefSolutionsTab::BtnShowInfoRefSolutionsClick);
 
-    THandlerRegistry& h = ctx_.Handlers;
-    h.setHandler(QStringLiteral("CBCorrectionWP_ModeChange"), [this] { CBCorrectionWP_ModeChange(); });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
-        BtnAdaptRefSol->setText(UiText(kRowApplyValues));
-        BtnTimer->setText(UiText(kRowTimer));
-        CheckReferenceSolutionSettings(false);
-        ComboRefSolParamsChange();
-    });
+    // The language bindings and the settings loader's first start rerun the mode's handler.
+    ctx_.Handlers.setHandler(QStringLiteral("CBCorrectionWP_ModeChange"), [this] { CBCorrectionWP_ModeChange(); });
+    ctx_.Steps.Reruns.CBCorrectionWP_ModeChange = [this] { CBCorrectionWP_ModeChange(); };
+    ctx_.Host.addPage(*this, *this);
 
     TPageSteps& steps = ctx_.Steps;
     steps.TankDataNimbo2GUI.add(kStepRefSolutions, [this](int TI) {
@@ -195,7 +194,7 @@ void RefSolutionsTab::build(QWidget* tab) {
     BtnTimer = named(new QPushButton(tab), "BtnTimer");
     BtnTimer->setGeometry(W - 128, 512, 120, 30);
     BtnTimer->setText(UiText(kRowTimer));
-    connect(BtnTimer, &QPushButton::clicked, this, [this] { Q_EMIT ctx_.Events.measureTimerRequested(); });
+    connect(BtnTimer, &QPushButton::clicked, this, [this] { ctx_.Host.showMeasureTimer(); });
 }
 
 TRefCalibration RefSolutionsTab::Calibration() const {
@@ -279,4 +278,24 @@ void RefSolutionsTab::BtnAdaptRefSolClick() {
 
 void RefSolutionsTab::BtnShowInfoRefSolutionsClick() {
     if (ShowRefSolutionFaq) ShowRefSolutionFaq();
+}
+
+void RefSolutionsTab::retranslate() {
+    BtnAdaptRefSol->setText(UiText(kRowApplyValues));
+    BtnTimer->setText(UiText(kRowTimer));
+    CheckReferenceSolutionSettings(false);
+    ComboRefSolParamsChange();
+}
+
+// Settings tab 6.
+template <>
+void PageEntry<RefSolutionsTab>(TPageMaking& m) {
+    m.Pages.add<RefSolutionsTab>({.tabs = {SettingsTab::RefSolutions}}, m.madeLate<RefSolutionsTab>([&m] {
+        return new RefSolutionsTab(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::RefSolutions), m.Images);
+    }),
+                                 [&m](RefSolutionsTab& t) {
+                                     TPageRegistry& pages = m.Pages;
+                                     t.ShowRefSolutionFaq = [&pages] { pages.get<FaqPage>()->MFaq_WW09Click(); };
+                                     m.finishTab(SettingsTab::RefSolutions);
+                                 });
 }

@@ -10,6 +10,7 @@
 
 #include "core/ui/PageContext.h"
 #include "dosing/RefSolutions.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -24,9 +25,11 @@ struct AppState;
 struct TImageLists;
 struct TSettingsModel;
 
-class RefSolutionsTab : public QObject {
+class RefSolutionsTab : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
     RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLists& images);
 
     // Shows mini-FAQ entry 9 (what a reference solution is) in the FAQ's language; wired where

@@ -30,6 +30,8 @@
 #include "online/Endpoints.h"
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 using namespace PlacedControls;
 
@@ -634,4 +636,11 @@ void TBalLiqInfoForm::ButtonChangeSaltTypeClick() {
     if (dosing_.ChangeSalt) dosing_.ChangeSalt();
     FormShow();
     ShowModal(*this);
+}
+
+// The Balling information form, a window of its own.
+template <>
+void PageEntry<TBalLiqInfoForm>(TPageMaking& m) {
+    m.Pages.add<TBalLiqInfoForm>(
+        {}, [&m] { return new TBalLiqInfoForm(m.Ctx, *m.Pages.get<TDosingContext>(), m.Ctx.Host.window()); });
 }

@@ -8,6 +8,8 @@
 #include "core/ui/PageKit.h"
 #include "i18n/TextTable.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 QPlainTextEdit* Memo(QWidget* parent, const char* name, int height) {
@@ -63,4 +65,10 @@ void TCaMgInfoForm::Fill(const TOneOffResult& r) {
 int TCaMgInfoForm::ShowFor(const TOneOffResult& r) {
     Fill(r);
     return ShowModal(*this);
+}
+
+// Page 16's information form, a window of its own.
+template <>
+void PageEntry<TCaMgInfoForm>(TPageMaking& m) {
+    m.Pages.add<TCaMgInfoForm>({.withAll = false}, [&m] { return new TCaMgInfoForm(m.Ctx.Host.window()); });
 }

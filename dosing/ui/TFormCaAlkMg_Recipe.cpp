@@ -160,9 +160,7 @@ void TFormCaAlkMg_Recipe::pick(int row) {
     selectedRecipe_ = recipe;
     accept();
     if (Tag(this) == 1) {
-        ctx_.State.DosageCamRecipeNr = recipe;
-        Q_EMIT ctx_.Events.dosageRecipeChosen();
-        Q_EMIT ctx_.Events.recipeChanged();
+        ctx_.Host.recipeInUse().chooseDosageRecipe(recipe);
     } else {
         page_.SelectRecipe(recipe);
         page_.ComboR_CAMRecipeTypeChange();

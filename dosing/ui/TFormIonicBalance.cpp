@@ -15,6 +15,8 @@
 #include "dosing/ui/TLineMeter.h"
 #include "i18n/TextTable.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 const char* const kHeaderStyle = "font-weight: bold; font-size: 13px;";
@@ -199,4 +201,10 @@ int TFormIonicBalance::ShowFor(const TIonicBalanceValues& values, int caAlkMode)
     CaAlkMode = caAlkMode;
     FormShow();
     return ShowModal(*this);
+}
+
+// Page 16's ionic balance, a window of its own.
+template <>
+void PageEntry<TFormIonicBalance>(TPageMaking& m) {
+    m.Pages.add<TFormIonicBalance>({.withAll = false}, [&m] { return new TFormIonicBalance(m.Ctx.Host.window()); });
 }

@@ -20,6 +20,8 @@
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 
@@ -302,4 +304,15 @@ void FaqPage::LShowFAQMouseLeave(QLabel* label) {
     QFont f = label->font();
     f.setBold(false);
     label->setFont(f);
+}
+
+// Page 27.
+template <>
+void PageEntry<FaqPage>(TPageMaking& m) {
+    m.Pages.add<FaqPage>(
+        {.pages = {Page::Faq}}, [&m] { return new FaqPage(m.Ctx.Host.page(Page::Faq), m.Ctx.State, m.Pages.get<TInfoForm>()); },
+        [&m](FaqPage& f) {
+            f.RegisterHandlers(m.Ctx.Handlers);
+            m.finishPages({Page::Faq});
+        });
 }

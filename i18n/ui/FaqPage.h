@@ -12,6 +12,7 @@
 #include "core/ui/FaqCalls.h"
 #include "i18n/Compendium.h"
 #include "i18n/MiniFaq.h"
+#include "core/ui/Page.h"
 
 class QLabel;
 class QWidget;
@@ -22,7 +23,7 @@ class TLinkLabel;
 class THandlerRegistry;
 struct AppState;
 
-class FaqPage : public QObject, public IFaqPage {
+class FaqPage : public QObject, public TPage, public IFaqPage {
     Q_OBJECT
 public:
     // page: the main page that shows the FAQ; infoForm shows the answers. The compendium

@@ -10,17 +10,20 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <set>
 
 #include "core/Units.h"
 #include "core/AppState.h"
 #include "core/SyncedRecord.h"
+#include "core/ui/Names.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/Language.h"
@@ -151,9 +154,39 @@ int textWidth(const QWidget* w) {
     return w->width();
 }
 
+// The texts of the bindings that the window answers itself (Applier::textOf): the container
+// letters of the recipe in use and the program folder.
+const char* const kWindowTexts[] = {"ContLetter_Ca", "ContLetter_Alk", "ContLetter_Mg", "ContLetter_Salt", "ProgramFolder"};
+
+// The names the bindings use, declared for the names check when the table is first applied: the
+// controls, the handlers they run and the texts their compositions ask for of the pages (a
+// document link of the compendium asks for its address).
+void declareBindingNames() {
+    static const bool declared = [] {
+        std::vector<QString> controls, handlers, texts;
+        const QRegularExpression textOf(QStringLiteral("\\{T:([A-Za-z0-9_]+)\\}|^@compendium:([0-9]+)$"));
+        for (const TLanguageBinding& b : LanguageBindings()) {
+            if (b.target == BindingTarget::Run || b.target == BindingTarget::RunAfterStart) handlers.push_back(b.source);
+            if (!b.control.isEmpty()) controls.push_back(b.control);
+            for (auto m = textOf.globalMatch(b.source); m.hasNext();) {
+                const QRegularExpressionMatch t = m.next();
+                const QString name = t.captured(1).isEmpty() ? QStringLiteral("CompendiumUrl") + t.captured(2) : t.captured(1);
+                if (std::none_of(std::begin(kWindowTexts), std::end(kWindowTexts), [&name](const char* w) { return name == QLatin1String(w); }))
+                    texts.push_back(name);
+            }
+        }
+        const TNameTable c(TNameKind::Control, "the language bindings", controls);
+        const TNameTable h(TNameKind::Handler, "the language bindings", handlers);
+        const TNameTable t(TNameKind::Text, "the language bindings", texts);
+        return true;
+    }();
+    (void)declared;
+}
+
 class Applier {
 public:
     explicit Applier(TPageContext& f) : f_(f) {
+        declareBindingNames();
         for (QObject* o : f.Host.window()->findChildren<QObject*>()) {
             const QString name = o->objectName();
             if (!name.isEmpty() && !byName_.contains(name)) byName_.insert(name, o);

@@ -37,6 +37,8 @@
 #include "storage/SettingsModel.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kRowSaveAsExcel = 128, kRowFileInUse = 838, kRowSelectPicture = 631, kRowEditAnimal = 842, kRowOneLineOnly = 1416,
@@ -736,4 +738,19 @@ void AnimalsPage::retranslate() {
     // The grid's texts (genus, status) follow the language.
     PaintAnimalGrid();
     ColFilterAnimalChart(0);
+}
+
+// Page 1, the livestock.
+template <>
+void PageEntry<AnimalsPage>(TPageMaking& m) {
+    m.Pages.add<AnimalsPage>({.pages = {Page::Animals}}, m.madeLate<AnimalsPage>([&m] {
+        auto* page = new AnimalsPage(m.Ctx, m.Ctx.Host.page(Page::Animals), m.Images);
+        TPageHost& host = m.Ctx.Host;
+        page->Inputs.DisplayScalePercent = [&host] { return host.screenScalePercent(); };
+        return page;
+    }),
+                             [&m](AnimalsPage& page) {
+                                 m.finishPages({Page::Animals});
+                                 if (m.tankOnShow() >= 0) page.tankShown(m.tankOnShow());
+                             });
 }

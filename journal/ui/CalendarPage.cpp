@@ -29,6 +29,8 @@
 #include "storage/CalendarFile.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankFolder.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kStepSettings = 705;
@@ -416,4 +418,15 @@ void CalendarPage::BtnPrintCalGridClick() {
     const int headerHeight = CalSGrid->horizontalHeader()->height();
     const TPrintableGrid grid = PrintableGridOf(*CalSGrid, 1, [headerHeight](int) { return headerHeight; });
     PrintStringGrid(CalSGrid->window(), grid, 0, 0, true, kPrintScale, -1, -1, -1, -1);
+}
+
+// Page 2, the task calendar.
+template <>
+void PageEntry<CalendarPage>(TPageMaking& m) {
+    m.Pages.add<CalendarPage>({.pages = {Page::MyTasks}},
+                              m.madeLate<CalendarPage>([&m] { return new CalendarPage(m.Ctx, m.Ctx.Host.page(Page::MyTasks)); }),
+                              [&m](CalendarPage& page) {
+                                  m.finishPages({Page::MyTasks});
+                                  if (m.tankOnShow() >= 0) page.tankShown(m.tankOnShow());
+                              });
 }

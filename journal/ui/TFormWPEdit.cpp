@@ -41,6 +41,14 @@
 #include "storage/MeasurementFile.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/TargetValues.h"
+#include "core/WaterValues.h"
+#include "core/ui/RelDensityCaptions.h"
+#include "dosing/ui/CaAlkMgPage.h"
+#include "dosing/ui/RefSolutionsTab.h"
+#include "journal/WPCharts.h"
+#include "journal/ui/WaterParamsPage.h"
 
 namespace {
 constexpr int kRowCaptionNew = 656, kRowCaptionEdit = 248, kRowButtonAdd = 548, kRowButtonSave = 199;
@@ -112,7 +120,7 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog
     connect(EWp6PPM, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp6PPMChange);
     connect(EWp13Fah, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp13FahChange);
     connect(EWP60Fract, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWP60FractChange);
-    connect(BtnTimer, &QPushButton::clicked, this, [this] { Q_EMIT ctx_.Events.measureTimerRequested(); });
+    connect(BtnTimer, &QPushButton::clicked, this, [this] { ctx_.Host.showMeasureTimer(); });
     connect(BtnHannaN2, &QPushButton::clicked, this, [this] { BtnHannaClick(1); });
     connect(BtnHannaPO4, &QPushButton::clicked, this, [this] { BtnHannaClick(5); });
     connect(BtnHannaCa, &QPushButton::clicked, this, [this] { BtnHannaClick(4); });
@@ -990,6 +998,56 @@ void TFormWPEdit::BtnSaveWPsClick() {
     }
     SaveMeasurementsAndSynchronizeWithNimbo(state, SyncServices(ctx_));
     Inputs.RepaintJournal();
-    Q_EMIT ctx_.Events.measurementsSaved();
+    ctx_.Host.measurementsSaved();
     accept();
+}
+
+// The measurement entry form, a window of its own. It keeps settings of its own: made late, it
+// takes what the settings file gave. It reads the salinity page, the tank sheet, the targets
+// sheet, the journal page and the reference-solution tab; the tab until it is made as it will show.
+template <>
+void PageEntry<TFormWPEdit>(TPageMaking& m) {
+    m.Pages.add<TFormWPEdit>(
+        {}, m.madeLate<TFormWPEdit>([&m] {
+            // A form of 61 parameters takes a moment to make.
+            BusyCursor busy;
+            return m.Pages.own(std::make_unique<TFormWPEdit>(m.Ctx, m.Images));
+        }),
+        [&m](TFormWPEdit& form) {
+            AppState& state = m.Ctx.State;
+            TPageRegistry& pages = m.Pages;
+            TFormWPEdit::TInputs& in = form.Inputs;
+            in.SalinityInputFormat = [&state] { return state.Water->SalinityInputFormat(); };
+            in.SalinityInputFormatText = [&state] { return InputFormatName(state.Water->SalinityInputFormat()); };
+            in.RelDensityUnitText = [&state] {
+                const int u = state.Units.System;
+                return RelDensityCaptions(state.Water->RelDensTempShown(u), u).unit;
+            };
+            in.RelDensTemp = [&state] { return state.Water->RelDensTemp(); };
+            in.Limits = [&state] {
+                TEntryLimits l;
+                l.targets = ChartTargetsOf(*state.Targets);
+                l.Iod = {state.Targets->value(TTargetParam::MinIod), state.Targets->value(TTargetParam::MaxIod)};
+                return l;
+            };
+            in.Calibration = [&m] {
+                if (const RefSolutionsTab* tab = m.Pages.ifBuilt<RefSolutionsTab>()) return tab->Calibration();
+                return RefSolutionsTab::CalibrationOnShow(m.Ctx.State, m.tankOnShow(),
+                                                          m.settingsApplied() ? &m.Ctx.Settings : nullptr);
+            };
+            // The tab's warnings and corrections follow the form's reading; a tab not
+            // made has none yet.
+            in.CheckReferenceSolutionSettings = [&pages] {
+                if (RefSolutionsTab* tab = pages.ifBuilt<RefSolutionsTab>()) tab->CheckReferenceSolutionSettings(false);
+            };
+            in.StartRecord = [&pages] { return pages.get<WaterParamsPage>()->StartRecordOfNewEntry(); };
+            in.ShownMeasurementCount = [&pages] { return pages.get<WaterParamsPage>()->ShownMeasurementCount(); };
+            // A journal not made yet paints the log when it is made.
+            in.RepaintJournal = [&pages] {
+                if (WaterParamsPage* page = pages.ifBuilt<WaterParamsPage>()) page->PaintLogAfterSave();
+            };
+            in.CopyToCaAlkMg = [&pages](double ca, double dkh, double mg) {
+                pages.get<CaAlkMgPage>()->TakeActualValues(ca, dkh, mg);
+            };
+        });
 }

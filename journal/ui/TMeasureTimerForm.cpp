@@ -19,6 +19,9 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
+#include "core/ui/PageContext.h"
 
 namespace {
 // Rows of the text table.
@@ -223,4 +226,22 @@ void TMeasureTimerForm::ShowOver(QWidget& window) {
     show();
     raise();
     activateWindow();
+}
+
+// The measuring timer, asked for by the entry form and settings tab 6: one window, not modal.
+template <>
+void PageEntry<TMeasureTimerForm>(TPageMaking& m) {
+    m.Pages.add<TMeasureTimerForm>({}, [&m] {
+        TMeasureTimerForm* timer = m.Pages.own(std::make_unique<TMeasureTimerForm>(m.Ctx.Settings));
+        // While it is open its values are the ones in use (closing stores them too); a settings
+        // file read again (a restore) reaches it. Its values go with the window's own, first.
+        constexpr int kStepWithTheWindow = 10;
+        m.Ctx.Steps.CollectSettings.add(kStepWithTheWindow, [timer](TSettingsModel& s) {
+            if (timer->isVisible()) timer->StoreSettings(s);
+        });
+        m.Ctx.Steps.ApplySettings.add(kStepWithTheWindow, [timer](const TSettingsModel&) {
+            if (timer->isVisible()) timer->RestoreSettings();
+        });
+        return timer;
+    });
 }

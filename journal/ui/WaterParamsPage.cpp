@@ -31,6 +31,13 @@
 #include "storage/MeasurementFile.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
+#include "core/TargetValues.h"
+#include "core/WaterValues.h"
+#include "journal/ui/DocuPicsPane.h"
+#include "journal/ui/IcpJournal.h"
+#include "journal/ui/TFormWPEdit.h"
 
 namespace {
 constexpr int kRowNoMeasurements = 150;
@@ -80,14 +87,19 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageL
     connect(&ctx_.Events, &TPageEvents::salinityFormatShown, this, &WaterParamsPage::PaintWPGridHeader);
     connect(&ctx_.Events, &TPageEvents::salinityFormatChosen, this, &WaterParamsPage::CBoxDocuGridDisplayChange);
 
-    // What the unit settings, the language application and the settings loader run by name.
+    // What the language bindings run by name.
     THandlerRegistry& h = ctx_.Handlers;
-    h.setHandler(QStringLiteral("PaintWPChart"), [this] { PaintWPChart(); });
-    h.setHandler(QStringLiteral("ColFilterWPChart"), [this] { ColFilterWPChart(-1, {}); });
-    h.setHandler(QStringLiteral("PaintDocuGUI"), [this] { PaintDocuGUI(); });
-    h.setHandler(QStringLiteral("UpdateWPGridUnits"), [this] { UpdateWPGridUnits(); });
     h.setHandler(QStringLiteral("PaintWPGridHeader"), [this] { PaintWPGridHeader(); });
     h.setHandler(QStringLiteral("CBoxDocuGridDisplayChange"), [this] { CBoxDocuGridDisplayChange(); });
+    // What the unit settings and the settings loader rerun. Only a first start hides the chart
+    // button this way, when there is no measurement yet; a journal made later hides it then.
+    TPageReruns& reruns = ctx_.Steps.Reruns;
+    reruns.PaintWPChart = [this] { PaintWPChart(); };
+    reruns.ColFilterWPChart = [this] { ColFilterWPChart(-1, {}); };
+    reruns.PaintDocuGUI = [this] { PaintDocuGUI(); };
+    reruns.UpdateWPGridUnits = [this] { UpdateWPGridUnits(); };
+    reruns.CBoxDocuGridDisplayChange = [this] { CBoxDocuGridDisplayChange(); };
+    reruns.PaintWPButtons = [this](bool show) { PaintWPButtons(show); };
 
     // The journal repaints after every tank switch; other pages append their notes through here.
     TStartupServices& services = ctx_.Services;
@@ -492,4 +504,44 @@ bool WaterParamsPage::AppendCommentMeasurement(const QString& text, bool correct
     ColFilterWPChart(-1, {});
     PaintDocuGUI();
     return saved;
+}
+
+// Page 0, the measurement log: made on its first show, or when a page appends a note to a
+// measurement or the entry form reads it. Until then the settings model keeps its view, and its
+// repaints wait. Its documentation pictures and ICP buttons are made with it.
+template <>
+void PageEntry<WaterParamsPage>(TPageMaking& m) {
+    m.Pages.add<WaterParamsPage>({.pages = {Page::WaterParams}}, m.madeLate<WaterParamsPage>([&m] {
+        TPageContext& ctx = m.Ctx;
+        QWidget* sheet = ctx.Host.page(Page::WaterParams);
+        auto* page = new WaterParamsPage(ctx, sheet, m.Images);
+        // The journal reads the reference temperature, the display scale and the targets' ranges.
+        AppState& state = ctx.State;
+        page->Inputs.RelDensTemp = [&state] { return state.Water->RelDensTemp(); };
+        page->Inputs.SalinityInputFormat = [&state] { return state.Water->SalinityInputFormat(); };
+        page->Inputs.ScreenScalePercent = [&ctx] { return ctx.Host.screenScalePercent(); };
+        page->Inputs.ChartTargets = [&state] { return ChartTargetsOf(*state.Targets); };
+        // The journal page opens the entry form.
+        TPageRegistry& pages = m.Pages;
+        QObject::connect(page, &WaterParamsPage::AddNewWPRequested, page, [&pages] { pages.get<TFormWPEdit>()->AddNewWP(); });
+        QObject::connect(page, &WaterParamsPage::EditWPRequested, page, [&pages, page] {
+            pages.get<TFormWPEdit>()->EditWPClick(page->Remembered.recordIndex, page->Remembered.count);
+        });
+        QObject::connect(page, &WaterParamsPage::EditRecordRequested, page,
+                         [&pages](int record) { pages.get<TFormWPEdit>()->EditRecord(record); });
+        auto* pictures = pages.hold(new DocuPicsPane(ctx, sheet, page->DocuPicsArea()));
+        QObject::connect(page, &WaterParamsPage::DocuGUIPainted, pictures, &DocuPicsPane::PaintDocuGUI);
+        auto* icp = pages.hold(new TIcpJournal(ctx, *page, sheet, m.Images));
+        ctx.Host.addPage(*icp, *icp);
+        return page;
+    }),
+                                 [&m](WaterParamsPage& page) {
+                                     m.finishPages({Page::WaterParams});
+                                     // What the last tank switch painted (the journal's part of it).
+                                     if (m.tankOnShow() >= 0) {
+                                         page.PaintWPChart();
+                                         page.ColFilterWPChart(-1, {});
+                                         page.PaintDocuGUI();
+                                     }
+                                 });
 }

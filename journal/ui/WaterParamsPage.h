@@ -17,6 +17,7 @@
 #include "journal/WPCharts.h"
 #include "journal/WPGrid.h"
 #include "journal/ui/TWPGraphicForm.h"
+#include "core/ui/Page.h"
 
 class QAction;
 class QCheckBox;
@@ -33,7 +34,7 @@ class TWPGridView;
 class TFormFSWPChart;
 struct TImageLists;
 
-class WaterParamsPage : public QObject {
+class WaterParamsPage : public QObject, public TPage {
     Q_OBJECT
 public:
     WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageLists& images);

@@ -63,8 +63,6 @@ TAccountService::TAccountService(TPageContext& ctx, TNimboAccount& account) : QO
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TAccountService::PaintConnectionStatus);
     // The hint of the service icons names the user of the current login.
     ctx_.Handlers.setText(QStringLiteral("NimboUserName"), [this] { return ctx_.State.Connection.Login.UserName; });
-    // What the settings loader reruns by name; the tab shows the button once made.
-    ctx_.Handlers.setHandler(QStringLiteral("PaintBtnAddTankNimbo"), [this] { PaintBtnAddTankNimbo(); });
     account_.Message = [](const QString& text, bool warning) { MessageDlg(text, warning ? mtWarning : mtInformation, mbOK); };
     // The settings file's values; the password stays in the secret store until a login needs it.
     ctx_.Steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {

@@ -16,6 +16,9 @@
 #include "i18n/TextTable.h"
 #include "online/NimboTransport.h"
 #include "storage/TankSyncServices.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
+#include "online/ui/AccountService.h"
 
 namespace {
 constexpr int kRowLocalOnly = 740, kRowAlsoInNimbo = 741, kRowUserName = 915, kRowLoginButton = 3201, kRowAddNewTank = 905;
@@ -133,7 +136,7 @@ void AccountTab::join() {
     });
     connect(&TNimboStatus::Instance(), &TNimboStatus::statusChanged, this,
             [this] { LNimboStatusTextSettings->setText(TNimboStatus::Instance().Text()); });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &AccountTab::retranslate);
+    ctx_.Host.addPage(*this, *this);
     TAccountService* s = &service_;
     connect(LLaearnMoreNimbo, &TLinkLabel::clicked, s, &TAccountService::BtnInfoNimboLogingClick);
     connect(BtnInfoNimboLoging, &TImage::clicked, s, &TAccountService::BtnInfoNimboLogingClick);
@@ -206,3 +209,12 @@ void AccountTab::ENimboPasswordChange() {
 }
 
 void AccountTab::RGSaveDataInClick() { service_.chooseStorage(RGSaveDataIn->ItemIndex()); }
+
+// Settings tab 1: the account service runs what it shows.
+template <>
+void PageEntry<AccountTab>(TPageMaking& m) {
+    m.Pages.add<AccountTab>(
+        {.tabs = {SettingsTab::Nimbo}},
+        [&m] { return new AccountTab(m.Ctx, *m.Pages.get<TAccountService>(), m.Ctx.Host.settingsTab(SettingsTab::Nimbo)); },
+        [&m](AccountTab&) { m.finishTab(SettingsTab::Nimbo); });
+}

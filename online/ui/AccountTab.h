@@ -8,6 +8,7 @@
 
 #include "core/ui/PageContext.h"
 #include "online/ui/AccountService.h"
+#include "core/ui/Page.h"
 
 class QFrame;
 class QLabel;
@@ -18,7 +19,7 @@ class TImage;
 class TLinkLabel;
 class TRadioGroup;
 
-class AccountTab : public QObject {
+class AccountTab : public QObject, public TPage {
     Q_OBJECT
 public:
     AccountTab(TPageContext& ctx, TAccountService& service, QWidget* tab);
@@ -66,7 +67,7 @@ public:
 private:
     void build(QWidget* tab);
     void join();
-    void retranslate();
+    void retranslate() override;
     // The service's values into the edits and the radio (no edit of the user).
     void showValues();
 

@@ -11,7 +11,8 @@ constexpr int kPaintHideChangeNote = 191;
 } // namespace
 
 TProxySettings::TProxySettings(TPageContext& ctx) : ctx_(ctx) {
-    ctx_.Handlers.setHandler(QStringLiteral("CBUseProxyClick"), [this] { CBUseProxyClick(); });
+    // The settings loader's call after reading.
+    ctx_.Steps.Reruns.CBUseProxyClick = [this] { CBUseProxyClick(); };
     HttpClient::Instance().ProxySchemeChosen = [this](TProxyAuthScheme s) {
         scheme_ = s;
         Q_EMIT stateChanged();

@@ -10,6 +10,9 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "i18n/TextTable.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
+#include "online/ui/ProxySettings.h"
 
 namespace {
 constexpr int kRowTitle = 1766, kRowUseProxy = 3101, kRowServer = 3102, kRowPort = 3103, kRowUser = 3104, kRowPassword = 3105;
@@ -62,7 +65,7 @@ void ProxyTab::join() {
     for (QLineEdit* e : {EProxyServer, EProxyPort, EProxyUsername})
         connect(e, &QLineEdit::textChanged, this, [this] { edited(false); });
     connect(EProxyPassword, &QLineEdit::textChanged, this, [this] { edited(!applying_); });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &ProxyTab::retranslate);
+    ctx_.Host.addPage(*this, *this);
     connect(&settings_, &TProxySettings::shownChanged, this, &ProxyTab::showValues);
     connect(&settings_, &TProxySettings::stateChanged, this, &ProxyTab::showState);
 }
@@ -97,4 +100,13 @@ void ProxyTab::showState() {
     LProxyAutent->setText(ProxyAuthLabelText(settings_.scheme()));
     PanProxy->setVisible(settings_.panelShown());
     LProxySettingsChanged->setVisible(settings_.changeNoteShown());
+}
+
+// Settings tab 3: its rules live in the proxy settings.
+template <>
+void PageEntry<ProxyTab>(TPageMaking& m) {
+    m.Pages.add<ProxyTab>(
+        {.tabs = {SettingsTab::Proxy}},
+        [&m] { return new ProxyTab(m.Ctx, *m.Pages.get<TProxySettings>(), m.Ctx.Host.settingsTab(SettingsTab::Proxy)); },
+        [&m](ProxyTab&) { m.finishTab(SettingsTab::Proxy); });
 }

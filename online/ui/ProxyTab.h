@@ -6,6 +6,7 @@
 
 #include "core/ui/PageContext.h"
 #include "online/ui/ProxySettings.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QFrame;
@@ -13,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
-class ProxyTab : public QObject {
+class ProxyTab : public QObject, public TPage {
     Q_OBJECT
 public:
     ProxyTab(TPageContext& ctx, TProxySettings& settings, QWidget* tab);
@@ -30,7 +31,7 @@ public:
 private:
     void build(QWidget* tab);
     void join();
-    void retranslate();
+    void retranslate() override;
     // The settings' values into the box and the edits (an edit that holds them already keeps its cursor).
     void showValues();
     void showState();

@@ -20,6 +20,8 @@
 #include "online/Endpoints.h"
 #include "online/ui/WebUpdate.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kRowTitle = 1763, kRowProblemSolving = 1098, kRowProblemText = 1099;
@@ -31,7 +33,7 @@ TWebUpdateTab::TWebUpdateTab(TPageContext& ctx, QWidget* tab, TWebUpdate& update
     setObjectName(QStringLiteral("WebUpdateTab"));
     build(tab);
     connect(ctx_.State.Update.get(), &TUpdateValues::changed, this, &TWebUpdateTab::paint);
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TWebUpdateTab::paint);
+    ctx_.Host.addPage(*this, *this);
     // The box shows the settings model's value, and the user's click goes there.
     connect(&ctx_.Events, &TPageEvents::settingsLoaded, this, [this] { CBAutoUpdateAtStart->setChecked(ctx_.Settings.CBAutoUpdateAtStart); });
     connect(CBAutoUpdateAtStart, &QCheckBox::toggled, this, [this](bool on) { ctx_.Settings.CBAutoUpdateAtStart = on; });
@@ -109,3 +111,19 @@ void TWebUpdateTab::LAUProblemsClick() {
 }
 
 void TWebUpdateTab::BtnCopyDLLinkClick() { QGuiApplication::clipboard()->setText(Endpoints().DownloadPageUrl); }
+
+void TWebUpdateTab::retranslate() {
+    paint();
+}
+
+// Settings tab 9.
+template <>
+void PageEntry<TWebUpdateTab>(TPageMaking& m) {
+    m.Pages.add<TWebUpdateTab>(
+        {.tabs = {SettingsTab::WebUpdate}},
+        [&m] {
+            return new TWebUpdateTab(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::WebUpdate), *m.Pages.get<TWebUpdate>(),
+                                     m.Pages.get<TInfoForm>());
+        },
+        [&m](TWebUpdateTab&) { m.finishTab(SettingsTab::WebUpdate); });
+}

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QFrame;
@@ -17,9 +18,11 @@ class TInfoForm;
 class TLinkLabel;
 class TWebUpdate;
 
-class TWebUpdateTab : public QObject {
+class TWebUpdateTab : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
     TWebUpdateTab(TPageContext& ctx, QWidget* tab, TWebUpdate& update, TInfoForm* infoForm);
 
     QLabel* LWebUpdateHeader;

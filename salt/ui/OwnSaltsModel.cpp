@@ -25,11 +25,12 @@ TOwnSaltsModel::TOwnSaltsModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) 
     for (size_t i = 0; i < held_.size(); ++i) held_[i].shown = kStartValues[i];
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &TOwnSaltsModel::SEMySaltSalfactChange);
 
-    const std::pair<const char*, void (TOwnSaltsModel::*)()> handlers[] = {
-        {"PaintMySaltDisplay", &TOwnSaltsModel::PaintMySaltDisplay}, {"PaintMysalt", &TOwnSaltsModel::PaintMysalt},
-        {"CBMysaltsChange", &TOwnSaltsModel::CBMysaltsChange},       {"SEMySaltSalfactChange", &TOwnSaltsModel::SEMySaltSalfactChange},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    // The settings loader's calls after reading.
+    TPageReruns& reruns = ctx_.Steps.Reruns;
+    reruns.PaintMySaltDisplay = [this] { PaintMySaltDisplay(); };
+    reruns.PaintMysalt = [this] { PaintMysalt(); };
+    reruns.CBMysaltsChange = [this] { CBMysaltsChange(); };
+    reruns.SEMySaltSalfactChange = [this] { SEMySaltSalfactChange(); };
     // The settings loader selects the own salt it read; the save keeps the one the list holds.
     ctx_.Steps.ApplySettings.add(kStepOwnSalts, [this](const TSettingsModel& m) {
         fillList(OwnSaltNames(m), m.CBMysalts);

@@ -14,6 +14,9 @@
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "salt/ui/SaltArtwork.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
+#include "salt/ui/OwnSaltsModel.h"
 
 namespace {
 TFloatSpinEdit* field(QWidget* parent, const char* name, TOwnSaltsModel::TField f, double step, double minimum, double maximum) {
@@ -57,7 +60,7 @@ void OwnSaltsTab::wire() {
         });
     }
     connect(&model_, &TOwnSaltsModel::shownChanged, this, &OwnSaltsTab::show);
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &OwnSaltsTab::layOut);
+    ctx_.Host.addPage(*this, *this);
 }
 
 TFloatSpinEdit* OwnSaltsTab::editor(TOwnSaltsModel::TField f) const {
@@ -179,4 +182,20 @@ void OwnSaltsTab::layOut() {
 void OwnSaltsTab::ImgAddMySaltsClick() {
     model_.ImgAddMySaltsClick();
     EMysaltName->setFocus();
+}
+
+void OwnSaltsTab::retranslate() {
+    layOut();
+}
+
+// Settings tab 8: its rules and what it shows live in the own-salt model.
+template <>
+void PageEntry<OwnSaltsTab>(TPageMaking& m) {
+    m.Pages.add<OwnSaltsTab>(
+        {.tabs = {SettingsTab::MySalts}},
+        [&m] { return new OwnSaltsTab(m.Ctx, *m.Pages.get<TOwnSaltsModel>(), m.Ctx.Host.settingsTab(SettingsTab::MySalts)); },
+        [&m](OwnSaltsTab& tab) {
+            m.finishTab(SettingsTab::MySalts);
+            tab.layOut();
+        });
 }

@@ -7,6 +7,7 @@
 
 #include "core/ui/PageContext.h"
 #include "salt/ui/OwnSaltsModel.h"
+#include "core/ui/Page.h"
 
 class QGroupBox;
 class QLabel;
@@ -18,9 +19,11 @@ class TComboBox;
 class TFloatSpinEdit;
 class TImage;
 
-class OwnSaltsTab : public QObject {
+class OwnSaltsTab : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
     OwnSaltsTab(TPageContext& ctx, TOwnSaltsModel& model, QWidget* tab);
 
     QLabel* LSettingsMysalts;

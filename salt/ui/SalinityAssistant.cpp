@@ -17,6 +17,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "salt/ui/SaltArtwork.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
 
 namespace {
 constexpr int kPicture = 200;
@@ -222,4 +223,17 @@ void SalinityAssistant::PaintStandardValues() {
     SetCaptionOf(root, QStringLiteral("LSaltAss1_Txt01_7"), FormatRealFixed(density / DensityH2O(25), 4) + QStringLiteral(" [-] @25°C"));
     SetCaptionOf(root, QStringLiteral("LSaltAss1_Txt01_9"),
                  FormatRealFixed(Sal2Conductivity(psu, 25, ctx_.State.MeasurementPressure), 1) + QStringLiteral(" [mS/cm] @25°C"));
+}
+
+// Pages 31 to 37, the salinity assistant.
+template <>
+void PageEntry<SalinityAssistant>(TPageMaking& m) {
+    m.Pages.add<SalinityAssistant>(
+        {.pages = {31, 32, 33, 34, 35, 36, 37}},
+        [&m] {
+            return new SalinityAssistant(m.Ctx, PageSheets(m, {31, 32, 33, 34, 35, 36, 37}), m.Images);
+        },
+        [&m](SalinityAssistant&) {
+            m.finishPages({31, 32, 33, 34, 35, 36, 37});
+        });
 }

@@ -37,13 +37,12 @@ TSalinityMeasurementPanel::TSalinityMeasurementPanel(TPageContext& ctx, TSalting
     });
     connect(&model_, &TSaltingModel::inputFormatShown, this, &TSalinityMeasurementPanel::showFormat);
     connect(BtnSaltMeasurementWizard, &QPushButton::clicked, this, &TSalinityMeasurementPanel::AdvGlowButton27Click);
-    ctx_.Handlers.setHandler(QStringLiteral("AdvGlowButton27Click"), [this] { AdvGlowButton27Click(); });
     // The tool display shows the tool the water model holds.
     connect(ctx_.State.Water.get(), &TWaterValues::saltToolChanged, this, [this] {
         PaintTextMeasurementTool();
         PaintSelectionMeasurementTools();
     });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TSalinityMeasurementPanel::paintTexts);
+    ctx_.Host.addPage(*this, *this);
     ctx_.Steps.PaintStage.add(kPaintTool, [this] { PaintSelectionMeasurementTools(); });
     paintTexts();
     showing_ = true;
@@ -117,4 +116,8 @@ void TSalinityMeasurementPanel::AdvGlowButton27Click() {
     f.SetReferenceTemperature(ctx_.State.Water->RelDensTemp());
     if (!f.Execute()) return;
     model_.takeMeasurementChoice(f.SaltMeasurementType, f.SaltToolID, f.ReferenceTemperature());
+}
+
+void TSalinityMeasurementPanel::retranslate() {
+    paintTexts();
 }

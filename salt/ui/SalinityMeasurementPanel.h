@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/Page.h"
 
 class QFrame;
 class QLabel;
@@ -15,9 +16,11 @@ class TRadioGroup;
 class TSaltingModel;
 struct TImageLists;
 
-class TSalinityMeasurementPanel : public QObject {
+class TSalinityMeasurementPanel : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
     TSalinityMeasurementPanel(TPageContext& ctx, TSaltingModel& model, QWidget* tab, const TImageLists& images);
 
     QFrame* PanSalinityMeasurement;

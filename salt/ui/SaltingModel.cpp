@@ -37,9 +37,6 @@ constexpr int kRowNoManufacturerData = 1499;
 constexpr int kRowCreditHint = 1774;
 // The caption of the salt box's source line.
 constexpr int kRowMeasuredBy = 250;
-// The handlers of other pages this page's changes rerun (through the events they follow).
-const TNameTable kRerunHandlers(TNameKind::Handler, "the salting page",
-    {"CBoxDocuGridDisplayChange", "PaintWPGridHeader", "PaintWPChart"});
 // The readings start with two decimals, the temperatures and the alkalinity in dKH with one, the
 // alkalinity in meq/l with two, the others with none.
 constexpr int kStartDecimals[] = {2, 2, 1, 1, 0, 1, 2, 0, 0};
@@ -185,23 +182,15 @@ void TSaltingModel::wire() {
         if (p == P::MyStdCa || p == P::MyStdKh || p == P::MyStdMg) Q_EMIT camTargetsPainted();
     });
 
-    // What the settings loader, the language application and the other pages run by name.
-    const std::pair<const char*, void (TSaltingModel::*)()> handlers[] = {
-        {"RGInputFormatSalinityClick", &TSaltingModel::RGInputFormatSalinityClick},
-        {"TargetSalDensChange", &TSaltingModel::TargetSalDensChange},
-        {"SETanksActualSalDensChange", &TSaltingModel::SETanksActualSalDensChange},
-        {"SETanksTargetSalDensChange", &TSaltingModel::SETanksTargetSalDensChange},
-        {"UpdateDisplaySalting", &TSaltingModel::UpdateDisplaySalting},
-        {"CBoxSaltChange", &TSaltingModel::CBoxSaltChange},
-        {"PaintSaltCombobox", &TSaltingModel::PaintSaltCombobox},
-        {"PaintSalt_CAMAdaption_Elements", &TSaltingModel::PaintSalt_CAMAdaption_Elements},
-        {"PicSalzTypClick", &TSaltingModel::PicSalzTypClick},
-        {"ShowSaltDisclaimerClick", &TSaltingModel::ShowSaltDisclaimerClick},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    ctx_.Handlers.setHandler(QStringLiteral("BtnCalcSal_NewTank_Click"), [this] {
-        if (OpenNewTankForm) OpenNewTankForm();
-    });
+    // What the language bindings run by name, and what the settings loader and the unit settings
+    // rerun.
+    ctx_.Handlers.setHandler(QStringLiteral("RGInputFormatSalinityClick"), [this] { RGInputFormatSalinityClick(); });
+    ctx_.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [this] { PaintSaltCombobox(); });
+    TPageReruns& reruns = ctx_.Steps.Reruns;
+    reruns.RGInputFormatSalinityClick = [this] { RGInputFormatSalinityClick(); };
+    reruns.TargetSalDensChange = [this] { TargetSalDensChange(); };
+    reruns.SETanksActualSalDensChange = [this] { SETanksActualSalDensChange(); };
+    reruns.CBoxSaltChange = [this] { CBoxSaltChange(); };
     ctx_.Handlers.setText(QStringLiteral("CAMvalues2Str"), [this] { return camTargetsText(); });
 
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {

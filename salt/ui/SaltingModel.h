@@ -108,7 +108,7 @@ public:
     // A pick of the product list: the list item.
     void chooseSaltItem(int item);
     // The product chooser and the data's source are forms of the page: these open them.
-    std::function<void()> OpenProductChooser, OpenSaltDisclaimer, OpenNewTankForm;
+    std::function<void()> OpenProductChooser, OpenSaltDisclaimer;
     // The measuring-tool chooser is the tank sheet's.
     std::function<void()> OpenToolChooser;
     void ChooseMeasurementTool();

@@ -33,6 +33,8 @@
 #include "salt/ui/TSaltDataForm.h"
 #include "tables/SaltTable.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "salt/ui/SaltingModel.h"
 
 namespace {
 // The paint stage: the pictures with the salt (before the tank is made current).
@@ -305,10 +307,7 @@ void SaltingPage::wire() {
     connect(LCAM_recipe_salting, &TLinkLabel::clicked, this, toRecipes);
     connect(ImgCAM_recipe_salting_sml, &TImage::clicked, this, toRecipes);
 
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
-        PaintTapWater();
-    });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &SaltingPage::paintTexts);
+    ctx_.Host.addPage(*this, *this);
     connect(ctx_.State.Water.get(), &TWaterValues::tapWaterChanged, this, &SaltingPage::PaintTapWater);
 }
 
@@ -578,3 +577,24 @@ void SaltingPage::PicSalzTypClick() {
 }
 
 void SaltingPage::ShowSaltDisclaimerClick() { SaltDataForm().Execute(); }
+
+void SaltingPage::unitsChanged() {
+    PaintTapWater();
+}
+
+void SaltingPage::retranslate() {
+    paintTexts();
+}
+
+// Page 3: its values and rules live in the salting model, which the tank sheet's salinity part
+// shows as well.
+template <>
+void PageEntry<SaltingPage>(TPageMaking& m) {
+    m.Pages.add<SaltingPage>({.pages = {Page::Salting}}, m.madeLate<SaltingPage>([&m] {
+        return new SaltingPage(m.Ctx, *m.Pages.get<TSaltingModel>(), m.Ctx.Host.page(Page::Salting), m.Images);
+    }),
+                             [&m](SaltingPage& page) {
+                                 m.finishPages({Page::Salting});
+                                 page.paintOverBindings();
+                             });
+}

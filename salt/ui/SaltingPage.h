@@ -13,6 +13,7 @@
 #include "salt/ui/SaltingModel.h"
 #include "salt/SaltCalc.h"
 #include "salt/SaltProducts.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QFrame;
@@ -31,9 +32,12 @@ class TPrepareTankForm;
 class TSaltDataForm;
 struct TImageLists;
 
-class SaltingPage : public QObject {
+class SaltingPage : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void unitsChanged() override;
+    void retranslate() override;
     // images: the picture lists of the window (salt products, formats, tools, calculator modes).
     SaltingPage(TPageContext& ctx, TSaltingModel& model, QWidget* page, const TImageLists& images);
     TSaltingModel& model() { return model_; }

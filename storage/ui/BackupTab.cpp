@@ -27,6 +27,7 @@
 #include "storage/ui/DirListBox.h"
 #include "storage/ui/TBackupSaveForm.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ TBackupTab::TBackupTab(TPageContext& ctx) : QObject(ctx.Host.window()), ctx_(ctx
     };
 
 
-    // The settings file has set the data folder: the folder list follows it.
-    ctx_.Handlers.setHandler(QStringLiteral("MyDirListBoxChange"), [this] { ShowDataFolder(); });
+    // The settings file has set the data folder: made, the tab's folder list follows it.
+    ctx_.Steps.Reruns.MyDirListBoxChange = [this] { ShowDataFolder(); };
     // The captions come from the language bindings, applied with the language.
     ShowDataFolder();
 }
@@ -329,3 +330,11 @@ bool TBackupTab::LoadBackupAtStartup(const QString& file) {
     return false;
 }
 
+
+// Settings tab 2, and the wizard's restore.
+template <>
+void PageEntry<TBackupTab>(TPageMaking& m) {
+    m.Pages.add<TBackupTab>(
+        {.tabs = {SettingsTab::Backup}}, [&m] { return new TBackupTab(m.Ctx); },
+        [&m](TBackupTab&) { m.finishTab(SettingsTab::Backup); });
+}

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "storage/DataFolder.h"
+#include "core/ui/Page.h"
 
 class QGroupBox;
 class QLabel;
@@ -16,7 +17,7 @@ class TBackupSaveForm;
 class TDirListBox;
 struct TPageContext;
 
-class TBackupTab : public QObject {
+class TBackupTab : public QObject, public TPage {
     Q_OBJECT
 public:
     explicit TBackupTab(TPageContext& ctx);

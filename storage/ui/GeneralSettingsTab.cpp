@@ -14,6 +14,8 @@
 #include "storage/PictureReduction.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/PageNumbers.h"
 
 namespace {
 constexpr int kStepSettings = 20;
@@ -98,12 +100,10 @@ void GeneralSettingsTab::join() {
     connect(CBCorrectOffScreen, &QCheckBox::toggled, this, &GeneralSettingsTab::CBCorrectOffScreenClick);
     connect(CBCorrectOffDesktop, &QCheckBox::toggled, this, &GeneralSettingsTab::CBCorrectOffDesktopClick);
 
-    const std::pair<const char*, void (GeneralSettingsTab::*)()> handlers[] = {
-        {"RGImageMaxResolutionClick", &GeneralSettingsTab::RGImageMaxResolutionClick},
-        {"ChangeDPI", &GeneralSettingsTab::ChangeDPI},
-    };
-    for (const auto& [name, handler] : handlers) ctx_.Handlers.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &GeneralSettingsTab::RGImageMaxResolutionClick);
+    // The settings loader's calls after reading.
+    ctx_.Steps.Reruns.RGImageMaxResolutionClick = [this] { RGImageMaxResolutionClick(); };
+    ctx_.Steps.Reruns.ChangeDPI = [this] { ChangeDPI(); };
+    ctx_.Host.addPage(*this, *this);
 
     TPageSteps& s = ctx_.Steps;
     s.PaintStage.add(kPaintImageLimit, [this] { RGImageMaxResolutionClick(); });
@@ -149,3 +149,16 @@ void GeneralSettingsTab::BtnReduceImageSizesClick() {
 void GeneralSettingsTab::CBShowWarningsClick() { ctx_.State.ShowWarnings = CBShowWarnings->isChecked(); }
 
 void GeneralSettingsTab::CBoxCurrencyChange() { ctx_.State.CurrencySymbol = CBoxCurrency->currentText(); }
+
+void GeneralSettingsTab::retranslate() {
+    RGImageMaxResolutionClick();
+}
+
+// Settings tab 0. Until it is made the settings model holds its values.
+template <>
+void PageEntry<GeneralSettingsTab>(TPageMaking& m) {
+    m.Pages.add<GeneralSettingsTab>({.tabs = {SettingsTab::General}}, m.madeLate<GeneralSettingsTab>([&m] {
+        return new GeneralSettingsTab(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::General));
+    }),
+                                    [&m](GeneralSettingsTab&) { m.finishTab(SettingsTab::General); });
+}

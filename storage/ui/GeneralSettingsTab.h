@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/Page.h"
 
 class QCheckBox;
 class QLabel;
@@ -15,9 +16,11 @@ class QWidget;
 class TComboBox;
 class TRadioGroup;
 
-class GeneralSettingsTab : public QObject {
+class GeneralSettingsTab : public QObject, public TPage {
     Q_OBJECT
 public:
+    // The page contract (core/ui/Page.h).
+    void retranslate() override;
     GeneralSettingsTab(TPageContext& ctx, QWidget* tab);
 
     TRadioGroup* RGImageMaxResolution;

@@ -17,7 +17,7 @@ inline void AcrossARestart(const std::function<void(TForm1&)>& edit, const std::
         TForm1 form;
         WireSettingsFile(form);
         form.FormCreate();
-        form.IsFirstStart = false;
+        form.State.IsFirstStart = false;
         edit(form);
         form.FormClose();
     }

@@ -24,12 +24,12 @@ inline void AddTankAsUser(TForm1& form, const QString& name, double litres = 500
         f.BtnConfirmTankChangeClick();
         return 1;
     });
-    form.TankSheet->ImgTankAddClick();
+    form.pages.get<TanksTab>()->ImgTankAddClick();
     SetFormResponder({});
 }
 
 // Chooses tank `index` as the tank chooser's change does (on the tank sheet, made or not).
-inline void SelectTankAsUser(TForm1& form, int index) { form.Tanks->chooseTank(index); }
+inline void SelectTankAsUser(TForm1& form, int index) { form.pages.get<TTanksModel>()->chooseTank(index); }
 
 // Gives the window n tanks made as a new tank is made (start slot and defaults), each edited by
 // `edit` (tank, its index), and shows the first as the start-up would.
@@ -41,6 +41,6 @@ inline void GiveTanks(TForm1& form, int n, const std::function<void(TTAnkRec&, i
         edit(t, i);
     }
     form.State.TankCount = n;
-    form.Tanks->FillTankChooser(0);
-    form.Tanks->ChangeTanks();
+    form.pages.get<TTanksModel>()->FillTankChooser(0);
+    form.pages.get<TTanksModel>()->ChangeTanks();
 }

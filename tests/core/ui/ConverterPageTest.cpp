@@ -300,7 +300,7 @@ TEST(ConverterInMainWindow, TheSalinityFieldsSurviveARestart) {
     const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
     QDir(dataRoot).removeRecursively();
     // The page is made on its first show; here the test makes it.
-    const auto converterOf = [](TForm1& form) { return form.Converter.get(); };
+    const auto converterOf = [](TForm1& form) { return form.pages.get<ConverterPage>(); };
     {
         TForm1 form;
         WireSettingsFile(form);
@@ -339,9 +339,9 @@ TEST(ConverterInMainWindow, AStartThatNeverShowsTheConverterKeepsItsValues) {
         TForm1 form;
         WireSettingsFile(form);
         form.FormCreate();
-        form.IsFirstStart = false;
-        form.Converter->SETemp->setValue(21.5);
-        form.Converter->SESalinity->setValue(31.75);
+        form.State.IsFirstStart = false;
+        form.pages.get<ConverterPage>()->SETemp->setValue(21.5);
+        form.pages.get<ConverterPage>()->SESalinity->setValue(31.75);
         form.FormClose();
     }
     {
@@ -349,16 +349,16 @@ TEST(ConverterInMainWindow, AStartThatNeverShowsTheConverterKeepsItsValues) {
         WireSettingsFile(form);
         form.FormCreate();
         form.FormCreatePaintGUI();
-        ASSERT_FALSE(form.Converter.built());
+        ASSERT_FALSE(form.pages.built<ConverterPage>());
         form.FormClose();
-        ASSERT_FALSE(form.Converter.built());
+        ASSERT_FALSE(form.pages.built<ConverterPage>());
     }
     TForm1 next;
     WireSettingsFile(next);
     next.FormCreate();
     ASSERT_TRUE(next.State.SettingsFileLoaded);
-    EXPECT_DOUBLE_EQ(next.Converter->SETemp->Value(), 21.5);
-    EXPECT_DOUBLE_EQ(next.Converter->SESalinity->Value(), 31.75);
+    EXPECT_DOUBLE_EQ(next.pages.get<ConverterPage>()->SETemp->Value(), 21.5);
+    EXPECT_DOUBLE_EQ(next.pages.get<ConverterPage>()->SESalinity->Value(), 31.75);
     QDir(dataRoot).removeRecursively();
 }
 

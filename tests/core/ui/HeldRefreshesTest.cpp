@@ -13,48 +13,50 @@
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
-#include "core/ui/HandlerRegistry.h"
+#include "core/ui/Refreshes.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
+#include "core/ui/TanksTab.h"
 
 namespace {
 
 TEST(HeldRefreshes, ARefreshCalledDuringAHoldRunsOnceAtItsEndInTheOrderOfTheLastCalls) {
-    THandlerRegistry r;
+    TRefreshes r;
     std::vector<std::string> ran;
-    r.setRefresh(QStringLiteral("A"), [&] { ran.push_back("A"); });
-    r.setRefresh(QStringLiteral("B"), [&] {
-        ran.push_back("B");
-        // A refresh that a waiting one calls runs at once: the hold is over.
-        r.run(QStringLiteral("C"));
-    });
-    r.setRefresh(QStringLiteral("C"), [&] { ran.push_back("C"); });
-    r.setHandler(QStringLiteral("plain"), [&] { ran.push_back("plain"); });
+    const int a = 0, b = 0, c = 0; // the refreshes' owners
+    const auto refreshA = [&] { r.run(&a, [&] { ran.push_back("A"); }); };
+    const auto refreshC = [&] { r.run(&c, [&] { ran.push_back("C"); }); };
+    const auto refreshB = [&] {
+        r.run(&b, [&] {
+            ran.push_back("B");
+            // A refresh that a waiting one calls runs at once: the hold is over.
+            refreshC();
+        });
+    };
     {
         THeldRefreshes outer(r);
-        EXPECT_TRUE(r.run(QStringLiteral("A")));
-        EXPECT_TRUE(r.run(QStringLiteral("B")));
+        refreshA();
+        refreshB();
         {
             THeldRefreshes inner(r);
-            EXPECT_TRUE(r.run(QStringLiteral("A")));
-            EXPECT_TRUE(r.run(QStringLiteral("plain")));
+            refreshA();
+            ran.push_back("plain"); // a call that is no refresh runs at once
         }
         // The inner hold's end is not the outermost: nothing of the refreshes ran yet.
         EXPECT_EQ(ran, std::vector<std::string>{"plain"});
-        EXPECT_FALSE(r.run(QStringLiteral("nobody")));
+        EXPECT_TRUE(r.held());
     }
+    EXPECT_FALSE(r.held());
     EXPECT_EQ(ran, (std::vector<std::string>{"plain", "B", "C", "A"}));
     // Without a hold a refresh runs at each call.
     ran.clear();
-    r.run(QStringLiteral("A"));
-    r.run(QStringLiteral("A"));
+    refreshA();
+    refreshA();
     EXPECT_EQ(ran, (std::vector<std::string>{"A", "A"}));
-    EXPECT_TRUE(r.isRefresh(QStringLiteral("A")));
-    EXPECT_FALSE(r.isRefresh(QStringLiteral("plain")));
 }
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
@@ -77,7 +79,7 @@ UnitsShown Shown(TForm1& form) {
     UnitsShown s;
     s.system = form.State.Units.System;
     if (auto* l = c.get<QLabel>(QStringLiteral("LTanknameChoosen"))) s.tankMenu = l->text();
-    if (form.TankSheet.built()) {
+    if (form.pages.built<TanksTab>()) {
         if (auto* l = c.get<QLabel>(QStringLiteral("LRelDensitySetUnity"))) s.temperatureCaption = l->text();
         if (auto* e = c.get<QWidget>(QStringLiteral("SERelDensTempF"))) s.fahrenheitEditor = !e->isHidden();
     }
@@ -128,16 +130,16 @@ TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
             TForm1 form;
             WireSettingsFile(form);
             form.FormCreate();
-            form.UnitSettings->RB_US_Units->click();
+            form.pages.get<UnitSettingsPage>()->RB_US_Units->click();
             form.State.TankList[0].UsedUnitSystem = c.tankInUs ? 1 : 0;
             form.FormClose();
         }
         TForm1 form;
         WireSettingsFile(form);
         UnitsShown afterSettings, afterPaint;
-        QObject::connect(&form.Events, &TPageEvents::settingsLoaded, &form, [&] { afterSettings = Shown(form); });
+        QObject::connect(&form.Ctx.Events, &TPageEvents::settingsLoaded, &form, [&] { afterSettings = Shown(form); });
         // The last stage's first call: the paint stage has ended, the language is not applied again yet.
-        form.Services.CheckForUpdate = [&] {
+        form.Ctx.Services.CheckForUpdate = [&] {
             afterPaint = Shown(form);
             return false;
         };
@@ -148,10 +150,10 @@ TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
         EXPECT_EQ(afterSettings, fromFile);
         EXPECT_EQ(afterPaint, c.tankInUs ? us : si);
         EXPECT_EQ(Shown(form), c.tankInUs ? us : si);
-        EXPECT_FALSE(form.TankSheet.built());
+        EXPECT_FALSE(form.pages.built<TanksTab>());
         form.showPage(Page::Settings, SettingsTab::Tanks);
         EXPECT_EQ(Shown(form), c.tankInUs ? usOnSheet : siOnSheet);
-        EXPECT_EQ(form.UnitSettings->RB_US_Units->isChecked(), c.tankInUs);
+        EXPECT_EQ(form.pages.get<UnitSettingsPage>()->RB_US_Units->isChecked(), c.tankInUs);
     }
 }
 

@@ -232,7 +232,7 @@ TEST(ImageLists, TheStartDecodesOnlyThePicturesItShows) {
 
         form.showPage(Page::Salting);
         (void)form.Pages[Page::Salting]->grab(); // the page as it slides in
-        const SaltingPage& salting = *form.Salting;
+        const SaltingPage& salting = *form.pages.get<SaltingPage>();
         EXPECT_TRUE(salting.PicSalzTyp->lazyPicture().isMade());
         EXPECT_FALSE(salting.PicSalzTyp->picture().isNull());
         int shown = 0;

@@ -1,19 +1,26 @@
-// Every name by which code reaches a control, a handler or a text of another page resolves in the
-// real main window, or stands on the checked-in list of names whose pages are not built yet
-// (core/ui/names_not_built.tsv); and nothing on that list resolves already.
-//
-// ORLO_WRITE_NAMES_LIST=<file> writes the list as the window needs it now (for a page that has
-// just been built: the names it resolves leave the list).
+// The names by which code finds a control, a handler or a text are those of the data tables (the
+// language bindings, the unit tables): every one of them resolves in the whole window, every page
+// made; the window registers no handler and no text that no table names; and a normal start,
+// with most pages not made, reports no name, while a name no table declares is reported.
+#include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTextStream>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <map>
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "core/ui/Dialogs.h"
 #include "core/ui/Names.h"
+#include "core/ui/PageKit.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "i18n/LanguageBindings.h"
+#include "i18n/TextTable.h"
+#include "i18n/ui/UpdateLanguage.h"
+#include "journal/ui/WaterParamsPage.h"
+#include "support/ProcessState.h"
+#include "support/SettingsFixture.h"
 
 namespace {
 struct Use {
@@ -36,72 +43,88 @@ std::vector<Use> everyNameInUse() {
 bool resolves(TForm1& form, const Use& u) {
     switch (u.kind) {
     case TNameKind::Control: return form.findChild<QObject*>(u.name) != nullptr;
-    case TNameKind::Handler: return form.Handlers.hasHandler(u.name);
-    case TNameKind::Text: return form.Handlers.hasText(u.name);
+    case TNameKind::Handler: return form.Ctx.Handlers.hasHandler(u.name);
+    case TNameKind::Text: return form.Ctx.Handlers.hasText(u.name);
     }
     return false;
 }
 
-QString key(TNameKind kind, const QString& name) { return NameKindText(kind) + QLatin1Char(' ') + name; }
+QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
 } // namespace
 
-TEST(Names, EveryNameResolvesOrIsListedAsNotBuiltYet) {
+TEST(Names, EveryNameOfTheTablesResolvesInTheWholeWindowAndNoOtherIsRegistered) {
     TForm1 form;
     WireSettingsFile(form);
-    // The whole window: the pages made on their first show as well.
+    // The whole window: the pages made on their first show as well; the language applied once,
+    // so that the bindings' names are declared.
     form.BuildAllPages();
+    UpdateLanguage(form.Ctx);
     const std::vector<Use> uses = everyNameInUse();
     ASSERT_FALSE(uses.empty());
-
-    // By key; the page a binding names is the best hint of who builds the control.
-    std::map<QString, Use> unresolved;
-    QSet<QString> used;
-    for (const Use& u : uses) {
-        const QString k = key(u.kind, u.name);
-        used.insert(k);
-        if (resolves(form, u)) continue;
-        const auto [it, added] = unresolved.emplace(k, u);
-        if (!added && u.where.startsWith(QLatin1String("language bindings")) && !it->second.where.startsWith(QLatin1String("language")))
-            it->second.where = u.where;
-    }
-
-    if (const QByteArray out = qgetenv("ORLO_WRITE_NAMES_LIST"); !out.isEmpty()) {
-        QFile f(QString::fromLocal8Bit(out));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QTextStream s(&f);
-        s << "kind\tname\tpage\n";
-        for (const auto& [k, u] : unresolved) s << NameKindText(u.kind) << '\t' << u.name << '\t' << u.where << '\n';
-    }
-
-    QStringList missing, stale, unused;
-    for (const auto& [k, u] : unresolved)
-        if (!IsNameNotBuiltYet(u.kind, u.name)) missing << k + QStringLiteral(" (") + u.where + QLatin1Char(')');
-    for (const TNotBuiltName& n : NamesNotBuiltYet()) {
-        const QString k = key(n.kind, n.name);
-        if (!used.contains(k)) unused << k;
-        else if (!unresolved.count(k)) stale << k;
-    }
+    QStringList missing;
+    QSet<QString> seen;
+    for (const Use& u : uses)
+        if (!resolves(form, u) && !seen.contains(NameKindText(u.kind) + u.name)) {
+            seen.insert(NameKindText(u.kind) + u.name);
+            missing << NameKindText(u.kind) + QLatin1Char(' ') + u.name + QStringLiteral(" (") + u.where + QLatin1Char(')');
+        }
     EXPECT_TRUE(missing.isEmpty()) << "names that resolve to nothing:\n  " << missing.join(QStringLiteral("\n  ")).toStdString();
-    EXPECT_TRUE(stale.isEmpty()) << "names of core/ui/names_not_built.tsv that resolve now; remove them:\n  "
-                                 << stale.join(QStringLiteral("\n  ")).toStdString();
-    EXPECT_TRUE(unused.isEmpty()) << "names of core/ui/names_not_built.tsv that nothing uses; remove them:\n  "
-                                  << unused.join(QStringLiteral("\n  ")).toStdString();
+
+    // What the registry holds is what the tables run and ask for: every other call is typed.
+    QStringList outside;
+    for (const QString& name : form.Ctx.Handlers.handlerNames())
+        if (!IsDeclaredName(TNameKind::Handler, name)) outside << QStringLiteral("handler ") + name;
+    for (const QString& name : form.Ctx.Handlers.textNames())
+        if (!IsDeclaredName(TNameKind::Text, name)) outside << QStringLiteral("text ") + name;
+    EXPECT_TRUE(outside.isEmpty()) << "registered, but no table names them:\n  " << outside.join(QStringLiteral("\n  ")).toStdString();
 }
 
-// A lookup of a name that resolves to nothing is reported unless the name stands on the list of
-// names not built yet, under its own kind (a debug build also logs the report). Once their pages
-// are built, the names that left the list are reported like any other.
-TEST(Names, AnUnresolvedNameIsReportedUnlessItIsListedAsNotBuiltYet) {
-    EXPECT_TRUE(ReportUnresolvedName(TNameKind::Handler, QStringLiteral("NoSuchHandlerAnywhere")));
-    for (const TNotBuiltName& listed : NamesNotBuiltYet()) {
-        EXPECT_FALSE(ReportUnresolvedName(listed.kind, listed.name)) << listed.name.toStdString();
-        EXPECT_TRUE(ReportUnresolvedName(listed.kind == TNameKind::Control ? TNameKind::Handler : TNameKind::Control, listed.name))
-            << "the kind belongs to the listed name";
+class NamesAtStart : public ProcessStateTest {
+protected:
+    static void SetUpTestSuite() { FillBuiltInTables(); }
+    void SetUp() override {
+        SetDialogResponder([](const DialogRecord&) { return static_cast<int>(mrOk); });
+        QDir(DataRoot()).removeRecursively();
+        QDir().mkpath(DataRoot());
+        QFile f(DataRoot() + QStringLiteral("/Korvi.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(SettingsFileOfTanks(QDir::tempPath() + QStringLiteral("/orlo_names_fixture"), {{QStringLiteral("Reef"), 400, 40, 35.2, {}}},
+                                    35.2));
     }
-    const std::pair<TNameKind, const char*> builtLast[] = {{TNameKind::Control, "GBMyTanks"},
-                                                           {TNameKind::Control, "LSettingMyTank"},
-                                                           {TNameKind::Control, "OpenDlgImport"},
-                                                           {TNameKind::Handler, "CBDisclamerOKClick"}};
-    for (const auto& [kind, name] : builtLast)
-        EXPECT_TRUE(ReportUnresolvedName(kind, QString::fromLatin1(name))) << name;
+    void TearDown() override {
+        SetDialogResponder({});
+        QDir(DataRoot()).removeRecursively();
+    }
+};
+
+// A start of a tank's settings makes the main menu and what it shows; the language and the units
+// switched then apply their tables to a window of pages mostly not made. None of it is a name
+// that resolves to nothing by fault: nothing is reported. A name that no table declares is.
+TEST_F(NamesAtStart, ANormalStartReportsNoNameAndAnUndeclaredNameIsReported) {
+    const int before = UnresolvedNameReports();
+    TForm1 form;
+    WireSettingsFile(form);
+    form.FormCreate();
+    ASSERT_FALSE(form.State.IsFirstStart);
+    ASSERT_FALSE(form.pages.built<WaterParamsPage>()) << "a normal start leaves the pages made on their first show";
+    TUnitSettingsModel& units = *form.pages.get<TUnitSettingsModel>();
+    SetLanguage(form.Ctx, 2);
+    SetLanguage(form.Ctx, 1);
+    units.chooseUnitSystem(2);
+    units.chooseAlkalinityUnit(3);
+    units.setDosingUnitItem(1);
+    units.CBUnitySystemBalLiqChange();
+    units.chooseUnitSystem(1);
+    EXPECT_EQ(UnresolvedNameReports(), before);
+
+    // Names of pages not made yet that the tables declare: no report.
+    EXPECT_FALSE(form.Ctx.Handlers.run(QStringLiteral("CBNoPOXChange")));
+    EXPECT_EQ(FindNamedObject(&form, QStringLiteral("SECanSizeCaFract")), nullptr);
+    EXPECT_EQ(UnresolvedNameReports(), before);
+    // Names that no table declares: each reported.
+    EXPECT_EQ(FindNamedObject(&form, QStringLiteral("NoSuchControlAnywhere")), nullptr);
+    EXPECT_FALSE(form.Ctx.Handlers.run(QStringLiteral("NoSuchHandlerAnywhere")));
+    QString text;
+    EXPECT_FALSE(form.Ctx.Handlers.text(QStringLiteral("NoSuchTextAnywhere"), text));
+    EXPECT_EQ(UnresolvedNameReports(), before + 3);
 }

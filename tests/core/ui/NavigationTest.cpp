@@ -23,13 +23,14 @@
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
 #include "app/SettingsWiring.h"
+#include "storage/ui/BackupTab.h"
 
 namespace {
 
 class Navigation : public ProcessStateTest {
 protected:
     void SetUp() override {
-        form.IsFirstStart = false;
+        form.State.IsFirstStart = false;
         form.ChildFormsCreated = true;
         // One tank in the chooser; the question that offers to create one is recorded and declined.
         setHasTank(true);
@@ -45,8 +46,8 @@ protected:
         return static_cast<int>(mrCancel);
     }); }
     void setHasTank(bool has) {
-        form.TankSheet->CBoxMyTanks->clear();
-        if (has) form.TankSheet->CBoxMyTanks->addItem(QStringLiteral("Reef"));
+        form.pages.get<TanksTab>()->CBoxMyTanks->clear();
+        if (has) form.pages.get<TanksTab>()->CBoxMyTanks->addItem(QStringLiteral("Reef"));
         form.State.TankCount = has ? 1 : 0;
     }
     TImage* picture(const char* name) { return form.findChild<TImage*>(QString::fromLatin1(name)); }
@@ -148,7 +149,7 @@ TEST_F(Navigation, SlidesWaitForTheSmallFormsAndFirstStartShowsPagesAtOnce) {
     form.MainMenuShown = false;
     form.Switch2PageControls();
     EXPECT_GE(left(), form.W());
-    form.IsFirstStart = true;
+    form.State.IsFirstStart = true;
     form.Switch2PageControls();
     EXPECT_EQ(left(), 0);
     EXPECT_FALSE(form.MainMenuShown);
@@ -187,12 +188,12 @@ TEST_F(Navigation, ShortcutHidesThePreviousPagePictureOfItsTarget) {
 TEST_F(Navigation, JumpIntoTheSettingsAndBack) {
     form.MenuCommand(3, -1, true);
     form.PageControl2->setTabIndex(2);
-    form.JumpToSettings(SettingsTab::Tanks, {form.TankSheet->BorderChangeTankData});
+    form.JumpToSettings(SettingsTab::Tanks, {form.pages.get<TanksTab>()->BorderChangeTankData});
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 30);
     EXPECT_EQ(form.PageControl2->TabIndex(), 4);
     TImage* back = form.BackControls->BackToOriginPictures[SettingsTab::Tanks];
     EXPECT_FALSE(back->isHidden());
-    EXPECT_FALSE(form.TankSheet->BorderChangeTankData->isHidden());
+    EXPECT_FALSE(form.pages.get<TanksTab>()->BorderChangeTankData->isHidden());
     click(back);
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 3);
     EXPECT_EQ(form.PageControl2->TabIndex(), 2);
@@ -205,22 +206,22 @@ TEST_F(Navigation, JumpIntoTheSettingsAndBack) {
 class NavigationOfANewWindow : public ProcessStateTest {};
 TEST_F(NavigationOfANewWindow, OnlyTheSettingsTabShownIsMade) {
     TForm1 form;
-    form.IsFirstStart = false;
+    form.State.IsFirstStart = false;
     form.ChildFormsCreated = true;
     form.PageControl2->park(SettingsTab::Tanks); // as the start leaves it, behind the main menu
     form.MenuCommand(3, -1, false);
     form.JumpToSettings(SettingsTab::Targets, {});
-    EXPECT_TRUE(form.TargetSheet.built());
-    EXPECT_FALSE(form.TankSheet.built());
+    EXPECT_TRUE(form.pages.built<TargetsTab>());
+    EXPECT_FALSE(form.pages.built<TanksTab>());
     Q_EMIT form.BackControls->BackToOriginPictures[SettingsTab::Targets]->clicked();
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 3);
     EXPECT_EQ(form.PageControl2->TabIndex(), SettingsTab::Tanks);
-    EXPECT_FALSE(form.TankSheet.built()) << "the way back made the tab it gave back";
+    EXPECT_FALSE(form.pages.built<TanksTab>()) << "the way back made the tab it gave back";
     form.MenuCommand(Page::Settings, SettingsTab::Backup, false);
-    EXPECT_TRUE(form.BackupTab.built());
-    EXPECT_FALSE(form.TankSheet.built()) << "the settings page made the tab it showed before the chosen one";
+    EXPECT_TRUE(form.pages.built<TBackupTab>());
+    EXPECT_FALSE(form.pages.built<TanksTab>()) << "the settings page made the tab it showed before the chosen one";
     form.MenuCommand(Page::Settings, SettingsTab::Tanks, false);
-    EXPECT_TRUE(form.TankSheet.built());
+    EXPECT_TRUE(form.pages.built<TanksTab>());
 }
 
 // A start with a tank leaves the settings page on the tank tab behind the main menu, where the shown
@@ -245,13 +246,13 @@ TEST_F(NavigationOfANewWindow, TheTankTabOpenedAfterTheStartShowsItsControls) {
         form.show();
         ASSERT_EQ(form.PageControlMainView->TabIndex(), Page::Settings);
         ASSERT_TRUE(form.SettingsTabs[SettingsTab::Tanks]->isVisible()) << "the parked tab is on the shown window";
-        ASSERT_FALSE(form.TankSheet.built());
+        ASSERT_FALSE(form.pages.built<TanksTab>());
         form.MenuCommand(Page::Settings, SettingsTab::Tanks, false);
-        ASSERT_TRUE(form.TankSheet.built());
-        const TanksTab& sheet = *form.TankSheet;
+        ASSERT_TRUE(form.pages.built<TanksTab>());
+        const TanksTab& sheet = *form.pages.get<TanksTab>();
         for (const QWidget* w : {static_cast<const QWidget*>(sheet.LSettingMyTank), static_cast<const QWidget*>(sheet.CBoxMyTanks),
                                  static_cast<const QWidget*>(sheet.PanTankdata), static_cast<const QWidget*>(sheet.GBFreshWater),
-                                 static_cast<const QWidget*>(form.UnitSettings->GBUnitSystem),
+                                 static_cast<const QWidget*>(form.pages.get<UnitSettingsPage>()->GBUnitSystem),
                                  static_cast<const QWidget*>(form.SettingsTabs[SettingsTab::Tanks]->findChild<QWidget*>(QStringLiteral("PanSalinityMeasurement")))})
             EXPECT_TRUE(w && w->isVisible()) << (w ? w->objectName().toStdString() : "missing");
         // What the tab hides stays hidden: the jump's border, the Fahrenheit twin not in use.
@@ -277,7 +278,7 @@ TEST_F(Navigation, RecipeTabWayBackBeforeAnyJumpGoesToTheStartValues) {
 
 TEST_F(Navigation, TheWayBackFromTheReferenceSolutionsTellsThePages) {
     QList<int> returned;
-    QObject::connect(&form.Events, &TPageEvents::returnedFromSettings, &form, [&](int tab) { returned << tab; });
+    QObject::connect(&form.Ctx.Events, &TPageEvents::returnedFromSettings, &form, [&](int tab) { returned << tab; });
     form.PageControlMainView->setTabIndex(0);
     form.JumpToSettings(SettingsTab::RefSolutions, {});
     EXPECT_FALSE(form.BorderTimer.isActive()); // no border, no timer
@@ -291,14 +292,14 @@ TEST_F(Navigation, TheWayBackFromTheReferenceSolutionsTellsThePages) {
 TEST_F(Navigation, HighlightBordersHideAfterThreeSecondsFromTheFirstJump) {
     QElapsedTimer sinceFirstJump;
     sinceFirstJump.start();
-    form.JumpToSettings(SettingsTab::Targets, {form.TargetSheet->BorderSalinityTarget});
+    form.JumpToSettings(SettingsTab::Targets, {form.pages.get<TargetsTab>()->BorderSalinityTarget});
     QTest::qWait(1000);
-    form.JumpToSettings(SettingsTab::Tanks, {form.TankSheet->BorderTapwaterData01, form.TankSheet->BorderTapwaterData02});
+    form.JumpToSettings(SettingsTab::Tanks, {form.pages.get<TanksTab>()->BorderTapwaterData01, form.pages.get<TanksTab>()->BorderTapwaterData02});
     // The second jump does not restart the three seconds.
     EXPECT_LE(form.BorderTimer.remainingTime(), 3000 - sinceFirstJump.elapsed() + 100);
-    EXPECT_FALSE(form.TankSheet->BorderTapwaterData01->isHidden());
+    EXPECT_FALSE(form.pages.get<TanksTab>()->BorderTapwaterData01->isHidden());
     while (sinceFirstJump.elapsed() < 3300) QTest::qWait(50);
-    for (QFrame* f : {form.TargetSheet->BorderSalinityTarget, form.TankSheet->BorderTapwaterData01, form.TankSheet->BorderTapwaterData02})
+    for (QFrame* f : {form.pages.get<TargetsTab>()->BorderSalinityTarget, form.pages.get<TanksTab>()->BorderTapwaterData01, form.pages.get<TanksTab>()->BorderTapwaterData02})
         EXPECT_TRUE(f->isHidden());
     EXPECT_FALSE(form.BorderTimer.isActive());
 }

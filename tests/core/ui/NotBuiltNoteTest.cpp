@@ -54,7 +54,7 @@ TEST_F(NotBuiltNote, APageThatLandsTakesTheNoteAway) {
     // Every page of the window holds controls of its own: blank sheets stand for pages still empty.
     QWidget page;
     page.resize(400, 300);
-    new TNotBuiltNote(&page, form.Events);
+    new TNotBuiltNote(&page, form.Ctx.Events);
     page.show();
     ASSERT_EQ(noteShown(&page), UiText(2001, 1));
     SetLanguage(form.Ctx, 2);
@@ -64,7 +64,7 @@ TEST_F(NotBuiltNote, APageThatLandsTakesTheNoteAway) {
     EXPECT_EQ(noteShown(&page), QString()) << "a control of the page's own hides the note";
     // Built while the page is out of sight, it is seen at the next showing.
     QWidget other;
-    new TNotBuiltNote(&other, form.Events);
+    new TNotBuiltNote(&other, form.Ctx.Events);
     other.show();
     ASSERT_EQ(noteShown(&other), UiText(2001, 2));
     other.hide();

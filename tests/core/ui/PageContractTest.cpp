@@ -39,7 +39,7 @@ protected:
         for (int i = 0; i < 2; ++i) form.State.TankList[static_cast<size_t>(i)].name = i == 0 ? QStringLiteral("Reef") : QStringLiteral("Nano");
         form.State.TankCount = 2;
         form.State.MainGuiReady = true;
-        form.Tanks->FillTankChooser(0);
+        form.pages.get<TTanksModel>()->FillTankChooser(0);
     }
     TForm1 form;
 };
@@ -47,8 +47,8 @@ protected:
 
 TEST_F(PageContract, APageInTheListIsToldWhatHappensToTheWindow) {
     auto* page = new SamplePage(form.Ctx, form.page(Page::Info));
-    form.Tanks->FillTankChooser(1);
-    form.Tanks->ChangeTanks();
+    form.pages.get<TTanksModel>()->FillTankChooser(1);
+    form.pages.get<TTanksModel>()->ChangeTanks();
     ASSERT_FALSE(page->told.isEmpty());
     EXPECT_EQ(page->told.last(), QStringLiteral("tank 1 Nano")) << "the tank switch reached the page";
     page->told.clear();
@@ -64,7 +64,7 @@ TEST_F(PageContract, APageInTheListIsToldWhatHappensToTheWindow) {
     EXPECT_EQ(page->told.last(), QStringLiteral("units 1"));
     // No tank shown any more: the page clears.
     page->told.clear();
-    Q_EMIT form.Events.currentTankChanged(-1);
+    Q_EMIT form.Ctx.Events.currentTankChanged(-1);
     EXPECT_EQ(page->told, QStringList{QStringLiteral("clear")});
 }
 
@@ -81,7 +81,7 @@ TEST_F(PageContract, APageGoneWithItsObjectIsNoLongerTold) {
 TEST_F(PageContract, TheConverterMadeLateFollowsTheWindow) {
     SetLanguage(form.Ctx, 1);
     form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
-    ConverterPage& c = *form.Converter;
+    ConverterPage& c = *form.pages.get<ConverterPage>();
     ASSERT_TRUE(c.SETempF->isVisibleTo(form.page(Page::Convert))) << "the US units were taken when it was made";
     form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(1);
     EXPECT_FALSE(c.SETempF->isVisibleTo(form.page(Page::Convert))) << "the switch back reached it";

@@ -1,5 +1,6 @@
-// A page joins the way every page does: built with the page context, its own steps in the
-// copies between a tank and the pages, a handler by name, and the events it reacts to.
+// A page joins the way every page does: its class and its entry in its own file, made through the
+// window's registry, with its own steps in the copies between a tank and the pages and the page
+// contract for the tank shown, the language and the units.
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -12,29 +13,54 @@
 #include "core/ui/TargetsSheetModel.h"
 #include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/widgets/Controls.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/TanksTab.h"
+#include "core/ui/UnitSettingsPage.h"
+#include "core/ui/Wizard.h"
+#include "dosing/ui/CaXInfoPages.h"
+#include "dosing/ui/TFormIonicBalance.h"
+#include "i18n/TextTable.h"
+#include "salt/ui/SalinityMeasurementPanel.h"
+#include "salt/ui/SaltingPage.h"
+#include <QLabel>
 #include "core/ui/UnitSettings.h"
 #include "i18n/ui/UpdateLanguage.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/RecipeInUse.h"
 
 namespace {
-class SamplePage : public QObject {
+// A page of its own, on a sheet no page of the window uses: what a new page brings is this class
+// and its entry; the window is told of it in one line (the entry handed to it below).
+constexpr int kSamplePage = 29;
+class SamplePage : public QObject, public TPage {
 public:
     SamplePage(TPageContext& ctx, QWidget* page) : QObject(page), ctx_(ctx) {
         SESampleVolume = named(new TFloatSpinEdit(page, 1, 0.1), "SESampleVolume");
+        LSampleTitle = named(new QLabel(page), "LSampleTitle");
+        LSampleUnits = named(new QLabel(page), "LSampleUnits");
         ctx_.Steps.TankDataNimbo2GUI.add(900, [this](int TI) {
             if (TI >= 0) SESampleVolume->setValue(ctx_.State.TankList[static_cast<size_t>(TI)].Vol);
         });
-        connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] { ++retranslations; });
-        connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] { ++unitChanges; });
     }
+    void retranslate() override { LSampleTitle->setText(UiText(1775)); }
+    void unitsChanged() override { LSampleUnits->setText(ctx_.State.Units.System == 2 ? QStringLiteral("US") : QStringLiteral("SI")); }
     TFloatSpinEdit* SESampleVolume;
-    int retranslations = 0, unitChanges = 0;
+    QLabel* LSampleTitle;
+    QLabel* LSampleUnits;
 
 private:
     TPageContext& ctx_;
 };
+} // namespace
 
+// The sample page's entry, as a page states it in its own file.
+template <>
+void PageEntry<SamplePage>(TPageMaking& m) {
+    m.Pages.add<SamplePage>({.pages = {kSamplePage}}, m.madeLate<SamplePage>([&m] { return new SamplePage(m.Ctx, m.Ctx.Host.page(kSamplePage)); }),
+                            [&m](SamplePage&) { m.finishPages({kSamplePage}); });
+}
+
+namespace {
 // A page that shows a shared value: the salinity target, read from the targets model when the
 // page is made and followed from then on.
 class TargetFollowingPage : public QObject {
@@ -54,25 +80,58 @@ private:
 };
 } // namespace
 
-TEST(PageJoin, APageBuiltWithTheContextTakesPartInCopiesAndEvents) {
-    TForm1 form;
-    auto* page = new SamplePage(form.Ctx, form.page(Page::Info));
+// The page joins with its entry alone: the window makes it when its sheet is about to show, and
+// from then on it takes part in the copies of the tank shown, the language switch and the unit
+// switch. Without the entry handed to the window nothing of it is ever made.
+TEST(PageJoin, ANewPageJoinsWithItsEntryAndFollowsTankLanguageAndUnits) {
+    SetCurrentLanguage(2);
+    TForm1 form(nullptr, {PageEntry<SamplePage>});
     form.State.TankList[0].name = QStringLiteral("Reef");
     form.State.TankList[0].Vol = 412.5;
     form.State.TankCount = 1;
     form.State.MainGuiReady = true;
     // The tank list as a merge leaves it, tank 0 made current by the tank switch.
     form.Ctx.Host.tanksTab().tankListMerged(0, true);
-    EXPECT_DOUBLE_EQ(page->SESampleVolume->value(), 412.5) << "the page's copy step ran at the tank switch";
-    const int shownIn = page->retranslations;
+    ASSERT_FALSE(form.pages.built<SamplePage>()) << "nothing of the page exists before its first show";
+    form.show();
+    form.showPage(kSamplePage);
+    SamplePage* page = form.pages.ifBuilt<SamplePage>();
+    ASSERT_TRUE(page) << "the page's first show made it";
+    EXPECT_DOUBLE_EQ(page->SESampleVolume->value(), 412.5) << "made late, it took the values of the tank on show";
+    EXPECT_TRUE(page->SESampleVolume->isVisible());
     SetLanguage(form.Ctx, 1);
-    EXPECT_EQ(page->retranslations, shownIn + 1) << "the language switch reached the page once";
+    EXPECT_EQ(page->LSampleTitle->text(), UiText(1775, 1)) << "the language switch reached the page";
     SetLanguage(form.Ctx, 2);
-    const int before = page->unitChanges;
+    EXPECT_EQ(page->LSampleTitle->text(), UiText(1775, 2));
     form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
-    EXPECT_GT(page->unitChanges, before) << "the unit switch reached the page";
-    EXPECT_EQ(form.State.Units.System, 2);
+    EXPECT_EQ(page->LSampleUnits->text(), QStringLiteral("US")) << "the unit switch reached the page";
     form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(1);
+    EXPECT_EQ(page->LSampleUnits->text(), QStringLiteral("SI"));
+    // The next tank's values reach it through its step.
+    form.State.TankList[1].name = QStringLiteral("Frag tank");
+    form.State.TankList[1].Vol = 120;
+    form.State.TankCount = 2;
+    form.Ctx.Host.tanksTab().tankListMerged(1, true);
+    EXPECT_DOUBLE_EQ(page->SESampleVolume->value(), 120);
+}
+
+// Every page of the window is made through the registry: each sheet's page when the sheet is
+// about to show, every one by BuildAllPages, each of them once.
+TEST(PageJoin, EveryPageIsMadeThroughTheRegistryOnce) {
+    TForm1 form;
+    EXPECT_FALSE(form.pages.built<SaltingPage>());
+    form.showPage(Page::Salting);
+    SaltingPage* salting = form.pages.ifBuilt<SaltingPage>();
+    ASSERT_TRUE(salting);
+    form.showPage(Page::Settings, SettingsTab::Tanks);
+    EXPECT_TRUE(form.pages.built<TanksTab>());
+    EXPECT_TRUE(form.pages.built<UnitSettingsPage>()) << "made with the tank sheet";
+    EXPECT_TRUE(form.pages.built<TSalinityMeasurementPanel>()) << "made with the tank sheet";
+    form.BuildAllPages();
+    EXPECT_EQ(form.pages.get<SaltingPage>(), salting);
+    EXPECT_TRUE(form.pages.built<CaXInfoPages>());
+    EXPECT_TRUE(form.pages.built<TFirstStartWizard>());
+    EXPECT_FALSE(form.pages.built<TFormIonicBalance>()) << "a form of page 16 waits for its first use";
 }
 
 TEST(PageJoin, APageReadsTheSalinityTargetFromTheModelAndFollowsIt) {
@@ -86,7 +145,7 @@ TEST(PageJoin, APageReadsTheSalinityTargetFromTheModelAndFollowsIt) {
     targets.setValue(TTargetParam::MyStdSal, 33.2);
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 33.2);
     // The reset of the targets gives the start target, 34.8 psu, to the page as well.
-    form.TargetsModel->ResetWPTargets();
+    form.pages.get<TTargetsSheetModel>()->ResetWPTargets();
     EXPECT_DOUBLE_EQ(page->SESampleTarget->value(), 34.8);
 }
 
@@ -113,12 +172,12 @@ TEST(PageJoin, TheCallTableHandsOutWhatEachEntryGivesOnceAllAreFilled) {
 // without making its tab.
 TEST(PageJoin, TheWindowAnswersEveryCallAndMakesThePageCalled) {
     TForm1 form;
-    EXPECT_TRUE(form.Calls.complete());
-    ASSERT_FALSE(form.CaAlkMg.built());
+    EXPECT_TRUE(form.calls().complete());
+    ASSERT_FALSE(form.pages.built<CaAlkMgPage>());
     ICaAlkMg& status = form.Ctx.Host.caAlkMg();
-    ASSERT_TRUE(form.CaAlkMg.built());
-    EXPECT_EQ(&status, static_cast<ICaAlkMg*>(form.CaAlkMg.ifBuilt()));
+    ASSERT_TRUE(form.pages.built<CaAlkMgPage>());
+    EXPECT_EQ(&status, static_cast<ICaAlkMg*>(form.pages.ifBuilt<CaAlkMgPage>()));
     IRecipeInUse& recipe = form.Ctx.Host.call<IRecipeInUse>();
-    EXPECT_EQ(&recipe, static_cast<IRecipeInUse*>(form.RecipeInUse.get()));
-    EXPECT_FALSE(form.RecipeSettings.built());
+    EXPECT_EQ(&recipe, static_cast<IRecipeInUse*>(form.pages.get<TRecipeInUse>()));
+    EXPECT_FALSE(form.pages.built<RecipeSettingsPage>());
 }

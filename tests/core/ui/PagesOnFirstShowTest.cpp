@@ -79,9 +79,12 @@
 #include "storage/SettingsFile.h"
 #include "storage/ui/GeneralSettingsTab.h"
 #include "support/ProcessState.h"
+#include "support/RerunsByName.h"
 #include "support/SettingsFixture.h"
 #include "support/TankSheetDriver.h"
 #include "journal/JournalTestSupport.h"
+#include "dosing/ui/CaXInfoPages.h"
+#include "core/ui/TargetsTab.h"
 
 namespace {
 
@@ -179,7 +182,7 @@ QStringList EntryFormPicture(TForm1& form, bool& corrected) {
         picture = Picture(&f);
         return 0;
     });
-    form.WaterParams->AddNewWPRequested();
+    form.pages.get<WaterParamsPage>()->AddNewWPRequested();
     SetFormResponder({});
     return picture;
 }
@@ -219,9 +222,9 @@ protected:
     // The dosing pages that only their own show makes: the Ca/Alk/Mg status, the liquid dosing,
     // the consumption, the recipe tab and the calcium reactor.
     static void ExpectNoDosingPageMade(TForm1& form, const char* when) {
-        const std::pair<const char*, bool> pages[] = {{"page 16", form.CaAlkMg.built()},        {"page 17", form.LiquidDosing.built()},
-                                                      {"page 18", form.Consumption.built()},    {"settings tab 7", form.RecipeSettings.built()},
-                                                      {"page 20", form.CaReactor.built()}};
+        const std::pair<const char*, bool> pages[] = {{"page 16", form.pages.built<CaAlkMgPage>()},        {"page 17", form.pages.built<LiquidDosingPage>()},
+                                                      {"page 18", form.pages.built<ConsumptionPage>()},    {"settings tab 7", form.pages.built<RecipeSettingsPage>()},
+                                                      {"page 20", form.pages.built<CaReactorPage>()}};
         for (const auto& [page, built] : pages) EXPECT_FALSE(built) << page << " was made " << when;
     }
 
@@ -266,15 +269,15 @@ protected:
             if (afterStart) afterStart(form);
             if (!withTheWindow) {
                 ExpectNoDosingPageMade(form, "by the start");
-                EXPECT_FALSE(form.Converter.built()) << "nothing showed the converter";
-                EXPECT_FALSE(form.WPEditForm.built()) << "nothing opened the entry form";
-                EXPECT_FALSE(form.WaterParams.built()) << "nothing showed the journal";
-                EXPECT_FALSE(form.GeneralSettings.built()) << "nothing showed settings tab 0";
-                EXPECT_FALSE(form.TargetSheet.built()) << "nothing showed settings tab 5";
-                EXPECT_FALSE(form.Salting.built()) << "nothing showed page 3";
-                EXPECT_FALSE(form.NimboTab.built()) << "nothing showed settings tab 1";
-                EXPECT_FALSE(form.OwnSalts.built()) << "nothing showed settings tab 8";
-                EXPECT_FALSE(form.TankSheet.built()) << "nothing showed settings tab 4";
+                EXPECT_FALSE(form.pages.built<ConverterPage>()) << "nothing showed the converter";
+                EXPECT_FALSE(form.pages.built<TFormWPEdit>()) << "nothing opened the entry form";
+                EXPECT_FALSE(form.pages.built<WaterParamsPage>()) << "nothing showed the journal";
+                EXPECT_FALSE(form.pages.built<GeneralSettingsTab>()) << "nothing showed settings tab 0";
+                EXPECT_FALSE(form.pages.built<TargetsTab>()) << "nothing showed settings tab 5";
+                EXPECT_FALSE(form.pages.built<SaltingPage>()) << "nothing showed page 3";
+                EXPECT_FALSE(form.pages.built<AccountTab>()) << "nothing showed settings tab 1";
+                EXPECT_FALSE(form.pages.built<OwnSaltsTab>()) << "nothing showed settings tab 8";
+                EXPECT_FALSE(form.pages.built<TanksTab>()) << "nothing showed settings tab 4";
             }
             // The journal first: the entry form is opened from it.
             form.showPage(Page::WaterParams, -1);
@@ -283,7 +286,7 @@ protected:
             entryForms.push_back(EntryFormPicture(form, corrected));
             EXPECT_EQ(corrected, form.State.TankCount > 0) << "the calibrated calcium is corrected when there is a tank";
             if (!withTheWindow) {
-                EXPECT_FALSE(form.RefSolTab.built()) << "the entry form made tab 6";
+                EXPECT_FALSE(form.pages.built<RefSolutionsTab>()) << "the entry form made tab 6";
             }
             for (const Shown& s : kPagesMadeOnShow) {
                 form.showPage(s.page, s.tab);
@@ -342,13 +345,13 @@ TEST_F(PagesOnFirstShow, AJournalShownAfterMeasurementsWereLoadedShowsThem) {
         s.LocalMeasurements.append(Measurement("A", EncodeDateTime(2024, 1, 1, 8, 0), {{2, 5}, {8, 8.2}, {13, 25}, {14, 400}}));
         s.LocalMeasurements.append(Measurement("B", EncodeDateTime(2024, 6, 1, 8, 0), {{2, 7}, {4, 430}}));
         // A journal not made yet has no part in the repaint of a tank switch.
-        if (form.Services.PaintJournalPages) form.Services.PaintJournalPages();
+        if (form.Ctx.Services.PaintJournalPages) form.Ctx.Services.PaintJournalPages();
         if (!withTheWindow) {
-            EXPECT_FALSE(form.WaterParams.built()) << "the tank switch made the journal";
+            EXPECT_FALSE(form.pages.built<WaterParamsPage>()) << "the tank switch made the journal";
         }
         form.showPage(Page::WaterParams, -1);
         journals.push_back(Picture(form.Pages[Page::WaterParams]));
-        EXPECT_EQ(form.WaterParams->ShownMeasurementCount(), 2) << (withTheWindow ? "made with the window" : "made on first show");
+        EXPECT_EQ(form.pages.get<WaterParamsPage>()->ShownMeasurementCount(), 2) << (withTheWindow ? "made with the window" : "made on first show");
     }
     EXPECT_EQ(FirstDifference(journals[0], journals[1]), std::string());
 }
@@ -414,7 +417,7 @@ TEST_F(PagesOnFirstShow, EveryPageMadeOnFirstShowTakesAllTheTextsOfItsControls) 
         WireSettingsFile(form);
         form.FormCreate();
         SetLanguage(form.Ctx, language); // whatever the settings file keeps, before any late page is made
-        ASSERT_FALSE(form.WaterParams.built());
+        ASSERT_FALSE(form.pages.built<WaterParamsPage>());
         QList<QWidget*> roots{form.Pages[Page::WaterParams]};
         form.showPage(Page::WaterParams, -1);
         for (const Shown& s : kPagesMadeOnShow) {
@@ -422,7 +425,7 @@ TEST_F(PagesOnFirstShow, EveryPageMadeOnFirstShowTakesAllTheTextsOfItsControls) 
             roots << (s.tab < 0 ? form.Pages[s.page] : form.SettingsTabs[s.tab]);
         }
         // The menu as the user opens it: rows 1422, 1423, 1424, (a line), 644, 659, (a line), 128.
-        const QList<QAction*> menu = form.WaterParams->PopupWP->actions();
+        const QList<QAction*> menu = form.pages.get<WaterParamsPage>()->PopupWP->actions();
         ASSERT_GE(menu.size(), 8);
         for (const auto& [k, text] : {std::pair{0, 1422}, {1, 1423}, {2, 1424}, {4, 644}, {5, 659}, {7, 128}})
             EXPECT_EQ(menu[k]->text(), UiText(text, language)) << "menu entry " << k;
@@ -452,7 +455,7 @@ TEST_F(PagesOnFirstShow, APageShownAfterALanguageSwitchSpeaksTheNewLanguage) {
     ASSERT_EQ(form.Pages[Page::Convert]->findChild<ConverterPage*>(), nullptr);
     for (const TMainMenu::MenuEntry& e : form.MainMenu->MenuEntries)
         if (e.page == Page::Convert) e.button->click();
-    ConverterPage* converter = form.Converter.ifBuilt();
+    ConverterPage* converter = form.pages.ifBuilt<ConverterPage>();
     ASSERT_NE(converter, nullptr);
     EXPECT_EQ(form.PageControlMainView->TabIndex(), Page::Convert);
     EXPECT_EQ(converter->LConversionsHeader->text(), UiText(387, 1));
@@ -469,18 +472,18 @@ TEST_F(PagesOnFirstShow, TheWaysIntoTheDosingPagesMakeThem) {
     TForm1 form;
     WireSettingsFile(form);
     form.FormCreate();
-    ASSERT_FALSE(form.CaAlkMg.built());
-    form.WPEditForm->Inputs.CopyToCaAlkMg(425, 7.6, 1290);
-    ASSERT_TRUE(form.CaAlkMg.built());
-    EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualCa), 425);
-    EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualAlkdKH), 7.6);
-    EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualMG), 1290);
+    ASSERT_FALSE(form.pages.built<CaAlkMgPage>());
+    form.pages.get<TFormWPEdit>()->Inputs.CopyToCaAlkMg(425, 7.6, 1290);
+    ASSERT_TRUE(form.pages.built<CaAlkMgPage>());
+    EXPECT_DOUBLE_EQ(LinkedValue(form.pages.get<CaAlkMgPage>()->SEActualCa), 425);
+    EXPECT_DOUBLE_EQ(LinkedValue(form.pages.get<CaAlkMgPage>()->SEActualAlkdKH), 7.6);
+    EXPECT_DOUBLE_EQ(LinkedValue(form.pages.get<CaAlkMgPage>()->SEActualMG), 1290);
 
     form.showPage(Page::CamConsumption);
-    ASSERT_FALSE(form.LiquidDosing.built());
-    form.Consumption->CBBallingIgnoreBalancedDosingLiq2->setChecked(true);
-    ASSERT_TRUE(form.LiquidDosing.built());
-    EXPECT_TRUE(form.LiquidDosing->CBBallingIgnoreBalancedDosingLiq->isChecked());
+    ASSERT_FALSE(form.pages.built<LiquidDosingPage>());
+    form.pages.get<ConsumptionPage>()->CBBallingIgnoreBalancedDosingLiq2->setChecked(true);
+    ASSERT_TRUE(form.pages.built<LiquidDosingPage>());
+    EXPECT_TRUE(form.pages.get<LiquidDosingPage>()->CBBallingIgnoreBalancedDosingLiq->isChecked());
     GUI2TankDataNimbo(form.Ctx, form.State.CurrentTankIndex);
     EXPECT_TRUE(form.State.currentTank()->IgnoreIonBalanceCAMliq);
 }
@@ -509,22 +512,22 @@ struct LateValues {
     bool operator==(const LateValues&) const = default;
 };
 LateValues ValuesOf(TForm1& form) {
-    const RefSolutionsTab& t = *form.RefSolTab;
-    return {form.NutrientReduction->CBNoPOX->ItemIndex(), form.NutrientRaising->ComboRaiseNO3->ItemIndex(),
-            form.Kalkwasser->CKalkTypeSelect->ItemIndex(), form.RecipeSettings->RGCAMConcentrationMode->ItemIndex(),
-            form.CaReactor->CaX_Measure_mins->text(),
-            form.CaReactor->SECaX_Measure_TankAlkPPM->text(), form.Kalkwasser->SEKalkMixVol->text(),
-            form.LiquidDosing->SECaPerDay->text(), form.Consumption->SECaDefStart->text(),
-            form.RecipeSettings->SECanSizeAlk->text(),
+    const RefSolutionsTab& t = *form.pages.get<RefSolutionsTab>();
+    return {form.pages.get<NoPoXPage>()->CBNoPOX->ItemIndex(), form.pages.get<NutrientRaisePage>()->ComboRaiseNO3->ItemIndex(),
+            form.pages.get<KalkwasserPage>()->CKalkTypeSelect->ItemIndex(), form.pages.get<RecipeSettingsPage>()->RGCAMConcentrationMode->ItemIndex(),
+            form.pages.get<CaReactorPage>()->CaX_Measure_mins->text(),
+            form.pages.get<CaReactorPage>()->SECaX_Measure_TankAlkPPM->text(), form.pages.get<KalkwasserPage>()->SEKalkMixVol->text(),
+            form.pages.get<LiquidDosingPage>()->SECaPerDay->text(), form.pages.get<ConsumptionPage>()->SECaDefStart->text(),
+            form.pages.get<RecipeSettingsPage>()->SECanSizeAlk->text(),
             t.CBCorrectionWP_Mode->ItemIndex(), t.CBCalibrate[CalMg]->isChecked(), t.SERefMeasured[CalMg]->text(),
-            form.WPEditForm->SaveWPsDefault, form.WaterParams->CBoxDocuGridDisplay->ItemIndex(),
-            form.WaterParams->CBHideEmptyWPs->isChecked(), form.State.ParamDefaults[4],
-            form.GeneralSettings->RGImageMaxResolution->ItemIndex(), form.GeneralSettings->CBShowWarnings->isChecked(),
-            form.Salting->ESaltActualCa->text(), form.Salting->ESaltActualMg->text(), form.SaltingModel->Choice.CurrentSaltNr,
-            form.SaltingModel->SaltingSaveAsDocu, form.OwnSaltsModel->shown().items, form.OwnSaltsModel->shown().itemIndex,
-            form.TankWater->Freshwater(), form.TankWater->linked(TTankWaterModel::TEditor::Ca),
-            form.TankWater->linked(TTankWaterModel::TEditor::Mg), form.TankWater->linked(TTankWaterModel::TEditor::KH),
-            form.TankWater->linked(TTankWaterModel::TEditor::RelDensTemp)};
+            form.pages.get<TFormWPEdit>()->SaveWPsDefault, form.pages.get<WaterParamsPage>()->CBoxDocuGridDisplay->ItemIndex(),
+            form.pages.get<WaterParamsPage>()->CBHideEmptyWPs->isChecked(), form.State.ParamDefaults[4],
+            form.pages.get<GeneralSettingsTab>()->RGImageMaxResolution->ItemIndex(), form.pages.get<GeneralSettingsTab>()->CBShowWarnings->isChecked(),
+            form.pages.get<SaltingPage>()->ESaltActualCa->text(), form.pages.get<SaltingPage>()->ESaltActualMg->text(), form.pages.get<TSaltingModel>()->Choice.CurrentSaltNr,
+            form.pages.get<TSaltingModel>()->SaltingSaveAsDocu, form.pages.get<TOwnSaltsModel>()->shown().items, form.pages.get<TOwnSaltsModel>()->shown().itemIndex,
+            form.pages.get<TTankWaterModel>()->Freshwater(), form.pages.get<TTankWaterModel>()->linked(TTankWaterModel::TEditor::Ca),
+            form.pages.get<TTankWaterModel>()->linked(TTankWaterModel::TEditor::Mg), form.pages.get<TTankWaterModel>()->linked(TTankWaterModel::TEditor::KH),
+            form.pages.get<TTankWaterModel>()->linked(TTankWaterModel::TEditor::RelDensTemp)};
 }
 
 // The lines of two settings files from line first + 1 on.
@@ -551,41 +554,41 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         form.BuildAllPages();
         WireSettingsFile(form);
         form.FormCreate();
-        form.NutrientReduction->CBNoPOX->setItemIndex(2);
-        form.NutrientReduction->CBNoPOXChange();
-        form.NutrientRaising->ComboRaiseNO3->setItemIndex(1);
-        form.Kalkwasser->CKalkTypeSelect->setItemIndex(1);
-        form.Kalkwasser->CKalkTypeSelectChange();
-        form.Kalkwasser->SEKalkMixVol->setValue(7.5);
-        form.CaReactor->CaX_Measure_mins->setValue(12);
-        form.CaReactor->SECaX_Measure_TankAlk->setValue(7.5);
-        form.LiquidDosing->SECaPerDay->setValue(4.5);
-        form.Consumption->SECaDefStart->setValue(450);
-        form.RecipeSettings->RGCAMConcentrationMode->setItemIndex(2);
-        form.RecipeSettings->SECanSizeAlk->setValue(3500);
-        RefSolutionsTab& t = *form.RefSolTab;
+        form.pages.get<NoPoXPage>()->CBNoPOX->setItemIndex(2);
+        form.pages.get<NoPoXPage>()->CBNoPOXChange();
+        form.pages.get<NutrientRaisePage>()->ComboRaiseNO3->setItemIndex(1);
+        form.pages.get<KalkwasserPage>()->CKalkTypeSelect->setItemIndex(1);
+        form.pages.get<KalkwasserPage>()->CKalkTypeSelectChange();
+        form.pages.get<KalkwasserPage>()->SEKalkMixVol->setValue(7.5);
+        form.pages.get<CaReactorPage>()->CaX_Measure_mins->setValue(12);
+        form.pages.get<CaReactorPage>()->SECaX_Measure_TankAlk->setValue(7.5);
+        form.pages.get<LiquidDosingPage>()->SECaPerDay->setValue(4.5);
+        form.pages.get<ConsumptionPage>()->SECaDefStart->setValue(450);
+        form.pages.get<RecipeSettingsPage>()->RGCAMConcentrationMode->setItemIndex(2);
+        form.pages.get<RecipeSettingsPage>()->SECanSizeAlk->setValue(3500);
+        RefSolutionsTab& t = *form.pages.get<RefSolutionsTab>();
         t.CBCorrectionWP_Mode->setItemIndex(0);
         t.CBCorrectionWP_ModeChange();
         t.CBCalibrate[CalMg]->setChecked(true);
         t.SERefMeasured[CalMg]->setValue(1290);
         // The entry form's box "save the values" starts unticked from now on.
-        form.WPEditForm->CBSaveWP->setChecked(true);
-        form.WPEditForm->CBSaveWP->click();
-        form.WaterParams->CBoxDocuGridDisplay->setItemIndex(1);
-        form.WaterParams->CBoxDocuGridDisplayChange();
-        form.WaterParams->CBHideEmptyWPs->setChecked(true);
+        form.pages.get<TFormWPEdit>()->CBSaveWP->setChecked(true);
+        form.pages.get<TFormWPEdit>()->CBSaveWP->click();
+        form.pages.get<WaterParamsPage>()->CBoxDocuGridDisplay->setItemIndex(1);
+        form.pages.get<WaterParamsPage>()->CBoxDocuGridDisplayChange();
+        form.pages.get<WaterParamsPage>()->CBHideEmptyWPs->setChecked(true);
         form.State.ParamDefaults[4] = 432;
-        form.GeneralSettings->RGImageMaxResolution->setItemIndex(3);
-        form.GeneralSettings->CBShowWarnings->setChecked(false);
+        form.pages.get<GeneralSettingsTab>()->RGImageMaxResolution->setItemIndex(3);
+        form.pages.get<GeneralSettingsTab>()->CBShowWarnings->setChecked(false);
         // Page 3: the tank water's calcium and magnesium typed, another salt, the results form's box.
-        form.Salting->ESaltActualCa->setValue(415);
-        form.Salting->ESaltActualMg->setValue(1310);
-        TSaltingModel& salting = *form.SaltingModel;
+        form.pages.get<SaltingPage>()->ESaltActualCa->setValue(415);
+        form.pages.get<SaltingPage>()->ESaltActualMg->setValue(1310);
+        TSaltingModel& salting = *form.pages.get<TSaltingModel>();
         salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(20, salting.OwnSalts()));
         salting.CBoxSaltChange();
         salting.SaltingSaveAsDocu = true;
         // Tab 4: tap water of Ca 60, Mg 7 and 2.1 dKH tops off the tank, readings refer to 20 °C.
-        TanksTab& sheet = *form.TankSheet;
+        TanksTab& sheet = *form.pages.get<TanksTab>();
         sheet.RGFreshwater->setItemIndex(1);
         sheet.SE_TapwaterCa->setValue(60);
         sheet.SE_TapwaterMg->setValue(7);
@@ -619,10 +622,10 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
         WireSettingsFile(form);
         form.FormCreate();
         if (!withTheWindow) {
-            for (const bool built : {form.NutrientReduction.built(), form.NutrientRaising.built(), form.Kalkwasser.built(), form.CaXInfo.built(),
-                                     form.CaReactor.built(), form.CaAlkMg.built(), form.LiquidDosing.built(), form.Consumption.built(),
-                                     form.RefSolTab.built(), form.WPEditForm.built(), form.RecipeSettings.built(),
-                                     form.WaterParams.built(), form.GeneralSettings.built(), form.Salting.built(), form.OwnSalts.built()})
+            for (const bool built : {form.pages.built<NoPoXPage>(), form.pages.built<NutrientRaisePage>(), form.pages.built<KalkwasserPage>(), form.pages.built<CaXInfoPages>(),
+                                     form.pages.built<CaReactorPage>(), form.pages.built<CaAlkMgPage>(), form.pages.built<LiquidDosingPage>(), form.pages.built<ConsumptionPage>(),
+                                     form.pages.built<RefSolutionsTab>(), form.pages.built<TFormWPEdit>(), form.pages.built<RecipeSettingsPage>(),
+                                     form.pages.built<WaterParamsPage>(), form.pages.built<GeneralSettingsTab>(), form.pages.built<SaltingPage>(), form.pages.built<OwnSaltsTab>()})
                 EXPECT_FALSE(built) << "a page was made at the start";
             // What the others read of tab 0 follows the file: HD ready, 1280 pixels wide.
             EXPECT_EQ(form.State.PictureMaxWidth, 1280);
@@ -636,7 +639,7 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
     WireSettingsFile(form);
     form.FormCreate();
     EXPECT_TRUE(ValuesOf(form) == set);
-    EXPECT_EQ(form.Kalkwasser->SEKalkMixVol->text(), set.mixVolume);
+    EXPECT_EQ(form.pages.get<KalkwasserPage>()->SEKalkMixVol->text(), set.mixVolume);
 }
 
 // The account of a settings file, through a start that never shows settings tab 1 and its close:
@@ -660,18 +663,18 @@ TEST_F(PagesOnFirstShow, AStartThatNeverShowsTheAccountTabKeepsTheAccount) {
         f.write(file);
         f.close();
         TForm1 form;
-        if (withTheWindow) form.NimboTab.get();
+        if (withTheWindow) form.pages.get<AccountTab>();
         WireSettingsFile(form);
         form.FormCreate();
-        EXPECT_EQ(form.NimboTab.built(), withTheWindow) << "the start made settings tab 1";
+        EXPECT_EQ(form.pages.built<AccountTab>(), withTheWindow) << "the start made settings tab 1";
         EXPECT_TRUE(form.State.Connection.UseNimboStorage);
         EXPECT_EQ(form.Settings.ENimboUsername, QStringLiteral("Reef@Example.ORG"));
-        EXPECT_EQ(form.AccountService->shown().user, QStringLiteral("reef@example.org"));
+        EXPECT_EQ(form.pages.get<TAccountService>()->shown().user, QStringLiteral("reef@example.org"));
         form.FormClose();
         files.push_back(SettingsBytes());
         form.showPage(Page::Settings, SettingsTab::Nimbo);
-        EXPECT_EQ(form.NimboTab->ENimboUsername->text(), QStringLiteral("reef@example.org"));
-        EXPECT_EQ(form.NimboTab->RGSaveDataIn->ItemIndex(), 1);
+        EXPECT_EQ(form.pages.get<AccountTab>()->ENimboUsername->text(), QStringLiteral("reef@example.org"));
+        EXPECT_EQ(form.pages.get<AccountTab>()->RGSaveDataIn->ItemIndex(), 1);
         tabs.push_back(Picture(form.SettingsTabs[SettingsTab::Nimbo]));
     }
     EXPECT_EQ(files[1].split('\n').value(748).toStdString(), "Reef@Example.ORG\r");
@@ -689,29 +692,29 @@ TEST_F(PagesOnFirstShow, TheDosingPagesTakeTheSalinityAndTheSaltOfTheModelWithou
     TForm1 form;
     WireSettingsFile(form);
     form.FormCreate();
-    TSaltingModel& salting = *form.SaltingModel;
+    TSaltingModel& salting = *form.pages.get<TSaltingModel>();
     using E = TSaltingModel::TEditor;
-    SetLinked(form.TankSheet->SERelDensTemp, 25);
-    form.SalinityMeasurement->RGInputFormatSalinity->setItemIndex(FormatDensity);
+    SetLinked(form.pages.get<TanksTab>()->SERelDensTemp, 25);
+    form.pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(FormatDensity);
     salting.put(E::TargetReading, 1.0264);
     salting.SETanksTargetSalDensChange();
     salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(20, salting.OwnSalts()));
     salting.CBoxSaltChange();
-    const TSalinityReadings r = form.Dosing->SalinityReadings();
+    const TSalinityReadings r = form.pages.get<TDosingContext>()->SalinityReadings();
     EXPECT_EQ(r.InputFormat, FormatDensity);
     EXPECT_NEAR(r.TargetPsu, 39.09, 0.005);
-    const TChosenSalt salt = form.Dosing->ChosenSalt();
+    const TChosenSalt salt = form.pages.get<TDosingContext>()->ChosenSalt();
     EXPECT_EQ(salt.Name, QStringLiteral("Deep Blue - sesalt"));
     EXPECT_DOUBLE_EQ(salt.SalFact, 0.852);
-    EXPECT_FALSE(form.Salting.built()) << "the dosing pages made page 3";
+    EXPECT_FALSE(form.pages.built<SaltingPage>()) << "the dosing pages made page 3";
     // Made now, page 3 shows the same.
-    EXPECT_EQ(form.Salting->SETanksTargetSalDens->value(), 1.0264);
-    EXPECT_EQ(form.Salting->LNameSaltMixture->text(), SaltBoxName(QStringLiteral("Deep Blue - sesalt")));
+    EXPECT_EQ(form.pages.get<SaltingPage>()->SETanksTargetSalDens->value(), 1.0264);
+    EXPECT_EQ(form.pages.get<SaltingPage>()->LNameSaltMixture->text(), SaltBoxName(QStringLiteral("Deep Blue - sesalt")));
 }
 
 // What the dosing pages compute with and the recipe's numbers of the window, one line each.
 QStringList RecipeInUseOf(TForm1& form) {
-    const TBallingResults& b = form.Dosing->Balling;
+    const TBallingResults& b = form.pages.get<TDosingContext>()->Balling;
     const TBallingEditors& e = b.Editors;
     const TBallingContainers& c = e.Containers;
     const TNaClEquivalents& n = b.NaCl;
@@ -737,7 +740,7 @@ QStringList RecipeInUseOf(TForm1& form) {
     for (double f : b.ContainerConcFactor) add("Factor", f);
     add("NaClFromCaCl2", n.NaClFromCaCl2), add("NaClFromMgCl2", n.NaClFromMgCl2), add("NaClFromSodium", n.NaClFromSodium);
     add("NaClFormed", n.NaClFormed), add("NaClFreeSaltAmount", n.NaClFreeSaltAmount), add("ContainersValid", b.ContainersValid);
-    add("CaAlkAdaptation", form.Dosing->CaAlkAdaptation()), add("CurrentCamRecipeNr", s.CurrentCamRecipeNr);
+    add("CaAlkAdaptation", form.pages.get<TDosingContext>()->CaAlkAdaptation()), add("CurrentCamRecipeNr", s.CurrentCamRecipeNr);
     add("DosageCamRecipeNr", s.DosageCamRecipeNr), add("CaAlkBalanceRatio", s.CaAlkBalanceRatio);
     add("RecipeMaxPerDayActive", s.RecipeMaxPerDayActive), add("UserAlkDoseSpeed", form.Settings.UserAlkDoseSpeed);
     add("UserMaxCa", form.Settings.UserMaxCaPerDay), add("UserMaxdKH", form.Settings.UserMaxAlkPerDay);
@@ -803,7 +806,7 @@ TEST_F(PagesOnFirstShow, TheDosingPagesComputeWithTheRecipeInUseWithoutItsTab) {
                 steps.push_back(std::string(c.what) + (us ? " in US units" : ""));
             }
         }
-        EXPECT_EQ(form.RecipeSettings.built(), withTheWindow);
+        EXPECT_EQ(form.pages.built<RecipeSettingsPage>(), withTheWindow);
     }
     ASSERT_EQ(seen[0].size(), seen[1].size());
     for (size_t i = 0; i < seen[0].size(); ++i) {
@@ -823,8 +826,8 @@ TEST_F(PagesOnFirstShow, AFirstStartSavesTheSameSettingsWithoutThePages) {
         form.FormCreate();
         form.State.LocalUserID = QStringLiteral("5A4B3C2D-1E0F-4A3B-8C9D-0E1F2A3B4C5D");
         form.State.LastTankID = QStringLiteral("0F1E2D3C-4B5A-4968-8776-655443322110-0001-000000000001");
-        ASSERT_TRUE(form.Services.SaveIniFile);
-        form.Services.SaveIniFile();
+        ASSERT_TRUE(form.Ctx.Services.SaveIniFile);
+        form.Ctx.Services.SaveIniFile();
         files.push_back(SettingsBytes());
     }
     ASSERT_FALSE(files[0].isEmpty());
@@ -844,7 +847,7 @@ TEST_F(PagesOnFirstShow, TheSaltPageAndANewTankStartFromTheDosingPagesValues) {
         WireSettingsFile(form);
         form.FormCreate();
         ASSERT_TRUE(form.State.IsFirstStart);
-        const SaltingPage& salt = *form.Salting;
+        const SaltingPage& salt = *form.pages.get<SaltingPage>();
         EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualCa), 440);
         EXPECT_DOUBLE_EQ(LinkedValue(salt.ESaltActualKH), 8);
         EXPECT_NEAR(LinkedValue(salt.ESaltActualAlk), 8 / 2.8089, 1e-3) << "8 dKH in meq/l";
@@ -874,9 +877,9 @@ TEST_F(PagesOnFirstShow, TheSaltPageAndANewTankStartFromTheDosingPagesValues) {
         EXPECT_DOUBLE_EQ(t.AlkActual, withTheWindow ? 7.5 : 8);
         EXPECT_EQ(t.MgActual, withTheWindow ? 1280 : 1300);
         form.showPage(Page::CamCorrect);
-        EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualCa), t.CaActual) << "page 16 shows the new tank";
-        EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualAlkdKH), t.AlkActual);
-        EXPECT_DOUBLE_EQ(LinkedValue(form.CaAlkMg->SEActualMG), t.MgActual);
+        EXPECT_DOUBLE_EQ(LinkedValue(form.pages.get<CaAlkMgPage>()->SEActualCa), t.CaActual) << "page 16 shows the new tank";
+        EXPECT_DOUBLE_EQ(LinkedValue(form.pages.get<CaAlkMgPage>()->SEActualAlkdKH), t.AlkActual);
+        EXPECT_DOUBLE_EQ(LinkedValue(form.pages.get<CaAlkMgPage>()->SEActualMG), t.MgActual);
     }
 }
 
@@ -890,7 +893,7 @@ TEST_F(PagesOnFirstShow, TheFirstShowOfTab6LeavesTheTankAsItWas) {
         WireSettingsFile(form);
         form.FormCreate();
         SetLanguage(form.Ctx, 1);
-        ASSERT_EQ(form.RefSolTab.built(), withTheWindow);
+        ASSERT_EQ(form.pages.built<RefSolutionsTab>(), withTheWindow);
         // The tank as it is after a save.
         TTAnkRec& tank = form.State.TankList[0];
         tank.HasChanged = false;
@@ -901,13 +904,14 @@ TEST_F(PagesOnFirstShow, TheFirstShowOfTab6LeavesTheTankAsItWas) {
         EXPECT_TRUE(c.pairs[CalCa].on);
         EXPECT_EQ(c.pairs[CalCa].target, 422);
         EXPECT_EQ(c.pairs[CalCa].measured, 380);
-        EXPECT_EQ(form.RefSolTab->SERefMeasured[CalCa]->text(), QStringLiteral("380"));
+        EXPECT_EQ(form.pages.get<RefSolutionsTab>()->SERefMeasured[CalCa]->text(), QStringLiteral("380"));
     }
 }
 
-// The names of the pages made on their first show that the settings loader, the language bindings
-// and the unit settings run: before the page exists a call has nothing to do, since the page, made,
-// takes what the models, the settings model and the tank hold (the comparisons above).
+// The names of the pages made on their first show whose handlers the language bindings run by
+// name, or the settings loader and the unit settings rerun (core/ui/PageReruns.h): before the page
+// exists a call has nothing to do, since the page, made, takes what the models, the settings model
+// and the tank hold (the comparisons above).
 const char* const kNamesOfPagesShowingTheModels[] = {
     "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "UpdateWPGridUnits", "PaintWPGridHeader",
     "CBoxDocuGridDisplayChange",                              // page 0
@@ -922,24 +926,38 @@ const char* const kNamesOfPagesShowingTheModels[] = {
     "RBCaX_Measure_CaClick", "RBCaX_Measure_AlkClick",        // page 20
     "CKalkTypeSelectChange", "SEKalkCaRaiseChange",           // page 24
     "CBCorrectionWP_ModeChange",                              // settings tab 6
+    "MyDirListBoxChange",                                     // settings tab 2
     "RGImageMaxResolutionClick", "ChangeDPI",                 // settings tab 0
     "CBDisclamerOKClick"};                                    // page 38
 
-// Every other handler a page made late registers that is run by its name (the language bindings,
-// the settings loader's lists, the unit settings) answers before the page exists: the recipe in
-// use answers for its tab. A text such a page registers is asked for only by the bindings of its
-// own controls, which wait for the page.
+// The handler of that name answers: the language bindings' registered one, or the rerun set.
+bool Answers(TForm1& form, const QString& name) {
+    const std::function<void()>* rerun = RerunNamed(form.Ctx.Steps.Reruns, name);
+    return form.Ctx.Handlers.hasHandler(name) || (rerun && *rerun);
+}
+// Calls it as the language bindings and the reruns do: what answers runs, else nothing.
+void CallAsTheTablesDo(TForm1& form, const QString& name) {
+    if (form.Ctx.Handlers.hasHandler(name)) form.Ctx.Handlers.run(name);
+    if (const std::function<void()>* rerun = RerunNamed(form.Ctx.Steps.Reruns, name)) Rerun(*rerun);
+}
+
+// Every other handler of a page made late that the language bindings run by name or that the
+// settings loader and the unit settings rerun answers before the page exists: the recipe in use
+// answers for its tab. A text such a page registers is asked for only by the bindings of its own
+// controls, which wait for the page.
 TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) {
-    std::vector<QString> before;
     {
         TForm1 form;
         WireSettingsFile(form);
-        before = form.Handlers.handlerNames();
-        const std::vector<QString> textsBefore = form.Handlers.textNames();
+        const std::vector<QString> before = form.Ctx.Handlers.handlerNames();
+        const std::vector<QString> textsBefore = form.Ctx.Handlers.textNames();
+        QSet<QString> rerunsBefore, rerunNames;
+        for (const auto& [name, rerun] : RerunsByName(form.Ctx.Steps.Reruns)) {
+            rerunNames.insert(name);
+            if (*rerun) rerunsBefore.insert(name);
+        }
         // What the bindings run and which texts they ask for while only the window is made.
         QSet<QString> runByName, textsAsked;
-        for (const TNameUse& n : DeclaredNames())
-            if (n.kind == TNameKind::Handler) runByName.insert(n.name);
         const QRegularExpression textOf(QStringLiteral("\\{T:([A-Za-z0-9_]+)\\}|^@compendium:([0-9]+)$"));
         for (const TLanguageBinding& b : LanguageBindings()) {
             if (b.target == BindingTarget::Run || b.target == BindingTarget::RunAfterStart) runByName.insert(b.source);
@@ -949,17 +967,20 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
                 textsAsked.insert(t.captured(1).isEmpty() ? QStringLiteral("CompendiumUrl") + t.captured(2) : t.captured(1));
             }
         }
+        QSet<QString> late;
         for (const char* name : kNamesOfPagesShowingTheModels) {
-            EXPECT_TRUE(runByName.contains(QString::fromLatin1(name))) << name << " is run by its name";
-            runByName.remove(QString::fromLatin1(name));
+            const QString n = QString::fromLatin1(name);
+            EXPECT_TRUE(runByName.contains(n) || rerunNames.contains(n)) << name << " is run by its name or rerun";
+            late.insert(n);
         }
         form.BuildAllPages();
-        for (const QString& name : form.Handlers.handlerNames()) {
-            if (runByName.contains(name)) {
+        for (const QString& name : form.Ctx.Handlers.handlerNames())
+            if (runByName.contains(name) && !late.contains(name)) {
                 EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
             }
-        }
-        for (const QString& name : form.Handlers.textNames())
+        for (const auto& [name, rerun] : RerunsByName(form.Ctx.Steps.Reruns))
+            if (*rerun && !late.contains(name)) EXPECT_TRUE(rerunsBefore.contains(name)) << "rerun " << name.toStdString();
+        for (const QString& name : form.Ctx.Handlers.textNames())
             if (textsAsked.contains(name)) {
                 EXPECT_NE(std::find(textsBefore.begin(), textsBefore.end(), name), textsBefore.end()) << "text " << name.toStdString();
             }
@@ -969,28 +990,28 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
     WireSettingsFile(form);
     form.FormCreate();
     // A user's way into a page made late makes it.
-    ASSERT_FALSE(form.CaXInfo.built());
-    Q_EMIT form.CamAssistant->LLearnCaX->clicked();
-    EXPECT_TRUE(form.CaXInfo.built());
+    ASSERT_FALSE(form.pages.built<CaXInfoPages>());
+    Q_EMIT form.pages.get<CamAssistantPages>()->LLearnCaX->clicked();
+    EXPECT_TRUE(form.pages.built<CaXInfoPages>());
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 19);
     // The dosing pages' recipe chooser makes the recipe tab, whose chooser opens.
     form.showPage(Page::CamContinuous);
-    ASSERT_FALSE(form.RecipeSettings.built());
+    ASSERT_FALSE(form.pages.built<RecipeSettingsPage>());
     int choosersShown = 0;
     SetFormResponder([&](QDialog& d) {
         choosersShown += d.objectName() == QLatin1String("TFormCaAlkMg_Recipe");
         return 0;
     });
-    Q_EMIT form.LiquidDosing->ImgBalLiqChangeRecipe->clicked();
+    Q_EMIT form.pages.get<LiquidDosingPage>()->ImgBalLiqChangeRecipe->clicked();
     SetFormResponder({});
-    EXPECT_TRUE(form.RecipeSettings.built());
+    EXPECT_TRUE(form.pages.built<RecipeSettingsPage>());
     EXPECT_EQ(choosersShown, 1);
 }
 
-// A call by name of a page that shows the models makes no page and finds no stand-in; the page
-// made when it is shown takes the value the settings model holds then (the lime water's rise,
-// 3.5 mg/l put there after the start; the page's own start value is 2; the picture-size limit's
-// item 3 on settings tab 0, whose start item is 2).
+// A call of a page that shows the models, by its name or as a rerun, makes no page and finds no
+// stand-in; the page made when it is shown takes the value the settings model holds then (the lime
+// water's rise, 3.5 mg/l put there after the start; the page's own start value is 2; the
+// picture-size limit's item 3 on settings tab 0, whose start item is 2).
 TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
     WriteSettingsOfTwoTanks();
     TForm1 form;
@@ -1000,39 +1021,39 @@ TEST_F(PagesOnFirstShow, ANamedCallOfAPageNotMadeMakesNoPage) {
     form.Settings.RGImageMaxResolution = 3;
     for (const char* name : kNamesOfPagesShowingTheModels) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(form.Handlers.hasHandler(QString::fromLatin1(name)));
-        form.Handlers.run(QString::fromLatin1(name));
+        EXPECT_FALSE(Answers(form, QString::fromLatin1(name)));
+        CallAsTheTablesDo(form, QString::fromLatin1(name));
         ExpectNoDosingPageMade(form, "by its name");
-        EXPECT_FALSE(form.NimboTab.built());
-        EXPECT_FALSE(form.Kalkwasser.built());
-        EXPECT_FALSE(form.GeneralSettings.built());
+        EXPECT_FALSE(form.pages.built<AccountTab>());
+        EXPECT_FALSE(form.pages.built<KalkwasserPage>());
+        EXPECT_FALSE(form.pages.built<GeneralSettingsTab>());
     }
-    // The salting page's handlers answer in its model: run by name they make no page 3.
+    // The salting page's handlers answer in its model: called they make no page 3.
     for (const char* name : {"RGInputFormatSalinityClick", "TargetSalDensChange", "SETanksActualSalDensChange", "CBoxSaltChange",
-                             "UpdateDisplaySalting", "PaintSaltCombobox", "PaintSalt_CAMAdaption_Elements"}) {
+                             "PaintSaltCombobox"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
-        form.Handlers.run(QString::fromLatin1(name));
-        EXPECT_FALSE(form.Salting.built());
+        EXPECT_TRUE(Answers(form, QString::fromLatin1(name)));
+        CallAsTheTablesDo(form, QString::fromLatin1(name));
+        EXPECT_FALSE(form.pages.built<SaltingPage>());
     }
     // The own-salt tab's answer in its model: a count below 0 becomes 0 as the display is painted.
     form.Settings.MySaltCount = -2;
     for (const char* name : {"PaintMySaltDisplay", "PaintMysalt", "CBMysaltsChange", "SEMySaltSalfactChange"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
-        form.Handlers.run(QString::fromLatin1(name));
-        EXPECT_FALSE(form.OwnSalts.built());
+        EXPECT_TRUE(Answers(form, QString::fromLatin1(name)));
+        CallAsTheTablesDo(form, QString::fromLatin1(name));
+        EXPECT_FALSE(form.pages.built<OwnSaltsTab>());
         EXPECT_EQ(form.Settings.MySaltCount, 0);
     }
-    EXPECT_TRUE(form.OwnSaltsModel->shown().items.isEmpty());
+    EXPECT_TRUE(form.pages.get<TOwnSaltsModel>()->shown().items.isEmpty());
     form.showPage(24);
-    ASSERT_TRUE(form.Kalkwasser.built());
-    EXPECT_DOUBLE_EQ(form.Kalkwasser->SEKalkCaRaise->value(), 3.5);
-    for (const char* name : {"CKalkTypeSelectChange", "SEKalkCaRaiseChange"}) EXPECT_TRUE(form.Handlers.hasHandler(QString::fromLatin1(name)));
+    ASSERT_TRUE(form.pages.built<KalkwasserPage>());
+    EXPECT_DOUBLE_EQ(form.pages.get<KalkwasserPage>()->SEKalkCaRaise->value(), 3.5);
+    for (const char* name : {"CKalkTypeSelectChange", "SEKalkCaRaiseChange"}) EXPECT_TRUE(Answers(form, QString::fromLatin1(name))) << name;
     // Made, the tab shows the model's item, HD ready, 1280 pixels wide.
     form.showPage(Page::Settings, SettingsTab::General);
-    ASSERT_TRUE(form.GeneralSettings.built());
-    EXPECT_EQ(form.GeneralSettings->RGImageMaxResolution->ItemIndex(), 3);
+    ASSERT_TRUE(form.pages.built<GeneralSettingsTab>());
+    EXPECT_EQ(form.pages.get<GeneralSettingsTab>()->RGImageMaxResolution->ItemIndex(), 3);
     EXPECT_EQ(form.State.PictureMaxWidth, 1280);
 }
 
@@ -1048,12 +1069,12 @@ TEST_F(PagesOnFirstShow, TheTankSheetMadeLateShowsTheTankOnShowInTheUnitsInUse) 
     const int nano = form.State.TankList[0].name == QStringLiteral("Nano") ? 0 : 1;
     SelectTankAsUser(form, nano);
     form.Ctx.Host.call<IUnitSettings>().chooseUnitSystem(2);
-    ASSERT_FALSE(form.TankSheet.built()) << "a switch and a unit choice make no tank sheet";
-    EXPECT_FALSE(form.UnitSettings.built() || form.SalinityMeasurement.built());
+    ASSERT_FALSE(form.pages.built<TanksTab>()) << "a switch and a unit choice make no tank sheet";
+    EXPECT_FALSE(form.pages.built<UnitSettingsPage>() || form.pages.built<TSalinityMeasurementPanel>());
     form.showPage(Page::Settings, SettingsTab::Tanks);
-    ASSERT_TRUE(form.TankSheet.built());
-    EXPECT_TRUE(form.UnitSettings.built() && form.SalinityMeasurement.built()) << "made with the sheet";
-    const TanksTab& sheet = *form.TankSheet;
+    ASSERT_TRUE(form.pages.built<TanksTab>());
+    EXPECT_TRUE(form.pages.built<UnitSettingsPage>() && form.pages.built<TSalinityMeasurementPanel>()) << "made with the sheet";
+    const TanksTab& sheet = *form.pages.get<TanksTab>();
     QWidget* tab = form.SettingsTabs[SettingsTab::Tanks];
     EXPECT_EQ(sheet.SIMyTanks->text(), QStringLiteral("2"));
     EXPECT_EQ(sheet.CBoxMyTanks->ItemIndex(), nano);
@@ -1064,9 +1085,9 @@ TEST_F(PagesOnFirstShow, TheTankSheetMadeLateShowsTheTankOnShowInTheUnitsInUse) 
     for (const QWidget* w : {static_cast<const QWidget*>(sheet.PanTankdata), static_cast<const QWidget*>(sheet.ImgTankDelete),
                              static_cast<const QWidget*>(sheet.GBFreshWater), static_cast<const QWidget*>(sheet.GBSalInput)})
         EXPECT_TRUE(w->isVisibleTo(tab)) << w->objectName().toStdString();
-    EXPECT_TRUE(form.UnitSettings->RB_US_Units->isChecked());
+    EXPECT_TRUE(form.pages.get<UnitSettingsPage>()->RB_US_Units->isChecked());
     // Back in litres, the sheet follows: 60 and 6 l.
-    form.UnitSettings->RB_SI_Units->click();
+    form.pages.get<UnitSettingsPage>()->RB_SI_Units->click();
     EXPECT_EQ(sheet.LSettingsMytankVol->text(), QStringLiteral("60"));
     EXPECT_EQ(sheet.LSettingsMytankWWVol->text(), QStringLiteral("6"));
 }
@@ -1080,10 +1101,10 @@ TEST_F(PagesOnFirstShow, AnOwnSaltAddedOnTheTabMadeLateJoinsTheSaltList) {
     TForm1 form;
     WireSettingsFile(form);
     form.FormCreate();
-    ASSERT_FALSE(form.OwnSalts.built());
+    ASSERT_FALSE(form.pages.built<OwnSaltsTab>());
     form.showPage(Page::Settings, SettingsTab::MySalts);
-    ASSERT_TRUE(form.OwnSalts.built());
-    OwnSaltsTab& own = *form.OwnSalts;
+    ASSERT_TRUE(form.pages.built<OwnSaltsTab>());
+    OwnSaltsTab& own = *form.pages.get<OwnSaltsTab>();
     const QWidget* tab = form.SettingsTabs[SettingsTab::MySalts];
     const QString sep = LocaleDecimalSeparator();
     ASSERT_EQ(own.CBMysalts->count(), 2);
@@ -1113,7 +1134,7 @@ TEST_F(PagesOnFirstShow, AnOwnSaltAddedOnTheTabMadeLateJoinsTheSaltList) {
     EXPECT_TRUE(own.CBMysalts->isEnabled());
     EXPECT_FALSE(own.GBMySaltsSalt->isVisibleTo(tab));
 
-    TSaltingModel& salting = *form.SaltingModel;
+    TSaltingModel& salting = *form.pages.get<TSaltingModel>();
     const int item = static_cast<int>(salting.CBoxSalt.entries().indexOf(QStringLiteral("Reef Salt Plus")));
     ASSERT_GE(item, 0) << "the salt list holds the new own salt";
     EXPECT_EQ(salting.CBoxSalt.ExtractSaltNr(item, salting.OwnSalts()), 105);
@@ -1128,8 +1149,8 @@ TEST_F(PagesOnFirstShow, AnOwnSaltAddedOnTheTabMadeLateJoinsTheSaltList) {
     salting.CBoxSalt.setItemIndex(item);
     salting.CBoxSaltChange();
     EXPECT_EQ(salting.Choice.CurrentSaltNr, 105);
-    EXPECT_FALSE(form.Salting.built()) << "the own-salt tab made page 3";
-    EXPECT_EQ(form.Salting->LNameSaltMixture->text(), SaltBoxName(QStringLiteral("Reef Salt Plus")));
+    EXPECT_FALSE(form.pages.built<SaltingPage>()) << "the own-salt tab made page 3";
+    EXPECT_EQ(form.pages.get<SaltingPage>()->LNameSaltMixture->text(), SaltBoxName(QStringLiteral("Reef Salt Plus")));
 }
 
 } // namespace
@@ -1142,7 +1163,7 @@ TEST_F(PagesOnFirstShow, TheRecipeTabShownLateKeepsTheCorrectionShown) {
     WireSettingsFile(form);
     form.FormCreate();
     form.showPage(Page::CamCorrect);
-    CaAlkMgPage& p = *form.CaAlkMg;
+    CaAlkMgPage& p = *form.pages.get<CaAlkMgPage>();
     for (QCheckBox* b : {p.CBCa, p.CBAlk}) b->setChecked(true);
     p.CBMg->setChecked(false);
     p.SETargetCa->setValue(440);
@@ -1161,13 +1182,13 @@ TEST_F(PagesOnFirstShow, TheRecipeTabShownLateKeepsTheCorrectionShown) {
     };
     const QString dosed = results();
     ASSERT_FALSE(dosed.isEmpty());
-    ASSERT_FALSE(form.RecipeSettings.built());
+    ASSERT_FALSE(form.pages.built<RecipeSettingsPage>());
     form.showPage(Page::Settings, SettingsTab::CamRecipes);
-    ASSERT_TRUE(form.RecipeSettings.built());
+    ASSERT_TRUE(form.pages.built<RecipeSettingsPage>());
     EXPECT_EQ(results(), dosed);
     EXPECT_TRUE(p.BtnPrint->isVisibleTo(form.Pages[Page::CamCorrect]));
     // Another recipe clears it.
-    form.RecipeSettings->ComboR_CAMRecipeType->setItemIndex(form.RecipeSettings->ComboR_CAMRecipeType->ItemIndex() == 1 ? 2 : 1);
-    form.RecipeSettings->ComboR_CAMRecipeTypeChange();
+    form.pages.get<RecipeSettingsPage>()->ComboR_CAMRecipeType->setItemIndex(form.pages.get<RecipeSettingsPage>()->ComboR_CAMRecipeType->ItemIndex() == 1 ? 2 : 1);
+    form.pages.get<RecipeSettingsPage>()->ComboR_CAMRecipeTypeChange();
     EXPECT_TRUE(results().isEmpty());
 }

@@ -7,21 +7,21 @@
 
 // The settings stage finds a settings file while settingsExist is true, else it is a first start.
 inline void RecordStartupCalls(TForm1& form, std::vector<std::string>& calls, const bool& settingsExist) {
-    form.Services.LoadIniFile = [&form, &calls, &settingsExist] {
+    form.Ctx.Services.LoadIniFile = [&form, &calls, &settingsExist] {
         calls.push_back("load");
         if (!settingsExist) {
-            form.IsFirstStart = true;
+            form.State.IsFirstStart = true;
             form.ShowFirstStartWizard();
             return false;
         }
-        form.IsFirstStart = false;
+        form.State.IsFirstStart = false;
         return true;
     };
-    form.Services.SaveIniFile = [&calls] { calls.push_back("save settings"); };
-    form.Steps.SaveAtClose.add(1000, [&calls] { calls.push_back("save tank"); });
-    form.Services.NimboStageWork = [&calls] { calls.push_back("login"); };
-    form.Steps.PaintStage.add(1000, [&calls] { calls.push_back("paint"); });
-    form.Services.CheckForUpdate = [&calls] {
+    form.Ctx.Services.SaveIniFile = [&calls] { calls.push_back("save settings"); };
+    form.Ctx.Steps.SaveAtClose.add(1000, [&calls] { calls.push_back("save tank"); });
+    form.Ctx.Services.NimboStageWork = [&calls] { calls.push_back("login"); };
+    form.Ctx.Steps.PaintStage.add(1000, [&calls] { calls.push_back("paint"); });
+    form.Ctx.Services.CheckForUpdate = [&calls] {
         calls.push_back("update");
         return false;
     };

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
         RecordStartupCalls(form, calls, settingsExist);
-        form.Steps.PaintStage.add(1001, [this] {
+        form.Ctx.Steps.PaintStage.add(1001, [this] {
             form.State.TankList[0].HasChanged = true; // what the page handlers do
         });
     }
@@ -45,7 +45,7 @@ protected:
 
 std::vector<std::string> stages(const TForm1& f) {
     std::vector<std::string> out;
-    for (const QString& s : f.StageLog) out.push_back(s.toStdString());
+    for (const QString& s : f.Start.StageLog) out.push_back(s.toStdString());
     return out;
 }
 
@@ -57,7 +57,7 @@ TEST_F(StartupChain, WithASettingsFileEveryStageRunsOnceAndTheMainMenuComesUp) {
     EXPECT_EQ(calls, (std::vector<std::string>{"load", "login", "paint", "update"}));
     EXPECT_TRUE(form.State.StartupDone);
     EXPECT_TRUE(form.State.SettingsFileLoaded);
-    EXPECT_FALSE(form.IsFirstStart);
+    EXPECT_FALSE(form.State.IsFirstStart);
     EXPECT_TRUE(form.MainMenuShown);
     EXPECT_EQ(form.PageControlMainView->x(), form.W() + 1);
     // The paint stage's handlers do not count as edits.
@@ -75,13 +75,13 @@ TEST_F(StartupChain, TheTlsWarningWaitsForTheWindowAndComesOnlyWithoutTls) {
         RecordStartupCalls(window, startCalls, settingsExist);
         std::atomic<bool> askedOnTheWindowsThread{true};
         const QThread* windowThread = window.thread();
-        window.Services.TlsAvailable = [&] {
+        window.Ctx.Services.TlsAvailable = [&] {
             askedOnTheWindowsThread = QThread::currentThread() == windowThread;
             return available;
         };
         std::vector<std::pair<QString, TMsgDlgType>> shown;
-        window.Notices.Show = [&shown](const QString& text, TMsgDlgType type) { shown.emplace_back(text, type); };
-        QSignalSpy answers(&window.TlsCheck, &TTlsCheck::answered);
+        window.Ctx.Notices.Show = [&shown](const QString& text, TMsgDlgType type) { shown.emplace_back(text, type); };
+        QSignalSpy answers(&window.Start.TlsCheck, &TTlsCheck::answered);
         window.FormCreate();
         ASSERT_TRUE(answers.count() == 1 || answers.wait(10000));
         EXPECT_FALSE(askedOnTheWindowsThread);
@@ -109,7 +109,7 @@ TEST_F(StartupChain, AStageReachedAgainReturnsAtOnce) {
     form.FormCreatePaintGUI();
     form.FormCreateWebUpdate();
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(form.StageLog.size(), 6u);
+    EXPECT_EQ(form.Start.StageLog.size(), 6u);
 }
 
 TEST_F(StartupChain, FirstStartStopsAfterTheSettingsStage) {
@@ -117,7 +117,7 @@ TEST_F(StartupChain, FirstStartStopsAfterTheSettingsStage) {
     form.FormCreate();
     EXPECT_EQ(stages(form), (std::vector<std::string>{"ServerCheck", "Connection", "Settings"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"load"}));
-    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(form.State.IsFirstStart);
     EXPECT_FALSE(form.State.StartupDone);
     EXPECT_EQ(form.PageControlMainView->TabIndex(), 38);
     EXPECT_EQ(form.PageControlMainView->x(), 0); // shown at once, without a slide
@@ -129,7 +129,7 @@ TEST_F(StartupChain, FirstStartStopsAfterTheSettingsStage) {
     form.FormCreatePaintGUI();
     EXPECT_EQ(stages(form).back(), "Update");
     EXPECT_TRUE(form.State.StartupDone);
-    EXPECT_FALSE(form.IsFirstStart);
+    EXPECT_FALSE(form.State.IsFirstStart);
 }
 
 TEST_F(StartupChain, CloseSavesTheSettingsAndTheCurrentTank) {
@@ -151,7 +151,7 @@ TEST_F(StartupChain, AFailedServerCheckAsksAndCancelEndsTheProgramAfterStartUp) 
     conf.write("MakerSiteRoot=https://127.0.0.1:1/\n");
     conf.close();
     QString asked;
-    form.Services.CheckInetFileAccess = [&](const QString& url) {
+    form.Ctx.Services.CheckInetFileAccess = [&](const QString& url) {
         asked = url;
         return false;
     };
@@ -171,7 +171,7 @@ TEST_F(StartupChain, AFailedServerCheckAsksAndCancelEndsTheProgramAfterStartUp) 
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].buttons, static_cast<TMsgDlgButtons>(mbOK | mbCancel));
     EXPECT_TRUE(seen[0].text.startsWith(QStringLiteral("Critical issue!")));
-    EXPECT_TRUE(form.TerminateRequested);
+    EXPECT_TRUE(form.Start.TerminateRequested);
     // The rest of the chain still runs.
     EXPECT_EQ(stages(form).back(), "Update");
 }
@@ -215,8 +215,8 @@ TEST_F(StartupChain, TheFirstBoxesSpeakTheSystemLanguage) {
 
 TEST_F(StartupChain, CommandLineSwitches) {
     form.FormCreate({QStringLiteral("unvealcamsettings")});
-    EXPECT_TRUE(form.Switches.UnvealCAMSettings);
-    EXPECT_FALSE(form.Switches.UseTestCloudServer);
+    EXPECT_TRUE(form.Start.Switches.UnvealCAMSettings);
+    EXPECT_FALSE(form.Start.Switches.UseTestCloudServer);
 }
 
 // "ResetWindowsPos" in any letter case says what it does and puts the window at the top left.
@@ -250,49 +250,49 @@ TEST_F(StartupChain, InfoPageAndMailLink) {
     conf.close();
     form.FormCreate();
     conf.remove();
-    EXPECT_EQ(form.Info->LMyEmailAdress->text(), QStringLiteral("help@example.org"));
-    EXPECT_TRUE(form.Info->LMyEmailAdress->isEnabled());
-    EXPECT_EQ(form.Info->LMyWebpage->text(), QString()) << "the site is still a placeholder";
+    EXPECT_EQ(form.pages.get<InfoPage>()->LMyEmailAdress->text(), QStringLiteral("help@example.org"));
+    EXPECT_TRUE(form.pages.get<InfoPage>()->LMyEmailAdress->isEnabled());
+    EXPECT_EQ(form.pages.get<InfoPage>()->LMyWebpage->text(), QString()) << "the site is still a placeholder";
     EndpointSettings site = Endpoints();
     site.MakerSiteRoot = QStringLiteral("https://www.example.org/");
     SetEndpoints(site);
-    form.Info->ShowVersionAndContact();
-    EXPECT_EQ(form.Info->LMyWebpage->text(), QStringLiteral("https://www.example.org/"));
-    EXPECT_TRUE(form.Info->Image171->isVisibleTo(form.Pages[Page::Info]));
-    EXPECT_TRUE(form.Info->LAppPath->text().startsWith(QStringLiteral("Application-Path: /")));
-    EXPECT_TRUE(form.Info->LResolution->text().startsWith(QStringLiteral("Desktop:")));
+    form.pages.get<InfoPage>()->ShowVersionAndContact();
+    EXPECT_EQ(form.pages.get<InfoPage>()->LMyWebpage->text(), QStringLiteral("https://www.example.org/"));
+    EXPECT_TRUE(form.pages.get<InfoPage>()->Image171->isVisibleTo(form.Pages[Page::Info]));
+    EXPECT_TRUE(form.pages.get<InfoPage>()->LAppPath->text().startsWith(QStringLiteral("Application-Path: /")));
+    EXPECT_TRUE(form.pages.get<InfoPage>()->LResolution->text().startsWith(QStringLiteral("Desktop:")));
     // The subject carries the running version; blanks and brackets are encoded.
-    const QString mail = form.Info->ContactMailUrl().toString(QUrl::FullyEncoded);
+    const QString mail = form.pages.get<InfoPage>()->ContactMailUrl().toString(QUrl::FullyEncoded);
     EXPECT_EQ(mail.toStdString(), (QStringLiteral("mailto:help@example.org?subject=Orlo%20Calculator%20(V") +
                                    form.State.OwnVersionText + QStringLiteral(")&Body=")).toStdString());
     // Without a mail program the info window tells how to write the mail by hand.
-    form.Info->DefaultEmailClient = [] { return QString(); };
+    form.pages.get<InfoPage>()->DefaultEmailClient = [] { return QString(); };
     QString header, body;
     int windowsShown = 0;
     SetFormResponder([&](QDialog&) {
         ++windowsShown;
-        header = form.InfoForm->LInfoHeader->text();
-        body = form.InfoForm->MInfo->toPlainText();
+        header = form.pages.get<TInfoForm>()->LInfoHeader->text();
+        body = form.pages.get<TInfoForm>()->MInfo->toPlainText();
         return 0;
     });
     SetCurrentLanguage(2);
-    form.Info->LMyEmailAdressClick();
+    form.pages.get<InfoPage>()->LMyEmailAdressClick();
     EXPECT_EQ(header, QStringLiteral("Standard e-mail software couldn't be opened!"));
     EXPECT_TRUE(body.contains(QStringLiteral("help@example.org"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("Orlo Calculator (V") + form.State.OwnVersionText + QStringLiteral(")")));
-    EXPECT_FALSE(form.InfoForm->MInfo->isReadOnly());
+    EXPECT_FALSE(form.pages.get<TInfoForm>()->MInfo->isReadOnly());
 
     // Addresses nobody has configured are no links: nothing to read, nothing opens.
     SetEndpoints(DefaultEndpoints());
-    form.Info->ShowVersionAndContact();
-    for (TLinkLabel* link : {form.Info->LMyEmailAdress, form.Info->LMyWebpage}) {
+    form.pages.get<InfoPage>()->ShowVersionAndContact();
+    for (TLinkLabel* link : {form.pages.get<InfoPage>()->LMyEmailAdress, form.pages.get<InfoPage>()->LMyWebpage}) {
         EXPECT_EQ(link->text(), QString()) << link->objectName().toStdString();
         EXPECT_FALSE(link->isEnabled()) << link->objectName().toStdString();
     }
     QWidget* page = form.Pages[Page::Info];
-    EXPECT_FALSE(form.Info->Image97->isVisibleTo(page));
-    EXPECT_FALSE(form.Info->Image171->isVisibleTo(page));
-    form.Info->LMyEmailAdressClick();
+    EXPECT_FALSE(form.pages.get<InfoPage>()->Image97->isVisibleTo(page));
+    EXPECT_FALSE(form.pages.get<InfoPage>()->Image171->isVisibleTo(page));
+    form.pages.get<InfoPage>()->LMyEmailAdressClick();
     EXPECT_EQ(windowsShown, 1) << "the mail link opened something without an address";
     SetFormResponder({});
 }
@@ -313,10 +313,10 @@ TEST_F(StartupChain, TheSplashPaintsTheProgressAndTheWindowsEventsWait) {
     dark.fill(QColor(10, 40, 80));
     TProgressSplash splash(dark);
     splash.show();
-    form.Splash = &splash;
+    form.Start.Splash = &splash;
     QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
     form.FormCreate();
-    form.Splash = nullptr;
+    form.Start.Splash = nullptr;
     EXPECT_EQ(counter.delivered, 0);
     EXPECT_TRUE(splash.progressText().endsWith(QLatin1Char('%'))) << splash.progressText().toStdString();
 

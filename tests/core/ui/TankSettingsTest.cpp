@@ -34,7 +34,12 @@
 #include "app/SettingsWiring.h"
 #include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
+#include "support/RerunsByName.h"
 #include "support/WindowFixture.h"
+#include "dosing/ui/CaAlkMgPage.h"
+#include "dosing/ui/CaReactorPage.h"
+#include "dosing/ui/CaXInfoPages.h"
+#include "dosing/ui/LiquidDosingPage.h"
 
 namespace {
 
@@ -53,16 +58,16 @@ protected:
             if (edit) edit(t);
         }
         form->State.TankCount = n;
-        form->Tanks->FillTankChooser(0);
-        form->Tanks->ChangeTanks();
+        form->pages.get<TTanksModel>()->FillTankChooser(0);
+        form->pages.get<TTanksModel>()->ChangeTanks();
     }
     void select(int i) {
-        form->TankSheet->CBoxMyTanks->setItemIndex(i);
-        form->TankSheet->CBoxMyTanksChange();
+        form->pages.get<TanksTab>()->CBoxMyTanks->setItemIndex(i);
+        form->pages.get<TanksTab>()->CBoxMyTanksChange();
     }
     void chooseAlkalinityUnit(int item) {
-        form->UnitSettings->CInputAlkalinity->setItemIndex(item);
-        form->UnitSettings->CInputAlkalinityChange();
+        form->pages.get<UnitSettingsPage>()->CInputAlkalinity->setItemIndex(item);
+        form->pages.get<UnitSettingsPage>()->CInputAlkalinityChange();
     }
     // A label of a page that is built elsewhere, as that page will name it.
     QLabel* pageLabel(int page, const char* name) {
@@ -73,8 +78,8 @@ protected:
         return l;
     }
     TTAnkRec& slot(int i) { return form->State.TankList[i]; }
-    TargetsTab& targets() { return *form->TargetSheet; }
-    TanksTab& sheet() { return *form->TankSheet; }
+    TargetsTab& targets() { return *form->pages.get<TargetsTab>(); }
+    TanksTab& sheet() { return *form->pages.get<TanksTab>(); }
 };
 
 } // namespace
@@ -150,7 +155,7 @@ TEST_F(TankSettings, StoredValuesDoNotDriftThroughEditorsWithFewerDecimals) {
 }
 
 TEST_F(TankSettings, TopOffWaterShownOnTheSaltingPage) {
-    form->Salting.get();
+    form->pages.get<SaltingPage>();
     QLabel* madeOf = pageLabel(Page::Salting, "LTapwaterInfoTxt");
     QLabel* info = pageLabel(Page::Salting, "LTapwaterInfo");
     addTanks(1);
@@ -178,16 +183,16 @@ TEST_F(TankSettings, TopOffWaterShownOnTheSaltingPage) {
 
 TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
     // The calculator pages, made on their first show, show the volumes themselves.
-    form->Salting.get();
-    form->CaAlkMg.get();
-    form->LiquidDosing.get();
+    form->pages.get<SaltingPage>();
+    form->pages.get<CaAlkMgPage>();
+    form->pages.get<LiquidDosingPage>();
     const char* const names[] = {"LSWLiter", "LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq", "LSW_Header", "LFW_Header"};
     std::map<std::string, QLabel*> l;
     for (const char* n : names) {
         l[n] = form->findChild<QLabel*>(QString::fromLatin1(n));
         ASSERT_NE(l[n], nullptr) << n;
     }
-    form->Tanks->TankVolChange();
+    form->pages.get<TTanksModel>()->TankVolChange();
     EXPECT_EQ(l["LSWLiter"]->text(), QStringLiteral("500"));
     for (const char* n : {"LSWLiterBal", "LSWGalBal", "LSWLiterBalLiq", "LSWGalBalLiq"}) EXPECT_EQ(l[n]->text(), QStringLiteral("---")) << n;
 
@@ -208,8 +213,8 @@ TEST_F(TankSettings, TankVolumesOnTheCalculatorPages) {
 TEST_F(TankSettings, ACalculatorPageMadeAfterTheTankShowsItsVolume) {
     // 250 l = 66.0 gal (250 / 3.785411784 = 66.04); the pages made now take the chosen tank's.
     addTanks(1, [](TTAnkRec& t) { t.Vol = 250; });
-    form->CaAlkMg.get();
-    form->CaReactor.get();
+    form->pages.get<CaAlkMgPage>();
+    form->pages.get<CaReactorPage>();
     auto* litres = form->findChild<QLabel*>(QStringLiteral("LSWLiterBal"));
     auto* gallons = form->findChild<QLabel*>(QStringLiteral("LSWGalBal"));
     auto* reactor = form->findChild<QLabel*>(QStringLiteral("LCaXTankvol"));
@@ -233,7 +238,7 @@ TEST_F(TankSettings, TheSettingsGoThroughTheWaterModel) {
     read.SE_TapwaterKH = 4.5;
     read.SERelDensTemp = 20.0;
     read.SERelDensTempF = 68.0;
-    form->Steps.ApplySettings.run(read);
+    form->Ctx.Steps.ApplySettings.run(read);
     const TWaterValues& w = *form->State.Water;
     EXPECT_EQ(w.Freshwater(), 1);
     EXPECT_EQ(w.TapwaterCa(), 300);
@@ -249,11 +254,11 @@ TEST_F(TankSettings, TheSettingsGoThroughTheWaterModel) {
     // A format the file names that is none of the two keeps the one held.
     TSettingsModel odd = read;
     odd.RGFreshwater = 7;
-    form->Steps.ApplySettings.run(odd);
+    form->Ctx.Steps.ApplySettings.run(odd);
     EXPECT_EQ(w.Freshwater(), 1);
 
     TSettingsModel written;
-    form->Steps.CollectSettings.run(written);
+    form->Ctx.Steps.CollectSettings.run(written);
     EXPECT_EQ(written.RGFreshwater, 1);
     EXPECT_EQ(written.SE_TapwaterCa, 300);
     EXPECT_EQ(written.SE_TapwaterMg, 400);
@@ -272,14 +277,14 @@ TEST_F(TankSettings, TheReferenceTemperatureFollowsTheWaterModel) {
     // "[-]@" + the temperature with one decimal + the unit.
     EXPECT_EQ(sheet().LRelDensityHlp->text(), QStringLiteral("[-]@20.0°C"));
     // The converter made now names it; made, it follows the next change.
-    form->Converter.get();
-    EXPECT_EQ(form->Converter->LRelDensityUnity->text(), QStringLiteral("[-]@20.0°C"));
-    EXPECT_EQ(form->Converter->LRelDensityUnityT->text(), QStringLiteral("[-]@20.0°C ") + UiText(20) + QStringLiteral(" 25°C"));
+    form->pages.get<ConverterPage>();
+    EXPECT_EQ(form->pages.get<ConverterPage>()->LRelDensityUnity->text(), QStringLiteral("[-]@20.0°C"));
+    EXPECT_EQ(form->pages.get<ConverterPage>()->LRelDensityUnityT->text(), QStringLiteral("[-]@20.0°C ") + UiText(20) + QStringLiteral(" 25°C"));
     SetLinked(sheet().SERelDensTemp, 22.5);
     EXPECT_EQ(form->State.Water->RelDensTemp(), 22.5);
     // 22.5 °C = 22.5 * 9 / 5 + 32 = 72.5 °F, mirrored by the sheet.
     EXPECT_EQ(form->State.Water->RelDensTempF(), 72.5);
-    EXPECT_EQ(form->Converter->LRelDensityUnity->text(), QStringLiteral("[-]@22.5°C"));
+    EXPECT_EQ(form->pages.get<ConverterPage>()->LRelDensityUnity->text(), QStringLiteral("[-]@22.5°C"));
 }
 
 // The tap water on the tank sheet reaches the salting calculation through the model.
@@ -288,26 +293,26 @@ TEST_F(TankSettings, TheSaltingCalculationTakesTheTapWaterOfTheModel) {
     sheet().RGFreshwater->setItemIndex(1);
     sheet().SE_TapwaterCa->setValue(120);
     sheet().SE_TapwaterMg->setValue(80);
-    const TSaltCalcInput in = form->SaltingModel->CalcInput(1, QString());
+    const TSaltCalcInput in = form->pages.get<TSaltingModel>()->CalcInput(1, QString());
     EXPECT_TRUE(in.tapWater);
     EXPECT_EQ(in.tapCa, 120);
     EXPECT_EQ(in.tapMg, 80);
     sheet().RGFreshwater->setItemIndex(0);
-    EXPECT_FALSE(form->SaltingModel->CalcInput(1, QString()).tapWater);
+    EXPECT_FALSE(form->pages.get<TSaltingModel>()->CalcInput(1, QString()).tapWater);
 }
 
 // The entry form's copy goes through the model: the salting values take them as typed, the
 // temperature only for a reading that is not in psu; page 3 made afterwards shows them.
 TEST_F(TankSettings, ValuesCopiedInReachTheSaltingPage) {
     addTanks(1);
-    TSaltingModel& salting = *form->SaltingModel;
+    TSaltingModel& salting = *form->pages.get<TSaltingModel>();
     using E = TSaltingModel::TEditor;
     const struct { int format; double reading, temperature; } cases[] = {
         {0, 35.1, 25.0},    // psu: the temperature keeps its 25 °C
         {1, 1.0245, 21.5},  // density: it takes the measurement's
     };
     for (const auto& c : cases) {
-        form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(c.format);
+        form->pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(c.format);
         salting.put(E::TempC, 25.0);
         EXPECT_EQ(form->State.Water->SalinityInputFormat(), c.format);
         form->State.Water->copyInActualValues({c.reading, 21.5, 410, 7.2, 1280});
@@ -317,48 +322,48 @@ TEST_F(TankSettings, ValuesCopiedInReachTheSaltingPage) {
         EXPECT_EQ(salting.linked(E::KH), 7.2);
         EXPECT_EQ(salting.linked(E::Mg), 1280);
     }
-    ASSERT_FALSE(form->Salting.built());
-    EXPECT_EQ(form->Salting->SETanksActualSalDens->value(), 1.0245);
-    EXPECT_EQ(form->Salting->SESWTemp->value(), 21.5);
-    EXPECT_EQ(form->Salting->ESaltActualCa->value(), 410);
+    ASSERT_FALSE(form->pages.built<SaltingPage>());
+    EXPECT_EQ(form->pages.get<SaltingPage>()->SETanksActualSalDens->value(), 1.0245);
+    EXPECT_EQ(form->pages.get<SaltingPage>()->SESWTemp->value(), 21.5);
+    EXPECT_EQ(form->pages.get<SaltingPage>()->ESaltActualCa->value(), 410);
 }
 
 // The salting values write the salt they show into the model; the salinity assistant made after
 // shows it, and follows the next.
 TEST_F(TankSettings, TheAssistantShowsTheSaltOfTheSaltingPage) {
     addTanks(1);
-    TSaltingModel& salting = *form->SaltingModel;
+    TSaltingModel& salting = *form->pages.get<TSaltingModel>();
     const int row = 48;
     salting.CBoxSalt.setItemIndex(salting.CBoxSalt.SaltNr2ItemIndex(row, salting.OwnSalts()));
     salting.CBoxSaltChange();
     const QString name = SaltBoxName(SaltRowName(row, salting.OwnSalts()));
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(form->State.Water->ShownSaltName(), name);
-    ASSERT_FALSE(form->Salting.built());
-    form->SaltAssistant.get();
-    EXPECT_EQ(form->SaltAssistant->LNameSaltMixtureWizard->text(), name);
+    ASSERT_FALSE(form->pages.built<SaltingPage>());
+    form->pages.get<SalinityAssistant>();
+    EXPECT_EQ(form->pages.get<SalinityAssistant>()->LNameSaltMixtureWizard->text(), name);
     form->State.Water->setShownSalt(QStringLiteral("Another salt"), QStringLiteral("Source|Data: maker"), 0);
-    EXPECT_EQ(form->SaltAssistant->LNameSaltMixtureWizard->text(), QStringLiteral("Another salt"));
-    EXPECT_EQ(Hint(form->SaltAssistant->LSaltMeasuredByTxtWizard), QStringLiteral("Source|Data: maker"));
+    EXPECT_EQ(form->pages.get<SalinityAssistant>()->LNameSaltMixtureWizard->text(), QStringLiteral("Another salt"));
+    EXPECT_EQ(Hint(form->pages.get<SalinityAssistant>()->LSaltMeasuredByTxtWizard), QStringLiteral("Source|Data: maker"));
 }
 
 TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     // The fixed critical value of the "values too high" page.
-    form->CaXInfo.get(); // made on its first show
+    form->pages.get<CaXInfoPages>(); // made on its first show
     QLabel* crit = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_CritOverdoseAlk"));
     ASSERT_NE(crit, nullptr);
     // Without a tank the captions change and nothing is marked.
-    form->UnitSettings->RB_US_Units->setChecked(true);
+    form->pages.get<UnitSettingsPage>()->RB_US_Units->setChecked(true);
     EXPECT_EQ(form->State.Units.System, 2);
     EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
     EXPECT_FALSE(slot(0).HasChanged);
-    form->UnitSettings->RB_SI_Units->setChecked(true);
+    form->pages.get<UnitSettingsPage>()->RB_SI_Units->setChecked(true);
 
     addTanks(1, [](TTAnkRec& t) { t.relDichteTemp = 24.0; });
     ASSERT_FALSE(slot(0).HasChanged);
     const TTAnkRec before = slot(0);
-    form->UnitSettings->RB_US_Units->setChecked(true);
-    EXPECT_FALSE(form->UnitSettings->RB_SI_Units->isChecked());
+    form->pages.get<UnitSettingsPage>()->RB_US_Units->setChecked(true);
+    EXPECT_FALSE(form->pages.get<UnitSettingsPage>()->RB_SI_Units->isChecked());
     EXPECT_EQ(slot(0).UsedUnitSystem, 1);
     EXPECT_TRUE(slot(0).HasChanged);
     EXPECT_EQ(sheet().LMyTankvolU1->text(), QStringLiteral("[gal]"));
@@ -374,9 +379,9 @@ TEST_F(TankSettings, UnitSwitchesRelabelWithoutConvertingStoredValues) {
     const QString at77 = QStringLiteral("[-]@75.2°F ") + UiText(20) + QStringLiteral(" 77°F");
     EXPECT_EQ(sheet().LRelDensityHlp->text(), QStringLiteral("[-]@75.2°F"));
     EXPECT_EQ(sheet().LRelDensityHlp2->text(), at77);
-    EXPECT_EQ(form->Converter->LRelDensityUnity->text(), QStringLiteral("[-]@75.2°F"));
-    EXPECT_EQ(form->Converter->LRelDensityUnityT->text(), at77);
-    EXPECT_EQ(form->Converter->SETempF->isVisibleTo(form->Pages[Page::Convert]), true);
+    EXPECT_EQ(form->pages.get<ConverterPage>()->LRelDensityUnity->text(), QStringLiteral("[-]@75.2°F"));
+    EXPECT_EQ(form->pages.get<ConverterPage>()->LRelDensityUnityT->text(), at77);
+    EXPECT_EQ(form->pages.get<ConverterPage>()->SETempF->isVisibleTo(form->Pages[Page::Convert]), true);
     EXPECT_DOUBLE_EQ(slot(0).Vol, before.Vol);
     EXPECT_DOUBLE_EQ(slot(0).relDichteTemp, 24.0);
 
@@ -429,7 +434,7 @@ TEST_F(TankSettings, LimitsGoIntoTheChosenTankAndTheGaugesOfTheirParameter) {
     addTanks(2);
     select(1);
     std::vector<std::tuple<int, bool, double>> lines;
-    QObject::connect(&form->Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
+    QObject::connect(&form->Ctx.Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
     // Potassium has limits of its own: they draw its gauge and leave the calcium limits alone.
     targets().MinK->setValue(250);
     targets().MaxK->setValue(500);
@@ -487,11 +492,11 @@ TEST_F(TankSettings, ConverterReadsTheSettingsFields) {
     SetLinked(targets().MyStdSal, 33.5);
     SetLinked(targets().MyStdTemp, 24.4);
     SetLinked(sheet().SERelDensTemp, 20.0);
-    EXPECT_DOUBLE_EQ(form->Converter->Inputs.StdSalinity(), 33.5);
-    EXPECT_DOUBLE_EQ(form->Converter->Inputs.StdTemperature(), 24.4);
-    EXPECT_DOUBLE_EQ(form->Converter->Inputs.RelDensTemp(), 20.0);
-    form->Converter->SETempDblClick();
-    EXPECT_DOUBLE_EQ(form->Converter->SETemp->value(), 24.4);
+    EXPECT_DOUBLE_EQ(form->pages.get<ConverterPage>()->Inputs.StdSalinity(), 33.5);
+    EXPECT_DOUBLE_EQ(form->pages.get<ConverterPage>()->Inputs.StdTemperature(), 24.4);
+    EXPECT_DOUBLE_EQ(form->pages.get<ConverterPage>()->Inputs.RelDensTemp(), 20.0);
+    form->pages.get<ConverterPage>()->SETempDblClick();
+    EXPECT_DOUBLE_EQ(form->pages.get<ConverterPage>()->SETemp->value(), 24.4);
 }
 
 // The tabs' captions that the binding table does not carry follow every language switch, also
@@ -503,8 +508,8 @@ TEST_F(TankSettings, TheTabsOwnCaptionsFollowTheLanguage) {
         {SettingsTab::Targets, "LAmmonium", 99},     {SettingsTab::Targets, "LMinCAMHeader", 2002},
         {SettingsTab::Targets, "LMaxSalHeader", 2003},
     };
-    form->TankSheet.get();   // the tank and targets tabs are made on their first show
-    form->TargetSheet.get();
+    form->pages.get<TanksTab>();   // the tank and targets tabs are made on their first show
+    form->pages.get<TargetsTab>();
     for (int language : {1, 3, 4, 2, 6, 7, 5}) {
         SetLanguage(form->Ctx, language);
         for (const auto& c : captions) {
@@ -524,7 +529,7 @@ TEST_F(TankSettings, TheTabsOwnCaptionsFollowTheLanguage) {
 // of the chooser, above the top-off water, and the heading fits its row.
 TEST_F(TankSettings, TheHeadingAndTheTanksGroupNameTheTabInEveryLanguage) {
     addTanks(1);
-    TanksTab& t = *form->TankSheet;
+    TanksTab& t = *form->pages.get<TanksTab>();
     QWidget* tab = form->SettingsTabs[SettingsTab::Tanks];
     for (int language : {1, 2, 3, 4, 5, 6, 7}) {
         SetLanguage(form->Ctx, language);
@@ -552,12 +557,12 @@ TEST_F(TankSettings, TheMeasuringToolShownIsTheTanksOrADashWhenNoneIsChosen) {
     const struct { int tool; int row; } cases[] = {{-1, 0}, {0, 0}, {1, 1123}, {2, 1124}, {3, 1124},
                                                    {4, 1125}, {5, 1125}, {6, 1126}, {7, 0}};
     addTanks(1);
-    form->TankSheet.get(); // made on its first show
+    form->pages.get<TanksTab>(); // made on its first show
     auto* shown = form->SettingsTabs[SettingsTab::Tanks]->findChild<QLabel*>(QStringLiteral("LChoosenMeasurementTool"));
     ASSERT_NE(shown, nullptr);
     for (const auto& c : cases) {
         form->State.TankList[0].UsedToolSaltMeasurement = c.tool;
-        form->Tanks->ChangeTanks();
+        form->pages.get<TTanksModel>()->ChangeTanks();
         EXPECT_EQ(form->State.Water->SaltToolID(), c.tool);
         EXPECT_EQ(shown->text(), c.row ? UiText(c.row) : QStringLiteral("-")) << c.tool;
     }
@@ -571,31 +576,31 @@ TEST_F(TankSettings, TheMeasuringToolShownIsTheTanksOrADashWhenNoneIsChosen) {
 TEST(TankSettingsFile, TargetsAndUnitsSurviveARestart) {
     AcrossARestart(
         [](TForm1& form) {
-            form.UnitSettings->CInputAlkalinity->setItemIndex(1);
-            form.UnitSettings->CInputAlkalinityChange();
-            form.UnitSettings->RB_US_Units->setChecked(true);
-            form.TargetSheet->MyStdALk->setValue(2.5); // typed in meq/l
-            form.TargetSheet->MyStdTempF->setValue(80.0);
-            form.TargetSheet->MyIod->setValue(0.07);
-            form.TargetSheet->MaxPh->setValue(8.4);
-            form.TargetSheet->MinK->setValue(310);
-            form.TargetSheet->MyPhos->setValue(0.05);
-            form.TankSheet->SERelDensTempF->setValue(68.0);
+            form.pages.get<UnitSettingsPage>()->CInputAlkalinity->setItemIndex(1);
+            form.pages.get<UnitSettingsPage>()->CInputAlkalinityChange();
+            form.pages.get<UnitSettingsPage>()->RB_US_Units->setChecked(true);
+            form.pages.get<TargetsTab>()->MyStdALk->setValue(2.5); // typed in meq/l
+            form.pages.get<TargetsTab>()->MyStdTempF->setValue(80.0);
+            form.pages.get<TargetsTab>()->MyIod->setValue(0.07);
+            form.pages.get<TargetsTab>()->MaxPh->setValue(8.4);
+            form.pages.get<TargetsTab>()->MinK->setValue(310);
+            form.pages.get<TargetsTab>()->MyPhos->setValue(0.05);
+            form.pages.get<TanksTab>()->SERelDensTempF->setValue(68.0);
         },
         [](TForm1& next) {
             EXPECT_EQ(next.State.Units.System, 2);
             EXPECT_EQ(next.State.Units.Alkalinity, 2);
-            EXPECT_TRUE(next.UnitSettings->RB_US_Units->isChecked());
-            EXPECT_EQ(next.UnitSettings->CInputAlkalinity->ItemIndex(), 1);
-            EXPECT_DOUBLE_EQ(next.TargetSheet->MyStdALk->value(), 2.5);
-            EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdKh), 2.5 * 2.809, 1e-9);
-            EXPECT_NEAR(LinkedValue(next.TargetSheet->MyStdTemp), Fahrenheit2Celsius(80.0), 1e-9);
-            EXPECT_DOUBLE_EQ(next.TargetSheet->MyIod->value(), 0.07);
-            EXPECT_DOUBLE_EQ(next.TargetSheet->MaxPh->value(), 8.4);
-            EXPECT_DOUBLE_EQ(next.TargetSheet->MinK->value(), 310);
-            EXPECT_DOUBLE_EQ(next.TargetSheet->MyPhos->value(), 0.05);
-            EXPECT_DOUBLE_EQ(next.TargetSheet->MinCa->value(), 360) << "potassium left calcium alone";
-            EXPECT_NEAR(LinkedValue(next.TankSheet->SERelDensTemp), 20.0, 1e-9);
+            EXPECT_TRUE(next.pages.get<UnitSettingsPage>()->RB_US_Units->isChecked());
+            EXPECT_EQ(next.pages.get<UnitSettingsPage>()->CInputAlkalinity->ItemIndex(), 1);
+            EXPECT_DOUBLE_EQ(next.pages.get<TargetsTab>()->MyStdALk->value(), 2.5);
+            EXPECT_NEAR(LinkedValue(next.pages.get<TargetsTab>()->MyStdKh), 2.5 * 2.809, 1e-9);
+            EXPECT_NEAR(LinkedValue(next.pages.get<TargetsTab>()->MyStdTemp), Fahrenheit2Celsius(80.0), 1e-9);
+            EXPECT_DOUBLE_EQ(next.pages.get<TargetsTab>()->MyIod->value(), 0.07);
+            EXPECT_DOUBLE_EQ(next.pages.get<TargetsTab>()->MaxPh->value(), 8.4);
+            EXPECT_DOUBLE_EQ(next.pages.get<TargetsTab>()->MinK->value(), 310);
+            EXPECT_DOUBLE_EQ(next.pages.get<TargetsTab>()->MyPhos->value(), 0.05);
+            EXPECT_DOUBLE_EQ(next.pages.get<TargetsTab>()->MinCa->value(), 360) << "potassium left calcium alone";
+            EXPECT_NEAR(LinkedValue(next.pages.get<TanksTab>()->SERelDensTemp), 20.0, 1e-9);
         },
         [](TForm1& next) { EXPECT_EQ(next.State.Units, TUnitChoice{}) << "a new window starts with the start values"; });
 }
@@ -616,7 +621,11 @@ TEST_F(TankSettings, UnitChangesRerunTheOtherPagesInTheirOrder) {
                                          "FourZoneModell", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "RePaint4ZoneDiagram",
                                          "PaintBallingAlkalinityControls"};
     for (const auto* list : {&recipe, &ml, &flOz, &others})
-        for (const QString& name : *list) form->Handlers.setHandler(name, [&calls, name] { calls.push_back(name); });
+        for (const QString& name : *list) {
+            std::function<void()>* rerun = RerunNamed(form->Ctx.Steps.Reruns, name);
+            ASSERT_NE(rerun, nullptr) << name.toStdString();
+            *rerun = [&calls, name] { calls.push_back(name); };
+        }
     const auto join = [](std::initializer_list<std::vector<QString>> parts) {
         std::vector<QString> out;
         for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -627,13 +636,13 @@ TEST_F(TankSettings, UnitChangesRerunTheOtherPagesInTheirOrder) {
     };
 
     // US units with the dosing unit "as the unit system": fluid ounces.
-    form->UnitSettings->RB_US_Units->setChecked(true);
+    form->pages.get<UnitSettingsPage>()->RB_US_Units->setChecked(true);
     EXPECT_EQ(calls, join({recipe, unitPass(flOz), {"FourZoneModell", "BallingLiqClearCalc"}}));
 
     // The dosing unit set to SI: the unit pass first, then the recipe and the reduction page.
     calls.clear();
-    form->UnitSettings->CBUnitySystemBalLiq->setItemIndex(1);
-    form->UnitSettings->CBUnitySystemBalLiqChange();
+    form->pages.get<UnitSettingsPage>()->CBUnitySystemBalLiq->setItemIndex(1);
+    form->pages.get<UnitSettingsPage>()->CBUnitySystemBalLiqChange();
     EXPECT_EQ(form->State.Units.DosingVolume, 1);
     EXPECT_EQ(calls, join({unitPass(ml), recipe}));
 
@@ -651,14 +660,14 @@ TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
     form->Settings.MySaltCount = 2;
     form->Settings.MySalts[0].name = QStringLiteral("Mix A");
     form->Settings.MySalts[1].name = QStringLiteral("Mix B");
-    form->UnitChoice->setAlkalinityItem(1); // set in code: no handler runs
+    form->pages.get<TUnitSettingsModel>()->setAlkalinityItem(1); // set in code: no handler runs
     ASSERT_EQ(form->State.Units.Alkalinity, 1);
-    EXPECT_EQ(form->UnitSettings->CInputAlkalinity->ItemIndex(), 1) << "the list shows the unit choice";
+    EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CInputAlkalinity->ItemIndex(), 1) << "the list shows the unit choice";
     std::vector<bool> chartHeld;
-    form->Handlers.setHandler(QStringLiteral("PaintWPChart"), [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); });
+    form->Ctx.Steps.Reruns.PaintWPChart = [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); };
 
-    form->Steps.PaintStage.run();
-    const TOwnSaltsModel::TShown& own = form->OwnSaltsModel->shown();
+    form->Ctx.Steps.PaintStage.run();
+    const TOwnSaltsModel::TShown& own = form->pages.get<TOwnSaltsModel>()->shown();
     ASSERT_EQ(own.items.size(), 2);
     EXPECT_EQ(own.itemIndex, 1);
     EXPECT_EQ(own.items.value(own.itemIndex), QStringLiteral("Mix B"));
@@ -690,16 +699,16 @@ TEST_F(TankSettings, TheUnitChoiceTakesTheSettingsFileAndGivesItBack) {
         m.RB_US_Units = c.us;
         m.CInputAlkalinity = c.alkalinityItem;
         m.CBUnitySystemBalLiq = c.dosingItem;
-        form->Steps.ApplySettings.run(m);
+        form->Ctx.Steps.ApplySettings.run(m);
         EXPECT_EQ(form->State.Units.System, c.system) << c.what;
         EXPECT_EQ(form->State.Units.DosingVolume, c.dosingVolume) << c.what;
-        EXPECT_EQ(form->UnitChoice->UnitSystemChoice(), c.system) << c.what;
-        EXPECT_EQ(form->UnitChoice->AlkalinityItem(), c.alkalinityShown) << c.what;
-        EXPECT_EQ(form->UnitSettings->RB_US_Units->isChecked(), c.system == 2) << c.what;
-        EXPECT_EQ(form->UnitSettings->CInputAlkalinity->ItemIndex(), c.alkalinityShown) << c.what;
-        EXPECT_EQ(form->UnitSettings->CBUnitySystemBalLiq->ItemIndex(), c.dosingShown) << c.what;
+        EXPECT_EQ(form->pages.get<TUnitSettingsModel>()->UnitSystemChoice(), c.system) << c.what;
+        EXPECT_EQ(form->pages.get<TUnitSettingsModel>()->AlkalinityItem(), c.alkalinityShown) << c.what;
+        EXPECT_EQ(form->pages.get<UnitSettingsPage>()->RB_US_Units->isChecked(), c.system == 2) << c.what;
+        EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CInputAlkalinity->ItemIndex(), c.alkalinityShown) << c.what;
+        EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CBUnitySystemBalLiq->ItemIndex(), c.dosingShown) << c.what;
         TSettingsModel back;
-        form->Steps.CollectSettings.run(back);
+        form->Ctx.Steps.CollectSettings.run(back);
         EXPECT_EQ(back.RB_US_Units, c.system == 2) << c.what;
         EXPECT_EQ(back.RB_SI_Units, c.system == 1) << c.what;
         EXPECT_EQ(back.CInputAlkalinity, c.alkalinityShown) << c.what;

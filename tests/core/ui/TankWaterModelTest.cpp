@@ -34,7 +34,7 @@ protected:
         });
         for (int i : {0, 1}) slot(i).HasChanged = false;
     }
-    TTankWaterModel& water() { return *form->TankWater; }
+    TTankWaterModel& water() { return *form->pages.get<TTankWaterModel>(); }
     TTAnkRec& slot(int i) { return form->State.TankList[static_cast<size_t>(i)]; }
 };
 
@@ -55,7 +55,7 @@ TEST_F(TankWater, TheTankSwitchCarriesEachTanksWaterThroughTheModel) {
         {0, 1, 60, 7, 2.1, 0.7, 37.5, 20.0, 68.0},
     };
     for (const auto& c : cases) {
-        form->Tanks->chooseTank(c.tank);
+        form->pages.get<TTanksModel>()->chooseTank(c.tank);
         EXPECT_EQ(water().Freshwater(), c.freshwater) << c.tank;
         EXPECT_EQ(water().FreshwaterShown(), c.freshwater) << c.tank;
         EXPECT_EQ(water().linked(E::Ca), c.ca) << c.tank;
@@ -71,10 +71,10 @@ TEST_F(TankWater, TheTankSwitchCarriesEachTanksWaterThroughTheModel) {
         EXPECT_EQ(w.TapwaterCa(), c.ca) << c.tank;
         EXPECT_EQ(w.TapwaterKH(), c.kh) << c.tank;
         EXPECT_DOUBLE_EQ(w.RelDensTemp(), c.celsius) << c.tank;
-        EXPECT_EQ(LinkedValue(form->TankSheet->SE_TapwaterKH), c.kh) << c.tank;
-        EXPECT_EQ(form->TankSheet->SE_TapwaterMg->value(), c.mg) << c.tank;
-        EXPECT_EQ(form->TankSheet->RGFreshwater->ItemIndex(), c.freshwater) << c.tank;
-        EXPECT_EQ(form->TankSheet->PanTapwaterData->isVisibleTo(form->TankSheet->GBFreshWater), c.freshwater == 1) << c.tank;
+        EXPECT_EQ(LinkedValue(form->pages.get<TanksTab>()->SE_TapwaterKH), c.kh) << c.tank;
+        EXPECT_EQ(form->pages.get<TanksTab>()->SE_TapwaterMg->value(), c.mg) << c.tank;
+        EXPECT_EQ(form->pages.get<TanksTab>()->RGFreshwater->ItemIndex(), c.freshwater) << c.tank;
+        EXPECT_EQ(form->pages.get<TanksTab>()->PanTapwaterData->isVisibleTo(form->pages.get<TanksTab>()->GBFreshWater), c.freshwater == 1) << c.tank;
     }
     // The switches left both records as they were.
     EXPECT_EQ(slot(0).TapWaterCa, 60);
@@ -113,7 +113,7 @@ TEST_F(TankWater, AnEditMirrorsOnlyInTheAlkalinityUnitInUseAndGoesIntoTheTank) {
         EXPECT_NEAR(form->State.Water->TapwaterKH(), c.kh, 1e-9) << c.what;
         EXPECT_NEAR(slot(0).TapWaterKH, c.kh, 1e-9) << c.what;
         EXPECT_TRUE(slot(0).HasChanged) << c.what;
-        EXPECT_DOUBLE_EQ(form->TankSheet->SE_TapwaterKH->value(), c.khShown) << c.what;
+        EXPECT_DOUBLE_EQ(form->pages.get<TanksTab>()->SE_TapwaterKH->value(), c.khShown) << c.what;
         // An edit of an editor of another unit (hidden) moves nothing and marks nothing.
         slot(0).HasChanged = false;
         const E other = c.editor == E::KH ? E::MEq : E::KH;
@@ -137,27 +137,27 @@ TEST_F(TankWater, AValueIsHeldAsItsEditorHoldsIt) {
     EXPECT_DOUBLE_EQ(t.TapWaterKH, 2.14);
     EXPECT_EQ(t.TapWaterCa, 60); // the calcium as shown
     // The sheet's editor holds the same.
-    EXPECT_DOUBLE_EQ(LinkedValue(form->TankSheet->SE_TapwaterKH), 2.14);
+    EXPECT_DOUBLE_EQ(LinkedValue(form->pages.get<TanksTab>()->SE_TapwaterKH), 2.14);
     // A value typed over it is the value shown.
     water().userEdit(E::KH, {true, 2.14, 2.1, 2.3});
     EXPECT_DOUBLE_EQ(water().linked(E::KH), 2.3);
     // Beyond the editor's range a value shows as its end.
     water().put(E::Mg, 5e15);
     EXPECT_DOUBLE_EQ(water().shown(E::Mg), 1e15);
-    EXPECT_DOUBLE_EQ(form->TankSheet->SE_TapwaterMg->value(), 1e15);
+    EXPECT_DOUBLE_EQ(form->pages.get<TanksTab>()->SE_TapwaterMg->value(), 1e15);
 }
 
 TEST_F(TankWater, TheReferenceTemperaturesCaptionsAreTextsOfTheModel) {
     twoTanks();
     QString unit, at25;
-    ASSERT_TRUE(form->Handlers.text(QStringLiteral("RelDensityUnit"), unit));
-    ASSERT_TRUE(form->Handlers.text(QStringLiteral("RelDensityUnitAt25"), at25));
+    ASSERT_TRUE(form->Ctx.Handlers.text(QStringLiteral("RelDensityUnit"), unit));
+    ASSERT_TRUE(form->Ctx.Handlers.text(QStringLiteral("RelDensityUnitAt25"), at25));
     // "[-]@" + 20 °C with one decimal.
     EXPECT_EQ(unit, QStringLiteral("[-]@20.0°C"));
     EXPECT_EQ(at25, QStringLiteral("[-]@20.0°C ") + UiText(20) + QStringLiteral(" 25°C"));
     // In °F: 20 °C = 68.0 °F.
-    form->UnitChoice->chooseUnitSystem(2);
-    ASSERT_TRUE(form->Handlers.text(QStringLiteral("RelDensityUnit"), unit));
+    form->pages.get<TUnitSettingsModel>()->chooseUnitSystem(2);
+    ASSERT_TRUE(form->Ctx.Handlers.text(QStringLiteral("RelDensityUnit"), unit));
     EXPECT_EQ(unit, QStringLiteral("[-]@68.0°F"));
-    EXPECT_EQ(form->TankSheet->LRelDensityHlp->text(), unit);
+    EXPECT_EQ(form->pages.get<TanksTab>()->LRelDensityHlp->text(), unit);
 }

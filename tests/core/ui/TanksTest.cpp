@@ -58,7 +58,7 @@ public:
         return true;
     }
     int LoadAllJournalsFromNimbo(AppState& s, const QString& id) override {
-        log_.push_back(QStringLiteral("journals ") + name(s, id) + QStringLiteral(" shown:") + form_.TankSheet->LTanksName->text());
+        log_.push_back(QStringLiteral("journals ") + name(s, id) + QStringLiteral(" shown:") + form_.pages.get<TanksTab>()->LTanksName->text());
         return 0;
     }
     int AddAllMatching_Nimbo_Measurements(AppState& s, const QString& id, int) override {
@@ -105,17 +105,17 @@ protected:
     void prepare(TForm1& f) {
         f.State.DataFolder = dir.path();
         f.State.Folders.DefaultDataFolder = dir.path();
-        f.IsFirstStart = false;
+        f.State.IsFirstStart = false;
         f.State.MainGuiReady = true;
         // The settings file: one tank line a line, as the settings stage reads and writes it.
-        f.Services.SaveIniFile = [this, &f] {
+        f.Ctx.Services.SaveIniFile = [this, &f] {
             log.push_back(QStringLiteral("settings saved"));
             QStringList lines;
             for (int i = 0; i < f.State.TankCount; ++i)
                 lines << f.State.TankList[i].name + QLatin1Char('\t') + EncTAnkData2(f.State.TankList[i]);
             WriteTextFileLines(dir.filePath(QStringLiteral("tanks.ini")), lines);
         };
-        f.Services.LoadIniFile = [this, &f] {
+        f.Ctx.Services.LoadIniFile = [this, &f] {
             QStringList lines;
             if (!ReadTextFileLines(dir.filePath(QStringLiteral("tanks.ini")), lines)) return false;
             f.State.TankCount = static_cast<int>(lines.size());
@@ -143,12 +143,12 @@ protected:
 } // namespace
 
 TEST_F(Tanks, AddEditAndDelete) {
-    EXPECT_FALSE(form.TankSheet->PanTankdata->isVisibleTo(form.SettingsTabs[SettingsTab::Tanks]));
+    EXPECT_FALSE(form.pages.get<TanksTab>()->PanTankdata->isVisibleTo(form.SettingsTabs[SettingsTab::Tanks]));
     addTank(QStringLiteral("Reef"), 400);
     addTank(QStringLiteral("Nano"), 60);
     addTank(QStringLiteral("Lagoon"), 900);
     ASSERT_EQ(form.State.TankCount, 3);
-    EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.pages.get<TTanksModel>()->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano"), QStringLiteral("Lagoon")}));
     EXPECT_EQ(form.State.CurrentTankIndex, 2) << "an added tank becomes current";
     EXPECT_DOUBLE_EQ(slot(0).Vol, 400);
     EXPECT_EQ(slot(0).tankShape, 1);
@@ -156,7 +156,7 @@ TEST_F(Tanks, AddEditAndDelete) {
     EXPECT_EQ(slot(0).laenge2, 0);
     EXPECT_NE(slot(0).TankID, slot(1).TankID);
     EXPECT_EQ(slot(0).TankID.size(), 57 + (slot(0).TankID.size() == 58));
-    EXPECT_EQ(form.TankSheet->SIMyTanks->value(), 3);
+    EXPECT_EQ(form.pages.get<TanksTab>()->SIMyTanks->value(), 3);
     EXPECT_TRUE(form.MainMenu->TankMenu->ImgTankChanger->isVisibleTo(&form));
     EXPECT_FALSE(form.MainMenu->TankMenu->ImgTankOnly->isVisibleTo(&form));
     EXPECT_EQ(form.MainMenu->TankMenu->LTanknameChoosen->text(), QStringLiteral("Lagoon [900 l]"));
@@ -174,9 +174,9 @@ TEST_F(Tanks, AddEditAndDelete) {
         f.BtnConfirmTankChangeClick();
         return 1;
     });
-    form.TankSheet->LTanksNameClick();
+    form.pages.get<TanksTab>()->LTanksNameClick();
     EXPECT_EQ(slot(1).name, QStringLiteral("Nano cube"));
-    EXPECT_EQ(form.TankSheet->CBoxMyTanks->itemText(1), QStringLiteral("Nano cube"));
+    EXPECT_EQ(form.pages.get<TanksTab>()->CBoxMyTanks->itemText(1), QStringLiteral("Nano cube"));
     EXPECT_DOUBLE_EQ(slot(1).WWvol, 12);
     EXPECT_EQ(slot(1).tankShape, 2);
     EXPECT_EQ(slot(1).laenge2, 620);
@@ -189,9 +189,9 @@ TEST_F(Tanks, AddEditAndDelete) {
     const QString deletedFolder = tankFolder(0);
     rec->loggedIn = false;
     select(0);
-    form.TankSheet->DeleteSelectedTank();
+    form.pages.get<TanksTab>()->DeleteSelectedTank();
     EXPECT_EQ(messages.back(), UiText(92));
-    EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Nano cube"), QStringLiteral("Lagoon")}));
+    EXPECT_EQ(form.pages.get<TTanksModel>()->TankNames(), (QStringList{QStringLiteral("Nano cube"), QStringLiteral("Lagoon")}));
     EXPECT_EQ(form.State.TankCount, 2);
     EXPECT_EQ(form.State.NimboStamps[0].Measurements, 44000);
     EXPECT_EQ(form.State.NimboStamps[1].Pictures, 45000);
@@ -201,17 +201,17 @@ TEST_F(Tanks, AddEditAndDelete) {
     ASSERT_TRUE(ReadTextFileLines(dir.filePath(TanksToDeleteFileName), pending));
     EXPECT_EQ(pending, QStringList{deletedID}) << "not logged in: deleted on the service later";
     EXPECT_EQ(form.State.CurrentTankIndex, 0);
-    EXPECT_EQ(form.TankSheet->LTanksName->text(), QStringLiteral("Nano cube"));
+    EXPECT_EQ(form.pages.get<TanksTab>()->LTanksName->text(), QStringLiteral("Nano cube"));
 
     // Deleting the others leaves the empty state, and a calculator page asks for a tank.
-    form.TankSheet->DeleteSelectedTank();
-    form.TankSheet->DeleteSelectedTank();
+    form.pages.get<TanksTab>()->DeleteSelectedTank();
+    form.pages.get<TanksTab>()->DeleteSelectedTank();
     EXPECT_EQ(form.State.TankCount, 0);
     EXPECT_EQ(form.State.CurrentTankIndex, -1);
-    EXPECT_EQ(form.TankSheet->SIMyTanks->text(), QStringLiteral("0")) << "the badge counts the tanks that are left";
+    EXPECT_EQ(form.pages.get<TanksTab>()->SIMyTanks->text(), QStringLiteral("0")) << "the badge counts the tanks that are left";
     EXPECT_TRUE(form.MainMenu->TankMenu->LNoTankYet->isVisibleTo(&form));
     EXPECT_FALSE(form.MainMenu->TankMenu->LTanknameChoosen->isVisibleTo(&form));
-    EXPECT_FALSE(form.TankSheet->PanTankdata->isVisibleTo(form.SettingsTabs[SettingsTab::Tanks]));
+    EXPECT_FALSE(form.pages.get<TanksTab>()->PanTankdata->isVisibleTo(form.SettingsTabs[SettingsTab::Tanks]));
     answer = mrNo;
     EXPECT_FALSE(form.CheckIfTanksAreAvailable(true));
     EXPECT_EQ(messages.back(), UiText(1758));
@@ -227,7 +227,7 @@ TEST_F(Tanks, TheFormShowsNoLastChangeForATankBeingAdded) {
         f.BtnConfirmTankChangeClick();
         return 1;
     });
-    form.TankSheet->ImgTankAddClick();
+    form.pages.get<TanksTab>()->ImgTankAddClick();
     ASSERT_EQ(form.State.TankCount, 1);
     EXPECT_EQ(shownWhenAdding, QString());
     slot(0).lastChanged = EncodeDateTime(2024, 3, 5, 14, 30);
@@ -236,24 +236,24 @@ TEST_F(Tanks, TheFormShowsNoLastChangeForATankBeingAdded) {
         shownWhenEditing = static_cast<TNewTankForm&>(d).LLastChanged->text();
         return 0;
     });
-    form.TankSheet->LTanksNameClick();
+    form.pages.get<TanksTab>()->LTanksNameClick();
     EXPECT_EQ(shownWhenEditing, QStringLiteral("05.03.2024 14:30"));
 }
 
 TEST_F(Tanks, TheFiftyFirstTankIsRefused) {
     form.State.TankCount = MaxTanks;
     for (int i = 0; i < MaxTanks; ++i) slot(i).name = QStringLiteral("T%1").arg(i);
-    form.Tanks->FillTankChooser(0);
+    form.pages.get<TTanksModel>()->FillTankChooser(0);
     SetFormResponder([](QDialog&) {
         ADD_FAILURE() << "the form must not open";
         return 0;
     });
-    form.TankSheet->ImgTankAddClick();
+    form.pages.get<TanksTab>()->ImgTankAddClick();
     EXPECT_EQ(messages, std::vector<QString>{UiText(484)});
     EXPECT_EQ(form.State.TankCount, MaxTanks);
     // After one deletion a tank can be added again, into slot 49.
     select(10);
-    form.TankSheet->DeleteSelectedTank();
+    form.pages.get<TanksTab>()->DeleteSelectedTank();
     addTank(QStringLiteral("Again"));
     EXPECT_EQ(slot(49).name, QStringLiteral("Again"));
     EXPECT_EQ(form.State.TankCount, MaxTanks);
@@ -277,10 +277,10 @@ TEST_F(Tanks, NamesAreChecked) {
             f.BtnConfirmTankChangeClick();
             return 1;
         });
-        if (c.mode == 1) form.TankSheet->ImgTankAddClick();
-        else form.TankSheet->LTanksNameClick();
+        if (c.mode == 1) form.pages.get<TanksTab>()->ImgTankAddClick();
+        else form.pages.get<TanksTab>()->LTanksNameClick();
         EXPECT_EQ(messages, std::vector<QString>{UiText(c.row)}) << c.what;
-        EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano")})) << c.what;
+        EXPECT_EQ(form.pages.get<TTanksModel>()->TankNames(), (QStringList{QStringLiteral("Reef"), QStringLiteral("Nano")})) << c.what;
         EXPECT_EQ(form.State.TankCount, 2) << c.what;
     }
 }
@@ -295,7 +295,7 @@ TEST_F(Tanks, ASwitchSavesTheOldTankThenPaintsAndLoadsTheNewOne) {
     ASSERT_TRUE(QDir().mkpath(tankFolder(1)));
     ASSERT_TRUE(WriteTextFileLines(QDir(tankFolder(1)).filePath(CalendarFileName), {EncCal(task)}));
     select(0);
-    form.TankSheet->SE_TapwaterCa->setValue(250); // an edit of tank A
+    form.pages.get<TanksTab>()->SE_TapwaterCa->setValue(250); // an edit of tank A
     ASSERT_TRUE(slot(0).HasChanged);
     log.clear();
     select(1);
@@ -320,24 +320,24 @@ TEST_F(Tanks, TheModelSwitchesTanksAndTheCalculatorPagesShowTheNewVolume) {
         t.Vol = i == 0 ? 500 : 300;
         t.UsedUnitSystem = 0;
     });
-    QLabel* volume = form.Kalkwasser->LKalkTankVol;
+    QLabel* volume = form.pages.get<KalkwasserPage>()->LKalkTankVol;
     ASSERT_EQ(volume->text(), QStringLiteral("500.0 L"));
-    form.UnitChoice->chooseUnitSystem(2);
+    form.pages.get<TUnitSettingsModel>()->chooseUnitSystem(2);
     ASSERT_EQ(volume->text(), QStringLiteral("132.1 gal"));
     ASSERT_TRUE(slot(0).HasChanged) << "a unit chosen for the tank is an edit of it";
     std::vector<QString> events;
-    QObject::connect(&form.Events, &TPageEvents::tankListChanged, &form, [&events] { events.push_back(QStringLiteral("list")); });
-    QObject::connect(&form.Events, &TPageEvents::currentTankChanged, &form, [&events](int TI) { events.push_back(QStringLiteral("current %1").arg(TI)); });
+    QObject::connect(&form.Ctx.Events, &TPageEvents::tankListChanged, &form, [&events] { events.push_back(QStringLiteral("list")); });
+    QObject::connect(&form.Ctx.Events, &TPageEvents::currentTankChanged, &form, [&events](int TI) { events.push_back(QStringLiteral("current %1").arg(TI)); });
     log.clear();
 
-    form.Tanks->chooseTank(1);
+    form.pages.get<TTanksModel>()->chooseTank(1);
     EXPECT_EQ(form.State.CurrentTankIndex, 1);
-    EXPECT_EQ(form.Tanks->StatusTankNumber, 1);
+    EXPECT_EQ(form.pages.get<TTanksModel>()->StatusTankNumber, 1);
     EXPECT_EQ(form.State.Units.System, 1) << "the new tank brings its unit system";
-    EXPECT_EQ(form.UnitChoice->UnitSystemChoice(), 1);
-    EXPECT_TRUE(form.UnitSettings->RB_SI_Units->isChecked());
+    EXPECT_EQ(form.pages.get<TUnitSettingsModel>()->UnitSystemChoice(), 1);
+    EXPECT_TRUE(form.pages.get<UnitSettingsPage>()->RB_SI_Units->isChecked());
     EXPECT_EQ(volume->text(), QStringLiteral("300.0 L"));
-    EXPECT_EQ(form.TankSheet->CBoxMyTanks->currentText(), QStringLiteral("Nano")) << "the sheet's chooser shows the model";
+    EXPECT_EQ(form.pages.get<TanksTab>()->CBoxMyTanks->currentText(), QStringLiteral("Nano")) << "the sheet's chooser shows the model";
     EXPECT_EQ(slot(0).UsedUnitSystem, 1) << "the old tank was saved in US units";
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), QStringLiteral("upload Reef"));
@@ -345,9 +345,9 @@ TEST_F(Tanks, TheModelSwitchesTanksAndTheCalculatorPagesShowTheNewVolume) {
     EXPECT_EQ(events.back(), QStringLiteral("current 1")) << "the current tank is told last, after the tank list";
     EXPECT_EQ(events[events.size() - 2], QStringLiteral("list"));
 
-    form.Tanks->chooseTank(0);
+    form.pages.get<TTanksModel>()->chooseTank(0);
     EXPECT_EQ(form.State.Units.System, 2);
-    EXPECT_TRUE(form.UnitSettings->RB_US_Units->isChecked());
+    EXPECT_TRUE(form.pages.get<UnitSettingsPage>()->RB_US_Units->isChecked());
     EXPECT_EQ(volume->text(), QStringLiteral("132.1 gal"));
 }
 
@@ -371,15 +371,15 @@ TEST_F(Tanks, TheModelsChooserSelectsAsAListDoes) {
     };
     for (const Case& c : cases) {
         GiveTanks(form, 3, [](TTAnkRec& t, int i) { t.name = QString(QChar(u'A' + i)); });
-        form.Tanks->SelectTank(1);
-        c.change(*form.Tanks);
-        EXPECT_EQ(form.Tanks->TankNames(), c.names) << c.what;
-        EXPECT_EQ(form.Tanks->ItemIndex(), c.index) << c.what;
+        form.pages.get<TTanksModel>()->SelectTank(1);
+        c.change(*form.pages.get<TTanksModel>());
+        EXPECT_EQ(form.pages.get<TTanksModel>()->TankNames(), c.names) << c.what;
+        EXPECT_EQ(form.pages.get<TTanksModel>()->ItemIndex(), c.index) << c.what;
         // The sheet's chooser shows the same.
         QStringList shown;
-        for (int i = 0; i < form.TankSheet->CBoxMyTanks->count(); ++i) shown << form.TankSheet->CBoxMyTanks->itemText(i);
+        for (int i = 0; i < form.pages.get<TanksTab>()->CBoxMyTanks->count(); ++i) shown << form.pages.get<TanksTab>()->CBoxMyTanks->itemText(i);
         EXPECT_EQ(shown, c.names) << c.what;
-        EXPECT_EQ(form.TankSheet->CBoxMyTanks->currentIndex(), c.index) << c.what;
+        EXPECT_EQ(form.pages.get<TanksTab>()->CBoxMyTanks->currentIndex(), c.index) << c.what;
     }
 }
 
@@ -388,7 +388,7 @@ TEST_F(Tanks, ThePerTankEditCopiesOnlyWhenThePagesShowTheTank) {
     addTank(QStringLiteral("B"));
     select(1);
     slot(1).HasChanged = false;
-    TanksTab& s = *form.TankSheet;
+    TanksTab& s = *form.pages.get<TanksTab>();
 
     form.State.GuiUpdating = true;
     s.SE_TapwaterMg->setValue(410);
@@ -415,24 +415,24 @@ TEST_F(Tanks, AnEditSurvivesSwitchesAndARestart) {
     addTank(QStringLiteral("B"));
     form.State.StartupDone = true;
     select(0);
-    form.TankSheet->SE_TapwaterCa->setValue(123);
+    form.pages.get<TanksTab>()->SE_TapwaterCa->setValue(123);
     select(1);
-    EXPECT_EQ(form.TankSheet->SE_TapwaterCa->Value(), 300);
+    EXPECT_EQ(form.pages.get<TanksTab>()->SE_TapwaterCa->Value(), 300);
     select(0);
-    EXPECT_EQ(form.TankSheet->SE_TapwaterCa->Value(), 123);
+    EXPECT_EQ(form.pages.get<TanksTab>()->SE_TapwaterCa->Value(), 123);
     select(1); // saves A once more
     form.FormClose();
 
     TForm1 again;
     prepare(again);
     again.State.MainGuiReady = false;
-    ASSERT_TRUE(again.Services.LoadIniFile());
+    ASSERT_TRUE(again.Ctx.Services.LoadIniFile());
     again.State.MainGuiReady = true;
     again.State.SelectedTankAtStart = 0;
-    again.Steps.PaintStage.run();
-    EXPECT_EQ(again.Tanks->TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    again.Ctx.Steps.PaintStage.run();
+    EXPECT_EQ(again.pages.get<TTanksModel>()->TankNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(again.State.CurrentTankIndex, 0);
-    EXPECT_EQ(again.TankSheet->SE_TapwaterCa->Value(), 123);
+    EXPECT_EQ(again.pages.get<TanksTab>()->SE_TapwaterCa->Value(), 123);
     EXPECT_EQ(again.State.TankList[0].TapWaterCa, 123);
 }
 
@@ -441,7 +441,7 @@ TEST_F(Tanks, AFailedUploadKeepsItsPendingMark) {
     addTank(QStringLiteral("B"));
     form.State.StartupDone = true;
     select(0);
-    form.TankSheet->SE_TapwaterCa->setValue(260);
+    form.pages.get<TanksTab>()->SE_TapwaterCa->setValue(260);
     rec->uploadsSucceed = false;
     select(1);
     EXPECT_TRUE(slot(0).HasChanged);
@@ -462,33 +462,33 @@ TEST_F(Tanks, ATankPictureDeletedOfflineIsDeletedOnTheServiceLater) {
     QImage img(64, 48, QImage::Format_RGB888);
     img.fill(Qt::blue);
     ASSERT_TRUE(img.save(source));
-    form.TankSheet->ChooseTankPicture = [&] { return source; };
-    form.TankSheet->ImgTankImageAddClick();
+    form.pages.get<TanksTab>()->ChooseTankPicture = [&] { return source; };
+    form.pages.get<TanksTab>()->ImgTankImageAddClick();
     const QString picID = slot(0).pictureID;
     ASSERT_FALSE(picID.isEmpty());
     const QString file = QDir(tankFolder(0)).filePath(picID + QStringLiteral(".jpg"));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_TRUE(slot(0).PicFileToBeUploaded);
-    EXPECT_TRUE(form.TankSheet->ImgEnTankPic->isVisibleTo(form.TankSheet->PanTankdata));
+    EXPECT_TRUE(form.pages.get<TanksTab>()->ImgEnTankPic->isVisibleTo(form.pages.get<TanksTab>()->PanTankdata));
 
-    form.TankSheet->ChooseTankPicture = [] { return QString(); };
+    form.pages.get<TanksTab>()->ChooseTankPicture = [] { return QString(); };
     slot(0).HasChanged = false;
-    form.TankSheet->ImgTankImageAddClick();
+    form.pages.get<TanksTab>()->ImgTankImageAddClick();
     EXPECT_EQ(slot(0).pictureID, picID) << "a cancelled dialog changes nothing";
     EXPECT_FALSE(slot(0).HasChanged);
 
     answer = mrOk;
-    form.TankSheet->ImgTankImageDeleteClick();
+    form.pages.get<TanksTab>()->ImgTankImageDeleteClick();
     EXPECT_EQ(messages.back(), UiText(517));
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(form.TankSheet->ImgEnTankPic->isVisibleTo(form.TankSheet->PanTankdata));
+    EXPECT_FALSE(form.pages.get<TanksTab>()->ImgEnTankPic->isVisibleTo(form.pages.get<TanksTab>()->PanTankdata));
     EXPECT_TRUE(slot(0).PicDeleted);
     EXPECT_EQ(slot(0).pictureID, picID) << "kept for the deletion on the service";
     EXPECT_TRUE(slot(0).HasChanged);
     EXPECT_FALSE(slot(0).PicFileToBeUploaded);
 
     rec->loggedIn = true;
-    form.TankSheet->ImgTankImageDeleteClick();
+    form.pages.get<TanksTab>()->ImgTankImageDeleteClick();
     EXPECT_FALSE(slot(0).PicDeleted);
     EXPECT_TRUE(slot(0).pictureID.isEmpty());
 }
@@ -497,7 +497,7 @@ TEST_F(Tanks, TheQuickSelectorShowsTheOtherTanks) {
     addTank(QStringLiteral("A"), 450);
     addTank(QStringLiteral("B"));
     select(0);
-    TTankQSelectorForm& q = form.TankSheet->TankQSelectorForm();
+    TTankQSelectorForm& q = form.pages.get<TanksTab>()->TankQSelectorForm();
     q.FormShow();
     EXPECT_EQ(q.windowTitle(), UiText(900) + QStringLiteral("[A]"));
     ASSERT_EQ(q.SGTankSelector->rowCount(), 2);
@@ -519,7 +519,7 @@ TEST_F(Tanks, TheQuickSelectorShowsWholeVolumesUnderEitherUnits) {
     select(0);
     for (const int system : {2, 1}) {
         form.State.Units.System = system;
-        TTankQSelectorForm& q = form.TankSheet->TankQSelectorForm();
+        TTankQSelectorForm& q = form.pages.get<TanksTab>()->TankQSelectorForm();
         q.show();
         QApplication::processEvents();
         QTableWidget& g = *q.SGTankSelector;
@@ -534,7 +534,7 @@ TEST_F(Tanks, TheQuickSelectorShowsWholeVolumesUnderEitherUnits) {
 
 TEST_F(Tanks, TheEstimatorShowsEachShape) {
     addTank(QStringLiteral("A"));
-    TNewTankForm& f = form.TankSheet->NewTankForm();
+    TNewTankForm& f = form.pages.get<TanksTab>()->NewTankForm();
     f.FormShow();
     auto fixed = [](double v, int d) { return FormatRealFixed(v, d); };
     const struct { int page; int glass; int level; const char* gross; const char* actual; bool warnGross, warnActual; } cases[] = {
@@ -579,7 +579,7 @@ TEST_F(Tanks, UsUnitsDoNotChangeStoredValues) {
         f.BtnConfirmTankChangeClick();
         return 1;
     });
-    form.TankSheet->LTanksNameClick();
+    form.pages.get<TanksTab>()->LTanksNameClick();
     EXPECT_EQ(slot(0).laenge, 1020) << "shown as 40.2 inch, the stored 1020 mm stays";
     EXPECT_EQ(slot(0).GlassDicke, 10);
     EXPECT_DOUBLE_EQ(slot(0).Vol, 500);
@@ -592,7 +592,7 @@ TEST_F(Tanks, UsUnitsDoNotChangeStoredValues) {
         f.BtnConfirmTankChangeClick();
         return 1;
     });
-    form.TankSheet->LTanksNameClick();
+    form.pages.get<TanksTab>()->LTanksNameClick();
     EXPECT_EQ(slot(0).laenge, 1219) << "an edited inch field converts: Round(48 x 25.4)";
     EXPECT_NEAR(slot(0).WWvol, 37.8541, 1e-9) << "10 gal in exact litres, not in the litre field's one decimal";
     EXPECT_DOUBLE_EQ(slot(0).Vol, 500);
@@ -617,7 +617,7 @@ TEST_F(Tanks, VolumesThatOnlyPassThroughTheEditFormKeepTheirLitres) {
             f.BtnConfirmTankChangeClick();
             return 1;
         });
-        form.TankSheet->LTanksNameClick();
+        form.pages.get<TanksTab>()->LTanksNameClick();
         SetFormResponder({});
         EXPECT_EQ(slot(0).name, QStringLiteral("B%1").arg(units));
         EXPECT_NEAR(slot(0).Vol, 378.541, 1e-9);

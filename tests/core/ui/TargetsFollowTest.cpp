@@ -44,21 +44,21 @@ protected:
         t.Vol = 400;
         if (edit) edit(t);
         form->State.TankCount = 1;
-        form->Tanks->FillTankChooser(0);
-        form->Tanks->ChangeTanks();
+        form->pages.get<TTanksModel>()->FillTankChooser(0);
+        form->pages.get<TTanksModel>()->ChangeTanks();
     }
     double target(TTargetParam p) const { return form->State.Targets->value(p); }
-    TargetsTab& sheet() { return *form->TargetSheet; }
+    TargetsTab& sheet() { return *form->pages.get<TargetsTab>(); }
     std::unique_ptr<TForm1> form;
 };
 } // namespace
 
 TEST_F(TargetsFollow, TheCaAlkMgPageMadeAfterAnEditStartsFromItAndFollowsTheNext) {
     addTank();
-    ASSERT_FALSE(form->CaAlkMg.built());
+    ASSERT_FALSE(form->pages.built<CaAlkMgPage>());
     sheet().MyStdCa->setValue(420);
     sheet().MyStdKh->setValue(7.5);
-    CaAlkMgPage& page = *form->CaAlkMg;
+    CaAlkMgPage& page = *form->pages.get<CaAlkMgPage>();
     EXPECT_DOUBLE_EQ(LinkedValue(page.SETargetCa), 420);
     EXPECT_DOUBLE_EQ(LinkedValue(page.SETArgetAlkdKH), 7.5);
     // Made, the page follows: the magnesium target is its link's caption, whole.
@@ -71,7 +71,7 @@ TEST_F(TargetsFollow, TheCaAlkMgPageMadeAfterAnEditStartsFromItAndFollowsTheNext
 
 TEST_F(TargetsFollow, AnAlkalinityTargetTypedInItsUnitReachesTheCaAlkMgPageInEveryUnit) {
     addTank();
-    CaAlkMgPage& page = *form->CaAlkMg;
+    CaAlkMgPage& page = *form->pages.get<CaAlkMgPage>();
     const struct {
         const char* what;
         int item; // 0 dKH, 1 meq/l, 2 ppm
@@ -103,11 +103,11 @@ TEST_F(TargetsFollow, TheSaltingPageShowsTheCaAlkMgTargetsOfTheModelInItsUnits) 
     addTank();
     sheet().MyStdMg->setValue(1350);
     // Ca 440 mg/l and 8 dKH are the start values; the line names each with its unit.
-    EXPECT_EQ(form->Salting->LSalChangeCAMTarget->text(),
+    EXPECT_EQ(form->pages.get<SaltingPage>()->LSalChangeCAMTarget->text(),
               QStringLiteral("Ca:440mg/l Alk:") + FormatRealFixed(8.0, 1) + QStringLiteral("°dKH Mg:1350mg/l"));
     // In ppm of alkalinity: 8 dKH * 17.85 = 142.8, shown whole as 143.
     form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(3);
-    EXPECT_EQ(form->Salting->LSalChangeCAMTarget->text(), QStringLiteral("Ca:440mg/l Alk:143ppm Mg:1350mg/l"));
+    EXPECT_EQ(form->pages.get<SaltingPage>()->LSalChangeCAMTarget->text(), QStringLiteral("Ca:440mg/l Alk:143ppm Mg:1350mg/l"));
 }
 
 TEST_F(TargetsFollow, TheSettingsTakeTheExactValueOfAnEditorThatShowedItAlready) {
@@ -118,13 +118,13 @@ TEST_F(TargetsFollow, TheSettingsTakeTheExactValueOfAnEditorThatShowedItAlready)
     EXPECT_DOUBLE_EQ(target(TTargetParam::MinSal), 32.04);
     EXPECT_DOUBLE_EQ(target(TTargetParam::MaxKh), 10.004);
     TSettingsModel m;
-    form->Steps.CollectSettings.run(m);
+    form->Ctx.Steps.CollectSettings.run(m);
     EXPECT_DOUBLE_EQ(m.MinSal, 32.04);
     EXPECT_DOUBLE_EQ(m.MaxKh, 10.004);
     // Read back, the values go into the sheet and the model alike.
     m.MaxIod = 0.12;
     m.MyStdDens = 1.0251;
-    form->Steps.ApplySettings.run(m);
+    form->Ctx.Steps.ApplySettings.run(m);
     EXPECT_DOUBLE_EQ(target(TTargetParam::MaxIod), 0.12);
     EXPECT_DOUBLE_EQ(LinkedValue(sheet().MaxIod), 0.12);
     EXPECT_DOUBLE_EQ(target(TTargetParam::MyStdDens), 1.0251);
@@ -141,13 +141,13 @@ TEST_F(TargetsFollow, TheJumpsToTheTargetsFrameTheSheetsGroups) {
         EXPECT_EQ(border->geometry(), QRect(group->mapTo(border->parentWidget(), group->contentsRect().topLeft()), group->contentsRect().size()));
     };
     form->PageControl2->setTabIndex(SettingsTab::General);
-    form->Salting->LSalinityTargetClick();
+    form->pages.get<SaltingPage>()->LSalinityTargetClick();
     framesItsGroup(sheet().BorderSalinityTarget, sheet().GBMyTargetSalinity);
     form->PageControl2->setTabIndex(SettingsTab::General);
-    form->Salting->LSalChangeCAMTargetClick();
+    form->pages.get<SaltingPage>()->LSalChangeCAMTargetClick();
     framesItsGroup(sheet().BorderCAMTarget, sheet().GBMyTargetCaAlkMg);
     form->PageControl2->setTabIndex(SettingsTab::General);
-    form->CaAlkMg->LTargetMgClick();
+    form->pages.get<CaAlkMgPage>()->LTargetMgClick();
     framesItsGroup(sheet().BorderCAMTarget, sheet().GBMyTargetCaAlkMg);
     EXPECT_EQ(QApplication::focusWidget(), sheet().MyStdMg) << "the magnesium target takes the focus";
 }
@@ -158,11 +158,11 @@ TEST_F(TargetsFollow, TheJumpsToTheTargetsFrameTheSheetsGroups) {
 TEST_F(TargetsFollow, WithoutTheTabTheSheetsRulesHoldTheValuesAsItsEditorsWould) {
     addTank();
     ASSERT_EQ(form->State.Units.Alkalinity, 1);
-    ASSERT_FALSE(form->TargetSheet.built());
+    ASSERT_FALSE(form->pages.built<TargetsTab>());
     std::vector<std::tuple<int, bool, double>> lines;
-    QObject::connect(&form->Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
+    QObject::connect(&form->Ctx.Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
     TTargetValues& targets = *form->State.Targets;
-    TTargetsSheetModel& rules = *form->TargetsModel;
+    TTargetsSheetModel& rules = *form->pages.get<TTargetsSheetModel>();
     form->State.TankList[0].HasChanged = false;
     // 7.5 dKH: 7.5 / 2.809 = 2.66999 meq/l, shown 2.7; 7.5 * 17.85 = 133.875 ppm, shown 133.9.
     targets.setValue(TTargetParam::MyStdKh, 7.5);
@@ -185,7 +185,7 @@ TEST_F(TargetsFollow, WithoutTheTabTheSheetsRulesHoldTheValuesAsItsEditorsWould)
     EXPECT_DOUBLE_EQ(rules.linked(TTargetParam::MinSal), 32.04);
     EXPECT_DOUBLE_EQ(rules.shown(TTargetParam::MinSal), 32.0);
 
-    ASSERT_FALSE(form->TargetSheet.built());
+    ASSERT_FALSE(form->pages.built<TargetsTab>());
     EXPECT_DOUBLE_EQ(sheet().MyStdALk->value(), 2.7);
     EXPECT_NEAR(LinkedValue(sheet().MyStdALk), 7.5 / 2.809, 1e-12);
     EXPECT_DOUBLE_EQ(sheet().MinCa->value(), 392);
@@ -222,7 +222,7 @@ TEST_F(TargetsFollow, TheSheetFollowsATargetChangedInTheModel) {
         TFloatSpinEdit* editor = sheet().editor(c.param);
         EXPECT_DOUBLE_EQ(editor->value(), c.shown);
         EXPECT_DOUBLE_EQ(LinkedValue(editor), c.changed);
-        form->TargetsModel->ResetWPTargets();
+        form->pages.get<TTargetsSheetModel>()->ResetWPTargets();
         EXPECT_DOUBLE_EQ(targets.value(c.param), c.start);
         EXPECT_DOUBLE_EQ(editor->value(), c.start);
     }

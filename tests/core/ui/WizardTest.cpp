@@ -92,7 +92,7 @@ private:
 
 std::vector<std::string> stages(const TForm1& f) {
     std::vector<std::string> out;
-    for (const QString& s : f.StageLog) out.push_back(s.toStdString());
+    for (const QString& s : f.Start.StageLog) out.push_back(s.toStdString());
     return out;
 }
 
@@ -100,7 +100,7 @@ std::vector<std::string> stages(const TForm1& f) {
 
 TEST_F(Wizard, ThePagesFollowEachOtherAndTheTermsMustBeAcceptedToGoOn) {
     ASSERT_EQ(page(), Page::WizardLanguage);
-    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(form.State.IsFirstStart);
     // The box starts ticked, so "Continue" works at once; unticked it does not.
     EXPECT_TRUE(wizard->CBDisclamerOK->isChecked());
     EXPECT_TRUE(wizard->BtnStartUp01->isEnabled());
@@ -138,7 +138,7 @@ TEST_F(Wizard, ThePagesFollowEachOtherAndTheTermsMustBeAcceptedToGoOn) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], UiText(1890));
     EXPECT_EQ(wizard->ComboStartUp4UnitSystem->placeholderText(), UiText(1915));
-    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(form.State.IsFirstStart);
 }
 
 // A first start: the settings loader shows the wizard and runs the terms box's handler, so
@@ -149,22 +149,22 @@ TEST_F(Wizard, TheSettingsLoaderRunsTheTermsBoxHandlerAtAFirstStart) {
     QDir(folder).removeRecursively();
     TForm1 f;
     WireSettingsFile(f);
-    TFirstStartWizard& w = *f.Wizard;
+    TFirstStartWizard& w = *f.pages.get<TFirstStartWizard>();
     {
         const QSignalBlocker quiet(w.CBDisclamerOK);
         w.CBDisclamerOK->setChecked(false);
     }
     ASSERT_TRUE(w.BtnStartUp01->isEnabled());
     f.FormCreate();
-    ASSERT_TRUE(f.IsFirstStart);
+    ASSERT_TRUE(f.State.IsFirstStart);
     ASSERT_EQ(f.PageControlMainView->TabIndex(), Page::WizardLanguage);
     EXPECT_FALSE(w.BtnStartUp01->isEnabled());
     {
         const QSignalBlocker quiet(w.CBDisclamerOK);
         w.CBDisclamerOK->setChecked(true);
     }
-    ASSERT_TRUE(f.Handlers.hasHandler(QStringLiteral("CBDisclamerOKClick")));
-    f.Handlers.run(QStringLiteral("CBDisclamerOKClick"));
+    ASSERT_TRUE(f.Ctx.Steps.Reruns.CBDisclamerOKClick);
+    f.Ctx.Steps.Reruns.CBDisclamerOKClick();
     EXPECT_TRUE(w.BtnStartUp01->isEnabled());
 }
 
@@ -191,7 +191,7 @@ TEST_F(Wizard, TheFlagsChangeTheLanguageAtOnceAndTheFrameFollows) {
     // The flags are shown English first.
     EXPECT_LT(wizard->ImgFlag[1]->x(), wizard->ImgFlag[0]->x());
     // Once the window's language application is wired, the flags run it.
-    QObject::connect(&form.Events, &TPageEvents::languageChanged, [&] { ++applied; });
+    QObject::connect(&form.Ctx.Events, &TPageEvents::languageChanged, [&] { ++applied; });
     Q_EMIT wizard->ImgFlag[3]->clicked();
     EXPECT_EQ(Language, 4);
     EXPECT_EQ(applied, 1);
@@ -243,7 +243,7 @@ TEST_F(Wizard, TheBackupRouteRestoresAndResumesAtTheSettingsStage) {
     wizard->BtnStartup02_LoadBackup->click();
     EXPECT_EQ(restored.size(), 1u);
     EXPECT_EQ(page(), Page::WizardTakeOver);
-    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(form.State.IsFirstStart);
     EXPECT_TRUE(calls.empty());
 
     restoreSucceeds = true;
@@ -253,7 +253,7 @@ TEST_F(Wizard, TheBackupRouteRestoresAndResumesAtTheSettingsStage) {
     EXPECT_EQ(stages(form), (std::vector<std::string>{"ServerCheck", "Connection", "Settings", "Settings", "Nimbo", "Paint", "Update"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"load", "login", "paint", "update"}));
     EXPECT_TRUE(form.State.StartupDone);
-    EXPECT_FALSE(form.IsFirstStart);
+    EXPECT_FALSE(form.State.IsFirstStart);
     EXPECT_EQ(form.PageControlMainView->x(), form.W() + 1); // the main menu shows
 }
 
@@ -291,16 +291,16 @@ TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMain
     for (const Case& c : cases) {
         SCOPED_TRACE(c.units);
         TForm1 f;
-        TFirstStartWizard* w = f.Wizard.get(); // made before the start: the test replaces a hook
+        TFirstStartWizard* w = f.pages.get<TFirstStartWizard>(); // made before the start: the test replaces a hook
         std::vector<std::string> log;
         TFirstTankRequest request;
-        f.Services.LoadIniFile = [&] {
-            f.IsFirstStart = true;
+        f.Ctx.Services.LoadIniFile = [&] {
+            f.State.IsFirstStart = true;
             f.ShowFirstStartWizard();
             return false;
         };
-        f.Services.SaveIniFile = [&] { log.push_back("save settings"); };
-        f.Steps.PaintStage.add(1000, [&] { log.push_back("paint " + std::to_string(f.State.CurrentTankIndex)); });
+        f.Ctx.Services.SaveIniFile = [&] { log.push_back("save settings"); };
+        f.Ctx.Steps.PaintStage.add(1000, [&] { log.push_back("paint " + std::to_string(f.State.CurrentTankIndex)); });
         w->Hooks.AddFirstTank = [&](const TFirstTankRequest& r) {
             request = r;
             log.push_back("add");
@@ -337,7 +337,7 @@ TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMain
         EXPECT_EQ(f.PageControlMainView->TabIndex(), Page::WizardUnits);
         w->EStartup04_TankName->setText(QStringLiteral("Reef"));
         EXPECT_TRUE(shown(w->BtnStartUp04));
-        EXPECT_TRUE(f.IsFirstStart);
+        EXPECT_TRUE(f.State.IsFirstStart);
 
         QTest::keyClick(w->EStartup04_TankName, Qt::Key_Return);
         EXPECT_EQ(log, (std::vector<std::string>{"add", "save settings", "paint 0"}));
@@ -359,7 +359,7 @@ TEST_F(Wizard, TheFirstTankRouteCreatesTheTankWithTheChosenUnitsAndEndsInTheMain
         EXPECT_EQ(f.State.CurrentTankIndex, 0);
         EXPECT_EQ(f.State.LastTankIndex, 0);
         EXPECT_TRUE(f.State.StartupDone);
-        EXPECT_FALSE(f.IsFirstStart);
+        EXPECT_FALSE(f.State.IsFirstStart);
         EXPECT_EQ(stages(f).back(), "Update");
         EXPECT_EQ(f.PageControlMainView->x(), f.W() + 1);
         messages.clear();
@@ -389,7 +389,7 @@ TEST_F(Wizard, TheRealTankStepKeepsTheExactLitresOfTheVolumesInTheTankAndTheSett
         f.FormCreate();
         TFirstStartWizard* w = f.findChild<TFirstStartWizard*>();
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(f.IsFirstStart);
+        ASSERT_TRUE(f.State.IsFirstStart);
         w->BtnStartUp01->click();
         w->RGStartup02_KorviID->setItemIndex(2);
         answer = mrYes;
@@ -429,7 +429,7 @@ TEST_F(Wizard, ANameTheTankFormRefusesEndsTheWizardWithoutATank) {
     EXPECT_EQ(form.State.CurrentTankIndex, -1);
     EXPECT_EQ(form.State.LastTankIndex, -1);
     EXPECT_TRUE(form.State.StartupDone);
-    EXPECT_FALSE(form.IsFirstStart);
+    EXPECT_FALSE(form.State.IsFirstStart);
 }
 
 TEST_F(Wizard, ClosingBeforeTheEndSavesNothing) {
@@ -445,7 +445,7 @@ TEST_F(Wizard, ClosingBeforeTheEndSavesNothing) {
     form.close();
     form.FormClose();
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(form.State.IsFirstStart);
     EXPECT_FALSE(form.State.StartupDone);
 }
 
@@ -495,7 +495,7 @@ TEST_F(Wizard, TheAccountRoutesReportThatTheServiceCannotBeReached) {
     EXPECT_TRUE(shown(wizard->LStartup2_ErrorMsg));
     EXPECT_EQ(wizard->LStartup2_ErrorMsg->text(), UiText(616));
     EXPECT_EQ(page(), Page::WizardTakeOver);
-    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(form.State.IsFirstStart);
     EXPECT_TRUE(calls.empty());
 }
 

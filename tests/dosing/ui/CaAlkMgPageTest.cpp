@@ -54,7 +54,7 @@ protected:
         windowsInfoForm = p().ShowCaMgInfo;
         p().ShowCaMgInfo = [this](const TOneOffResult&) { ++infoShown; };
     }
-    CaAlkMgPage& p() { return *form->CaAlkMg; }
+    CaAlkMgPage& p() { return *form->pages.get<CaAlkMgPage>(); }
     TTAnkRec& tank() { return form->State.TankList[0]; }
     void setUnit(int alkalinityUnit) { form->State.Units.Alkalinity = alkalinityUnit; }
     // The page's targets: Ca 440 and 8 dKH; the settings' Mg target is 1300.
@@ -358,7 +358,7 @@ TEST_F(CaAlkMgStatus, TheIonicBalanceAfterACorrectionThatComputedNothingShowsThe
 }
 
 TEST_F(CaAlkMgStatus, CorrectAgainTakesTheConsumptionsEndValuesAndComputes) {
-    ConsumptionPage& c = *form->Consumption;
+    ConsumptionPage& c = *form->pages.get<ConsumptionPage>();
     SetLinked(c.SECaDefEnd, 380);
     SetLinked(c.SEAlkDefEnd, 6.5);
     SetLinked(c.SEMgDefEnd, 1200);
@@ -419,15 +419,15 @@ TEST_F(CaAlkMgStatus, ThePrintButtonPrintsOnePageWithoutTheButtons) {
 TEST_F(CaAlkMgStatus, TheSalinityCompensationTakesOneDayOfThisCorrection) {
     targets();
     p().BtnBal1xAdaptationSaltAdaptation->click();
-    const TBalLiqHandOver& h = form->Dosing->HandOver;
+    const TBalLiqHandOver& h = form->pages.get<TDosingContext>()->HandOver;
     const TOneOffResult& r = p().LastCorrection();
     EXPECT_EQ(h.CompensationDays, 1);
     EXPECT_GT(r.NaCl.NaClFormed, 0) << "the recipe's chlorides and carbonates form sodium chloride";
     EXPECT_DOUBLE_EQ(h.CompensationNaCl, r.NaCl.NaClFormed);
     EXPECT_DOUBLE_EQ(h.CompensationFreeSalt, r.NaCl.NaClFreeSaltAmount);
-    EXPECT_TRUE(form->BalLiqInfoForm->isVisible());
-    EXPECT_EQ(form->BalLiqInfoForm->PContrInfo->currentIndex(), 3);
-    form->BalLiqInfoForm->hide();
+    EXPECT_TRUE(form->pages.get<TBalLiqInfoForm>()->isVisible());
+    EXPECT_EQ(form->pages.get<TBalLiqInfoForm>()->PContrInfo->currentIndex(), 3);
+    form->pages.get<TBalLiqInfoForm>()->hide();
 }
 
 TEST_F(CaAlkMgStatus, TheWindowsFormsShowTheCorrection) {

@@ -61,8 +61,8 @@ protected:
             t.caAlkMgConsumptionMg = 2 + i;
         });
     }
-    LiquidDosingPage& liquid() { return *form->LiquidDosing; }
-    ConsumptionPage& consumption() { return *form->Consumption; }
+    LiquidDosingPage& liquid() { return *form->pages.get<LiquidDosingPage>(); }
+    ConsumptionPage& consumption() { return *form->pages.get<ConsumptionPage>(); }
     int shownPage() { return form->PageControlMainView->TabIndex(); }
     void balancedMode(bool on) { page().RG_Ca_Alk_Adaptation->setItemIndex(on ? 1 : 0); }
     static QString fixed(double v, int decimals) { return FormatRealFixed(v, decimals); }
@@ -343,7 +343,7 @@ TEST_F(ContinuousDosing, TankSwitchRepaintsTheConsumptionWithoutAnEdit) {
 
 TEST_F(ContinuousDosing, ConsumptionNoteAsksBeforeTheSameNoteToday) {
     std::vector<QString> notes;
-    form->Services.AppendCommentMeasurement = [&](const QString& text, bool) {
+    form->Ctx.Services.AppendCommentMeasurement = [&](const QString& text, bool) {
         notes.push_back(text);
         TMeasurementRec m;
         m.comment = text;
@@ -352,8 +352,8 @@ TEST_F(ContinuousDosing, ConsumptionNoteAsksBeforeTheSameNoteToday) {
         return true;
     };
     std::vector<QString> notices;
-    form->Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
-    if (form->Notices.Held()) form->Notices.Release(); // the start-up is over
+    form->Ctx.Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
+    if (form->Ctx.Notices.Held()) form->Ctx.Notices.Release(); // the start-up is over
     notices.clear();
     liquid().BtnBSaveBalLiqDeficitAsCommentClick();
     ASSERT_EQ(notes.size(), 1u);
@@ -381,8 +381,8 @@ TEST_F(ContinuousDosing, AConsumptionNoteThatCannotBeSavedIsNoSuccess) {
     file.close();
     form->State.DataFolder = blocked;
     std::vector<QString> notices;
-    form->Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
-    if (form->Notices.Held()) form->Notices.Release();
+    form->Ctx.Notices.Show = [&](const QString& t, TMsgDlgType) { notices.push_back(t); };
+    if (form->Ctx.Notices.Held()) form->Ctx.Notices.Release();
     notices.clear();
     liquid().BtnBSaveBalLiqDeficitAsCommentClick();
     ASSERT_FALSE(notices.empty());
@@ -391,7 +391,7 @@ TEST_F(ContinuousDosing, AConsumptionNoteThatCannotBeSavedIsNoSuccess) {
 }
 
 TEST_F(ContinuousDosing, InvalidContainerAsksOnlyWhenNotSilent) {
-    form->Dosing->Balling.ContainersValid = false;
+    form->pages.get<TDosingContext>()->Balling.ContainersValid = false;
     liquid().CalcBalLiq(true); // silent: stops without a word
     EXPECT_TRUE(liquid().EDoseBalLiqCa->text().isEmpty());
     {
@@ -404,11 +404,11 @@ TEST_F(ContinuousDosing, InvalidContainerAsksOnlyWhenNotSilent) {
     liquid().BtnBalLiqCalculate->click();
     EXPECT_EQ(shownPage(), Page::Settings);
     EXPECT_EQ(page().PControlBallingRecipe->currentIndex(), 0);
-    form->Dosing->Balling.ContainersValid = true;
+    form->pages.get<TDosingContext>()->Balling.ContainersValid = true;
 }
 
 TEST_F(ContinuousDosing, AssistantLeadsToItsPagesAndBack) {
-    CamAssistantPages& a = *form->CamAssistant;
+    CamAssistantPages& a = *form->pages.get<CamAssistantPages>();
     struct Case { QObject* control; int page; const char* back; };
     const Case cases[] = {{a.LCAM_LearnDosing, 15, "ImgBack2Last_CAMLearn"},
                           {a.BtnDoseCAM_CorrectValues, Page::CamCorrect, "ImgBack2Last_CAMAdapt"},
@@ -433,11 +433,11 @@ TEST_F(ContinuousDosing, AssistantLeadsToItsPagesAndBack) {
 
 TEST_F(ContinuousDosing, InformationFormShowsReachCompensationAndLabels) {
     liquid().BtnBalLiqCalculate->click();
-    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
+    TBalLiqInfoForm& f = *form->pages.get<TBalLiqInfoForm>();
     // The reach of the containers, closed up 2 pixels apart.
-    form->Dosing->ShowBalLiqInfo(2);
+    form->pages.get<TDosingContext>()->ShowBalLiqInfo(2);
     EXPECT_EQ(f.PContrInfo->currentIndex(), 2);
-    const auto& days = form->Dosing->HandOver.ContainerReachDays;
+    const auto& days = form->pages.get<TDosingContext>()->HandOver.ContainerReachDays;
     int y = 0;
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(f.LContX[i]->text(), QString::number(days[i]) + QLatin1Char(' ') + UiText(304));
@@ -451,26 +451,26 @@ TEST_F(ContinuousDosing, InformationFormShowsReachCompensationAndLabels) {
     liquid().BtnAdjustBalLiqSalinityRaise->click();
     EXPECT_EQ(f.PContrInfo->currentIndex(), 3);
     EXPECT_EQ(f.SGBalLiqSalinityCompensation->rowCount(), 100);
-    EXPECT_EQ(f.SETanksActualSalinity->text(), fixed(CompensationSalinityFor(form->SaltingModel->Values.ActualSalinityPsu), 2));
+    EXPECT_EQ(f.SETanksActualSalinity->text(), fixed(CompensationSalinityFor(form->pages.get<TSaltingModel>()->Values.ActualSalinityPsu), 2));
     const auto selected = f.SGBalLiqSalinityCompensation->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     const QString rise = f.SGBalLiqSalinityCompensation->item(selected[0].row(), 4)->text();
     EXPECT_LE(ParseFloatLenient(rise.section(QLatin1Char(' '), 0, 0)), 0.3);
     // The labels: the recipe's letters and the container's fill-up.
-    form->Dosing->ShowBalLiqInfo(4);
+    form->pages.get<TDosingContext>()->ShowBalLiqInfo(4);
     EXPECT_EQ(f.LCaLetter->text(), CamRecipes[kStandardRecipe].ContLetter_Ca);
-    EXPECT_EQ(f.LR_C3->text(), UiText(2500) + QString::number(form->Dosing->Balling.Editors.ContainerMl[0]) + UiText(2501));
+    EXPECT_EQ(f.LR_C3->text(), UiText(2500) + QString::number(form->pages.get<TDosingContext>()->Balling.Editors.ContainerMl[0]) + UiText(2501));
     EXPECT_EQ(f.LRes_C3->text(), UiText(2506) + QStringLiteral("100") + UiText(2507));
     // The maker's address is printed only once it is configured: the placeholder is left out.
     for (QLabel* footer : f.Footers)
         if (footer) { EXPECT_TRUE(footer->text().isEmpty()) << footer->text().toStdString(); }
-    const auto unconfigured = form->Dosing->MakerSite;
-    form->Dosing->MakerSite = [] { return QStringLiteral("https://www.example.org/"); };
-    form->Dosing->ShowBalLiqInfo(4);
+    const auto unconfigured = form->pages.get<TDosingContext>()->MakerSite;
+    form->pages.get<TDosingContext>()->MakerSite = [] { return QStringLiteral("https://www.example.org/"); };
+    form->pages.get<TDosingContext>()->ShowBalLiqInfo(4);
     for (QLabel* footer : f.Footers)
         if (footer) { EXPECT_EQ(footer->text(), QStringLiteral("https://www.example.org/")); }
-    form->Dosing->MakerSite = unconfigured;
-    form->Dosing->ShowBalLiqInfo(4);
+    form->pages.get<TDosingContext>()->MakerSite = unconfigured;
+    form->pages.get<TDosingContext>()->ShowBalLiqInfo(4);
     EXPECT_FALSE(f.PanSepTraceA->isVisibleTo(&f) || f.PanSepTraceB->isVisibleTo(&f));
     EXPECT_EQ(f.width(), f.PanAlk->x() + f.PanAlk->width() + 10) << "sized to the second column of cards";
 }
@@ -481,9 +481,9 @@ TEST_F(ContinuousDosing, SalinityCompensationTakesTheTargetReadingAt25DegreesByT
     // at its reference temperature (0.9971 g/cm3 at 25 °C in the pure-water table). The actual
     // readings below (1.0250 at 20 °C: 35.36 psu; 50 mS/cm: 36.72 psu) are not taken. The
     // salinities are the salting model's: page 3 is never made.
-    TSaltingModel& salt = *form->SaltingModel;
+    TSaltingModel& salt = *form->pages.get<TSaltingModel>();
     using E = TSaltingModel::TEditor;
-    SetLinked(form->TankSheet->SERelDensTemp, 25);
+    SetLinked(form->pages.get<TanksTab>()->SERelDensTemp, 25);
     struct Case { const char* what; int format; double actual, target; double psu; };
     const Case cases[] = {
         {"psu: the actual reading", 0, 35.5, 34.0, 35.50},
@@ -501,8 +501,8 @@ TEST_F(ContinuousDosing, SalinityCompensationTakesTheTargetReadingAt25DegreesByT
         salt.put(E::TargetReading, c.target);
         salt.SETanksTargetSalDensChange();
         liquid().BtnAdjustBalLiqSalinityRaise->click();
-        EXPECT_EQ(form->BalLiqInfoForm->SETanksActualSalinity->text(), fixed(c.psu, 2)) << c.what;
-        EXPECT_NEAR(form->Dosing->HandOver.CompensationSalinity, c.psu, 0.005) << c.what;
+        EXPECT_EQ(form->pages.get<TBalLiqInfoForm>()->SETanksActualSalinity->text(), fixed(c.psu, 2)) << c.what;
+        EXPECT_NEAR(form->pages.get<TDosingContext>()->HandOver.CompensationSalinity, c.psu, 0.005) << c.what;
     }
     // Written to the letter, the relative density would be the conversion page's field (start
     // value 1.02617), whatever the tank holds: 1.02617 x 0.9971 = 1.02319 g/cm3 at 25 °C, 34.86 psu
@@ -512,21 +512,21 @@ TEST_F(ContinuousDosing, SalinityCompensationTakesTheTargetReadingAt25DegreesByT
     salt.setInputFormat(1);
     salt.put(E::TargetReading, 1.0264);
     salt.SETanksTargetSalDensChange();
-    CaAlkMgPage& oneOff = *form->CaAlkMg;
+    CaAlkMgPage& oneOff = *form->pages.get<CaAlkMgPage>();
     oneOff.CBCa->setChecked(true);
     SetLinked(oneOff.SEActualCa, 400);
     SetLinked(oneOff.SETargetCa, 440);
     oneOff.BtnBal1xAdaptationSaltAdaptationClick();
-    EXPECT_EQ(form->Dosing->HandOver.CompensationDays, 1);
-    EXPECT_EQ(form->BalLiqInfoForm->SETanksActualSalinity->text(), fixed(39.09, 2));
-    EXPECT_FALSE(form->Salting.built());
+    EXPECT_EQ(form->pages.get<TDosingContext>()->HandOver.CompensationDays, 1);
+    EXPECT_EQ(form->pages.get<TBalLiqInfoForm>()->SETanksActualSalinity->text(), fixed(39.09, 2));
+    EXPECT_FALSE(form->pages.built<SaltingPage>());
 }
 
 TEST_F(ContinuousDosing, ClearedDosesLeaveNoReachOnTheInformationForm) {
     liquid().BtnBalLiqCalculate->click();
-    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
-    form->Dosing->ShowBalLiqInfo(2);
-    const auto& days = form->Dosing->HandOver.ContainerReachDays;
+    TBalLiqInfoForm& f = *form->pages.get<TBalLiqInfoForm>();
+    form->pages.get<TDosingContext>()->ShowBalLiqInfo(2);
+    const auto& days = form->pages.get<TDosingContext>()->HandOver.ContainerReachDays;
     ASSERT_GT(days[0], 0);
     EXPECT_EQ(f.LContX[0]->text(), QString::number(days[0]) + QLatin1Char(' ') + UiText(304));
     // The consumption changes while the form is open: the doses are emptied and so is the reach.
@@ -536,7 +536,7 @@ TEST_F(ContinuousDosing, ClearedDosesLeaveNoReachOnTheInformationForm) {
     for (size_t i = kContC; i <= kContF; ++i) EXPECT_EQ(f.LContX[i]->text(), QStringLiteral("---")) << i;
     // A new calculation fills them again.
     liquid().BtnBalLiqCalculate->click();
-    form->Dosing->ShowBalLiqInfo(2);
+    form->pages.get<TDosingContext>()->ShowBalLiqInfo(2);
     EXPECT_EQ(f.LContX[0]->text(), QString::number(days[0]) + QLatin1Char(' ') + UiText(304));
 }
 
@@ -544,7 +544,7 @@ TEST_F(ContinuousDosing, TheTankVolumeOfTheDosageMethodIsShownAndActsByTheDosing
     // US units with the dosing volume in millilitres: the litre editor shows and acts, captioned
     // in litres; in fluid ounces the gallon editor does. 52.8 gal = 52.8 x 3.78541 = 199.87 l,
     // twice the 100 l: the same dose raises the tank half as much.
-    UnitSettingsPage& units = *form->UnitSettings;
+    UnitSettingsPage& units = *form->pages.get<UnitSettingsPage>();
     units.RB_US_Units->click();
     units.CBUnitySystemBalLiq->setItemIndex(1); // millilitres
     units.CBUnitySystemBalLiqChange();
@@ -579,7 +579,7 @@ TEST_F(ContinuousDosing, TheTankVolumeOfTheDosageMethodIsShownAndActsByTheDosing
 
 TEST_F(ContinuousDosing, InformationFormIsSizedToThePageShown) {
     liquid().BtnBalLiqCalculate->click();
-    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
+    TBalLiqInfoForm& f = *form->pages.get<TBalLiqInfoForm>();
     const auto right = [](const QWidget* w) { return w->x() + w->width(); };
     const auto bottom = [](const QWidget* w) { return w->y() + w->height(); };
     const auto whole = [](const QLabel* l) { return l->height() >= l->heightForWidth(l->width()); };
@@ -634,11 +634,11 @@ TEST_F(ContinuousDosing, LabelsOfARecipeWithoutDrySaltsShowOnlyTheRaise) {
     for (int r = 1; r < kCamRecipeCount && premixed < 0; ++r)
         if (!CamRecipes[r].AllowDryDosage && CamRecipes[r].Ca > 0 && CamRecipes[r].Prod_Txt_Ca.isEmpty()) premixed = r;
     ASSERT_GE(premixed, 0);
-    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
+    TBalLiqInfoForm& f = *form->pages.get<TBalLiqInfoForm>();
     for (const int row : {kStandardRecipe, premixed}) {
         apply(row);
         liquid().BtnBalLiqCalculate->click();
-        form->Dosing->ShowBalLiqInfo(4);
+        form->pages.get<TDosingContext>()->ShowBalLiqInfo(4);
         const bool dry = CamRecipes[row].AllowDryDosage;
         ASSERT_TRUE(f.PanC->isVisibleTo(&f)) << row;
         for (const QLabel* l : {f.LR_C1, f.LR_C2, f.LR_C3}) EXPECT_EQ(l->isVisibleTo(&f), dry) << row << " " << l->objectName().toStdString();
@@ -648,8 +648,8 @@ TEST_F(ContinuousDosing, LabelsOfARecipeWithoutDrySaltsShowOnlyTheRaise) {
 }
 
 TEST_F(ContinuousDosing, LabelsGoToTheClipboardOrSayTheyDidNot) {
-    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
-    form->Dosing->ShowBalLiqInfo(4);
+    TBalLiqInfoForm& f = *form->pages.get<TBalLiqInfoForm>();
+    form->pages.get<TDosingContext>()->ShowBalLiqInfo(4);
     QGuiApplication::clipboard()->clear();
     {
         Dialogs ok;

@@ -67,9 +67,9 @@ protected:
             t.Vol = 200 + 100 * i;
         });
     }
-    NutrientCheckPage& check() { return *form->NutrientChecking; }
-    NoPoXPage& reduce() { return *form->NutrientReduction; }
-    NutrientRaisePage& raise() { return *form->NutrientRaising; }
+    NutrientCheckPage& check() { return *form->pages.get<NutrientCheckPage>(); }
+    NoPoXPage& reduce() { return *form->pages.get<NoPoXPage>(); }
+    NutrientRaisePage& raise() { return *form->pages.get<NutrientRaisePage>(); }
     int page() const { return form->PageControlMainView->TabIndex(); }
     bool shown(const char* name, int onPage) {
         auto* w = form->findChild<QWidget*>(QString::fromLatin1(name));
@@ -174,7 +174,7 @@ TEST_F(NutrientPages, TheCheckFollowsTheLatestMeasurementsOfTheTankShown) {
 }
 
 TEST_F(NutrientPages, TheAssistantLeadsToItsPagesAndBack) {
-    NutrientAssistant& a = *form->Nutrients;
+    NutrientAssistant& a = *form->pages.get<NutrientAssistant>();
     const struct {
         QPushButton* button;
         int page;
@@ -219,7 +219,7 @@ TEST_F(NutrientPages, TheMenuShortcutsNeedATankAndHideTheWayBack) {
     raiseDirect->click();
     EXPECT_EQ(page(), Page::NutrientRaise);
     EXPECT_FALSE(shown("ImgBack2Last_NPlus", Page::NutrientRaise));
-    form->Nutrients->BtnRaiseNutrientsClick();
+    form->pages.get<NutrientAssistant>()->BtnRaiseNutrientsClick();
     EXPECT_TRUE(shown("ImgBack2Last_NPlus", Page::NutrientRaise)) << "from the assistant the way back shows";
 }
 
@@ -255,7 +255,7 @@ TEST_F(NutrientPages, TheReductionRecipeDecidesPanelsAndDose) {
 
     // The dosing unit switched to fluid ounces: the dose and the stock solution follow.
     choose(9);
-    UnitSettingsPage& units = *form->UnitSettings;
+    UnitSettingsPage& units = *form->pages.get<UnitSettingsPage>();
     units.CBUnitySystemBalLiq->setItemIndex(2);
     units.CBUnitySystemBalLiqChange();
     EXPECT_EQ(reduce().LNoPoXDosage->text(), fixed(1.0 / 29.5735, 3) + " [fl oz]");
@@ -293,7 +293,7 @@ TEST_F(NutrientPages, TankVolumesAreShownAndMirroredByTheDosingUnit) {
     // US units with the dosing volume in millilitres: the litre editors show and act; in fluid
     // ounces the gallon editors do (60 gal = 60 x 3.78541 = 227.12 l).
     giveTanks(1);
-    UnitSettingsPage& units = *form->UnitSettings;
+    UnitSettingsPage& units = *form->pages.get<UnitSettingsPage>();
     units.RB_US_Units->click();
     struct Twin { const char* what; TFloatSpinEdit* litres; TFloatSpinEdit* gallons; QLabel* caption; };
     const Twin twins[] = {
@@ -335,7 +335,7 @@ TEST_F(NutrientPages, RaisingFollowsTheTankVolume) {
     EXPECT_TRUE(raise().LNO3RaiseRecipe->text().startsWith("- " + fixed(No3RaisingSalts[1].SaltPerLitre, 1)));
     // The tank's volume changed: the results follow.
     form->State.TankList[0].Vol = 400;
-    form->Tanks->TankVolChange();
+    form->pages.get<TTanksModel>()->TankVolChange();
     EXPECT_EQ(raise().LNO3RaiseResult->text(), fixed(20, 1) + " [ml]");
     EXPECT_EQ(LinkedValue(reduce().SENoPoX_TanksizeInLiter), 400);
 }
@@ -358,7 +358,7 @@ TEST_F(NutrientPages, TheTextsFollowTheLanguage) {
     EXPECT_TRUE(raise().LNO3RaiseRecipe->text().endsWith(UiText(431)));
     EXPECT_EQ(cell(0, 0), UiText(1296));
     EXPECT_EQ(check().Model->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), UiText(1373));
-    EXPECT_EQ(form->Nutrients->BtnNCircle->text(), UiText(1322));
+    EXPECT_EQ(form->pages.get<NutrientAssistant>()->BtnNCircle->text(), UiText(1322));
     EXPECT_NE(UiText(1322), "Nitrogen cycle") << "German, not English";
 }
 
@@ -366,17 +366,17 @@ TEST_F(NutrientPages, TheListsAreKeptInTheSettingsFile) {
     form.reset();
     AcrossARestart(
         [](TForm1& f) {
-            f.NutrientRaising->ComboRaiseNO3->setItemIndex(3);
-            f.NutrientRaising->ComboRaisePO4->setItemIndex(5);
-            f.NutrientReduction->SelectRecipe(14);
-            f.NutrientReduction->CBNoPOXChange();
+            f.pages.get<NutrientRaisePage>()->ComboRaiseNO3->setItemIndex(3);
+            f.pages.get<NutrientRaisePage>()->ComboRaisePO4->setItemIndex(5);
+            f.pages.get<NoPoXPage>()->SelectRecipe(14);
+            f.pages.get<NoPoXPage>()->CBNoPOXChange();
         },
         [](TForm1& next) {
-            EXPECT_EQ(next.NutrientRaising->ComboRaiseNO3->ItemIndex(), 3);
-            EXPECT_EQ(next.NutrientRaising->ComboRaisePO4->ItemIndex(), 0) << "the phosphate salts start at the first";
-            EXPECT_EQ(next.NutrientRaising->LNO3RaiseRecipe->text().section(QStringLiteral("  "), 1, 1).section(QStringLiteral("\r\n"), 0, 0),
+            EXPECT_EQ(next.pages.get<NutrientRaisePage>()->ComboRaiseNO3->ItemIndex(), 3);
+            EXPECT_EQ(next.pages.get<NutrientRaisePage>()->ComboRaisePO4->ItemIndex(), 0) << "the phosphate salts start at the first";
+            EXPECT_EQ(next.pages.get<NutrientRaisePage>()->LNO3RaiseRecipe->text().section(QStringLiteral("  "), 1, 1).section(QStringLiteral("\r\n"), 0, 0),
                       No3RaisingSalts[4].SaltName);
-            EXPECT_EQ(next.NutrientReduction->CBNoPOX->ItemIndex(), 13);
+            EXPECT_EQ(next.pages.get<NoPoXPage>()->CBNoPOX->ItemIndex(), 13);
             EXPECT_EQ(next.State.CurrentNoPoXNr, 14);
         });
 }

@@ -31,6 +31,7 @@
 #include "support/WindowFixture.h"
 #include "support/TypedKeys.h"
 #include "support/TankSheetDriver.h"
+#include "dosing/ui/CaXInfoPages.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ protected:
     }
     // A value typed by the user.
     static void type(TFloatSpinEdit* e, double v) { e->setValue(v); }
-    CaReactorPage& reactor() { return *form->CaReactor; }
-    KalkwasserPage& kalk() { return *form->Kalkwasser; }
+    CaReactorPage& reactor() { return *form->pages.get<CaReactorPage>(); }
+    KalkwasserPage& kalk() { return *form->pages.get<KalkwasserPage>(); }
     bool visible(const QWidget* w) {
         form->showPage(Page::Settings);
         return w->isVisibleTo(w->parentWidget());
@@ -193,7 +194,7 @@ TEST_F(ReactorPages, TheTankVolumeLabelsAndTheJumpToTheTankData) {
     reactor().LCaXTankvolClick();
     EXPECT_EQ(form->PageControlMainView->TabIndex(), Page::Settings);
     EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::Tanks);
-    EXPECT_TRUE(form->TankSheet->BorderChangeTankData->isVisible() || form->TankSheet->BorderChangeTankData->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->pages.get<TanksTab>()->BorderChangeTankData->isVisible() || form->pages.get<TanksTab>()->BorderChangeTankData->isVisibleTo(form.get()));
     QWidget* back = form->BackControls->BackToOriginPictures[SettingsTab::Tanks];
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->isVisibleTo(back->parentWidget()));
@@ -313,7 +314,7 @@ TEST_F(ReactorPages, ChoosingATankComputesBothPages) {
 }
 
 TEST_F(ReactorPages, TheAssistantsLinksLeadToTheirPages) {
-    CamAssistantPages& a = *form->CamAssistant;
+    CamAssistantPages& a = *form->pages.get<CamAssistantPages>();
     const struct {
         QObject* control;
         int page;
@@ -326,13 +327,13 @@ TEST_F(ReactorPages, TheAssistantsLinksLeadToTheirPages) {
         EXPECT_EQ(form->PageControlMainView->TabIndex(), c.page) << c.page;
     }
     // Their pages were made on the way.
-    EXPECT_TRUE(form->CaXInfo.built());
-    EXPECT_TRUE(form->CaReactor.built());
-    EXPECT_TRUE(form->Kalkwasser.built());
+    EXPECT_TRUE(form->pages.built<CaXInfoPages>());
+    EXPECT_TRUE(form->pages.built<CaReactorPage>());
+    EXPECT_TRUE(form->pages.built<KalkwasserPage>());
 }
 
 TEST_F(ReactorPages, TheFixedAlkalinityTextsOfPageTwentyTwoFollowTheUnit) {
-    form->CaXInfo.get(); // made on its first show
+    form->pages.get<CaXInfoPages>(); // made on its first show
     auto* crit = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_CritOverdoseAlk"));
     auto* perDay = form->Pages[22]->findChild<QLabel*>(QStringLiteral("LCAM_ConsPerDay_Alk"));
     ASSERT_TRUE(crit && perDay);
@@ -348,7 +349,7 @@ TEST(ReactorSettingsFile, BothPagesComeBackAfterARestart) {
     ProcessStateGuard language(2);
     AcrossARestart(
         [](TForm1& form) {
-            CaReactorPage& r = *form.CaReactor;
+            CaReactorPage& r = *form.pages.get<CaReactorPage>();
             r.CaX_Measure_ml->setValue(77);
             r.CaX_Measure_mins->setValue(12.5);
             r.SECaX_Measure_ReactorCa->setValue(700);
@@ -356,13 +357,13 @@ TEST(ReactorSettingsFile, BothPagesComeBackAfterARestart) {
             r.SECaX_Measure_ReactorAlk->setValue(25);
             r.SECaX_Measure_TankAlk->setValue(7.5);
             r.RBCaX_Measure_Alk->setChecked(true);
-            KalkwasserPage& k = *form.Kalkwasser;
+            KalkwasserPage& k = *form.pages.get<KalkwasserPage>();
             k.SEKalkMixVol->setValue(12);
             k.SEKalkCaRaise->setValue(3.5);
             k.CKalkTypeSelect->setItemIndex(1);
         },
         [](TForm1& next) {
-            const CaReactorPage& r = *next.CaReactor;
+            const CaReactorPage& r = *next.pages.get<CaReactorPage>();
             EXPECT_EQ(r.CaX_Measure_ml->value(), 77);
             EXPECT_EQ(r.CaX_Measure_mins->value(), 12.5);
             EXPECT_EQ(r.SECaX_Measure_ReactorCa->value(), 700);
@@ -375,7 +376,7 @@ TEST(ReactorSettingsFile, BothPagesComeBackAfterARestart) {
             EXPECT_TRUE(r.RBCaX_Measure_Alk->isChecked());
             EXPECT_FALSE(r.CaXMeasureCa);
             EXPECT_FALSE(r.SECaX_Measure_ReactorCa->isEnabled());
-            const KalkwasserPage& k = *next.Kalkwasser;
+            const KalkwasserPage& k = *next.pages.get<KalkwasserPage>();
             EXPECT_EQ(k.SEKalkMixVol->value(), 12);
             EXPECT_EQ(k.SEKalkMixVolGal->value(), 3);
             EXPECT_EQ(k.SEKalkCaRaise->value(), 3.5);

@@ -73,7 +73,7 @@ TEST_F(RecipeTab, WhileCodeFillsLinkedControlsOnlyNamesAndPicturesChange) {
     apply(0);
     const QString before = text(page().SEMsSatCa);
     std::vector<int> shownRows;
-    QObject::connect(&form->Events, &TPageEvents::recipeShown, [&](int r) { shownRows.push_back(r); });
+    QObject::connect(&form->Ctx.Events, &TPageEvents::recipeShown, [&](int r) { shownRows.push_back(r); });
     form->State.GuiUpdating = true;
     apply(116);
     form->State.GuiUpdating = false;
@@ -272,7 +272,7 @@ TEST_F(RecipeTab, EachTankShowsItsOwnRecipeAndAnEditNeverStoresAnothers) {
 
 TEST_F(RecipeTab, TheDosingUnitRelabelsAndShowsTheTwins) {
     apply(0);
-    UnitSettingsPage& units = *form->UnitSettings;
+    UnitSettingsPage& units = *form->pages.get<UnitSettingsPage>();
     units.CBUnitySystemBalLiq->setItemIndex(2);
     units.CBUnitySystemBalLiqChange();
     EXPECT_EQ(page().LUCanCa->text(), "[fl oz]");
@@ -322,19 +322,19 @@ TEST_F(RecipeTab, TheOwnRecipeSurvivesARestart) {
         WireSettingsFile(first);
         first.FormCreate();
         first.FormCreatePaintGUI();
-        first.RecipeSettings->SelectRecipe(0);
-        first.RecipeSettings->ComboR_CAMRecipeTypeChange();
-        type(first.RecipeSettings->SEMsSatAlk, 75);
-        type(first.RecipeSettings->SE_PurityCa, 96);
-        first.RecipeSettings->ETrace[4]->setText(QStringLiteral("Fluorine"));
-        first.RecipeSettings->CBTrace[4]->setChecked(true);
-        first.RecipeSettings->RGSeparateTraceMode->setItemIndex(1);
+        first.pages.get<RecipeSettingsPage>()->SelectRecipe(0);
+        first.pages.get<RecipeSettingsPage>()->ComboR_CAMRecipeTypeChange();
+        type(first.pages.get<RecipeSettingsPage>()->SEMsSatAlk, 75);
+        type(first.pages.get<RecipeSettingsPage>()->SE_PurityCa, 96);
+        first.pages.get<RecipeSettingsPage>()->ETrace[4]->setText(QStringLiteral("Fluorine"));
+        first.pages.get<RecipeSettingsPage>()->CBTrace[4]->setChecked(true);
+        first.pages.get<RecipeSettingsPage>()->RGSeparateTraceMode->setItemIndex(1);
         first.FormClose();
     }
     TForm1 second;
     WireSettingsFile(second);
     second.FormCreate();
-    RecipeSettingsPage& p = *second.RecipeSettings;
+    RecipeSettingsPage& p = *second.pages.get<RecipeSettingsPage>();
     p.SelectRecipe(0);
     p.ComboR_CAMRecipeTypeChange();
     EXPECT_EQ(text(p.SEMsSatAlk), fixed(75, 2));

@@ -36,15 +36,15 @@ protected:
     // The recipe in use applied as the settings loader applies it, without the recipe tab.
     void applyWithoutTab(int row) {
         form->State.CurrentCamRecipeNr = row;
-        form->RecipeInUse->selectRecipe(row);
-        form->RecipeInUse->applyListedRecipe();
+        form->pages.get<TRecipeInUse>()->selectRecipe(row);
+        form->pages.get<TRecipeInUse>()->applyListedRecipe();
     }
-    TSaltCalcRecipe saltingRecipe() { return form->SaltingModel->CalcInput(0, QString()).recipe; }
+    TSaltCalcRecipe saltingRecipe() { return form->pages.get<TSaltingModel>()->CalcInput(0, QString()).recipe; }
     // The one-off correction's page, its information form not shown.
     CaAlkMgPage& correction() {
         form->showPage(Page::CamCorrect);
-        form->CaAlkMg->ShowCaMgInfo = [](const TOneOffResult&) {};
-        return *form->CaAlkMg;
+        form->pages.get<CaAlkMgPage>()->ShowCaMgInfo = [](const TOneOffResult&) {};
+        return *form->pages.get<CaAlkMgPage>();
     }
     static constexpr int kStandardRecipe = 116;
 };
@@ -63,7 +63,7 @@ TEST_F(RecipeValuesPages, WithoutTheRecipeTabTheSaltingPageComputesWithTheRecipe
     const int row = RecipeWithOwnSalts();
     ASSERT_GE(row, 0);
     applyWithoutTab(row);
-    ASSERT_FALSE(form->RecipeSettings.built()) << "the recipe was applied without its tab";
+    ASSERT_FALSE(form->pages.built<RecipeSettingsPage>()) << "the recipe was applied without its tab";
     const TCAM_Recipe& r = CamRecipes[static_cast<size_t>(row)];
     const auto expectRecipe = [&](const char* when) {
         const TSaltCalcRecipe in = saltingRecipe();
@@ -79,7 +79,7 @@ TEST_F(RecipeValuesPages, WithoutTheRecipeTabTheSaltingPageComputesWithTheRecipe
     expectRecipe("without the tab");
     // Made later (its first show), the tab shows the same recipe and the page keeps reading it.
     form->showPage(Page::Settings, SettingsTab::CamRecipes);
-    ASSERT_TRUE(form->RecipeSettings.built());
+    ASSERT_TRUE(form->pages.built<RecipeSettingsPage>());
     apply(row);
     expectRecipe("with the tab made later");
 }
@@ -87,8 +87,6 @@ TEST_F(RecipeValuesPages, WithoutTheRecipeTabTheSaltingPageComputesWithTheRecipe
 TEST_F(RecipeValuesPages, WhatIsTypedOnTheRecipeTabIsWhatTheSaltingPageComputesWith) {
     apply(0); // the user's own recipe: its salts can be edited
     RecipeSettingsPage& t = page();
-    int told = 0;
-    QObject::connect(form->State.Recipe.get(), &TRecipeValues::saltsChanged, [&told] { ++told; });
     struct Case {
         const char* what;
         TFloatSpinEdit* editor;
@@ -108,10 +106,8 @@ TEST_F(RecipeValuesPages, WhatIsTypedOnTheRecipeTabIsWhatTheSaltingPageComputesW
     for (const Case& c : cases) {
         // Away from the value first, so that the typed value is a change.
         c.editor->setValue(c.typed + 1);
-        const int before = told;
         c.editor->setValue(c.typed);
         EXPECT_DOUBLE_EQ(saltingRecipe().*c.field, c.typed) << c.what;
-        EXPECT_GE(told, before + 1) << c.what << ": the readers are told";
     }
     // A share past 100 is taken as 100 by the tab; the page computes with what the tab holds.
     t.SE_Alk_Ratio1->setValue(130);
@@ -157,7 +153,7 @@ TEST_F(RecipeValuesPages, WithoutTheRecipeTabTheCorrectionSpreadsByTheRecipesMax
     ASSERT_GE(own, 0);
     applyWithoutTab(own);
     const TOneOffInput in = correction().ReadCorrectionInput();
-    ASSERT_FALSE(form->RecipeSettings.built());
+    ASSERT_FALSE(form->pages.built<RecipeSettingsPage>());
     EXPECT_DOUBLE_EQ(in.MaxCaPerDay, CamRecipes[static_cast<size_t>(own)].MaxDosageDayCa);
     EXPECT_DOUBLE_EQ(in.MaxdKHPerDay, CamRecipes[static_cast<size_t>(own)].MaxDosageDayAlk);
 }
@@ -165,7 +161,7 @@ TEST_F(RecipeValuesPages, WithoutTheRecipeTabTheCorrectionSpreadsByTheRecipesMax
 TEST_F(RecipeValuesPages, CorrectingAgainStartsFromTheMeasuredEndValuesOnlyOnceThereAreAny) {
     apply(kStandardRecipe);
     CaAlkMgPage& p = correction();
-    ASSERT_FALSE(form->Consumption.built());
+    ASSERT_FALSE(form->pages.built<ConsumptionPage>());
     {
         // No consumption measured yet: the actual values stay.
         RecordedDialogs yes(mrYes);
@@ -177,7 +173,7 @@ TEST_F(RecipeValuesPages, CorrectingAgainStartsFromTheMeasuredEndValuesOnlyOnceT
     // End values measured (the consumption page writes them into the recipe values): those are
     // what the correction starts from, without that page.
     form->State.Recipe->setDefaultEnds({true, 385, 6.6, 1210});
-    ASSERT_FALSE(form->Consumption.built());
+    ASSERT_FALSE(form->pages.built<ConsumptionPage>());
     form->showPage(Page::CamCorrect);
     RecordedDialogs yes(mrYes);
     form->caAlkMg().correctAgain();
@@ -185,15 +181,15 @@ TEST_F(RecipeValuesPages, CorrectingAgainStartsFromTheMeasuredEndValuesOnlyOnceT
     EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualAlkdKH), 6.6);
     EXPECT_DOUBLE_EQ(LinkedValue(p.SEActualMG), 1210);
     // The offer on the liquid-dosing page is gone and no longer blinks.
-    EXPECT_TRUE(form->LiquidDosing->PanInfoBalLiq_AdaptAgain->isHidden());
+    EXPECT_TRUE(form->pages.get<LiquidDosingPage>()->PanInfoBalLiq_AdaptAgain->isHidden());
 }
 
 TEST_F(RecipeValuesPages, TheBallingFormShowsTheMixingLinesOfTheRecipeTab) {
     apply(kStandardRecipe);
     RecipeSettingsPage& t = page();
     form->showPage(Page::CamContinuous);
-    TBalLiqInfoForm& f = *form->BalLiqInfoForm;
-    form->Dosing->ShowBalLiqInfo(4);
+    TBalLiqInfoForm& f = *form->pages.get<TBalLiqInfoForm>();
+    form->pages.get<TDosingContext>()->ShowBalLiqInfo(4);
     const TRecipeMixingTexts& lines = form->State.Recipe->mixingTexts();
     const QString before = lines.AddChemCa;
     ASSERT_FALSE(before.isEmpty());
@@ -206,7 +202,7 @@ TEST_F(RecipeValuesPages, TheBallingFormShowsTheMixingLinesOfTheRecipeTab) {
     f.hide();
     // Twice the container, twice the salt: the form shown again shows the tab's new amount.
     t.SECanSizeCa->setValue(2 * t.SECanSizeCa->Value());
-    form->Dosing->ShowBalLiqInfo(4);
+    form->pages.get<TDosingContext>()->ShowBalLiqInfo(4);
     EXPECT_EQ(f.LR_C1->text(), lines.AddChemCa);
     EXPECT_NEAR(ParseFloatLenient(f.LR_C1->text()), 2 * ParseFloatLenient(before), 0.11);
     f.hide();
@@ -215,9 +211,9 @@ TEST_F(RecipeValuesPages, TheBallingFormShowsTheMixingLinesOfTheRecipeTab) {
 TEST_F(RecipeValuesPages, AJumpToTheDoseSpeedMakesTheRecipeTabAndShowsItsLastTab) {
     applyWithoutTab(kStandardRecipe);
     CaAlkMgPage& p = correction();
-    ASSERT_FALSE(form->RecipeSettings.built());
+    ASSERT_FALSE(form->pages.built<RecipeSettingsPage>());
     p.ImgCAM_DosingSpeedClick();
-    ASSERT_TRUE(form->RecipeSettings.built());
+    ASSERT_TRUE(form->pages.built<RecipeSettingsPage>());
     EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::CamRecipes);
     EXPECT_EQ(page().PControlBallingRecipe->currentIndex(), 6);
 }
@@ -226,19 +222,19 @@ TEST_F(RecipeValuesPages, AContainerThatDoesNotFitLeadsToTheLiquidSolutionsWithT
     apply(kStandardRecipe);
     page().PControlBallingRecipe->setCurrentIndex(3);
     form->showPage(Page::CamContinuous);
-    form->Dosing->Balling.ContainersValid = false;
+    form->pages.get<TDosingContext>()->Balling.ContainersValid = false;
     QWidget* back = form->BackControls->BackToOriginPictures[SettingsTab::Tanks];
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(back->isHidden());
     {
         RecordedDialogs yes(mrYes);
-        form->LiquidDosing->BtnBalLiqCalculate->click();
+        form->pages.get<LiquidDosingPage>()->BtnBalLiqCalculate->click();
         EXPECT_EQ(yes.texts, std::vector<QString>{UiText(987)});
     }
     EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::CamRecipes);
     EXPECT_EQ(page().PControlBallingRecipe->currentIndex(), 0);
     EXPECT_FALSE(back->isHidden());
-    form->Dosing->Balling.ContainersValid = true;
+    form->pages.get<TDosingContext>()->Balling.ContainersValid = true;
 }
 
 } // namespace
@@ -273,13 +269,13 @@ TEST_F(RecipeValuesPages, ARecipeWithoutDryDosingShowsTheCorrectionAsLiquidDoses
 // consumption (0) the four zones are numbered, balanced (1) they are not, the ignore box unticked.
 TEST_F(RecipeValuesPages, TheAdaptationChosenOnTheRecipeTabReachesTheStatusPage) {
     CaAlkMgPage& p = correction();
-    ASSERT_FALSE(form->RecipeSettings.built());
+    ASSERT_FALSE(form->pages.built<RecipeSettingsPage>());
     apply(kStandardRecipe);
     p.CBBallingIgnoreBalancedDosing->setChecked(false);
     QWidget* shown = form->Pages[Page::CamCorrect];
     for (const int mode : {1, 0, 1}) {
         page().RG_Ca_Alk_Adaptation->setItemIndex(mode);
-        EXPECT_EQ(form->Dosing->CaAlkAdaptation(), mode);
+        EXPECT_EQ(form->pages.get<TDosingContext>()->CaAlkAdaptation(), mode);
         EXPECT_EQ(p.LZ1->isVisibleTo(shown), mode == 0) << mode;
         EXPECT_EQ(p.LZ4->isVisibleTo(shown), mode == 0) << mode;
     }

@@ -44,7 +44,7 @@ protected:
         form->State.StartupDone = true;
     }
     void TearDown() override { form.reset(); }
-    RecipeSettingsPage& page() { return *form->RecipeSettings; }
+    RecipeSettingsPage& page() { return *form->pages.get<RecipeSettingsPage>(); }
     // A recipe chosen as the recipe chooser chooses it.
     void apply(int row) {
         page().SelectRecipe(row);

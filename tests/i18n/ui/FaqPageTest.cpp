@@ -63,7 +63,7 @@ protected:
         page = form.Pages[Page::Faq];
         faq = page->findChild<FaqPage*>();
         ASSERT_NE(faq, nullptr);
-        info = form.InfoForm.get();
+        info = form.pages.get<TInfoForm>();
                 SwitchTo(2);
         form.State.Connection.InternetConnected = true;
         SetFormResponder([this](QDialog& d) { return Respond(d); });

@@ -179,13 +179,13 @@ TEST_F(UpdateLanguageTest, MenuPanelBackControlsAndInfoPage) {
 }
 
 TEST_F(UpdateLanguageTest, BackAndForthGivesTheStartTextsAndKeepsSelections) {
-    RecipeSettingsPage& recipeTab = *form.RecipeSettings;
+    RecipeSettingsPage& recipeTab = *form.pages.get<RecipeSettingsPage>();
     TComboBox* trace = recipeTab.ComboTraceType[2];
     ASSERT_EQ(trace->objectName(), QStringLiteral("ComboTraceType2"));
     TComboBox* recipes = recipeTab.ComboR_CAMRecipeType;
     TRadioGroup* mode = recipeTab.RGSeparateTraceMode;
-    TComboBox* genus = form.Animals->CBAnimalFilter_Genus;
-    TComboBox* docu = form.WaterParams->CBoxDocuGridDisplay;
+    TComboBox* genus = form.pages.get<AnimalsPage>()->CBAnimalFilter_Genus;
+    TComboBox* docu = form.pages.get<WaterParamsPage>()->CBoxDocuGridDisplay;
     switchTo(1);
     trace->setItemIndex(1);
     recipeTab.ComboTraceTypeChange(2); // as a choice of the user runs it
@@ -232,7 +232,9 @@ TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
     bool updatingDuringRefill = false;
     QObject::connect(trace, &QComboBox::currentIndexChanged, [&] { updatingDuringRefill |= form.State.GuiUpdating; });
     for (const char* h : {"ComboTraceType1Change", "CBoxDocuGridDisplayChange", "RGInputFormatSalinityClick", "PaintSaltCombobox"})
-        form.Handlers.setHandler(QString::fromLatin1(h), [&, h] { ran.emplace_back(QString::fromLatin1(h), form.State.GuiUpdating); });
+        form.Ctx.Handlers.setHandler(QString::fromLatin1(h), [&, h] { ran.emplace_back(QString::fromLatin1(h), form.State.GuiUpdating); });
+    // The unit pass reruns the input format's handler as well.
+    form.Ctx.Steps.Reruns.RGInputFormatSalinityClick = [&] { ran.emplace_back(QStringLiteral("RGInputFormatSalinityClick"), form.State.GuiUpdating); };
     switchTo(2);
     EXPECT_TRUE(updatingDuringRefill);
     EXPECT_FALSE(form.State.GuiUpdating);
@@ -243,7 +245,7 @@ TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
     EXPECT_EQ(ran, expected);
     // During the first start the list handlers of step 5 wait; the later reruns do not.
     ran.clear();
-    form.IsFirstStart = true;
+    form.State.IsFirstStart = true;
     switchTo(3);
     const std::vector<std::pair<QString, bool>> firstStart = {
         {"RGInputFormatSalinityClick", false}, {"RGInputFormatSalinityClick", false}, {"PaintSaltCombobox", false}};
@@ -297,22 +299,22 @@ TEST_F(UpdateLanguageTest, PicturesOfTheInfoAndFaqPages) {
     auto* wp = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_WP"));
     auto* anemones = form.Pages[Page::Faq]->findChild<TImage*>(QStringLiteral("ImgDLFaq_Anemones"));
     ASSERT_TRUE(dosing && wp && anemones);
-    form.Handlers.setText(QStringLiteral("CompendiumUrl1"), [] { return QString(); });
-    form.Handlers.setText(QStringLiteral("CompendiumUrl2"), [] { return QStringLiteral("https://example.invalid/docu/x.pdf"); });
+    form.Ctx.Handlers.setText(QStringLiteral("CompendiumUrl1"), [] { return QString(); });
+    form.Ctx.Handlers.setText(QStringLiteral("CompendiumUrl2"), [] { return QStringLiteral("https://example.invalid/docu/x.pdf"); });
     switchTo(5);
     EXPECT_TRUE(dosing->isHidden());
     EXPECT_FALSE(wp->isHidden());
     EXPECT_FALSE(anemones->isHidden()); // the page's own address
     const auto shown = [&] {
         QStringList out;
-        for (QWidget* w : form.Info->CreditsMemos) if (!w->isHidden()) out << w->objectName();
-        if (!form.Info->ImgQuenloInfo->isHidden()) out << form.Info->ImgQuenloInfo->objectName();
+        for (QWidget* w : form.pages.get<InfoPage>()->CreditsMemos) if (!w->isHidden()) out << w->objectName();
+        if (!form.pages.get<InfoPage>()->ImgQuenloInfo->isHidden()) out << form.pages.get<InfoPage>()->ImgQuenloInfo->objectName();
         return out;
     };
     // Without credits texts and without the forum's address there is nothing to show.
     EXPECT_EQ(shown(), QStringList());
     // With them, the language chooses.
-    for (QPlainTextEdit* memo : form.Info->CreditsMemos) memo->setPlainText(memo->objectName());
+    for (QPlainTextEdit* memo : form.pages.get<InfoPage>()->CreditsMemos) memo->setPlainText(memo->objectName());
     EndpointSettings forum = DefaultEndpoints();
     forum.ForumSiteRoot = QStringLiteral("https://forum.example.org");
     SetEndpoints(forum);
@@ -335,7 +337,7 @@ TEST_F(UpdateLanguageTest, ASwitchIsNoEditAndAnUnknownLanguageIsBounded) {
     form.State.TankCount = 2;
     form.State.TankList[1].HasChanged = true;
     // The rerun handlers mark the current tank changed, as the pages' own change handlers do.
-    form.Handlers.setHandler(QStringLiteral("SEMsSatCaChange"), [&] {
+    form.Ctx.Handlers.setHandler(QStringLiteral("SEMsSatCaChange"), [&] {
         for (int i = 0; i < 2; ++i) form.State.TankList[i].HasChanged = true;
     });
     switchTo(3);
@@ -365,14 +367,14 @@ TEST_F(UpdateLanguageTest, FlagsOfTheMorePanelAndOfTheWizard) {
 
     // The wizard's flags, English first, with the frame around the current one; the wizard binds
     // them itself, and wiring the window again binds nothing twice.
-    TFirstStartWizard& wizard = *form.Wizard;
+    TFirstStartWizard& wizard = *form.pages.get<TFirstStartWizard>();
             int applied = 0;
-    form.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [&] { ++applied; });
-    form.IsFirstStart = true;
+    form.Ctx.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [&] { ++applied; });
+    form.State.IsFirstStart = true;
     Q_EMIT wizard.ImgFlag[2]->clicked(); // Swedish
     EXPECT_EQ(Language, 3);
     EXPECT_EQ(applied, 1);
-    EXPECT_TRUE(form.IsFirstStart);
+    EXPECT_TRUE(form.State.IsFirstStart);
     EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[2]->x() - 3);
     Q_EMIT wizard.ImgFlag[1]->clicked(); // English
     EXPECT_EQ(wizard.FrameFlags->x(), wizard.ImgFlag[1]->x() - 3);

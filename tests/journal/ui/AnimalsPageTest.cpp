@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         answerWith(mrOk);
     }
-    AnimalsPage& page() { return *form->Animals; }
+    AnimalsPage& page() { return *form->pages.get<AnimalsPage>(); }
     QTableWidget& grid() { return *page().SGMyAnimals; }
     // An animal with pictures whose files are small generated JPEGs.
     TAnimalRec& addAnimal(const QString& name, int genus, int status, TDateTime bought, int pictures) {
@@ -242,7 +242,7 @@ TEST_F(Livestock, TheDateHeaderTogglesTheOrderAndTheSettingsKeepIt) {
     EXPECT_FALSE(page().AnimalGridNewestFirst);
     EXPECT_EQ(column(0), (QStringList{"first", "second"}));
     TSettingsModel m;
-    form->Steps.CollectSettings.run(m);
+    form->Ctx.Steps.CollectSettings.run(m);
     EXPECT_FALSE(m.AnimalGridNewestFirst);
     page().SGMyAnimalsClickCell(-1, 2);
     EXPECT_EQ(column(0), (QStringList{"second", "first"}));
@@ -367,9 +367,9 @@ TEST_F(Livestock, TheRefusedLimits) {
     EXPECT_EQ(s.LocalAnimals.count(), 1000);
 
     for (int k = 0; k < MaxDocuPics; ++k) s.LocalDocuPics.append(TDocuPicRec{});
-    form->WaterParams.get();
+    form->pages.get<WaterParamsPage>();
     answerWith(mrOk);
-    form->DocuPics->ImgDocuPicAddClick();
+    form->pages.get<DocuPicsPane>()->ImgDocuPicAddClick();
     EXPECT_EQ(messages, QStringList{DocuPicturesFullMessage()});
     EXPECT_EQ(s.LocalDocuPics.count(), MaxDocuPics);
 }
@@ -395,10 +395,10 @@ TEST_F(Livestock, ThePictureImportsShowTheWindowsOneOpenDialog) {
         return static_cast<int>(QDialog::Rejected);
     });
     const int pictures = form->State.LocalAnimals[1].NrOfPics;
-    form->WaterParams.get(); // the documentation pictures are made with the journal
+    form->pages.get<WaterParamsPage>(); // the documentation pictures are made with the journal
     page().ImgAddAnimalPicClick();
-    form->DocuPics->ImgDocuPicAddClick();
-    form->TankSheet->ImgTankImageAddClick();
+    form->pages.get<DocuPicsPane>()->ImgDocuPicAddClick();
+    form->pages.get<TanksTab>()->ImgTankImageAddClick();
     SetFormResponder({});
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(titles, (QStringList{UiText(548), UiText(518), UiText(548)}));
@@ -565,8 +565,8 @@ TEST_F(Livestock, DocumentationPicturesBrowseDeleteAndTheLargeView) {
         writeJpeg(p.ID, QSize(60 + k, 40), Qt::darkGreen);
         s.LocalDocuPics.append(p);
     }
-    form->WaterParams.get();
-    DocuPicsPane& pane = *form->DocuPics;
+    form->pages.get<WaterParamsPage>();
+    DocuPicsPane& pane = *form->pages.get<DocuPicsPane>();
     pane.tankShown(0);
     EXPECT_EQ(pane.DocuPicPosition, 3);
     EXPECT_EQ(pane.Pane->Position->text(), "3/3 (Total:3)");

@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(WriteTextFileLines(file(), lines));
         SelectTankAsUser(*form, 0);
     }
-    CalendarPage& page() { return *form->Calendar; }
+    CalendarPage& page() { return *form->pages.get<CalendarPage>(); }
     QTableView& grid() { return *page().CalSGrid; }
     // Column c of the rows the grid shows, top to bottom.
     QStringList shown(int c = 3) {
@@ -258,7 +258,7 @@ TEST_F(Calendar, ADoneTaskWithItsTextInTheLogAddsANoteEachTime) {
         EXPECT_TRUE(r.CommentOnly);
     }
     // The log shows both notes, and each append uploaded what waited and saved the file.
-    WaterParamsPage& log = *form->WaterParams;
+    WaterParamsPage& log = *form->pages.get<WaterParamsPage>();
     QStringList notes;
     for (int k = 0; k < log.SGridWP->visibleDataRows(); ++k) notes << log.Grid.cellText(log.SGridWP->gridRowAtVisible(k), WPGridNoteColumn);
     EXPECT_EQ(notes, (QStringList{"Change carbon", "Change carbon"}));
@@ -270,7 +270,7 @@ TEST_F(Calendar, ADoneTaskWithItsTextInTheLogAddsANoteEachTime) {
 
 TEST_F(Calendar, ANoteTheLogCouldNotKeepIsNotReportedAsSaved) {
     withTasks({task("Change carbon", 0, false, 0, true)});
-    form->Services.AppendCommentMeasurement = [](const QString&, bool) { return false; }; // the log refused it
+    form->Ctx.Services.AppendCommentMeasurement = [](const QString&, bool) { return false; }; // the log refused it
     grid().selectRow(1);
     messages.clear();
     page().BtnMarkAsDoneClick();
@@ -537,7 +537,7 @@ TEST(CalendarSettings, TheEditorsAndThePagesChoicesAndTheTasksSurviveARestart) {
                 t.name = QStringLiteral("Reef");
                 t.TankID = QStringLiteral("TANK-0001");
             });
-            CalendarPage& p = *form.Calendar;
+            CalendarPage& p = *form.pages.get<CalendarPage>();
             p.CBoxCalDisplay->setItemIndex(3);
             p.CBoxDoneDate->setItemIndex(1);
             SetFormResponder([](QDialog& d) {
@@ -552,7 +552,7 @@ TEST(CalendarSettings, TheEditorsAndThePagesChoicesAndTheTasksSurviveARestart) {
             SetFormResponder({});
         },
         [](TForm1& next) {
-            CalendarPage& p = *next.Calendar;
+            CalendarPage& p = *next.pages.get<CalendarPage>();
             EXPECT_EQ(p.CBoxCalDisplay->ItemIndex(), 3);
             EXPECT_EQ(p.CBoxDoneDate->ItemIndex(), 1);
             EXPECT_EQ(p.EditForm().SECalSerEnt->Value(), 21);

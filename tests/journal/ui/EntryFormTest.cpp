@@ -57,9 +57,9 @@ protected:
         GiveTanks(*form, 1, [](TTAnkRec& t, int) { t.name = QStringLiteral("Reef 1"); });
         answerWith(mrNo);
     }
-    TFormWPEdit& wp() { return *form->WPEditForm; }
-    RefSolutionsTab& tab6() { return *form->RefSolTab; }
-    WaterParamsPage& page() { return *form->WaterParams; }
+    TFormWPEdit& wp() { return *form->pages.get<TFormWPEdit>(); }
+    RefSolutionsTab& tab6() { return *form->pages.get<RefSolutionsTab>(); }
+    WaterParamsPage& page() { return *form->pages.get<WaterParamsPage>(); }
     // Opens a new entry; inside, the user does what `user` does.
     void newEntry(const std::function<void(TFormWPEdit&)>& user) {
         SetFormResponder([&](QDialog&) {
@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override {
-        if (form && form->MeasureTimerOwner) form->MeasureTimerOwner->close();
+        if (form && form->pages.ifBuilt<TMeasureTimerForm>()) form->pages.ifBuilt<TMeasureTimerForm>()->close();
         EntryForm::TearDown();
     }
     void newEntryOnScreen(const std::function<void(TFormWPEdit&)>& user) {
@@ -173,8 +173,8 @@ TEST_F(EntryFormOnScreen, ADateTypedIntoTheFieldIsTheDateSaved) {
 TEST_F(EntryFormOnScreen, TheTimerOpenedFromTheFormWorksWhileTheFormIsOpen) {
     newEntryOnScreen([&](TFormWPEdit& f) {
         clickOnScreen(f.BtnTimer);
-        ASSERT_TRUE(form->MeasureTimerOwner);
-        TMeasureTimerForm& timer = *form->MeasureTimerOwner;
+        ASSERT_TRUE(form->pages.ifBuilt<TMeasureTimerForm>());
+        TMeasureTimerForm& timer = *form->pages.ifBuilt<TMeasureTimerForm>();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&timer));
         EXPECT_TRUE(f.isVisible()) << "the form stays open";
         // A name typed into the first countdown, and its start button clicked.
@@ -193,9 +193,9 @@ TEST_F(EntryFormOnScreen, TheTimerOpenedFromTheFormWorksWhileTheFormIsOpen) {
         clickOnScreen(timer.BtnStart[1]);
     });
     // The form closed, the running timer stays on the screen.
-    ASSERT_TRUE(form->MeasureTimerOwner);
-    EXPECT_TRUE(form->MeasureTimerOwner->isVisible());
-    EXPECT_TRUE(form->MeasureTimerOwner->Countdowns().Running(1));
+    ASSERT_TRUE(form->pages.ifBuilt<TMeasureTimerForm>());
+    EXPECT_TRUE(form->pages.ifBuilt<TMeasureTimerForm>()->isVisible());
+    EXPECT_TRUE(form->pages.ifBuilt<TMeasureTimerForm>()->Countdowns().Running(1));
 }
 
 // The red note under the form comes and goes without moving the date, the copy buttons and the
@@ -232,7 +232,7 @@ TEST_F(EntryFormOnScreen, TheLowerRowStaysWhereItIsWhenTheRedNoteGoes) {
 
 // The form is made at its first opening, under the busy cursor, and shows without it.
 TEST_F(EntryForm, TheFormIsMadeUnderTheBusyCursor) {
-    ASSERT_FALSE(form->WPEditForm.built());
+    ASSERT_FALSE(form->pages.built<TFormWPEdit>());
     // What the cursor is while the form's controls come into being.
     struct Watch : QObject {
         int made = 0, busy = 0;
@@ -280,7 +280,7 @@ TEST_F(EntryForm, EverySlotHasItsControlsByTheComposedNames) {
 }
 
 TEST_F(EntryForm, TheTemperatureQuestionOfADensityReading) {
-    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(1);
+    form->pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(1);
     newEntry([&](TFormWPEdit& f) {
         QCheckBox* sal = f.CheckBoxOfSlot(kSlotSalinity);
         QCheckBox* temp = f.CheckBoxOfSlot(kSlotTemperature);
@@ -534,8 +534,8 @@ TEST_F(EntryForm, USUnitsEnterFahrenheitAndGallonsAndStoreMetric) {
 }
 
 TEST_F(EntryForm, ARelativeDensityShowsTheGridsPsu) {
-    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(3);
-    SetLinked(form->TankSheet->SERelDensTemp, 20);
+    form->pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(3);
+    SetLinked(form->pages.get<TanksTab>()->SERelDensTemp, 20);
     newEntry([&](TFormWPEdit& f) {
         type(f.EditOfSlot(kSlotTemperature), 27);
         f.EditOfSlot(kSlotSalinity)->setDecimals(4);
@@ -577,7 +577,7 @@ TEST_F(EntryForm, ASaveRefreshesTheNutrientCheckAndKeepsTheGridOnItsRow) {
     form->show();
     form->showPage(Page::WaterParams);
     page().PaintWPChart();
-    NutrientCheckPage& check = *form->NutrientChecking;
+    NutrientCheckPage& check = *form->pages.get<NutrientCheckPage>();
     check.tankShown(0); // as the tank switch left it
     EXPECT_DOUBLE_EQ(LinkedValue(check.SE_NutrientInfo_NO3), 6.53);
 
@@ -608,7 +608,7 @@ TEST_F(EntryForm, ASaveRefreshesTheNutrientCheckAndKeepsTheGridOnItsRow) {
 // One date format, the grid's, in the form too: in US units a record of 16 December 2026, 6:08
 // reads "16.12.2026" in the grid and "16.12.2026 06:08" in the form, not "12/16/26 6:08 AM".
 TEST_F(EntryForm, TheFormShowsTheDateAsTheGridDoes) {
-    form->UnitSettings->RB_US_Units->click();
+    form->pages.get<UnitSettingsPage>()->RB_US_Units->click();
     AppState& s = form->State;
     s.LocalMeasurements.append(Measurement("D", LocalToUtcByQt(2026, 12, 16, 6, 8), {{4, 430}}));
     page().PaintWPChart();
@@ -618,8 +618,8 @@ TEST_F(EntryForm, TheFormShowsTheDateAsTheGridDoes) {
 }
 
 TEST_F(EntryForm, TheSavedValuesGoToTheSaltCalculatorOnlyWhenAsked) {
-    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(1); // density, read at a temperature
-    TSaltingModel& salt = *form->SaltingModel;
+    form->pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(1); // density, read at a temperature
+    TSaltingModel& salt = *form->pages.get<TSaltingModel>();
     using E = TSaltingModel::TEditor;
     salt.put(E::Ca, 400);
     for (const bool autoCopy : {false, true}) {
@@ -647,7 +647,7 @@ TEST_F(EntryForm, TheSavedValuesGoToTheSaltCalculatorOnlyWhenAsked) {
 }
 
 TEST_F(EntryForm, TheCaAlkMgButtonFillsTheStatusPage) {
-    CaAlkMgPage& cam = *form->CaAlkMg;
+    CaAlkMgPage& cam = *form->pages.get<CaAlkMgPage>();
     SetLinked(cam.SEActualCa, 400);
     SetLinked(cam.SEActualAlkdKH, 7);
     SetLinked(cam.SEActualMG, 1250);
@@ -687,8 +687,8 @@ TEST_F(EntryForm, TheKnowledgeBaseOpensNothingWithoutAConnection) {
 }
 
 TEST_F(EntryForm, TheGaugesDrawTheLimitsAndTheValue) {
-    SetLinked(form->TargetSheet->MinCa, 390);
-    SetLinked(form->TargetSheet->MaxCa, 450);
+    SetLinked(form->pages.get<TargetsTab>()->MinCa, 390);
+    SetLinked(form->pages.get<TargetsTab>()->MaxCa, 450);
     newEntry([&](TFormWPEdit& f) {
         TWPGauge* ca = f.Gauges[static_cast<size_t>(EntryGaugeOfSlot(4))];
         EXPECT_EQ(ca->lowerLine(), QLineF(390, 0, 390, 10));
@@ -699,11 +699,11 @@ TEST_F(EntryForm, TheGaugesDrawTheLimitsAndTheValue) {
         f.CheckBoxOfSlot(4)->setChecked(false);
         EXPECT_FALSE(ca->point().has_value());
         // A limit changed on the targets sheet moves the line.
-        SetLinked(form->TargetSheet->MaxCa, 460);
+        SetLinked(form->pages.get<TargetsTab>()->MaxCa, 460);
         EXPECT_EQ(ca->upperLine(), QLineF(460, 0, 460, 10));
         TWPGauge* alk = f.Gauges[static_cast<size_t>(EntryGaugeOfSlot(kSlotAlkalinity))];
-        SetLinked(form->TargetSheet->MinKh, 6.5);
-        SetLinked(form->TargetSheet->MaxKh, 9.5);
+        SetLinked(form->pages.get<TargetsTab>()->MinKh, 6.5);
+        SetLinked(form->pages.get<TargetsTab>()->MaxKh, 9.5);
         EXPECT_EQ(alk->lowerLine(), QLineF(6.5, 0, 6.5, 10));
         EXPECT_EQ(alk->upperLine(), QLineF(9.5, 0, 9.5, 10));
         TWPGauge* sal = f.Gauges[static_cast<size_t>(EntryGaugeOfSlot(kSlotSalinity))];

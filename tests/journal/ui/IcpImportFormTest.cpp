@@ -95,7 +95,7 @@ protected:
         auto sync = std::make_unique<RecordingSync>();
         recording = sync.get();
         form->Sync = std::move(sync);
-        form->WaterParams.get();
+        form->pages.get<WaterParamsPage>();
         SetDialogResponder([this](const DialogRecord& d) {
             messages << d.text;
             if (answers.empty()) return int(mrOk);
@@ -110,7 +110,7 @@ protected:
         form.reset();
         SetEndpoints(DefaultEndpoints());
     }
-    TIcpJournal& icp() { return *form->IcpJournal; }
+    TIcpJournal& icp() { return *form->pages.get<TIcpJournal>(); }
     TFormICPImport& importForm() { return icp().ImportForm(); }
     const RecordList<TMeasurementRec, MaxMeasurements>& log() { return form->State.LocalMeasurements; }
     // The user opens the import, chooses the laboratory, types the identifier and starts it; the
@@ -194,7 +194,7 @@ TEST_F(IcpImport, AnAcceptedImportJoinsTheLogTheGridAndTheUpload) {
     EXPECT_FALSE(r.Measured[31] || r.Measured[14]);
     EXPECT_TRUE(importForm().EICP_ID->text().isEmpty());
     // The grid shows it with its grey comment.
-    TWPGridModel& grid = form->WaterParams->Grid;
+    TWPGridModel& grid = form->pages.get<WaterParamsPage>()->Grid;
     int row = -1;
     for (int g = 0; g < grid.rowCount(); ++g)
         if (grid.recordIndexOfRow(g) == 1) row = g;
@@ -369,17 +369,17 @@ protected:
             r.ICPAnalysisID = i == 0 ? QString() : i == 2 ? QStringLiteral("1234567890") : QStringLiteral("A/7?");
             s.LocalMeasurements.append(r);
         }
-        form->WaterParams->PaintWPChart();
+        form->pages.get<WaterParamsPage>()->PaintWPChart();
     }
     int gridRowOf(int record) {
-        TWPGridModel& grid = form->WaterParams->Grid;
+        TWPGridModel& grid = form->pages.get<WaterParamsPage>()->Grid;
         for (int g = 0; g < grid.rowCount(); ++g)
             if (grid.recordIndexOfRow(g) == record) return g;
         return -1;
     }
     void select(int record, int rows = 1) {
         const int g = gridRowOf(record);
-        form->WaterParams->SGridChangeSelection(g, g + rows - 1);
+        form->pages.get<WaterParamsPage>()->SGridChangeSelection(g, g + rows - 1);
     }
 };
 

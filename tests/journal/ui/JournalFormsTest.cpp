@@ -48,7 +48,7 @@ protected:
         s.TankCount = 1;
         s.TankList[0].name = QStringLiteral("Reef 1");
         s.TankList[0].TankID = QStringLiteral("TANK-0001");
-        form->Tanks->FillTankChooser(0);
+        form->pages.get<TTanksModel>()->FillTankChooser(0);
         s.CurrentTankIndex = s.SelectedTankIndex = 0;
         s.LocalMeasurements.append(Measurement("A", first, {{2, 5}, {8, 8.2}, {13, 25}, {14, 400}}));
         s.LocalMeasurements.append(Measurement("B", last, {{2, 7}, {4, 430}}));
@@ -56,7 +56,7 @@ protected:
         page().PaintWPChart();
         page().ColFilterWPChart(-1, {});
     }
-    WaterParamsPage& page() { return *form->WaterParams; }
+    WaterParamsPage& page() { return *form->pages.get<WaterParamsPage>(); }
     // Opens the chart window; the responder looks at it as the user would see it.
     void openCharts(const std::function<void(TWPGraphicForm&)>& look) {
         SetFormResponder([&](QDialog& d) {
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(JournalForms, TheChartWindowShowsTheLogInItsChosenWindowAndScope) {
     page().ChartSettings.RGGraphDisplay = 1; // last month
-    form->TargetSheet->MinPh->setValue(7.9);
+    form->pages.get<TargetsTab>()->MinPh->setValue(7.9);
     int shown = 0;
     openCharts([&](TWPGraphicForm& f) {
         ++shown;
@@ -130,7 +130,7 @@ TEST_F(JournalForms, TheChartWindowShowsTheLogInItsChosenWindowAndScope) {
     EXPECT_EQ(shown, 1);
     // The window's choices go into the settings file.
     TSettingsModel m;
-    form->Steps.CollectSettings.run(m);
+    form->Ctx.Steps.CollectSettings.run(m);
     EXPECT_EQ(m.RGGraphDisplay, 0);
     EXPECT_EQ(m.RGGraphYAxis, 2);
     EXPECT_EQ(m.CBOptValues, 1);

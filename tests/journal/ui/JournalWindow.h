@@ -36,7 +36,7 @@ protected:
         s.TankList[0].name = name;
         s.TankList[0].TankID = QStringLiteral("TANK-0001");
         s.TankList[0].Vol = 300;
-        form->Tanks->FillTankChooser(0);
+        form->pages.get<TTanksModel>()->FillTankChooser(0);
         s.CurrentTankIndex = s.SelectedTankIndex = 0;
     }
     // From now on every message box is answered with `answer` (which a test may change) and its

@@ -42,7 +42,7 @@ protected:
     void setAlkalinityUnit(int unit) {
         form->Ctx.Host.call<IUnitSettings>().chooseAlkalinityUnit(unit);
     }
-    TFormWPEdit& wp() { return *form->WPEditForm; }
+    TFormWPEdit& wp() { return *form->pages.get<TFormWPEdit>(); }
     // A new entry: before(f) in the entry form, then the button; the converter does converter(c).
     void withConverter(const std::function<void(TFormWPEdit&)>& before, QPushButton* TFormWPEdit::*button,
                        const std::function<void(TFormHannaChecker&)>& converter) {
@@ -57,7 +57,7 @@ protected:
             after(f);
             return 0;
         });
-        form->WaterParams->AddNewWPRequested();
+        form->pages.get<WaterParamsPage>()->AddNewWPRequested();
         SetFormResponder({});
     }
     std::function<void(TFormWPEdit&)> after = [](TFormWPEdit&) {};
@@ -318,7 +318,7 @@ TEST(MeasureTimerSettings, TheValuesComeBackAfterARestart) {
     SetDialogResponder([](const DialogRecord&) { return int(mrOk); });
     AcrossARestart(
         [](TForm1& w) {
-            TMeasureTimerForm& f = *w.MeasureTimer;
+            TMeasureTimerForm& f = *w.pages.get<TMeasureTimerForm>();
             f.FormShow();
             f.ETimer[3]->setText(QStringLiteral("Kalium"));
             f.SETimerMin[3]->setValue(7);
@@ -329,8 +329,8 @@ TEST(MeasureTimerSettings, TheValuesComeBackAfterARestart) {
             f.FormClose();
         },
         [](TForm1& w) {
-            EXPECT_FALSE(w.MeasureTimer.built()) << "made on its first show";
-            TMeasureTimerForm& f = *w.MeasureTimer;
+            EXPECT_FALSE(w.pages.built<TMeasureTimerForm>()) << "made on its first show";
+            TMeasureTimerForm& f = *w.pages.get<TMeasureTimerForm>();
             f.Sound.reset();
             f.FormShow();
             EXPECT_EQ(f.ETimer[3]->text(), QStringLiteral("Kalium"));
@@ -355,17 +355,17 @@ TEST(MeasureTimerButtons, TheEntryFormAndSettingsTab6OpenOneTimer) {
     TForm1 w;
     w.State.MainGuiReady = w.State.StartupDone = true;
     w.State.DataFolder = data.path();
-    EXPECT_FALSE(w.MeasureTimer.built());
-    w.RefSolTab->BtnTimer->click();
-    ASSERT_TRUE(w.MeasureTimer.built());
-    TMeasureTimerForm* timer = w.MeasureTimer.ifBuilt();
+    EXPECT_FALSE(w.pages.built<TMeasureTimerForm>());
+    w.pages.get<RefSolutionsTab>()->BtnTimer->click();
+    ASSERT_TRUE(w.pages.built<TMeasureTimerForm>());
+    TMeasureTimerForm* timer = w.pages.ifBuilt<TMeasureTimerForm>();
     EXPECT_TRUE(timer->isVisible());
     EXPECT_FALSE(timer->isModal());
     timer->close();
     EXPECT_FALSE(timer->isVisible());
-    w.WPEditForm->BtnTimer->click();
+    w.pages.get<TFormWPEdit>()->BtnTimer->click();
     EXPECT_TRUE(timer->isVisible());
-    EXPECT_EQ(w.MeasureTimer.ifBuilt(), timer);
+    EXPECT_EQ(w.pages.ifBuilt<TMeasureTimerForm>(), timer);
     timer->close();
 }
 

@@ -91,7 +91,7 @@ TEST_F(FreshUsProfile, TheJournalsUnitRowNamesTheUnitsChosenInTheWizard) {
     ASSERT_TRUE(f.State.StartupDone);
     ASSERT_EQ(f.State.Units.System, 2);
     ASSERT_EQ(f.State.Units.Alkalinity, 3);
-    WaterParamsPage& page = *f.WaterParams;
+    WaterParamsPage& page = *f.pages.get<WaterParamsPage>();
     const auto unitRow = [&] {
         QStringList units;
         for (int slot : {13, 6, 4}) units << page.Grid.cellText(1, WPDefs()[static_cast<size_t>(slot)].GridColumn);
@@ -107,7 +107,7 @@ TEST_F(FreshUsProfile, TheJournalsUnitRowNamesTheUnitsChosenInTheWizard) {
     EXPECT_EQ(unitRow(), us) << "with a value in °F";
     EXPECT_EQ(page.Grid.cellText(kWPHeaderRows, WPDefs()[13].GridColumn), FormatRealFixed(77, WPDefs()[13].Decimals));
     // The user switches to metric units.
-    f.UnitSettings->RB_SI_Units->click();
+    f.pages.get<UnitSettingsPage>()->RB_SI_Units->click();
     EXPECT_EQ(unitRow().front(), "[" + WPUnitText(13, {1, 3}) + "]");
     f.FormClose();
 }
@@ -138,7 +138,7 @@ protected:
         page().PaintWPChart();
         page().ColFilterWPChart(-1, {});
     }
-    WaterParamsPage& page() { return *form->WaterParams; }
+    WaterParamsPage& page() { return *form->pages.get<WaterParamsPage>(); }
     TWPGridView& grid() { return *page().SGridWP; }
     // The texts of a column in the rows the view shows, top to bottom.
     QStringList shown(int column) {
@@ -203,7 +203,7 @@ TEST_F(JournalPage, ClickOnTheDateHeaderReversesTheOrderAndTheFileKeepsIt) {
     QTest::mouseClick(grid().gridHeader()->viewport(), Qt::LeftButton, {}, section.center());
     EXPECT_EQ(shown(WPGridIdColumn), (QStringList{"A", "B"}));
     TSettingsModel m;
-    form->Steps.CollectSettings.run(m);
+    form->Ctx.Steps.CollectSettings.run(m);
     EXPECT_FALSE(m.WPGridNewestFirst);
     // A click on another header cell changes nothing.
     QTest::mouseClick(grid().gridHeader()->viewport(), Qt::LeftButton, {},
@@ -296,10 +296,10 @@ TEST_F(JournalPage, TheNoteOfARowShowsOverItsCellsWhileTheNotesColumnIsOutOfView
 TEST_F(JournalPage, TheSalinityFormChosenOnTheSaltingPageShowsItsColumn) {
     const int conductivityColumn = 4, conductivityForm = 2;
     ASSERT_TRUE(grid().isColumnHidden(conductivityColumn)) << "no record holds a conductivity";
-    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(conductivityForm);
+    form->pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(conductivityForm);
     EXPECT_EQ(form->State.Water->SalinityInputFormat(), conductivityForm);
     EXPECT_FALSE(grid().isColumnHidden(conductivityColumn));
-    form->SalinityMeasurement->RGInputFormatSalinity->setItemIndex(0);
+    form->pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(0);
     EXPECT_TRUE(grid().isColumnHidden(conductivityColumn));
 }
 
@@ -345,8 +345,8 @@ TEST_F(JournalPage, CopyOneRowToTheClipboard) {
 }
 
 TEST_F(JournalPage, AnotherPagesNoteIsSavedAndShown) {
-    ASSERT_TRUE(form->Services.AppendCommentMeasurement);
-    EXPECT_TRUE(form->Services.AppendCommentMeasurement(QStringLiteral("Salted 200 g"), false));
+    ASSERT_TRUE(form->Ctx.Services.AppendCommentMeasurement);
+    EXPECT_TRUE(form->Ctx.Services.AppendCommentMeasurement(QStringLiteral("Salted 200 g"), false));
     EXPECT_EQ(shown(WPGridNoteColumn).front(), "Salted 200 g") << "the newest row";
     AppState reread;
     ASSERT_EQ(LoadAllMeasurements_Local(reread, QDir(data.path()).filePath("TANK-0001"), 1), 4);
@@ -459,7 +459,7 @@ TEST(JournalSettingsFile, TheGridsAndTheChartWindowsChoicesSurviveARestart) {
     ProcessStateGuard language(2);
     AcrossARestart(
         [](TForm1& form) {
-            WaterParamsPage& p = *form.WaterParams;
+            WaterParamsPage& p = *form.pages.get<WaterParamsPage>();
             p.CBoxDocuGridDisplay->setItemIndex(2);
             p.CBHideEmptyWPs->setChecked(true);
             p.SGridWPClickCell(0); // oldest first
@@ -468,7 +468,7 @@ TEST(JournalSettingsFile, TheGridsAndTheChartWindowsChoicesSurviveARestart) {
             form.State.ParamDefaultFlags[4] = true;
         },
         [](TForm1& next) {
-            const WaterParamsPage& p = *next.WaterParams;
+            const WaterParamsPage& p = *next.pages.get<WaterParamsPage>();
             EXPECT_EQ(p.CBoxDocuGridDisplay->ItemIndex(), 2);
             EXPECT_TRUE(p.CBHideEmptyWPs->isChecked());
             EXPECT_FALSE(p.Grid.newestFirst());

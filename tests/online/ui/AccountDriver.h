@@ -10,13 +10,13 @@
 // tanks, and the connection checked with the login: afterwards the window is logged in.
 inline void LogInWithTheAccount(TForm1& form) {
     AppState& S = form.State;
-    TAccountService& account = *form.AccountService;
+    TAccountService& account = *form.pages.get<TAccountService>();
     account.userEditedUser(QStringLiteral("reef@example.org"));
     account.userEditedPassword(QStringLiteral("s3cret"));
     S.GuiUpdating = true;
     account.chooseStorage(1);
     S.GuiUpdating = false;
     S.Connection.UseNimboStorage = true;
-    form.Tanks->FillTankChooser(0);
+    form.pages.get<TTanksModel>()->FillTankChooser(0);
     account.CheckConnectionStatus(false, true, false);
 }

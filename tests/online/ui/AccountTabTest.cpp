@@ -54,10 +54,10 @@ protected:
         form->State.OwnVersionText = QStringLiteral("1.2.3.4");
         form->State.MainGuiReady = true;
         form->State.IsFirstStart = false;
-        form->Services.SaveIniFile = [this] { ++saves; };
-        service = form->AccountService.get();
+        form->Ctx.Services.SaveIniFile = [this] { ++saves; };
+        service = form->pages.get<TAccountService>();
         ASSERT_NE(service, nullptr);
-        tab = form->NimboTab.get();
+        tab = form->pages.get<AccountTab>();
         ASSERT_NE(tab, nullptr);
         SetDialogResponder([this](const DialogRecord& d) {
             messages << d.text;
@@ -152,7 +152,7 @@ TEST_F(AccountTabTest, TheConnectionDisplayFollowsTheState) {
         EXPECT_EQ(shown(tab->LNimboNoLANConnection), c.noLan);
         EXPECT_EQ(shown(tab->ImgNimboNoLANConnection), c.noLan);
         EXPECT_EQ(shown(tab->LNimboNoTanksStoredYet), c.noTanks);
-        EXPECT_EQ(shown(form->NimboTab->BtnAddTankNimbo), c.noTanks);
+        EXPECT_EQ(shown(form->pages.get<AccountTab>()->BtnAddTankNimbo), c.noTanks);
         for (QWidget* w : std::initializer_list<QWidget*>{tab->ImgSaveInNimbo, tab->LNimboPlusSign, tab->PanNimbo})
             EXPECT_EQ(shown(w), c.storage) << w->objectName().toStdString();
         EXPECT_EQ(tab->LNimboInfo->text(), UiText(c.infoRow));
@@ -192,9 +192,9 @@ TEST_F(AccountTabTest, TheTabMadeAfterALoginShowsWhatTheTabMadeBeforeShows) {
     late->State.OwnVersionText = QStringLiteral("1.2.3.4");
     late->State.MainGuiReady = true;
     late->State.IsFirstStart = false;
-    late->Services.SaveIniFile = [] {};
+    late->Ctx.Services.SaveIniFile = [] {};
     for (TForm1* f : {form.get(), late.get()}) {
-        TAccountService& account = *f->AccountService;
+        TAccountService& account = *f->pages.get<TAccountService>();
         f->State.Connection.InternetConnected = f->State.Connection.ServiceAnswers = true;
         f->State.GuiUpdating = true;
         account.chooseStorage(1);
@@ -206,17 +206,17 @@ TEST_F(AccountTabTest, TheTabMadeAfterALoginShowsWhatTheTabMadeBeforeShows) {
         ASSERT_TRUE(f->State.Connection.LoggedIn);
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-    ASSERT_FALSE(late->NimboTab.built());
+    ASSERT_FALSE(late->pages.built<AccountTab>());
     // The login trimmed the account's values in place.
-    EXPECT_EQ(late->AccountService->shown().user, QStringLiteral("reef@example.org"));
+    EXPECT_EQ(late->pages.get<TAccountService>()->shown().user, QStringLiteral("reef@example.org"));
     EXPECT_EQ(late->Settings.ENimboUsername, QStringLiteral("reef@example.org"));
     late->showPage(Page::Settings, SettingsTab::Nimbo);
-    ASSERT_TRUE(late->NimboTab.built());
-    EXPECT_EQ(late->NimboTab->ENimboUsername->text(), QStringLiteral("reef@example.org"));
-    EXPECT_EQ(late->NimboTab->ENimboPassword->text(), QStringLiteral("s3cret"));
-    EXPECT_EQ(late->NimboTab->RGSaveDataIn->ItemIndex(), 1);
-    EXPECT_TRUE(shown(late->NimboTab->ImgDisconnectNimbo));
-    EXPECT_FALSE(shown(late->NimboTab->BtnNimboLogin));
+    ASSERT_TRUE(late->pages.built<AccountTab>());
+    EXPECT_EQ(late->pages.get<AccountTab>()->ENimboUsername->text(), QStringLiteral("reef@example.org"));
+    EXPECT_EQ(late->pages.get<AccountTab>()->ENimboPassword->text(), QStringLiteral("s3cret"));
+    EXPECT_EQ(late->pages.get<AccountTab>()->RGSaveDataIn->ItemIndex(), 1);
+    EXPECT_TRUE(shown(late->pages.get<AccountTab>()->ImgDisconnectNimbo));
+    EXPECT_FALSE(shown(late->pages.get<AccountTab>()->BtnNimboLogin));
     form->showPage(Page::Settings, SettingsTab::Nimbo);
     const QStringList made = TabPicture(form->SettingsTabs[SettingsTab::Nimbo]), shownLate = TabPicture(late->SettingsTabs[SettingsTab::Nimbo]);
     ASSERT_EQ(made.size(), shownLate.size());
@@ -295,7 +295,7 @@ TEST_F(AccountTabTest, ThePasswordComesFromTheSecretStoreOnlyForALogin) {
     };
     form->Settings.ENimboUsername = QStringLiteral("reef@example.org");
     form->Settings.ENimboPassword = {QStringLiteral("nimbo"), QString(), false, false};
-    form->Steps.ApplySettings.run(form->Settings);
+    form->Ctx.Steps.ApplySettings.run(form->Settings);
     EXPECT_TRUE(tab->ENimboPassword->text().isEmpty());
     // Local storage: the probe needs no password.
     online(false);
@@ -490,7 +490,7 @@ protected:
         AccountTabTest::SetUp();
         form->State.IsFirstStart = true;
         form->State.MainGuiReady = false;
-        wizard = form->Wizard.get();
+        wizard = form->pages.get<TFirstStartWizard>();
         ASSERT_NE(wizard, nullptr);
         form->showPage(Page::WizardTakeOver);
         connection().InternetConnected = true;
@@ -667,30 +667,30 @@ protected:
         SetFormResponder({});
         ReadyWindowTest::TearDown();
     }
-    bool buttonShown() { return form->NimboTab->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]); }
+    bool buttonShown() { return form->pages.get<AccountTab>()->BtnAddTankNimbo->isVisibleTo(form->SettingsTabs[SettingsTab::Nimbo]); }
 };
 
 TEST_F(AccountTabMadeLate, TheAddTankButtonFollowsTheAccount) {
     form->Sync = std::make_unique<LoggedInSync>();
     form->State.Connection.NimboTankCount = 0;
-    form->AccountService->PaintBtnAddTankNimbo();
-    ASSERT_FALSE(form->NimboTab.built());
+    form->pages.get<TAccountService>()->PaintBtnAddTankNimbo();
+    ASSERT_FALSE(form->pages.built<AccountTab>());
     EXPECT_TRUE(buttonShown()) << "made after the call, the tab shows the button";
     form->State.Connection.NimboTankCount = 1;
-    form->AccountService->PaintBtnAddTankNimbo();
+    form->pages.get<TAccountService>()->PaintBtnAddTankNimbo();
     EXPECT_FALSE(buttonShown());
     form->State.Connection.NimboTankCount = 0;
-    form->AccountService->PaintConnectionStatus();
+    form->pages.get<TAccountService>()->PaintConnectionStatus();
     EXPECT_TRUE(buttonShown()) << "the connection display paints the button too";
     int shown = 0;
     SetFormResponder([&](QDialog&) { ++shown; return 0; });
-    form->NimboTab->BtnAddTankNimbo->click();
+    form->pages.get<AccountTab>()->BtnAddTankNimbo->click();
     EXPECT_EQ(shown, 1) << "the new-tank form opens";
 }
 
 TEST_F(AccountTabMadeLate, NoAddTankButtonWithoutALogin) {
     form->State.Connection.NimboTankCount = 0;
-    form->AccountService->PaintBtnAddTankNimbo();
+    form->pages.get<TAccountService>()->PaintBtnAddTankNimbo();
     EXPECT_FALSE(buttonShown());
 }
 

@@ -34,6 +34,7 @@
 #include "journal/ui/PicturePane.h"
 #include "support/ProcessState.h"
 #include "support/TankSheetDriver.h"
+#include "journal/ui/WaterParamsPage.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
         form->Account->SetNetwork(std::make_unique<FakeNetwork>());
         form->Account->Transport.NimboServerRoot = fake.ServiceRoot();
         form->State.OwnVersionText = QStringLiteral("1.2.3.4");
-        form->Services.SaveIniFile = [] {};
+        form->Ctx.Services.SaveIniFile = [] {};
         AppState& S = form->State;
         S.DataFolder = dataFolder;
         S.IsFirstStart = false;
@@ -80,14 +81,14 @@ protected:
         S.TankCount = 1;
         LogInWithTheAccount(*form);
         ASSERT_TRUE(S.Connection.LoggedIn);
-        form->WaterParams.get();
-        form->Animals.get();
+        form->pages.get<WaterParamsPage>();
+        form->pages.get<AnimalsPage>();
         SelectTankAsUser(*form, 0);
         ASSERT_EQ(S.ListsTankID, kTank);
     }
     QStringList animalGridNames() const {
         QStringList out;
-        const QTableWidget* grid = form->Animals->SGMyAnimals;
+        const QTableWidget* grid = form->pages.get<AnimalsPage>()->SGMyAnimals;
         for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, 0) ? grid->item(r, 0)->text() : QString());
         return out;
     }
@@ -172,14 +173,14 @@ TEST_F(LivestockSyncWindowTest, DownloadEverythingBringsBackPicturesAndAnimalsMi
             EXPECT_EQ(FileBytes(QDir(folder).filePath(pic.ID + QStringLiteral(".jpg"))), bytes) << "byte for byte";
         }
         // Page 0 shows the last of the two pictures.
-        DocuPicsPane& docu = *form->DocuPics;
+        DocuPicsPane& docu = *form->pages.get<DocuPicsPane>();
         EXPECT_EQ(docu.DocuPicPosition, 2);
         EXPECT_TRUE(docu.Pane->showsPicture());
         EXPECT_EQ(docu.Pane->Position->text(), QStringLiteral("2/2 (Total:2)"));
         EXPECT_EQ(docu.CurrentDocuPic(), S.DocuPicBrowseList.back());
         // Page 1: the animal in the grid the user sees, with its picture.
         EXPECT_EQ(animalGridNames(), QStringList{QStringLiteral("Gelber Doktorfisch")});
-        AnimalsPage& animals = *form->Animals;
+        AnimalsPage& animals = *form->pages.get<AnimalsPage>();
         EXPECT_EQ(animals.ShownAnimalCount, 1);
         ASSERT_EQ(S.LocalAnimals.count(), 1);
         EXPECT_EQ(S.LocalAnimals[1].NrOfPics, 1);

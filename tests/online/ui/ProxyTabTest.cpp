@@ -29,7 +29,7 @@ protected:
         form->State.MainGuiReady = true;
         form->State.IsFirstStart = false;
         form->State.Connection.InternetConnected = true;
-        tab = form->ProxySheet.get();
+        tab = form->pages.get<ProxyTab>();
         ASSERT_NE(tab, nullptr);
         form->Settings.RevealPassword = [this](TProtectedValue& v) {
             ++reveals;
@@ -125,7 +125,7 @@ TEST_F(ProxyTabTest, TickedWithServerAndPortTheClientGoesThroughTheProxy) {
     EXPECT_FALSE(HttpClient::Instance().ProxyInUse());
     EXPECT_FALSE(shown(tab->PanProxy));
     // The start's paint stage hides the note of a change.
-    form->Steps.PaintStage.run();
+    form->Ctx.Steps.PaintStage.run();
     EXPECT_FALSE(shown(tab->LProxySettingsChanged));
 }
 
@@ -136,7 +136,7 @@ TEST_F(ProxyTabTest, TheSettingsLoaderAppliesTheFilesValues) {
     m.EProxyPort = QStringLiteral("3128");
     m.EProxyUsername = QStringLiteral("puser");
     m.EProxyPassword.handle = QStringLiteral("proxy-secret");
-    form->Steps.ApplySettings.run(m);
+    form->Ctx.Steps.ApplySettings.run(m);
     EXPECT_EQ(tab->EProxyServer->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(tab->EProxyPort->text(), QStringLiteral("3128"));
     EXPECT_EQ(tab->EProxyUsername->text(), QStringLiteral("puser"));
@@ -145,7 +145,7 @@ TEST_F(ProxyTabTest, TheSettingsLoaderAppliesTheFilesValues) {
     EXPECT_FALSE(HttpClient::Instance().ProxyInUse()) << "taking the values applies nothing";
     EXPECT_EQ(reveals, 0) << "the password stays in the store until the proxy is applied";
     // The loader's click after the proxy lines.
-    form->ProxySettings->CBUseProxyClick();
+    form->pages.get<TProxySettings>()->CBUseProxyClick();
     EXPECT_TRUE(HttpClient::Instance().ProxyInUse());
     EXPECT_EQ(reveals, 1);
     EXPECT_FALSE(m.EProxyPassword.dirty) << "a password read from the store is not written again";
@@ -211,14 +211,14 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
     m.EProxyPort = QStringLiteral(" 3128");
     m.EProxyUsername = QStringLiteral("puser ");
     m.EProxyPassword.handle = QStringLiteral("proxy-secret");
-    form.Steps.ApplySettings.run(m);
-    form.ProxySettings->CBUseProxyClick();
+    form.Ctx.Steps.ApplySettings.run(m);
+    form.pages.get<TProxySettings>()->CBUseProxyClick();
     EXPECT_TRUE(HttpClient::Instance().ProxyInUse());
     EXPECT_EQ(reveals, 1);
-    EXPECT_EQ(form.ProxySheet.ifBuilt(), nullptr) << "no tab was made for it";
+    EXPECT_EQ(form.pages.ifBuilt<ProxyTab>(), nullptr) << "no tab was made for it";
     EXPECT_EQ(m.EProxyServer, QStringLiteral("  127.0.0.1 ")) << "the click trims what the tab shows, not the file's value";
 
-    ProxyTab* tab = form.ProxySheet.get();
+    ProxyTab* tab = form.pages.get<ProxyTab>();
     ASSERT_NE(tab, nullptr);
     const QWidget* sheet = form.SettingsTabs[SettingsTab::Proxy];
     EXPECT_TRUE(tab->CBUseProxy->isChecked());
@@ -230,7 +230,7 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
     EXPECT_TRUE(tab->LProxySettingsChanged->isVisibleTo(sheet));
     EXPECT_EQ(tab->LProxyAutent->text(), QStringLiteral("Proxy-Authentification: Unkown"));
     EXPECT_EQ(reveals, 1) << "showing the tab reads no password";
-    form.Steps.PaintStage.run();
+    form.Ctx.Steps.PaintStage.run();
     EXPECT_FALSE(tab->LProxySettingsChanged->isVisibleTo(sheet));
     // An edit on the late tab goes the tab's way: into the model, then the click.
     tab->CBUseProxy->setChecked(false);
@@ -242,7 +242,7 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
 
 TEST_F(ProxyTabTest, TextsFollowTheLanguage) {
     SetCurrentLanguage(1);
-    Q_EMIT form->Events.languageChanged();
+    Q_EMIT form->Ctx.Events.languageChanged();
     EXPECT_EQ(tab->CBUseProxy->text(), QStringLiteral("Proxyserver verwenden"));
     EXPECT_EQ(tab->LProxyUsername->text(), QStringLiteral("Benutzername"));
     EXPECT_EQ(tab->LProxyHeader->text(), UiText(1766));

@@ -23,6 +23,7 @@
 #include "online/ui/AccountService.h"
 #include "storage/SettingsModel.h"
 #include "support/ProcessState.h"
+#include "online/ui/AccountTab.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ protected:
         form->Account->Transport.NimboServerRoot = fake.ServiceRoot();
         form->State.OwnVersionText = QStringLiteral("1.2.3.4");
         form->State.IsFirstStart = false;
-        form->Services.SaveIniFile = [] {};
-        account = form->AccountService.get();
+        form->Ctx.Services.SaveIniFile = [] {};
+        account = form->pages.get<TAccountService>();
         ASSERT_NE(account, nullptr);
         SetDialogResponder([this](const DialogRecord& d) {
             messages << d.text;
@@ -84,7 +85,7 @@ protected:
             r.lastChanged = newer ? 1767225100 : 1767225000;
             fake.Put("U-1", "tanks/", t.TankID.toStdString(), r);
         }
-        form->Tanks->FillTankChooser(0);
+        form->pages.get<TTanksModel>()->FillTankChooser(0);
         return ids;
     }
     bool asked(const std::string& target) const {
@@ -106,28 +107,28 @@ TEST_F(TankSyncPagesTest, TheServiceStageSynchronisesTheTankOfTheLastRun) {
     form->State.LastTankID = ids[1];
     account->FormCreateNimboCheck();
     // The paint stage then shows the tank of the last run.
-    form->Steps.PaintStage.run();
+    form->Ctx.Steps.PaintStage.run();
     EXPECT_TRUE(connection().LoggedIn);
     EXPECT_TRUE(asked("/api/users/login.json"));
-    EXPECT_FALSE(form->NimboTab.built()) << "the service stage needs no account tab";
+    EXPECT_FALSE(form->pages.built<AccountTab>()) << "the service stage needs no account tab";
     // The tank list merged (the last run's tank was newer on the service) and that tank chosen.
     EXPECT_TRUE(asked(kTankList));
-    EXPECT_EQ(form->TankSheet->CBoxMyTanks->ItemIndex(), 1);
-    EXPECT_EQ(form->TankSheet->CBoxMyTanks->itemText(1), QStringLiteral("B (service)"));
+    EXPECT_EQ(form->pages.get<TanksTab>()->CBoxMyTanks->ItemIndex(), 1);
+    EXPECT_EQ(form->pages.get<TanksTab>()->CBoxMyTanks->itemText(1), QStringLiteral("B (service)"));
     EXPECT_EQ(form->State.TankList[1].name, QStringLiteral("B (service)"));
-    EXPECT_TRUE(form->TankSheet->PanTankdata->isVisibleTo(form->TankSheet->PanTankdata->parentWidget()));
+    EXPECT_TRUE(form->pages.get<TanksTab>()->PanTankdata->isVisibleTo(form->pages.get<TanksTab>()->PanTankdata->parentWidget()));
 }
 
 TEST_F(TankSyncPagesTest, AStartWhoseLastTankTheAccountDoesNotHoldLoadsTheChoosersTank) {
     tanks({"A", "B"});
     form->State.LastTankID = CreateGuid(true);
     account->FormCreateNimboCheck();
-    form->Steps.PaintStage.run();
+    form->Ctx.Steps.PaintStage.run();
     EXPECT_TRUE(connection().LoggedIn);
     // The start merges the service's tank list whatever the tank of the last run; the chooser's
     // tank is shown.
     EXPECT_TRUE(asked(kTankList));
-    EXPECT_EQ(form->TankSheet->CBoxMyTanks->ItemIndex(), 0);
+    EXPECT_EQ(form->pages.get<TanksTab>()->CBoxMyTanks->ItemIndex(), 0);
 }
 
 // The service stage takes the account of the settings model as the file gave it and the storage
@@ -146,7 +147,7 @@ TEST_F(TankSyncPagesTest, TheServiceStageLogsInWithTheAccountOfTheSettingsWithou
         v.known = true;
         return v.value;
     };
-    form->Steps.ApplySettings.run(m);
+    form->Ctx.Steps.ApplySettings.run(m);
     connection().UseNimboStorage = false;
     fake.ClearJournal();
     account->FormCreateNimboCheck();
@@ -160,7 +161,7 @@ TEST_F(TankSyncPagesTest, TheServiceStageLogsInWithTheAccountOfTheSettingsWithou
             EXPECT_NE(r.body.find("\"username\":\"reef@example.org\""), std::string::npos) << r.body;
         }
     EXPECT_EQ(logins, 1u);
-    EXPECT_FALSE(form->NimboTab.built());
+    EXPECT_FALSE(form->pages.built<AccountTab>());
 }
 
 TEST_F(TankSyncPagesTest, SynchronizeDataSaysHowItWent) {

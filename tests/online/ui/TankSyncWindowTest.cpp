@@ -78,7 +78,7 @@ protected:
     }
     QStringList chooser() const {
         QStringList out;
-        for (int i = 0; i < form->TankSheet->CBoxMyTanks->count(); ++i) out << form->TankSheet->CBoxMyTanks->itemText(i);
+        for (int i = 0; i < form->pages.get<TanksTab>()->CBoxMyTanks->count(); ++i) out << form->pages.get<TanksTab>()->CBoxMyTanks->itemText(i);
         return out;
     }
     NimboFake fake;
@@ -112,7 +112,7 @@ TEST_F(TankSyncWindowTest, AfterARemovalOnTheServiceEachTankKeepsItsOwnFiles) {
         SCOPED_TRACE(c.what);
         fake.ClearStore();
         makeForm();
-        form->Services.SaveIniFile = [] {};
+        form->Ctx.Services.SaveIniFile = [] {};
         QTemporaryDir data;
         ASSERT_TRUE(data.isValid());
         AppState& S = form->State;
@@ -159,21 +159,21 @@ TEST_F(TankSyncWindowTest, AfterARemovalOnTheServiceEachTankKeepsItsOwnFiles) {
         added.date = EncodeDateTime(2025, 12, 20, 8, 0, 0, 0);
         added.ChangedLocally = true;
         S.LocalMeasurements.append(added);
-        form->TankSheet->SE_TapwaterCa->setValue(7);
+        form->pages.get<TanksTab>()->SE_TapwaterCa->setValue(7);
         S.TankList[static_cast<size_t>(c.current)].HasChanged = true;
 
         // A is removed on the service; the full synchronisation merges, switches and saves.
         putTank(ids[0], "A", true);
         messages.clear();
-        form->AccountService->BtnRefreshNimboClick();
+        form->pages.get<TAccountService>()->BtnRefreshNimboClick();
         EXPECT_EQ(messages.value(messages.size() - 1), UiText(796));
-        form->Tanks->SaveTankLocalData();
+        form->pages.get<TTanksModel>()->SaveTankLocalData();
 
         ASSERT_EQ(S.TankCount, 2);
         EXPECT_EQ(S.TankList[0].TankID, ids[1]);
         EXPECT_EQ(S.TankList[1].TankID, ids[2]);
         EXPECT_EQ(chooser(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
-        EXPECT_EQ(form->TankSheet->CBoxMyTanks->ItemIndex(), c.selectedAfter);
+        EXPECT_EQ(form->pages.get<TanksTab>()->CBoxMyTanks->ItemIndex(), c.selectedAfter);
         EXPECT_EQ(S.ListsTankID, ids[1 + c.selectedAfter]);
         // The folders of B and C hold their own measurements only; the edit of C went into C.
         const bool cShown = c.current == 2;

@@ -95,14 +95,14 @@ protected:
     // The start-up chain with a settings file (or none) and the box of tab 9 ticked or not. The
     // server check asks the fake's maker site; the connection check reports what it found.
     void Start(bool settingsFile = true, bool autoUpdate = false) {
-        form->Services.LoadIniFile = [this, settingsFile, autoUpdate] {
+        form->Ctx.Services.LoadIniFile = [this, settingsFile, autoUpdate] {
             form->Settings.CBAutoUpdateAtStart = autoUpdate;
             if (!settingsFile) form->ShowFirstStartWizard();
-            form->IsFirstStart = !settingsFile;
+            form->State.IsFirstStart = !settingsFile;
             return settingsFile;
         };
-        form->Services.CheckInetFileAccess = [this](const QString& url) { return checkPassed = HttpClient::Instance().Get(QUrl(url)).ok; };
-        form->Services.CheckConnectionStatus = [this](bool, bool, bool) {
+        form->Ctx.Services.CheckInetFileAccess = [this](const QString& url) { return checkPassed = HttpClient::Instance().Get(QUrl(url)).ok; };
+        form->Ctx.Services.CheckConnectionStatus = [this](bool, bool, bool) {
             form->State.Connection.InternetConnected = true;
             form->State.Connection.ServerCheckPassed = checkPassed;
         };
@@ -110,7 +110,7 @@ protected:
     }
     TWebUpdateTab& tab() {
         form->showPage(Page::Settings, SettingsTab::WebUpdate);
-        TWebUpdateTab* t = form->WebUpdateTab.ifBuilt();
+        TWebUpdateTab* t = form->pages.ifBuilt<TWebUpdateTab>();
         EXPECT_NE(t, nullptr) << "the tab is made when it is shown";
         return *t;
     }
@@ -177,7 +177,7 @@ TEST_F(WebUpdateTest, TheStartComparesTheAnnouncedVersionWithTheOwn) {
         EXPECT_EQ(shownOnTab(t.ImgNewVersionInfo), c.newVersion);
         EXPECT_EQ(shownOnTab(t.LAUProblems), c.newVersion);
         EXPECT_EQ(shownOnTab(t.ImgRecentversionInstalled), c.recentInstalled);
-        TWebUpdate& u = *form->WebUpdate;
+        TWebUpdate& u = *form->pages.get<TWebUpdate>();
         EXPECT_EQ(shownOnMain(u.LAutoUpdateAvailable), c.newVersion);
         EXPECT_EQ(shownOnMain(u.ImgAutoUpdateAvailable), c.newVersion);
         const QString hint = c.newVersion ? "Installed version: " + own + "     New version: " + newer + "\r\n\r\nClick to start the update ..." : QString();
@@ -188,7 +188,7 @@ TEST_F(WebUpdateTest, TheStartComparesTheAnnouncedVersionWithTheOwn) {
         if (c.serverCheck) expected.push_back("maker GET /KorviWin/WU_Korvi.inf");
         EXPECT_EQ(targets(), expected);
         // Line 1220: the number the stage compared (1.0.0.0 gives 10,000,000), else the file's.
-        form->Steps.CollectSettings.run(form->Settings);
+        form->Ctx.Steps.CollectSettings.run(form->Settings);
         EXPECT_EQ(form->Settings.OwnVersionInt64, c.serverCheck ? VersionStrToInt(own) : 42);
         EXPECT_EQ(form->Settings.OwnVersionText, own) << "line 1188 never holds an empty version";
         // The box was clear: nothing was offered, nothing opened.
@@ -223,11 +223,11 @@ TEST_F(WebUpdateTest, NoOfferAtTheFirstStartOrWithTheBoxClear) {
     // The first start: the model's box is ticked, as it is by default, but no settings file was read.
     EXPECT_TRUE(TSettingsModel().CBAutoUpdateAtStart) << "ticked by default";
     Start(false, true);
-    EXPECT_FALSE(form->WebUpdateStageDone) << "the wizard holds the chain";
+    EXPECT_FALSE(form->Start.WebUpdateStageDone) << "the wizard holds the chain";
     form->runPaintStage(); // the wizard's end
-    EXPECT_TRUE(form->WebUpdateStageDone);
+    EXPECT_TRUE(form->Start.WebUpdateStageDone);
     EXPECT_TRUE(form->State.Update->UpdateAvailable());
-    EXPECT_TRUE(shownOnMain(form->WebUpdate->LAutoUpdateAvailable)) << "the notice shows all the same";
+    EXPECT_TRUE(shownOnMain(form->pages.get<TWebUpdate>()->LAutoUpdateAvailable)) << "the notice shows all the same";
     EXPECT_EQ(questions(), 0);
 
     // A settings file with the box clear.
@@ -241,7 +241,7 @@ TEST_F(WebUpdateTest, NoOfferAtTheFirstStartOrWithTheBoxClear) {
 TEST_F(WebUpdateTest, TheStartWithANewerVersionShowsTheNoticeOnTheMainWindow) {
     fake.Set([](NimboFake::Switches& s) { s.updateFileText = "newversion=99.0.0.0\r\n"; });
     Start();
-    TWebUpdate& u = *form->WebUpdate;
+    TWebUpdate& u = *form->pages.get<TWebUpdate>();
     EXPECT_TRUE(form->MainMenuShown);
     EXPECT_TRUE(shownOnMain(u.LAutoUpdateAvailable));
     EXPECT_EQ(u.LAutoUpdateAvailable->text(), UiText(683)) << "the caption of the binding table";
@@ -288,7 +288,7 @@ TEST_F(WebUpdateTest, TheNoticeIsReadableOnTheMainMenuAndOverThePages) {
     form->ChildFormsCreated = true; // as main has it once the window is made
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QLabel& notice = *form->WebUpdate->LAutoUpdateAvailable;
+    QLabel& notice = *form->pages.get<TWebUpdate>()->LAutoUpdateAvailable;
     ASSERT_TRUE(shownOnMain(&notice));
     ASSERT_TRUE(form->MainMenuShown);
     EXPECT_GE(PaintedContrast(*form->centralWidget(), notice), 4.5) << "on the main menu";
@@ -348,7 +348,7 @@ TEST_F(WebUpdateTest, TheNoticeWarnsWhenTheOfferCouldNotBeMade) {
     SetEndpoints(e);
     messages.clear();
     answer = mrYes;
-    form->WebUpdate->LAutoUpdateAvailableClick();
+    form->pages.get<TWebUpdate>()->LAutoUpdateAvailableClick();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, UiText(1750));
     EXPECT_EQ(messages[1].type, mtWarning);
@@ -397,8 +397,8 @@ TEST_F(WebUpdateTest, TheTabsControlsAndHandlers) {
     EXPECT_EQ(form->PageControlMainView->TabIndex(), Page::Settings);
     EXPECT_EQ(form->PageControl2->TabIndex(), SettingsTab::WebUpdate);
     EXPECT_TRUE(form->MainMenuShown) << "the menu is marked as left";
-    ASSERT_NE(form->WebUpdateTab.ifBuilt(), nullptr);
-    TWebUpdateTab& t = *form->WebUpdateTab.ifBuilt();
+    ASSERT_NE(form->pages.ifBuilt<TWebUpdateTab>(), nullptr);
+    TWebUpdateTab& t = *form->pages.ifBuilt<TWebUpdateTab>();
     // The captions of the binding table.
     EXPECT_EQ(t.CBAutoUpdateAtStart->text(), UiText(227));
     EXPECT_EQ(t.GB_AU->title(), UiText(501));
@@ -412,7 +412,7 @@ TEST_F(WebUpdateTest, TheTabsControlsAndHandlers) {
     t.CBAutoUpdateAtStart->click();
     EXPECT_TRUE(form->Settings.CBAutoUpdateAtStart);
     form->Settings.CBAutoUpdateAtStart = false;
-    Q_EMIT form->Events.settingsLoaded();
+    Q_EMIT form->Ctx.Events.settingsLoaded();
     EXPECT_FALSE(t.CBAutoUpdateAtStart->isChecked());
     // The download address onto the clipboard.
     QGuiApplication::clipboard()->clear();
@@ -430,13 +430,13 @@ TEST_F(WebUpdateTest, TheTabsControlsAndHandlers) {
     EXPECT_TRUE(urls.opened.isEmpty());
     EXPECT_EQ(questions(), 0);
     // The info page: the own version and the release date of this build.
-    EXPECT_EQ(form->Info->LVersionNr->text(), GetOwnVersionStr());
-    EXPECT_EQ(form->Info->LVersionDate->text(), OwnReleaseDate());
+    EXPECT_EQ(form->pages.get<InfoPage>()->LVersionNr->text(), GetOwnVersionStr());
+    EXPECT_EQ(form->pages.get<InfoPage>()->LVersionDate->text(), OwnReleaseDate());
 }
 
 TEST_F(WebUpdateTest, ThePasswordResetLabelTellsTheServicesAnswer) {
     Start();
-    TWebUpdate& u = *form->WebUpdate;
+    TWebUpdate& u = *form->pages.get<TWebUpdate>();
     // The account's answers (AccountTabTest asks the fake through the account itself).
     struct Case {
         int result;

@@ -88,7 +88,7 @@ protected:
         form->FormCreate();
         wizard = form->findChild<TFirstStartWizard*>();
         ASSERT_NE(wizard, nullptr);
-        ASSERT_TRUE(form->IsFirstStart);
+        ASSERT_TRUE(form->State.IsFirstStart);
         ASSERT_EQ(form->PageControlMainView->TabIndex(), Page::WizardLanguage);
         wizard->BtnStartUp01->click();
         ASSERT_EQ(form->PageControlMainView->TabIndex(), Page::WizardTakeOver);
@@ -96,15 +96,15 @@ protected:
     // The start has ended in the main menu.
     void expectMainMenu() const {
         EXPECT_TRUE(form->State.StartupDone);
-        EXPECT_FALSE(form->IsFirstStart);
-        ASSERT_FALSE(form->StageLog.empty());
-        EXPECT_EQ(form->StageLog.back(), QStringLiteral("Update"));
+        EXPECT_FALSE(form->State.IsFirstStart);
+        ASSERT_FALSE(form->Start.StageLog.empty());
+        EXPECT_EQ(form->Start.StageLog.back(), QStringLiteral("Update"));
         // The page control is slid out of the window: the main menu is what shows.
         EXPECT_GT(form->PageControlMainView->x(), form->W());
     }
     QStringList chooser() const {
         QStringList out;
-        for (int i = 0; i < form->TankSheet->CBoxMyTanks->count(); ++i) out << form->TankSheet->CBoxMyTanks->itemText(i);
+        for (int i = 0; i < form->pages.get<TanksTab>()->CBoxMyTanks->count(); ++i) out << form->pages.get<TanksTab>()->CBoxMyTanks->itemText(i);
         return out;
     }
     // The bodies of the tank uploads the fake received.
@@ -174,12 +174,12 @@ TEST_F(WizardServiceWindowTest, TheLoginToAnAccountWithTanksEndsInTheMainMenuWit
         EXPECT_EQ(t.UsedMethodSaltMeasurement, expected[i].saltMethod);
     }
     // The chooser's first tank is the one shown; the account is the settings' account now.
-    EXPECT_EQ(form->TankSheet->CBoxMyTanks->ItemIndex(), 0);
+    EXPECT_EQ(form->pages.get<TanksTab>()->CBoxMyTanks->ItemIndex(), 0);
     EXPECT_EQ(form->State.CurrentTankIndex, 0);
     EXPECT_EQ(form->State.LastTankID, QString::fromLatin1(stored[0].id));
     EXPECT_TRUE(form->State.Connection.LoggedIn);
-    EXPECT_EQ(form->AccountService->shown().storageItem, 1);
-    EXPECT_EQ(form->AccountService->shown().user, QStringLiteral("reef@example.org"));
+    EXPECT_EQ(form->pages.get<TAccountService>()->shown().storageItem, 1);
+    EXPECT_EQ(form->pages.get<TAccountService>()->shown().user, QStringLiteral("reef@example.org"));
     // The merge was not silent: its one message says how many tanks came.
     EXPECT_EQ(messages, QStringList{UiText(896) + QStringLiteral(" (2) ") + UiText(898)});
 }

@@ -39,7 +39,7 @@ protected:
         answer = mrOk;
         addTank();
     }
-    OwnSaltsTab& own() { return *form->OwnSalts; }
+    OwnSaltsTab& own() { return *form->pages.get<OwnSaltsTab>(); }
     void choose(int row) {
         model().CBoxSalt.setItemIndex(model().CBoxSalt.SaltNr2ItemIndex(row, model().OwnSalts()));
         model().CBoxSaltChange();
@@ -213,7 +213,7 @@ TEST_F(SaltProductsPage, TheEmptyOwnSaltListSaysSoInFull) {
 }
 
 TEST_F(SaltProductsPage, TheMeasuringMethodsShowOneAtATime) {
-    SalinityAssistant& a = *form->SaltAssistant;
+    SalinityAssistant& a = *form->pages.get<SalinityAssistant>();
     a.BtnSaltMeasuringTool[1]->click();
     for (int k = 0; k < 3; ++k) EXPECT_EQ(a.PanSaltMeasuringMethod[k]->isVisibleTo(form->Pages[35]), k == 1) << k;
     // The chosen button is drawn black, the others white.

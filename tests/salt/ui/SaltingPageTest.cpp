@@ -73,7 +73,7 @@ protected:
             t.salActual = 33;
             t.salTarget = 35;
         });
-        type(form->TargetSheet->MyStdSal, QStringLiteral("35"));
+        type(form->pages.get<TargetsTab>()->MyStdSal, QStringLiteral("35"));
         type(page().SETanksActualSalDens, QStringLiteral("33"));
     }
 
@@ -105,10 +105,10 @@ TEST_F(SaltingPageTest, AFormatSwitchShowsTheStandardValueForAStoredZero) {
 // The targets tab shows the target, minimum and maximum of the salinity in the form it is read in.
 TEST_F(SaltingPageTest, TheTargetsTabShowsTheSalinityTargetsOfTheFormatInUse) {
     addTank();
-    QWidget* box = form->TargetSheet->GBMyTargetSalinity;
+    QWidget* box = form->pages.get<TargetsTab>()->GBMyTargetSalinity;
     const char* const panels[] = {"PanTargetSalinity", "PanTargetDensity", "PanTargetConductiity", "PanTargetRelDensity"};
-    const TFloatSpinEdit* targets[] = {form->TargetSheet->MyStdSal, form->TargetSheet->MyStdDens,
-                                       form->TargetSheet->MyStdCond, form->TargetSheet->MyStdDensRel};
+    const TFloatSpinEdit* targets[] = {form->pages.get<TargetsTab>()->MyStdSal, form->pages.get<TargetsTab>()->MyStdDens,
+                                       form->pages.get<TargetsTab>()->MyStdCond, form->pages.get<TargetsTab>()->MyStdDensRel};
     for (int format : {FormatDensity, FormatRelDensity, FormatConductivity, FormatPsu}) {
         SCOPED_TRACE(format);
         setFormat(format);
@@ -203,7 +203,7 @@ TEST_F(SaltingPageTest, InUsUnitsTheFahrenheitEditorRecomputesTheSalinity) {
 TEST_F(SaltingPageTest, TheTargetSheetWritesTheTankAndThePage) {
     addTank();
     setFormat(FormatConductivity);
-    TargetsTab& t = *form->TargetSheet;
+    TargetsTab& t = *form->pages.get<TargetsTab>();
     type(t.MyStdCond, QStringLiteral("53.1"));
     const TTAnkRec& k = form->State.TankList[0];
     EXPECT_DOUBLE_EQ(k.conductivityTarget, 53.1);
@@ -211,7 +211,7 @@ TEST_F(SaltingPageTest, TheTargetSheetWritesTheTankAndThePage) {
     EXPECT_NEAR(k.densityTarget, 1.0233, 1e-4);
     EXPECT_EQ(page().SETanksTargetSalDens->text(), local("53.10"));
     EXPECT_NEAR(model().Values.TargetSalinityPsu, 35.0, 0.05);
-    EXPECT_EQ(form->TargetSheet->LCond2Psu->text(), UiText(219) + QStringLiteral(" ") + FormatRealFixed(k.salTarget, 2) + QStringLiteral(" [psu]"));
+    EXPECT_EQ(form->pages.get<TargetsTab>()->LCond2Psu->text(), UiText(219) + QStringLiteral(" ") + FormatRealFixed(k.salTarget, 2) + QStringLiteral(" [psu]"));
     // A double-click gives the standard value.
     t.MyStdCond->DblClick();
     EXPECT_EQ(t.MyStdCond->text(), local("52.8"));
@@ -223,9 +223,9 @@ TEST_F(SaltingPageTest, TheTargetSheetWritesTheTankAndThePage) {
 TEST_F(SaltingPageTest, ATargetsSheetMadeLaterShowsTheFormatAndThePsuOfTheModels) {
     addTank();
     setFormat(FormatConductivity);
-    type(form->TargetSheet->MyStdCond, QStringLiteral("53.1"));
+    type(form->pages.get<TargetsTab>()->MyStdCond, QStringLiteral("53.1"));
     auto* tab = new QWidget(form.get());
-    TargetsTab later(form->Ctx, *form->TargetsModel, tab);
+    TargetsTab later(form->Ctx, *form->pages.get<TTargetsSheetModel>(), tab);
     // Which of the four forms' panels show, as 0 and 1.
     const auto shownPanels = [](const TargetsTab& t) {
         QString shown;
@@ -234,10 +234,10 @@ TEST_F(SaltingPageTest, ATargetsSheetMadeLaterShowsTheFormatAndThePsuOfTheModels
         return shown;
     };
     EXPECT_EQ(shownPanels(later), QStringLiteral("0010"));
-    EXPECT_EQ(shownPanels(later), shownPanels(*form->TargetSheet));
+    EXPECT_EQ(shownPanels(later), shownPanels(*form->pages.get<TargetsTab>()));
     ASSERT_FALSE(later.LCond2Psu->text().isEmpty());
-    EXPECT_EQ(later.LCond2Psu->text(), form->TargetSheet->LCond2Psu->text());
-    EXPECT_EQ(later.LDensity2Salinity->text(), form->TargetSheet->LDensity2Salinity->text());
+    EXPECT_EQ(later.LCond2Psu->text(), form->pages.get<TargetsTab>()->LCond2Psu->text());
+    EXPECT_EQ(later.LDensity2Salinity->text(), form->pages.get<TargetsTab>()->LDensity2Salinity->text());
     setFormat(FormatRelDensity);
     EXPECT_EQ(shownPanels(later), QStringLiteral("0001"));
 }
@@ -270,7 +270,7 @@ TEST_F(SaltingPageTest, TheToolChooserKeepsTheToolWhenASubChooserIsCancelled) {
     EXPECT_EQ(form->State.TankList[0].UsedToolSaltMeasurement, 5);
     EXPECT_EQ(form->State.TankList[0].UsedMethodSaltMeasurement, FormatRelDensity);
     // The tank sheet's chooser needs no page 3; made now, it reads in the chosen format.
-    ASSERT_FALSE(form->Salting.built());
+    ASSERT_FALSE(form->pages.built<SaltingPage>());
     EXPECT_EQ(page().LSaltAdapationSpecifiedIn->text(), UiText(229));
     EXPECT_TRUE(page().PanRelDensity->isVisibleTo(page().GBTank));
 }
@@ -417,7 +417,7 @@ TEST(SaltingAcrossRestart, TheDocumentationEntryAndItsBoxSurviveARestart) {
         form.FormCreate();
         form.FormCreatePaintGUI();
         AddTankAsUser(form, QStringLiteral("Reef"), 400);
-        SaltingPage& p = *form.Salting;
+        SaltingPage& p = *form.pages.get<SaltingPage>();
         p.SETanksActualSalDens->setValue(33);
         p.SETanksTargetSalDens->setValue(35);
         SetFormResponder([&](QDialog& d) {
@@ -429,8 +429,8 @@ TEST(SaltingAcrossRestart, TheDocumentationEntryAndItsBoxSurviveARestart) {
         });
         p.BtnCalcSal_Tank->click();
         SetFormResponder({});
-        ASSERT_EQ(form.State.LocalMeasurements.count(), 1) << boxes.join(QStringLiteral("; ")).toStdString() << " " << form.SaltingModel->Values.ActualSalinityPsu
-                                                           << " " << form.SaltingModel->Values.TargetSalinityPsu << " " << form.State.SelectedTankIndex;
+        ASSERT_EQ(form.State.LocalMeasurements.count(), 1) << boxes.join(QStringLiteral("; ")).toStdString() << " " << form.pages.get<TSaltingModel>()->Values.ActualSalinityPsu
+                                                           << " " << form.pages.get<TSaltingModel>()->Values.TargetSalinityPsu << " " << form.State.SelectedTankIndex;
         comment = form.State.LocalMeasurements[1].comment;
         EXPECT_TRUE(comment.startsWith(UiText(468)));
         EXPECT_TRUE(form.State.LocalMeasurements[1].CommentOnly);
@@ -440,12 +440,12 @@ TEST(SaltingAcrossRestart, TheDocumentationEntryAndItsBoxSurviveARestart) {
     WireSettingsFile(next);
     next.FormCreate();
     ASSERT_EQ(next.State.TankCount, 1);
-    EXPECT_TRUE(next.SaltingModel->SaltingSaveAsDocu);
-    EXPECT_FALSE(next.Salting.built()) << "the start made page 3";
+    EXPECT_TRUE(next.pages.get<TSaltingModel>()->SaltingSaveAsDocu);
+    EXPECT_FALSE(next.pages.built<SaltingPage>()) << "the start made page 3";
     ASSERT_EQ(next.State.LocalMeasurements.count(), 1);
     EXPECT_EQ(next.State.LocalMeasurements[1].comment, comment);
     // The journal's grid shows it.
-    const QAbstractItemModel* grid = next.WaterParams->SGridWP->model();
+    const QAbstractItemModel* grid = next.pages.get<WaterParamsPage>()->SGridWP->model();
     bool shown = false;
     for (int r = 0; r < grid->rowCount() && !shown; ++r)
         for (int c = 0; c < grid->columnCount() && !shown; ++c) shown = grid->index(r, c).data().toString().contains(comment);
@@ -456,7 +456,7 @@ TEST(SaltingAcrossRestart, TheDocumentationEntryAndItsBoxSurviveARestart) {
         if (auto* f = qobject_cast<TInfoSaltingForm*>(&d)) ticked = f->CBSaveAsDocumentation->isChecked();
         return 0;
     });
-    next.Salting->BtnCalcSal_WC->click();
+    next.pages.get<SaltingPage>()->BtnCalcSal_WC->click();
     SetFormResponder({});
     EXPECT_TRUE(ticked);
     SetDialogResponder([](const DialogRecord& d) {

@@ -50,9 +50,9 @@ protected:
         });
     }
     // Page 3, made when first asked for; the values and rules it shows; the tank sheet's part.
-    SaltingPage& page() { return *form->Salting; }
-    TSaltingModel& model() { return *form->SaltingModel; }
-    TSalinityMeasurementPanel& panel() { return *form->SalinityMeasurement; }
+    SaltingPage& page() { return *form->pages.get<SaltingPage>(); }
+    TSaltingModel& model() { return *form->pages.get<TSaltingModel>(); }
+    TSalinityMeasurementPanel& panel() { return *form->pages.get<TSalinityMeasurementPanel>(); }
     // A number as the editors and labels write it: with the user's decimal separator.
     static QString local(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), LocaleDecimalSeparator()); }
 

@@ -29,7 +29,7 @@ class BackupTabTest : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
     TForm1 form;
-    TBackupTab* tab = form.BackupTab.get(); // made as when the user first opens it
+    TBackupTab* tab = form.pages.get<TBackupTab>(); // made as when the user first opens it
     QString def, other, out;
     std::deque<int> answers;            // the answers to the message boxes, in order
     std::vector<DialogRecord> messages; // every box shown
@@ -50,7 +50,7 @@ protected:
         tab->ShowDataFolder();
         tab->EndProgram = [this] { ++ended; };
         tab->ChooseBackupFile = [this](const QString&, const QString&, const QString&) { return chosenFile; };
-        form.Services.SaveIniFile = [this] { ++settingsSaved; };
+        form.Ctx.Services.SaveIniFile = [this] { ++settingsSaved; };
         SetDialogResponder([this](const DialogRecord& d) {
             messages.push_back(d);
             if (answers.empty()) {
@@ -311,12 +311,12 @@ TEST_F(BackupTabTest, RestoreThroughTheFirstStartWizard) {
     const auto saved = Snapshot(def);
     DeleteDirRecursive(def);
     QDir().mkpath(def);
-    form.IsFirstStart = true;
-    form.IniFileStageDone = true;
+    form.State.IsFirstStart = true;
+    form.Start.IniFileStageDone = true;
     QStringList loads;
-    form.Services.LoadIniFile = [&] {
+    form.Ctx.Services.LoadIniFile = [&] {
         loads << QString::fromUtf8(ReadFile(def + "/Korvi.ini"));
-        form.IsFirstStart = false;
+        form.State.IsFirstStart = false;
         return true;
     };
 
@@ -325,17 +325,17 @@ TEST_F(BackupTabTest, RestoreThroughTheFirstStartWizard) {
     WriteFile(noSettings, MakeZip({{"T1/TankInfo.txt", "t"}}));
     chosenFile = noSettings;
     answers = {mrOk};
-    form.Wizard->Hooks.ChooseBackupFile = [this] { return chosenFile; };
-    form.Wizard->BtnStartup02_LoadBackupClick();
+    form.pages.get<TFirstStartWizard>()->Hooks.ChooseBackupFile = [this] { return chosenFile; };
+    form.pages.get<TFirstStartWizard>()->BtnStartup02_LoadBackupClick();
     EXPECT_EQ(Texts(), QStringList({UiText(1933)}));
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_TRUE(Snapshot(def).isEmpty());
 
     chosenFile = archive;
-    form.Wizard->BtnStartup02_LoadBackupClick();
+    form.pages.get<TFirstStartWizard>()->BtnStartup02_LoadBackupClick();
     EXPECT_EQ(loads, QStringList({"settings line 1\r\nsettings line 2\r\n"}));
-    EXPECT_TRUE(form.IniFileStageDone);
-    EXPECT_FALSE(form.IsFirstStart);
+    EXPECT_TRUE(form.Start.IniFileStageDone);
+    EXPECT_FALSE(form.State.IsFirstStart);
     auto expected = saved;
     expected.remove("23-01-02_Korvi-Backup.KVzip");
     EXPECT_EQ(Snapshot(def), expected);

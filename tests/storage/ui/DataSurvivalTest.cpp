@@ -232,7 +232,7 @@ QString InUsersSeparator(QString text) { return text.replace(QLatin1Char(','), L
 // The values of the targets tab as the user sees them: the texts of its editors.
 std::map<QString, QString> ShownTargets(TForm1& form) {
     std::map<QString, QString> shown;
-    TargetsTab& t = *form.TargetSheet;
+    TargetsTab& t = *form.pages.get<TargetsTab>();
     for (TFloatSpinEdit* e : {t.MyStdSal, t.MyStdDens, t.MyStdCond, t.MyStdMg, t.MyStdCa, t.MinSal, t.MaxSal, t.MinDens, t.MaxDens,
                               t.MinCond, t.MaxCond, t.MinMg, t.MaxMg, t.MinCa, t.MaxCa, t.MyStdKh, t.MinKh, t.MaxKh, t.MyStdDensRel,
                               t.MinDensRel, t.MaxDensRel})
@@ -256,8 +256,8 @@ TEST_F(DataSurvival, AWindowsSettingsFileOfAnOlderVersionKeepsEveryValue) {
         TForm1 form;
         Start(form);
         EXPECT_EQ(Language, 1);
-        EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
-        EXPECT_EQ(form.TankSheet->CBoxMyTanks->currentText(), QString::fromUtf8("Becken Küche"));
+        EXPECT_EQ(form.pages.get<TTanksModel>()->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
+        EXPECT_EQ(form.pages.get<TanksTab>()->CBoxMyTanks->currentText(), QString::fromUtf8("Becken Küche"));
         EXPECT_EQ(form.State.CurrentTankIndex, 1);
         form.showPage(Page::Settings, SettingsTab::Targets);
         for (const auto& [name, text] : expected) {
@@ -397,15 +397,15 @@ TEST_F(DataSurvival, AnOlderSettingsFileOfFewerLinesKeepsEveryValueItHolds) {
             TForm1 form;
             Start(form);
             if (c.lastLine >= 80) {
-                EXPECT_EQ(form.Tanks->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
+                EXPECT_EQ(form.pages.get<TTanksModel>()->TankNames(), (QStringList{QStringLiteral("Riff Wohnzimmer"), QString::fromUtf8("Becken Küche")}));
                 EXPECT_EQ(form.State.CurrentTankIndex, 1);
             }
             // The salting page shows the file's readings of the tank on show.
             const bool density = &c.format == &kDensity;
-            EXPECT_EQ(form.Salting->SETanksActualSalDens->Value(), density ? 1.0238 : 34.6);
-            EXPECT_EQ(form.Salting->SESWTemp->Value(), 25.5);
-            EXPECT_EQ(form.TargetSheet->MyStdSal->Value(), 35.6);
-            EXPECT_EQ(form.TargetSheet->MyStdDens->Value(), 1.0245);
+            EXPECT_EQ(form.pages.get<SaltingPage>()->SETanksActualSalDens->Value(), density ? 1.0238 : 34.6);
+            EXPECT_EQ(form.pages.get<SaltingPage>()->SESWTemp->Value(), 25.5);
+            EXPECT_EQ(form.pages.get<TargetsTab>()->MyStdSal->Value(), 35.6);
+            EXPECT_EQ(form.pages.get<TargetsTab>()->MyStdDens->Value(), 1.0245);
             form.FormClose();
         }
         QStringList lines;
@@ -431,7 +431,7 @@ TEST_F(DataSurvival, ATankNameOutsideTheCodePageSurvivesARestart) {
     EXPECT_FALSE(FileBytes(QDir(DataRoot()).filePath(QStringLiteral("Korvi.ini"))).contains("?"));
     TForm1 form;
     Start(form);
-    EXPECT_EQ(form.Tanks->TankNames(), QStringList{name});
+    EXPECT_EQ(form.pages.get<TTanksModel>()->TankNames(), QStringList{name});
     form.FormClose();
 }
 
@@ -495,11 +495,11 @@ TEST_F(DataSurvival, ABackupHoldsWhatIsOnTheScreenAndTheRestoreGivesItBack) {
     ASSERT_TRUE(desktop.isValid());
     const auto choose = [](TForm1& form, int filter, const char* calcium) {
         form.showPage(Page::MyTasks);
-        TComboBox* display = form.Calendar->CBoxCalDisplay;
+        TComboBox* display = form.pages.get<CalendarPage>()->CBoxCalDisplay;
         display->setFocus();
         while (display->ItemIndex() != filter) QTest::keyClick(display, display->ItemIndex() < filter ? Qt::Key_Down : Qt::Key_Up);
         form.showPage(Page::CamContinuous);
-        TypeAndEnter(form.LiquidDosing->SECaPerDay, calcium);
+        TypeAndEnter(form.pages.get<LiquidDosingPage>()->SECaPerDay, calcium);
     };
     QString archive;
     {
@@ -513,7 +513,7 @@ TEST_F(DataSurvival, ABackupHoldsWhatIsOnTheScreenAndTheRestoreGivesItBack) {
         form.State.LocalAnimals.append(a);
 
         form.menuCommand(Page::Settings, SettingsTab::Backup, false);
-        TBackupTab& tab = *form.BackupTab;
+        TBackupTab& tab = *form.pages.get<TBackupTab>();
         SetFormResponder([&](QDialog& d) {
             auto& f = static_cast<TBackupSaveForm&>(d);
             f.DirectoryListBox->setDirectory(desktop.path());
@@ -534,10 +534,10 @@ TEST_F(DataSurvival, ABackupHoldsWhatIsOnTheScreenAndTheRestoreGivesItBack) {
     {
         TForm1 form;
         Start(form);
-        ASSERT_EQ(form.Calendar->CBoxCalDisplay->ItemIndex(), 1) << "the later choice was saved";
+        ASSERT_EQ(form.pages.get<CalendarPage>()->CBoxCalDisplay->ItemIndex(), 1) << "the later choice was saved";
         boxes.clear();
         form.menuCommand(Page::Settings, SettingsTab::Backup, false);
-        TBackupTab& tab = *form.BackupTab;
+        TBackupTab& tab = *form.pages.get<TBackupTab>();
         tab.ChooseBackupFile = [&](const QString&, const QString&, const QString&) { return archive; };
         tab.EndProgram = [] {};
         tab.BtnRestoreFromBackup->click();
@@ -547,8 +547,8 @@ TEST_F(DataSurvival, ABackupHoldsWhatIsOnTheScreenAndTheRestoreGivesItBack) {
     TForm1 form;
     Start(form);
     ASSERT_EQ(form.State.CurrentTankIndex, 0);
-    EXPECT_EQ(form.Calendar->CBoxCalDisplay->ItemIndex(), 2);
-    EXPECT_EQ(form.LiquidDosing->SECaPerDay->value(), 4.5);
+    EXPECT_EQ(form.pages.get<CalendarPage>()->CBoxCalDisplay->ItemIndex(), 2);
+    EXPECT_EQ(form.pages.get<LiquidDosingPage>()->SECaPerDay->value(), 4.5);
     EXPECT_EQ(form.State.TankList[0].caAlkMgConsumptionCa, 4.5);
     ASSERT_EQ(form.State.LocalAnimals.count(), 1);
     EXPECT_EQ(form.State.LocalAnimals[1].name, QStringLiteral("clownfish"));

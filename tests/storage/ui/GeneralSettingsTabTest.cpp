@@ -35,7 +35,7 @@ protected:
         SetDialogResponder({});
         form.reset();
     }
-    GeneralSettingsTab& tab() { return *form->GeneralSettings; }
+    GeneralSettingsTab& tab() { return *form->pages.get<GeneralSettingsTab>(); }
     bool shown(const QWidget* w) { return w->isVisibleTo(form->SettingsTabs[SettingsTab::General]); }
     std::unique_ptr<TForm1> form;
 };
@@ -43,7 +43,7 @@ protected:
 // Before the tab is first shown the state holds what the tab starts with: the limit's item 2,
 // full HD (1920 pixels wide), the warnings shown, the system's own currency.
 TEST_F(GeneralTab, TheStateHoldsTheTabsStartValuesBeforeItIsMade) {
-    ASSERT_FALSE(form->GeneralSettings.built());
+    ASSERT_FALSE(form->pages.built<GeneralSettingsTab>());
     EXPECT_EQ(form->State.PictureMaxWidth, 1920);
     EXPECT_TRUE(form->State.ShowWarnings);
     EXPECT_EQ(form->State.CurrencySymbol, GeneralSettingsTab::CurrencySymbols().value(0));
@@ -135,7 +135,7 @@ TEST(GeneralSettingsFile, TheTabsChoicesSurviveARestartAndChangeNothing) {
     ProcessStateGuard language(2);
     AcrossARestart(
         [](TForm1& form) {
-            GeneralSettingsTab& t = *form.GeneralSettings;
+            GeneralSettingsTab& t = *form.pages.get<GeneralSettingsTab>();
             t.RGImageMaxResolution->setItemIndex(1);
             t.CBShowWarnings->setChecked(false);
             t.RGChangeDPISettings->setItemIndex(3);
@@ -143,10 +143,10 @@ TEST(GeneralSettingsFile, TheTabsChoicesSurviveARestartAndChangeNothing) {
         },
         [](TForm1& next) {
             // The state follows the settings read while the tab is not made; made, it shows them.
-            EXPECT_FALSE(next.GeneralSettings.built());
+            EXPECT_FALSE(next.pages.built<GeneralSettingsTab>());
             EXPECT_EQ(next.State.PictureMaxWidth, 3840);
             EXPECT_FALSE(next.State.ShowWarnings);
-            const GeneralSettingsTab& t = *next.GeneralSettings;
+            const GeneralSettingsTab& t = *next.pages.get<GeneralSettingsTab>();
             EXPECT_EQ(t.RGImageMaxResolution->ItemIndex(), 1);
             EXPECT_EQ(next.State.PictureMaxWidth, 3840);
             EXPECT_FALSE(t.CBShowWarnings->isChecked());

@@ -25,11 +25,11 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
         ASSERT_NE(SettingsFileOf(form), nullptr);
         form.FormCreate();
         EXPECT_FALSE(form.State.SettingsFileLoaded);
-        EXPECT_TRUE(form.IsFirstStart);
+        EXPECT_TRUE(form.State.IsFirstStart);
         form.FormClose(); // during the first-start wizard nothing is written
         EXPECT_FALSE(QFileInfo::exists(DataRoot() + QStringLiteral("/Korvi.ini")));
-        form.IsFirstStart = false; // the wizard finished
-        form.Converter->SESalinity->setValue(35.2); // kept in line 1
+        form.State.IsFirstStart = false; // the wizard finished
+        form.pages.get<ConverterPage>()->SESalinity->setValue(35.2); // kept in line 1
         userId = form.State.LocalUserID;
         form.move(10, 20);
         form.FormClose();
@@ -46,10 +46,10 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
     WireSettingsFile(next);
     next.FormCreate();
     EXPECT_TRUE(next.State.SettingsFileLoaded);
-    EXPECT_FALSE(next.IsFirstStart);
+    EXPECT_FALSE(next.State.IsFirstStart);
     EXPECT_EQ(next.State.LocalUserID, userId);
     EXPECT_DOUBLE_EQ(SettingsFileOf(next)->model().SESalinity, 35.2);
-    EXPECT_DOUBLE_EQ(next.Converter->SESalinity->Value(), 35.2) << "the converter, made on its first show, shows what the file kept";
+    EXPECT_DOUBLE_EQ(next.pages.get<ConverterPage>()->SESalinity->Value(), 35.2) << "the converter, made on its first show, shows what the file kept";
     EXPECT_EQ(next.State.Folders.SettingsFolder, DataRoot());
     EXPECT_EQ(next.pos(), QPoint(10, 20)) << "the window opens where it was";
     QDir(DataRoot()).removeRecursively();
@@ -64,7 +64,7 @@ TEST(SettingsWiring, TheLanguageRequestsOfTheLoadedPagesWaitForTheLoadersOwnAppl
         TForm1 form;
         WireSettingsFile(form);
         form.FormCreate();
-        form.IsFirstStart = false; // the wizard finished
+        form.State.IsFirstStart = false; // the wizard finished
         form.FormClose();
     }
     ASSERT_TRUE(QFileInfo(DataRoot() + QStringLiteral("/Korvi.ini")).isFile());
@@ -82,15 +82,15 @@ TEST(SettingsWiring, TheLanguageRequestsOfTheLoadedPagesWaitForTheLoadersOwnAppl
         TSettingsHooks& hooks = SettingsFileOf(form)->Hooks;
         if (!c.loaderApplies) hooks.UpdateLanguage = {};
         std::vector<QString> log;
-        QObject::connect(&form.Events, &TPageEvents::languageChanged, &form, [&log] { log.push_back(QStringLiteral("applied")); });
+        QObject::connect(&form.Ctx.Events, &TPageEvents::languageChanged, &form, [&log] { log.push_back(QStringLiteral("applied")); });
         hooks.SECaPerDayChange = [&] {
             log.push_back(QStringLiteral("requested"));
-            form.Handlers.run(QStringLiteral("UpdateLanguage"));
+            form.languageDue();
         };
-        ASSERT_TRUE(form.Services.LoadIniFile());
+        ASSERT_TRUE(form.Ctx.Services.LoadIniFile());
         EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("requested"), QStringLiteral("applied")}));
         log.clear();
-        form.Handlers.run(QStringLiteral("UpdateLanguage"));
+        form.languageDue();
         EXPECT_EQ(log, std::vector<QString>{QStringLiteral("applied")}) << "after the loader a request runs at once";
     }
     QDir(DataRoot()).removeRecursively();

@@ -42,7 +42,7 @@ TEST(TanksAcrossRestart, AnEditSurvivesASwitchAndARestart) {
         WireSettingsFile(form);
         form.FormCreate();           // the first start: the wizard would now take over
         form.FormCreatePaintGUI();   // ... and end by painting the pages
-        ASSERT_FALSE(form.IsFirstStart);
+        ASSERT_FALSE(form.State.IsFirstStart);
         AddTankAsUser(form, QStringLiteral("Reef A"), 400);
         AddTankAsUser(form, QStringLiteral("Nano B"), 60);
         ASSERT_EQ(form.State.TankCount, 2);
@@ -62,7 +62,7 @@ TEST(TanksAcrossRestart, AnEditSurvivesASwitchAndARestart) {
     ASSERT_TRUE(next.State.SettingsFileLoaded);
     EXPECT_TRUE(next.State.StartupDone);
     ASSERT_EQ(next.State.TankCount, 2);
-    EXPECT_EQ(next.Tanks->TankNames(), (QStringList{QStringLiteral("Reef A"), QStringLiteral("Nano B")}));
+    EXPECT_EQ(next.pages.get<TTanksModel>()->TankNames(), (QStringList{QStringLiteral("Reef A"), QStringLiteral("Nano B")}));
     EXPECT_EQ(next.State.TankList[0].TankID, idA);
     EXPECT_DOUBLE_EQ(next.State.TankList[0].Vol, 400);
     EXPECT_DOUBLE_EQ(next.State.TankList[0].WWvol, 44);
@@ -82,7 +82,7 @@ TEST(TanksAcrossRestart, AnOfflineTankEditWaitsAcrossARestartAndTheStartShowsThe
         WireSettingsFile(form);
         form.FormCreate();
         form.FormCreatePaintGUI();
-        ASSERT_FALSE(form.IsFirstStart);
+        ASSERT_FALSE(form.State.IsFirstStart);
         AddTankAsUser(form, QStringLiteral("Reef A"), 400);
         EXPECT_LT(SecondsApart(form.State.TankList[0].lastChanged, NowUtc()), 5) << "the new-tank form stamps UTC";
         AddTankAsUser(form, QStringLiteral("Nano B"), 60);
@@ -95,8 +95,8 @@ TEST(TanksAcrossRestart, AnOfflineTankEditWaitsAcrossARestartAndTheStartShowsThe
         form.State.TankList[0].lastChanged = EncodeDateTime(2026, 1, 2, 3, 4, 5);
         form.State.TankList[1].HasChanged = false;
         form.State.StartupDone = true;
-        form.Tanks->ChangeTanks();
-        TypeInto(form.TankSheet->SE_TapwaterCa, QStringLiteral("260"));
+        form.pages.get<TTanksModel>()->ChangeTanks();
+        TypeInto(form.pages.get<TanksTab>()->SE_TapwaterCa, QStringLiteral("260"));
         EXPECT_TRUE(form.State.TankList[0].HasChanged);
         EXPECT_LT(SecondsApart(form.State.TankList[0].lastChanged, NowUtc()), 5) << "the per-tank edit moves the stamp, in UTC";
         SelectTankAsUser(form, 1);
