@@ -21,6 +21,7 @@
 #include "journal/ui/WaterParamsPage.h"
 #include "support/ProcessState.h"
 #include "support/SettingsFixture.h"
+#include "journal/ui/WaterParamsPage.h"
 
 namespace {
 struct Use {
