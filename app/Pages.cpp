@@ -204,6 +204,14 @@ void TForm1::addPageEntries() {
     pages.whenBuilt<InfoPage>([this](InfoPage&) { wireHiddenReset(Pages[Page::Info]); });
     pages.whenBuilt<WaterParamsPage>([this](WaterParamsPage& page) { wireServiceIcon(page.ImgNimboIconDocu); });
     pages.whenBuilt<AnimalsPage>([this](AnimalsPage& page) { wireServiceIcon(page.ImgNimboIconAnimals); });
+    // A measurement saved: the journal, made, paints the log anew (a journal not made yet paints it
+    // when it is made), and what shows the latest values takes them again.
+    pages.whenBuilt<TFormWPEdit>([this](TFormWPEdit& form) {
+        form.Inputs.MeasurementSaved = [this] {
+            if (WaterParamsPage* page = pages.ifBuilt<WaterParamsPage>()) page->PaintLogAfterSave();
+            Q_EMIT Events.measurementsSaved();
+        };
+    });
     pages.whenBuilt<GeneralSettingsTab>([this](GeneralSettingsTab& tab) {
         for (auto [button, check] : {std::pair{tab.BtnNWCheck1, &TAccountService::BtnNWCheck1Click},
                                      std::pair{tab.BtnNWCheck2, &TAccountService::BtnNWCheck2Click}}) {
@@ -251,8 +259,6 @@ void TForm1::languageDue() {
 void TForm1::applyDosingUnitChoice() { pages.get<TUnitSettingsModel>()->CBUnitySystemBalLiqChange(); }
 
 void TForm1::showMeasureTimer() { pages.get<TMeasureTimerForm>()->ShowOver(*this); }
-
-void TForm1::measurementsSaved() { Q_EMIT Events.measurementsSaved(); }
 
 void TForm1::BuildPage(int page) {
     if (page == Page::Settings) BuildSettingsTab(PageControl2->TabIndex());

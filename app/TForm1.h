@@ -123,7 +123,6 @@ public:
     void languageDue() override;
     void applyDosingUnitChoice() override;
     void showMeasureTimer() override;
-    void measurementsSaved() override;
 
     // --- Start-up -----------------------------------------------------------------------------
     // Runs the start-up chain: defaults, folders, then the stages, each at most once.

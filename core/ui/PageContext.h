@@ -26,8 +26,7 @@ struct TSettingsModel;
 class TankSyncServices;
 class TPage;
 
-// What pages react to. Every signal is emitted after the change it names has been made, by the
-// model that made it or by the window; a page or form that changed something tells its model.
+// What pages react to. Every signal is emitted after the change it names has been made.
 class TPageEvents : public QObject {
     Q_OBJECT
 Q_SIGNALS:
@@ -194,9 +193,6 @@ public:
     virtual void applyDosingUnitChoice() = 0;
     // A page's timer button: the measuring timer shows over the window (not modally).
     virtual void showMeasureTimer() = 0;
-    // The entry form saved a measurement of the current tank: the window tells the pages
-    // (TPageEvents::measurementsSaved).
-    virtual void measurementsSaved() = 0;
 };
 
 // Notices to the user: what a model operation reports (a failed write, a capped list, a repaired

@@ -997,8 +997,7 @@ void TFormWPEdit::BtnSaveWPsClick() {
         BtnCopyCaMgClick();
     }
     SaveMeasurementsAndSynchronizeWithNimbo(state, SyncServices(ctx_));
-    Inputs.RepaintJournal();
-    ctx_.Host.measurementsSaved();
+    Inputs.MeasurementSaved();
     accept();
 }
 

@@ -48,9 +48,9 @@ public:
         std::function<void()> CheckReferenceSolutionSettings;             // settings tab 6, without a tank update
         std::function<int()> StartRecord = [] { return 0; };             // the grid's record a new entry starts from
         std::function<int()> ShownMeasurementCount = [] { return 0; };
-        // The journal shows the log again after an entry was saved (its chart, filter and pictures),
-        // the grid on the row it was on.
-        std::function<void()> RepaintJournal = [] {};
+        // An entry was saved: the journal shows the log again (its chart, filter and pictures, the
+        // grid on the row it was on) and the pages that show the latest values are told.
+        std::function<void()> MeasurementSaved = [] {};
         // The Ca/Alk/Mg status page takes the entry's calcium, alkalinity (dKH) and magnesium as typed.
         std::function<void(double ca, double dkh, double mg)> CopyToCaAlkMg;
     } Inputs;
