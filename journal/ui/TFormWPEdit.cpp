@@ -1041,10 +1041,6 @@ void PageEntry<TFormWPEdit>(TPageMaking& m) {
             };
             in.StartRecord = [&pages] { return pages.get<WaterParamsPage>()->StartRecordOfNewEntry(); };
             in.ShownMeasurementCount = [&pages] { return pages.get<WaterParamsPage>()->ShownMeasurementCount(); };
-            // A journal not made yet paints the log when it is made.
-            in.RepaintJournal = [&pages] {
-                if (WaterParamsPage* page = pages.ifBuilt<WaterParamsPage>()) page->PaintLogAfterSave();
-            };
             in.CopyToCaAlkMg = [&pages](double ca, double dkh, double mg) {
                 pages.get<CaAlkMgPage>()->TakeActualValues(ca, dkh, mg);
             };
