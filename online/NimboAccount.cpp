@@ -518,8 +518,22 @@ void TNimboAccount::synchroniseTankRecords(int TI, bool allRecords) {
     S.ListsTankID = tankID;
     LoadAndMergeDocuPics(S, *this);
     LoadAndMergeAnimals(S, *this);
+    livestockWaiting_ += livestockWaiting(S);
     S.ListsTankID = lists;
     S.CurrentTankIndex = current;
+}
+
+int TNimboAccount::livestockWaiting(const AppState& S) {
+    int n = 0;
+    for (int i = 1; i <= S.LocalDocuPics.count(); ++i)
+        if (S.LocalDocuPics[i].HasChanged > 0) ++n;
+    for (int i = 1; i <= S.LocalAnimals.count(); ++i) {
+        const TAnimalRec& a = S.LocalAnimals[i];
+        if (a.NeedsNimboUpdate > 0) ++n;
+        for (int k = 1; k <= a.NrOfPics && k <= MaxAnimalPics; ++k)
+            if (a.PicNeedsNimboUpdate[static_cast<size_t>(k)] > 0) ++n;
+    }
+    return n;
 }
 
 TNimboWaiting TNimboAccount::SynchronizeNimbo() {
@@ -531,6 +545,7 @@ TNimboWaiting TNimboAccount::SynchronizeNimbo() {
     {
         TNimboPassGuard guard;
         if (!guard.Entered()) return Waiting();
+        livestockWaiting_ = 0;
         TNimboNestedPass steps;
         TTankSync s = TankSync();
         s.UnknownToService = &unknown;
@@ -566,6 +581,7 @@ TNimboWaiting TNimboAccount::Waiting() {
     const AppState& S = state_;
     TNimboWaiting w;
     w.synchronised = S.Connection.LoggedIn;
+    w.livestock = livestockWaiting_;
     QStringList deletions;
     const QString deletionFile = QDir(S.Folders.DefaultDataFolder).filePath(TanksToDeleteFileName);
     if (QFileInfo::exists(deletionFile) && ReadTextFileLines(deletionFile, deletions)) {

@@ -26,11 +26,12 @@ struct AppState;
 struct TSettingsModel;
 
 // What a synchronisation left waiting for the service: tanks whose edit did not go up, tank
-// deletions not yet made there, and measurements and notes (edits or deletions) of every tank.
+// deletions not yet made there, measurements and notes (edits or deletions) of every tank, and
+// animals, animal pictures and documentation pictures whose edit did not go up.
 struct TNimboWaiting {
     bool synchronised = false; // false: not logged in
-    int tanks = 0, tankDeletions = 0, records = 0;
-    bool nothingLeft() const { return synchronised && tanks == 0 && tankDeletions == 0 && records == 0; }
+    int tanks = 0, tankDeletions = 0, records = 0, livestock = 0;
+    bool nothingLeft() const { return synchronised && tanks == 0 && tankDeletions == 0 && records == 0 && livestock == 0; }
 };
 
 // Result codes of the account operations.
@@ -161,7 +162,8 @@ public:
     // files written once (a tank the service never held sends every measurement and note), and
     // the tank switch run. Says what is still waiting.
     TNimboWaiting SynchronizeNimbo();
-    // What waits for the service now (the tanks' files read for it).
+    // What waits for the service now (the tanks' files read for it); the animals and pictures as
+    // the last full synchronisation left them.
     TNimboWaiting Waiting();
     // The service's part of the start after the settings were read, once logged in: the tank list
     // merged (silent), with the deletions waiting for it; the index of the tank of the last run
@@ -198,6 +200,9 @@ private:
     // allRecords: every record not deleted goes up. Then the same for its documentation pictures,
     // animals and animal pictures. Leaves tank TI's lists in memory.
     void synchroniseTankRecords(int TI, bool allRecords);
+    // The animals, animal pictures and documentation pictures of the lists in memory whose edit
+    // waits for its upload.
+    static int livestockWaiting(const AppState& S);
     void message(const QString& text, bool warning) const;
     // Posts body to root + path with Basic credentials; the reply, or its failure's text.
     bool post(const QString& path, const QString& user, const QString& password, const QByteArray& body, QByteArray* reply,
@@ -206,6 +211,7 @@ private:
     AppState& state_;
     TSettingsModel& settings_;
     std::unique_ptr<INetworkState> network_;
+    int livestockWaiting_ = 0; // summed over the tanks by the last full synchronisation
 };
 
 // A text as one path segment: percent-encoded UTF-8, "@" and the unreserved characters kept.

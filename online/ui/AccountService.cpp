@@ -366,7 +366,7 @@ void TAccountService::BtnRefreshNimboClick() {
     }
     if (!waiting.synchronised) inform(UiText(kRowNotSynchronized));
     else if (waiting.nothingLeft()) inform(UiText(kRowSynchronized));
-    else inform(UiText(kRowStillWaiting).arg(waiting.tanks).arg(waiting.tankDeletions).arg(waiting.records));
+    else inform(UiText(kRowStillWaiting).arg(waiting.tanks).arg(waiting.tankDeletions).arg(waiting.records).arg(waiting.livestock));
 }
 
 void TAccountService::ImgNimboIconMainscreenMouseDown(Qt::KeyboardModifiers modifiers) {

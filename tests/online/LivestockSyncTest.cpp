@@ -392,3 +392,46 @@ TEST_P(LivestockSync, DeletedAnimalsMakeRoomOnceTheServiceHasTheirDeletions) {
 }
 
 } // namespace
+
+// "Synchronize data" says what still waits also when it is an animal or a picture: an edit whose
+// upload the service refused is counted, and the next pass that sends it leaves nothing waiting.
+TEST_P(LivestockSync, ARefusedLivestockUploadIsNamedAsWaiting) {
+    struct Case {
+        const char* what;
+        const char* route;
+        std::function<void(ProgramInstallation&)> edit;
+    };
+    const Case cases[] = {
+        {"an animal edit", "animals/update.json",
+         [](ProgramInstallation& q) { q.editAnimal(1, QStringLiteral("offline")); }},
+        {"a documentation picture's note", "pictures/update.json",
+         [](ProgramInstallation& q) { q.renoteDocuPicture(1, QStringLiteral("offline")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearStore();
+        InstallationDisk one;
+        auto x = run(one);
+        x->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        const bool animal = QString::fromLatin1(c.route).startsWith(QLatin1String("animals"));
+        ASSERT_FALSE((animal ? x->addAnimal(QStringLiteral("Goby"), QStringLiteral("first")) : x->addDocuPicture(QColor(20, 40, 200))).isEmpty());
+        later();
+        x->goOffline();
+        c.edit(*x);
+        later();
+        x->goOnline();
+        fake.AddFault(c.route, NimboFake::Fault::Http500, 4);
+        const TNimboWaiting refused = x->synchronise();
+        fake.ClearFaults();
+        EXPECT_TRUE(refused.synchronised);
+        EXPECT_EQ(refused.livestock, 1);
+        EXPECT_FALSE(refused.nothingLeft()) << "a refused upload was reported as synchronised";
+        later();
+        const TNimboWaiting sent = x->synchronise();
+        EXPECT_EQ(sent.livestock, 0);
+        EXPECT_TRUE(sent.nothingLeft());
+        EXPECT_EQ(serviceText(animal ? "animals/" : "pictures/", animal ? x->state.LocalAnimals[1].ID : x->state.LocalDocuPics[1].ID + QStringLiteral(".jpg"), "note"),
+                  "offline");
+    }
+}
