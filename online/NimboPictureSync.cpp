@@ -233,18 +233,18 @@ int TNimboPictureSync::NimboPic2LocalDocuPic() {
     return index;
 }
 
-void TNimboPictureSync::loadLaterJournals(TDateTime since) {
+bool TNimboPictureSync::loadLaterJournals(TDateTime since) {
     // Listed again from a second before the picture: its journal entry goes up after it.
     const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Journal, Credentials(state_), since - 1.0 / 86400.0));
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Journal, objects, nullptr)) return;
+    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Journal, objects, nullptr)) return false;
     TNimboJournal j;
     for (qsizetype i = 1; i < objects.size(); ++i)
         if (JSON2NimboJournal(j, objects[i]) && !j.deleted && j._type == NimboJournalType::Picture) laterJournals_.insert(j.ID);
+    return true;
 }
 
 int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
     Refused = 0;
-    heldStamps_.remove(tankID);
     laterJournals_.clear();
     const TTAnkRec* tank = state_.currentTank();
     if (!tank || !state_.Connection.LoggedIn) return 0;
@@ -256,6 +256,12 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
     // The stamp stays: the animal pictures' merge that follows asks for the same changes and
     // moves it.
     const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Picture, Credentials(state_), stamps->Pictures));
+    // What this merge could not take holds the stamp for the animal pictures' merge (see
+    // heldStamps_): a listing that did not come, a file or a journal entry that could not be had.
+    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Picture, objects, nullptr)) {
+        heldStamps_.insert(tankID);
+        return 0;
+    }
     const QString photo = tank->pictureID;
     PendingDeletions = PendingPictureDeletions(TankFolderPath(state_.DataFolder, tankID));
     auto& list = state_.LocalDocuPics;
@@ -289,7 +295,7 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
     if (!waiting.empty()) {
         TDateTime since = waiting.front().lastChanged;
         for (const TNimboPicture& p : waiting) since = std::min(since, p.lastChanged);
-        loadLaterJournals(since);
+        if (!loadLaterJournals(since)) heldStamps_.insert(tankID);
         for (const TNimboPicture& p : waiting) {
             Work = p;
             if (NimboPic2LocalDocuPic() >= 0) ++merged;

@@ -57,7 +57,9 @@ public:
     // removes the older local copies with their full-size files; the others, unless they belong
     // to an animal or are the tank photo, go through NimboPic2LocalDocuPic. A picture whose
     // journal entry the last journal load did not bring is taken once the journal entries changed
-    // since it are listed again. The number merged.
+    // since it are listed again. A listing that did not come, a file that could not be fetched or
+    // a journal listing that did not come hold the stamp for the animal pictures' merge. The
+    // number merged.
     int AddAllMatching_Nimbo_DocuPics(const QString& tankID);
     // Work into the documentation pictures: the index, or a result of NimboPictureMerge. A newer
     // copy is taken only with its file (NotFetched: nothing changed here, and the tank's picture
@@ -70,8 +72,8 @@ public:
     int Sychronize_AnimalsPics_2Nimbo(const QString& tankID);
     bool SaveAnimalsPics_Nimbo(int animal, int picture, bool UploadPic);
     // The pictures changed since the picture stamp, which takes the listing's date when its
-    // header is "picture" and no picture of this merge or of the documentation pictures' merge
-    // before it failed to arrive: each live picture of the tank goes to the local animals it
+    // header is "picture" and nothing of this merge or of the documentation pictures' merges
+    // before it was held back: each live picture of the tank goes to the local animals it
     // names; a deleted one leaves them, unless it changed here since. Then each animal's pictures
     // are put in the order of their dates (SortAnimalPicturesByDate). The number merged.
     int AddAllMatching_Nimbo_AnimalPics(const QString& tankID);
@@ -102,12 +104,14 @@ private:
     // Work's journal entry came with the last journal load or with the later look.
     bool journalKnown(const QString& journalID) const;
     // The picture journal entries changed since a second before since, for the pictures whose
-    // entries the last journal load did not bring.
-    void loadLaterJournals(TDateTime since);
+    // entries the last journal load did not bring; false when the listing did not come.
+    bool loadLaterJournals(TDateTime since);
     // Work, deleted on the service, removed from the local animal it names where it did not
     // change here since; the number removed.
     int removeDeletedAnimalPicture(const QString& tankID);
-    // The tanks whose picture stamp the next animal pictures' merge leaves where it is.
+    // The tanks whose picture stamp the next animal pictures' merge leaves where it is: a merge
+    // here could not take all it was given. A mark stays until that merge has listed, however
+    // many documentation merges come before it.
     QSet<QString> heldStamps_;
     QSet<QString> laterJournals_;
     // The identifiers of Work name files in the current tank's folder; else the record is

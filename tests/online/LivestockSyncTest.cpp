@@ -258,6 +258,64 @@ TEST_P(LivestockSync, APictureUploadedBetweenTheJournalAndThePictureListingsIsTa
     EXPECT_EQ(localPicture(*b, docu), localPicture(*a, docu));
 }
 
+// The documentation pictures' merge and the animal pictures' merge after it read the same picture
+// changes, and the second moves the tank's picture stamp. Whatever the first could not take (a
+// listing that did not come, a file that could not be fetched, a journal entry it could not list)
+// keeps the stamp where it was, however many merges come in between; the picture arrives with the
+// next synchronisation.
+TEST_P(LivestockSync, WhatTheDocumentationMergeCouldNotTakeIsListedAgain) {
+    struct Fault {
+        const char* route;
+        // Before which of the merges below it is set.
+        int before;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Fault> faults;
+        // 0: the documentation pictures' merge, 1: the animals' merge (with their pictures').
+        std::vector<int> merges;
+        bool journalsListedBefore;
+    };
+    const Case cases[] = {
+        {"the picture listing fails", {{"pictures/changed.json", 0}}, {0, 1}, false},
+        {"the download fails, then the next listing", {{"uploads/", 0}, {"pictures/changed.json", 1}}, {0, 0, 1}, false},
+        {"the download fails, the animals' listing too, then the next listing",
+         {{"uploads/", 0}, {"animals/changed.json", 1}, {"pictures/changed.json", 2}},
+         {0, 1, 0, 1},
+         false},
+        {"the late journal entry cannot be listed", {{"journals/changed.json", 0}}, {0, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearStore();
+        fake.ClearFaults();
+        InstallationDisk one, two;
+        a = run(one);
+        tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        b = run(two);
+        ASSERT_EQ(b->state.TankCount, 1);
+        ProgramInstallation& q = *b;
+        if (c.journalsListedBefore) q.account->LoadAllJournalsFromNimbo(q.state, tankID);
+        later();
+        const QString docu = a->addDocuPicture(QColor(30, 90, 210));
+        later();
+        if (!c.journalsListedBefore) q.account->LoadAllJournalsFromNimbo(q.state, tankID);
+        for (size_t m = 0; m < c.merges.size(); ++m) {
+            for (const Fault& f : c.faults)
+                if (f.before == static_cast<int>(m)) fake.AddFault(f.route, NimboFake::Fault::Http500, 1);
+            if (c.merges[m] == 0) LoadAndMergeDocuPics(q.state, *q.account);
+            else LoadAndMergeAnimals(q.state, *q.account);
+        }
+        ASSERT_EQ(docuOf(q, docu), 0) << "the fault did not keep the picture away";
+        fake.ClearFaults();
+        later();
+        b->synchronise();
+        EXPECT_GT(docuOf(*b, docu), 0) << "the picture was never taken";
+        EXPECT_EQ(localPicture(*b, docu), localPicture(*a, docu));
+    }
+}
+
 // A rotates a picture, B gives it a note before it has synchronised (online: the note goes up at
 // once; offline: with the next synchronisation): in the end both hold the note and the same file
 // as the service, the rotated one.

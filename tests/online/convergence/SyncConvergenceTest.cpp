@@ -93,36 +93,11 @@ protected:
         return ok && n > 0 ? n : standard;
     }
 
-    // Sequences that show a fault still open, left out of the standard run and named in its
-    // output; each runs on its own with ORLO_SYNC_SEED_BASE set to it.
-    struct TOpenFault {
-        uint32_t seed;
-        bool refuseOlder;
-        const char* what;
-    };
-    static constexpr TOpenFault kOpenFaults[] = {
-        {1078, true, "a documentation picture another installation noted can stay missing on one installation, with its journal entry"},
-    };
-    bool leftOut(uint32_t seed, bool refuseOlder, int base, int count) const {
-        if (count == 1 && static_cast<int>(seed) == base) return false;
-        for (const TOpenFault& f : kOpenFaults)
-            if (f.seed == seed && f.refuseOlder == refuseOlder) {
-                std::printf("[ sync ] seed %u left out, open: %s\n", seed, f.what);
-                return true;
-            }
-        return false;
-    }
-
     void runSequences(int count, bool refuseOlder) {
         TStats stats;
         const int base = seedBase();
-        int left = 0;
         for (int k = 0; k < count && !HasFatalFailure(); ++k) {
             const uint32_t seed = static_cast<uint32_t>(base + k);
-            if (leftOut(seed, refuseOlder, base, count)) {
-                ++left;
-                continue;
-            }
             SCOPED_TRACE(testing::Message() << "seed " << seed << (refuseOlder ? " (service refuses older updates)" : " (service takes every update)"));
             runSequence(seed, refuseOlder, stats);
             // One failing sequence tells enough; the seed reproduces it, the steps tell its story.
@@ -134,7 +109,7 @@ protected:
         std::printf("[ sync ] %s: %d sequences, %d steps, %d field comparisons, %zu requests\n",
                     refuseOlder ? "refusing older updates" : "taking every update", stats.sequences, stats.steps, stats.comparisons,
                     stats.requests);
-        EXPECT_EQ(stats.sequences + left, count);
+        EXPECT_EQ(stats.sequences, count);
     }
 
     void runSequence(uint32_t seed, bool refuseOlder, TStats& stats) {
@@ -423,8 +398,9 @@ protected:
                     editors.insert(e.installation);
                 }
             }
-            if (refuseOlder && isLive && lastDeletion >= 0)
+            if (refuseOlder && isLive && lastDeletion >= 0) {
                 EXPECT_GT(lastEdit, lastDeletion) << id.toStdString() << " was deleted and came back without a later edit";
+            }
             if (lastDeletion < 0 && editors.size() == 1) {
                 const QString expected = events.back().content;
                 const QString got = finalContent(p, id);
