@@ -32,11 +32,17 @@ double RawSalinityReading(const TMeasurementRec& r) {
     }
 }
 
+namespace {
+// A form's time as the record keeps it: in UTC, and moved off midnight there as every later sort
+// would move it (a move made there would reach no other installation).
+TDateTime storedDate(TDateTime localDateTime) { return CorrectTDateTime(LocalTimeToUTC(localDateTime)); }
+} // namespace
+
 TWPChange AddNewWP2LocalMeasurements(AppState& state, const TWPEntry& e) {
     auto& list = state.LocalMeasurements;
     if (list.full()) return {kRowMaxMeasurementsReached, {}};
     TMeasurementRec r;
-    r.date = LocalTimeToUTC(CorrectTDateTime(e.LocalDateTime));
+    r.date = storedDate(CorrectTDateTime(e.LocalDateTime));
     MarkEdited(r);
     r.ChangedLocally = true;
     r.LocallyDeleted = false;
@@ -66,7 +72,7 @@ TWPChange UpdateWPInLocalMeasurements(AppState& state, int n, const TWPEntry& e)
     auto& list = state.LocalMeasurements;
     if (n < 1 || n > list.count()) return {-1, {}};
     TMeasurementRec& r = list[n];
-    r.date = LocalTimeToUTC(e.LocalDateTime);
+    r.date = storedDate(e.LocalDateTime);
     MarkEdited(r);
     r.ChangedLocally = true;
     r.LocallyDeleted = false;

@@ -55,7 +55,31 @@ TEST(MeasurementDates, MidnightMovesOnCreationAndNotOnUpdate) {
     EXPECT_DOUBLE_EQ(byId(s, c.ID).date, LocalToUtcByQt(2024, 3, 7, 0, 1));
     TWPEntry update = valuesEntry(EncodeDateTime(2024, 3, 8), {{2, 6}});
     ASSERT_TRUE(UpdateWPInLocalMeasurements(s, 1, update).ok());
-    EXPECT_DOUBLE_EQ(byId(s, c.ID).date, LocalToUtcByQt(2024, 3, 8, 0, 0));
+    // The local midnight stays; only a date on midnight in UTC moves (under UTC: this one).
+    EXPECT_DOUBLE_EQ(byId(s, c.ID).date, CorrectTDateTime(LocalToUtcByQt(2024, 3, 8, 0, 0)));
+}
+
+// A form's time that falls on midnight in UTC (01:00 in a Berlin winter): the sort moves such a
+// stored date off midnight when it stores it back, a move that no upload would carry. The date
+// stored by the form is already the one every later sort keeps.
+TEST(MeasurementDates, TheDateAFormStoresIsTheOneTheSortKeeps) {
+    const TDateTime utcMidnight = EncodeDateTime(2024, 3, 7);
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "an edited date" : "a new measurement");
+        AppState s;
+        const TWPEntry entry = valuesEntry(UTCToLocalTime(utcMidnight), {{2, 5}});
+        QString id;
+        if (update) {
+            id = AddNewWP2LocalMeasurements(s, valuesEntry(EncodeDateTime(2024, 3, 1, 10, 30), {{2, 4}})).ID;
+            ASSERT_TRUE(UpdateWPInLocalMeasurements(s, RecordIndexOfID(s, id), entry).ok());
+        } else {
+            id = AddNewWP2LocalMeasurements(s, entry).ID;
+        }
+        const TDateTime stored = byId(s, id).date;
+        EXPECT_NEAR(stored, utcMidnight, 1.5 / 1440) << "the form's time";
+        ASSERT_TRUE(AddNewWP2LocalMeasurements(s, valuesEntry(EncodeDateTime(2024, 3, 9, 10, 30), {{2, 6}})).ok());
+        EXPECT_DOUBLE_EQ(byId(s, id).date, stored) << "the next sort moved the stored date";
+    }
 }
 
 TEST(MeasurementDates, TheAppendedNoteIsDatedNowInUtc) {
