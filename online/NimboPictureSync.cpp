@@ -161,6 +161,8 @@ int TNimboPictureSync::Sychronize_AnimalsPics_2Nimbo(const QString&) {
             TAnimalRec& a = animals[i];
             // The pictures of an animal deleted here go on the service only as their deletions.
             if (a.LocallyDeletedAni) continue;
+            // A picture names its animal: while the animal waits, so do its pictures.
+            if (a.NeedsNimboUpdate > 0) continue;
             for (int k = 1; k <= std::min(a.NrOfPics, MaxAnimalPics); ++k) {
                 const size_t j = static_cast<size_t>(k);
                 if (a.PicDeleted[j] || a.PicNeedsNimboUpdate[j] <= 0) continue;
@@ -412,8 +414,16 @@ int TNimboPictureSync::AddAllMatching_Nimbo_AnimalPics(const QString& tankID) {
             if (usableNames()) merged += removeDeletedAnimalPicture(tankID);
             continue;
         }
-        for (int i = 1; i <= animals.count(); ++i)
-            if (animals[i].ID == Work.animalID && NimboPic2LocalAnimalPic(i) >= 0) ++merged;
+        bool animalHere = false;
+        for (int i = 1; i <= animals.count(); ++i) {
+            if (animals[i].ID != Work.animalID) continue;
+            animalHere = true;
+            if (NimboPic2LocalAnimalPic(i) >= 0) ++merged;
+        }
+        // Its animal may have gone up after the animals were last listed here: the picture is
+        // listed again once they are listed past it.
+        if (!animalHere && !PendingDeletions.contains(Work.ID) && CompareStampSeconds(Work.lastChanged, stamps->Animals) >= 0)
+            heldStamps_.insert(tankID);
     }
     // The same order on every installation, whichever way the pictures came.
     for (TAnimalRec& a : animals)

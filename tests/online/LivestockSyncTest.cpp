@@ -316,6 +316,51 @@ TEST_P(LivestockSync, WhatTheDocumentationMergeCouldNotTakeIsListedAgain) {
     }
 }
 
+// A picture names its animal, and an installation takes a picture only for an animal it holds. An
+// animal made offline that gets its first picture once the line is back goes up before that
+// picture; a picture whose animal went up after this installation listed the animals is listed
+// again with the next synchronisation. Either way the other installation ends with both.
+TEST_P(LivestockSync, AnAnimalsPictureArrivesWithItsAnimal) {
+    for (const bool raceTheListing : {false, true}) {
+        SCOPED_TRACE(raceTheListing ? "the animal and its picture go up between the two listings" : "the animal was made offline");
+        fake.ClearStore();
+        InstallationDisk one, two;
+        a = run(one);
+        tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        b = run(two);
+        ASSERT_EQ(b->state.TankCount, 1);
+        later();
+        QString animal, pic;
+        if (raceTheListing) {
+            b->account->AddAllMatching_Nimbo_Animals(b->state, tankID);
+            later();
+            animal = a->addAnimal(QStringLiteral("Anthias"), QString());
+            pic = a->addAnimalPicture(animalOf(*a, animal), QColor(200, 40, 120));
+            later();
+            b->account->AddAllMatching_Nimbo_AnimalPics(b->state, tankID);
+        } else {
+            a->goOffline();
+            animal = a->addAnimal(QStringLiteral("Anthias"), QString());
+            later();
+            a->goOnline();
+            later();
+            pic = a->addAnimalPicture(animalOf(*a, animal), QColor(200, 40, 120));
+            later();
+            b->synchronise();
+            later();
+            a->synchronise();
+        }
+        later();
+        b->synchronise();
+        const int i = animalOf(*b, animal);
+        EXPECT_GT(i, 0) << "the animal never arrived";
+        if (i <= 0) continue;
+        EXPECT_GT(pictureOf(b->state.LocalAnimals[i], pic), 0) << "the animal came without its picture";
+        EXPECT_EQ(localPicture(*b, pic), localPicture(*a, pic));
+    }
+}
+
 // A rotates a picture, B gives it a note before it has synchronised (online: the note goes up at
 // once; offline: with the next synchronisation): in the end both hold the note and the same file
 // as the service, the rotated one.

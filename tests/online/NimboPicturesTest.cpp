@@ -463,7 +463,7 @@ TEST_F(NimboPicturesTest, OnePictureIntoTheDocumentationPictures) {
 TEST_F(NimboPicturesTest, TheAnimalPictureMergeAndThePictureStamp) {
     struct Case {
         const char* what;
-        enum { New, OtherAnimal, DeletedOnService, FullNew, FullNewer, WrongHeader } kind;
+        enum { New, OtherAnimal, AnimalNotListedYet, DeletedOnService, FullNew, FullNewer, WrongHeader } kind;
         int pictures;   // the animal's pictures afterwards
         int merged;
         bool stampMoves;
@@ -471,6 +471,7 @@ TEST_F(NimboPicturesTest, TheAnimalPictureMergeAndThePictureStamp) {
     const Case cases[] = {
         {"a new picture of the animal", Case::New, 2, 1, true},
         {"a picture of an animal this tank does not hold", Case::OtherAnimal, 1, 0, true},
+        {"a picture of an animal not here, changed since the animals were listed", Case::AnimalNotListedYet, 1, 0, false},
         {"a picture deleted on the service leaves its animal", Case::DeletedOnService, 0, 1, true},
         {"an animal with 50 pictures takes no new one", Case::FullNew, 50, 0, true},
         {"an animal with 50 pictures takes no newer copy of one of them", Case::FullNewer, 50, 0, true},
@@ -498,7 +499,9 @@ TEST_F(NimboPicturesTest, TheAnimalPictureMergeAndThePictureStamp) {
             animal.PicFileDate[size_t(k)] = EncodeDateTime(2026, 3, 1) + k / 1440.0;
         }
         ServicePic p = newServicePic(QStringLiteral("vom Dienst"), kClockStart, animalID);
-        if (c.kind == Case::OtherAnimal) p.animal = CreateGuid(true);
+        if (c.kind == Case::OtherAnimal || c.kind == Case::AnimalNotListedYet) p.animal = CreateGuid(true);
+        // The animals were listed here after the picture changed, or (not yet) before.
+        here.state.NimboStamps[0].Animals = FromSeconds(c.kind == Case::AnimalNotListedYet ? kClockStart - 5 : kClockStart + 5);
         if (c.kind == Case::DeletedOnService || c.kind == Case::FullNewer) p.id = animal.PicID[1];
         if (c.kind == Case::DeletedOnService) p.deleted = true;
         put(p);
