@@ -4,8 +4,9 @@
 // fails some requests (picture downloads among them). At the end every installation synchronises
 // twice; then every installation and the service hold the same live records, member by member,
 // and the same picture files byte for byte, nothing deleted has come back unless it was edited
-// after its deletion, and what a single installation edited last is what everyone holds. The zone
-// of the process (TZ) is set by the ctest entry: one ahead of UTC, one behind it.
+// after its deletion, and what a single installation edited last is what everyone holds (unless
+// it still waited there when that installation deleted its tank). The zone of the process (TZ)
+// is set by the ctest entry: one ahead of UTC, one behind it.
 #include <QCryptographicHash>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -122,6 +123,7 @@ protected:
         fake.Set([&](NimboFake::Switches& s) { s.refuseOlderUpdate = refuseOlder; });
         clockMs = kClockStartMs;
         history.clear();
+        droppedWithTank_.clear();
         log_.clear();
         parent_.clear();
         parentTank_.clear();
@@ -159,6 +161,7 @@ protected:
                 note(q.tank(cur).TankID, who, false, TankContent(q.tank(cur)));
             } else if (action < 16) {
                 note(q.tank(cur).TankID, who, true, {});
+                dropWaitingWithTank(q);
                 q.deleteCurrentTank();
             } else if (action < 22) {
                 q.switchTo(pick(tanks));
@@ -289,6 +292,19 @@ protected:
             noteDocu(q, id, who);
         }
     }
+    // A tank deleted here takes along what still waits here of it: that never reached the service,
+    // or only as it was before its last edit here.
+    void dropWaitingWithTank(const ProgramInstallation& q) {
+        for (const TMeasurementRec& r : q.state.LocalMeasurements)
+            if (r.NeedsUpload) droppedWithTank_.insert(r.ID);
+        for (const TDocuPicRec& p : q.state.LocalDocuPics)
+            if (p.HasChanged || p.RequiresNimboUpload) droppedWithTank_.insert(p.ID);
+        for (const TAnimalRec& a : q.state.LocalAnimals) {
+            if (a.NeedsNimboUpdate > 0) droppedWithTank_.insert(a.ID);
+            for (int k = 1; k <= a.NrOfPics; ++k)
+                if (a.PicNeedsNimboUpdate[static_cast<size_t>(k)] > 0) droppedWithTank_.insert(a.PicID[static_cast<size_t>(k)]);
+        }
+    }
     static int animalIndex(const ProgramInstallation& q, const QString& id) {
         for (int i = 1; i <= q.state.LocalAnimals.count(); ++i)
             if (q.state.LocalAnimals[i].ID == id) return i;
@@ -401,7 +417,7 @@ protected:
             if (refuseOlder && isLive && lastDeletion >= 0) {
                 EXPECT_GT(lastEdit, lastDeletion) << id.toStdString() << " was deleted and came back without a later edit";
             }
-            if (lastDeletion < 0 && editors.size() == 1) {
+            if (lastDeletion < 0 && editors.size() == 1 && !droppedWithTank_.count(id)) {
                 const QString expected = events.back().content;
                 const QString got = finalContent(p, id);
                 // A record of a tank deleted elsewhere is gone with it, an animal's picture with its animal.
@@ -614,6 +630,7 @@ protected:
     }
 
     std::map<QString, std::vector<TEvent>> history;
+    std::set<QString> droppedWithTank_;
     std::vector<std::string> log_;
     std::set<QString> tankIDs_;
     std::map<QString, QString> recordTank_, finalRecords_, finalOrder_;
