@@ -108,13 +108,13 @@ QString NimboTankObjectID(const QString& objectText);
 struct TTankSync {
     AppState& state;
     TNimboTransport& transport;
-    std::function<TNimboCredentials()> login;
-    std::function<TNimboCredentials()> account;
+    std::function<TNimboCredentials()> login{};
+    std::function<TNimboCredentials()> account{};
     // The tank chooser shows the slots anew with tank `selected`; switchTank: the tank switch
     // runs for it (its pages, lists and journal are loaded again).
-    std::function<void(int selected, bool switchTank)> ListChanged;
-    std::function<void(const QString& text)> Message;
-    std::function<void()> PaintConnectionStatus;
+    std::function<void(int selected, bool switchTank)> ListChanged{};
+    std::function<void(const QString& text)> Message{};
+    std::function<void()> PaintConnectionStatus{};
     // The header date of the last tank list (settings line 1221); nothing when null.
     TDateTime* NimboTankStamp = nullptr;
     // The merge adds the local tanks the service's list does not hold at all (nothing when null).

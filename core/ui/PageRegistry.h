@@ -31,8 +31,8 @@ public:
     // Where an entry shows. An entry with neither pages nor tabs is a form or a part that code
     // reaches; withAll: made by buildAll.
     struct TPlace {
-        std::vector<int> pages; // pages of the main page control
-        std::vector<int> tabs;  // tabs of the settings page
+        std::vector<int> pages{}; // pages of the main page control
+        std::vector<int> tabs{};  // tabs of the settings page
         bool withAll = true;
     };
 

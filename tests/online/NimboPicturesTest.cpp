@@ -510,7 +510,9 @@ TEST_F(NimboPicturesTest, TheAnimalPictureMergeAndThePictureStamp) {
         EXPECT_DOUBLE_EQ(here.state.NimboStamps[0].Pictures, before) << "the documentation merge leaves the stamp";
         EXPECT_EQ(here.sync().AddAllMatching_Nimbo_AnimalPics(kTank), c.merged);
         EXPECT_EQ(animal.NrOfPics, c.pictures);
-        if (c.pictures > 0) EXPECT_EQ(animal.PicNote[1], QStringLiteral("hier 1"));
+        if (c.pictures > 0) {
+            EXPECT_EQ(animal.PicNote[1], QStringLiteral("hier 1"));
+        }
         if (c.kind == Case::New) {
             EXPECT_EQ(animal.PicID[2], p.id);
             EXPECT_EQ(animal.PicNote[2], QStringLiteral("vom Dienst"));

@@ -979,7 +979,9 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
                 EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
             }
         for (const auto& [name, rerun] : RerunsByName(form.Ctx.Steps.Reruns))
-            if (*rerun && !late.contains(name)) EXPECT_TRUE(rerunsBefore.contains(name)) << "rerun " << name.toStdString();
+            if (*rerun && !late.contains(name)) {
+                EXPECT_TRUE(rerunsBefore.contains(name)) << "rerun " << name.toStdString();
+            }
         for (const QString& name : form.Ctx.Handlers.textNames())
             if (textsAsked.contains(name)) {
                 EXPECT_NE(std::find(textsBefore.begin(), textsBefore.end(), name), textsBefore.end()) << "text " << name.toStdString();

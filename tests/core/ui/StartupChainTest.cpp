@@ -209,8 +209,11 @@ TEST_F(StartupChain, TheFirstBoxesSpeakTheSystemLanguage) {
     SetEndpoints(DefaultEndpoints());
     ASSERT_FALSE(inSystemLanguage.isEmpty());
     EXPECT_EQ(text, inSystemLanguage);
-    if (system == 1) EXPECT_EQ(cancel, QStringLiteral("Abbrechen"));
-    else if (system == 2) EXPECT_EQ(cancel, QStringLiteral("Cancel"));
+    if (system == 1) {
+        EXPECT_EQ(cancel, QStringLiteral("Abbrechen"));
+    } else if (system == 2) {
+        EXPECT_EQ(cancel, QStringLiteral("Cancel"));
+    }
 }
 
 TEST_F(StartupChain, CommandLineSwitches) {
