@@ -87,12 +87,14 @@ protected:
         return ok ? base : 1;
     }
 
-    // ORLO_SYNC_SEQUENCES runs fewer (or more) for a look by hand.
-    static int sequenceCount(int standard) {
+    // ORLO_SYNC_SEQUENCES runs fewer (or more) sequences for a look by hand, ORLO_SYNC_STEPS longer
+    // (or shorter) ones.
+    static int fromEnvironment(const char* name, int standard) {
         bool ok = false;
-        const int n = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ORLO_SYNC_SEQUENCES")).toInt(&ok);
+        const int n = QProcessEnvironment::systemEnvironment().value(QString::fromLatin1(name)).toInt(&ok);
         return ok && n > 0 ? n : standard;
     }
+    static int sequenceCount(int standard) { return fromEnvironment("ORLO_SYNC_SEQUENCES", standard); }
 
     void runSequences(int count, bool refuseOlder) {
         TStats stats;
@@ -138,7 +140,8 @@ protected:
                                 "pictures/changed.json", "pictures/delete.json",   "pictures/uplpic.json", "uploads/"};
         const NimboFake::Fault faults[] = {NimboFake::Fault::Http500, NimboFake::Fault::NotJson, NimboFake::Fault::CloseConnection};
 
-        for (int step = 0; step < kSteps; ++step) {
+        const int steps = fromEnvironment("ORLO_SYNC_STEPS", kSteps);
+        for (int step = 0; step < steps; ++step) {
             // Every step in a second of its own, the edits within it.
             clockMs = (clockMs.load() / 1000 + 2 + pick(4)) * 1000 + 400;
             if (chance(20)) fake.AddFault(routes[pick(std::size(routes))], faults[pick(std::size(faults))]);
