@@ -4,9 +4,9 @@
 // fails some requests (picture downloads among them). At the end every installation synchronises
 // twice; then every installation and the service hold the same live records, member by member,
 // and the same picture files byte for byte, nothing deleted has come back unless it was edited
-// after its deletion, and what a single installation edited last is what everyone holds (unless
-// it still waited there when that installation deleted its tank). The zone of the process (TZ)
-// is set by the ctest entry: one ahead of UTC, one behind it.
+// after its deletion, and what a single installation edited last is what everyone holds (edits and
+// deletions that still waited on an installation when it deleted their tank go with the tank).
+// The zone of the process (TZ) is set by the ctest entry: one ahead of UTC, one behind it.
 #include <QCryptographicHash>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "i18n/TextTable.h"
+#include "journal/Livestock.h"
 #include "online/NimboAnimals.h"
 #include "online/NimboJournals.h"
 #include "online/NimboMeasurements.h"
@@ -295,9 +296,11 @@ protected:
             noteDocu(q, id, who);
         }
     }
-    // A tank deleted here takes along what still waits here of it: that never reached the service,
-    // or only as it was before its last edit here.
+    // A tank deleted here takes along what still waits here of it, its edits and its deletions:
+    // those never reached the service, which keeps the tank's records as they were (and gives
+    // them back should another installation keep the tank).
     void dropWaitingWithTank(const ProgramInstallation& q) {
+        for (const TNimboDeletion& d : LoadPendingNimboDeletions(q.folderOf(q.tank(q.current()).TankID))) droppedWithTank_.insert(d.id);
         for (const TMeasurementRec& r : q.state.LocalMeasurements)
             if (r.NeedsUpload) droppedWithTank_.insert(r.ID);
         for (const TDocuPicRec& p : q.state.LocalDocuPics)
@@ -417,7 +420,7 @@ protected:
                     editors.insert(e.installation);
                 }
             }
-            if (refuseOlder && isLive && lastDeletion >= 0) {
+            if (refuseOlder && isLive && lastDeletion >= 0 && !droppedWithTank_.count(id)) {
                 EXPECT_GT(lastEdit, lastDeletion) << id.toStdString() << " was deleted and came back without a later edit";
             }
             if (lastDeletion < 0 && editors.size() == 1 && !droppedWithTank_.count(id)) {
