@@ -347,7 +347,8 @@ void DeleteAnimalPicture(AppState& state, TankSyncServices& services, int nr, in
     TAnimalRec& a = state.LocalAnimals[nr];
     if (k < 1 || k > std::min(a.NrOfPics, MaxAnimalPics)) return;
     removePictureFile(state, a.PicID[k]);
-    a.NeedsNimboUpdate = 1;
+    // The animal's own record names no picture: it is not sent again, so that an edit of it made
+    // elsewhere meanwhile is not overtaken by this copy.
     a.LocDataHasChanged = true;
     RunNimboDeletions(state, services, tankFolderOf(state), pictureSteps(a.PicID[k], a.PicThumbID[k], a.PicJournalID[k]));
     RemoveAnimalPicture(a, k);

@@ -101,7 +101,8 @@ std::vector<TNimboDeletion> SendPendingNimboDeletions(AppState& state, TankSyncS
 // could not be made. The caller saves, sorts and repaints.
 void DeleteAnimalDataAndPics(AppState& state, TankSyncServices& services, int nr);
 // The deletion of picture k (1..NrOfPics) of animal nr: its file, its service copies and
-// journal entry, and the later pictures moved down. The animal is marked for upload.
+// journal entry, and the later pictures moved down. The animal itself is not sent again (its record
+// names no picture).
 void DeleteAnimalPicture(AppState& state, TankSyncServices& services, int nr, int k);
 // The deletion of documentation picture i: its file, its service copies and journal entry; the
 // record is marked deleted (RequiresNimboUpload while its journal entry is not deleted) and the

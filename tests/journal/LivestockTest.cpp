@@ -177,7 +177,7 @@ TEST_F(LivestockTest, DeletingThePictureInTheMiddleKeepsTheOthersWithTheirFields
     EXPECT_TRUE(b.PicFileToBeUploaded[2]);
     EXPECT_EQ(b.PicLikeCount[2], 7);
     EXPECT_EQ(b.PicID[3], QString());
-    EXPECT_EQ(b.NeedsNimboUpdate, 1);
+    EXPECT_EQ(b.NeedsNimboUpdate, 0) << "the animal itself did not change";
     EXPECT_FALSE(fileThere(a.ID + "-P2"));
     EXPECT_TRUE(fileThere(a.ID + "-P1"));
     EXPECT_EQ(sync.calls, (QStringList{"picture " + a.ID + "-P2", "thumbnail " + a.ID + "-T2", "journal " + a.ID + "-J2"}));

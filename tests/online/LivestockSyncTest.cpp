@@ -361,6 +361,36 @@ TEST_P(LivestockSync, AnAnimalsPictureArrivesWithItsAnimal) {
     }
 }
 
+// Deleting one of an animal's pictures changes nothing of the animal itself: an edit of the animal
+// made offline on another installation meanwhile is what both hold in the end.
+TEST_P(LivestockSync, APictureDeletedHereLeavesAnAnimalEditedElsewhereAsEdited) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString animal = a->addAnimal(QStringLiteral("Blenny"), QStringLiteral("new"));
+    a->addAnimalPicture(animalOf(*a, animal), QColor(90, 200, 30));
+    later();
+    b->synchronise();
+    ASSERT_GT(animalOf(*b, animal), 0);
+    b->goOffline();
+    later();
+    b->editAnimal(animalOf(*b, animal), QStringLiteral("edited offline"));
+    later();
+    a->deleteAnimalPicture(animalOf(*a, animal), 1);
+    later();
+    b->goOnline();
+    later();
+    b->synchronise();
+    later();
+    a->synchronise();
+    for (ProgramInstallation* q : {a.get(), b.get()}) {
+        const int i = animalOf(*q, animal);
+        ASSERT_GT(i, 0);
+        EXPECT_EQ(q->state.LocalAnimals[i].note.toStdString(), "edited offline") << (q == a.get() ? "on a" : "on b");
+        EXPECT_EQ(q->state.LocalAnimals[i].NrOfPics, 0) << (q == a.get() ? "on a" : "on b");
+    }
+    EXPECT_EQ(serviceText("animals/", animal.toUpper(), "note"), "edited offline");
+}
+
 // A rotates a picture, B gives it a note before it has synchronised (online: the note goes up at
 // once; offline: with the next synchronisation): in the end both hold the note and the same file
 // as the service, the rotated one.
