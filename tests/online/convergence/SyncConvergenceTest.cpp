@@ -564,7 +564,17 @@ protected:
         std::set<std::string> picturesHere;
         for (const std::string& key : herePictures) picturesHere.insert(key.substr(0, key.size() - 4));
         std::set<std::string> servicePictures;
-        for (const std::string& key : ofTank(pictures)) servicePictures.insert(key.substr(0, key.size() - 4));
+        // An animal's picture shows only with its animal: one the service still holds of an animal
+        // deleted on an installation that never got that picture is shown nowhere (its journal
+        // entry stays with it).
+        for (const std::string& key : ofTank(pictures)) {
+            const nlohmann::json& m = pictures.at(key);
+            const std::string animal = m.value("animalid", std::string());
+            if (animal.empty() || animals.count(QString::fromStdString(animal).toUpper().toStdString()))
+                servicePictures.insert(key.substr(0, key.size() - 4));
+            else
+                pictureJournals.insert(m.value("journalid", std::string()));
+        }
         EXPECT_EQ(picturesHere, servicePictures) << "the pictures of tank " << tankID.toStdString() << told(picturesHere, servicePictures);
     }
 
