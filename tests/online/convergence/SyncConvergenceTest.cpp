@@ -331,8 +331,18 @@ protected:
             if (p.ID == id && !p.LocallyDeleted) note(id, who, false, PictureContent(p.note, q.pictureFile(id)));
     }
 
+    // Whether the service holds the record as deleted.
+    bool deletedOnService(const QString& id) const {
+        NimboFake::Record r;
+        for (const char* stem : {"tanks/", "measurements/", "notes/", "animals/"})
+            if (fake.Find("U-1", stem, id.toStdString(), &r)) return r.deleted;
+        return fake.Find("U-1", "pictures/", (id + QStringLiteral(".jpg")).toStdString(), &r) && r.deleted;
+    }
     void note(const QString& id, int who, bool deletion, const QString& content) {
         if (id.isEmpty()) return;
+        // A deletion of what the service has deleted already changes nothing there: the deletion
+        // that counts is the earlier one (an edit made after it and sent later brings it back).
+        if (deletion && deletedOnService(id)) return;
         history[id].push_back({clockMs.load(), who, deletion, content});
     }
     void noteRecord(ProgramInstallation& q, const QString& id, int who) {
