@@ -331,12 +331,19 @@ protected:
             if (p.ID == id && !p.LocallyDeleted) note(id, who, false, PictureContent(p.note, q.pictureFile(id)));
     }
 
-    // Whether the service holds the record as deleted.
+    // Whether the service holds the record as deleted only (a record that became a note keeps its
+    // measurement's tombstone beside the live note, and the other way round).
     bool deletedOnService(const QString& id) const {
+        bool deleted = false;
         NimboFake::Record r;
+        const auto look = [&](const char* stem, const QString& key) {
+            if (!fake.Find("U-1", stem, key.toStdString(), &r)) return true;
+            deleted = deleted || r.deleted;
+            return r.deleted;
+        };
         for (const char* stem : {"tanks/", "measurements/", "notes/", "animals/"})
-            if (fake.Find("U-1", stem, id.toStdString(), &r)) return r.deleted;
-        return fake.Find("U-1", "pictures/", (id + QStringLiteral(".jpg")).toStdString(), &r) && r.deleted;
+            if (!look(stem, id)) return false;
+        return look("pictures/", id + QStringLiteral(".jpg")) && deleted;
     }
     void note(const QString& id, int who, bool deletion, const QString& content) {
         if (id.isEmpty()) return;
