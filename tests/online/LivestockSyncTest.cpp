@@ -391,6 +391,45 @@ TEST_P(LivestockSync, APictureDeletedHereLeavesAnAnimalEditedElsewhereAsEdited) 
     EXPECT_EQ(serviceText("animals/", animal.toUpper(), "note"), "edited offline");
 }
 
+// A deletes an animal or a documentation picture, and its deletion reaches the service; B, which
+// still holds it, edits it afterwards, and the service keeps that later edit. A takes it back with
+// its next synchronisations, as every other installation does.
+TEST_P(LivestockSync, WhatIsEditedElsewhereAfterItsDeletionHereComesBackHereToo) {
+    for (const bool animal : {false, true}) {
+        SCOPED_TRACE(animal ? "an animal" : "a documentation picture");
+        fake.ClearStore();
+        InstallationDisk one, two;
+        a = run(one);
+        tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        const QString id = animal ? a->addAnimal(QStringLiteral("Wrasse"), QStringLiteral("new")) : a->addDocuPicture(QColor(10, 120, 240));
+        later();
+        b = run(two);
+        ASSERT_EQ(b->state.TankCount, 1);
+        ASSERT_GT(animal ? animalOf(*b, id) : docuOf(*b, id), 0);
+        later();
+        if (animal) a->deleteAnimal(animalOf(*a, id));
+        else a->deleteDocuPicture(docuOf(*a, id));
+        later();
+        if (animal) b->editAnimal(animalOf(*b, id), QStringLiteral("edited after"));
+        else b->renoteDocuPicture(docuOf(*b, id), QStringLiteral("edited after"));
+        // Every installation synchronised twice: b's note went up without the file the service
+        // deleted, which follows with b's next pass.
+        for (ProgramInstallation* q : {a.get(), b.get(), a.get()}) {
+            later();
+            q->synchronise();
+        }
+        for (ProgramInstallation* q : {a.get(), b.get()}) {
+            const int i = animal ? animalOf(*q, id) : docuOf(*q, id);
+            EXPECT_GT(i, 0) << (q == a.get() ? "not back on a" : "gone on b");
+            if (i <= 0) continue;
+            const QString note = animal ? q->state.LocalAnimals[i].note : q->state.LocalDocuPics[i].note;
+            EXPECT_EQ(note.toStdString(), "edited after");
+        }
+        if (!animal) EXPECT_EQ(localPicture(*a, id), servicePicture(id));
+    }
+}
+
 // A rotates a picture, B gives it a note before it has synchronised (online: the note goes up at
 // once; offline: with the next synchronisation): in the end both hold the note and the same file
 // as the service, the rotated one.
