@@ -75,9 +75,9 @@ QString getShortString(const char* p) {
 
 } // namespace
 
-QByteArray EncodeMeasurementRecord(const TMeasurementRec& rec) {
-    QByteArray out(MeasurementRecordSize, '\0');
-    char* d = out.data();
+namespace {
+// One record into its MeasurementRecordSize bytes at d, which are zero.
+void encodeRecordInto(const TMeasurementRec& rec, char* d) {
     if (rec.ReservedBytes.size() == kReservedTotal) {
         const char* src = rec.ReservedBytes.constData();
         for (const Range& r : kReserved) {
@@ -112,6 +112,12 @@ QByteArray EncodeMeasurementRecord(const TMeasurementRec& rec) {
     putDouble(d + oRawRelDensity, finiteOr0(rec.RawRelDensity));
     putDouble(d + oRawConductivity, finiteOr0(rec.RawConductivity));
     putDouble(d + oSalinityPsu, finiteOr0(rec.SalinityPsu));
+}
+} // namespace
+
+QByteArray EncodeMeasurementRecord(const TMeasurementRec& rec) {
+    QByteArray out(MeasurementRecordSize, '\0');
+    encodeRecordInto(rec, out.data());
     return out;
 }
 
@@ -167,9 +173,13 @@ bool SaveAllMeasurements_Local(AppState& state, const QString& tankFolder, QStri
         if (error) *error = UiText(kRowFolderNotCreated).arg(tankFolder);
         return false;
     }
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(list.count()) * MeasurementRecordSize);
-    for (const TMeasurementRec& r : list) bytes += EncodeMeasurementRecord(r);
+    // Every record straight into its place in the file's bytes.
+    QByteArray bytes(static_cast<qsizetype>(list.count()) * MeasurementRecordSize, '\0');
+    char* at = bytes.data();
+    for (const TMeasurementRec& r : list) {
+        encodeRecordInto(r, at);
+        at += MeasurementRecordSize;
+    }
     const QString path = QDir(tankFolder).filePath(MeasurementFileName);
     if (QString why; !WriteWholeFile(path, bytes, &why)) {
         if (error) *error = FileNotSavedMessage(path, why);
