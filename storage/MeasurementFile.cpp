@@ -173,15 +173,23 @@ bool SaveAllMeasurements_Local(AppState& state, const QString& tankFolder, QStri
         if (error) *error = UiText(kRowFolderNotCreated).arg(tankFolder);
         return false;
     }
-    // Every record straight into its place in the file's bytes.
-    QByteArray bytes(static_cast<qsizetype>(list.count()) * MeasurementRecordSize, '\0');
-    char* at = bytes.data();
-    for (const TMeasurementRec& r : list) {
-        encodeRecordInto(r, at);
-        at += MeasurementRecordSize;
-    }
+    // The records go into the file a few hundred at a time, each straight into its place in one
+    // piece of memory used again for the next: the file's whole size is never held.
+    constexpr qsizetype kRecordsPerPiece = 256;
+    auto record = list.begin();
+    const auto end = list.end();
+    QByteArray buffer;
+    const auto next = [&](QByteArray& piece) {
+        if (record == end) return false;
+        qsizetype n = 0;
+        buffer.fill('\0', kRecordsPerPiece * MeasurementRecordSize);
+        for (char* at = buffer.data(); record != end && n < kRecordsPerPiece; ++record, ++n, at += MeasurementRecordSize)
+            encodeRecordInto(*record, at);
+        piece = QByteArray::fromRawData(buffer.constData(), n * MeasurementRecordSize);
+        return true;
+    };
     const QString path = QDir(tankFolder).filePath(MeasurementFileName);
-    if (QString why; !WriteWholeFile(path, bytes, &why)) {
+    if (QString why; !WriteWholeFile(path, next, &why)) {
         if (error) *error = FileNotSavedMessage(path, why);
         return false;
     }
