@@ -2,7 +2,8 @@
 // What the sync benchmarks share: the loopback fake of the service with the account, started
 // with its connections kept open and the program's endpoints pointed at it; a step timed once
 // beside its floor, the same requests with the same bytes replayed by a bare HTTP client on one
-// kept connection against the fake in the state the step began with, every reply read whole.
+// kept connection against the fake in the state the step began with, every reply read whole. Both
+// begin on a connection already open.
 #include <benchmark/benchmark.h>
 
 #include <QUrl>
@@ -16,6 +17,7 @@
 
 #include "NimboFake.h"
 #include "online/Endpoints.h"
+#include "online/HttpClient.h"
 #include "online/NetworkState.h"
 #include "support/TestServer.h"
 
@@ -109,6 +111,8 @@ inline Floor Replay(Service& service, const Service::Snapshot& before, const std
     if (restore) service.restore(before);
     Warm(service);
     auto client = BareClient(service);
+    // On a connection already open, as the program's step begins (see Measure).
+    client->Get(QUrl(service.fake.ServiceRoot()).path().toStdString());
     Floor f;
     size_t bytes = 0;
     const auto start = Clock::now();
@@ -143,6 +147,9 @@ template <class Step>
 void Measure(benchmark::State& state, Service& service, Step step, bool restore = true) {
     const Service::Snapshot before = service.snapshot();
     Warm(service);
+    // The program's connection to the service opened (again) before the step: the fake closes one
+    // idle for a second, and the preparation of a large case takes longer than that.
+    HttpClient::Instance().Get(QUrl(service.fake.ServiceRoot()));
     service.fake.ClearJournal();
     const auto start = Clock::now();
     step();

@@ -1,7 +1,10 @@
 // The measurement sync at the scale of a year of records, against the loopback fake of the
 // service over TLS with its connections kept open: the first upload of a tank's measurements, one
 // upload into an account that holds n, a second installation taking the tank in, one changed
-// measurement saved, and 500 deletions made elsewhere merged. The fake sends its JSON
+// measurement saved, and 500 deletions made elsewhere merged. The upload and the save are timed as
+// the first pass of the account's session (later 0: the whole lists of the existence checks are
+// read) and as a later one (later 1: an earlier pass of the session read them, the timed one asks
+// for what changed since). The fake sends its JSON
 // uncompressed and keeps each record's listed text, so that it is not what is measured. Each case
 // reports its time (ms)
 // next to the floor (floor_ms): the same requests with the same bytes, replayed by a bare HTTP
@@ -144,8 +147,18 @@ void BM_FirstUpload(benchmark::State& state) {
     }
 }
 
+// An earlier pass of the session: the edit of one value of an older record, uploaded.
+void EarlierPassOfTheSession(Installation& in) {
+    TMeasurementRec& r = in.state.LocalMeasurements[1];
+    r.Values[4] += 1;
+    r.lastChanged = NowUtc();
+    r.NeedsUpload = r.ChangedLocally = true;
+    in.account->Sychronize_Measurements_2Nimbo(in.state, kTankID);
+}
+
 void BM_OneUploadIntoAccount(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const bool later = state.range(1) != 0;
     for (auto _ : state) {
         Service service;
         if (!service.ok) return state.SkipWithError("the fake did not start");
@@ -155,6 +168,7 @@ void BM_OneUploadIntoAccount(benchmark::State& state) {
         Installation a(service.fake);
         if (!a.loggedIn()) return state.SkipWithError("no login");
         HoldLocally(a, year);
+        if (later) EarlierPassOfTheSession(a);
         a.state.LocalMeasurements.append(YearRecord(n - 1));
         Measure(state, service, [&] { a.account->Sychronize_Measurements_2Nimbo(a.state, kTankID); });
     }
@@ -178,6 +192,7 @@ void BM_SecondInstallationTakesTheTank(benchmark::State& state) {
 
 void BM_OneChangedMeasurementSaved(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const bool later = state.range(1) != 0;
     for (auto _ : state) {
         Service service;
         if (!service.ok) return state.SkipWithError("the fake did not start");
@@ -186,6 +201,7 @@ void BM_OneChangedMeasurementSaved(benchmark::State& state) {
         Installation a(service.fake);
         if (!a.loggedIn()) return state.SkipWithError("no login");
         HoldLocally(a, year);
+        if (later) EarlierPassOfTheSession(a);
         Measure(state, service, [&] {
             // The entry form's edit of one value of the tenth-last record, and its save.
             TMeasurementRec& r = a.state.LocalMeasurements[a.state.LocalMeasurements.count() - 9];
@@ -228,7 +244,7 @@ void BM_DeletionsMadeElsewhereMerged(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FirstUpload)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneUploadIntoAccount)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneUploadIntoAccount)->ArgNames({"n", "later"})->ArgsProduct({{1000, 10000}, {0, 1}})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecondInstallationTakesTheTank)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneChangedMeasurementSaved)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneChangedMeasurementSaved)->ArgNames({"n", "later"})->ArgsProduct({{1000, 10000}, {0, 1}})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeletionsMadeElsewhereMerged)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -190,18 +190,37 @@ QSize ThumbnailSize(QSize picture, int MaxSize) {
     return {MaxSize, std::max(1, int(std::nearbyint(MaxSize * h / w)))};
 }
 
-bool Jpg2Thumbnail(const QString& FileName, const QString& ThumbnailFilename, int MaxSize, int Compression) {
-    if (!QFileInfo::exists(FileName)) return false;
-    if (Compression < 1 || Compression > 100) return false;
+namespace {
+QImage thumbnailOf(const QString& FileName, int MaxSize, int Compression) {
+    if (!QFileInfo::exists(FileName)) return {};
+    if (Compression < 1 || Compression > 100) return {};
     const QSize upright = PictureFileSize(FileName);
     const QImage picture = LoadPicture(FileName, upright.isValid() ? ThumbnailSize(upright, MaxSize) : QSize());
-    if (picture.isNull()) return false;
+    if (picture.isNull()) return {};
     const QSize size = ThumbnailSize(upright.isValid() ? upright : picture.size(), MaxSize);
-    if (size.isEmpty()) return false;
+    if (size.isEmpty()) return {};
     QImage thumb(size, QImage::Format_RGB888);
-    if (thumb.isNull()) return false;
+    if (thumb.isNull()) return {};
     SmoothResizeBitmap(picture, thumb);
-    return SaveJpeg(thumb, ThumbnailFilename, Compression);
+    return thumb;
+}
+} // namespace
+
+bool Jpg2Thumbnail(const QString& FileName, const QString& ThumbnailFilename, int MaxSize, int Compression) {
+    const QImage thumb = thumbnailOf(FileName, MaxSize, Compression);
+    return !thumb.isNull() && SaveJpeg(thumb, ThumbnailFilename, Compression);
+}
+
+QByteArray JpegThumbnail(const QString& FileName, int MaxSize, int Compression) {
+    const QImage thumb = thumbnailOf(FileName, MaxSize, Compression);
+    if (thumb.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return {};
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(Compression);
+    if (!writer.write(thumb)) return {};
+    return bytes;
 }
 
 void SmoothResizeBitmap(const QImage& source, QImage& dest) {
@@ -215,29 +234,40 @@ void SmoothResizeBitmap(const QImage& source, QImage& dest) {
     }
     const int xstep = MulDiv(SW - 1, 65536, DW);
     const int ystep = MulDiv(SH - 1, 65536, DH);
+    // Each destination column's two source columns (byte offsets) and its fraction, the same in
+    // every row.
+    struct Column {
+        int at0, at1;
+        uint32_t fx;
+    };
+    std::vector<Column> columns(static_cast<size_t>(DW));
+    for (int x = 0; x < DW; ++x) {
+        const int sx = x * xstep;
+        const int cx = std::min(sx >> 16, SW - 1);
+        const int cx1 = std::min(cx + 1, SW - 1); // the last column is its own right neighbour
+        columns[static_cast<size_t>(x)] = {3 * cx, 3 * cx1, uint32_t(sx & 65535)};
+    }
     for (int y = 0; y < DH; ++y) {
         const int sy = y * ystep;
         const int cy = std::min(sy >> 16, SH - 1);
         const int fy = sy & 65535;
         const uchar* U = S.constScanLine(cy);
         const uchar* L = S.constScanLine(cy < SH - 1 ? cy + 1 : cy);
-        const int w1 = 65536 - fy;
-        const int w2 = fy + 1;
-        uchar* D = dest.scanLine(y);
-        for (int x = 0; x < DW; ++x) {
-            const int sx = x * xstep;
-            const int cx = std::min(sx >> 16, SW - 1);
-            const int fx = sx & 65535;
-            const int cx1 = std::min(cx + 1, SW - 1); // the last column is its own right neighbour
-            const int w12 = MulDiv(fx, w1, 65536), w11 = w1 - w12;
-            const int w22 = MulDiv(fx, w2, 65536), w21 = w2 - w22;
-            const uchar* u0 = U + 3 * cx;
-            const uchar* u1 = U + 3 * cx1;
-            const uchar* l0 = L + 3 * cx;
-            const uchar* l1 = L + 3 * cx1;
-            uchar* d = D + 3 * x;
-            for (int k = 0; k < 3; ++k)
-                d[k] = uchar((u0[k] * w11 + u1[k] * w12 + l0[k] * w21 + l1[k] * w22) >> 16);
+        const uint32_t w1 = 65536 - fy;
+        const uint32_t w2 = fy + 1;
+        uchar* d = dest.scanLine(y);
+        for (const Column& c : columns) {
+            // MulDiv(fx, w, 65536) of non-negative values: fx × w + 32768 stays below 2^32.
+            const uint32_t w12 = (c.fx * w1 + 32768u) >> 16, w11 = w1 - w12;
+            const uint32_t w22 = (c.fx * w2 + 32768u) >> 16, w21 = w2 - w22;
+            const uchar* u0 = U + c.at0;
+            const uchar* u1 = U + c.at1;
+            const uchar* l0 = L + c.at0;
+            const uchar* l1 = L + c.at1;
+            d[0] = uchar((u0[0] * w11 + u1[0] * w12 + l0[0] * w21 + l1[0] * w22) >> 16);
+            d[1] = uchar((u0[1] * w11 + u1[1] * w12 + l0[1] * w21 + l1[1] * w22) >> 16);
+            d[2] = uchar((u0[2] * w11 + u1[2] * w12 + l0[2] * w21 + l1[2] * w22) >> 16);
+            d += 3;
         }
     }
 }

@@ -3,6 +3,7 @@
 // thumbnails, the import of a picture file, and the two resamplers. In memory a picture is a
 // QImage of 24 bits per pixel (QImage::Format_RGB888); files are written whole, so a failed
 // save never leaves half a picture behind.
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -43,6 +44,9 @@ QSize ThumbnailSize(QSize picture, int MaxSize);
 // SmoothResizeBitmap, as a JPEG of quality Compression. False when FileName does not exist,
 // cannot be decoded, Compression lies outside 1..100, or the thumbnail cannot be written.
 bool Jpg2Thumbnail(const QString& FileName, const QString& ThumbnailFilename, int MaxSize, int Compression);
+// The same thumbnail as the bytes of its JPEG file, for a thumbnail that is only sent and needs
+// no file; empty where Jpg2Thumbnail fails.
+QByteArray JpegThumbnail(const QString& FileName, int MaxSize, int Compression);
 
 // Fills dest, whose size is already set, from source by bilinear interpolation in 16.16
 // fixed point (integers only). Both are converted to 24 bits per pixel first.

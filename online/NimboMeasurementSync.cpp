@@ -39,65 +39,111 @@ struct TReplyDates {
 };
 } // namespace
 
-// The account's whole lists as the upload pass read them: for each entity, the live records by
-// identifier with their tanks and (journal entries) types. A list is read when a record of the
-// pass first asks of it; one that could not be read is asked for again by the next record.
-struct TNimboMeasurementSync::PassLists {
+// The account's whole lists (journal entries, measurements, notes) as this installation knows
+// them: for each entity, the live records by identifier with their tanks and (journal entries)
+// types. A list is read whole the first time a question needs it in the account's session; from
+// then on each pass (and each question outside a pass) asks the service only for what changed
+// since the last listing it read (a second of overlap, so that a change in the second of that
+// listing is not passed by), which tells of every change the service made meanwhile, deletions
+// included. A listing that could not be read leaves what is known as it was; the question is then
+// unanswered.
+struct TNimboMeasurementSync::AccountLists {
     struct Live {
         QString tankID;
         int type = NimboJournalType::Any;
     };
-    // A list is read whole once; the first few questions look for the identifier's text in the
-    // objects and read only those that hold it (one record's upload into a large account reads
-    // none of the others), later ones ask an index of every live record, read once.
+    using Entries = QVarLengthArray<Live, 1>;
+    // The first few questions look for the identifier's text in the objects of the whole list and
+    // read only those that hold it (one record's upload into a large account reads none of the
+    // others); later ones ask an index of every record, read once.
     static constexpr int kScansBeforeIndex = 8;
     struct List {
-        bool read = false;
-        QStringList objects;
+        bool read = false;      // the whole list was read in this session
+        TDateTime listed = 0;   // the service's date of the last listing read
+        // Not indexed: the objects of the whole list one after the other in UTF-8 (each followed
+        // by a line break), and where each begins.
+        QByteArray objects;
+        std::vector<qsizetype> starts;
         int scans = 0;
         bool indexed = false;
-        QHash<QString, QVarLengthArray<Live, 1>> live;    // indexed: every live record
-        QHash<QString, QVarLengthArray<Live, 1>> changed; // not indexed: what the pass sent
-        QSet<QString> unknown; // a request of the pass failed: the service may hold it or not
+        // Indexed: every record of the list; not indexed: the records listed since the whole
+        // list, in place of what its objects hold of them. An empty entry: nothing live.
+        QHash<QString, Entries> live;
+        // The running pass: whether the list was brought up to date, what the pass's own requests
+        // did to a record, and the records a request of the pass failed on (the service may hold
+        // them or not).
+        bool current = false;
+        QHash<QString, Entries> sent;
+        QSet<QString> unknown;
     };
-    std::array<List, 3> lists; // journal entries, measurements, notes
+    QString account; // the service root and user the lists are of
+    std::array<List, 3> lists;
 
-    static size_t slot(TNimboEntity entity) {
-        return entity == TNimboEntity::Journal ? 0 : entity == TNimboEntity::Measurement ? 1 : 2;
+    // Object k (from 0) of the whole list.
+    static QString objectAt(const List& l, size_t k) {
+        const qsizetype begin = l.starts[k];
+        const qsizetype end = k + 1 < l.starts.size() ? l.starts[k + 1] : l.objects.size();
+        return QString::fromUtf8(l.objects.constData() + begin, end - begin - 1);
     }
-    List& of(TNimboEntity entity) { return lists[slot(entity)]; }
+    List& of(TNimboEntity entity) {
+        return lists[entity == TNimboEntity::Journal ? 0 : entity == TNimboEntity::Measurement ? 1 : 2];
+    }
+    void endPass() {
+        for (List& l : lists) {
+            l.current = false;
+            l.sent.clear();
+            l.unknown.clear();
+        }
+    }
 };
 
 namespace {
-// Reads one object of a whole list: whether it is a live record, with its tank, identifier and
-// (journal entries) type.
-bool ReadLive(TNimboEntity entity, const QString& object, QString* tankID, QString* ID, int* type) {
+// One object of a listing: the record's identifier, whether it is live, its tank and (journal
+// entries) type.
+struct TListedRecord {
+    QString ID, tankID;
+    int type = NimboJournalType::Any;
+    bool live = false;
+};
+
+bool ReadListed(TNimboEntity entity, const QString& object, TListedRecord& out) {
     if (entity == TNimboEntity::Journal) {
         TNimboJournal j;
-        if (!JSON2NimboJournal(j, object) || j.deleted) return false;
-        *tankID = j.TankID;
-        *ID = j.ID;
-        *type = j._type;
+        if (!JSON2NimboJournal(j, object)) return false;
+        out = {j.ID, j.TankID, j._type, !j.deleted};
         return true;
     }
     TNimboMeasurement m;
     const bool read = entity == TNimboEntity::Measurement ? JSON2NimboMeasurement(m, object) : JSON2NimboMeasurementNote(m, object);
-    if (!read || m.deleted) return false;
-    *tankID = m.TankID;
-    *ID = m.ID;
-    *type = NimboJournalType::Any;
+    if (!read) return false;
+    out = {m.ID, m.TankID, NimboJournalType::Any, !m.deleted};
     return true;
+}
+
+// The records of a listing's objects (after the header) by identifier: the live ones of each.
+QHash<QString, TNimboMeasurementSync::AccountLists::Entries> ListedRecords(TNimboEntity entity, const QStringList& objects) {
+    auto read = ReadListingObjects<TListedRecord>(objects, 1, [entity](TListedRecord& r, const QString& text) { return ReadListed(entity, text, r); });
+    QHash<QString, TNimboMeasurementSync::AccountLists::Entries> out;
+    out.reserve(static_cast<qsizetype>(read.size()));
+    for (const auto& [ok, r] : read) {
+        if (!ok) continue;
+        auto& entries = out[r.ID];
+        if (r.live) entries.push_back({r.tankID, r.type});
+    }
+    return out;
 }
 } // namespace
 
-TNimboMeasurementSync::TNimboMeasurementSync(AppState& state, TNimboTransport& transport) : state_(state), transport_(transport) {}
+TNimboMeasurementSync::TNimboMeasurementSync(AppState& state, TNimboTransport& transport)
+    : state_(state), transport_(transport), lists_(std::make_unique<AccountLists>()) {}
 
 TNimboMeasurementSync::~TNimboMeasurementSync() = default;
 
 void TNimboMeasurementSync::passSent(TNimboEntity entity, const QString& tankID, const QString& ID, int type, bool ok, bool live) {
-    if (!pass_) return;
-    PassLists::List& l = pass_->of(entity);
-    if (!l.read) return;
+    if (!passRunning_) return;
+    AccountLists::List& l = lists_->of(entity);
+    // A list not brought up to date yet in this pass will show what the service made of it.
+    if (!l.current) return;
     if (!ok) {
         l.unknown.insert(ID);
         return;
@@ -105,41 +151,77 @@ void TNimboMeasurementSync::passSent(TNimboEntity entity, const QString& tankID,
     l.unknown.remove(ID);
     // An update replaces the service's record of the identifier; a deletion ends it (an empty
     // entry: nothing live).
-    QVarLengthArray<PassLists::Live, 1> now;
-    if (live) now.push_back(PassLists::Live{tankID, type});
-    (l.indexed ? l.live : l.changed)[ID] = now;
+    AccountLists::Entries now;
+    if (live) now.push_back(AccountLists::Live{tankID, type});
+    l.sent[ID] = now;
+}
+
+bool TNimboMeasurementSync::bringUpToDate(TNimboEntity entity) {
+    const TNimboCredentials login = Credentials(state_);
+    const QString account = transport_.NimboServerRoot + QLatin1Char('\n') + login.user;
+    if (lists_->account != account) {
+        *lists_ = AccountLists();
+        lists_->account = account;
+    }
+    AccountLists::List& l = lists_->of(entity);
+    const bool whole = !l.read;
+    const TDateTime since = whole ? WholeListSince() : l.listed - 1.0 / 86400.0;
+    QStringList objects = SplitReply(transport_.AskChanges(entity, login, since));
+    TDateTime listed = 0;
+    // Only a list the service gave tells that a record is not there.
+    if (!TNimboTransport::ListingHeaderOk(entity, objects, &listed)) return false;
+    if (whole) {
+        l = AccountLists::List();
+        l.read = true;
+        l.starts.reserve(static_cast<size_t>(std::max<qsizetype>(0, objects.size() - 1)));
+        for (qsizetype i = 1; i < objects.size(); ++i) {
+            l.starts.push_back(l.objects.size());
+            l.objects += objects[i].toUtf8();
+            l.objects += '\n';
+        }
+    } else {
+        const auto changed = ListedRecords(entity, objects);
+        for (auto c = changed.cbegin(); c != changed.cend(); ++c) l.live[c.key()] = c.value();
+    }
+    l.listed = listed;
+    l.current = true;
+    return true;
 }
 
 TNimboHeld TNimboMeasurementSync::passHolds(TNimboEntity entity, const QString& tankID, const QString& ID, int type) {
-    PassLists::List& l = pass_->of(entity);
-    if (!l.read) {
-        QStringList objects = wholeList(static_cast<int>(entity));
-        if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;
-        l.read = true;
-        l.objects = std::move(objects);
-    }
+    if (!lists_->of(entity).current && !bringUpToDate(entity)) return TNimboHeld::Unknown;
+    AccountLists::List& l = lists_->of(entity);
     if (l.unknown.contains(ID)) return TNimboHeld::Unknown;
-    QString tank, id;
-    int t = NimboJournalType::Any;
-    if (!l.indexed && ++l.scans > PassLists::kScansBeforeIndex) {
-        l.live.reserve(static_cast<qsizetype>(l.objects.size()));
-        for (qsizetype i = 1; i < l.objects.size(); ++i)
-            if (ReadLive(entity, l.objects[i], &tank, &id, &t)) l.live[id].push_back({tank, t});
-        for (auto c = l.changed.cbegin(); c != l.changed.cend(); ++c) l.live[c.key()] = c.value();
-        l.changed.clear();
+    const auto held = [&](const AccountLists::Entries& entries) {
+        const bool yes = std::any_of(entries.cbegin(), entries.cend(), [&](const AccountLists::Live& e) {
+            return e.tankID == tankID && (type == NimboJournalType::Any || e.type == type);
+        });
+        return yes ? TNimboHeld::Yes : TNimboHeld::No;
+    };
+    if (const auto sent = l.sent.constFind(ID); sent != l.sent.cend()) return held(*sent);
+    if (!l.indexed && ++l.scans > AccountLists::kScansBeforeIndex) {
+        QStringList objects(QString{}); // the header's place
+        for (size_t k = 0; k < l.starts.size(); ++k) objects.append(AccountLists::objectAt(l, k));
+        auto all = ListedRecords(entity, objects);
+        for (auto c = l.live.cbegin(); c != l.live.cend(); ++c) all[c.key()] = c.value();
+        l.live = std::move(all);
         l.objects.clear();
+        l.starts.clear();
         l.indexed = true;
     }
-    const auto matches = [&](const PassLists::Live& e) { return e.tankID == tankID && (type == NimboJournalType::Any || e.type == type); };
-    const auto* known = l.indexed ? &l.live : &l.changed;
-    if (const auto entry = known->constFind(ID); entry != known->cend() || l.indexed) {
-        if (entry == known->cend()) return TNimboHeld::No;
-        return std::any_of(entry->cbegin(), entry->cend(), matches) ? TNimboHeld::Yes : TNimboHeld::No;
-    }
-    // A live record of the identifier names it in its text.
-    for (qsizetype i = 1; i < l.objects.size(); ++i)
-        if (l.objects[i].contains(ID) && ReadLive(entity, l.objects[i], &tank, &id, &t) && id == ID && matches({tank, t}))
+    if (const auto known = l.live.constFind(ID); known != l.live.cend()) return held(*known);
+    if (l.indexed) return TNimboHeld::No;
+    // A record of the identifier names it in its text: only the objects that hold it are read.
+    TListedRecord r;
+    const QByteArray text = ID.toUtf8();
+    for (qsizetype at = text.isEmpty() ? -1 : l.objects.indexOf(text); at >= 0;) {
+        const size_t k = static_cast<size_t>(std::upper_bound(l.starts.cbegin(), l.starts.cend(), at) - l.starts.cbegin()) - 1;
+        if (ReadListed(entity, AccountLists::objectAt(l, k), r) && r.ID == ID && r.live &&
+            held({AccountLists::Live{r.tankID, r.type}}) == TNimboHeld::Yes)
             return TNimboHeld::Yes;
+        if (k + 1 >= l.starts.size()) break;
+        at = l.objects.indexOf(text, l.starts[k + 1]);
+    }
     return TNimboHeld::No;
 }
 
@@ -194,31 +276,15 @@ bool TNimboMeasurementSync::Delete_Nimbo_Journal(const QString& ID) {
     return ok;
 }
 
-QStringList TNimboMeasurementSync::wholeList(int entity) {
-    return SplitReply(transport_.AskChanges(static_cast<TNimboEntity>(entity), Credentials(state_), WholeListSince()));
-}
-
 TNimboHeld TNimboMeasurementSync::Holds(TNimboEntity entity, const QString& tankID, const QString& ID, int type) {
     if (!ready()) return TNimboHeld::Unknown;
-    if (pass_) return passHolds(entity, tankID, ID, type);
-    const QStringList objects = wholeList(static_cast<int>(entity));
-    // Only a list the service gave tells that a record is not there.
-    if (!TNimboTransport::ListingHeaderOk(entity, objects)) return TNimboHeld::Unknown;
-    // Records of their own: the work records may hold the record being uploaded.
-    TNimboJournal j;
-    TNimboMeasurement m;
-    for (qsizetype i = 1; i < objects.size(); ++i) {
-        bool match = false;
-        if (entity == TNimboEntity::Journal)
-            match = JSON2NimboJournal(j, objects[i]) && j.TankID == tankID && j.ID == ID && !j.deleted &&
-                    (type == NimboJournalType::Any || j._type == type);
-        else if (entity == TNimboEntity::Measurement)
-            match = JSON2NimboMeasurement(m, objects[i]) && m.TankID == tankID && m.ID == ID && !m.deleted;
-        else
-            match = JSON2NimboMeasurementNote(m, objects[i]) && m.TankID == tankID && m.ID == ID && !m.deleted;
-        if (match) return TNimboHeld::Yes;
-    }
-    return TNimboHeld::No;
+    if (passRunning_) return passHolds(entity, tankID, ID, type);
+    // A question of its own: the list brought up to date for it alone.
+    passRunning_ = true;
+    const TNimboHeld held = passHolds(entity, tankID, ID, type);
+    lists_->endPass();
+    passRunning_ = false;
+    return held;
 }
 
 bool TNimboMeasurementSync::Check4_Nimbo_Journal(const QString& tankID, const QString& journalID, int type) {
@@ -351,9 +417,10 @@ int TNimboMeasurementSync::Sychronize_Measurements_2Nimbo(const QString& tankID)
     if (!ready()) return 0;
     TNimboPassGuard guard;
     if (!guard.Entered()) return 0;
-    pass_ = std::make_unique<PassLists>();
+    passRunning_ = true;
     LastUploadCount = uploadPass(tankID);
-    pass_.reset();
+    lists_->endPass();
+    passRunning_ = false;
     return LastUploadCount;
 }
 

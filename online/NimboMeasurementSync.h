@@ -3,10 +3,11 @@
 // record and the pass over every record that waits for it, the journal load, the merges of the
 // measurements and notes changed since the tank's stamps, the deletions and existence checks on
 // the service. Every request needs the login; the uploads, deletions and checks the account's
-// basic data too. Each pass takes the pass guard of the transport. The upload pass asks for each
-// of the account's whole lists (journal entries, measurements, notes) at most once, when a record
-// first needs it, and keeps it for the pass, in step with what the pass itself sends; nothing is
-// kept from one pass to the next.
+// basic data too. Each pass takes the pass guard of the transport. The existence checks ask of
+// the account's whole lists (journal entries, measurements, notes): a list is read whole once in
+// the account's session, when a question first needs it, and kept; each later pass asks the
+// service once for what changed in it since (and so does a question outside a pass), and keeps it
+// in step with what the pass itself sends.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -51,7 +52,7 @@ public:
     bool Check4_Nimbo_Measurement(const QString& tankID, const QString& ID);
     bool Check4_Nimbo_Note(const QString& tankID, const QString& ID);
     // The same asked of the account's whole list of the entity (journal, measurement or note;
-    // type only for journal entries); during the upload pass, of the list the pass read.
+    // type only for journal entries), brought up to date once per pass.
     TNimboHeld Holds(TNimboEntity entity, const QString& tankID, const QString& ID, int type = -1);
     int CheckJournalType(const QString& journalID, int type) const { return ::CheckJournalType(LocalJournals, journalID, type); }
 
@@ -75,22 +76,25 @@ public:
     // What the last upload pass uploaded (the start-up saves the file when it is not 0).
     int LastUploadCount = 0;
 
+    struct AccountLists;
+
 private:
-    struct PassLists;
     // The pass's lists learn what a request of the pass did to the record (live: it was sent,
     // else deleted); a failed request leaves the record unknown.
     void passSent(TNimboEntity entity, const QString& tankID, const QString& ID, int type, bool ok, bool live);
     TNimboHeld passHolds(TNimboEntity entity, const QString& tankID, const QString& ID, int type);
+    // The entity's list read whole (the first time in the account's session) or what changed in
+    // it since the last listing read; false when the service gave no list.
+    bool bringUpToDate(TNimboEntity entity);
     bool ready() const;
     int uploadPass(const QString& tankID);
     bool deleteSteps(const QString& tankID, TMeasurementRec& rec);
-    // The objects of the account's whole list of the entity (the full GET of the checks).
-    QStringList wholeList(int entity);
     // The end of a merge: the list sorted once, and the file written once when service deletions
     // removed records.
     void finishMerge(TNimboMeasurementMerge& merge);
     void addError();
     AppState& state_;
     TNimboTransport& transport_;
-    std::unique_ptr<PassLists> pass_;
+    std::unique_ptr<AccountLists> lists_;
+    bool passRunning_ = false;
 };

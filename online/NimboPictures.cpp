@@ -1,6 +1,7 @@
 #include "online/NimboPictures.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -67,9 +68,12 @@ bool UploadPictureAndThumbnail(TNimboTransport& t, const TNimboCredentials& logi
     if (pictureUploaded) *pictureUploaded = uploaded;
     const QString photo = PicID2Filename(dataFolder, tankID, ID);
     const QString thumb = PicID2Filename(dataFolder, tankID, thumbID, true);
-    if (!photo.isEmpty() && !thumb.isEmpty() && Jpg2Thumbnail(photo, thumb, kThumbnailMaxSize, kThumbnailQuality)) {
-        if (!Nimbo_UploadPicture(t, login, dataFolder, tankID, thumbID, true)) failed();
-        QFile::remove(thumb);
+    // The thumbnail is made in memory and sent from there: no file of it is written, and none
+    // is left in the tank's folder.
+    const QByteArray thumbnail = photo.isEmpty() || thumb.isEmpty() ? QByteArray() : JpegThumbnail(photo, kThumbnailMaxSize, kThumbnailQuality);
+    if (!thumbnail.isEmpty()) {
+        if (!t.UploadPictureData(login, QFileInfo(thumb).fileName(), thumbnail)) failed();
+        if (QFileInfo::exists(thumb)) QFile::remove(thumb);
     } else {
         t.NimboEntityError = kInputFileNotFound;
         failed();

@@ -32,7 +32,8 @@ bool JSON2NimboPicture(const QString& objectText, TNimboPicture& work);
 bool Nimbo_UploadPicture(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
                          const QString& ID, bool IsThumbnail);
 // The full picture uploaded, then its thumbnail made from it (longer side 640 pixels, JPEG quality
-// 60), uploaded and deleted again. Both steps are tried; each failure adds its text to errors and
+// 60) in memory and uploaded as the file thumbID + "_thumb.jpg" (no such file is left in the tank's
+// folder). Both steps are tried; each failure adds its text to errors and
 // makes the result false. pictureUploaded tells whether the full picture's upload succeeded.
 bool UploadPictureAndThumbnail(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
                                const QString& ID, const QString& thumbID, QString& errors, bool* pictureUploaded = nullptr);

@@ -270,7 +270,12 @@ bool TNimboTransport::UploadPicture(const TNimboCredentials& login, const QStrin
     }
     const QByteArray data = file.readAll();
     file.close();
-    const QString name = QFileInfo(filePath).fileName();
+    return UploadPictureData(login, QFileInfo(filePath).fileName(), data);
+}
+
+bool TNimboTransport::UploadPictureData(const TNimboCredentials& login, const QString& name, const QByteArray& data) {
+    NimboEntityError.clear();
+    NimboReplyDateValid = false;
     TRequestBusy busy(*this);
     const QByteArray boundary = "OrloPart" + QUuid::createUuid().toByteArray(QUuid::Id128);
     // The file name in the part's header: quotes and line breaks cannot end it early.

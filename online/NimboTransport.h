@@ -119,6 +119,8 @@ public:
     bool Delete(TNimboEntity entity, const TNimboCredentials& credentials, const QString& id, const QString& suffix = QString());
     // The multipart upload of a picture file to "pictures/uplpic.json?PictureID=" + its name.
     bool UploadPicture(const TNimboCredentials& login, const QString& filePath);
+    // The same for the bytes of a file of that name made in memory (a thumbnail).
+    bool UploadPictureData(const TNimboCredentials& login, const QString& name, const QByteArray& data);
     // Fetches root + "uploads/" + id + ".jpg" (the identifier percent-encoded as one segment)
     // into folder/<id>.jpg. The identifier must be a plain name whose file stays inside the
     // folder. The bytes go into a temporary file made new in the folder (nothing existing, no

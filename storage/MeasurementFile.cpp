@@ -75,9 +75,9 @@ QString getShortString(const char* p) {
 
 } // namespace
 
-QByteArray EncodeMeasurementRecord(const TMeasurementRec& rec) {
-    QByteArray out(MeasurementRecordSize, '\0');
-    char* d = out.data();
+namespace {
+// One record into its MeasurementRecordSize bytes at d, which are zero.
+void encodeRecordInto(const TMeasurementRec& rec, char* d) {
     if (rec.ReservedBytes.size() == kReservedTotal) {
         const char* src = rec.ReservedBytes.constData();
         for (const Range& r : kReserved) {
@@ -112,6 +112,12 @@ QByteArray EncodeMeasurementRecord(const TMeasurementRec& rec) {
     putDouble(d + oRawRelDensity, finiteOr0(rec.RawRelDensity));
     putDouble(d + oRawConductivity, finiteOr0(rec.RawConductivity));
     putDouble(d + oSalinityPsu, finiteOr0(rec.SalinityPsu));
+}
+} // namespace
+
+QByteArray EncodeMeasurementRecord(const TMeasurementRec& rec) {
+    QByteArray out(MeasurementRecordSize, '\0');
+    encodeRecordInto(rec, out.data());
     return out;
 }
 
@@ -167,11 +173,23 @@ bool SaveAllMeasurements_Local(AppState& state, const QString& tankFolder, QStri
         if (error) *error = UiText(kRowFolderNotCreated).arg(tankFolder);
         return false;
     }
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(list.count()) * MeasurementRecordSize);
-    for (const TMeasurementRec& r : list) bytes += EncodeMeasurementRecord(r);
+    // The records go into the file a few hundred at a time, each straight into its place in one
+    // piece of memory used again for the next: the file's whole size is never held.
+    constexpr qsizetype kRecordsPerPiece = 256;
+    auto record = list.begin();
+    const auto end = list.end();
+    QByteArray buffer;
+    const auto next = [&](QByteArray& piece) {
+        if (record == end) return false;
+        qsizetype n = 0;
+        buffer.fill('\0', kRecordsPerPiece * MeasurementRecordSize);
+        for (char* at = buffer.data(); record != end && n < kRecordsPerPiece; ++record, ++n, at += MeasurementRecordSize)
+            encodeRecordInto(*record, at);
+        piece = QByteArray::fromRawData(buffer.constData(), n * MeasurementRecordSize);
+        return true;
+    };
     const QString path = QDir(tankFolder).filePath(MeasurementFileName);
-    if (QString why; !WriteWholeFile(path, bytes, &why)) {
+    if (QString why; !WriteWholeFile(path, next, &why)) {
         if (error) *error = FileNotSavedMessage(path, why);
         return false;
     }

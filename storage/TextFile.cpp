@@ -241,12 +241,24 @@ bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error) 
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    bool given = false;
+    return WriteWholeFile(path, [&](QByteArray& piece) {
+        if (given) return false;
+        piece = bytes;
+        given = true;
+        return true;
+    }, error);
+}
+
+bool WriteWholeFile(const QString& path, const std::function<bool(QByteArray& piece)>& next, QString* error) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error) *error = f.errorString();
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
+    QByteArray piece;
+    for (piece.clear(); next(piece); piece.clear()) {
+        if (f.write(piece) == piece.size()) continue;
         if (error) *error = f.errorString();
         f.cancelWriting();
         return false;

@@ -8,6 +8,8 @@
 // CR LF, a lone CR or a lone LF; a NUL character ends the text.
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 #include <QStringList>
 #include <QStringView>
 
@@ -35,6 +37,9 @@ bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error =
 bool WriteTextFileLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 // The same for a file's raw bytes (the binary measurement file).
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same for a file written piece by piece: next(piece) fills piece (cleared before each call)
+// and returns false after the last one; the file is replaced only once every piece is written.
+bool WriteWholeFile(const QString& path, const std::function<bool(QByteArray& piece)>& next, QString* error = nullptr);
 
 // ---- Written forms of values ----
 

@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -135,9 +137,19 @@ private:
     int count_ = 0;
 };
 
-const std::string kJournalList = "GET journals/changed.json?date=1970-01-01%2000:00:00";
-const std::string kMeasurementList = "GET measurements/changed.json?date=1970-01-01%2000:00:00";
-const std::string kNoteList = "GET notes/changed.json?date=1970-01-01%2000:00:00";
+// An existence check's listing of the account's journal entries, measurements or notes, whatever
+// its date: the whole list the first time in a session, what changed since then afterwards.
+const std::string kJournalList = "GET journals/changed.json";
+const std::string kMeasurementList = "GET measurements/changed.json";
+const std::string kNoteList = "GET notes/changed.json";
+
+// The requests seen with the dates of those listings left out.
+std::vector<std::string> WithoutListingDates(std::vector<std::string> seen) {
+    for (std::string& r : seen)
+        for (const std::string& list : {kJournalList, kMeasurementList, kNoteList})
+            if (r.rfind(list + "?date=", 0) == 0) r = list;
+    return seen;
+}
 
 } // namespace
 
@@ -681,7 +693,7 @@ TEST_F(NimboMeasurementsTest, UploadSequencesOfTheFourForms) {
         }
         fake.ClearJournal();
         a->save();
-        EXPECT_EQ(requests(), c.sequence);
+        EXPECT_EQ(WithoutListingDates(requests()), c.sequence);
         const TMeasurementRec* m = a->byID(r.ID);
         EXPECT_FALSE(m->NeedsUpload);
         EXPECT_EQ(m->CommentOnlyImported, !c.valuesNow) << "the mark follows the form the service holds";
@@ -734,7 +746,7 @@ TEST_F(NimboMeasurementsTest, APassAsksForEachWholeListOnceWhateverTheNumberOfRe
         fake.ClearJournal();
         one.save();
         std::map<std::string, int> asked;
-        for (const std::string& r : requests()) ++asked[r];
+        for (const std::string& r : WithoutListingDates(requests())) ++asked[r];
         EXPECT_EQ(asked[kJournalList], 1);
         EXPECT_EQ(asked[kMeasurementList], 1);
         EXPECT_EQ(asked[kNoteList], 1);
@@ -766,6 +778,95 @@ TEST_F(NimboMeasurementsTest, APassAsksForEachWholeListOnceWhateverTheNumberOfRe
     }
 }
 
+TEST_F(NimboMeasurementsTest, LaterPassesOfASessionAskOnlyForWhatChangedInTheWholeLists) {
+    // Accounts of 1 and of 12 records: a later pass of the session asks the same requests, each
+    // listing since a second before the last one's date, not the whole list again.
+    std::vector<std::vector<std::string>> laterPasses;
+    for (const int held : {1, 12}) {
+        SCOPED_TRACE(held);
+        fake.ClearStore();
+        Installation one(fake);
+        one.logIn();
+        for (int i = 0; i < held; ++i) one.state.LocalMeasurements.append(NewRecord({{4, 420.0 + i}}, QString(), editNow()));
+        fake.ClearJournal();
+        one.save();
+        const std::vector<std::string> first = requests();
+        EXPECT_EQ(std::count(first.begin(), first.end(), "GET journals/changed.json?date=1970-01-01%2000:00:00"), 1);
+        EXPECT_EQ(std::count(first.begin(), first.end(), "GET notes/changed.json?date=1970-01-01%2000:00:00"), 1);
+        const std::string listedAt = fake.DateText(clock.load() - 1);
+        tick(5);
+        TMeasurementRec& r = one.state.LocalMeasurements[1];
+        r.Values[4] += 5;
+        r.lastChanged = editNow();
+        r.NeedsUpload = true;
+        fake.ClearJournal();
+        one.save();
+        const std::string date = QUrl::toPercentEncoding(QString::fromStdString(listedAt), ":").toStdString();
+        EXPECT_EQ(requests(), (std::vector<std::string>{"POST measurements/update.json", kJournalList + "?date=" + date,
+                                                        kNoteList + "?date=" + date}));
+        laterPasses.push_back(WithoutListingDates(requests()));
+        EXPECT_FALSE(r.NeedsUpload);
+        tick();
+    }
+    EXPECT_EQ(laterPasses[0], laterPasses[1]);
+}
+
+TEST_F(NimboMeasurementsTest, AListKeptBetweenPassesSeesWhatAnotherInstallationChanged) {
+    a->logIn();
+    b->logIn();
+    const TMeasurementRec r = NewRecord({{4, 420}}, QString(), editNow());
+    a->state.LocalMeasurements.append(r);
+    a->save();
+    tick();
+    const auto editValues = [&](Installation& in, double calcium) {
+        TMeasurementRec* m = in.byID(r.ID);
+        ASSERT_NE(m, nullptr);
+        m->Measured[4] = true;
+        m->Values[4] = calcium;
+        m->CommentOnly = IsCommentOnly(*m);
+        m->lastChanged = editNow();
+        m->NeedsUpload = true;
+    };
+
+    // The other installation deletes the record: its journal entry is gone, so the next upload
+    // here sends the entry again.
+    b->load();
+    ASSERT_TRUE(DeleteWPs(b->state, *b->account, {RecordIndexOfID(b->state, r.ID)}));
+    ASSERT_FALSE(liveOnFake("journals/", r.journalID));
+    tick();
+    editValues(*a, 425);
+    fake.ClearJournal();
+    a->save();
+    EXPECT_EQ(WithoutListingDates(requests()),
+              (std::vector<std::string>{"POST measurements/update.json", kJournalList, "POST journals/update.json", kNoteList}));
+    EXPECT_TRUE(liveOnFake("journals/", r.journalID));
+    tick();
+
+    // The other installation makes it a note: the next upload of its values here deletes that
+    // note, which the list read before did not hold.
+    b->load();
+    TMeasurementRec* there = b->byID(r.ID);
+    ASSERT_NE(there, nullptr);
+    there->Measured.fill(false);
+    there->comment = QStringLiteral("nur Notiz");
+    there->CommentOnly = IsCommentOnly(*there);
+    there->lastChanged = editNow();
+    there->NeedsUpload = true;
+    b->save();
+    ASSERT_TRUE(liveOnFake("notes/", r.ID));
+    tick();
+    editValues(*a, 430);
+    fake.ClearJournal();
+    a->save();
+    EXPECT_EQ(WithoutListingDates(requests()), (std::vector<std::string>{"POST measurements/update.json", kJournalList,
+                                                                         "POST journals/update.json", kNoteList, "POST notes/delete.json"}));
+    EXPECT_TRUE(liveOnFake("measurements/", r.ID));
+    EXPECT_FALSE(liveOnFake("notes/", r.ID));
+    NimboFake::Record j;
+    ASSERT_TRUE(fake.Find("U-1", "journals/", r.journalID.toStdString(), &j));
+    EXPECT_EQ(j.members["type"], 1);
+}
+
 TEST_F(NimboMeasurementsTest, AnAppendedNoteAsksNoDeletionWhateverTheServiceAnswersToUnknownOnes) {
     for (const bool unknownOk : {true, false}) {
         SCOPED_TRACE(unknownOk ? "unknown deletions accepted" : "unknown deletions refused");
@@ -775,7 +876,7 @@ TEST_F(NimboMeasurementsTest, AnAppendedNoteAsksNoDeletionWhateverTheServiceAnsw
         ASSERT_FALSE(AppendCommentOnlyMeasurement(one.state, QStringLiteral("Salz: 1.2 kg"), false).isEmpty());
         fake.ClearJournal();
         one.save();
-        EXPECT_EQ(requests(), (std::vector<std::string>{"POST notes/update.json", kJournalList, "POST journals/update.json", kMeasurementList}));
+        EXPECT_EQ(WithoutListingDates(requests()), (std::vector<std::string>{"POST notes/update.json", kJournalList, "POST journals/update.json", kMeasurementList}));
         const TMeasurementRec& r = one.state.LocalMeasurements[1];
         EXPECT_FALSE(r.NeedsUpload);
         EXPECT_TRUE(r.CommentOnlyImported);
@@ -786,7 +887,7 @@ TEST_F(NimboMeasurementsTest, AnAppendedNoteAsksNoDeletionWhateverTheServiceAnsw
         one.state.LocalMeasurements[1].NeedsUpload = true;
         fake.ClearJournal();
         one.save();
-        EXPECT_EQ(requests(), (std::vector<std::string>{"POST notes/update.json", kJournalList, kMeasurementList}));
+        EXPECT_EQ(WithoutListingDates(requests()), (std::vector<std::string>{"POST notes/update.json", kJournalList, kMeasurementList}));
         EXPECT_FALSE(one.state.LocalMeasurements[1].NeedsUpload);
     }
 }
@@ -804,7 +905,7 @@ TEST_F(NimboMeasurementsTest, AFailedJournalUpdateKeepsTheRecordForTheNextPass) 
     // measurement again.
     fake.ClearJournal();
     a->save();
-    EXPECT_EQ(requests(), (std::vector<std::string>{"POST measurements/update.json", kJournalList, kNoteList}));
+    EXPECT_EQ(WithoutListingDates(requests()), (std::vector<std::string>{"POST measurements/update.json", kJournalList, kNoteList}));
     EXPECT_FALSE(a->byID(r.ID)->NeedsUpload);
     EXPECT_TRUE(liveOnFake("journals/", r.journalID));
 }
@@ -884,10 +985,11 @@ TEST_F(NimboMeasurementsTest, DeletionsReachTheService) {
     const TMeasurementRec note = NewRecord({}, QStringLiteral("Notiz"), editNow());
     for (const TMeasurementRec& r : {online, offline, note}) a->state.LocalMeasurements.append(r);
     a->save();
-    // An old note of the first record, still on the service.
+    // A note of the first record that reached the service meanwhile (stamped, as the service
+    // stamps what it takes, with its present).
     NimboFake::Record old;
     old.members = {{"id", online.ID.toStdString()}, {"tankid", kTankID.toStdString()}, {"note", "alt"}};
-    old.lastChanged = kClockStart - 100;
+    old.lastChanged = clock.load();
     fake.Put("U-1", "notes/", online.ID.toStdString(), old);
     tick();
 
@@ -929,7 +1031,7 @@ TEST_F(NimboMeasurementsTest, ARecordMadeAndDeletedOfflineNeverGoesUpLive) {
     a->logIn();
     fake.ClearJournal();
     a->save();
-    EXPECT_EQ(requests(), (std::vector<std::string>{kJournalList, kMeasurementList, kNoteList}));
+    EXPECT_EQ(WithoutListingDates(requests()), (std::vector<std::string>{kJournalList, kMeasurementList, kNoteList}));
     EXPECT_FALSE(liveOnFake("measurements/", r.ID));
     EXPECT_FALSE(a->state.LocalMeasurements[1].NeedsUpload);
 }
@@ -946,7 +1048,7 @@ TEST_F(NimboMeasurementsTest, ADeletionWithoutAJournalEntryOnTheServiceStillDele
     tick();
     fake.ClearJournal();
     ASSERT_TRUE(DeleteWPs(a->state, *a->account, {1}));
-    EXPECT_EQ(requests(), (std::vector<std::string>{kJournalList, kMeasurementList, "POST measurements/delete.json", kNoteList}));
+    EXPECT_EQ(WithoutListingDates(requests()), (std::vector<std::string>{kJournalList, kMeasurementList, "POST measurements/delete.json", kNoteList}));
     EXPECT_FALSE(liveOnFake("measurements/", r.ID));
     EXPECT_FALSE(a->state.LocalMeasurements[1].NeedsUpload);
 }

@@ -163,6 +163,10 @@ TEST_F(NimboPicturesTest, ANewDocumentationPictureGoesUpWithItsThumbnailAndReach
     EXPECT_EQ(FirstQuantiser(fake.Picture("U-1", thumb)), 13) << "quality 60";
     EXPECT_EQ(FirstQuantiser(jpeg), 6) << "the picture itself was stored at quality 80";
     EXPECT_FALSE(QFile::exists(a->file(sent.thumbID, true))) << "no thumbnail file is left";
+    // Byte for byte the thumbnail file the picture gives.
+    QTemporaryDir made;
+    ASSERT_TRUE(Jpg2Thumbnail(a->file(sent.ID), made.filePath(QStringLiteral("t.jpg")), kThumbnailMaxSize, kThumbnailQuality));
+    EXPECT_TRUE(fake.Picture("U-1", thumb) == FileBytes(made.filePath(QStringLiteral("t.jpg"))));
     const ordered_json record = lastBody("pictures/update.json");
     EXPECT_EQ(record["id"], full);
     EXPECT_EQ(record["pictureID"], full);

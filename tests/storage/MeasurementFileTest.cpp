@@ -251,6 +251,29 @@ TEST_F(MeasurementFileTest, SavesOnlyWhenSomethingChangedOrForced) {
     EXPECT_TRUE(QFile::exists(QDir(newFolder).filePath(MeasurementFileName)));
 }
 
+TEST_F(MeasurementFileTest, AFileOfManyRecordsHoldsEveryRecordInItsPlace) {
+    // Lists around the sizes the file is written in pieces of, with a leftover of a piece.
+    for (const int n : {255, 256, 257, 600}) {
+        SCOPED_TRACE(n);
+        state.LocalMeasurements.clear();
+        QByteArray expected;
+        for (int i = 0; i < n; ++i) {
+            TMeasurementRec r = rec(QStringLiteral("R-%1").arg(i), 45000 + i);
+            r.comment = QStringLiteral("Wasserwechsel %1 l").arg(i);
+            r.Values[4] = 400 + i;
+            r.Measured[4] = i % 3 == 0;
+            r.ChangedLocally = true;
+            state.LocalMeasurements.append(r);
+            r.ChangedLocally = true;
+            expected += EncodeMeasurementRecord(r);
+        }
+        ASSERT_TRUE(SaveAllMeasurements_Local(state, folder));
+        EXPECT_TRUE(readFile(binPath) == expected);
+        ASSERT_EQ(LoadAllMeasurements_Local(state, folder, 1), n);
+        EXPECT_EQ(state.LocalMeasurements[n].ID, QStringLiteral("R-%1").arg(n - 1));
+    }
+}
+
 TEST_F(MeasurementFileTest, ListOverTheCapLoadsTheCapWarnsAndIsNotSavedBack) {
     QByteArray bytes;
     bytes.reserve(10001 * 4968);

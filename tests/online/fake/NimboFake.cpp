@@ -193,14 +193,20 @@ bool NimboFake::Find(const std::string& userId, const std::string& stem, const s
 
 void NimboFake::Put(const std::string& userId, const std::string& stem, const std::string& id, const Record& r) {
     std::lock_guard<std::mutex> lock(mutex_);
-    store_[userId][stem][Upper(id)] = r;
-    listedTexts_[userId][stem].erase(Upper(id));
+    const std::string key = Upper(id);
+    auto& records = store_[userId][stem];
+    auto& byChange = byChange_[userId][stem];
+    if (const auto old = records.find(key); old != records.end()) byChange.erase({old->second.lastChanged, key});
+    records[key] = r;
+    byChange.insert({r.lastChanged, key});
+    listedTexts_[userId][stem].erase(key);
     ++changes_;
 }
 
 void NimboFake::ClearStore() {
     std::lock_guard<std::mutex> lock(mutex_);
     store_.clear();
+    byChange_.clear();
     pictures_.clear();
     listedTexts_.clear();
     ++changes_;
@@ -530,15 +536,27 @@ void NimboFake::routeService() {
                 keepTexts = ownHooks_.count(stem) == 0;
                 if (auto h = hooks_.find(stem); h != hooks_.end()) hook = h->second;
                 auto& kept = listedTexts_[userId][stem];
+                const auto list = [&](const std::string& id, const Record& r) {
+                    Listed l{id, r.lastChanged, nullptr, {}};
+                    if (auto t = kept.find(id); keepTexts && t != kept.end()) l.text = t->second;
+                    else l.record = r;
+                    records.push_back(std::move(l));
+                };
                 if (auto a = store_.find(userId); a != store_.end())
-                    if (auto s = a->second.find(stem); s != a->second.end())
-                        for (const auto& [id, r] : s->second) {
-                            if (ok && !(sw.changedSinceInclusive ? r.lastChanged >= since : r.lastChanged > since)) continue;
-                            Listed l{id, r.lastChanged, nullptr, {}};
-                            if (auto t = kept.find(id); keepTexts && t != kept.end()) l.text = t->second;
-                            else l.record = r;
-                            records.push_back(std::move(l));
+                    if (auto s = a->second.find(stem); s != a->second.end()) {
+                        if (!ok) {
+                            for (const auto& [id, r] : s->second) list(id, r);
+                        } else {
+                            // What changed since, from the index by change stamp, in the order
+                            // of the identifiers.
+                            const auto& byChange = byChange_[userId][stem];
+                            std::vector<std::string> ids;
+                            for (auto c = byChange.lower_bound({sw.changedSinceInclusive ? since : since + 1, std::string()}); c != byChange.end(); ++c)
+                                ids.push_back(c->second);
+                            std::sort(ids.begin(), ids.end());
+                            for (const std::string& id : ids) list(id, s->second.at(id));
                         }
+                    }
             }
             if (sw.listInChangeOrder)
                 std::stable_sort(records.begin(), records.end(), [](const Listed& x, const Listed& y) { return x.lastChanged < y.lastChanged; });

@@ -154,6 +154,9 @@ private:
     std::vector<Account> accounts_;
     // userId -> stem -> id -> record
     std::map<std::string, std::map<std::string, std::map<std::string, Record>>> store_;
+    // The same records by change stamp (userId -> stem -> {lastChanged, id}), as a service keeps
+    // an index for its lists of changes: a listing of what changed lately reads only that.
+    std::map<std::string, std::map<std::string, std::set<std::pair<int64_t, std::string>>>> byChange_;
     std::map<std::string, std::map<std::string, QByteArray>> pictures_;
     std::vector<Request> journal_;
     Switches switches_;
