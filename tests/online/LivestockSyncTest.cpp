@@ -426,7 +426,9 @@ TEST_P(LivestockSync, WhatIsEditedElsewhereAfterItsDeletionHereComesBackHereToo)
             const QString note = animal ? q->state.LocalAnimals[i].note : q->state.LocalDocuPics[i].note;
             EXPECT_EQ(note.toStdString(), "edited after");
         }
-        if (!animal) EXPECT_EQ(localPicture(*a, id), servicePicture(id));
+        if (!animal) {
+            EXPECT_EQ(localPicture(*a, id), servicePicture(id));
+        }
     }
 }
 

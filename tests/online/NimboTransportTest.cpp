@@ -404,7 +404,7 @@ TEST_F(NimboTransportTest, TheUploadedPicturesNameIsOneQueryValue) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray jpeg("\xFF\xD8\xFF\xE0 tricky name \xFF\xD9");
-    for (const QString name : {QStringLiteral("A&PictureID=EVIL.jpg"), QStringLiteral("B?PictureID=C#D.jpg"), QStringLiteral("E+F%20G%.jpg"),
+    for (const QString& name : {QStringLiteral("A&PictureID=EVIL.jpg"), QStringLiteral("B?PictureID=C#D.jpg"), QStringLiteral("E+F%20G%.jpg"),
                                QStringLiteral("H I=J.jpg")}) {
         SCOPED_TRACE(name.toStdString());
         QFile f(dir.filePath(name));
