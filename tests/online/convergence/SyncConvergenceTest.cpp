@@ -624,7 +624,7 @@ protected:
                 hereNotes.insert(id);
                 const auto s = notes.find(id);
                 if (s == notes.end()) {
-                    ADD_FAILURE() << "note " << id << " is not live on the service";
+                    ADD_FAILURE() << "note " << id << " is not live on the service" << told({id}, {});
                     continue;
                 }
                 compareMembers(Parsed(NimboNoteBody(r.comment, r.ID, r.lastChanged, r.date, QString(), tankID, r.journalID)), s->second,
@@ -633,7 +633,7 @@ protected:
                 here.insert(id);
                 const auto s = measurements.find(id);
                 if (s == measurements.end()) {
-                    ADD_FAILURE() << "measurement " << id << " is not live on the service";
+                    ADD_FAILURE() << "measurement " << id << " is not live on the service" << told({id}, {});
                     continue;
                 }
                 TNimboMeasurement work;
@@ -642,7 +642,7 @@ protected:
             }
             const auto j = journals.find(r.journalID.toStdString());
             if (j == journals.end()) {
-                ADD_FAILURE() << "the journal entry of " << id << " is not live on the service";
+                ADD_FAILURE() << "the journal entry of " << id << " is not live on the service" << told({id}, {});
                 continue;
             }
             const bool isNote = IsCommentOnly(r);
