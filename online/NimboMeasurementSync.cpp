@@ -306,6 +306,7 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
     TNimboPassGuard guard;
     if (!guard.Entered()) return 0;
     LocalJournals.clear();
+    DeletedJournals.clear();
     TNimboStamps* stamps = StampsOf(state_, state_.CurrentTankIndex);
     if (!stamps) return 0;
     const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Journal, Credentials(state_), stamps->Journals));
@@ -317,7 +318,8 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
         if (static_cast<int>(LocalJournals.size()) >= MaxLocalJournals) break;
         if (!ok) continue;
         JournalWork = std::move(journal);
-        if (!JournalWork.deleted) LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
+        if (JournalWork.deleted) DeletedJournals.insert(JournalWork.ID, JournalWork.lastChanged);
+        else LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
     }
     return static_cast<int>(LocalJournals.size());
 }
@@ -357,7 +359,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
         Work = std::move(record);
         if (Work.TankID != tankID) continue;
         if (Work.deleted) {
-            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false);
+            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false, &DeletedJournals);
             continue;
         }
         const int r = merge.Merge(Work);
@@ -395,7 +397,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
         status.PaintNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
         if (!JSON2NimboMeasurementNote(Work, objects[n]) || Work.TankID != tankID) continue;
         if (Work.deleted) {
-            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, true);
+            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, true, &DeletedJournals);
             continue;
         }
         const int r = merge.Merge(Work);

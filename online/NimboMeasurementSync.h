@@ -8,6 +8,7 @@
 // the account's session, when a question first needs it, and kept; each later pass asks the
 // service once for what changed in it since (and so does a question outside a pass), and keeps it
 // in step with what the pass itself sends.
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     TNimboMeasurement Work;
     TNimboJournal JournalWork;
     std::vector<TLocalJournalRec> LocalJournals;
+    // The journal entries the last journal load listed as deleted, with their stamps.
+    QHash<QString, TDateTime> DeletedJournals;
 
     // A notice for the user (the list of measurements being full during a merge).
     std::function<void(const QString&)> Notify;

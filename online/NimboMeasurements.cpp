@@ -380,7 +380,8 @@ int TNimboMeasurementMerge::Merge(const TNimboMeasurement& w) {
     return target;
 }
 
-int TNimboMeasurementMerge::RemoveOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone) {
+int TNimboMeasurementMerge::RemoveOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone,
+                                        const QHash<QString, TDateTime>* deletedJournals) {
     if (id.isEmpty() || state_.LocalMeasurements.count() == 0) return 0;
     auto& list = state_.LocalMeasurements;
     Index& x = index();
@@ -393,7 +394,12 @@ int TNimboMeasurementMerge::RemoveOlder(const QString& id, TDateTime serviceStam
         const bool older = CompareStampSeconds(serviceStamp, r.lastChanged) > 0;
         // A record keeps its identifier when it turns from a note into a measurement or back; the
         // service then deletes its other form, and that tombstone is no deletion of the record.
-        const bool sameForm = IsCommentOnly(r) == noteTombstone;
+        const auto journalGone = [&] {
+            if (!deletedJournals) return false;
+            const auto j = deletedJournals->find(r.journalID);
+            return j != deletedJournals->end() && CompareStampSeconds(*j, r.lastChanged) > 0;
+        };
+        const bool sameForm = IsCommentOnly(r) == noteTombstone || journalGone();
         // A deletion made here that still has to reach the service goes on: it removes both forms.
         const bool deletionPending = r.LocallyDeleted && r.NeedsUpload;
         if (!older || !sameForm || deletionPending) {

@@ -7,6 +7,7 @@
 // of -1 mV, a temperature of -1 °C) comes back unmeasured. The peer reads the wire so; the rule
 // stays.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <memory>
@@ -97,8 +98,12 @@ public:
     // A service deletion: removes the local records of the identifier whose stamp is older than
     // serviceStamp, of the tombstone's form (noteTombstone: comment-only records, else records
     // with values), except a deletion made here that still has to reach the service (it removes
-    // both forms). How many were removed.
-    int RemoveOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone);
+    // both forms). A tombstone of the other form is the deletion of the record too when the
+    // record's journal entry was deleted on the service after the record's last change here
+    // (deletedJournals: identifier and stamp of the journal tombstones listed); when the record
+    // only changed its form, its journal entry lives on. How many were removed.
+    int RemoveOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone,
+                    const QHash<QString, TDateTime>* deletedJournals = nullptr);
     // The removed records taken out and the list sorted (when anything was merged or removed);
     // true when a record was removed, so that the file must be written.
     bool Finish();

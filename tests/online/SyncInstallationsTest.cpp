@@ -156,6 +156,35 @@ TEST_F(SyncInstallations, ANoteThatBecameAMeasurementArrivesAsTheMeasurement) {
     EXPECT_EQ(r.comment, QStringLiteral("cloudy water, measured"));
 }
 
+// A measurement turned into a note offline on one installation and deleted on the other after
+// that: the deletion is the later change, and no installation nor the service brings the record
+// back (neither as the note, nor without its journal entry).
+TEST_F(SyncInstallations, AMeasurementTurnedIntoANoteOfflineAndDeletedElsewhereLaterStaysDeleted) {
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    later();
+    const QString id = a->addMeasurement(8.5, 0.04, QStringLiteral("after the water change"), EncodeDateTime(2026, 3, 2, 10, 0, 0));
+    auto b = run(diskB);
+    ASSERT_GT(RecordIndexOfID(b->state, id), 0);
+    later();
+    a->goOffline();
+    a->editRecord(RecordIndexOfID(a->state, id), false, 0, 0, QStringLiteral("only a note now"));
+    later();
+    b->deleteRecord(RecordIndexOfID(b->state, id));
+    later();
+    a->goOnline();
+    later();
+    a->synchronise();
+    later();
+    b->synchronise();
+    for (auto* q : {a.get(), b.get()}) {
+        const int n = RecordIndexOfID(q->state, id);
+        EXPECT_TRUE(n == 0 || q->state.LocalMeasurements[n].LocallyDeleted) << (q == a.get() ? "back on a" : "back on b");
+    }
+    EXPECT_FALSE(LiveOnFake(fake, "notes/", id)) << "the note went up after the deletion";
+    EXPECT_FALSE(LiveOnFake(fake, "measurements/", id));
+}
+
 // A deletion whose check of the service's list fails is not taken as done: it is sent, or it
 // waits for the next pass; in the end the service holds the record no more.
 TEST_F(SyncInstallations, ADeletionWhoseCheckFailsIsNotTakenAsDone) {
