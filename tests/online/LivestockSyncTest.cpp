@@ -34,12 +34,15 @@ protected:
     std::unique_ptr<ProgramInstallation> run(InstallationDisk& disk, bool online = true) {
         return std::make_unique<ProgramInstallation>(fake, disk, online);
     }
-    // Installation a with a tank, and b that has taken it.
-    void twoInstallations() {
-        a = run(diskA);
+    // On an empty service, installation a with a tank, and b that has taken it (on the disks of
+    // one case of a table, or the test's own).
+    void twoInstallations() { twoInstallations(diskA, diskB); }
+    void twoInstallations(InstallationDisk& one, InstallationDisk& two) {
+        fake.ClearStore();
+        a = run(one);
         tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
         later();
-        b = run(diskB);
+        b = run(two);
         ASSERT_EQ(b->state.TankCount, 1);
     }
     std::string serviceText(const std::string& stem, const QString& id, const char* member) {
@@ -287,14 +290,10 @@ TEST_P(LivestockSync, WhatTheDocumentationMergeCouldNotTakeIsListedAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fake.ClearStore();
         fake.ClearFaults();
         InstallationDisk one, two;
-        a = run(one);
-        tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
-        later();
-        b = run(two);
-        ASSERT_EQ(b->state.TankCount, 1);
+        twoInstallations(one, two);
+        if (HasFatalFailure()) return;
         ProgramInstallation& q = *b;
         if (c.journalsListedBefore) q.account->LoadAllJournalsFromNimbo(q.state, tankID);
         later();
@@ -323,13 +322,9 @@ TEST_P(LivestockSync, WhatTheDocumentationMergeCouldNotTakeIsListedAgain) {
 TEST_P(LivestockSync, AnAnimalsPictureArrivesWithItsAnimal) {
     for (const bool raceTheListing : {false, true}) {
         SCOPED_TRACE(raceTheListing ? "the animal and its picture go up between the two listings" : "the animal was made offline");
-        fake.ClearStore();
         InstallationDisk one, two;
-        a = run(one);
-        tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
-        later();
-        b = run(two);
-        ASSERT_EQ(b->state.TankCount, 1);
+        twoInstallations(one, two);
+        if (HasFatalFailure()) return;
         later();
         QString animal, pic;
         if (raceTheListing) {
@@ -397,15 +392,12 @@ TEST_P(LivestockSync, APictureDeletedHereLeavesAnAnimalEditedElsewhereAsEdited) 
 TEST_P(LivestockSync, WhatIsEditedElsewhereAfterItsDeletionHereComesBackHereToo) {
     for (const bool animal : {false, true}) {
         SCOPED_TRACE(animal ? "an animal" : "a documentation picture");
-        fake.ClearStore();
         InstallationDisk one, two;
-        a = run(one);
-        tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
-        later();
+        twoInstallations(one, two);
+        if (HasFatalFailure()) return;
         const QString id = animal ? a->addAnimal(QStringLiteral("Wrasse"), QStringLiteral("new")) : a->addDocuPicture(QColor(10, 120, 240));
         later();
-        b = run(two);
-        ASSERT_EQ(b->state.TankCount, 1);
+        b->synchronise();
         ASSERT_GT(animal ? animalOf(*b, id) : docuOf(*b, id), 0);
         later();
         if (animal) a->deleteAnimal(animalOf(*a, id));
