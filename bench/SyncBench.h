@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "NimboFake.h"
+#include "FakeEndpoints.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "online/NetworkState.h"
@@ -50,12 +51,7 @@ struct Service {
         fake.KeepServiceConnections();
         if (!fake.Start()) return;
         fake.AddAccount("reef@example.org", "s3cret", kUser);
-        EndpointSettings e = DefaultEndpoints();
-        e.AdditionalCaFile = certs.caFile;
-        e.MakerSiteRoot = fake.MakerRoot();
-        e.ProbeHost = QStringLiteral("127.0.0.1");
-        e.ProbePort = QString::number(fake.ProbePort());
-        SetEndpoints(e);
+        PointEndpointsAtFake(fake);
         ok = true;
     }
     ~Service() {

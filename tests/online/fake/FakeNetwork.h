@@ -4,6 +4,7 @@
 // CA trusted, short time-outs.
 #include <gtest/gtest.h>
 
+#include "FakeEndpoints.h"
 #include "NimboFake.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
@@ -25,12 +26,7 @@ inline void StartAccountFake(NimboFake& fake) {
     ASSERT_TRUE(certs.error.isEmpty()) << certs.error.toStdString();
     ASSERT_TRUE(fake.Start()) << fake.Error().toStdString();
     fake.AddAccount("reef@example.org", "s3cret", "U-1");
-    EndpointSettings e = DefaultEndpoints();
-    e.AdditionalCaFile = certs.caFile;
-    e.MakerSiteRoot = fake.MakerRoot();
-    e.ProbeHost = QStringLiteral("127.0.0.1");
-    e.ProbePort = QString::number(fake.ProbePort());
-    SetEndpoints(e);
+    PointEndpointsAtFake(fake);
     HttpClient::Instance().SetTimeouts(3000, 3000);
 }
 
