@@ -16,6 +16,7 @@
 //   There is no way to turn verification off.
 // - Addresses on the reserved "invalid" domain fail at once, without any lookup.
 // - Cookies are kept for the life of the process.
+// - HTTP/1.1 with kept connections; answers in gzip or deflate arrive decoded.
 #include <QByteArray>
 #include <QList>
 #include <QPair>

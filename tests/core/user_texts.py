@@ -55,6 +55,7 @@ FIXED = {
     "This compendium is not yet available in your language": "a fixed message of the compendium download",
     "\\r\\n\\r\\nTank-ID: ": "the fixed piece of the tank name's hint",
     "Mozilla/3.0 (compatible; Indy Library)": "the requests' User-Agent header, no text for the user",
+    "gzip, deflate": "the requests' Accept-Encoding header, no text for the user",
     "Mozilla/5.0 (Windows NT 6.1; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/96.0.4664.110 Safari/537.36": "the laboratory request's User-Agent header, no text for the user",
     "Error encountered during GET: ": "the sync service's fixed error texts, in one wording in every language",
     "404 Not Found": "the status line the laboratory reply is searched for, no text for the user",

@@ -7,6 +7,7 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,6 +19,7 @@
 
 #include "core/BusyHook.h"
 #include "online/Endpoints.h"
+#include "support/ScriptedServer.h"
 #include "support/SilentServer.h"
 #include "support/TestServer.h"
 
@@ -463,6 +465,144 @@ TEST_F(HttpClientTest, TheTransportSettingsOfTheEndpoints) {
         EXPECT_EQ(Client().RequestTimeoutMs(), c.requestMs) << what;
         EXPECT_EQ(Client().MaxReplyMegabytes(), c.maxMegabytes) << what;
     }
+}
+
+// ---- The client on the wire: what the program's own HTTP/1.1 sends and how it reads ----------
+
+namespace wire {
+
+QByteArray Gzip(const QByteArray& body) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(body.size()))) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    z.avail_in = static_cast<uInt>(body.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+ScriptedServer::Answer Ok(const QByteArray& body, const QByteArray& headers = {}) {
+    return {"HTTP/1.1 200 OK\r\n" + headers + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body};
+}
+ScriptedServer::Answer Chunked(const QByteArray& body, const QByteArray& headers = {}) {
+    QByteArray out = "HTTP/1.1 200 OK\r\n" + headers + "Transfer-Encoding: chunked\r\n\r\n";
+    for (qsizetype at = 0; at < body.size(); at += 5000)
+        out += QByteArray::number(body.mid(at, 5000).size(), 16) + "\r\n" + body.mid(at, 5000) + "\r\n";
+    return {out + "0\r\n\r\n"};
+}
+const ScriptedServer::Answer kCloseUnanswered{{}, true};
+
+} // namespace wire
+
+// Compressed and chunked answers arrive decoded, in memory and in a file; the request offers the
+// encodings the client reads and asks to keep the connection.
+TEST_F(HttpClientTest, AnswersArriveDecoded) {
+    const QByteArray json = QByteArray("{\"Measurement\":{\"id\":\"a\",\"value\":\"8,2\"}}\n").repeated(2000);
+    ScriptedServer server({wire::Ok(wire::Gzip(json), "Content-Encoding: gzip\r\n"), wire::Chunked(wire::Gzip(json), "Content-Encoding: gzip\r\n"),
+                           wire::Chunked(json), wire::Ok(wire::Gzip(json), "Content-Encoding: gzip\r\n")});
+    ASSERT_TRUE(server.Start());
+    for (const char* what : {"gzip", "gzip chunked", "chunked"}) {
+        const HttpReply r = Client().Get(QUrl(server.BaseUrl() + "list"));
+        ASSERT_TRUE(r.ok) << what << ": " << r.errorText.toStdString();
+        EXPECT_EQ(r.body, json) << what;
+    }
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("list.json");
+    const HttpReply file = Client().Download(QUrl(server.BaseUrl() + "list"), target, false);
+    ASSERT_TRUE(file.ok) << file.errorText.toStdString();
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), json);
+
+    const std::vector<QByteArray> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_TRUE(requests[0].startsWith("GET /list HTTP/1.1\r\n")) << requests[0].toStdString();
+    EXPECT_TRUE(requests[0].contains("\r\nAccept-Encoding: gzip, deflate\r\n")) << requests[0].toStdString();
+    EXPECT_TRUE(requests[0].contains("\r\nConnection: keep-alive\r\n")) << requests[0].toStdString();
+    EXPECT_EQ(server.Connections(), 1);
+}
+
+// A connection is used again until an answer says it closes; a kept one the peer closed
+// meanwhile carries the request once more on a new one, but a new one that closes unanswered is
+// a failure, and so is an answer cut short.
+TEST_F(HttpClientTest, ConnectionsAreKeptAndUsedAgain) {
+    const struct {
+        const char* what;
+        std::vector<ScriptedServer::Answer> script;
+        std::vector<bool> ok; // of the requests made one after the other
+        int connections;
+        size_t requests; // that reached the server
+    } cases[] = {
+        {"kept", {wire::Ok("a"), wire::Ok("b"), wire::Ok("c")}, {true, true, true}, 1, 3},
+        {"closed when the answer says so", {wire::Ok("a", "Connection: close\r\n"), wire::Ok("b")}, {true, true}, 2, 2},
+        {"closed by the peer after the answer", {{wire::Ok("a").bytes, true}, wire::Ok("b")}, {true, true}, 2, 2},
+        {"a kept one closed unanswered: once more", {wire::Ok("a"), wire::kCloseUnanswered, wire::Ok("b")}, {true, true}, 2, 3},
+        {"a new one closed unanswered", {wire::kCloseUnanswered}, {false}, 1, 1},
+        {"a kept one closed unanswered twice", {wire::Ok("a"), wire::kCloseUnanswered, wire::kCloseUnanswered}, {true, false}, 2, 3},
+        {"cut short", {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", true}}, {false}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server(c.script);
+        ASSERT_TRUE(server.Start());
+        for (size_t i = 0; i < c.ok.size(); ++i) {
+            HttpRequest post;
+            post.method = "POST";
+            post.url = QUrl(server.BaseUrl() + "update.json");
+            post.body = "{\"n\":" + QByteArray::number(qulonglong(i)) + "}";
+            const HttpReply r = Client().Send(post);
+            EXPECT_EQ(r.ok, c.ok[i]) << c.what << ", request " << i << ": " << r.errorText.toStdString();
+            if (!c.ok[i]) {
+                EXPECT_EQ(r.failure, HttpFailure::Network) << c.what;
+                EXPECT_TRUE(r.errorText.contains("closed the connection before its answer was complete")) << r.errorText.toStdString();
+            }
+        }
+        EXPECT_EQ(server.Connections(), c.connections) << c.what;
+        EXPECT_EQ(server.Requests().size(), c.requests) << c.what;
+    }
+}
+
+TEST_F(HttpClientTest, AnswersThatCannotBeReadFail) {
+    Client().SetMaxReplyMegabytes(1);
+    const QByteArray big = QByteArray(3 * 1024 * 1024, 'm');
+    const struct { const char* what; ScriptedServer::Answer answer; HttpFailure failure; const char* text; } cases[] = {
+        {"not HTTP", {"SSH-2.0-OpenSSH_9.2\r\n"}, HttpFailure::Network, "is not a valid HTTP answer"},
+        {"a header without a colon", {"HTTP/1.1 200 OK\r\nno colon here\r\n\r\n"}, HttpFailure::Network, "is not a valid HTTP answer"},
+        {"damaged gzip", wire::Ok(QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03zzzzzzzzzzzz", 22), "Content-Encoding: gzip\r\n"),
+         HttpFailure::Network, "compressed answer of 127.0.0.1 is damaged"},
+        {"gzip over the bound once decoded", wire::Ok(wire::Gzip(big), "Content-Encoding: gzip\r\n"), HttpFailure::TooLarge, "1 MB"},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server({c.answer});
+        ASSERT_TRUE(server.Start());
+        const HttpReply r = Client().Get(QUrl(server.BaseUrl() + "x"));
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.failure, c.failure) << c.what << ": " << r.errorText.toStdString();
+        EXPECT_TRUE(r.errorText.contains(c.text)) << c.what << ": " << r.errorText.toStdString();
+        EXPECT_TRUE(r.body.isEmpty()) << c.what;
+    }
+}
+
+// A cookie the service sets goes back with the next requests to it, and to no other host.
+TEST_F(HttpClientTest, CookiesGoBackToTheirHost) {
+    ScriptedServer service({wire::Ok("in", "Set-Cookie: orlo_wire_session=s3cr3t; Path=/\r\n"), wire::Ok("again")});
+    ScriptedServer other({wire::Ok("elsewhere")});
+    ASSERT_TRUE(service.Start());
+    ASSERT_TRUE(other.Start());
+    ASSERT_TRUE(Client().Get(QUrl(service.BaseUrl() + "login")).ok);
+    ASSERT_TRUE(Client().Get(QUrl(service.BaseUrl() + "list")).ok);
+    // Another port of the same host: cookies know no ports, so only another host name is apart.
+    const QUrl elsewhere(QStringLiteral("http://localhost:%1/x").arg(QUrl(other.BaseUrl()).port()));
+    ASSERT_TRUE(Client().Get(elsewhere).ok);
+    const std::vector<QByteArray> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[0].contains("Cookie:"));
+    EXPECT_TRUE(requests[1].contains("\r\nCookie: orlo_wire_session=s3cr3t\r\n")) << requests[1].toStdString();
+    ASSERT_EQ(other.Requests().size(), 1u);
+    EXPECT_FALSE(other.Requests()[0].contains("s3cr3t")) << other.Requests()[0].toStdString();
 }
 
 class DownloadTest : public HttpClientTest {
