@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "core/BusyHook.h"
@@ -94,18 +96,47 @@ namespace {
 constexpr int kMaxPictureMegabytes = 1024;
 constexpr qint64 kWorstBytesPerPixel = 8; // 16 bits per channel with alpha
 
+// The limit is the image library's, one for the process, and pictures are read on several
+// threads at once (thumbnails made ahead): while reads run, the limit is the largest any of them
+// needs, and the last one to end puts back the limit found before the first.
 class AllocationLimitScope {
 public:
-    explicit AllocationLimitScope(QSize decoded) : saved_(QImageReader::allocationLimit()) {
+    explicit AllocationLimitScope(QSize decoded) {
         const qint64 mb = qint64(decoded.width()) * decoded.height() * kWorstBytesPerPixel / (1024 * 1024) + 1;
-        if (saved_ > 0 && mb > saved_) QImageReader::setAllocationLimit(int(std::min<qint64>(mb, kMaxPictureMegabytes)));
+        const std::lock_guard<std::mutex> lock(mutex());
+        Readers& r = readers();
+        if (r.needs.empty()) r.before = QImageReader::allocationLimit();
+        need_ = r.before > 0 && mb > r.before ? int(std::min<qint64>(mb, kMaxPictureMegabytes)) : 0;
+        r.needs.insert(need_);
+        apply(r);
     }
-    ~AllocationLimitScope() { QImageReader::setAllocationLimit(saved_); }
+    ~AllocationLimitScope() {
+        const std::lock_guard<std::mutex> lock(mutex());
+        Readers& r = readers();
+        r.needs.erase(r.needs.find(need_));
+        apply(r);
+    }
     AllocationLimitScope(const AllocationLimitScope&) = delete;
     AllocationLimitScope& operator=(const AllocationLimitScope&) = delete;
 
 private:
-    int saved_;
+    struct Readers {
+        int before = 0;           // the limit before the first of the running reads
+        std::multiset<int> needs; // of the running reads, 0 for one that needs no more
+    };
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static Readers& readers() {
+        static Readers r;
+        return r;
+    }
+    static void apply(const Readers& r) {
+        const int limit = r.needs.empty() || r.before <= 0 ? r.before : std::max(r.before, *r.needs.rbegin());
+        if (QImageReader::allocationLimit() != limit) QImageReader::setAllocationLimit(limit);
+    }
+    int need_ = 0;
 };
 
 bool turnsAcross(const QImageReader& reader) { return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90); }

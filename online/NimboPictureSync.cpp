@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "core/Pictures.h"
+#include "core/ThumbnailsAhead.h"
 #include "core/SyncedRecord.h"
 #include "journal/Livestock.h"
 #include "online/NimboJournals.h"
@@ -35,6 +37,8 @@ QStringList PendingPictureDeletions(const QString& tankFolder) {
 TNimboPictureSync::TNimboPictureSync(AppState& state, TNimboTransport& transport, TNimboMeasurementSync& journals)
     : state_(state), transport_(transport), journals_(journals) {}
 
+TNimboPictureSync::~TNimboPictureSync() = default;
+
 bool TNimboPictureSync::ready() const { return state_.Connection.LoggedIn && state_.Connection.BasicDataAvailable; }
 
 QString TNimboPictureSync::currentTankID() const {
@@ -63,7 +67,8 @@ bool TNimboPictureSync::upload(const TUpload& p, TDateTime* replyDate) {
     // The files lie in the current tank's folder.
     const QString folderTank = currentTankID();
     bool result = true;
-    if (p.files && !UploadPictureAndThumbnail(t, login, state_.DataFolder, folderTank, p.ID, p.thumbID, t.NimboErrors)) result = false;
+    if (p.files && !UploadPictureAndThumbnail(t, login, state_.DataFolder, folderTank, p.ID, p.thumbID, t.NimboErrors, nullptr, thumbnails_.get()))
+        result = false;
     if (NimboUpdate_Picture(t, login, p.ID, p.tankID, p.lastChanged, p.date, QString(), p.note, p.thumbID, p.animalID, p.journalID)) {
         if (t.NimboReplyDateValid) *replyDate = t.NimboReplyDate;
     } else {
@@ -102,10 +107,15 @@ bool TNimboPictureSync::SaveDocuPic_2Nimbo(int Nr, bool UploadPic) {
     return ok && fileAlong(pic.ID, UploadPic, &pic.RequiresNimboUpload);
 }
 
-int TNimboPictureSync::uploadPass(const std::function<void(TPassStep&)>& walk) {
+int TNimboPictureSync::uploadPass(const QStringList& sendsFiles, const std::function<void(TPassStep&)>& walk) {
     if (!ready()) return 0;
     TNimboPassGuard guard;
     if (!guard.Entered()) return 0;
+    QStringList photos;
+    for (const QString& id : sendsFiles)
+        if (const QString file = PicID2Filename(state_.DataFolder, currentTankID(), id); !file.isEmpty()) photos << file;
+    if (photos.size() > 1) thumbnails_ = std::make_unique<TThumbnailsAhead>(photos, kThumbnailMaxSize, kThumbnailQuality);
+
     // A pass with nothing to send leaves the errors of what ran before it (a merge's) as they are.
     const QString before = transport_.NimboErrors;
     QString gathered;
@@ -118,12 +128,16 @@ int TNimboPictureSync::uploadPass(const std::function<void(TPassStep&)>& walk) {
         return uploaded;
     };
     walk(step);
+    thumbnails_.reset();
     transport_.NimboErrors = tried ? gathered : before;
     return count;
 }
 
 int TNimboPictureSync::Sychronize_DocuPics_2Nimbo(const QString& tankID) {
-    return uploadPass([&](TPassStep& uploaded) {
+    QStringList files;
+    for (const TDocuPicRec& pic : state_.LocalDocuPics)
+        if (!pic.LocallyDeleted && pic.RequiresNimboUpload) files << pic.ID;
+    return uploadPass(files, [&](TPassStep& uploaded) {
         auto& list = state_.LocalDocuPics;
         for (int i = 1; i <= list.count() && !tankID.isEmpty(); ++i) {
             TDocuPicRec& pic = list[i];
@@ -155,7 +169,15 @@ bool TNimboPictureSync::SaveAnimalsPics_Nimbo(int animal, int picture, bool Uplo
 }
 
 int TNimboPictureSync::Sychronize_AnimalsPics_2Nimbo(const QString&) {
-    return uploadPass([&](TPassStep& uploaded) {
+    QStringList files;
+    for (const TAnimalRec& a : state_.LocalAnimals) {
+        if (a.LocallyDeletedAni || a.NeedsNimboUpdate > 0) continue;
+        for (int k = 1; k <= std::min(a.NrOfPics, MaxAnimalPics); ++k) {
+            const size_t j = static_cast<size_t>(k);
+            if (!a.PicDeleted[j] && a.PicNeedsNimboUpdate[j] > 0 && a.PicFileToBeUploaded[j]) files << a.PicID[j];
+        }
+    }
+    return uploadPass(files, [&](TPassStep& uploaded) {
         auto& animals = state_.LocalAnimals;
         for (int i = 1; i <= animals.count(); ++i) {
             TAnimalRec& a = animals[i];

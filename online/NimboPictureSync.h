@@ -13,12 +13,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "online/NimboPictures.h"
 
 struct AppState;
 class TNimboTransport;
 class TNimboMeasurementSync;
+class TThumbnailsAhead;
 
 // The results of the two merges of one service picture besides the index or slot taken.
 namespace NimboPictureMerge {
@@ -36,6 +38,7 @@ public:
     // The journal entries of the last journal load and the journal request are those of the
     // measurement synchronisation.
     TNimboPictureSync(AppState& state, TNimboTransport& transport, TNimboMeasurementSync& journals);
+    ~TNimboPictureSync();
 
     // The work record: a listing object read into it is consumed at once.
     TNimboPicture Work;
@@ -92,7 +95,10 @@ private:
     // A pass with the guard: walk runs each upload through the step, which counts it or gathers
     // its errors and gives back whether it went; NimboErrors then holds what was gathered.
     using TPassStep = std::function<bool(bool uploaded)>;
-    int uploadPass(const std::function<void(TPassStep&)>& walk);
+    // sendsFiles: the identifiers of the pictures whose files the pass sends, in its order; their
+    // thumbnails are made ahead while it runs.
+    int uploadPass(const QStringList& sendsFiles, const std::function<void(TPassStep&)>& walk);
+    std::unique_ptr<TThumbnailsAhead> thumbnails_;
     bool ready() const;
     // After an upload of the record alone (filesSent false): the service's file of picture ID
     // fetched into this one's place. When it cannot be had, sendFiles is set (this file goes up

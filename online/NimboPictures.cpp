@@ -7,6 +7,7 @@
 
 #include "core/Numbers.h"
 #include "core/Pictures.h"
+#include "core/ThumbnailsAhead.h"
 #include "online/NimboEntities.h"
 #include "online/NimboHeldRecords.h"
 #include "online/NimboJson.h"
@@ -46,31 +47,40 @@ bool JSON2NimboPicture(const QString& objectText, TNimboPicture& w) {
     return true;
 }
 
-bool Nimbo_UploadPicture(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
-                         const QString& ID, bool IsThumbnail) {
-    const QString file = PicID2Filename(dataFolder, tankID, ID, IsThumbnail);
+namespace {
+// The file (its path checked, empty when the check refused it) uploaded under its name.
+bool UploadFile(TNimboTransport& t, const TNimboCredentials& login, const QString& file) {
     if (file.isEmpty()) {
         t.NimboEntityError = kInputFileNotFound;
         return false;
     }
     return t.UploadPicture(login, file);
 }
+} // namespace
+
+bool Nimbo_UploadPicture(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
+                         const QString& ID, bool IsThumbnail) {
+    return UploadFile(t, login, PicID2Filename(dataFolder, tankID, ID, IsThumbnail));
+}
 
 bool UploadPictureAndThumbnail(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
-                               const QString& ID, const QString& thumbID, QString& errors, bool* pictureUploaded) {
+                               const QString& ID, const QString& thumbID, QString& errors, bool* pictureUploaded,
+                               TThumbnailsAhead* ahead) {
     bool result = true;
     const auto failed = [&] {
         AppendNimboError(errors, t.NimboEntityError);
         result = false;
     };
-    const bool uploaded = Nimbo_UploadPicture(t, login, dataFolder, tankID, ID, false);
+    const QString photo = PicID2Filename(dataFolder, tankID, ID);
+    const bool uploaded = UploadFile(t, login, photo);
     if (!uploaded) failed();
     if (pictureUploaded) *pictureUploaded = uploaded;
-    const QString photo = PicID2Filename(dataFolder, tankID, ID);
     const QString thumb = PicID2Filename(dataFolder, tankID, thumbID, true);
     // The thumbnail is made in memory and sent from there: no file of it is written, and none
     // is left in the tank's folder.
-    const QByteArray thumbnail = photo.isEmpty() || thumb.isEmpty() ? QByteArray() : JpegThumbnail(photo, kThumbnailMaxSize, kThumbnailQuality);
+    QByteArray thumbnail;
+    if (!photo.isEmpty() && !thumb.isEmpty())
+        thumbnail = ahead ? ahead->Take(photo) : JpegThumbnail(photo, kThumbnailMaxSize, kThumbnailQuality);
     if (!thumbnail.isEmpty()) {
         if (!t.UploadPictureData(login, QFileInfo(thumb).fileName(), thumbnail)) failed();
         if (QFileInfo::exists(thumb)) QFile::remove(thumb);

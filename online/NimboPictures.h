@@ -11,6 +11,7 @@
 #include "core/DateTime.h"
 
 class TNimboTransport;
+class TThumbnailsAhead;
 struct TNimboCredentials;
 
 // A picture as the service lists it; the identifiers without their file suffixes.
@@ -34,9 +35,11 @@ bool Nimbo_UploadPicture(TNimboTransport& t, const TNimboCredentials& login, con
 // The full picture uploaded, then its thumbnail made from it (longer side 640 pixels, JPEG quality
 // 60) in memory and uploaded as the file thumbID + "_thumb.jpg" (no such file is left in the tank's
 // folder). Both steps are tried; each failure adds its text to errors and
-// makes the result false. pictureUploaded tells whether the full picture's upload succeeded.
+// makes the result false. pictureUploaded tells whether the full picture's upload succeeded. A
+// pass of many pictures hands in the thumbnails it has made ahead.
 bool UploadPictureAndThumbnail(TNimboTransport& t, const TNimboCredentials& login, const QString& dataFolder, const QString& tankID,
-                               const QString& ID, const QString& thumbID, QString& errors, bool* pictureUploaded = nullptr);
+                               const QString& ID, const QString& thumbID, QString& errors, bool* pictureUploaded = nullptr,
+                               TThumbnailsAhead* ahead = nullptr);
 // The picture record: all members JSON strings; "date" and "update" ISO texts (null for the null
 // date-time); the suffixes only with an identifier.
 bool NimboUpdate_Picture(TNimboTransport& t, const TNimboCredentials& login, const QString& pictureID, const QString& tankID,
