@@ -1,8 +1,12 @@
 #include "core/SafePath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <climits>
+#include <cstdlib>
 
 bool IsPlainName(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
@@ -15,6 +19,9 @@ namespace {
 // ancestor resolved, the rest appended.
 QString resolved(const QString& path) {
     QString head = QDir::cleanPath(path);
+    // A path that exists whole (the usual case) is resolved by one call.
+    char real[PATH_MAX];
+    if (::realpath(QFile::encodeName(head).constData(), real)) return QDir::cleanPath(QFile::decodeName(real));
     QStringList tail;
     for (;;) {
         const QFileInfo fi(head);
