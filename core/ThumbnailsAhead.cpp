@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kWorkers = 2;
+constexpr int kWorkers = 4;
 
 // What tells a file changed: its size and the time it was last written, in milliseconds.
 void Stamp(const QString& file, qint64* size, qint64* modified) {
@@ -22,8 +22,9 @@ void Stamp(const QString& file, qint64* size, qint64* modified) {
 
 TThumbnailsAhead::TThumbnailsAhead(const QStringList& files, int MaxSize, int Compression)
     : maxSize_(MaxSize), compression_(Compression) {
-    // A few workers at the lowest priority: the pass sends one picture in the time a worker
-    // makes a thumbnail or two, and the workers must not slow the pass's own thread.
+    // A few workers at the lowest priority, one processor left to the pass: a worker takes about
+    // as long for one thumbnail as the pass takes to send two pictures, and the workers must not
+    // slow the pass's own thread.
     const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, kWorkers);
     pool_.setMaxThreadCount(threads);
     pool_.setThreadPriority(QThread::IdlePriority);

@@ -186,6 +186,29 @@ QStringList SplitReply(const QString& text) {
     return list;
 }
 
+bool ListedIdentifiers(QByteArrayView text, QVarLengthArray<QByteArray, 2>* ids) {
+    if (text.contains('\\')) return false;
+    const QByteArrayView key("\"id\"");
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const qsizetype n = text.size();
+    for (qsizetype at = text.indexOf(key); at >= 0; at = text.indexOf(key, at)) {
+        qsizetype i = at + key.size();
+        while (i < n && blank(text[i])) ++i;
+        at = i;
+        if (i < n && (text[i] == ',' || text[i] == '}' || text[i] == ']')) continue; // the value "id"
+        if (i >= n || text[i] != ':') return false;
+        for (++i; i < n && blank(text[i]);) ++i;
+        if (i >= n || text[i] != '"') return false;
+        const qsizetype end = text.indexOf('"', i + 1);
+        if (end < 0) return false;
+        QByteArray id = text.sliced(i + 1, end - i - 1).toByteArray();
+        id.removeIf([](char c) { return c == '{' || c == '}'; });
+        ids->push_back(std::move(id));
+        at = end + 1;
+    }
+    return true;
+}
+
 bool HasRecordKey(const QString& objectText, const QString& key) {
     const QString head = QLatin1String("{\"") + key + QLatin1String("\":");
     return objectText.startsWith(head, Qt::CaseInsensitive);

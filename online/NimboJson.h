@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +86,12 @@ std::vector<std::pair<bool, Rec>> ReadListingObjects(const QStringList& objects,
     for (std::thread& w : workers) w.join();
     return out;
 }
+
+// The identifiers a listing object's text (UTF-8) gives as "id" members, nested ones too, each as
+// a record's reading takes it (braces removed), found without parsing the object. False when the
+// text holds an escape or an "id" whose value is not plain text: such an object is to be read or
+// searched for as text.
+bool ListedIdentifiers(QByteArrayView object, QVarLengthArray<QByteArray, 2>* ids);
 
 // The object's text begins with an opening brace, key in double quotes and a colon (no blanks,
 // any case).

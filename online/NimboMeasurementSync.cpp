@@ -53,21 +53,19 @@ struct TNimboMeasurementSync::AccountLists {
         int type = NimboJournalType::Any;
     };
     using Entries = QVarLengthArray<Live, 1>;
-    // The first few questions look for the identifier's text in the objects of the whole list and
-    // read only those that hold it (one record's upload into a large account reads none of the
-    // others); later ones ask an index of every record, read once.
-    static constexpr int kScansBeforeIndex = 8;
     struct List {
         bool read = false;      // the whole list was read in this session
         TDateTime listed = 0;   // the service's date of the last listing read
-        // Not indexed: the objects of the whole list one after the other in UTF-8 (each followed
-        // by a line break), and where each begins.
+        // The objects of the whole list one after the other in UTF-8 (each followed by a line
+        // break) and where each begins; a question reads only the objects that name its
+        // identifier as their "id" (one record's upload into a large account reads none of the
+        // others), and searches the text of those that a light reading could not follow.
         QByteArray objects;
         std::vector<qsizetype> starts;
-        int scans = 0;
-        bool indexed = false;
-        // Indexed: every record of the list; not indexed: the records listed since the whole
-        // list, in place of what its objects hold of them. An empty entry: nothing live.
+        QHash<QByteArray, QVarLengthArray<uint32_t, 1>> named;
+        std::vector<uint32_t> unfollowed;
+        // The records listed since the whole list, in place of what its objects hold of them. An
+        // empty entry: nothing live.
         QHash<QString, Entries> live;
         // The running pass: whether the list was brought up to date, what the pass's own requests
         // did to a record, and the records a request of the pass failed on (the service may hold
@@ -80,10 +78,10 @@ struct TNimboMeasurementSync::AccountLists {
     std::array<List, 3> lists;
 
     // Object k (from 0) of the whole list.
-    static QString objectAt(const List& l, size_t k) {
+    static QByteArrayView objectAt(const List& l, size_t k) {
         const qsizetype begin = l.starts[k];
         const qsizetype end = k + 1 < l.starts.size() ? l.starts[k + 1] : l.objects.size();
-        return QString::fromUtf8(l.objects.constData() + begin, end - begin - 1);
+        return QByteArrayView(l.objects).sliced(begin, end - begin - 1);
     }
     List& of(TNimboEntity entity) {
         return lists[entity == TNimboEntity::Journal ? 0 : entity == TNimboEntity::Measurement ? 1 : 2];
@@ -174,10 +172,17 @@ bool TNimboMeasurementSync::bringUpToDate(TNimboEntity entity) {
         l = AccountLists::List();
         l.read = true;
         l.starts.reserve(static_cast<size_t>(std::max<qsizetype>(0, objects.size() - 1)));
+        QVarLengthArray<QByteArray, 2> ids;
         for (qsizetype i = 1; i < objects.size(); ++i) {
+            const auto k = static_cast<uint32_t>(l.starts.size());
             l.starts.push_back(l.objects.size());
             l.objects += objects[i].toUtf8();
             l.objects += '\n';
+            ids.clear();
+            if (ListedIdentifiers(AccountLists::objectAt(l, k), &ids))
+                for (const QByteArray& id : ids) l.named[id].push_back(k);
+            else
+                l.unfollowed.push_back(k);
         }
     } else {
         const auto changed = ListedRecords(entity, objects);
@@ -199,29 +204,18 @@ TNimboHeld TNimboMeasurementSync::passHolds(TNimboEntity entity, const QString& 
         return yes ? TNimboHeld::Yes : TNimboHeld::No;
     };
     if (const auto sent = l.sent.constFind(ID); sent != l.sent.cend()) return held(*sent);
-    if (!l.indexed && ++l.scans > AccountLists::kScansBeforeIndex) {
-        QStringList objects(QString{}); // the header's place
-        for (size_t k = 0; k < l.starts.size(); ++k) objects.append(AccountLists::objectAt(l, k));
-        auto all = ListedRecords(entity, objects);
-        for (auto c = l.live.cbegin(); c != l.live.cend(); ++c) all[c.key()] = c.value();
-        l.live = std::move(all);
-        l.objects.clear();
-        l.starts.clear();
-        l.indexed = true;
-    }
     if (const auto known = l.live.constFind(ID); known != l.live.cend()) return held(*known);
-    if (l.indexed) return TNimboHeld::No;
-    // A record of the identifier names it in its text: only the objects that hold it are read.
-    TListedRecord r;
+    if (ID.isEmpty()) return TNimboHeld::No;
     const QByteArray text = ID.toUtf8();
-    for (qsizetype at = text.isEmpty() ? -1 : l.objects.indexOf(text); at >= 0;) {
-        const size_t k = static_cast<size_t>(std::upper_bound(l.starts.cbegin(), l.starts.cend(), at) - l.starts.cbegin()) - 1;
-        if (ReadListed(entity, AccountLists::objectAt(l, k), r) && r.ID == ID && r.live &&
-            held({AccountLists::Live{r.tankID, r.type}}) == TNimboHeld::Yes)
-            return TNimboHeld::Yes;
-        if (k + 1 >= l.starts.size()) break;
-        at = l.objects.indexOf(text, l.starts[k + 1]);
-    }
+    const auto holds = [&](uint32_t k) {
+        TListedRecord r;
+        return ReadListed(entity, QString::fromUtf8(AccountLists::objectAt(l, k)), r) && r.ID == ID && r.live &&
+               held({AccountLists::Live{r.tankID, r.type}}) == TNimboHeld::Yes;
+    };
+    if (const auto named = l.named.constFind(text); named != l.named.cend())
+        if (std::any_of(named->cbegin(), named->cend(), holds)) return TNimboHeld::Yes;
+    for (uint32_t k : l.unfollowed)
+        if (AccountLists::objectAt(l, k).contains(text) && holds(k)) return TNimboHeld::Yes;
     return TNimboHeld::No;
 }
 

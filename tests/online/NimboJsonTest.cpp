@@ -1,5 +1,6 @@
 // The JSON conventions of the sync service: the splitter, the record-key check, the date texts,
-// the flag readings, quote removal, the URL encoding and the body writer.
+// the flag readings, quote removal, the URL encoding, the body writer and the light reading of
+// a listed object's identifiers.
 #include "online/NimboJson.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,73 @@ TEST(NimboRecordKey, BeginsWithTheKeyWithoutBlanksInAnyCase) {
         const TNimboObject record = TNimboObject::Record(QString::fromUtf8(c.text), QStringLiteral("Tank"));
         EXPECT_EQ(record.Text("id"), c.read ? QStringLiteral("A") : QString()) << c.text;
     }
+}
+
+// What the light reading names of a listed object, and what it leaves to a full reading.
+TEST(NimboListedIdentifiers, NamesEveryIdMemberAndLeavesWhatItCannotFollow) {
+    struct Case {
+        const char* text;
+        bool followed;
+        std::vector<const char*> ids;
+    } cases[] = {
+        {R"({"Journal":{"id":"A1","tankid":"T"}})", true, {"A1"}},
+        {R"({"Journal":{"tankid":"T","id":"{A1}"}})", true, {"A1"}},
+        {"{\"Journal\":{\"id\" :\n\t \"A1\" }}", true, {"A1"}},
+        // Nested and repeated members: each is named, the full reading tells which counts.
+        {R"({"Journal":{"id":"A1","x":{"id":"B2"},"id":"C3"}})", true, {"A1", "B2", "C3"}},
+        // "id" as a value, and names that only end in it.
+        {R"({"Note":{"note":"id","tankid":"id","noteid":"N","list":["id"],"id":"A1"}})", true, {"A1"}},
+        {R"({"Note":{"noteid":"N"}})", true, {}},
+        {R"({"Note":{"id":""}})", true, {""}},
+        // An escape anywhere, an identifier that is not text, a value cut short.
+        {R"({"Note":{"id":"A1","note":"a \"b\""}})", false, {}},
+        {R"({"Note":{"\u0069d":"A1"}})", false, {}},
+        {R"({"Note":{"id":17}})", false, {}},
+        {R"({"Note":{"id":null}})", false, {}},
+        {R"({"Note":{"id":)", false, {}},
+        {R"({"Note":{"id":"A1)", false, {}},
+        {R"({"Note":{"id")", false, {}},
+    };
+    for (const Case& c : cases) {
+        QVarLengthArray<QByteArray, 2> ids;
+        EXPECT_EQ(ListedIdentifiers(QByteArrayView(c.text), &ids), c.followed) << c.text;
+        if (!c.followed) continue;
+        std::vector<std::string> got(ids.begin(), ids.end()), want(c.ids.begin(), c.ids.end());
+        EXPECT_EQ(got, want) << c.text;
+    }
+}
+
+// Generated records written compact and indented: the identifier a record's full reading gives is
+// always among those the light reading names, whenever it follows the text.
+TEST(NimboListedIdentifiers, AgreeWithTheFullReading) {
+    std::mt19937 rng(2024);
+    const std::vector<std::string> pieces = {"id", "{", "}", "A1", "\"", "\\", " ", "ü", ":", "B-2"};
+    const auto text = [&] {
+        std::string s;
+        for (int k = static_cast<int>(rng() % 4); k > 0; --k) s += pieces[rng() % pieces.size()];
+        return s;
+    };
+    int followed = 0;
+    for (int i = 0; i < 2000; ++i) {
+        nlohmann::ordered_json inner = nlohmann::ordered_json::object();
+        for (int m = static_cast<int>(rng() % 4); m > 0; --m) {
+            const std::string name = rng() % 3 == 0 ? "id" : text();
+            if (rng() % 4 == 0) inner[name] = {{"id", text()}};
+            else if (rng() % 5 == 0) inner[name] = static_cast<int>(rng() % 100);
+            else inner[name] = text();
+        }
+        if (rng() % 2) inner["id"] = "{" + text() + "}";
+        // The record's key as a listing writes it, its members compact or indented.
+        const std::string written = "{\"Note\":" + (rng() % 2 ? inner.dump() : inner.dump(static_cast<int>(rng() % 3))) + "}";
+        QVarLengthArray<QByteArray, 2> ids;
+        if (!ListedIdentifiers(QByteArrayView(written.data(), static_cast<qsizetype>(written.size())), &ids)) continue;
+        ++followed;
+        const QString id = RemoveBraces(TNimboObject::Record(QString::fromStdString(written), QStringLiteral("Note")).Text("id"));
+        if (!inner.contains("id")) continue;
+        EXPECT_TRUE(std::find(ids.cbegin(), ids.cend(), id.toUtf8()) != ids.cend()) << written;
+    }
+    // Most generated records hold no escape: the light reading follows them.
+    EXPECT_GT(followed, 500);
 }
 
 TEST(NimboDates, WrittenAsTheServiceWritesThem) {

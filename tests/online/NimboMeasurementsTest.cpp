@@ -1095,17 +1095,45 @@ TEST_F(NimboMeasurementsTest, RequestsNeedTheLoginAndTheBasicData) {
     EXPECT_EQ(a->sync().Sychronize_Measurements_2Nimbo(kTankID), 1);
 }
 
+// An installation's checks against the account's whole lists, however a listing writes the
+// objects: plainly, with an escape in every object (its text is searched), the identifiers in
+// braces, another identifier named inside an object.
 TEST_F(NimboMeasurementsTest, CheckForAJournalEntryOfAnyType) {
     a->logIn();
     const TMeasurementRec note = NewRecord({}, QStringLiteral("Notiz"), editNow());
     a->state.LocalMeasurements.append(note);
     a->save();
-    EXPECT_TRUE(a->sync().Check4_Nimbo_Journal(kTankID, note.journalID, -1));
-    EXPECT_TRUE(a->sync().Check4_Nimbo_Journal(kTankID, note.journalID, 2));
-    EXPECT_FALSE(a->sync().Check4_Nimbo_Journal(kTankID, note.journalID, 1));
-    EXPECT_FALSE(a->sync().Check4_Nimbo_Journal(kOtherTankID, note.journalID, -1));
-    EXPECT_TRUE(a->sync().Check4_Nimbo_Note(kTankID, note.ID));
-    EXPECT_FALSE(a->sync().Check4_Nimbo_Measurement(kTankID, note.ID));
+    const std::string absent = CreateGuid(true).toStdString();
+    using Hook = std::function<void(ordered_json&)>;
+    const struct Case {
+        const char* form;
+        bool escapes;
+        Hook hook;
+    } cases[] = {
+        {"plain", false, nullptr},
+        {"escapes", true, nullptr},
+        {"braces", false, [](ordered_json& o) { o["id"] = "{" + o["id"].get<std::string>() + "}"; }},
+        {"nested", false, [absent](ordered_json& o) { o["copy"] = {{"id", absent}}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        fake.Set([&](NimboFake::Switches& s) { s.listingTrickyString = c.escapes; });
+        for (const char* stem : {"journals/", "notes/", "measurements/"})
+            fake.SetListingHook(stem, [hook = c.hook](ordered_json& o, bool) {
+                if (hook) hook(o);
+            });
+        // A new installation: its first check reads the whole lists.
+        Installation b(fake);
+        b.logIn();
+        EXPECT_TRUE(b.sync().Check4_Nimbo_Journal(kTankID, note.journalID, -1));
+        EXPECT_TRUE(b.sync().Check4_Nimbo_Journal(kTankID, note.journalID, 2));
+        EXPECT_FALSE(b.sync().Check4_Nimbo_Journal(kTankID, note.journalID, 1));
+        EXPECT_FALSE(b.sync().Check4_Nimbo_Journal(kOtherTankID, note.journalID, -1));
+        EXPECT_TRUE(b.sync().Check4_Nimbo_Note(kTankID, note.ID));
+        EXPECT_FALSE(b.sync().Check4_Nimbo_Measurement(kTankID, note.ID));
+        EXPECT_FALSE(b.sync().Check4_Nimbo_Note(kTankID, QString::fromStdString(absent)));
+        EXPECT_FALSE(b.sync().Check4_Nimbo_Journal(kTankID, QString::fromStdString(absent), -1));
+    }
 }
 
 // ---- Two installations on one account -------------------------------------------------------
