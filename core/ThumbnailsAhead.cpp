@@ -32,7 +32,7 @@ TThumbnailsAhead::TThumbnailsAhead(const QStringList& files, int MaxSize, int Co
     jobs_.reserve(static_cast<size_t>(files.size()));
     for (const QString& f : files) {
         byFile_[f].push_back(jobs_.size());
-        jobs_.push_back(Job{f, nullptr, {}, false, false});
+        jobs_.push_back(Job{f, {}, false});
     }
     startUpTo(window_);
 }
@@ -45,10 +45,9 @@ TThumbnailsAhead::~TThumbnailsAhead() {
 void TThumbnailsAhead::startUpTo(size_t end) {
     for (end = std::min(end, jobs_.size()); next_ < end; ++next_) {
         Job& job = jobs_[next_];
-        job.promise = std::make_shared<std::promise<Made>>();
-        job.result = job.promise->get_future();
-        job.started = true;
-        pool_.start([promise = job.promise, file = job.file, max = maxSize_, quality = compression_] {
+        auto promise = std::make_shared<std::promise<Made>>();
+        job.result = promise->get_future();
+        pool_.start([promise, file = job.file, max = maxSize_, quality = compression_] {
             Made made;
             Stamp(file, &made.size, &made.modified);
             made.bytes = JpegThumbnail(file, max, quality);
@@ -64,7 +63,7 @@ QByteArray TThumbnailsAhead::Take(const QString& file) {
             Job& job = jobs_[i];
             if (job.taken) continue;
             job.taken = true;
-            const bool started = job.started;
+            const bool started = job.result.valid();
             // The caller went past the jobs not started before this one: they are not made ahead.
             next_ = std::max(next_, i + 1);
             startUpTo(i + 1 + window_);

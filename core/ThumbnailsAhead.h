@@ -34,9 +34,8 @@ private:
     };
     struct Job {
         QString file;
-        std::shared_ptr<std::promise<Made>> promise;
-        std::future<Made> result;
-        bool started = false, taken = false;
+        std::future<Made> result; // valid once the job was handed to a worker
+        bool taken = false;
     };
     void startUpTo(size_t end);
 

@@ -13,6 +13,7 @@
 #include "core/BusyHook.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
+#include "online/HttpWire.h"
 
 const QByteArray HttpClient::kDefaultAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 const QByteArray HttpClient::kDefaultUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
@@ -49,16 +50,14 @@ HttpReply Failed(HttpReply r, HttpFailure failure, const QString& text) {
     return r;
 }
 
-int DefaultPort(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80; }
-
 bool SameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(DefaultPort(a)) == b.port(DefaultPort(b));
+           HttpPortOf(a) == HttpPortOf(b);
 }
 
 // The origin of an address as shown in a text: scheme, host and port, nothing of its path or query.
 QString OriginText(const QUrl& url) {
-    return url.scheme().toLower() + QStringLiteral("://") + url.host() + QLatin1Char(':') + QString::number(url.port(DefaultPort(url)));
+    return url.scheme().toLower() + QStringLiteral("://") + url.host() + QLatin1Char(':') + QString::number(HttpPortOf(url));
 }
 
 QString HostKey(const QUrl& url) { return url.host().toLower(); }
@@ -224,11 +223,9 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         }
         if (x.sinkFailed) return Failed(out, HttpFailure::File, UiText(kRowDownloadNotWritten));
         if (x.tlsFailed) return Failed(out, HttpFailure::Tls, UiText(kRowTlsRefused).arg(url.host(), x.errorText));
-        const bool redirect = out.status == 301 || out.status == 302 || out.status == 303 || out.status == 307 || out.status == 308;
-        if (redirect && x.location.isValid() && !x.location.isEmpty()) {
+        if (IsHttpRedirect(out.status) && x.location.isValid() && !x.location.isEmpty()) {
             const QUrl target = url.resolved(x.location);
-            if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-                target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+            if (IsHttpsUrl(url) && !IsHttpsUrl(target))
                 return Failed(out, HttpFailure::InsecureRedirect,
                               UiText(kRowInsecureRedirect).arg(target.toString()));
             // Nothing of a secret goes to another origin: not the credentials, not a body that

@@ -39,8 +39,6 @@ constexpr int kMaxIdleConnections = 8;
 // Qt Network holds no more than this of a forwarded answer's body before it is taken.
 constexpr qint64 kForwardReadBufferBytes = 256 * 1024;
 
-bool IsHttps(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
-quint16 PortOf(const QUrl& url) { return static_cast<quint16>(url.port(IsHttps(url) ? 443 : 80)); }
 
 // The network of the process: its kept connections and its cookies (they last as long), a
 // child of the application object.
@@ -59,7 +57,7 @@ public:
         if (!running) return;
         if (running->proxyOffered.isEmpty())
             running->proxyOffered = ProbeProxyAuthSchemes(proxy.hostName(), proxy.port(),
-                                                          running->url.host() + QLatin1Char(':') + QString::number(PortOf(running->url)),
+                                                          running->url.host() + QLatin1Char(':') + QString::number(HttpPortOf(running->url)),
                                                           running->connectMs);
         if (running->proxyUser.isEmpty() || running->proxyAnswers++ > 0) return;
         authenticator->setUser(running->proxyUser);
@@ -85,7 +83,7 @@ public:
     // the same roots.
     static QString connectionKey(const THttpExchange& x) {
         return x.url.scheme().toLower() + QLatin1Char('|') + x.url.host().toLower() + QLatin1Char('|') +
-               QString::number(PortOf(x.url)) + QLatin1Char('|') + x.proxyServer + QLatin1Char(':') + QString::number(x.proxyPort) +
+               QString::number(HttpPortOf(x.url)) + QLatin1Char('|') + x.proxyServer + QLatin1Char(':') + QString::number(x.proxyPort) +
                QLatin1Char('|') + x.proxyUser + QLatin1Char('|') + x.extraCaFile;
     }
 
@@ -116,11 +114,11 @@ public:
         // the client learns which schemes it offers.
         connect(s, &QAbstractSocket::proxyAuthenticationRequired, this,
                 [this](const QNetworkProxy& proxy, QAuthenticator* authenticator) { answerProxy(proxy, authenticator); });
-        if (IsHttps(x.url)) {
+        if (IsHttpsUrl(x.url)) {
             s->setSslConfiguration(tls(x.extraCaFile));
-            s->connectToHostEncrypted(x.url.host(), PortOf(x.url));
+            s->connectToHostEncrypted(x.url.host(), HttpPortOf(x.url));
         } else {
-            s->connectToHost(x.url.host(), PortOf(x.url));
+            s->connectToHost(x.url.host(), HttpPortOf(x.url));
         }
         return s;
     }
@@ -139,8 +137,6 @@ TNetwork& network() {
     if (!n) n = new TNetwork(QCoreApplication::instance());
     return *n;
 }
-
-bool IsRedirect(int s) { return s == 301 || s == 302 || s == 303 || s == 307 || s == 308; }
 
 // Every header to send: the exchange's own, the cookies of the address, the encodings the
 // reader decodes and the wish to keep the connection.
@@ -172,7 +168,7 @@ public:
         : x_(x), net_(net), socket_(socket), reused_(reused), wire_(wire), reader_(x.method == "HEAD", x.maxReplyBytes) {
         timer_.setSingleShot(true);
         QObject::connect(socket, &QAbstractSocket::connected, &loop_, [this] {
-            if (!IsHttps(x_.url)) send();
+            if (!IsHttpsUrl(x_.url)) send();
         });
         QObject::connect(socket, &QSslSocket::encrypted, &loop_, [this] { send(); });
         QObject::connect(socket, &QIODevice::bytesWritten, &loop_, [this](qint64 n) {
@@ -250,7 +246,7 @@ private:
         // gets its room at once.
         const qint64 n = reader_.ContentLength();
         if (n > x_.maxReplyBytes) return refuse();
-        if (n > 0 && !toSink_ && !IsRedirect(x_.status) && reader_.Header("Content-Encoding").isEmpty()) x_.replyBody.reserve(n);
+        if (n > 0 && !toSink_ && !IsHttpRedirect(x_.status) && reader_.Header("Content-Encoding").isEmpty()) x_.replyBody.reserve(n);
     }
     void take() {
         if (end_ != End::Open) return;
@@ -385,7 +381,7 @@ void ForwardedExchange(TNetwork& net, THttpExchange& x) {
 void HttpExchange(THttpExchange& x) {
     TNetwork& net = network();
     net.running = &x;
-    if (!x.proxyServer.isEmpty() && !IsHttps(x.url)) {
+    if (!x.proxyServer.isEmpty() && !IsHttpsUrl(x.url)) {
         ForwardedExchange(net, x);
         net.running = nullptr;
         return;
@@ -398,7 +394,7 @@ void HttpExchange(THttpExchange& x) {
     // A kept connection the peer closed meanwhile shows only when the request goes out on it:
     // then, with nothing of an answer received, the request goes once more on a new connection.
     for (bool retry = false;; retry = true) {
-        QSslSocket* socket = retry ? nullptr : net.takeIdle(key, IsHttps(x.url));
+        QSslSocket* socket = retry ? nullptr : net.takeIdle(key, IsHttpsUrl(x.url));
         const bool reused = socket != nullptr;
         if (!socket) socket = net.open(x);
         TAttempt attempt(x, net, socket, reused, wire, bound);

@@ -13,8 +13,6 @@ namespace {
 constexpr qsizetype kMaxHeaderBytes = 256 * 1024;
 constexpr qsizetype kInflateBlock = 64 * 1024;
 
-bool IsHttps(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
-
 bool SameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The comma-separated tokens of a header's values, trimmed and lower-cased.
@@ -39,6 +37,12 @@ qint64 Decimal(const QByteArray& text) {
 
 } // namespace
 
+bool IsHttpsUrl(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+
+quint16 HttpPortOf(const QUrl& url) { return static_cast<quint16>(url.port(IsHttpsUrl(url) ? 443 : 80)); }
+
+bool IsHttpRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
 QByteArray HttpRequestTarget(const QUrl& url) {
     QUrl copy = url;
     if (copy.path().isEmpty()) copy.setPath(QStringLiteral("/"));
@@ -48,8 +52,7 @@ QByteArray HttpRequestTarget(const QUrl& url) {
 QByteArray HttpHostHeader(const QUrl& url) {
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
     if (host.contains(':')) host = '[' + host + ']';
-    const int port = url.port();
-    if (port != -1 && port != (IsHttps(url) ? 443 : 80)) host += ':' + QByteArray::number(port);
+    if (url.port() != -1 && url.port() != (IsHttpsUrl(url) ? 443 : 80)) host += ':' + QByteArray::number(url.port());
     return host;
 }
 

@@ -14,6 +14,12 @@ using THttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 // The encodings the client offers in Accept-Encoding, and the reader decodes.
 extern const QByteArray kHttpAcceptEncoding;
 
+// Whether url is of https (the scheme in any case); its port, the scheme's own when it names none.
+bool IsHttpsUrl(const QUrl& url);
+quint16 HttpPortOf(const QUrl& url);
+// Whether an answer of this status sends the client elsewhere (301, 302, 303, 307, 308).
+bool IsHttpRedirect(int status);
+
 // The request target of url in origin form: its path as it stands ("/" when empty) and query,
 // percent-encoded, without its fragment and user information.
 QByteArray HttpRequestTarget(const QUrl& url);

@@ -32,6 +32,13 @@ QStringList PendingPictureDeletions(const QString& tankFolder) {
     return ids;
 }
 
+// What an upload pass sends. A documentation picture deleted here goes on the service only as
+// its deletions; so do the pictures of an animal deleted here, and while an animal waits, its
+// pictures wait too (a picture names its animal).
+bool DocuPicGoesUp(const TDocuPicRec& pic) { return !pic.LocallyDeleted && (pic.HasChanged > 0 || pic.RequiresNimboUpload); }
+bool AnimalPicsMayGoUp(const TAnimalRec& a) { return !a.LocallyDeletedAni && a.NeedsNimboUpdate <= 0; }
+bool AnimalPicGoesUp(const TAnimalRec& a, size_t j) { return !a.PicDeleted[j] && a.PicNeedsNimboUpdate[j] > 0; }
+
 } // namespace
 
 TNimboPictureSync::TNimboPictureSync(AppState& state, TNimboTransport& transport, TNimboMeasurementSync& journals)
@@ -136,13 +143,12 @@ int TNimboPictureSync::uploadPass(const QStringList& sendsFiles, const std::func
 int TNimboPictureSync::Sychronize_DocuPics_2Nimbo(const QString& tankID) {
     QStringList files;
     for (const TDocuPicRec& pic : state_.LocalDocuPics)
-        if (!pic.LocallyDeleted && pic.RequiresNimboUpload) files << pic.ID;
+        if (DocuPicGoesUp(pic) && pic.RequiresNimboUpload) files << pic.ID;
     return uploadPass(files, [&](TPassStep& uploaded) {
         auto& list = state_.LocalDocuPics;
         for (int i = 1; i <= list.count() && !tankID.isEmpty(); ++i) {
             TDocuPicRec& pic = list[i];
-            // A picture deleted here goes on the service only as its deletions.
-            if (pic.LocallyDeleted || (pic.HasChanged <= 0 && !pic.RequiresNimboUpload)) continue;
+            if (!DocuPicGoesUp(pic)) continue;
             if (!uploaded(SaveDocuPic_2Nimbo(i, pic.RequiresNimboUpload))) continue;
             pic.HasChanged = 0;
             pic.RequiresNimboUpload = false;
@@ -171,23 +177,20 @@ bool TNimboPictureSync::SaveAnimalsPics_Nimbo(int animal, int picture, bool Uplo
 int TNimboPictureSync::Sychronize_AnimalsPics_2Nimbo(const QString&) {
     QStringList files;
     for (const TAnimalRec& a : state_.LocalAnimals) {
-        if (a.LocallyDeletedAni || a.NeedsNimboUpdate > 0) continue;
+        if (!AnimalPicsMayGoUp(a)) continue;
         for (int k = 1; k <= std::min(a.NrOfPics, MaxAnimalPics); ++k) {
             const size_t j = static_cast<size_t>(k);
-            if (!a.PicDeleted[j] && a.PicNeedsNimboUpdate[j] > 0 && a.PicFileToBeUploaded[j]) files << a.PicID[j];
+            if (AnimalPicGoesUp(a, j) && a.PicFileToBeUploaded[j]) files << a.PicID[j];
         }
     }
     return uploadPass(files, [&](TPassStep& uploaded) {
         auto& animals = state_.LocalAnimals;
         for (int i = 1; i <= animals.count(); ++i) {
             TAnimalRec& a = animals[i];
-            // The pictures of an animal deleted here go on the service only as their deletions.
-            if (a.LocallyDeletedAni) continue;
-            // A picture names its animal: while the animal waits, so do its pictures.
-            if (a.NeedsNimboUpdate > 0) continue;
+            if (!AnimalPicsMayGoUp(a)) continue;
             for (int k = 1; k <= std::min(a.NrOfPics, MaxAnimalPics); ++k) {
                 const size_t j = static_cast<size_t>(k);
-                if (a.PicDeleted[j] || a.PicNeedsNimboUpdate[j] <= 0) continue;
+                if (!AnimalPicGoesUp(a, j)) continue;
                 if (!uploaded(SaveAnimalsPics_Nimbo(i, k, a.PicFileToBeUploaded[j]))) continue;
                 a.PicNeedsNimboUpdate[j] = 0;
                 a.PicFileToBeUploaded[j] = false;

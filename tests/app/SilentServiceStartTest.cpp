@@ -11,7 +11,7 @@
 
 #include "support/ProgramProcess.h"
 #include "support/SettingsFixture.h"
-#include "support/SilentServer.h"
+#include "support/ScriptedServer.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr auto kTimeLimit = std::chrono::seconds(60);
 
 TEST(SilentServiceStart, TheWindowIsUpWithinOneTimeOutAndTheSilentHostIsAskedOnce) {
     ASSERT_TRUE(QFileInfo(QStringLiteral(ORLO_PROGRAM)).isExecutable()) << "the program is missing: " ORLO_PROGRAM;
-    SilentServer service, probe;
+    ScriptedServer service({}, ScriptedServer::PastTheScript::Silence), probe({}, ScriptedServer::PastTheScript::Silence);
     ASSERT_TRUE(service.Start());
     ASSERT_TRUE(probe.Start());
     QTemporaryDir dir;

@@ -20,7 +20,6 @@
 #include "core/BusyHook.h"
 #include "online/Endpoints.h"
 #include "support/ScriptedServer.h"
-#include "support/SilentServer.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -411,7 +410,7 @@ TEST_F(HttpClientTest, RepliesLargerThanTheBoundAreRefused) {
 // time-out. Switched off, the hosts are forgotten and asked again.
 TEST_F(HttpClientTest, AHostThatTimedOutIsNotAskedAgainWhileSkippingIsOn) {
     Client().SetTimeouts(300, 300, 2000);
-    SilentServer silent;
+    ScriptedServer silent({}, ScriptedServer::PastTheScript::Silence);
     ASSERT_TRUE(silent.Start());
     TestServer answering(TestServer::Tls::TrustedCa);
     answering.Http().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("here", "text/plain"); });

@@ -17,7 +17,7 @@
 #include "online/HttpClient.h"
 #include "storage/SettingsModel.h"
 #include "support/ProcessState.h"
-#include "support/SilentServer.h"
+#include "support/ScriptedServer.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -232,7 +232,7 @@ TEST_F(NimboAccountTest, ALoginReplyLargerThanTheBoundIsAFailedLogin) {
 // on: the first connection check times out and says the service does not answer; the next ones
 // say the same without asking it again, in either storage mode.
 TEST_F(NimboAccountTest, AfterATimeOutTheConnectionCheckDoesNotAskTheSilentServiceAgain) {
-    SilentServer silent;
+    ScriptedServer silent({}, ScriptedServer::PastTheScript::Silence);
     ASSERT_TRUE(silent.Start());
     account->Transport.NimboServerRoot = silent.HttpsUrl() + QStringLiteral("api/");
     useAccount(QStringLiteral("reef@example.org"), QStringLiteral("s3cret"));

@@ -71,6 +71,7 @@ void ScriptedServer::serve() {
                     std::lock_guard<std::mutex> lock(mutex_);
                     requests_.push_back(head);
                 }
+                if (next_ >= script_.size() && past_ == PastTheScript::Silence) continue;
                 const Answer answer = next_ < script_.size() ? script_[next_++] : Answer{"HTTP/1.1 500 Off Script\r\nContent-Length: 0\r\n\r\n", true};
                 SendAll(p.fd, answer.bytes);
                 close = answer.close;
@@ -93,6 +94,8 @@ void ScriptedServer::Stop() {
 }
 
 QString ScriptedServer::BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
+
+QString ScriptedServer::HttpsUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(port_); }
 
 std::vector<QByteArray> ScriptedServer::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -3,7 +3,9 @@
 // that reads each request whole (its head and a Content-Length body) and sends the next
 // answer of the script, on whichever connection the request came. It keeps the requests' heads
 // and counts the connections, so that a test sees what reached the wire and on how many
-// connections.
+// connections. Past the end of its script it refuses (500, and closes) or stays silent: what
+// arrives is read and dropped, nothing is sent, the connections stay open until it stops (a
+// peer that never answers, of http or https, when its script is empty).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,7 +22,10 @@ public:
         bool close = false;     // the connection is closed once they are sent
     };
 
-    explicit ScriptedServer(std::vector<Answer> script) : script_(std::move(script)) {}
+    enum class PastTheScript { Refuse, Silence };
+
+    explicit ScriptedServer(std::vector<Answer> script, PastTheScript past = PastTheScript::Refuse)
+        : script_(std::move(script)), past_(past) {}
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
@@ -28,8 +33,10 @@ public:
     // Binds a free port and serves on a thread of its own; false when it cannot.
     bool Start();
     void Stop();
-    // "http://127.0.0.1:port/".
+    int Port() const { return port_; }
+    // "http://127.0.0.1:port/" and "https://127.0.0.1:port/".
     QString BaseUrl() const;
+    QString HttpsUrl() const;
     int Connections() const { return connections_.load(); }
     // The heads of the requests read so far, in their order.
     std::vector<QByteArray> Requests() const;
@@ -37,6 +44,7 @@ public:
 private:
     void serve();
     std::vector<Answer> script_;
+    PastTheScript past_;
     size_t next_ = 0;
     int listen_ = -1, port_ = -1;
     std::thread thread_;
