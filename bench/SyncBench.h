@@ -6,8 +6,13 @@
 // begin on a connection already open.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -138,9 +143,74 @@ inline Floor Replay(Service& service, const Service::Snapshot& before, const std
     return f;
 }
 
-// Times step once, then its floor; the counters of both.
+// The same requests replayed by curl, the tool a keeper would use, in one run on one kept
+// connection (every reply read whole, its bytes counted). A run of curl with only its opening
+// request is timed too and taken off, so that curl's start and its handshake count as little as
+// the program's, whose connection was open already. Negative when curl is missing or failed (an
+// answer that is not 2xx is no failure: the step had the same).
+inline double CurlReplay(Service& service, const std::vector<NimboFake::Request>& journal) {
+    const QString curl = QStandardPaths::findExecutable("curl");
+    QTemporaryDir dir;
+    if (curl.isEmpty() || !dir.isValid()) return -1;
+    const QString root = QUrl(service.fake.ServiceRoot()).adjusted(QUrl::RemovePath).toString();
+    const auto quoted = [](const std::string& s) {
+        std::string q = "\"";
+        for (char c : s) q += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+        return q + "\"";
+    };
+    const std::string common = "cacert = " + quoted(TestCertificates::Get().caFile.toStdString()) +
+                               "\noutput = \"/dev/null\"\nsilent\nshow-error\n";
+    // The opening request: the service root, as the program's step begins on an open connection.
+    const std::string opening = "url = " + quoted((root + QUrl(service.fake.ServiceRoot()).path()).toStdString()) + "\n" +
+                                common;
+    std::string config = opening;
+    int files = 0;
+    for (const NimboFake::Request& r : journal) {
+        if (r.server != "service") continue;
+        config += "next\nurl = " + quoted(root.toStdString() + r.target) + "\n" + common;
+        config += "header = " + quoted("Authorization: " + r.authorization) + "\n";
+        if (r.method != "GET" && r.contentType.rfind("multipart/form-data", 0) == 0) {
+            // The fake keeps a multipart body as one line per part: "part <name> <type> <file> <n> bytes".
+            std::istringstream lines(r.body);
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream words(line);
+                std::string part, name, type, file;
+                size_t size = 0;
+                if (!(words >> part >> name >> type >> file >> size)) continue;
+                const QString path = dir.filePath(QString::number(++files));
+                QFile f(path);
+                if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(qsizetype(size), 'j')) != qint64(size)) return -1;
+                config += "form = " + quoted(name + "=@" + path.toStdString() + ";type=" + type + ";filename=" + file) + "\n";
+            }
+        } else if (r.method != "GET") {
+            const QString path = dir.filePath(QString::number(++files));
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(r.body.data(), qint64(r.body.size())) != qint64(r.body.size())) return -1;
+            config += "data-binary = " + quoted("@" + path.toStdString()) + "\n";
+            config += "header = " + quoted("Content-Type: " + r.contentType) + "\n";
+        }
+    }
+    const auto run = [&](const std::string& text) -> double {
+        const QString file = dir.filePath(QStringLiteral("config"));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.data(), qint64(text.size())) != qint64(text.size())) return -1;
+        f.close();
+        QProcess p;
+        const auto start = Clock::now();
+        p.start(curl, {QStringLiteral("--config"), file});
+        p.waitForFinished(-1);
+        const double ms = Ms(Clock::now() - start);
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
+    };
+    const double alone = run(opening);
+    const double all = run(config);
+    return alone < 0 || all < 0 ? -1 : std::max(0.0, all - alone);
+}
+
+// Times step once, then its floor; the counters of both. With curl, the requests are replayed by
+// curl too (CurlReplay, after the bare client's replay): curl_ms and x_curl.
 template <class Step>
-void Measure(benchmark::State& state, Service& service, Step step, bool restore = true) {
+void Measure(benchmark::State& state, Service& service, Step step, bool restore = true, bool curl = false) {
     const Service::Snapshot before = service.snapshot();
     Warm(service);
     // The program's connection to the service opened (again) before the step: the fake closes one
@@ -158,6 +228,15 @@ void Measure(benchmark::State& state, Service& service, Step step, bool restore 
     state.counters["x_floor"] = f.ms > 0 ? ms / f.ms : 0;
     state.counters["requests"] = static_cast<double>(f.requests);
     state.counters["reply_MB"] = f.replyMb;
+    if (!curl) return;
+    // Against the fake as the bare client's replay left it, which is as the step left it when
+    // nothing is restored (a picture's file is served alike).
+    if (restore) service.restore(before);
+    Warm(service);
+    const double curlMs = CurlReplay(service, journal);
+    if (curlMs < 0) return state.SkipWithError("curl is missing or its replay failed (package curl)");
+    state.counters["curl_ms"] = curlMs;
+    state.counters["x_curl"] = curlMs > 0 ? ms / curlMs : 0;
 }
 
 
