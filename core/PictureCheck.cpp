@@ -12,35 +12,39 @@ quint32 U32(QByteArrayView b, qsizetype i) { return quint32(U16(b, i)) << 16 | U
 
 // ---- JPEG ----------------------------------------------------------------------------------
 // What the walk accepts is what the image library decodes without a fatal error; what it only
-// warns of (a sequential scan with odd spectral values) passes as it does there.
+// warns of (bytes between segments, a sequential scan with odd spectral values) passes as it does
+// there.
 
 constexpr unsigned kSOI = 0xD8, kEOI = 0xD9, kSOS = 0xDA, kDQT = 0xDB, kDHT = 0xC4, kDRI = 0xDD, kTEM = 0x01;
 
 bool IsRestart(unsigned mark) { return mark >= 0xD0 && mark <= 0xD7; }
 
+// One picture from the start of the bytes to its end mark.
 class JpegWalk {
 public:
     explicit JpegWalk(QByteArrayView bytes) : b_(bytes), n_(bytes.size()) {}
 
-    bool whole() {
-        if (n_ < 4 || U8(b_, 0) != 0xFF || U8(b_, 1) != kSOI) return false;
+    // The length of the whole picture at the start of the bytes (through its end mark), or -1.
+    qsizetype picture() {
+        if (n_ < 4 || U8(b_, 0) != 0xFF || U8(b_, 1) != kSOI) return -1;
         pos_ = 2;
         for (;;) {
-            // A mark: FF, any fill bytes FF, its code.
-            if (pos_ >= n_ || U8(b_, pos_) != 0xFF) return false;
+            // A mark: FF, any fill bytes FF, its code. Bytes before it that are no mark are
+            // skipped, as the decoder skips them.
+            while (pos_ < n_ && U8(b_, pos_) != 0xFF) ++pos_;
             while (pos_ < n_ && U8(b_, pos_) == 0xFF) ++pos_;
-            if (pos_ >= n_) return false;
+            if (pos_ >= n_) return -1;
             const unsigned mark = U8(b_, pos_++);
-            if (mark == kEOI) return scanned_ && pos_ == n_;
-            if (mark == kTEM) continue;
-            if (mark == 0x00 || mark == kSOI || IsRestart(mark)) return false;
-            if (pos_ + 2 > n_) return false;
+            if (mark == kEOI) return scanned_ ? pos_ : -1;
+            if (mark == 0x00 || mark == kTEM || IsRestart(mark)) continue; // a stuffed byte, or marks without a body
+            if (mark == kSOI) return -1;
+            if (pos_ + 2 > n_) return -1;
             const qsizetype length = U16(b_, pos_);
-            if (length < 2 || pos_ + length > n_) return false;
+            if (length < 2 || pos_ + length > n_) return -1;
             const QByteArrayView body = b_.sliced(pos_ + 2, length - 2);
             pos_ += length;
-            if (!segment(mark, body)) return false;
-            if (mark == kSOS && !skipEntropyData()) return false;
+            if (!segment(mark, body)) return -1;
+            if (mark == kSOS && !skipEntropyData()) return -1;
         }
     }
 
@@ -186,7 +190,16 @@ TPictureKind PictureKindOf(QByteArrayView bytes) {
     return TPictureKind::Other;
 }
 
-bool IsWholeJpeg(QByteArrayView bytes) { return JpegWalk(bytes).whole(); }
+bool IsWholeJpeg(QByteArrayView bytes) {
+    // A camera's multi-picture file holds its further pictures after the first one's end mark:
+    // what follows an end mark is whole pictures too, up to the last byte.
+    for (qsizetype at = 0;;) {
+        const qsizetype length = JpegWalk(bytes.sliced(at)).picture();
+        if (length < 0) return false;
+        at += length;
+        if (at == bytes.size()) return true;
+    }
+}
 
 bool IsWholePng(QByteArrayView bytes) {
     if (!bytes.startsWith(QByteArrayView(kPngSignature, 8))) return false;

@@ -193,7 +193,10 @@ TEST_F(PictureCheckTest, BodiesThatAreNoPictureOrOneTheDecoderRefusesAreNotWhole
         {"a JSON reply", "{\"response\":\"ERROR\"}", false},
         {"the marks of a JPEG's start and end alone", QByteArray("\xFF\xD8\xFF\xD9", 4), false},
         {"a JPEG followed by an error page", jpeg + "<html>oops</html>", false},
-        {"two JPEGs one after the other", jpeg + jpeg, false},
+        {"two JPEGs one after the other (a camera's multi-picture file)", jpeg + jpeg, true},
+        {"a JPEG and the start of a second", jpeg + jpeg.left(jpeg.size() / 2), false},
+        {"a JPEG and the whole of a second but its end mark", jpeg + jpeg.chopped(2), false},
+        {"a JPEG with bytes between two segments", jpeg.left(quant) + QByteArray(2, '\0') + jpeg.mid(quant), true},
         {"a JPEG of 12 bits", precision12, false},
         {"a JPEG with a segment's length one too long", badLength, false},
         {"a JPEG without its quantisation tables", noQuant, false},
@@ -204,7 +207,11 @@ TEST_F(PictureCheckTest, BodiesThatAreNoPictureOrOneTheDecoderRefusesAreNotWhole
         {"a PNG with bytes after its end chunk", png + "trailer", true},
         {"a PNG header alone", QByteArray("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", png.mid(16, 13)) + Chunk("IEND", {}), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(Complete(c.bytes), c.whole) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Complete(c.bytes), c.whole) << c.what;
+        if (!c.whole) continue;
+        EXPECT_FALSE(QImage::fromData(c.bytes).isNull()) << c.what << ": the image library decodes it";
+    }
     EXPECT_EQ(PictureKindOf(jpeg), TPictureKind::Jpeg);
     EXPECT_EQ(PictureKindOf(png), TPictureKind::Png);
     EXPECT_EQ(PictureKindOf("GIF89a"), TPictureKind::Other);
