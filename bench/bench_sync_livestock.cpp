@@ -2,8 +2,10 @@
 // with 5 pictures each go up from one installation, and a second installation takes them in (the
 // records, the pictures and their thumbnails). Each case reports its time (ms) next to the floor
 // (floor_ms) of the same requests with the same bytes; requests and reply_MB tell what went over
-// the wire; BM_PictureCheck times the check of one downloaded picture. The pictures are photos of 1600 x 1200 as a camera's are after the import (detail
-// everywhere, about 600 KB each). The download is replayed by curl as well (curl_ms, x_curl).
+// the wire. The download is replayed by curl as well (curl_ms, x_curl), and its figures are the
+// medians of three rounds. The pictures are photos of 1600 x 1200 as a camera's are after the
+// import (detail everywhere, about 500 KB each). BM_PictureCheck times the check of one
+// downloaded picture.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -25,6 +27,8 @@ namespace {
 using namespace syncbench;
 
 constexpr int kAnimals = 200, kPicturesEach = 5;
+// The download's rounds: the machine's load changes from one second to the next.
+constexpr int kDownRounds = 3;
 const QSize kPictureSize(1600, 1200);
 
 // The bytes of a photo: gradients with fine noise over the whole picture, stored at the import's
@@ -90,15 +94,21 @@ void BM_AnimalsWithPicturesDown(benchmark::State& state) {
             AddLivestock(a);
             SaveAnimalsAndSynchronizeWithNimbo(a.state, *a.account);
         }
-        Installation b(service.fake);
-        b.logIn();
-        Measure(state, service, [&] {
-            b.account->LoadAllJournalsFromNimbo(b.state, kTank);
-            LoadAndMergeAnimals(b.state, *b.account);
-        }, false, true);
-        int pictures = 0;
-        for (const TAnimalRec& x : b.state.LocalAnimals) pictures += x.NrOfPics;
-        if (b.state.LocalAnimals.count() != kAnimals || pictures != kAnimals * kPicturesEach) state.SkipWithError("not everything arrived");
+        // Each round a fresh installation takes everything in, in turns with its floors.
+        std::vector<Timed> rounds;
+        for (int round = 0; round < kDownRounds; ++round) {
+            Installation b(service.fake);
+            b.logIn();
+            rounds.push_back(TimeStep(service, [&] {
+                b.account->LoadAllJournalsFromNimbo(b.state, kTank);
+                LoadAndMergeAnimals(b.state, *b.account);
+            }, false, true));
+            int pictures = 0;
+            for (const TAnimalRec& x : b.state.LocalAnimals) pictures += x.NrOfPics;
+            if (b.state.LocalAnimals.count() != kAnimals || pictures != kAnimals * kPicturesEach)
+                return state.SkipWithError("not everything arrived");
+        }
+        Report(state, rounds);
         state.counters["picture_KB"] = double(PhotoBytes().size()) / 1024.0;
     }
 }

@@ -7,7 +7,8 @@
 // segment complete, at least one scan, and ends with its end-of-image mark as its last two bytes
 // (a camera's multi-picture file: whole JPEGs one after the other); the entropy-coded data between
 // holds no mark but restarts, and the walk through it ends only at a mark. What the image library
-// only warns of (bytes between segments, odd spectral values of a sequential scan) passes. A whole PNG has its signature, a valid header chunk first, a palette before the data of a
+// only warns of (bytes between segments, odd spectral values of a sequential scan) passes.
+// A whole PNG has its signature, a valid header chunk first, a palette before the data of a
 // palette picture, data, and every chunk complete with a matching CRC up to its end chunk.
 // A body cut at any place, or one of another kind, is neither.
 #include <QByteArrayView>
