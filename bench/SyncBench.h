@@ -6,8 +6,13 @@
 // begin on a connection already open.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -138,9 +143,82 @@ inline Floor Replay(Service& service, const Service::Snapshot& before, const std
     return f;
 }
 
-// Times step once, then its floor; the counters of both.
+// The same requests replayed by curl, the tool a keeper would use, in one run on one kept
+// connection, every reply saved to a file of its own as the program saves a picture. A run of curl with only its opening
+// request is timed too and taken off, so that curl's start and its handshake count as little as
+// the program's, whose connection was open already. Negative when curl is missing or failed (an
+// answer that is not 2xx is no failure: the step had the same).
+inline double CurlReplay(Service& service, const std::vector<NimboFake::Request>& journal) {
+    const QString curl = QStandardPaths::findExecutable("curl");
+    QTemporaryDir dir;
+    if (curl.isEmpty() || !dir.isValid()) return -1;
+    const QString root = QUrl(service.fake.ServiceRoot()).adjusted(QUrl::RemovePath).toString();
+    const auto quoted = [](const std::string& s) {
+        std::string q = "\"";
+        for (char c : s) q += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+        return q + "\"";
+    };
+    const std::string common = "cacert = " + quoted(TestCertificates::Get().caFile.toStdString()) + "\nsilent\nshow-error\n";
+    // The opening request: the service root, as the program's step begins on an open connection.
+    const std::string opening = "url = " + quoted((root + QUrl(service.fake.ServiceRoot()).path()).toStdString()) + "\n" +
+                                common + "output = \"/dev/null\"\n";
+    std::string config = opening;
+    int files = 0, replies = 0;
+    for (const NimboFake::Request& r : journal) {
+        if (r.server != "service") continue;
+        // Every reply is kept in a file of its own, as a download keeps it.
+        config += "next\nurl = " + quoted(root.toStdString() + r.target) + "\n" + common + "output = " +
+                  quoted(dir.filePath(QStringLiteral("reply-%1").arg(++replies)).toStdString()) + "\n";
+        config += "header = " + quoted("Authorization: " + r.authorization) + "\n";
+        if (r.method != "GET" && r.contentType.rfind("multipart/form-data", 0) == 0) {
+            // The fake keeps a multipart body as one line per part: "part <name> <type> <file> <n> bytes".
+            std::istringstream lines(r.body);
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream words(line);
+                std::string part, name, type, file;
+                size_t size = 0;
+                if (!(words >> part >> name >> type >> file >> size)) continue;
+                const QString path = dir.filePath(QString::number(++files));
+                QFile f(path);
+                if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(qsizetype(size), 'j')) != qint64(size)) return -1;
+                config += "form = " + quoted(name + "=@" + path.toStdString() + ";type=" + type + ";filename=" + file) + "\n";
+            }
+        } else if (r.method != "GET") {
+            const QString path = dir.filePath(QString::number(++files));
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(r.body.data(), qint64(r.body.size())) != qint64(r.body.size())) return -1;
+            config += "data-binary = " + quoted("@" + path.toStdString()) + "\n";
+            config += "header = " + quoted("Content-Type: " + r.contentType) + "\n";
+        }
+    }
+    const auto run = [&](const std::string& text) -> double {
+        const QString file = dir.filePath(QStringLiteral("config"));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.data(), qint64(text.size())) != qint64(text.size())) return -1;
+        f.close();
+        QProcess p;
+        const auto start = Clock::now();
+        p.start(curl, {QStringLiteral("--config"), file});
+        p.waitForFinished(-1);
+        const double ms = Ms(Clock::now() - start);
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
+    };
+    const double alone = run(opening);
+    const double all = run(config);
+    return alone < 0 || all < 0 ? -1 : std::max(0.0, all - alone);
+}
+
+// One timed step and its floors.
+struct Timed {
+    double ms = 0, floorMs = 0, curlMs = -1; // curlMs: -1 when not replayed by curl
+    size_t requests = 0;
+    double replyMb = 0;
+};
+
+// Times step once, then its floor; with curl, the requests are replayed by curl too (CurlReplay,
+// after the bare client's replay). Nothing is timed when the replay by curl failed (ms 0).
 template <class Step>
-void Measure(benchmark::State& state, Service& service, Step step, bool restore = true) {
+Timed TimeStep(Service& service, Step step, bool restore = true, bool curl = false) {
     const Service::Snapshot before = service.snapshot();
     Warm(service);
     // The program's connection to the service opened (again) before the step: the fake closes one
@@ -149,16 +227,52 @@ void Measure(benchmark::State& state, Service& service, Step step, bool restore 
     service.fake.ClearJournal();
     const auto start = Clock::now();
     step();
-    const double ms = Ms(Clock::now() - start);
+    Timed t;
+    t.ms = Ms(Clock::now() - start);
     const std::vector<NimboFake::Request> journal = service.fake.Journal();
     const Floor f = Replay(service, before, journal, restore);
-    state.SetIterationTime(ms / 1000.0);
-    state.counters["ms"] = ms;
-    state.counters["floor_ms"] = f.ms;
-    state.counters["x_floor"] = f.ms > 0 ? ms / f.ms : 0;
-    state.counters["requests"] = static_cast<double>(f.requests);
-    state.counters["reply_MB"] = f.replyMb;
+    t.floorMs = f.ms;
+    t.requests = f.requests;
+    t.replyMb = f.replyMb;
+    if (!curl) return t;
+    // Against the fake as the bare client's replay left it, which is as the step left it when
+    // nothing is restored (a picture's file is served alike).
+    if (restore) service.restore(before);
+    Warm(service);
+    t.curlMs = CurlReplay(service, journal);
+    if (t.curlMs < 0) t.ms = 0;
+    return t;
 }
 
+// The counters of one or more rounds of a step: the medians of the times and of the ratios of
+// each round's time to its own floors (x_floor, x_curl), which took their turns with it.
+inline void Report(benchmark::State& state, const std::vector<Timed>& rounds) {
+    if (rounds.empty()) return;
+    for (const Timed& t : rounds)
+        if (t.ms <= 0) return state.SkipWithError("curl is missing or its replay failed (package curl)");
+    const auto median = [&](auto value) {
+        std::vector<double> v;
+        for (const Timed& t : rounds) v.push_back(value(t));
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double ms = median([](const Timed& t) { return t.ms; });
+    state.SetIterationTime(ms / 1000.0);
+    state.counters["ms"] = ms;
+    state.counters["floor_ms"] = median([](const Timed& t) { return t.floorMs; });
+    state.counters["x_floor"] = median([](const Timed& t) { return t.floorMs > 0 ? t.ms / t.floorMs : 0; });
+    state.counters["requests"] = static_cast<double>(rounds.front().requests);
+    state.counters["reply_MB"] = rounds.front().replyMb;
+    if (rounds.front().curlMs < 0) return;
+    state.counters["curl_ms"] = median([](const Timed& t) { return t.curlMs; });
+    state.counters["x_curl"] = median([](const Timed& t) { return t.curlMs > 0 ? t.ms / t.curlMs : 0; });
+    if (rounds.size() > 1) state.counters["rounds"] = static_cast<double>(rounds.size());
+}
+
+// Times step once beside its floor: the counters of both.
+template <class Step>
+void Measure(benchmark::State& state, Service& service, Step step, bool restore = true) {
+    Report(state, {TimeStep(service, step, restore)});
+}
 
 } // namespace syncbench

@@ -2,8 +2,18 @@
 // with 5 pictures each go up from one installation, and a second installation takes them in (the
 // records, the pictures and their thumbnails). Each case reports its time (ms) next to the floor
 // (floor_ms) of the same requests with the same bytes; requests and reply_MB tell what went over
-// the wire.
+// the wire. The download is replayed by curl as well (curl_ms, x_curl), and its figures are the
+// medians of three rounds. The pictures are photos of 1600 x 1200 as a camera's are after the
+// import (detail everywhere, about 500 KB each). BM_PictureCheck times the check of one
+// downloaded picture.
 #include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
 
 #include "Installation.h"
 #include "SyncBench.h"
@@ -17,7 +27,35 @@ namespace {
 using namespace syncbench;
 
 constexpr int kAnimals = 200, kPicturesEach = 5;
-const QSize kPictureSize(480, 320);
+// The download's rounds: the machine's load changes from one second to the next.
+constexpr int kDownRounds = 3;
+const QSize kPictureSize(1600, 1200);
+
+// The bytes of a photo: gradients with fine noise over the whole picture, stored at the import's
+// quality.
+const QByteArray& PhotoBytes() {
+    static const QByteArray bytes = [] {
+        QImage img(kPictureSize, QImage::Format_RGB888);
+        quint32 x = 2463534242u;
+        for (int y = 0; y < img.height(); ++y) {
+            uchar* line = img.scanLine(y);
+            for (int i = 0; i < img.width(); ++i) {
+                x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+                line[3 * i] = uchar(i * 255 / img.width() + (x & 31));
+                line[3 * i + 1] = uchar(y * 255 / img.height() + ((x >> 8) & 31));
+                line[3 * i + 2] = uchar(128 + ((x >> 16) & 63));
+            }
+        }
+        QByteArray b;
+        QBuffer buffer(&b);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpg");
+        writer.setQuality(kImportedQuality);
+        writer.write(img);
+        return b;
+    }();
+    return bytes;
+}
 
 // An installation holding the animals, each with its pictures, all waiting for their upload.
 void AddLivestock(Installation& in) {
@@ -26,7 +64,11 @@ void AddLivestock(Installation& in) {
         TAnimalRec& a = in.addAnimal(CreateGuid(true), QStringLiteral("Doktorfisch %1").arg(i + 1));
         a.NeedsNimboUpdate = 1;
         a.LocDataHasChanged = true;
-        for (int k = 0; k < kPicturesEach; ++k) in.addAnimalPic(a, kPictureSize, QStringLiteral("Bild %1").arg(k + 1), now);
+        for (int k = 0; k < kPicturesEach; ++k) {
+            in.addAnimalPic(a, kPictureSize, QStringLiteral("Bild %1").arg(k + 1), now);
+            QFile f(in.file(a.PicID[static_cast<size_t>(a.NrOfPics)]));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(PhotoBytes()) != PhotoBytes().size()) return;
+        }
     }
 }
 
@@ -52,19 +94,47 @@ void BM_AnimalsWithPicturesDown(benchmark::State& state) {
             AddLivestock(a);
             SaveAnimalsAndSynchronizeWithNimbo(a.state, *a.account);
         }
-        Installation b(service.fake);
-        b.logIn();
-        Measure(state, service, [&] {
-            b.account->LoadAllJournalsFromNimbo(b.state, kTank);
-            LoadAndMergeAnimals(b.state, *b.account);
-        }, false);
-        int pictures = 0;
-        for (const TAnimalRec& x : b.state.LocalAnimals) pictures += x.NrOfPics;
-        if (b.state.LocalAnimals.count() != kAnimals || pictures != kAnimals * kPicturesEach) state.SkipWithError("not everything arrived");
+        // Each round a fresh installation takes everything in, in turns with its floors.
+        std::vector<Timed> rounds;
+        for (int round = 0; round < kDownRounds; ++round) {
+            Installation b(service.fake);
+            b.logIn();
+            rounds.push_back(TimeStep(service, [&] {
+                b.account->LoadAllJournalsFromNimbo(b.state, kTank);
+                LoadAndMergeAnimals(b.state, *b.account);
+            }, false, true));
+            int pictures = 0;
+            for (const TAnimalRec& x : b.state.LocalAnimals) pictures += x.NrOfPics;
+            if (b.state.LocalAnimals.count() != kAnimals || pictures != kAnimals * kPicturesEach)
+                return state.SkipWithError("not everything arrived");
+        }
+        Report(state, rounds);
+        state.counters["picture_KB"] = double(PhotoBytes().size()) / 1024.0;
     }
+}
+
+// What a downloaded picture's check costs: the walk of its structure, beside the decode at an
+// eighth of its size that the check was before.
+void BM_PictureCheck(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(PhotoBytes()) != PhotoBytes().size()) return state.SkipWithError("no photo");
+    f.close();
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            benchmark::DoNotOptimize(IsCompletePicture(file));
+        } else {
+            QImageReader reader(file);
+            reader.setScaledSize(kPictureSize / 8);
+            benchmark::DoNotOptimize(reader.read());
+        }
+    }
+    state.SetLabel(state.range(0) == 0 ? "structure walk" : "decode at 1/8");
 }
 
 } // namespace
 
+BENCHMARK(BM_PictureCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimalsWithPicturesUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimalsWithPicturesDown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

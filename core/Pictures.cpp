@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/BusyHook.h"
+#include "core/PictureCheck.h"
 
 namespace {
 
@@ -173,20 +174,22 @@ QImage LoadPicture(const QString& fileName, QSize atLeast) {
 
 bool IsCompletePicture(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QImageReader reader(&file);
-    const QByteArray format = reader.format();
-    const QSize stored = reader.size();
-    if (format.isEmpty() || !stored.isValid() || stored.isEmpty()) return false;
-    // A JPEG cut short still decodes (the decoder fills the rest grey): a whole one ends with
-    // its end-of-image mark, which no other place of the file holds after the picture data.
-    if (format == "jpeg") {
-        if (file.size() < 4 || !file.seek(file.size() - 2) || file.read(2) != QByteArrayLiteral("\xFF\xD9")) return false;
-        file.seek(0);
-        reader.setDevice(&file);
-        reader.setScaledSize(coveringDecodeSize(stored, QSize(1, 1)));
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return false;
+    // JPEG and PNG, what the service holds, are told whole by their structure, which is a pass
+    // over the bytes; only a picture of another kind is decoded.
+    const uchar* mapped = file.map(0, file.size());
+    const QByteArray read = mapped ? QByteArray() : file.readAll();
+    const QByteArrayView bytes = mapped ? QByteArrayView(mapped, file.size()) : QByteArrayView(read);
+    switch (PictureKindOf(bytes)) {
+    case TPictureKind::Jpeg: return IsWholeJpeg(bytes);
+    case TPictureKind::Png: return IsWholePng(bytes);
+    case TPictureKind::Other: break;
     }
-    const AllocationLimitScope limit(format == "jpeg" ? coveringDecodeSize(stored, QSize(1, 1)) : stored);
+    file.seek(0);
+    QImageReader reader(&file);
+    const QSize stored = reader.size();
+    if (reader.format().isEmpty() || !stored.isValid() || stored.isEmpty()) return false;
+    const AllocationLimitScope limit(stored);
     QImage image;
     return reader.read(&image) && !image.isNull();
 }

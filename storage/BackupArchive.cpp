@@ -79,6 +79,18 @@ bool IsCompressedAlready(const QString& name) {
            name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
 }
 
+// Everything else (measurement logs, texts, settings) is deflated at a fast level: on a data
+// folder's files the levels above 3 make them a few per cent smaller in the archive and take
+// about twice as long (level 6) or eight times as long (9, libzip's own default).
+constexpr zip_uint32_t kDeflateLevel = 3;
+
+// How one entry is written: stored, or deflated at kDeflateLevel. Both are methods every ZIP
+// reader knows.
+bool SetEntryCompression(zip_t* za, zip_uint64_t index, const QString& entry) {
+    return IsCompressedAlready(entry) ? zip_set_file_compression(za, index, ZIP_CM_STORE, 0) == 0
+                                      : zip_set_file_compression(za, index, ZIP_CM_DEFLATE, kDeflateLevel) == 0;
+}
+
 struct ArchiveWriter {
     zip_t* za = nullptr;
     QString skipPath;        // the archive being written (canonical), when it lies inside the data folder
@@ -94,7 +106,10 @@ struct ArchiveWriter {
             result.error = QStringLiteral("%1: %2").arg(path, ZipError(za));
             return false;
         }
-        if (IsCompressedAlready(entry)) zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        if (!SetEntryCompression(za, static_cast<zip_uint64_t>(index), entry)) {
+            result.error = QStringLiteral("%1: %2").arg(path, ZipError(za));
+            return false;
+        }
         ++result.files;
         return true;
     }

@@ -104,6 +104,48 @@ TEST_F(BackupArchiveTest, BackupThenRestoreGivesTheDataFolderBackByteForByte) {
     EXPECT_FALSE(QFileInfo::exists(data + "_BAK"));
 }
 
+// Pictures go into the archive stored, everything else deflated; the standard tool unpacks it to
+// the data folder byte for byte, as the program's restore does.
+TEST_F(BackupArchiveTest, PicturesAreStoredTheRestDeflatedAndUnzipGivesTheDataBack) {
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip is not installed";
+    MakeDataFolder(data);
+    QByteArray log;
+    for (int i = 0; i < 400; ++i) log += Bytes(40, uint32_t(i % 7)) + QByteArray(4928, '\0'); // records, mostly empty
+    WriteFile(data + "/" + kTankA + "/MeasurementData.bin", log);
+    WriteFile(data + "/" + kTankA + "/PIC2.PNG", Bytes(20000, 5));
+    WriteFile(data + "/" + kTankA + "/PIC3.jpeg", Bytes(20000, 6));
+    auto expected = Snapshot(data);
+    expected.remove("23-01-02_Korvi-Backup.KVzip");
+    const QString archive = BackupFilePath(out, QDate(2024, 3, 5));
+    const BackupWriteResult w = WriteBackupArchive(data, data + "/Korvi.ini", archive);
+    ASSERT_TRUE(w.ok) << w.error.toStdString();
+
+    // "unzip -v": length, method, size, ratio, date, time, CRC and name, one line per entry (the
+    // name's last word here).
+    int stored = 0, deflated = 0;
+    for (const QString& line : RunTool("unzip", {"-v", archive}).output.split('\n')) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.size() < 8 || (!f[1].startsWith("Stored") && !f[1].startsWith("Defl")) || f.last().endsWith('/')) continue;
+        const QString name = f.last();
+        SCOPED_TRACE(name.toStdString());
+        const bool picture = name.endsWith(".jpg") || name.endsWith(".PNG") || name.endsWith(".jpeg");
+        EXPECT_EQ(f[1].startsWith("Stored"), picture) << f[1].toStdString();
+        if (name.endsWith("MeasurementData.bin")) {
+            EXPECT_LT(f[2].toLongLong() * 10, f[0].toLongLong()) << "deflated";
+        }
+        (picture ? stored : deflated)++;
+    }
+    EXPECT_EQ(stored, 5);
+    EXPECT_EQ(deflated, 7);
+
+    const QString unzipped = tmp.filePath("Unzipped");
+    ASSERT_EQ(RunTool("unzip", {"-q", archive, "-d", unzipped}).exitCode, 0);
+    EXPECT_EQ(Snapshot(unzipped), expected);
+    const QString restored = tmp.filePath("Restored");
+    ASSERT_EQ(LoadBackupFile(archive, restored), kBackupLoaded);
+    EXPECT_EQ(Snapshot(restored), expected);
+}
+
 // A backup and a restore take seconds with many pictures: each shows the busy cursor and puts
 // back the one before, also when it fails.
 TEST_F(BackupArchiveTest, BackupAndRestoreShowTheBusyCursor) {
