@@ -226,7 +226,7 @@ RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TI
     ESatMgHidden->hide();
     for (int c = 0; c < 5; ++c) {
         static const char letters[5] = {'C', 'A', 'M', 'F', 'T'};
-        const QString l(QLatin1Char(letters[c]));
+        const QString l{QLatin1Char(letters[c])};
         mixingPanels_[c] = tab->findChild<QWidget*>(QStringLiteral("PanMixing_") + l);
         mixingProducts_[c] = tab->findChild<QLabel*>(QStringLiteral("LMixProduct_") + l);
         mixingInstructions_[c] = tab->findChild<QLabel*>(QStringLiteral("LMixIFU_") + l);
