@@ -315,10 +315,9 @@ void TFirstStartWizard::buildTakeOverPage(QWidget* page) {
     const std::pair<TImage*, QLineEdit*> eyes[] = {{ImgStartup02_LoginPW, EStart02_LoginPW},
                                                    {ImgStartup02_RegisterPW1, EStartUp02_RegisterPW},
                                                    {ImgStartup02_RegisterPW2, EStartUp02_RegisterPW2}};
-    for (const auto& eye : eyes) {
-        QLineEdit* pw = eye.second;
-        connect(eye.first, &TImage::mouseEntered, pw, [pw] { pw->setEchoMode(QLineEdit::Normal); });
-        connect(eye.first, &TImage::mouseLeft, pw, [pw] { pw->setEchoMode(QLineEdit::Password); });
+    for (const auto& [img, pw] : eyes) {
+        connect(img, &TImage::mouseEntered, pw, [pw = pw] { pw->setEchoMode(QLineEdit::Normal); });
+        connect(img, &TImage::mouseLeft, pw, [pw = pw] { pw->setEchoMode(QLineEdit::Password); });
     }
     LStartup2_ErrorMsg->clear();
     for (QGroupBox* b : {GBStartup02_LoginNimbo, GBStartup02_LoadWinVerBackup, GBStartup02_Register}) b->hide();

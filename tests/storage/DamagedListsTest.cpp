@@ -1,0 +1,219 @@
+// The lists of the data folder, damaged as a crash or a failing disk leaves them (8 KiB of zeros,
+// a NUL inside a record): every intact record is read, the file as it was is kept beside it and
+// the user told, and the next save writes the records read, the kept copy untouched.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+#include "StorageTestSupport.h"
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/FormatSettings.h"
+#include "journal/Livestock.h"
+#include "online/TanksToDeleteNimbo.h"
+#include "storage/AnimalFiles.h"
+#include "storage/CalendarFile.h"
+#include "storage/DocuPicFile.h"
+#include "storage/TankUploadList.h"
+#include "storage/TextFile.h"
+#include "storage/UnreadCopy.h"
+
+namespace {
+
+constexpr int kRecords = 20;
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A data folder with one tank's folder, and the state of a start: what a load begins with.
+struct Scene {
+    Scene() {
+        InitFormatSettings();
+        folder = dir.filePath(QStringLiteral("TANK-0002"));
+        QDir().mkpath(folder);
+        restart();
+    }
+    void restart() {
+        std::unique_ptr<AppState> fresh = std::make_unique<AppState>();
+        fresh->DataFolder = dir.path();
+        fresh->TankCount = 2;
+        fresh->CurrentTankIndex = 1;
+        fresh->MainGuiReady = true;
+        fresh->LocalUserID = QStringLiteral("USER-1");
+        fresh->TankList[1].TankID = QStringLiteral("TANK-0002");
+        fresh->TankList[1].name = QStringLiteral("Riff");
+        state = std::move(fresh);
+    }
+    const TTAnkRec& tank() const { return state->TankList[1]; }
+    QTemporaryDir dir;
+    std::unique_ptr<AppState> state;
+    QString folder;
+};
+
+// One list: its file, how kRecords records are saved into it, how many a load reads (with the
+// load's own notices), and its save of what was read.
+struct ListKind {
+    const char* what;
+    std::function<QString(Scene&)> path;
+    std::function<bool(Scene&)> saveRecords;
+    std::function<int(Scene&, QStringList&)> load;
+    std::function<bool(Scene&)> save;
+};
+
+const ListKind kLists[] = {
+    {"the calendar", [](Scene& f) { return QDir(f.folder).filePath(CalendarFileName); },
+     [](Scene& f) {
+         for (int i = 1; i <= kRecords; ++i) f.state->LocalCalendar.append({EncodeDateTime(2024, 3, i), QStringLiteral("task %1").arg(i)});
+         return SaveCal(*f.state, f.folder);
+     },
+     [](Scene& f, QStringList& notices) {
+         LoadCal(*f.state, f.folder, 0, &notices);
+         return f.state->LocalCalendar.count();
+     },
+     [](Scene& f) { return SaveCal(*f.state, f.folder); }},
+    {"the picture list", [](Scene& f) { return QDir(f.folder).filePath(DocuPicFileName); },
+     [](Scene& f) {
+         for (int i = 1; i <= kRecords; ++i) {
+             TDocuPicRec p;
+             p.ID = QStringLiteral("PICTURE-%1-00000000000000000000").arg(i, 2, 10, QLatin1Char('0'));
+             p.note = QStringLiteral("picture %1").arg(i);
+             p.date = p.lastChanged = p.created = EncodeDateTime(2024, 3, i, 8, 0, 1);
+             if (!writeBytes(QDir(f.folder).filePath(p.ID + QStringLiteral(".jpg")), "jpeg")) return false;
+             f.state->LocalDocuPics.append(p);
+         }
+         return SaveAllDocuPics_Local(*f.state, f.folder);
+     },
+     [](Scene& f, QStringList& notices) { return LoadAllDocuPics_Local(*f.state, f.folder, f.tank().name, &notices); },
+     [](Scene& f) { return SaveAllDocuPics_Local(*f.state, f.folder); }},
+    {"the animal index", [](Scene& f) { return QDir(f.folder).filePath(AnimalIndexFileName); },
+     [](Scene& f) {
+         for (int i = 1; i <= kRecords; ++i) {
+             TAnimalRec a;
+             a.ID = QStringLiteral("ANIMAL-%1-000000000000").arg(i, 2, 10, QLatin1Char('0'));
+             a.TankID = f.tank().TankID;
+             a.name = QStringLiteral("animal %1").arg(i);
+             a.BuyingDate = EncodeDateTime(2024, 3, i);
+             a.LocDataHasChanged = true;
+             f.state->LocalAnimals.append(a);
+         }
+         return SaveAllAnimals_Local(*f.state, f.folder, f.tank().TankID);
+     },
+     [](Scene& f, QStringList& notices) { return LoadAllAnimals_Local(*f.state, f.folder, f.tank(), &notices); },
+     [](Scene& f) {
+         f.state->ForceLocalSave = true;
+         return SaveAllAnimals_Local(*f.state, f.folder, f.tank().TankID);
+     }},
+    {"the list of tanks waiting for their upload", [](Scene& f) { return f.dir.filePath(TanksToUploadFileName); },
+     [](Scene& f) {
+         f.state->TankCount = kRecords;
+         for (int i = 0; i < kRecords; ++i) {
+             TTAnkRec& t = f.state->TankList[static_cast<size_t>(i)];
+             t.TankID = QStringLiteral("TANK-%1").arg(i, 4, 10, QLatin1Char('0'));
+             t.name = QStringLiteral("tank %1").arg(i);
+             t.HasChanged = true;
+         }
+         return SaveTankUploadList(*f.state, f.dir.path());
+     },
+     [](Scene& f, QStringList&) {
+         for (TTAnkRec& t : f.state->TankList) t.HasChanged = false;
+         LoadTankUploadList(*f.state, f.dir.path());
+         return static_cast<int>(std::count_if(f.state->TankList.begin(), f.state->TankList.end(), [](const TTAnkRec& t) { return t.HasChanged; }));
+     },
+     [](Scene& f) { return SaveTankUploadList(*f.state, f.dir.path()); }},
+    {"the tank's pending deletions", [](Scene& f) { return QDir(f.folder).filePath(PendingNimboDeletionsFileName); },
+     [](Scene& f) {
+         std::vector<TNimboDeletion> list;
+         for (int i = 1; i <= kRecords; ++i) list.push_back({TNimboDeletion::Animal, QStringLiteral("ANIMAL-%1").arg(i)});
+         return SavePendingNimboDeletions(f.folder, list);
+     },
+     [](Scene& f, QStringList&) { return static_cast<int>(LoadPendingNimboDeletions(f.folder).size()); },
+     [](Scene& f) { return SavePendingNimboDeletions(f.folder, LoadPendingNimboDeletions(f.folder)); }},
+    {"the list of tanks to delete on the service", [](Scene& f) { return f.dir.filePath(TanksToDeleteFileName); },
+     [](Scene& f) {
+         for (int i = 1; i <= kRecords; ++i)
+             if (Add2Tanks2DeleteInNimbo(f.dir.path(), QStringLiteral("TANK-%1").arg(i)) != i) return false;
+         return true;
+     },
+     [](Scene& f, QStringList&) { return Add2Tanks2DeleteInNimbo(f.dir.path(), QString()); },
+     [](Scene& f) { return Add2Tanks2DeleteInNimbo(f.dir.path(), QStringLiteral("TANK-NEW")) > 0; }},
+};
+
+// A damage of the file's bytes (its lines end in CR LF) and how many records stay intact.
+struct Damage {
+    const char* what;
+    std::function<QByteArray(const QByteArray&)> apply;
+    int intact;
+};
+
+const QByteArray kZeros(8192, '\0');
+
+const Damage kDamages[] = {
+    {"8 KiB of zeros on a line of their own", [](const QByteArray& b) {
+         const qsizetype second = b.indexOf("\r\n") + 2;
+         return b.left(second) + kZeros + "\r\n" + b.mid(second);
+     }, kRecords},
+    {"a NUL inside a record", [](const QByteArray& b) {
+         QByteArray d = b;
+         const qsizetype third = d.indexOf("\r\n", d.indexOf("\r\n") + 2) + 2;
+         d[third + 3] = '\0';
+         return d;
+     }, kRecords - 1},
+    {"8 KiB of zeros in place of the file", [](const QByteArray&) { return kZeros; }, 0},
+};
+
+class DamagedLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDamagedFileNotices([this](const QString& text) { told << text; });
+    }
+    void TearDown() override { SetDamagedFileNotices({}); }
+    QStringList told;
+};
+
+} // namespace
+
+TEST_F(DamagedLists, EveryIntactRecordIsReadAndTheDamagedFileKept) {
+    for (const ListKind& list : kLists) {
+        for (const Damage& damage : kDamages) {
+            SCOPED_TRACE(std::string(list.what) + ", " + damage.what);
+            Scene scene;
+            told.clear();
+            const QString path = list.path(scene);
+            ASSERT_TRUE(list.saveRecords(scene));
+            const QByteArray damaged = damage.apply(bytesOf(path));
+            ASSERT_TRUE(writeBytes(path, damaged));
+
+            // A start: the list read from its file alone.
+            const int tanks = scene.state->TankCount;
+            const auto tankList = scene.state->TankList;
+            scene.restart();
+            scene.state->TankCount = std::max(tanks, scene.state->TankCount);
+            for (int i = 0; i < tanks; ++i) {
+                scene.state->TankList[static_cast<size_t>(i)] = tankList[static_cast<size_t>(i)];
+                scene.state->TankList[static_cast<size_t>(i)].HasChanged = false;
+            }
+            QStringList notices;
+            EXPECT_EQ(list.load(scene, notices), damage.intact);
+            const QString kept = path + QStringLiteral(".unread");
+            EXPECT_EQ(bytesOf(kept), damaged) << "the file as it was is not kept";
+            const QString all = (told + notices).join('\n');
+            EXPECT_TRUE(all.contains(QDir::toNativeSeparators(kept))) << "not told: " << all.toStdString();
+
+            // The next save writes what was read; the copy stays as it was.
+            EXPECT_TRUE(list.save(scene));
+            EXPECT_FALSE(bytesOf(path).contains('\0'));
+            EXPECT_EQ(bytesOf(kept), damaged);
+        }
+    }
+}
