@@ -179,8 +179,12 @@ int main(int argc, char** argv) {
     InitApplication(app);
     // One program per data: the lock is held until the process ends.
     const QString settingsFolder = DefaultSettingsFolder();
-    const TInstanceLock lock(settingsFolder);
+    TInstanceLock lock(settingsFolder);
     if (lock.state() == TInstanceLock::State::HeldByOther) return refuseSecondStart(settingsFolder);
+    const auto end = [&lock](int code) {
+        lock.release();
+        return endProcess(code);
+    };
     FillBuiltInTables();
     TProgressSplash splash(QPixmap::fromImage(Artwork::SplashImage()));
     splash.show();
@@ -217,9 +221,9 @@ int main(int argc, char** argv) {
     if (form.Start.TerminateRequested) {
         splash.close();
         if (!form.Start.EndWithoutSaving) form.FormClose();
-        return endProcess(0);
+        return end(0);
     }
     requests->LoopRunning = true;
     new SplashCloser(splash, form);
-    return endProcess(app.exec());
+    return end(app.exec());
 }

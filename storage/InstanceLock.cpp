@@ -24,3 +24,8 @@ TInstanceLock::TInstanceLock(const QString& settingsFolder) {
 }
 
 TInstanceLock::~TInstanceLock() = default;
+
+void TInstanceLock::release() {
+    if (file_) file_->unlock();
+    file_.reset();
+}

@@ -23,6 +23,8 @@ public:
     TInstanceLock& operator=(const TInstanceLock&) = delete;
 
     State state() const { return state_; }
+    // Removes the lock file (the process ends without running destructors).
+    void release();
     const QString& path() const { return path_; }
     // The process that holds the lock elsewhere (0 when unknown).
     qint64 otherPid() const { return otherPid_; }

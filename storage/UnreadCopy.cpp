@@ -19,7 +19,7 @@ QByteArray bytesOf(const QString& path) {
 struct DamageNotices {
     QMutex mutex;
     std::function<void(const QString&)> sink;
-    QSet<QString> told; // the files told in this run
+    QSet<QString> told; // the copies told of in this run
 };
 DamageNotices& notices() {
     static DamageNotices n;
@@ -66,7 +66,7 @@ bool KeepDamagedFile(const QString& path, const QList<qsizetype>& damagedLines, 
     std::function<void(const QString&)> sink;
     {
         QMutexLocker lock(&n.mutex);
-        const QString key = QFileInfo(kept).absoluteFilePath(); // a new damage makes a new copy
+        const QString key = QFileInfo(kept).absoluteFilePath(); // a later, other damage makes a copy of its own
         if (n.told.contains(key)) return true;
         n.told.insert(key);
         sink = n.sink;

@@ -88,7 +88,8 @@ TEST_F(SecondStart, TheSecondCopyOnTheSameDataRefusesAndTouchesNothing) {
     EXPECT_EQ(first->howEnded(), "exit code 0") << first->output().toStdString();
     const QByteArray written = ReadWholeFile(first->settingsPath());
     EXPECT_TRUE(written.contains("400 40 Reef\r\n"));
-    // Then the data are free again.
+    // Then the data are free again, and the lock is gone with the program.
+    EXPECT_FALSE(QFileInfo::exists(first->dataFolder() + QStringLiteral(".lock")));
     auto third = run(QStringLiteral("third"), first.get());
     ASSERT_TRUE(third->start(QStringLiteral(ORLO_PROGRAM), {"ORLO_QUIT_WHEN_IDLE=1"}));
     ASSERT_TRUE(third->ended(kTimeLimit));
