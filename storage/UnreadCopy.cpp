@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include "i18n/TextTable.h"
+#include "storage/TankFolder.h"
+#include "storage/TextFile.h"
 
 namespace {
 constexpr int kRowDamagedFileKept = 4104, kRowDamagedFileNotKept = 4105;
@@ -73,6 +75,14 @@ bool KeepDamagedFile(const QString& path, const QList<qsizetype>& damagedLines, 
     }
     if (sink) sink(UiText(kRowDamagedFileKept).arg(QDir::toNativeSeparators(path), lines, QDir::toNativeSeparators(kept)));
     return true;
+}
+
+bool MayWriteOver(const QString& path, QString* error) {
+    QStringList lines;
+    QString why;
+    if (!QFileInfo::exists(path) || ReadTextFileLines(path, lines, &why)) return true;
+    if (error) *error = FileNotSavedMessage(path, why);
+    return false;
 }
 
 void SetDamagedFileNotices(std::function<void(const QString&)> sink) {

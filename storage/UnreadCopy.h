@@ -15,6 +15,10 @@ QString KeepUnreadCopy(const QString& path);
 // reason in error, when no copy could be made: then nothing may be written over the file.
 bool KeepDamagedFile(const QString& path, const QList<qsizetype>& damagedLines, QString* error = nullptr);
 
+// False (the reason in error) when the file is there but cannot be read whole: unreadable, or
+// damaged with no copy kept. A list without a save block of its own is then not written over it.
+bool MayWriteOver(const QString& path, QString* error = nullptr);
+
 // Where the notices of damaged files go (the window's notices); none: they are dropped.
 void SetDamagedFileNotices(std::function<void(const QString&)> sink);
 

@@ -55,6 +55,17 @@ struct Scene {
         fresh->TankList[1].name = QStringLiteral("Riff");
         state = std::move(fresh);
     }
+    // A start with the tanks of the settings: nothing waits for its upload but what the list says.
+    void restartWithTheSameTanks() {
+        const int tanks = state->TankCount;
+        const auto tankList = state->TankList;
+        restart();
+        state->TankCount = std::max(tanks, state->TankCount);
+        for (int i = 0; i < tanks; ++i) {
+            state->TankList[static_cast<size_t>(i)] = tankList[static_cast<size_t>(i)];
+            state->TankList[static_cast<size_t>(i)].HasChanged = false;
+        }
+    }
     const TTAnkRec& tank() const { return state->TankList[1]; }
     QTemporaryDir dir;
     std::unique_ptr<AppState> state;
@@ -195,14 +206,7 @@ TEST_F(DamagedLists, EveryIntactRecordIsReadAndTheDamagedFileKept) {
             ASSERT_TRUE(writeBytes(path, damaged));
 
             // A start: the list read from its file alone.
-            const int tanks = scene.state->TankCount;
-            const auto tankList = scene.state->TankList;
-            scene.restart();
-            scene.state->TankCount = std::max(tanks, scene.state->TankCount);
-            for (int i = 0; i < tanks; ++i) {
-                scene.state->TankList[static_cast<size_t>(i)] = tankList[static_cast<size_t>(i)];
-                scene.state->TankList[static_cast<size_t>(i)].HasChanged = false;
-            }
+            scene.restartWithTheSameTanks();
             QStringList notices;
             EXPECT_EQ(list.load(scene, notices), damage.intact);
             const QString kept = path + QStringLiteral(".unread");
@@ -215,5 +219,26 @@ TEST_F(DamagedLists, EveryIntactRecordIsReadAndTheDamagedFileKept) {
             EXPECT_FALSE(bytesOf(path).contains('\0'));
             EXPECT_EQ(bytesOf(kept), damaged);
         }
+    }
+}
+
+// Where no copy of the damaged file can be kept (here every name for one is taken), the list is
+// not written over it: the file keeps every record it held.
+TEST_F(DamagedLists, WhereNoCopyCanBeKeptTheFileIsNotWrittenOver) {
+    const Damage& nulInARecord = kDamages[1];
+    for (const ListKind& list : kLists) {
+        SCOPED_TRACE(list.what);
+        Scene scene;
+        const QString path = list.path(scene);
+        ASSERT_TRUE(list.saveRecords(scene));
+        const QByteArray damaged = nulInARecord.apply(bytesOf(path));
+        ASSERT_TRUE(writeBytes(path, damaged));
+        for (int n = 1; n <= 100; ++n)
+            ASSERT_TRUE(writeBytes(path + QStringLiteral(".unread") + (n > 1 ? QString::number(n) : QString()), "another file"));
+        scene.restartWithTheSameTanks();
+        QStringList notices;
+        list.load(scene, notices);
+        list.save(scene);
+        EXPECT_EQ(bytesOf(path), damaged);
     }
 }
