@@ -15,11 +15,7 @@ TInstanceLock::TInstanceLock(const QString& settingsFolder) {
         state_ = State::Held;
         return;
     }
-    if (file_->error() == QLockFile::LockFailedError) {
-        state_ = State::HeldByOther;
-        QString host, app;
-        file_->getLockInfo(&otherPid_, &host, &app);
-    }
+    if (file_->error() == QLockFile::LockFailedError) state_ = State::HeldByOther;
     file_.reset();
 }
 

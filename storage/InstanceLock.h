@@ -25,13 +25,9 @@ public:
     State state() const { return state_; }
     // Removes the lock file (the process ends without running destructors).
     void release();
-    const QString& path() const { return path_; }
-    // The process that holds the lock elsewhere (0 when unknown).
-    qint64 otherPid() const { return otherPid_; }
 
 private:
     std::unique_ptr<QLockFile> file_;
     QString path_;
     State state_ = State::NotPossible;
-    qint64 otherPid_ = 0;
 };
