@@ -18,6 +18,7 @@
 #include "storage/AnimalFiles.h"
 #include "storage/CalendarFile.h"
 #include "storage/DocuPicFile.h"
+#include "storage/LegacyMeasurements.h"
 #include "storage/TankUploadList.h"
 #include "storage/TextFile.h"
 #include "storage/UnreadCopy.h"
@@ -241,4 +242,40 @@ TEST_F(DamagedLists, WhereNoCopyCanBeKeptTheFileIsNotWrittenOver) {
         list.save(scene);
         EXPECT_EQ(bytesOf(path), damaged);
     }
+}
+
+// An animal's own file damaged: the other animals read, the damaged file is kept and told, and
+// the animals are not saved over the files until they read whole.
+TEST_F(DamagedLists, ADamagedAnimalFileKeepsTheOtherAnimalsAndIsNotWrittenOver) {
+    Scene scene;
+    ASSERT_TRUE(kLists[2].saveRecords(scene));
+    const QString second = QDir(scene.folder).filePath(AnimalFileName(2));
+    QByteArray damaged = bytesOf(second);
+    ASSERT_TRUE(damaged.startsWith("animal 2\r\n"));
+    damaged[3] = '\0'; // in its name
+    ASSERT_TRUE(writeBytes(second, damaged));
+    scene.restart();
+    QStringList notices;
+    EXPECT_EQ(LoadAllAnimals_Local(*scene.state, scene.folder, scene.tank(), &notices), kRecords - 1);
+    EXPECT_EQ(bytesOf(second + QStringLiteral(".unread")), damaged);
+    EXPECT_TRUE(told.join('\n').contains(QDir::toNativeSeparators(second + QStringLiteral(".unread")))) << told.join('\n').toStdString();
+    scene.state->ForceLocalSave = true;
+    EXPECT_FALSE(SaveAllAnimals_Local(*scene.state, scene.folder, scene.tank().TankID));
+    EXPECT_EQ(bytesOf(second), damaged);
+}
+
+// The older measurement text file, which goes once its measurements are in the binary file: its
+// intact lines are taken, and the damaged file is kept beside it first.
+TEST_F(DamagedLists, TheOlderMeasurementFileGivesEveryIntactLineAndIsKept) {
+    Scene scene;
+    const QString path = QDir(scene.folder).filePath(LegacyMeasurementFileName);
+    QByteArray file;
+    for (int day = 1; day <= 3; ++day)
+        file += QStringLiteral("<|0%1/03/2024 10:00:01|>").arg(day).toLatin1() + QByteArray("<||>").repeated(46) + "<|0|><|0|>\r\n";
+    file.insert(file.indexOf("\r\n") + 2, kZeros + "\r\n");
+    ASSERT_TRUE(writeBytes(path, file));
+    QStringList notices;
+    EXPECT_EQ(ImportLegacyMeasurements(*scene.state, scene.folder, 0, &notices), 3) << notices.join('\n').toStdString();
+    EXPECT_EQ(bytesOf(path + QStringLiteral(".unread")), file);
+    EXPECT_EQ(told.size(), 1);
 }
