@@ -321,7 +321,7 @@ void TForm1::wireResultsOutdated() {
     for (auto repainted : {&TPageEvents::languageChanged, &TPageEvents::unitsChanged})
         connect(&Events, repainted, this, outdate(&R::Correction, false));
     connect(&Events, &TPageEvents::currentTankChanged, this, outdate(&R::Correction, false));
-    connect(State.Targets.get(), &TTargetValues::changed, this, [this, zone = outdate(&R::Correction, false)](TTargetParam p) {
+    connect(State.Targets.get(), &TTargetValues::changed, this, [zone = outdate(&R::Correction, false)](TTargetParam p) {
         if (p == TTargetParam::MyStdCa || p == TTargetParam::MyStdKh || p == TTargetParam::MyStdMg) zone();
     });
     for (auto cleared : {&TPageEvents::dailyDosesOutdated, &TPageEvents::tankListChanged, &TPageEvents::unitsChanged})

@@ -7,6 +7,7 @@
 #include "core/ui/Dialogs.h"
 #include "storage/SecretStore.h"
 #include "storage/SettingsFile.h"
+#include "storage/UnreadCopy.h"
 
 namespace {
 // Owns the secret store and the file for the life of the window; the model is the window's.
@@ -14,7 +15,10 @@ class SettingsHolder : public QObject {
 public:
     explicit SettingsHolder(TForm1& form) : QObject(&form), file(form.Settings, form.State, secrets, form.Ctx.Steps.Reruns) {
         setObjectName(QStringLiteral("SettingsFileHolder"));
+        // A damaged list found by any load is told like the other notices of loads.
+        SetDamagedFileNotices([&notices = form.Ctx.Notices](const QString& text) { notices.Notify(text); });
     }
+    ~SettingsHolder() override { SetDamagedFileNotices({}); }
     KeychainSecretStore secrets;
     TSettingsFile file;
 };

@@ -30,6 +30,8 @@
 #include "journal/WaterParams.h"
 #include "storage/BackupArchive.h"
 #include "storage/DataFolder.h"
+#include "storage/SettingsFile.h"
+#include "app/SettingsWiring.h"
 #include "storage/ui/BackupTab.h"
 
 namespace {
@@ -111,7 +113,7 @@ void TForm1::FormCreate(const QStringList& arguments) {
     TFolders& f = State.Folders;
     f.StartFolder = QCoreApplication::applicationDirPath();
     f.ProgramFolder = QCoreApplication::applicationDirPath();
-    f.DefaultDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+    f.DefaultDataFolder = DefaultSettingsFolder();
     // A restore that a crash cut short is finished or undone before anything reads the folder.
     Notices.Notify(RecoverInterruptedRestore(f.DefaultDataFolder));
     const DataFolderDecision folders = DecideDataFolder(f.StartFolder, f.DefaultDataFolder);
@@ -275,6 +277,23 @@ void TForm1::runSettingsStage() {
     FormCreateIniFile();
 }
 
+namespace {
+constexpr int kRowSettingsNotWritten = 4107;
+
+// Every change since the start lives in the settings file: one that cannot be written (a full
+// disk, a read-only folder) is told, and the user tries again or leaves without it.
+void retrySettingsSave(TForm1& form) {
+    const TSettingsFile* file = SettingsFileOf(form);
+    while (file && !file->SaveError().isEmpty() && form.Ctx.Services.SaveIniFile) {
+        const QString path = QDir(form.State.Folders.SettingsFolder).filePath(kSettingsFileName);
+        if (MessageDlg(UiText(kRowSettingsNotWritten).arg(QDir::toNativeSeparators(path), file->SaveError()), mtError,
+                       mbRetry | mbIgnore) != mrRetry)
+            return;
+        form.Ctx.Services.SaveIniFile();
+    }
+}
+} // namespace
+
 void TForm1::FormClose() {
     // A wizard left half way saves nothing: the next start begins with the wizard again. Before
     // the settings file has been read the pages hold start values, not the user's. After a
@@ -283,6 +302,7 @@ void TForm1::FormClose() {
     TNotices::Event closing(Notices);
     State.Folders.SettingsFolder = State.Folders.DefaultDataFolder;
     SaveSettingsAndTankLists(Ctx);
+    retrySettingsSave(*this);
     if (State.CurrentTankIndex >= 0) QFile::remove(QDir(State.Folders.DefaultDataFolder).filePath(QStringLiteral("KorviVersion.txt")));
 }
 

@@ -1,5 +1,6 @@
 // Entry point of OrloCalculator.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScreen>
@@ -19,6 +20,11 @@
 #include "app/TForm1.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Dialogs.h"
+#include "i18n/QtTranslations.h"
+#include "i18n/TextTable.h"
+#include "storage/InstanceLock.h"
+#include "storage/SettingsFile.h"
 #include "storage/ui/GeneralSettingsTab.h"
 #include "tables/BuiltInTables.h"
 
@@ -52,7 +58,8 @@ void catchTerminationRequests() {
 // closed, and so is every one that opens afterwards.
 class TerminationRequests : public QObject {
 public:
-    explicit TerminationRequests(TForm1& form) : QObject(&form), form_(form) {
+    // Without a window (a start that only tells why it ends) a request closes the boxes alone.
+    explicit TerminationRequests(QObject* parent, TForm1* form) : QObject(parent), form_(form) {
         if (signalPair[1] < 0) return;
         auto* notifier = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, &TerminationRequests::take);
@@ -62,7 +69,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Show)
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w != &form_ && w->isWindow() && w->isModal())
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w != form_ && w->isWindow() && w->isModal())
                 QTimer::singleShot(0, w, &QWidget::close);
         return false;
     }
@@ -74,19 +81,20 @@ private:
         while (::read(signalPair[1], buffer, sizeof buffer) > 0) requested = true;
         if (!requested) return;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &form_ && w->isModal() && w->isVisible()) w->close();
+            if (w != form_ && w->isModal() && w->isVisible()) w->close();
         if (!closingModals_) {
             closingModals_ = true;
             qApp->installEventFilter(this);
         }
+        if (!form_) return;
         if (!LoopRunning) {
-            form_.Start.TerminateRequested = true;
+            form_->Start.TerminateRequested = true;
             return;
         }
-        form_.close();
+        form_->close();
         QCoreApplication::quit();
     }
-    TForm1& form_;
+    TForm1* form_;
     bool closingModals_ = false;
 };
 
@@ -143,12 +151,40 @@ int endProcess(int code) {
     std::fflush(nullptr);
     std::_Exit(code);
 }
+
+constexpr int kRowAlreadyRunning = 4106;
+// The exit code of a start that found the program running on its data.
+constexpr int kExitAlreadyRunning = 3;
+
+// A second start on the same data: told in the user's language (the settings file's, else the
+// system's), on the terminal too, before anything of the data is read or written; then the end.
+int refuseSecondStart(const QString& settingsFolder) {
+    UseSystemLanguage();
+    if (const int language = SettingsFileLanguage(settingsFolder)) {
+        SetCurrentLanguage(language);
+        InstallQtTranslation(language);
+    }
+    const QString text = UiText(kRowAlreadyRunning).arg(QDir::toNativeSeparators(settingsFolder));
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    TerminationRequests requests(nullptr, nullptr);
+    MessageDlg(text, mtInformation, mbOK);
+    return endProcess(kExitAlreadyRunning);
+}
 } // namespace
 
 int main(int argc, char** argv) {
     catchTerminationRequests();
     QApplication app(argc, argv);
     InitApplication(app);
+    // One program per data: the lock is held until the process ends.
+    const QString settingsFolder = DefaultSettingsFolder();
+    TInstanceLock lock(settingsFolder);
+    if (lock.state() == TInstanceLock::State::HeldByOther) return refuseSecondStart(settingsFolder);
+    const auto end = [&lock](int code) {
+        lock.release();
+        return endProcess(code);
+    };
     FillBuiltInTables();
     TProgressSplash splash(QPixmap::fromImage(Artwork::SplashImage()));
     splash.show();
@@ -162,7 +198,7 @@ int main(int argc, char** argv) {
     }
     TForm1 form;
     WireSettingsFile(form);
-    auto* requests = new TerminationRequests(form);
+    auto* requests = new TerminationRequests(&form, &form);
     // Centred on the desktop; a settings file puts the window where it was.
     if (const QScreen* screen = QApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
@@ -185,9 +221,9 @@ int main(int argc, char** argv) {
     if (form.Start.TerminateRequested) {
         splash.close();
         if (!form.Start.EndWithoutSaving) form.FormClose();
-        return endProcess(0);
+        return end(0);
     }
     requests->LoopRunning = true;
     new SplashCloser(splash, form);
-    return endProcess(app.exec());
+    return end(app.exec());
 }

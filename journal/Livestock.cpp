@@ -16,6 +16,7 @@
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
+#include "storage/UnreadCopy.h"
 
 namespace {
 constexpr int kRowFirstGenus = 636, kRowLiving = 632, kRowDied = 633;
@@ -260,6 +261,8 @@ bool SavePendingNimboDeletions(const QString& tankFolder, const std::vector<TNim
         if (error) *error = UnsafeNameMessage(UnsafeName::TankID, tankFolder);
         return false;
     }
+    // A list that did not read whole is not written over.
+    if (!MayWriteOver(path, error)) return false;
     if (list.empty()) {
         if (!QFileInfo::exists(path) || QFile::remove(path)) return true;
         if (error) *error = FileNotSavedMessage(path, QFile(path).errorString());

@@ -15,6 +15,7 @@
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
+#include "storage/UnreadCopy.h"
 
 namespace {
 // Rows of the text table.
@@ -303,12 +304,19 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
             if (notices) *notices << UiText(kRowTooManyAnimals).arg(indexPath).arg(MaxAnimals);
             break;
         }
-        QStringList lines;
+        TextFileLines read;
         TAnimalRec animal;
         int badLine = 0;
         QList<TAnimalPictureRename> renames;
-        if (!ReadTextFileLines(path, lines, &error) ||
-            !readAnimal(lines, animal, tankFolder, tank.TankID, state.LocalUserID, badLine, renames)) {
+        // An animal's lines count by their place: a damaged one makes the animal's file unread
+        // (kept beside it and told), not an animal with an empty field.
+        bool readWhole = ReadTextFileLines(path, read, &error);
+        if (readWhole && !read.damaged.isEmpty()) {
+            KeepDamagedFile(path, read.damaged);
+            badLine = static_cast<int>(read.damaged.first()) + 1;
+            readWhole = false;
+        }
+        if (!readWhole || !readAnimal(read.lines, animal, tankFolder, tank.TankID, state.LocalUserID, badLine, renames)) {
             state.SaveBlocked.Animals = true;
             if (notices) *notices << UiText(kRowAnimalFileSkipped).arg(path).arg(badLine);
             continue;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -40,6 +41,7 @@ constexpr QFileDevice::Permissions kOwnerOnlyFolder = QFileDevice::ReadOwner | Q
 
 const QString kReportHeading = QStringLiteral("There have been errors interpreting the Ini-File!");
 constexpr int kRowSecretsUnavailable = 2040, kRowDamagedFileKept = 2041, kRowSettingsNotSaved = 2042;
+constexpr int kRowFolderNotCreated = 2015;
 
 // Lines whose text the error report never shows: the proxy user and password, the account name
 // and its password.
@@ -847,6 +849,20 @@ bool TSettingsFile::preserveDamagedFile(const QString& path) {
     return true;
 }
 
+QString DefaultSettingsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
+}
+
+int SettingsFileLanguage(const QString& settingsFolder) {
+    constexpr int kLanguageLine = 23;
+    TextFileLines read;
+    if (!ReadTextFileLines(QDir(settingsFolder).filePath(kSettingsFileName), read) || read.lines.size() < kLanguageLine ||
+        read.damaged.contains(kLanguageLine - 1))
+        return 0;
+    int v = 0;
+    return ReadIniInt(read.lines[kLanguageLine - 1], v) && v >= 1 && v <= kLanguageCount ? v : 0;
+}
+
 bool TSettingsFile::LoadIniFile() {
     TSettingsModel& m = model_;
     state_.IsFirstStart = true;
@@ -866,13 +882,14 @@ bool TSettingsFile::LoadIniFile() {
     }
 
     prepareTankSlots();
-    QStringList lines;
+    TextFileLines read;
     QString readError;
-    if (!ReadTextFileLines(path, lines, &readError)) {
+    if (!ReadTextFileLines(path, read, &readError)) {
         errorText_ = QStringLiteral("Error in Line:0   value= [%1]\r\n").arg(readError);
         m.SettingsReadErrors = true;
-        lines.clear();
+        read = {};
     }
+    const QStringList& lines = read.lines;
     for (double* v : {&m.OwnRecipe.Def_CaCl2_Watercontent, &m.OwnRecipe.Def_MgCl2_Watercontent, &m.OwnRecipe.Def_MgSO4_Watercontent,
                       &m.OwnRecipe.Ca_Purity_LiqSol, &m.OwnRecipe.Alk_Purity_LiqSol, &m.OwnRecipe.Mg_Purity_LiqSol, &m.OwnRecipe.Ca_Purity_DrySalt,
                       &m.OwnRecipe.Alk_Purity_DrySalt, &m.OwnRecipe.Mg_Purity_DrySalt})
@@ -881,19 +898,31 @@ bool TSettingsFile::LoadIniFile() {
 
     m.SettingsLoading = true;
     const int count = std::min<int>(static_cast<int>(lines.size()), kSettingsLineCount);
+    // A damaged line (a NUL, bytes that do not decode: what a crash can leave) is an error of its
+    // own and is not read, so its line keeps the value it had; every other line reads as usual.
+    const auto lineError = [&](int n, const QString& t) {
+        errorText_ += QStringLiteral("Error in Line:") + QString::number(n) + QStringLiteral("   value= [") +
+                      (IsMaskedLine(n) ? QStringLiteral("*****") : t) + QStringLiteral("]\r\n");
+        m.SettingsReadErrors = true;
+    };
+    auto damaged = read.damaged.cbegin();
+    bool line270Read = false;
     for (int n = 1; n <= count; ++n) {
         const QString& t = lines[n - 1];
         const LineRule& rule = table_[n];
-        if (!rule.read) continue;
-        if (!rule.read(t)) {
-            errorText_ += QStringLiteral("Error in Line:") + QString::number(n) + QStringLiteral("   value= [") +
-                          (IsMaskedLine(n) ? QStringLiteral("*****") : t) + QStringLiteral("]\r\n");
-            m.SettingsReadErrors = true;
-        }
+        while (damaged != read.damaged.cend() && *damaged < n - 1) ++damaged;
+        const bool isDamaged = damaged != read.damaged.cend() && *damaged == n - 1;
+        if (!rule.read && !isDamaged) continue;
+        if (isDamaged || !rule.read(t)) lineError(n, t);
+        else if (n == kLineCopiedIntoTanks) line270Read = true;
     }
+    // Damage past the last line read (zeros a crash appended) is told as well: the file is kept.
+    for (; damaged != read.damaged.cend(); ++damaged)
+        if (*damaged >= count) lineError(static_cast<int>(*damaged) + 1, lines[*damaged]);
     // A file of an older version that ends before line 270 still gives every slot the pages'
-    // values, those it held and the start values of the lines it lacks.
-    if (count < kLineCopiedIntoTanks) stepAfterLine270();
+    // values, those it held and the start values of the lines it lacks; so does a file whose
+    // line 270 is damaged.
+    if (count < kLineCopiedIntoTanks || !line270Read) stepAfterLine270();
     m.SettingsLoading = false;
     checkCurrentSaltNr();
 
@@ -930,6 +959,7 @@ QStringList TSettingsFile::BuildLines() {
 
 bool TSettingsFile::SaveIniFile() {
     TSettingsModel& m = model_;
+    saveError_.clear();
     if (m.NoSaveAfterReset) return false;
     if (m.SettingsReadErrors && m.PreservedFileName.isEmpty()) return false;
     if (Hooks.CollectFromPages) Hooks.CollectFromPages(m);
@@ -937,11 +967,17 @@ bool TSettingsFile::SaveIniFile() {
 
     if (Folders.SettingsFolder.isEmpty()) return false;
     QDir dir(Folders.SettingsFolder);
-    if (!dir.mkpath(QStringLiteral("."))) return false;
+    if (!dir.mkpath(QStringLiteral("."))) {
+        saveError_ = UiText(kRowFolderNotCreated).arg(QDir::toNativeSeparators(Folders.SettingsFolder));
+        return false;
+    }
     if (QFileInfo(Folders.SettingsFolder).canonicalFilePath() == QFileInfo(Folders.DefaultDataFolder).canonicalFilePath())
         QFile::setPermissions(Folders.SettingsFolder, kOwnerOnlyFolder);
     const QString path = settingsPath();
-    if (!WriteTextFileLines(path, lines)) return false;
+    if (QString why; !WriteTextFileLines(path, lines, &why)) {
+        saveError_ = why.isEmpty() ? QDir::toNativeSeparators(path) : why;
+        return false;
+    }
     QFile::setPermissions(path, kOwnerOnlyFile);
     SaveTankUploadList(state_, Folders.DefaultDataFolder);
 

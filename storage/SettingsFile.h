@@ -21,6 +21,12 @@ struct TSettingsFolders {
     QString SettingsFolder;    // the folder the file is read from and written to
 };
 
+// The per-user folder of the settings file: GenericDataLocation + "/OrloCalculator".
+QString DefaultSettingsFolder();
+// The language (1..7) the settings file in the folder names, read without changing anything;
+// 0 when there is none.
+int SettingsFileLanguage(const QString& settingsFolder);
+
 class TSettingsFile {
 public:
     TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets);
@@ -46,6 +52,9 @@ public:
 
     // The 1476 lines as they would be written now (passwords are handed to the secret store).
     QStringList BuildLines();
+    // Why the last SaveIniFile could not write the file (a full disk, a read-only folder); empty
+    // when it was written or was not to be written (after a reset, a damaged file not kept).
+    const QString& SaveError() const { return saveError_; }
     // The error list of the last reading ("Error in Line:..." lines), empty when all lines read.
     const QString& ErrorText() const { return errorText_; }
 
@@ -89,6 +98,7 @@ private:
     SecretStore& secrets_;
     std::vector<LineRule> table_; // index = line number
     QString errorText_;
+    QString saveError_;
     bool secretsNoticeShown_ = false;
     bool ownSaltCountTooLarge_ = false; // line 701 held more own salts than there are rows
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "storage/TextFile.h"
+#include "storage/UnreadCopy.h"
 
 bool SaveTankUploadList(const AppState& state, const QString& defaultDataFolder) {
     if (defaultDataFolder.isEmpty()) return false;
@@ -14,6 +15,8 @@ bool SaveTankUploadList(const AppState& state, const QString& defaultDataFolder)
         const TTAnkRec& t = state.TankList[static_cast<size_t>(i)];
         if (t.HasChanged && !t.name.isEmpty() && !t.TankID.isEmpty()) ids << t.TankID;
     }
+    // A list that did not read whole is not written over.
+    if (!MayWriteOver(path)) return false;
     if (ids.isEmpty()) return !QFileInfo::exists(path) || QFile::remove(path);
     return QDir().mkpath(defaultDataFolder) && WriteTextFileLines(path, ids);
 }

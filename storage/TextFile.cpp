@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/Numbers.h"
+#include "storage/UnreadCopy.h"
 
 namespace {
 
@@ -183,18 +184,96 @@ QString DecodeCp1252(const QByteArray& bytes) {
 }
 
 QString DecodeTextFileBytes(const QByteArray& bytes) {
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        text = dec(bytes.mid(2));
-    } else {
-        text = DecodeCp1252(bytes);
+        return dec(bytes.mid(2));
     }
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0) text.truncate(nul);
-    return text;
+    return DecodeCp1252(bytes);
+}
+
+namespace {
+
+// Calls line(begin, end) for every line of the bytes from `from` on, split at CR LF, CR or LF;
+// a line break at the very end starts no further line.
+template <class F>
+void forEachByteLine(const QByteArray& bytes, qsizetype from, F line) {
+    const char* const data = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = from;
+    for (qsizetype i = from; i < n; ++i) {
+        if (data[i] != '\r' && data[i] != '\n') continue;
+        line(start, i);
+        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) line(start, n);
+}
+
+// True when a UTF-16 text holds a surrogate without its other half.
+bool hasLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) return true;
+    }
+    return false;
+}
+
+void markDamaged(TextFileLines& out, qsizetype line, QString& text) {
+    out.damaged.append(line);
+    text.remove(QChar(0));
+}
+
+} // namespace
+
+TextFileLines DecodeTextFileLines(const QByteArray& bytes) {
+    TextFileLines out;
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    if (!utf8 && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))) {
+        out.lines = SplitTextLines(DecodeTextFileBytes(bytes));
+        for (qsizetype i = 0; i < out.lines.size(); ++i)
+            if (out.lines[i].contains(QChar(0)) || hasLoneSurrogate(out.lines[i])) markDamaged(out, i, out.lines[i]);
+        // An odd last byte is half a character.
+        if (bytes.size() % 2 != 0) {
+            if (out.lines.isEmpty()) out.lines.append(QString());
+            if (out.damaged.isEmpty() || out.damaged.last() != out.lines.size() - 1) out.damaged.append(out.lines.size() - 1);
+        }
+        return out;
+    }
+    const qsizetype from = utf8 ? 3 : 0;
+    const bool hasNul = std::memchr(bytes.constData(), 0, static_cast<size_t>(bytes.size())) != nullptr;
+    if (!utf8 && !hasNul) {
+        out.lines = SplitTextLines(DecodeCp1252(bytes));
+        return out;
+    }
+    if (utf8 && !hasNul) {
+        QStringDecoder dec(QStringConverter::Utf8);
+        const QString text = dec(QByteArrayView(bytes.constData() + from, bytes.size() - from));
+        if (!dec.hasError()) {
+            out.lines = SplitTextLines(text);
+            return out;
+        }
+    }
+    // A damaged file: line by line, so that every line but the damaged ones reads as usual.
+    forEachByteLine(bytes, from, [&](qsizetype begin, qsizetype end) {
+        const QByteArray raw = bytes.mid(begin, end - begin);
+        QString text;
+        bool damaged = raw.contains('\0');
+        if (utf8) {
+            QStringDecoder dec(QStringConverter::Utf8);
+            text = dec(raw);
+            damaged = damaged || dec.hasError();
+        } else {
+            text = DecodeCp1252(raw);
+        }
+        out.lines.append(text);
+        if (damaged) markDamaged(out, out.lines.size() - 1, out.lines.last());
+    });
+    return out;
 }
 
 QStringList SplitTextLines(const QString& text) {
@@ -225,7 +304,7 @@ QByteArray EncodeTextFileLines(const QStringList& lines) {
     return out;
 }
 
-bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error) {
+bool ReadTextFileLines(const QString& path, TextFileLines& read, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error) *error = f.errorString();
@@ -236,7 +315,18 @@ bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error) 
         if (error) *error = f.errorString();
         return false;
     }
-    lines = SplitTextLines(DecodeTextFileBytes(bytes));
+    read = DecodeTextFileLines(bytes);
+    return true;
+}
+
+bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error) {
+    TextFileLines read;
+    if (!ReadTextFileLines(path, read, error)) return false;
+    if (!read.damaged.isEmpty()) {
+        if (!KeepDamagedFile(path, read.damaged, error)) return false;
+        for (const qsizetype i : read.damaged) read.lines[i].clear();
+    }
+    lines = std::move(read.lines);
     return true;
 }
 

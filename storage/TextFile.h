@@ -5,7 +5,8 @@
 // Written in Windows-1252 without a byte-order mark, every line (the last one included) ending
 // in CR LF, through QSaveFile so that a failed write never leaves half a file. Read tolerantly:
 // a UTF-8 or UTF-16 byte-order mark selects that encoding, otherwise Windows-1252; lines end at
-// CR LF, a lone CR or a lone LF; a NUL character ends the text.
+// CR LF, a lone CR or a lone LF. A line that holds a NUL or bytes that do not decode is damaged
+// (what a crash or a failing disk leaves): it is told apart, and every other line reads as usual.
 #include <QByteArray>
 #include <QString>
 
@@ -23,14 +24,30 @@ QByteArray EncodeCp1252(const QString& text, qsizetype maxBytes = -1);
 QString DecodeCp1252(const QByteArray& bytes);
 
 // The text of a whole file's bytes: the byte-order mark (UTF-8, UTF-16 LE or BE) when there is
-// one, else Windows-1252; cut at the first NUL.
+// one, else Windows-1252. A NUL stays in the text.
 QString DecodeTextFileBytes(const QByteArray& bytes);
 // Lines split at CR LF, CR or LF; a line break at the very end starts no further line.
 QStringList SplitTextLines(const QString& text);
 // The lines joined with CR LF after every line, in Windows-1252.
 QByteArray EncodeTextFileLines(const QStringList& lines);
 
-// Reads the whole file into lines. False (and the reason in error) when it cannot be read.
+// The lines of a text file, and which of them are damaged.
+struct TextFileLines {
+    QStringList lines;
+    // The indexes (from 0) of the lines that hold a NUL or bytes that do not decode in the file's
+    // encoding, ascending. Their text in lines is what did decode, without the NULs.
+    QList<qsizetype> damaged;
+};
+TextFileLines DecodeTextFileLines(const QByteArray& bytes);
+
+// Reads the whole file into lines and tells its damaged lines (the settings file, whose lines
+// count by their place, reports them itself). False (and the reason in error) when it cannot be read.
+bool ReadTextFileLines(const QString& path, TextFileLines& read, QString* error = nullptr);
+// Reads the whole file into lines, for the lists of records: every line that can be read is. A
+// damaged line is given as an empty line (which no list reads as a record), the file as it was
+// is kept beside it (KeepDamagedFile) and the user is told. False (and the reason in error) when
+// the file cannot be read, or it is damaged and no copy of it could be kept: then nothing may be
+// written over it.
 bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error = nullptr);
 // Writes the lines as the whole file, replacing it only once everything is written. False (and
 // the reason in error) when the file cannot be written; the old file is then unchanged.

@@ -316,8 +316,8 @@ void TFirstStartWizard::buildTakeOverPage(QWidget* page) {
                                                    {ImgStartup02_RegisterPW1, EStartUp02_RegisterPW},
                                                    {ImgStartup02_RegisterPW2, EStartUp02_RegisterPW2}};
     for (const auto& [img, pw] : eyes) {
-        connect(img, &TImage::mouseEntered, pw, [pw] { pw->setEchoMode(QLineEdit::Normal); });
-        connect(img, &TImage::mouseLeft, pw, [pw] { pw->setEchoMode(QLineEdit::Password); });
+        connect(img, &TImage::mouseEntered, pw, [pw = pw] { pw->setEchoMode(QLineEdit::Normal); });
+        connect(img, &TImage::mouseLeft, pw, [pw = pw] { pw->setEchoMode(QLineEdit::Password); });
     }
     LStartup2_ErrorMsg->clear();
     for (QGroupBox* b : {GBStartup02_LoginNimbo, GBStartup02_LoadWinVerBackup, GBStartup02_Register}) b->hide();

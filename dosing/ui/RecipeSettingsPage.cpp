@@ -226,7 +226,7 @@ RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TI
     ESatMgHidden->hide();
     for (int c = 0; c < 5; ++c) {
         static const char letters[5] = {'C', 'A', 'M', 'F', 'T'};
-        const QString l(QLatin1Char(letters[c]));
+        const QString l{QLatin1Char(letters[c])};
         mixingPanels_[c] = tab->findChild<QWidget*>(QStringLiteral("PanMixing_") + l);
         mixingProducts_[c] = tab->findChild<QLabel*>(QStringLiteral("LMixProduct_") + l);
         mixingInstructions_[c] = tab->findChild<QLabel*>(QStringLiteral("LMixIFU_") + l);
@@ -369,7 +369,7 @@ void RecipeSettingsPage::registerSteps() {
         {"SEMsSatMgChange", &RecipeSettingsPage::SEMsSatMgChange},
         {"SEMsSatSaltChange", &RecipeSettingsPage::SEMsSatSaltChange},
     };
-    for (const auto& [name, handler] : named) h.setHandler(QString::fromLatin1(name), [this, handler] { (this->*handler)(); });
+    for (const auto& [name, handler] : named) h.setHandler(QString::fromLatin1(name), [this, handler = handler] { (this->*handler)(); });
     for (int k = 1; k <= 4; ++k) h.setHandler(QStringLiteral("ComboTraceType%1Change").arg(k), [this, k] { ComboTraceTypeChange(k); });
 
     // What the settings loader and the unit settings rerun, in place of the recipe in use's.
@@ -381,7 +381,7 @@ void RecipeSettingsPage::registerSteps() {
         {&TPageReruns::CB_NaCl_freeSalt_YNClick, &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick},
         {&TPageReruns::RGCAMAlkDoseSpeedClick, &RecipeSettingsPage::RGCAMAlkDoseSpeedClick},
     };
-    for (const auto& [slot, handler] : reruns) r.*slot = [this, handler] { (this->*handler)(); };
+    for (const auto& [slot, handler] : reruns) r.*slot = [this, handler = handler] { (this->*handler)(); };
     for (int c = 0; c < 5; ++c) {
         r.SECanSizeChange[static_cast<size_t>(c)] = [this, c] { SECanSizeChange(c); };
         r.SECanSizeFractChange[static_cast<size_t>(c)] = [this, c] { SECanSizeFractChange(c); };

@@ -44,7 +44,7 @@ void TWPGauge::paintEvent(QPaintEvent*) {
     p.setPen(QColor(190, 200, 210));
     p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
     const auto [lo, hi] = axis();
-    const auto xOf = [&](double v) { return r.left() + (v - lo) / (hi - lo) * r.width(); };
+    const auto xOf = [&, lo = lo, hi = hi](double v) { return r.left() + (v - lo) / (hi - lo) * r.width(); };
     // The band between the limits, the limit lines, the point.
     const double x1 = xOf(lower_.x1()), x2 = xOf(upper_.x1());
     p.fillRect(QRectF(QPointF(std::min(x1, x2), r.top()), QPointF(std::max(x1, x2), r.bottom())), QColor(215, 240, 215));

@@ -9,6 +9,9 @@
 
 struct RecordingSync : TankSyncServices {
     bool loggedIn = true;
+    // Whether an account is known (logged out or not): a deletion then keeps its animal until the
+    // service confirmed it.
+    bool accountKnown = false;
     // Identifiers whose service deletion fails, and those of them the service no longer holds.
     QSet<QString> failing, gone;
     // "picture ID", "thumbnail ID", "journal ID", "animal ID", "upload animals", ... in call order.
@@ -18,6 +21,7 @@ struct RecordingSync : TankSyncServices {
         NoticeSink = [this](const QString& text) { notices << text; };
     }
     bool NimboLoggedIn() override { return loggedIn; }
+    bool NimboAccountKnown() override { return accountKnown; }
     bool Delete_Nimbo_picture(AppState&, const QString& id, bool thumb) override {
         calls << (thumb ? QStringLiteral("thumbnail ") : QStringLiteral("picture ")) + id;
         return !failing.contains(id);

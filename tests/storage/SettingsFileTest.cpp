@@ -534,6 +534,76 @@ TEST_F(SettingsFileTest, ErrorReportListsTheLinesAndKeepsTheFile) {
     EXPECT_EQ(ReadBytes(a->model.PreservedFileName), damaged);
 }
 
+// A damaged settings file (8 KiB of zeros, a NUL, random bytes: what a crash can leave) is a file
+// with a read error: the user is told which lines, the file is kept as it was, and every intact
+// line keeps its value in the file written next.
+TEST_F(SettingsFileTest, ADamagedFileIsToldAndKeptAndItsIntactLinesKeepTheirValues) {
+    auto original = make(QStringLiteral("original"));
+    Populate(*original);
+    ASSERT_TRUE(original->file->SaveIniFile());
+    const QByteArray intact = ReadBytes(original->userIni());
+    QList<QByteArray> intactLines = intact.split('\n');
+    ASSERT_GT(intactLines.size(), kSettingsLineCount);
+    const QByteArray zeros(8192, '\0');
+    const auto withLine = [&](int n, const QByteArray& line) {
+        QList<QByteArray> lines = intactLines;
+        lines[n - 1] = line;
+        return lines.join('\n');
+    };
+    QByteArray random;
+    for (int i = 0; i < 4096; ++i) random += static_cast<char>((i * 7919 + 13) % 251 + 1);
+    random[40] = '\0';
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int damagedLine; // 0: no line holds what it held
+    } cases[] = {
+        {"8 KiB of zeros inside line 100", withLine(100, zeros + intactLines[99]), 100},
+        {"a NUL inside the first tank's line", withLine(30, intactLines[29].left(4) + '\0' + intactLines[29].mid(4)), 30},
+        {"8 KiB of zeros after the last line", intact + zeros, kSettingsLineCount + 1},
+        {"nothing but 8 KiB of zeros", zeros, 0},
+        {"random bytes with an early NUL", random, 0},
+    };
+    SetCurrentLanguage(2);
+    // The intact file read and written again, twice: lines made anew at each load (the
+    // identifiers of empty tank slots) differ between the two and are not compared.
+    const auto readBack = [&](const QString& name) {
+        auto a = make(name);
+        EXPECT_TRUE(WriteWholeFile(a->userIni(), intact));
+        a->file->LoadIniFile();
+        return a->file->BuildLines();
+    };
+    const QStringList expected = readBack(QStringLiteral("expected")), again = readBack(QStringLiteral("again"));
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLanguage(2);
+        auto a = make(QStringLiteral("run%1").arg(++run));
+        ASSERT_TRUE(WriteWholeFile(a->userIni(), c.bytes));
+        EXPECT_TRUE(a->file->LoadIniFile());
+        ASSERT_EQ(a->messages.size(), 1);
+        const QString report = a->messages[0];
+        if (c.damagedLine > 0) {
+            EXPECT_TRUE(report.contains(QStringLiteral("Error in Line:%1 ").arg(c.damagedLine))) << report.toStdString();
+        }
+        ASSERT_FALSE(a->model.PreservedFileName.isEmpty());
+        EXPECT_TRUE(report.contains(QFileInfo(a->model.PreservedFileName).fileName()));
+        EXPECT_EQ(ReadBytes(a->model.PreservedFileName), c.bytes);
+        ASSERT_TRUE(a->file->SaveIniFile());
+        EXPECT_EQ(ReadBytes(a->model.PreservedFileName), c.bytes);
+        EXPECT_FALSE(ReadBytes(a->userIni()).contains('\0'));
+        if (c.damagedLine == 0) continue;
+        // Every line but the damaged one as the intact file gives it.
+        QStringList written;
+        ASSERT_TRUE(ReadTextFileLines(a->userIni(), written));
+        ASSERT_EQ(written.size(), expected.size());
+        int differing = 0;
+        for (qsizetype i = 0; i < written.size(); ++i)
+            if (written[i] != expected[i] && expected[i] == again[i] && i + 1 != c.damagedLine && ++differing <= 5)
+                ADD_FAILURE() << "line " << i + 1 << ": [" << written[i].toStdString() << "], intact [" << expected[i].toStdString() << "]";
+    }
+}
+
 TEST_F(SettingsFileTest, TooManyOwnSaltsIsALineErrorAndStaysInTheList) {
     auto a = loadWith({{701, "7"}, {676, "Own A"}, {680, "Own E"}, {702, "3"}});
     ASSERT_EQ(a->messages.size(), 1);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "core/FormatSettings.h"
 #include "core/InLocale.h"
 #include "storage/TextFile.h"
+#include "storage/UnreadCopy.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace {
 QByteArray readBytes(const QString& path) {
@@ -114,7 +117,6 @@ TEST(TextFile, ReadsEncodingsAndLineEnds) {
         {"UTF-8 BOM", QByteArray("\xEF\xBB\xBFK\xC3\xBC" "che\r\n"), {QStringLiteral("K\u00fcche")}},
         {"UTF-16 LE BOM", QByteArray("\xFF\xFE" "a\0\xFC\0\r\0\n\0b\0", 12), {QStringLiteral("a\u00fc"), "b"}},
         {"UTF-16 BE BOM", QByteArray("\xFE\xFF\0a\0\r\0b", 8), {"a", "b"}},
-        {"NUL ends the text", QByteArray("a\r\nb\0c\r\nd", 9), {"a", "b"}},
         {"empty file", QByteArray(), {}},
     };
     QTemporaryDir dir;
@@ -129,6 +131,81 @@ TEST(TextFile, ReadsEncodingsAndLineEnds) {
     QString error;
     EXPECT_FALSE(ReadTextFileLines(dir.filePath(QStringLiteral("missing.txt")), lines, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A NUL or bytes that do not decode damage their line only: it is told apart, and every other
+// line reads as in an intact file.
+TEST(TextFile, DamagedLinesAreToldApartAndEveryOtherLineReads) {
+    const QByteArray zeros(8192, '\0');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+        QList<qsizetype> damaged;
+    } cases[] = {
+        {"a NUL inside a line", QByteArray("a\r\nb\0c\r\nd", 9), {"a", "bc", "d"}, {1}},
+        {"8 KiB of zeros on a line of their own", "a\r\n" + zeros + "\r\nb\r\nc\r\n", {"a", "", "b", "c"}, {1}},
+        {"8 KiB of zeros inside a line", "a\r\nb" + zeros + "c\r\nd\r\n", {"a", "bc", "d"}, {1}},
+        {"8 KiB of zeros at the end", "a\r\nb\r\n" + zeros, {"a", "b", ""}, {2}},
+        {"nothing but zeros", zeros, {""}, {0}},
+        {"a NUL in the first of many lines", QByteArray("\0x\r\n", 4) + QByteArray("line\r\n").repeated(3), {"x", "line", "line", "line"}, {0}},
+        {"UTF-8 with a byte that does not decode", QByteArray("\xEF\xBB\xBF" "K\xC3\xBC" "che\r\nK\xFC" "che\r\nend"),
+         {QStringLiteral("K\u00fcche"), QStringLiteral("K\ufffdche"), "end"}, {1}},
+        {"UTF-8 with a NUL", QByteArray("\xEF\xBB\xBF" "a\r\nb\0\r\nc", 11), {"a", "b", "c"}, {1}},
+        {"UTF-16 LE with a lone surrogate", QByteArray("\xFF\xFE" "a\0\r\0\n\0\x00\xD8\r\0\n\0b\0", 16), {"a", QString(QChar(0xD800)), "b"}, {1}},
+        {"UTF-16 LE with half a character at the end", QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0c", 11), {"a", "b"}, {1}},
+        {"UTF-16 BE with a NUL", QByteArray("\xFE\xFF\0a\0\0\0\r\0b", 10), {"a", "b"}, {0}},
+        {"an intact file", QByteArray("a\r\nb"), {"a", "b"}, {}},
+    };
+    for (const auto& c : cases) {
+        const TextFileLines read = DecodeTextFileLines(c.bytes);
+        EXPECT_EQ(read.lines, c.lines) << c.what;
+        EXPECT_EQ(read.damaged, c.damaged) << c.what;
+    }
+}
+
+// The reader of the lists: a damaged file reads every intact line, its damaged lines as empty
+// ones; the file as it was is kept beside it and the user told, once. Where no copy can be kept
+// the file counts as unreadable, so that nothing is written over it.
+TEST(TextFile, ADamagedListIsKeptBesideItAndTold) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    const QByteArray damaged = "one\r\n" + QByteArray(8192, '\0') + "\r\ntwo\r\n" + QByteArray("th\0ree\r\n", 8);
+    writeBytes(path, damaged);
+    QStringList told;
+    SetDamagedFileNotices([&told](const QString& text) { told << text; });
+    for (int read = 1; read <= 2; ++read) {
+        QStringList lines;
+        QString error;
+        ASSERT_TRUE(ReadTextFileLines(path, lines, &error)) << error.toStdString();
+        EXPECT_EQ(lines, (QStringList{"one", "", "two", ""})) << "read " << read;
+    }
+    EXPECT_EQ(readBytes(path + QStringLiteral(".unread")), damaged);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".unread2"))) << "the same damage is kept once";
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(path + QStringLiteral(".unread"))));
+    EXPECT_TRUE(told[0].contains(QStringLiteral("2, 4"))) << told[0].toStdString();
+    // An intact file is neither copied nor told.
+    const QString intact = dir.filePath(QStringLiteral("intact.txt"));
+    writeBytes(intact, "a\r\nb\r\n");
+    QStringList lines;
+    ASSERT_TRUE(ReadTextFileLines(intact, lines));
+    EXPECT_FALSE(QFileInfo::exists(intact + QStringLiteral(".unread")));
+    EXPECT_EQ(told.size(), 1);
+
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QString inLocked = locked + QStringLiteral("/list.txt");
+    writeBytes(inLocked, damaged);
+    {
+        ReadOnlyFolder readOnly(locked);
+        if (!readOnly.active()) GTEST_SKIP() << "the folder could not be made read-only";
+        QString error;
+        EXPECT_FALSE(ReadTextFileLines(inLocked, lines, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(readBytes(inLocked), damaged);
+    SetDamagedFileNotices({});
 }
 
 TEST(TextFile, WritesCp1252WithCrLfAfterEveryLine) {

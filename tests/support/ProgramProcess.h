@@ -34,7 +34,9 @@ public:
     using Clock = std::chrono::steady_clock;
     using milliseconds = std::chrono::milliseconds;
 
-    explicit ProgramProcess(const QString& root) : root_(root) {
+    // dataHome: the data folders of another run, for two runs on the same data (its own by default).
+    explicit ProgramProcess(const QString& root, const QString& dataHome = {})
+        : root_(root), dataHome_(dataHome.isEmpty() ? root + QStringLiteral("/data") : dataHome) {
         QDir().mkpath(dataFolder());
         QDir().mkpath(root_ + QStringLiteral("/config"));
         QDir().mkpath(root_ + QStringLiteral("/runtime"));
@@ -52,7 +54,8 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     const QString& root() const { return root_; }
-    QString dataFolder() const { return root_ + QStringLiteral("/data/OrloCalculator"); }
+    const QString& dataHome() const { return dataHome_; }
+    QString dataFolder() const { return dataHome_ + QStringLiteral("/OrloCalculator"); }
     QString settingsPath() const { return dataFolder() + QStringLiteral("/Korvi.ini"); }
     QString idleFile() const { return root_ + QStringLiteral("/idle"); }
     QString output() const { return QString::fromLocal8Bit(ReadWholeFile(root_ + QStringLiteral("/output.txt"))); }
@@ -63,7 +66,7 @@ public:
     bool start(const QString& program, const std::vector<QByteArray>& variables = {}) {
         std::vector<QByteArray> env = {
             "QT_QPA_PLATFORM=offscreen",
-            "XDG_DATA_HOME=" + QFile::encodeName(root_ + QStringLiteral("/data")),
+            "XDG_DATA_HOME=" + QFile::encodeName(dataHome_),
             "XDG_CONFIG_HOME=" + QFile::encodeName(root_ + QStringLiteral("/config")),
             "XDG_RUNTIME_DIR=" + QFile::encodeName(root_ + QStringLiteral("/runtime")),
             "HOME=" + QFile::encodeName(root_),
@@ -130,6 +133,7 @@ public:
 
 private:
     QString root_;
+    QString dataHome_;
     pid_t pid_ = -1;
     int pidfd_ = -1;
     int status_ = 0;

@@ -537,20 +537,35 @@ TEST_F(Livestock, DeletionsReachTheServiceWhileLoggedIn) {
     EXPECT_EQ(pendingText(), QString());
 }
 
+// Deleted while logged out: the deletions wait in their file across a restart. With an account
+// known the animal stays in the list, marked, until the service confirmed them; without one it
+// leaves the list at once.
 TEST_F(Livestock, DeletedWhileLoggedOutTheDeletionsWaitAcrossARestart) {
-    TAnimalRec& a = addAnimal("gone", 0, 0, 45000, 1);
-    const QString A = a.ID;
-    repaint();
-    page().CurrentAnimal = 1;
-    answerWith(mrYes);
-    page().AniWP_DeleteClick();
-    EXPECT_TRUE(sync->calls.isEmpty());
-    EXPECT_EQ(form->State.LocalAnimals[1].NeedsNimboUpdate, 2);
-    const QString expected = "0:" + A + "-PIC1 1:" + A + "-PIC1-T 2:" + A + "-PIC1-J 3:" + A;
-    EXPECT_EQ(pendingText(), expected);
-    // A new window over the same data folder: the list is where it was.
-    form.reset();
-    EXPECT_EQ(pendingText(), expected);
+    for (const bool accountKnown : {true, false}) {
+        SCOPED_TRACE(accountKnown ? "an account is known" : "no account");
+        if (!form) SetUp();
+        sync->accountKnown = accountKnown;
+        TAnimalRec& a = addAnimal("gone", 0, 0, 45000, 1);
+        const QString A = a.ID;
+        repaint();
+        page().CurrentAnimal = 1;
+        answerWith(mrYes);
+        page().AniWP_DeleteClick();
+        EXPECT_TRUE(sync->calls.isEmpty());
+        if (accountKnown) {
+            ASSERT_EQ(form->State.LocalAnimals.count(), 1);
+            EXPECT_TRUE(form->State.LocalAnimals[1].LocallyDeletedAni);
+            EXPECT_EQ(form->State.LocalAnimals[1].NeedsNimboUpdate, 2);
+        } else {
+            EXPECT_EQ(form->State.LocalAnimals.count(), 0);
+        }
+        const QString expected = "0:" + A + "-PIC1 1:" + A + "-PIC1-T 2:" + A + "-PIC1-J 3:" + A;
+        EXPECT_EQ(pendingText(), expected);
+        // A new window over the same data folder: the list is where it was.
+        form.reset();
+        EXPECT_EQ(pendingText(), expected);
+        QDir(folder).removeRecursively();
+    }
 }
 
 TEST_F(Livestock, DocumentationPicturesBrowseDeleteAndTheLargeView) {

@@ -198,6 +198,30 @@ TEST_F(DataSurvival, NoticesOfLoadsAndSavesReachTheUserOncePerText) {
     EXPECT_EQ(kept.size(), MaxCalendarTasks);
 }
 
+// A list damaged by a crash (8 KiB of zeros in the calendar) is told once the window is up: every
+// task is there, the file as it was is kept beside it, and after the close the file still holds
+// every task.
+TEST_F(DataSurvival, ADamagedListIsToldAtTheStartAndLosesNoIntactRecord) {
+    const QStringList ids = FirstStartWithTanks({QStringLiteral("Reef A")});
+    ASSERT_EQ(ids.size(), 1);
+    const QString calendar = QDir(Folder(ids[0])).filePath(CalendarFileName);
+    QByteArray damaged;
+    for (int i = 1; i <= 3; ++i) damaged += QStringLiteral("<|0%1/03/2024|><|FALSE|><|task %1|><|0|><|FALSE|>\r\n").arg(i).toLatin1();
+    damaged.insert(damaged.indexOf("\r\n") + 2, QByteArray(8192, '\0') + "\r\n");
+    ASSERT_TRUE(WriteWholeFile(calendar, damaged));
+    TForm1 form;
+    Start(form);
+    EXPECT_EQ(form.State.LocalCalendar.count(), 3);
+    EXPECT_EQ(Count(QDir::toNativeSeparators(calendar + QStringLiteral(".unread"))), 1) << Texts().join('\n').toStdString();
+    EXPECT_EQ(boxes.size(), 1u) << Texts().join('\n').toStdString();
+    form.FormClose();
+    EXPECT_EQ(FileBytes(calendar + QStringLiteral(".unread")), damaged);
+    QStringList tasks;
+    ASSERT_TRUE(ReadTextFileLines(calendar, tasks));
+    tasks.removeAll(QString());
+    EXPECT_EQ(tasks.size(), 3);
+}
+
 namespace {
 
 // A settings file as an older version wrote it on Windows, typed by hand: cp1252 (the "ü" of the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
 #include "app/SettingsWiring.h"
+#include "core/ui/Dialogs.h"
+#include "i18n/TextTable.h"
 
 namespace {
 
@@ -52,6 +55,58 @@ TEST(SettingsWiring, FirstStartThenCloseThenTheNextStartReadsTheFile) {
     EXPECT_DOUBLE_EQ(next.pages.get<ConverterPage>()->SESalinity->Value(), 35.2) << "the converter, made on its first show, shows what the file kept";
     EXPECT_EQ(next.State.Folders.SettingsFolder, DataRoot());
     EXPECT_EQ(next.pos(), QPoint(10, 20)) << "the window opens where it was";
+    QDir(DataRoot()).removeRecursively();
+}
+
+// A settings file that cannot be written at the close is told, with the file and the reason, and
+// the user tries again or leaves: a try once it can be written keeps the changes, leaving ends the
+// close. (A folder in the file's place fails the write as a full disk does; a read-only folder of
+// the user's own the program makes writable again.)
+TEST(SettingsWiring, TheCloseTellsASettingsFileItCouldNotWriteAndOffersToTryAgain) {
+    QDir(DataRoot()).removeRecursively();
+    const QString ini = DataRoot() + QStringLiteral("/Korvi.ini"), aside = ini + QStringLiteral(".aside");
+    const auto kept = [&ini] {
+        QStringList lines;
+        return ReadTextFileLines(ini, lines) && !lines.isEmpty() ? lines[0] : QString();
+    };
+    // The file in its place again; false when it was not blocked.
+    const auto unblock = [&] { return QDir(ini).removeRecursively() && QFile::rename(aside, ini); };
+    const auto closeWith = [&](double salinity, bool blocked) {
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        form.State.IsFirstStart = false; // the wizard finished, or a later start
+        form.pages.get<ConverterPage>()->SESalinity->setValue(salinity);
+        if (blocked) {
+            ASSERT_TRUE(QFile::rename(ini, aside));
+            ASSERT_TRUE(QDir().mkpath(ini + QStringLiteral("/in the way")));
+        }
+        form.FormClose();
+    };
+    closeWith(35.2, false);
+    ASSERT_EQ(kept(), QStringLiteral("35.2"));
+    const QString told = UiText(4107).section(QLatin1Char('"'), 0, 0);
+    for (const bool tryAgain : {true, false}) {
+        SCOPED_TRACE(tryAgain ? "tried again once the file can be written" : "left without the settings");
+        std::vector<DialogRecord> boxes;
+        SetDialogResponder([&](const DialogRecord& d) {
+            boxes.push_back(d);
+            if (!tryAgain) return static_cast<int>(mrIgnore);
+            if (boxes.size() == 2) EXPECT_TRUE(unblock()); // the user made room
+            return static_cast<int>(mrRetry);
+        });
+        closeWith(tryAgain ? 35.6 : 35.9, true);
+        SetDialogResponder({});
+        if (!tryAgain) EXPECT_TRUE(unblock());
+        ASSERT_EQ(boxes.size(), tryAgain ? 2u : 1u);
+        for (const DialogRecord& d : boxes) {
+            EXPECT_EQ(d.type, mtError);
+            EXPECT_EQ(d.buttons, static_cast<TMsgDlgButtons>(mbRetry | mbIgnore));
+            EXPECT_TRUE(d.text.startsWith(told)) << d.text.toStdString();
+            EXPECT_TRUE(d.text.contains(QDir::toNativeSeparators(ini))) << d.text.toStdString();
+        }
+        EXPECT_EQ(kept(), QStringLiteral("35.6"));
+    }
     QDir(DataRoot()).removeRecursively();
 }
 
