@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
@@ -120,10 +121,13 @@ TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
     // The start makes no tank sheet: shown after, it shows the units of the end of the start.
     const UnitsShown si{1, QStringLiteral("Reef [400 l]"), {}, false}, siOnSheet{1, si.tankMenu, UnitText(137, 1), false};
     const UnitsShown us{2, QStringLiteral("Reef [106 gal]"), {}, false}, usOnSheet{2, us.tankMenu, UnitText(137, 2), true};
+    // A data folder of this run's own: test programs that run at the same time never share one.
+    const QTemporaryDir dataFolder;
+    ASSERT_TRUE(dataFolder.isValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(DataRoot()).removeRecursively();
-        Write(SettingsFileOfTanks(QDir::tempPath() + QStringLiteral("/orlo_held_fixture"),
+        Write(SettingsFileOfTanks(dataFolder.path(),
                                   {{QStringLiteral("Reef"), 400, 40, 35.2, [&c](TTAnkRec& t) { t.UsedUnitSystem = c.tankInUs ? 1 : 0; }}}, 35.2));
         if (c.fileInUs) {
             // The file's unit line as a close in US units writes it; the tank keeps its own.
