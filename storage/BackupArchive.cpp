@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/BusyHook.h"
+#include "core/FileWriter.h"
 #include "core/Files.h"
 #include "core/SafePath.h"
 #include "i18n/TextTable.h"
@@ -34,7 +35,7 @@ constexpr int kRowEntry = 2043, kRowEncrypted = 2044, kRowNotPlainName = 2045, k
               kRowLonger = 2051, kRowOutsideTarget = 2052, kRowCannotBeCreated = 2053, kRowMissing = 2054,
               kRowTooLargeForDisk = 2055, kRowNotEmpty = 2056, kRowNoProgramData = 2057, kRowCannotBeWritten = 2058,
               kRowCannotBeRenamed = 2059, kRowRenamedBack = 2060, kRowOldDataStay = 2061, kRowOldDataLeft = 2062,
-              kRowNoDataFolder = 2063, kRowFileInTheWay = 2064, kRowNothingToSave = 2065;
+              kRowNoDataFolder = 2063, kRowFileInTheWay = 2064, kRowNothingToSave = 2065, kRowArchiveIncomplete = 4109;
 
 // "what: why" in the user's language.
 QString Why(const QString& what, const QString& why) { return what + QStringLiteral(": ") + why; }
@@ -194,30 +195,42 @@ ArchiveExtractResult PlanEntries(zip_t* za, std::vector<EntryPlan>& plan, zip_ui
 }
 
 bool UnpackFile(zip_t* za, const EntryPlan& e, const QString& target, QString& why) {
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) { why = out.errorString(); return false; }
     zip_file_t* zf = zip_fopen_index(za, e.index, 0);
-    if (!zf) { why = ZipError(za); out.remove(); return false; }
-    std::vector<char> buffer(1 << 20);
+    if (!zf) { why = ZipError(za); return false; }
     zip_uint64_t left = e.size;
-    bool ok = true;
-    while (ok && left > 0) {
-        const zip_uint64_t want = std::min<zip_uint64_t>(left, buffer.size());
-        const zip_int64_t n = zip_fread(zf, buffer.data(), want);
-        if (n <= 0) { why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : UiText(kRowShorter); ok = false; break; }
-        if (out.write(buffer.data(), n) != n) { why = out.errorString(); ok = false; break; }
+    bool ended = false;
+    const auto next = [&](QByteArray& piece) {
+        if (ended) return false;
+        if (left == 0) {
+            // The entry ends at its declared size: more data, or a damaged end, refuses it.
+            ended = true;
+            char extra;
+            const zip_int64_t n = zip_fread(zf, &extra, 1);
+            if (n != 0) why = n > 0 ? UiText(kRowLonger) : QString::fromLocal8Bit(zip_file_strerror(zf));
+            return false;
+        }
+        piece.resize(static_cast<qsizetype>(std::min<zip_uint64_t>(left, 1 << 20)));
+        const zip_int64_t n = zip_fread(zf, piece.data(), static_cast<zip_uint64_t>(piece.size()));
+        if (n <= 0) {
+            why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : UiText(kRowShorter);
+            ended = true;
+            return false;
+        }
+        piece.resize(static_cast<qsizetype>(n));
         left -= static_cast<zip_uint64_t>(n);
-    }
-    if (ok) {
-        // The entry ends at its declared size: more data, or a damaged end, refuses it.
-        char extra;
-        const zip_int64_t n = zip_fread(zf, &extra, 1);
-        if (n != 0) { why = n > 0 ? UiText(kRowLonger) : QString::fromLocal8Bit(zip_file_strerror(zf)); ok = false; }
-    }
+        return true;
+    };
+    // A reading failure ends the pieces early: what was unpacked then never takes the name.
+    FileWriter out(target);
+    bool ok = out.open();
+    QByteArray piece;
+    for (piece.clear(); ok && next(piece); piece.clear()) ok = out.write(piece) == piece.size();
     zip_fclose(zf);
-    if (ok && !out.flush()) { why = out.errorString(); ok = false; }
-    out.close();
-    if (!ok) { out.remove(); return false; }
+    if (ok && why.isEmpty()) ok = out.commit(FileWriter::Placement::OnlyIfFree);
+    if (!ok || !why.isEmpty()) {
+        if (why.isEmpty()) why = out.errorString();
+        return false;
+    }
     if (e.mtime >= 0) {
         QFile stamp(target);
         if (stamp.open(QIODevice::ReadWrite))
@@ -293,17 +306,24 @@ BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& s
         ok = false;
     }
     if (!ok) return result; // discarded: nothing was written
+    const zip_int64_t entries = zip_get_num_entries(za.get(), 0);
     if (zip_close(za.get()) != 0) {
         result.error = working + QStringLiteral(": ") + ZipError(za.get());
         QFile::remove(working);
         return result;
     }
     za.release();
-    std::error_code ec;
-    fs::rename(P(working), P(archivePath), ec);
-    if (ec) {
-        result.error = archivePath + QStringLiteral(": ") + QString::fromLocal8Bit(ec.message().c_str());
-        QFile::remove(working);
+    // What libzip wrote is synced and read back whole before it takes the archive's name.
+    const auto complete = [entries](const QString& written) {
+        int code = 0;
+        zip_t* check = zip_open(QFile::encodeName(written).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (!check) return ZipOpenError(code);
+        const bool all = zip_get_num_entries(check, 0) == entries;
+        zip_discard(check);
+        return all ? QString() : UiText(kRowArchiveIncomplete);
+    };
+    if (QString why; !PlaceWrittenFile(working, archivePath, complete, &why)) {
+        result.error = archivePath + QStringLiteral(": ") + why;
         return result;
     }
     result.ok = true;

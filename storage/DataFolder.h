@@ -47,12 +47,17 @@ QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, boo
 // where it is. Nothing is moved when a folder is missing (the fixed messages "The source path
 // does not exist !" and "The destination path does not exist !"), when the two are the same
 // folder, when the target lies inside what would be moved, or when the target is a refused data
-// folder; the result's message then says why. When any entry fails, the entries already moved
-// are moved back and the result lists what failed: a failed move leaves the data where they were.
-// move moves one entry to its full target name (ShellMoveFiles when empty; tests replace it).
+// folder; the result's message then says why. On one file system every entry is renamed; entries
+// that cross to another file system are all copied (each file read back and compared) and the
+// copies checked whole before any original is removed. When anything fails, the partial copies
+// are removed and the renamed entries come back: every original stays whole where it was, and the
+// result's message says so and lists what failed. An original that cannot be removed after its
+// copy is complete is listed with a message, and the result is true: the data are in the target.
+// copy copies one entry to its full target name (CopyFileEx when empty); tests replace it, and
+// then every entry takes the way of the copy.
 using EntryMover = std::function<FileOpResult(const QString& source, const QString& dest)>;
 FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
-                                   const EntryMover& move = {});
+                                   const EntryMover& copy = {});
 
 // Deletes all local data: the owned entries of the data folder, the settings file in the
 // settings folder, and the data folder itself when nothing else is left in it. A refused data
