@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -399,21 +400,35 @@ const QString kPhaseMerge = QStringLiteral("merge");   // Z is complete; its ent
 
 struct RestoreJournal {
     QString phase, Z, B;
+    // The identities of the folders the restore made: its unpacking (Z; empty until made) and the
+    // data folder that becomes the old data (B).
+    QString zId, bId;
 };
 
 QString JournalPath(const QString& D) { return D + kJournalSuffix; }
 
-bool WriteJournal(const QString& D, const RestoreJournal& j) { return WriteTextFileLines(JournalPath(D), {j.phase, j.Z, j.B}); }
+bool WriteJournal(const QString& D, const RestoreJournal& j) {
+    return WriteTextFileLines(JournalPath(D), {j.phase, j.Z, j.B, j.zId, j.bId});
+}
 
-// The journal beside D, when there is one that names folders beside D.
+// "<D><suffix>" or "<D><suffix><n>" with n from 2 (FreeSibling's names), and nothing else.
+bool IsRestoreSibling(const QString& folder, const QString& D, const QString& suffix) {
+    if (!folder.startsWith(D + suffix)) return false;
+    const QString n = folder.mid(D.size() + suffix.size());
+    if (n.isEmpty()) return true;
+    bool number = false;
+    return !n.startsWith(QLatin1Char('0')) && n.toInt(&number) >= 2 && number &&
+           std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; });
+}
+
+// The journal beside D, when there is one of this version that names folders a restore of D
+// would make.
 std::optional<RestoreJournal> ReadJournal(const QString& D) {
     QStringList lines;
-    if (!QFileInfo(JournalPath(D)).isFile() || !ReadTextFileLines(JournalPath(D), lines) || lines.size() < 3) return std::nullopt;
-    const RestoreJournal j{lines[0], lines[1], lines[2]};
-    const auto ours = [&D](const QString& folder, const QString& suffix) {
-        return folder.startsWith(D + suffix) && QFileInfo(folder).path() == QFileInfo(D).path();
-    };
-    if ((j.phase != kPhaseUnpack && j.phase != kPhaseSwap && j.phase != kPhaseMerge) || !ours(j.Z, QStringLiteral("_ZIP")) || !ours(j.B, QStringLiteral("_BAK")))
+    if (!QFileInfo(JournalPath(D)).isFile() || !ReadTextFileLines(JournalPath(D), lines) || lines.size() < 5) return std::nullopt;
+    const RestoreJournal j{lines[0], lines[1], lines[2], lines[3], lines[4]};
+    if ((j.phase != kPhaseUnpack && j.phase != kPhaseSwap && j.phase != kPhaseMerge) || !IsRestoreSibling(j.Z, D, QStringLiteral("_ZIP")) ||
+        !IsRestoreSibling(j.B, D, QStringLiteral("_BAK")) || j.bId.isEmpty())
         return std::nullopt;
     return j;
 }
@@ -428,6 +443,13 @@ QString FreeSibling(const QString& D, const QString& suffix) {
     QString name = D + suffix;
     for (int n = 2; Exists(name); ++n) name = D + suffix + QString::number(n);
     return name;
+}
+
+// Makes the restore's unpacking folder, new (never one that exists), and notes its identity.
+bool MakeUnpackFolder(RestoreJournal& j) {
+    if (!QDir().mkdir(j.Z)) return false;
+    j.zId = RestoreFolderIdentity(j.Z);
+    return !j.zId.isEmpty();
 }
 
 // The end of a swap that put the new data in place: earlier archives kept at the top of the old
@@ -450,6 +472,12 @@ bool MergeInto(const QString& Z, const QString& D) {
 
 } // namespace
 
+QString RestoreFolderIdentity(const QString& folder) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return QStringLiteral("%1:%2").arg(static_cast<qulonglong>(st.st_dev)).arg(static_cast<qulonglong>(st.st_ino));
+}
+
 QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnvironment& env) {
     if (dataFolder.isEmpty()) return {};
     const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
@@ -468,27 +496,37 @@ QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnviro
                 return UiText(kRowRestoreUndone);
         return {};
     }
+    // Only the folders the restore made count: the very folders whose identities the journal
+    // holds. A folder of the same name that the user made is neither deleted nor merged.
+    const auto isZ = [&](const QString& folder) { return !journal->zId.isEmpty() && RestoreFolderIdentity(folder) == journal->zId; };
+    const auto isOldData = [&](const QString& folder) { return RestoreFolderIdentity(folder) == journal->bId; };
     QString what;
-    if (journal->phase == kPhaseMerge && Exists(journal->Z)) {
+    if (journal->phase == kPhaseMerge && isZ(journal->Z)) {
         // The first-start restore had unpacked everything: the rest of it goes into its place.
         if (!MergeInto(journal->Z, D)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
         what = UiText(kRowRestoreCompleted);
     }
-    if (journal->phase == kPhaseSwap && Exists(journal->B)) {
+    if (journal->phase == kPhaseSwap && isOldData(journal->B)) {
         if (!hasD) {
             // Between the two renames: the old data go back.
             if (!env.RenameFolder(journal->B, D)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->B));
             what = UiText(kRowRestoreUndone);
-        } else if (!Exists(journal->Z)) {
+        } else if (!Exists(journal->Z) && isZ(D)) {
             // The new data are in place; only the old data were left to go.
             if (!FinishSwap(D, journal->B)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->B));
             what = UiText(kRowRestoreCompleted);
         }
     }
     // A complete unpacking with no data folder at all is the data.
-    if (journal->phase != kPhaseUnpack && !Exists(D) && Exists(journal->Z) && env.RenameFolder(journal->Z, D))
+    if (journal->phase != kPhaseUnpack && !Exists(D) && isZ(journal->Z) && env.RenameFolder(journal->Z, D))
         what = UiText(kRowRestoreCompleted);
-    if (!DeleteDirRecursive(journal->Z).ok) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
+    if (isZ(journal->Z)) {
+        if (!DeleteDirRecursive(journal->Z).ok) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
+    } else if (journal->zId.isEmpty()) {
+        // Killed as it made its unpacking folder: that folder is still empty, and only an empty
+        // one goes.
+        QDir().rmdir(journal->Z);
+    }
     QFile::remove(JournalPath(D));
     return what;
 }
@@ -502,17 +540,20 @@ RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolde
     // What an earlier restore left is cleared (or used) first.
     RecoverInterruptedRestore(D, env);
     if (!QDir().mkpath(D)) { result.detail = Why(D, kRowCannotBeCreated); return result; }
-    RestoreJournal journal{kPhaseUnpack, FreeSibling(D, QStringLiteral("_ZIP")), FreeSibling(D, QStringLiteral("_BAK"))};
+    RestoreJournal journal{kPhaseUnpack, FreeSibling(D, QStringLiteral("_ZIP")), FreeSibling(D, QStringLiteral("_BAK")), {},
+                           RestoreFolderIdentity(D)};
     const QString& Z = journal.Z;
     const QString& B = journal.B;
 
     const auto cleanUp = [&](const QString& why) {
-        DeleteDirRecursive(Z);
+        if (!journal.zId.isEmpty()) DeleteDirRecursive(Z);
         QFile::remove(JournalPath(D));
         result.detail = why;
         return result;
     };
     if (!WriteJournal(D, journal)) { result.detail = Why(JournalPath(D), kRowCannotBeWritten); return result; }
+    if (!MakeUnpackFolder(journal)) return cleanUp(Why(Z, kRowCannotBeCreated));
+    if (!WriteJournal(D, journal)) return cleanUp(Why(JournalPath(D), kRowCannotBeWritten));
     const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, false, env);
     if (!unpacked.ok()) {
         result.archiveError = unpacked.error;
@@ -556,9 +597,15 @@ unsigned char LoadBackupFile(const QString& archive, const QString& targetFolder
 
     const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
     RecoverInterruptedRestore(target, env);
-    RestoreJournal journal{kPhaseUnpack, FreeSibling(target, QStringLiteral("_ZIP")), FreeSibling(target, QStringLiteral("_BAK"))};
+    RestoreJournal journal{kPhaseUnpack, FreeSibling(target, QStringLiteral("_ZIP")), FreeSibling(target, QStringLiteral("_BAK")), {},
+                           RestoreFolderIdentity(target)};
     const QString& Z = journal.Z;
     if (!WriteJournal(target, journal)) return kBackupUnzipError;
+    if (!MakeUnpackFolder(journal) || !WriteJournal(target, journal)) {
+        if (!journal.zId.isEmpty()) DeleteDirRecursive(Z);
+        QFile::remove(JournalPath(target));
+        return kBackupUnzipError;
+    }
     const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, true, env);
     if (!unpacked.ok()) {
         DeleteDirRecursive(Z);
