@@ -23,7 +23,9 @@
 #include "core/Files.h"
 #include "core/SafePath.h"
 #include "i18n/TextTable.h"
+#include "storage/AnimalFiles.h"
 #include "storage/DataFolder.h"
+#include "storage/PictureImports.h"
 #include "storage/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +106,10 @@ struct ArchiveWriter {
     bool addFolder(const QString& folder, const QString& prefix) {
         const QFileInfoList entries = QDir(folder).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
+        // In a folder below the top: the animal files its index no longer names, and the pictures
+        // of imports cut short with their note, are no data of the program's.
+        QStringList left;
+        if (!prefix.isEmpty()) left << UnlistedAnimalFiles(folder) << UnfinishedPictureImports(folder) << PictureImportsFileName;
         for (const QFileInfo& e : entries) {
             const QString entry = prefix + e.fileName();
             if (e.isSymLink()) { result.skipped << e.filePath(); continue; }
@@ -118,7 +124,9 @@ struct ArchiveWriter {
             if (!e.isFile()) { result.skipped << e.filePath(); continue; }
             if (IsBackupFile(e.fileName()) || Canonical(e.filePath()) == skipPath) continue;
             // What a save cut short left is no data of the program's.
-            if (IsSaveLeftover(e.fileName(), prefix.isEmpty() ? SavedFilesOf::TopFolder : SavedFilesOf::TankFolder)) continue;
+            if (IsSaveLeftover(e.fileName(), prefix.isEmpty() ? SavedFilesOf::TopFolder : SavedFilesOf::TankFolder) ||
+                left.contains(e.fileName()))
+                continue;
             if (prefix.isEmpty() && e.fileName().compare(SettingsFileName, Qt::CaseInsensitive) == 0 && !settingsInData.isEmpty())
                 continue;
             if (!addFile(e.filePath(), entry)) return false;

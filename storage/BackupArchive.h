@@ -4,11 +4,12 @@
 //
 // Writing: every file and folder below the data folder, except earlier archives ("*.KVzip"), the
 // archive being written and half-written ones ("*_Korvi-Backup.zip"), what saves cut short left
-// (IsSaveLeftover), and links. The working files of backups cut short in the archive's folder
+// (IsSaveLeftover), the animal files no index names (UnlistedAnimalFiles), the pictures of imports
+// cut short (UnfinishedPictureImports) with their note, and links. The working files of backups cut short in the archive's folder
 // are removed first. When the
 // settings file is not in the data folder, it is added at the top as "Korvi.ini", so that an
 // archive always holds the data and the settings. The archive is written under its working name
-// (".zip") and renamed to its final name only when complete.
+// (".zip"), synced and read back whole, and renamed to its final name only then.
 //
 // Reading: the archive is checked whole before anything is written. "\" in an entry name is a
 // separator (archives from Windows); fixed file names are found without regard to case and

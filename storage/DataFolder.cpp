@@ -20,6 +20,7 @@
 #include "storage/FileSet.h"
 #include "storage/LegacyMeasurements.h"
 #include "storage/MeasurementFile.h"
+#include "storage/PictureImports.h"
 
 namespace fs = std::filesystem;
 
@@ -321,6 +322,10 @@ constexpr qint64 kLeftoverQuietSeconds = 10 * 60;
 } // namespace
 
 bool IsSaveLeftover(const QString& name, SavedFilesOf where) {
+    // A picture download of an earlier version wrote "<picture>.XXXXXX.part".
+    static const QString kPart = QStringLiteral(".part");
+    if (where == SavedFilesOf::TankFolder && name.endsWith(kPart) && name.size() > kPart.size())
+        return IsSaveLeftover(name.chopped(kPart.size()), where);
     qsizetype baseLength = 0;
     if (!hasTemporarySuffix(name, baseLength)) return false;
     const QString saved = name.left(baseLength);
@@ -339,7 +344,7 @@ QStringList RemoveSaveLeftovers(const QString& folder, SavedFilesOf where) {
     // Only names with a suffix of six characters are looked at closer: a tank folder may hold
     // thousands of pictures.
     const QFileInfoList candidates =
-        QDir(folder).entryInfoList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        QDir(folder).entryInfoList({QStringLiteral("*.??????"), QStringLiteral("*.??????.part")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& e : candidates) {
         if (!IsSaveLeftover(e.fileName(), where) || e.lastModified().toUTC() > quietSince) continue;
         if (QFile::remove(e.filePath())) removed << e.filePath();
@@ -353,7 +358,10 @@ QStringList RemoveSaveLeftoversAtStart(const QString& settingsFolder, const QStr
         removed << RemoveSaveLeftovers(dataFolder, SavedFilesOf::TopFolder);
     for (const QString& id : tankIDs) {
         const QString tankFolder = id.isEmpty() ? QString() : SafeChildPath(dataFolder, id);
-        if (!tankFolder.isEmpty() && QFileInfo(tankFolder).isDir()) removed << RemoveSaveLeftovers(tankFolder, SavedFilesOf::TankFolder);
+        if (tankFolder.isEmpty() || !QFileInfo(tankFolder).isDir()) continue;
+        removed << RemoveSaveLeftovers(tankFolder, SavedFilesOf::TankFolder);
+        // What a shorter animal list and an import cut short left.
+        removed << RemoveUnlistedAnimalFiles(tankFolder) << RemoveUnfinishedPictureImports(tankFolder);
     }
     return removed;
 }

@@ -89,7 +89,8 @@ QString FormatSizeMb(qint64 kilobytes);
 // ---- Leftovers of saves cut short ----
 
 // Every file is saved through a temporary file beside it, its name followed by "." and six
-// letters or digits, which takes the file's place once complete (the backup archive through its
+// letters or digits (a picture download of an earlier version: and ".part"), which takes the
+// file's place once complete (the backup archive through its
 // working ".zip" in the same way); a save that is killed leaves that file behind. Only files of
 // the names the program saves count, each where it saves them.
 enum class SavedFilesOf {
@@ -103,5 +104,6 @@ bool IsSaveLeftover(const QString& name, SavedFilesOf where);
 // last ten minutes stays: it may be the save of a program running beside this one.
 QStringList RemoveSaveLeftovers(const QString& folder, SavedFilesOf where);
 // The same at start, before anything reads the folders: the settings folder, the data folder and
-// the folders of the tanks the program knows.
+// the folders of the tanks the program knows; in those also what a shorter animal list left
+// (UnlistedAnimalFiles) and the pictures of imports cut short (UnfinishedPictureImports).
 QStringList RemoveSaveLeftoversAtStart(const QString& settingsFolder, const QString& dataFolder, const QStringList& tankIDs);

@@ -413,11 +413,11 @@ TEST_F(BackupArchiveTest, TheJournalTakesOnlyTheFoldersTheRestoreMade) {
             QFile::remove(tmp.filePath(f));
         }
         if (c.dataFolder) WriteFile(D + "/Korvi.ini", "the data");
-        // The restore made and noted these folders; they are gone, the user's stand there now.
+        // The restore noted the folders it made (which stay elsewhere, so that no new folder can
+        // take their identity); the user's folders stand under the names.
         QDir().mkpath(tmp.filePath("made/z"));
         QDir().mkpath(tmp.filePath("made/b"));
         WriteJournal(D, c.phase, c.Z, c.B, tmp.filePath("made/z"), tmp.filePath("made/b"));
-        QDir(tmp.filePath("made")).removeRecursively();
         WriteFile(c.Z + "/Korvi.ini", "the user's own");
         WriteFile(c.B + "/photo.jpg", "the user's own too");
         RecoverInterruptedRestore(D);
