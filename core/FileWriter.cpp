@@ -55,7 +55,10 @@ bool FileWriter::fail(const QString& why) {
 }
 
 bool FileWriter::open() {
-    if (fd_ >= 0 || !temporary_.isEmpty()) return fail(QStringLiteral("%1: already open").arg(target_));
+    if (fd_ >= 0 || !temporary_.isEmpty()) { // opened twice: the first file stays
+        setErrorString(systemError(EBUSY));
+        return false;
+    }
     failed_.clear();
     if (target_.isEmpty()) return fail(systemError(ENOENT));
     // The new file keeps the permissions of the one it replaces.

@@ -184,7 +184,9 @@ TEST(SaveLeftovers, AnAnimalIndexNotWrittenByASaveRemovesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(WriteFile(tank + "/AnimalContent.Txt", c.index));
-        if (c.journal) ASSERT_TRUE(WriteFile(tank + "/" + AnimalSaveJournalName, "Animal_0001.Txt\r\n"));
+        if (c.journal) {
+            ASSERT_TRUE(WriteFile(tank + "/" + AnimalSaveJournalName, "Animal_0001.Txt\r\n"));
+        }
         EXPECT_EQ(UnlistedAnimalFiles(tank).size(), c.unlisted);
         QFile::remove(tank + "/" + AnimalSaveJournalName);
     }
