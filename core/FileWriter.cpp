@@ -66,7 +66,9 @@ bool FileWriter::open() {
     const bool replacing = ::stat(encoded(target_).constData(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = temporaryNameFor(target_);
-        const int fd = ::open(encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        // Made with no more rights than the file it replaces has, from its first moment.
+        const mode_t mode = replacing ? (old.st_mode & 0666) : 0666;
+        const int fd = ::open(encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return fail(systemError(errno));

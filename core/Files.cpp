@@ -88,7 +88,7 @@ void CopyRegularFile(const fs::path& src, const fs::path& dst, FileOpResult& r) 
         if (!read.addData(&back) || back.error() != QFile::NoError) return back.errorString();
         return read.result() == written.result() ? QString() : CoreText(kRowCopyDiffers);
     };
-    if (!ok || !out.commitWrittenElsewhere(same)) {
+    if (!ok || !out.commit(FileWriter::Placement::Replace, same)) {
         r.Fail(Q(dst), out.errorString());
         return;
     }

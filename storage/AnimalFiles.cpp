@@ -383,7 +383,7 @@ namespace {
 bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& services) {
     QString error;
     if (SaveAllAnimals_Local(state, folder, state.currentTank()->TankID, &error)) return true;
-    services.Notify(error);
+    services.NotifyFailure(error);
     return false;
 }
 } // namespace

@@ -580,7 +580,7 @@ void AnimalsPage::DeleteAnimal(int Ani_ID) {
     PurgeDeletedAnimals(s, sync.NimboAccountKnown());
     if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty()) {
         QString error;
-        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.Notify(error);
+        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.NotifyFailure(error);
     }
     SortLocalAnimalData(s);
     CurrentAnimal = 0;
@@ -645,7 +645,7 @@ void AnimalsPage::ImgAddAnimalPicClick() {
     TankSyncServices& sync = SyncServices(ctx_);
     if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty()) {
         QString error;
-        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.Notify(error);
+        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.NotifyFailure(error);
     }
     EndPictureImport(picFolder, file);
     sync.Sychronize_AnimalsPics_2Nimbo(s, s.currentTank()->TankID);

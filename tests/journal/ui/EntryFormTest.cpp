@@ -805,7 +805,7 @@ TEST_F(EntryForm, TheBackPictureOfTab6ShowsTheFormAgain) {
 
 } // namespace
 
-// A measurement added in the form on a full disk: the save is refused with a message naming the
+// A measurement added in the form on a full disk: the save is refused with an error box naming the
 // file, the file keeps the records it had, and the next start reads those.
 TEST_F(EntryFormOnScreen, AMeasurementAddedOnAFullDiskIsToldAndTheOldRecordsStay) {
     ORLO_RUN_IN_OWN_MOUNT_NAMESPACE();
@@ -825,11 +825,16 @@ TEST_F(EntryFormOnScreen, AMeasurementAddedOnAFullDiskIsToldAndTheOldRecordsStay
     const QString file = QDir(tankFolder).filePath(MeasurementFileName);
     ASSERT_EQ(QFileInfo(file).size(), 2 * MeasurementRecordSize);
     ASSERT_TRUE(disk.LeaveFree(0));
-    messages.clear();
+    std::vector<DialogRecord> boxes;
+    SetDialogResponder([&](const DialogRecord& d) {
+        boxes.push_back(d);
+        return mrOk;
+    });
     add(430);
     disk.Unfill();
-    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
-    EXPECT_TRUE(messages[0].contains(file)) << messages[0].toStdString();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type, mtError);
+    EXPECT_TRUE(boxes[0].text.contains(file)) << boxes[0].text.toStdString();
     EXPECT_EQ(QFileInfo(file).size(), 2 * MeasurementRecordSize);
     EXPECT_EQ(QDir(tankFolder).entryList(QDir::Files | QDir::Hidden), QStringList{MeasurementFileName});
 
