@@ -49,11 +49,14 @@ OwnNamespaceRun RunInOwnMountNamespace() {
         r.inChild = true;
         return r;
     }
+    // The kernel may refuse the namespaces, or a mount in them.
     int status = 0;
-    const QString probe = run(QStringLiteral("unshare -rm true"), status);
+    const QTemporaryDir probeDir;
+    const QString probe =
+        run(QStringLiteral("unshare -rm mount -t tmpfs -o size=64k tmpfs %1").arg(quoted(probeDir.path())), status);
     if (status != 0) {
         r.skipped = true;
-        r.output = QStringLiteral("no user and mount namespace of its own for this test (unshare -rm): ") + probe.trimmed();
+        r.output = QStringLiteral("no small file system of its own for this test (unshare -rm, mount -t tmpfs): ") + probe.trimmed();
         return r;
     }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -159,7 +162,9 @@ void CheckSavesOnAFullDisk(const std::vector<FullDiskSave>& kinds, qint64 diskBy
             disk.Unfill();
             const QStringList left = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             const qint64 pages = (n + page - 1) / page;
-            if (free < pages * page) EXPECT_FALSE(reported) << "a save that cannot fit reported success";
+            if (free < pages * page) {
+                EXPECT_FALSE(reported) << "a save that cannot fit reported success";
+            }
             if (!reported) {
                 EXPECT_EQ(bytesOf(target), old) << "the old file is not whole";
                 EXPECT_EQ(left, QStringList{kind.name}) << "left beside it";
