@@ -15,7 +15,6 @@
 // QSaveFile is not used: the Qt of this platform renames its temporary file over the old one and
 // reports success although the last write of its buffer failed (a full disk).
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
