@@ -131,6 +131,12 @@ bool FileWriter::place(Placement placement) {
             // A file system without the exclusive rename: a hard link is made only to a free name.
             result = ::link(from.constData(), to.constData());
             if (result == 0) ::unlink(from.constData());
+            // Nor hard links (a FAT stick): the name is looked at just before the rename.
+            struct stat st {};
+            if (result != 0 && (errno == EPERM || errno == EOPNOTSUPP)) {
+                errno = EEXIST;
+                if (::lstat(to.constData(), &st) != 0) result = ::rename(from.constData(), to.constData());
+            }
         }
     }
     if (result != 0) return fail(systemError(errno));
