@@ -27,7 +27,7 @@ namespace {
 
 // The reasons an entry could not be handled, rows of the text table.
 constexpr int kRowDoesNotExist = 2005, kRowFileInTheWay = 2006, kRowFolderInTheWay = 2007, kRowSourceNotRemoved = 2008,
-              kRowNotMovedToTrash = 2009, kRowCopyDiffers = 4104;
+              kRowNotMovedToTrash = 2009, kRowCopyDiffers = 4110;
 
 fs::path P(const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); }
 QString Q(const fs::path& p) { return QFile::decodeName(QByteArray::fromStdString(p.string())); }

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 // Rows of the text table.
 constexpr int kRowRefusedDataFolder = 2034, kRowAlreadyThere = 2035, kRowInsideMovedData = 2036,
-              kRowSameNames = 2037, kRowNotDeleted = 2039, kRowNotMovedCopiesRemoved = 4105, kRowOriginalsLeft = 4106,
-              kRowCopyNotComplete = 4107;
+              kRowSameNames = 2037, kRowNotDeleted = 2039, kRowNotMovedCopiesRemoved = 4111, kRowOriginalsLeft = 4112,
+              kRowCopyNotComplete = 4113;
 
 const QString kTankInfoFileName = QStringLiteral("TankInfo.txt");
 const QString kBackupSuffix = QStringLiteral(".KVzip");
