@@ -18,6 +18,7 @@
 #include "app/ProgressSplash.h"
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
+#include "core/FileWriter.h"
 #include "core/ui/AppInit.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
@@ -106,10 +107,7 @@ void runIdleHooks(TForm1& form) {
     const bool quit = qEnvironmentVariable("ORLO_QUIT_WHEN_IDLE") == QLatin1String("1");
     if (idleFile.isEmpty() && !quit) return;
     QTimer::singleShot(0, &form, [&form, idleFile, quit] {
-        if (!idleFile.isEmpty()) {
-            QFile f(idleFile);
-            f.open(QIODevice::WriteOnly);
-        }
+        if (!idleFile.isEmpty()) WriteWholeFile(idleFile, QByteArray());
         if (quit) {
             form.close();
             QCoreApplication::quit();

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
+#include <QCryptographicHash>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/FileWriter.h"
 #include "core/Texts.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ namespace {
 
 // The reasons an entry could not be handled, rows of the text table.
 constexpr int kRowDoesNotExist = 2005, kRowFileInTheWay = 2006, kRowFolderInTheWay = 2007, kRowSourceNotRemoved = 2008,
-              kRowNotMovedToTrash = 2009;
+              kRowNotMovedToTrash = 2009, kRowCopyDiffers = 4110;
 
 fs::path P(const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); }
 QString Q(const fs::path& p) { return QFile::decodeName(QByteArray::fromStdString(p.string())); }
@@ -64,25 +65,33 @@ void DeletePath(const fs::path& p, FileOpResult& r) {
     if (!fs::remove(p, ec) && ec) r.Fail(Q(p), Reason(ec));
 }
 
-// Copies one regular file (links followed) to dst through a file written beside dst and
-// renamed over it once complete, keeping the source's modification time.
+// Copies one regular file (links followed) to dst through the file writer, keeping the source's
+// modification time and permissions. The copy is read back and compared with the source before it
+// takes dst's place: a copy that is not the same as its source never replaces anything.
 void CopyRegularFile(const fs::path& src, const fs::path& dst, FileOpResult& r) {
     QFile in(Q(src));
     if (!in.open(QIODevice::ReadOnly)) { r.Fail(Q(src), in.errorString()); return; }
-    QSaveFile out(Q(dst));
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) { r.Fail(Q(dst), out.errorString()); return; }
+    FileWriter out(Q(dst));
+    if (!out.open()) { r.Fail(Q(dst), out.errorString()); return; }
+    QCryptographicHash written(QCryptographicHash::Sha256);
     QByteArray chunk;
-    bool written = true;
-    while (written && !(chunk = in.read(1 << 20)).isEmpty()) written = out.write(chunk) == chunk.size();
-    if (in.error() != QFile::NoError || !written) {
-        const QString why = written ? in.errorString() : out.errorString();
-        out.cancelWriting();
-        out.commit();
-        r.Fail(written ? Q(src) : Q(dst), why);
+    bool ok = true;
+    while (ok && !(chunk = in.read(1 << 20)).isEmpty()) {
+        written.addData(chunk);
+        ok = out.write(chunk) == chunk.size();
+    }
+    if (in.error() != QFile::NoError) { r.Fail(Q(src), in.errorString()); return; }
+    const auto same = [&](const QString& path) {
+        QFile back(path);
+        if (!back.open(QIODevice::ReadOnly)) return back.errorString();
+        QCryptographicHash read(QCryptographicHash::Sha256);
+        if (!read.addData(&back) || back.error() != QFile::NoError) return back.errorString();
+        return read.result() == written.result() ? QString() : CoreText(kRowCopyDiffers);
+    };
+    if (!ok || !out.commit(FileWriter::Placement::Replace, same)) {
+        r.Fail(Q(dst), out.errorString());
         return;
     }
-    if (!out.commit()) { r.Fail(Q(dst), out.errorString()); return; }
     std::error_code ec;
     const auto stamp = fs::last_write_time(src, ec);
     if (!ec) fs::last_write_time(dst, stamp, ec);

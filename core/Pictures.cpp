@@ -7,7 +7,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTransform>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "core/BusyHook.h"
+#include "core/FileWriter.h"
 #include "core/PictureCheck.h"
 
 namespace {
@@ -196,17 +196,11 @@ bool IsCompletePicture(const QString& fileName) {
 
 bool SaveJpeg(const QImage& picture, const QString& fileName, int quality) {
     if (picture.isNull() || quality < 1 || quality > 100) return false;
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    FileWriter file(fileName);
+    if (!file.open()) return false;
     QImageWriter writer(&file, "jpg");
     writer.setQuality(quality);
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return writer.write(picture) && file.commit();
 }
 
 bool RotateAndSaveJPG(const QString& AFilename, bool CounterClockwise) {

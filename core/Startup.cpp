@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/FileWriter.h"
+
 CommandLineSwitches ReadCommandLineSwitches(const QStringList& arguments) {
     CommandLineSwitches s;
     for (const QString& a : arguments) {
@@ -66,10 +68,8 @@ void TStartupLog::MeasureTickCount(const QString& aString, int progress, qint64 
 }
 
 bool IsFolderWritable(const QString& folder) {
-    const QString path = QDir(folder).filePath(QStringLiteral("test.txt"));
-    QFile f(path);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write("Sample") == 6 && f.flush();
-    f.close();
-    QFile::remove(path);
-    return ok;
+    // A probe of a name of its own, made new and removed again: a file of the user's is never
+    // opened.
+    FileWriter probe(QDir(folder).filePath(QStringLiteral("test.txt")));
+    return probe.open() && probe.write("Sample") == 6; // the probe goes with the writer
 }

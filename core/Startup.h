@@ -49,5 +49,5 @@ private:
     qint64 firstTick_ = 0, previousTick_ = 0;
 };
 
-// Whether a file can be written in folder (a test file is written and deleted).
+// Whether a file can be written in folder (a probe of a new name of its own is written and removed).
 bool IsFolderWritable(const QString& folder);

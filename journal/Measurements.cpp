@@ -116,7 +116,7 @@ bool DeleteWPs(AppState& state, TankSyncServices& services, const std::vector<in
     QString error;
     const bool ok = SaveAllMeasurements_Local(state, folder, &error);
     state.ForceLocalSave = false;
-    if (!ok) services.Notify(error);
+    if (!ok) services.NotifyFailure(error);
     return ok;
 }
 

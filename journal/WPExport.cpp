@@ -3,17 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <system_error>
 #include <clocale>
 #include <locale.h>
-#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 #include "core/BusyHook.h"
+#include "core/FileWriter.h"
 #include "core/Numbers.h"
 #include "core/Units.h"
 #include "i18n/TextTable.h"
@@ -55,7 +54,6 @@ private:
 // value (34.66033935546875) that the grid does not show (34.66).
 double ShownNumber(double value, int decimals) { return ParseFloatLenient(FormatRealFixed(value, decimals, QLatin1Char('.'))); }
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).constData()); }
 } // namespace
 
 QString WPWorkbookTankLine(const QString& tankName, double litres, int unitSystem) {
@@ -72,11 +70,11 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
         return false;
     };
     BusyHookScope busy; // a long log takes most of a second
-    // The temporary file lies beside the target, so that the rename stays on one file system.
-    QTemporaryFile temp(QDir(QFileInfo(target).absolutePath()).filePath(QStringLiteral(".WaterParameter-XXXXXX.xlsx")));
-    if (!temp.open()) return fail(temp.errorString());
-    const QString tempPath = temp.fileName();
-    temp.close();
+    // The library writes the workbook by its name into the writer's temporary file beside the
+    // target, which takes the target's place once it is complete and synced.
+    FileWriter out(target);
+    if (!out.open()) return fail(out.errorString());
+    const QString tempPath = out.temporaryPath();
 
     // The library writes its numbers with the C library's formatting, which follows the thread's
     // locale: the sheet's XML must hold a decimal point whatever the user's locale. Rows are
@@ -126,24 +124,8 @@ bool SaveWPWorkbook(const QString& target, const TWPGridModel& grid, const TWPWo
         }
     }
     const lxw_error closed = workbook_close(wb);
-    if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
-        QFile::remove(tempPath);
+    if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(written != LXW_NO_ERROR ? written : closed)));
-    }
-    // The new file takes the permissions of the one it replaces, or those of a new file.
-    if (QFileInfo::exists(target)) {
-        QFile::setPermissions(tempPath, QFile::permissions(target));
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        std::filesystem::permissions(fsPath(tempPath), static_cast<std::filesystem::perms>(0666 & ~mask));
-    }
-    std::error_code ec;
-    std::filesystem::rename(fsPath(tempPath), fsPath(target), ec);
-    if (ec) {
-        QFile::remove(tempPath);
-        return fail(QString::fromLocal8Bit(ec.message().c_str()));
-    }
-    temp.setAutoRemove(false);
+    if (!out.commitWrittenElsewhere(IncompleteZipReason)) return fail(out.errorString());
     return true;
 }

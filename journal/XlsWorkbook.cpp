@@ -1,7 +1,6 @@
 #include "journal/XlsWorkbook.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-output-memory.h>
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 
+#include "core/FileWriter.h"
 #include "i18n/TextTable.h"
 
 namespace {
@@ -250,12 +250,6 @@ bool SaveXlsWorkbook(const QString& target, const QString& sheetName, const std:
     g_object_unref(memory);
     if (!written || file.isEmpty()) return fail(UiText(kRowNotComposed));
 
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
-    if (f.write(file) != file.size()) {
-        f.cancelWriting();
-        return fail(f.errorString());
-    }
-    if (!f.commit()) return fail(f.errorString());
+    if (QString why; !WriteWholeFile(target, file, &why)) return fail(why);
     return true;
 }

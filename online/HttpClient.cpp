@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSslSocket>
 
 #include <algorithm>
 #include <optional>
 
 #include "core/BusyHook.h"
+#include "core/FileWriter.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 #include "online/HttpWire.h"
@@ -126,18 +126,14 @@ HttpReply HttpClient::Download(const QUrl& url, const QString& dest, bool busyCu
 
 HttpReply HttpClient::Download(const HttpRequest& r, const QString& dest) {
     const QUrl& url = r.url;
-    QSaveFile file(dest);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileWriter file(dest);
+    if (!file.open()) {
         HttpReply failed;
         failed.finalUrl = url;
         return Failed(failed, HttpFailure::File, UiText(kRowCannotBeWritten).arg(dest, file.errorString()));
     }
     HttpReply reply = Run(r, &file);
-    if (!reply.ok) {
-        file.cancelWriting();
-        return reply;
-    }
+    if (!reply.ok) return reply; // the temporary file goes with the writer
     if (!file.commit()) return Failed(reply, HttpFailure::File, UiText(kRowCannotBeWritten).arg(dest, file.errorString()));
     return reply;
 }

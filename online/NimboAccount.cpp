@@ -571,9 +571,9 @@ TNimboWaiting TNimboAccount::SynchronizeNimbo() {
         if (!currentID.isEmpty()) {
             const QString folder = TankFolderPath(S.DataFolder, currentID);
             QString error;
-            if (!folder.isEmpty() && !SaveAllMeasurements_Local(S, folder, &error)) Notify(error);
-            if (!folder.isEmpty() && !S.SaveBlocked.DocuPics && !SaveAllDocuPics_Local(S, folder, &error)) Notify(error);
-            if (!folder.isEmpty() && !SaveAllAnimals_Local(S, folder, currentID, &error)) Notify(error);
+            if (!folder.isEmpty() && !SaveAllMeasurements_Local(S, folder, &error)) NotifyFailure(error);
+            if (!folder.isEmpty() && !S.SaveBlocked.DocuPics && !SaveAllDocuPics_Local(S, folder, &error)) NotifyFailure(error);
+            if (!folder.isEmpty() && !SaveAllAnimals_Local(S, folder, currentID, &error)) NotifyFailure(error);
         }
         const int current = S.CurrentTankIndex;
         for (int i = 0; i < S.TankCount; ++i)

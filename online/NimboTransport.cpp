@@ -7,14 +7,11 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <QTemporaryFile>
-
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "core/AppState.h"
 #include "core/BusyHook.h"
+#include "core/FileWriter.h"
 #include "core/Pictures.h"
 #include "core/SafePath.h"
 #include "i18n/TextTable.h"
@@ -312,34 +309,30 @@ QString TNimboTransport::DownloadPicture(const TNimboCredentials& login, const Q
     const bool present = existing.exists() || existing.isSymLink();
     if (present && !replace) return QStringLiteral("File: %1 already exists and won't be created/overwritten").arg(target);
     if (present && (existing.isSymLink() || !existing.isFile())) return inUse;
-    // A name of its own, made new: nothing that exists is opened or followed.
-    QTemporaryFile part(QDir(folder).filePath(name + QStringLiteral(".XXXXXX.part")));
+    // Written beside the target under a name of its own, made new: nothing that exists is opened
+    // or followed.
+    FileWriter part(target);
     if (!part.open()) return inUse;
     const HttpRequest r = ServiceRequest(NimboServerRoot, QStringLiteral("uploads/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
                                                               QStringLiteral(".jpg"), login);
     const HttpReply reply = HttpClient::Instance().Download(r, part);
     if (!reply.ok) return QStringLiteral("Picture couldn't be downloaded: ") + FailureAccount(reply);
-    if (!part.flush()) return inUse;
-    part.close();
     // Only a whole picture takes the name: an error page or a short reply that came as 2xx never
     // replaces a picture (and goes with the temporary file).
-    if (!IsCompletePicture(part.fileName()))
-        return QStringLiteral("Picture couldn't be downloaded: ") + QStringLiteral("\"NotAPicture\" \"") +
-               UiText(kRowNotAPicture).arg(part.size()) + QLatin1Char('"');
-    if (!replace) {
-        // Taken only while the name is still free: a file made meanwhile is not overwritten.
-        if (!part.rename(target)) return QStringLiteral("File: %1 already exists and won't be created/overwritten").arg(target);
-        // The file has its name now: it is no longer the temporary one to clean up.
-        part.setAutoRemove(false);
-        return {};
-    }
-    // rename(2) puts the complete file in place at once; a link at the target is replaced, never
-    // followed.
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(), QFile::encodeName(target).toStdString(), ec);
-    if (ec) return inUse;
-    part.setAutoRemove(false);
-    return {};
+    QString notAPicture;
+    const auto wholePicture = [&](const QString& written) {
+        if (!IsCompletePicture(written)) notAPicture = UiText(kRowNotAPicture).arg(QFileInfo(written).size());
+        return notAPicture;
+    };
+    // Without replace the picture takes the name only while it is still free: a file made
+    // meanwhile is not overwritten. rename(2) puts the complete file in place at once; a link at
+    // the target is replaced, never followed.
+    if (part.commit(replace ? FileWriter::Placement::Replace : FileWriter::Placement::OnlyIfFree, wholePicture)) return {};
+    if (!notAPicture.isEmpty())
+        return QStringLiteral("Picture couldn't be downloaded: ") + QStringLiteral("\"NotAPicture\" \"") + notAPicture + QLatin1Char('"');
+    if (!replace && QFileInfo(target).exists())
+        return QStringLiteral("File: %1 already exists and won't be created/overwritten").arg(target);
+    return inUse;
 }
 
 QString TNimboTransport::AskICPServer4Response(const QString& user, const QString& password, const QString& serverUrl,

@@ -261,7 +261,37 @@ bool SaveAllAnimals_Local(AppState& state, const QString& tankFolder, const QStr
     files.push_back({AnimalIndexFileName, EncodeTextFileLines(index)});
     if (!ReplaceFileSet(AnimalFileSet(tankFolder), files, error)) return false;
     for (TAnimalRec& a : list) a.LocDataHasChanged = false;
+    // The files of the animals the list no longer holds go; the index no longer names them.
+    RemoveUnlistedAnimalFiles(tankFolder);
     return true;
+}
+
+QStringList UnlistedAnimalFiles(const QString& tankFolder) {
+    const QDir dir(tankFolder);
+    QFile indexFile(dir.filePath(AnimalIndexFileName));
+    if (QFileInfo::exists(dir.filePath(AnimalSaveJournalName)) || !indexFile.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = indexFile.readAll();
+    if (indexFile.error() != QFileDevice::NoError || bytes.contains('\0')) return {};
+    QStringList index = SplitTextLines(QString::fromLatin1(bytes));
+    index.removeAll(QString());
+    for (int i = 0; i < index.size(); ++i)
+        if (index[i] != AnimalFileName(i + 1)) return {};
+    static const QRegularExpression animal(QStringLiteral("^Animal_([0-9]{4,})\\.Txt$"));
+    QStringList unlisted;
+    for (const QString& name : dir.entryList({QStringLiteral("Animal_*.Txt")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch m = animal.match(name);
+        bool number = false;
+        const int position = m.hasMatch() ? m.captured(1).toInt(&number) : 0;
+        if (number && position > index.size()) unlisted << name;
+    }
+    return unlisted;
+}
+
+QStringList RemoveUnlistedAnimalFiles(const QString& tankFolder) {
+    QStringList removed;
+    for (const QString& name : UnlistedAnimalFiles(tankFolder))
+        if (QFile::remove(QDir(tankFolder).filePath(name))) removed << QDir(tankFolder).filePath(name);
+    return removed;
 }
 
 int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnkRec& tank, QStringList* notices,
@@ -361,7 +391,7 @@ namespace {
 bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& services) {
     QString error;
     if (SaveAllAnimals_Local(state, folder, state.currentTank()->TankID, &error)) return true;
-    services.Notify(error);
+    services.NotifyFailure(error);
     return false;
 }
 } // namespace

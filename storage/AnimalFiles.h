@@ -48,6 +48,13 @@ struct TAnimalPictureRename {
 // in renamed).
 int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnkRec& tank, QStringList* notices = nullptr,
                          QList<TAnimalPictureRename>* renamed = nullptr);
+// The animal files ("Animal_NNNN.Txt") of the tank folder past those its index names, as a save of
+// a shorter list (animals deleted or purged) leaves them. Only an index as a save writes it (exactly
+// "Animal_0001.Txt" up to "Animal_<count>.Txt", nothing else, no journal of a save waiting) counts:
+// with any other, or none, nothing is unlisted.
+QStringList UnlistedAnimalFiles(const QString& tankFolder);
+// Removes them; their paths.
+QStringList RemoveUnlistedAnimalFiles(const QString& tankFolder);
 // Sorts by BuyingDate (each corrected by CorrectTDateTime and stored back), as the other lists.
 void SortLocalAnimalData(AppState& state);
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -18,10 +19,13 @@
 #include <vector>
 
 #include "core/BusyHook.h"
+#include "core/FileWriter.h"
 #include "core/Files.h"
 #include "core/SafePath.h"
 #include "i18n/TextTable.h"
+#include "storage/AnimalFiles.h"
 #include "storage/DataFolder.h"
+#include "storage/PictureImports.h"
 #include "storage/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +38,7 @@ constexpr int kRowEntry = 2043, kRowEncrypted = 2044, kRowNotPlainName = 2045, k
               kRowLonger = 2051, kRowOutsideTarget = 2052, kRowCannotBeCreated = 2053, kRowMissing = 2054,
               kRowTooLargeForDisk = 2055, kRowNotEmpty = 2056, kRowNoProgramData = 2057, kRowCannotBeWritten = 2058,
               kRowCannotBeRenamed = 2059, kRowRenamedBack = 2060, kRowOldDataStay = 2061, kRowOldDataLeft = 2062,
-              kRowNoDataFolder = 2063, kRowFileInTheWay = 2064, kRowNothingToSave = 2065;
+              kRowNoDataFolder = 2063, kRowFileInTheWay = 2064, kRowNothingToSave = 2065, kRowArchiveIncomplete = 4109;
 
 // "what: why" in the user's language.
 QString Why(const QString& what, const QString& why) { return what + QStringLiteral(": ") + why; }
@@ -117,6 +121,10 @@ struct ArchiveWriter {
     bool addFolder(const QString& folder, const QString& prefix) {
         const QFileInfoList entries = QDir(folder).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
+        // In a folder below the top: the animal files its index no longer names, and the pictures
+        // of imports cut short with their note, are no data of the program's.
+        QStringList left;
+        if (!prefix.isEmpty()) left << UnlistedAnimalFiles(folder) << UnfinishedPictureImports(folder) << PictureImportsFileName;
         for (const QFileInfo& e : entries) {
             const QString entry = prefix + e.fileName();
             if (e.isSymLink()) { result.skipped << e.filePath(); continue; }
@@ -131,7 +139,9 @@ struct ArchiveWriter {
             if (!e.isFile()) { result.skipped << e.filePath(); continue; }
             if (IsBackupFile(e.fileName()) || Canonical(e.filePath()) == skipPath) continue;
             // What a save cut short left is no data of the program's.
-            if (IsSaveLeftover(e.fileName(), prefix.isEmpty() ? SavedFilesOf::TopFolder : SavedFilesOf::TankFolder)) continue;
+            if (IsSaveLeftover(e.fileName(), prefix.isEmpty() ? SavedFilesOf::TopFolder : SavedFilesOf::TankFolder) ||
+                left.contains(e.fileName()))
+                continue;
             if (prefix.isEmpty() && e.fileName().compare(SettingsFileName, Qt::CaseInsensitive) == 0 && !settingsInData.isEmpty())
                 continue;
             if (!addFile(e.filePath(), entry)) return false;
@@ -209,30 +219,42 @@ ArchiveExtractResult PlanEntries(zip_t* za, std::vector<EntryPlan>& plan, zip_ui
 }
 
 bool UnpackFile(zip_t* za, const EntryPlan& e, const QString& target, QString& why) {
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) { why = out.errorString(); return false; }
     zip_file_t* zf = zip_fopen_index(za, e.index, 0);
-    if (!zf) { why = ZipError(za); out.remove(); return false; }
-    std::vector<char> buffer(1 << 20);
+    if (!zf) { why = ZipError(za); return false; }
     zip_uint64_t left = e.size;
-    bool ok = true;
-    while (ok && left > 0) {
-        const zip_uint64_t want = std::min<zip_uint64_t>(left, buffer.size());
-        const zip_int64_t n = zip_fread(zf, buffer.data(), want);
-        if (n <= 0) { why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : UiText(kRowShorter); ok = false; break; }
-        if (out.write(buffer.data(), n) != n) { why = out.errorString(); ok = false; break; }
+    bool ended = false;
+    const auto next = [&](QByteArray& piece) {
+        if (ended) return false;
+        if (left == 0) {
+            // The entry ends at its declared size: more data, or a damaged end, refuses it.
+            ended = true;
+            char extra;
+            const zip_int64_t n = zip_fread(zf, &extra, 1);
+            if (n != 0) why = n > 0 ? UiText(kRowLonger) : QString::fromLocal8Bit(zip_file_strerror(zf));
+            return false;
+        }
+        piece.resize(static_cast<qsizetype>(std::min<zip_uint64_t>(left, 1 << 20)));
+        const zip_int64_t n = zip_fread(zf, piece.data(), static_cast<zip_uint64_t>(piece.size()));
+        if (n <= 0) {
+            why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : UiText(kRowShorter);
+            ended = true;
+            return false;
+        }
+        piece.resize(static_cast<qsizetype>(n));
         left -= static_cast<zip_uint64_t>(n);
-    }
-    if (ok) {
-        // The entry ends at its declared size: more data, or a damaged end, refuses it.
-        char extra;
-        const zip_int64_t n = zip_fread(zf, &extra, 1);
-        if (n != 0) { why = n > 0 ? UiText(kRowLonger) : QString::fromLocal8Bit(zip_file_strerror(zf)); ok = false; }
-    }
+        return true;
+    };
+    // A reading failure ends the pieces early: what was unpacked then never takes the name.
+    FileWriter out(target);
+    bool ok = out.open();
+    QByteArray piece;
+    for (piece.clear(); ok && next(piece); piece.clear()) ok = out.write(piece) == piece.size();
     zip_fclose(zf);
-    if (ok && !out.flush()) { why = out.errorString(); ok = false; }
-    out.close();
-    if (!ok) { out.remove(); return false; }
+    if (ok && why.isEmpty()) ok = out.commit(FileWriter::Placement::OnlyIfFree);
+    if (!ok || !why.isEmpty()) {
+        if (why.isEmpty()) why = out.errorString();
+        return false;
+    }
     if (e.mtime >= 0) {
         QFile stamp(target);
         if (stamp.open(QIODevice::ReadWrite))
@@ -308,17 +330,24 @@ BackupWriteResult WriteBackupArchive(const QString& dataFolder, const QString& s
         ok = false;
     }
     if (!ok) return result; // discarded: nothing was written
+    const zip_int64_t entries = zip_get_num_entries(za.get(), 0);
     if (zip_close(za.get()) != 0) {
         result.error = working + QStringLiteral(": ") + ZipError(za.get());
         QFile::remove(working);
         return result;
     }
     za.release();
-    std::error_code ec;
-    fs::rename(P(working), P(archivePath), ec);
-    if (ec) {
-        result.error = archivePath + QStringLiteral(": ") + QString::fromLocal8Bit(ec.message().c_str());
-        QFile::remove(working);
+    // What libzip wrote is synced and read back whole before it takes the archive's name.
+    const auto complete = [entries](const QString& written) {
+        int code = 0;
+        zip_t* check = zip_open(QFile::encodeName(written).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (!check) return ZipOpenError(code);
+        const bool all = zip_get_num_entries(check, 0) == entries;
+        zip_discard(check);
+        return all ? QString() : UiText(kRowArchiveIncomplete);
+    };
+    if (QString why; !PlaceWrittenFile(working, archivePath, complete, &why)) {
+        result.error = archivePath + QStringLiteral(": ") + why;
         return result;
     }
     result.ok = true;
@@ -394,21 +423,35 @@ const QString kPhaseMerge = QStringLiteral("merge");   // Z is complete; its ent
 
 struct RestoreJournal {
     QString phase, Z, B;
+    // The identities of the folders the restore made: its unpacking (Z; empty until made) and the
+    // data folder that becomes the old data (B).
+    QString zId, bId;
 };
 
 QString JournalPath(const QString& D) { return D + kJournalSuffix; }
 
-bool WriteJournal(const QString& D, const RestoreJournal& j) { return WriteTextFileLines(JournalPath(D), {j.phase, j.Z, j.B}); }
+bool WriteJournal(const QString& D, const RestoreJournal& j) {
+    return WriteTextFileLines(JournalPath(D), {j.phase, j.Z, j.B, j.zId, j.bId});
+}
 
-// The journal beside D, when there is one that names folders beside D.
+// "<D><suffix>" or "<D><suffix><n>" with n from 2 (FreeSibling's names), and nothing else.
+bool IsRestoreSibling(const QString& folder, const QString& D, const QString& suffix) {
+    if (!folder.startsWith(D + suffix)) return false;
+    const QString n = folder.mid(D.size() + suffix.size());
+    if (n.isEmpty()) return true;
+    bool number = false;
+    return !n.startsWith(QLatin1Char('0')) && n.toInt(&number) >= 2 && number &&
+           std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; });
+}
+
+// The journal beside D, when there is one of this version that names folders a restore of D
+// would make.
 std::optional<RestoreJournal> ReadJournal(const QString& D) {
     QStringList lines;
-    if (!QFileInfo(JournalPath(D)).isFile() || !ReadTextFileLines(JournalPath(D), lines) || lines.size() < 3) return std::nullopt;
-    const RestoreJournal j{lines[0], lines[1], lines[2]};
-    const auto ours = [&D](const QString& folder, const QString& suffix) {
-        return folder.startsWith(D + suffix) && QFileInfo(folder).path() == QFileInfo(D).path();
-    };
-    if ((j.phase != kPhaseUnpack && j.phase != kPhaseSwap && j.phase != kPhaseMerge) || !ours(j.Z, QStringLiteral("_ZIP")) || !ours(j.B, QStringLiteral("_BAK")))
+    if (!QFileInfo(JournalPath(D)).isFile() || !ReadTextFileLines(JournalPath(D), lines) || lines.size() < 5) return std::nullopt;
+    const RestoreJournal j{lines[0], lines[1], lines[2], lines[3], lines[4]};
+    if ((j.phase != kPhaseUnpack && j.phase != kPhaseSwap && j.phase != kPhaseMerge) || !IsRestoreSibling(j.Z, D, QStringLiteral("_ZIP")) ||
+        !IsRestoreSibling(j.B, D, QStringLiteral("_BAK")) || j.bId.isEmpty())
         return std::nullopt;
     return j;
 }
@@ -423,6 +466,13 @@ QString FreeSibling(const QString& D, const QString& suffix) {
     QString name = D + suffix;
     for (int n = 2; Exists(name); ++n) name = D + suffix + QString::number(n);
     return name;
+}
+
+// Makes the restore's unpacking folder, new (never one that exists), and notes its identity.
+bool MakeUnpackFolder(RestoreJournal& j) {
+    if (!QDir().mkdir(j.Z)) return false;
+    j.zId = RestoreFolderIdentity(j.Z);
+    return !j.zId.isEmpty();
 }
 
 // The end of a swap that put the new data in place: earlier archives kept at the top of the old
@@ -445,6 +495,12 @@ bool MergeInto(const QString& Z, const QString& D) {
 
 } // namespace
 
+QString RestoreFolderIdentity(const QString& folder) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return QStringLiteral("%1:%2").arg(static_cast<qulonglong>(st.st_dev)).arg(static_cast<qulonglong>(st.st_ino));
+}
+
 QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnvironment& env) {
     if (dataFolder.isEmpty()) return {};
     const QString D = QDir::cleanPath(QDir(dataFolder).absolutePath());
@@ -463,27 +519,37 @@ QString RecoverInterruptedRestore(const QString& dataFolder, const RestoreEnviro
                 return UiText(kRowRestoreUndone);
         return {};
     }
+    // Only the folders the restore made count: the very folders whose identities the journal
+    // holds. A folder of the same name that the user made is neither deleted nor merged.
+    const auto isZ = [&](const QString& folder) { return !journal->zId.isEmpty() && RestoreFolderIdentity(folder) == journal->zId; };
+    const auto isOldData = [&](const QString& folder) { return RestoreFolderIdentity(folder) == journal->bId; };
     QString what;
-    if (journal->phase == kPhaseMerge && Exists(journal->Z)) {
+    if (journal->phase == kPhaseMerge && isZ(journal->Z)) {
         // The first-start restore had unpacked everything: the rest of it goes into its place.
         if (!MergeInto(journal->Z, D)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
         what = UiText(kRowRestoreCompleted);
     }
-    if (journal->phase == kPhaseSwap && Exists(journal->B)) {
+    if (journal->phase == kPhaseSwap && isOldData(journal->B)) {
         if (!hasD) {
             // Between the two renames: the old data go back.
             if (!env.RenameFolder(journal->B, D)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->B));
             what = UiText(kRowRestoreUndone);
-        } else if (!Exists(journal->Z)) {
+        } else if (!Exists(journal->Z) && isZ(D)) {
             // The new data are in place; only the old data were left to go.
             if (!FinishSwap(D, journal->B)) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->B));
             what = UiText(kRowRestoreCompleted);
         }
     }
     // A complete unpacking with no data folder at all is the data.
-    if (journal->phase != kPhaseUnpack && !Exists(D) && Exists(journal->Z) && env.RenameFolder(journal->Z, D))
+    if (journal->phase != kPhaseUnpack && !Exists(D) && isZ(journal->Z) && env.RenameFolder(journal->Z, D))
         what = UiText(kRowRestoreCompleted);
-    if (!DeleteDirRecursive(journal->Z).ok) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
+    if (isZ(journal->Z)) {
+        if (!DeleteDirRecursive(journal->Z).ok) return UiText(kRowRestoreLeftovers).arg(QDir::toNativeSeparators(journal->Z));
+    } else if (journal->zId.isEmpty()) {
+        // Killed as it made its unpacking folder: that folder is still empty, and only an empty
+        // one goes.
+        QDir().rmdir(journal->Z);
+    }
     QFile::remove(JournalPath(D));
     return what;
 }
@@ -497,17 +563,20 @@ RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolde
     // What an earlier restore left is cleared (or used) first.
     RecoverInterruptedRestore(D, env);
     if (!QDir().mkpath(D)) { result.detail = Why(D, kRowCannotBeCreated); return result; }
-    RestoreJournal journal{kPhaseUnpack, FreeSibling(D, QStringLiteral("_ZIP")), FreeSibling(D, QStringLiteral("_BAK"))};
+    RestoreJournal journal{kPhaseUnpack, FreeSibling(D, QStringLiteral("_ZIP")), FreeSibling(D, QStringLiteral("_BAK")), {},
+                           RestoreFolderIdentity(D)};
     const QString& Z = journal.Z;
     const QString& B = journal.B;
 
     const auto cleanUp = [&](const QString& why) {
-        DeleteDirRecursive(Z);
+        if (!journal.zId.isEmpty()) DeleteDirRecursive(Z);
         QFile::remove(JournalPath(D));
         result.detail = why;
         return result;
     };
     if (!WriteJournal(D, journal)) { result.detail = Why(JournalPath(D), kRowCannotBeWritten); return result; }
+    if (!MakeUnpackFolder(journal)) return cleanUp(Why(Z, kRowCannotBeCreated));
+    if (!WriteJournal(D, journal)) return cleanUp(Why(JournalPath(D), kRowCannotBeWritten));
     const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, false, env);
     if (!unpacked.ok()) {
         result.archiveError = unpacked.error;
@@ -551,9 +620,15 @@ unsigned char LoadBackupFile(const QString& archive, const QString& targetFolder
 
     const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
     RecoverInterruptedRestore(target, env);
-    RestoreJournal journal{kPhaseUnpack, FreeSibling(target, QStringLiteral("_ZIP")), FreeSibling(target, QStringLiteral("_BAK"))};
+    RestoreJournal journal{kPhaseUnpack, FreeSibling(target, QStringLiteral("_ZIP")), FreeSibling(target, QStringLiteral("_BAK")), {},
+                           RestoreFolderIdentity(target)};
     const QString& Z = journal.Z;
     if (!WriteJournal(target, journal)) return kBackupUnzipError;
+    if (!MakeUnpackFolder(journal) || !WriteJournal(target, journal)) {
+        if (!journal.zId.isEmpty()) DeleteDirRecursive(Z);
+        QFile::remove(JournalPath(target));
+        return kBackupUnzipError;
+    }
     const ArchiveExtractResult unpacked = ExtractBackupArchive(archive, Z, true, env);
     if (!unpacked.ok()) {
         DeleteDirRecursive(Z);

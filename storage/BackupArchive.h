@@ -4,11 +4,12 @@
 //
 // Writing: every file and folder below the data folder, except earlier archives ("*.KVzip"), the
 // archive being written and half-written ones ("*_Korvi-Backup.zip"), what saves cut short left
-// (IsSaveLeftover), and links. The working files of backups cut short in the archive's folder
+// (IsSaveLeftover), the animal files no index names (UnlistedAnimalFiles), the pictures of imports
+// cut short (UnfinishedPictureImports) with their note, and links. The working files of backups cut short in the archive's folder
 // are removed first. When the
 // settings file is not in the data folder, it is added at the top as "Korvi.ini", so that an
 // archive always holds the data and the settings. The archive is written under its working name
-// (".zip") and renamed to its final name only when complete.
+// (".zip"), synced and read back whole, and renamed to its final name only then.
 //
 // Reading: the archive is checked whole before anything is written. "\" in an entry name is a
 // separator (archives from Windows); fixed file names are found without regard to case and
@@ -84,15 +85,20 @@ struct RestoreResult {
 // The restore from the settings page: the archive replaces the data folder. It is unpacked into
 // "<data folder>_ZIP"; the data folder is renamed to "<data folder>_BAK", the unpacked folder to
 // the data folder, and the old data are deleted. A failed rename puts the old data folder back.
-// A journal beside the data folder ("<data folder>_RESTORE.txt") names the two folders and the
-// step reached, so that RecoverInterruptedRestore can finish or undo a restore that a crash cut
-// short; a "_ZIP" or "_BAK" folder the restore did not make itself is never deleted (the first
-// free name after it is used instead).
+// A journal beside the data folder ("<data folder>_RESTORE.txt") names the two folders with
+// their identities and the step reached, so that RecoverInterruptedRestore can finish or undo a
+// restore that a crash cut short; a "_ZIP" or "_BAK" folder the restore did not make itself is
+// never deleted (the first free name after it is used instead).
 // When the archive holds no settings file and the settings file lives in the data folder, the
 // current settings file is kept, and so are earlier archives ("*.KVzip") at the top of the data
 // folder, which no archive holds. A refused data folder is left alone.
 RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolder, const QString& settingsFolder,
                                 const RestoreEnvironment& env = DefaultRestoreEnvironment());
+
+// The identity (device and inode) of a real folder, a link not followed; empty when there is
+// none. The restore's journal holds those of the folders it made, and only those folders are ever
+// deleted, merged or renamed by a start after a crash.
+QString RestoreFolderIdentity(const QString& folder);
 
 // At start: what a restore cut short beside dataFolder left is cleared or used. A missing data
 // folder comes back (the old data, unless the new data were already in place); the restore's own

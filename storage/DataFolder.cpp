@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/Numbers.h"
 #include "core/SafePath.h"
@@ -18,11 +20,15 @@
 #include "storage/FileSet.h"
 #include "storage/LegacyMeasurements.h"
 #include "storage/MeasurementFile.h"
+#include "storage/PictureImports.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 // Rows of the text table.
 constexpr int kRowRefusedDataFolder = 2034, kRowAlreadyThere = 2035, kRowInsideMovedData = 2036,
-              kRowSameNames = 2037, kRowNotMoved = 2038, kRowNotDeleted = 2039;
+              kRowSameNames = 2037, kRowNotDeleted = 2039, kRowNotMovedCopiesRemoved = 4111, kRowOriginalsLeft = 4112,
+              kRowCopyNotComplete = 4113;
 
 const QString kTankInfoFileName = QStringLiteral("TankInfo.txt");
 const QString kBackupSuffix = QStringLiteral(".KVzip");
@@ -118,9 +124,37 @@ QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, boo
     return owned;
 }
 
+namespace {
+
+fs::path P(const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); }
+
+// The same names, kinds, sizes and link targets below both (links are not followed): what a
+// complete copy of from looks like.
+bool SameTree(const QString& from, const QString& to, QString& why) {
+    std::error_code ea, eb;
+    const fs::file_status a = fs::symlink_status(P(from), ea), b = fs::symlink_status(P(to), eb);
+    const auto differs = [&] {
+        why = to + QStringLiteral(": ") + UiText(kRowCopyNotComplete);
+        return false;
+    };
+    if (ea || eb || a.type() != b.type()) return differs();
+    if (fs::is_symlink(a)) return fs::read_symlink(P(from), ea) == fs::read_symlink(P(to), eb) && !ea && !eb ? true : differs();
+    if (fs::is_regular_file(a)) return fs::file_size(P(from), ea) == fs::file_size(P(to), eb) && !ea && !eb ? true : differs();
+    if (!fs::is_directory(a)) return true;
+    const auto names = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList inFrom = names(from);
+    if (inFrom != names(to)) return differs();
+    for (const QString& n : inFrom)
+        if (!SameTree(QDir(from).filePath(n), QDir(to).filePath(n), why)) return false;
+    return true;
+}
+
+} // namespace
+
 FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
-                                   const EntryMover& mover) {
-    const EntryMover move = mover ? mover : EntryMover([](const QString& s, const QString& d) { return ShellMoveFiles(s, d); });
+                                   const EntryMover& copier) {
     if (!QFileInfo(fromFolder).isDir()) return Refuse(QStringLiteral("The source path does not exist !"));
     if (!QFileInfo(toFolder).isDir()) return Refuse(QStringLiteral("The destination path does not exist !"));
     if (IsRefusedDataFolder(toFolder)) return Refuse(RefusedDataFolderMessage(toFolder));
@@ -140,21 +174,47 @@ FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toF
         return Refuse(UiText(kRowSameNames)
                           .arg(QDir::toNativeSeparators(to), inTheWay.join(QStringLiteral(", "))));
 
+    const auto source = [&](const QString& e) { return QDir(from).filePath(e); };
+    const auto target = [&](const QString& e) { return QDir(to).filePath(e); };
     FileOpResult result;
-    QStringList moved;
+    // On one file system each entry is renamed, at once and whole. Entries that must cross to
+    // another file system are copied, all of them, before any original goes.
+    QStringList renamed, toCopy;
     for (const QString& e : entries) {
-        const FileOpResult one = move(QDir(from).filePath(e), QDir(to).filePath(e));
-        // A move across file systems that failed half way has left part of the entry in the target.
-        if (QFileInfo::exists(QDir(to).filePath(e))) moved << e;
-        if (!one.ok) {
-            Append(result, one);
-            break;
+        std::error_code ec;
+        if (!copier) fs::rename(P(source(e)), P(target(e)), ec);
+        if (copier || ec == std::errc::cross_device_link) toCopy << e;
+        else if (ec) { result.Fail(source(e), QString::fromLocal8Bit(ec.message().c_str())); break; }
+        else renamed << e;
+    }
+    QStringList copied;
+    if (result.ok) {
+        for (const QString& e : toCopy) {
+            copied << e; // a copy that failed half way has left part of the entry in the target
+            FileOpResult one = copier ? copier(source(e), target(e)) : CopyFileEx(source(e), target(e), false);
+            if (QString why; one.ok && !SameTree(source(e), target(e), why)) one.Fail(target(e), why);
+            if (!one.ok) { Append(result, one); break; }
         }
     }
-    if (result.ok) return result;
-    // Everything goes back where it was, so that the old data folder stays whole.
-    for (const QString& e : moved) Append(result, move(QDir(to).filePath(e), QDir(from).filePath(e)));
-    result.message = UiText(kRowNotMoved).arg(QDir::toNativeSeparators(from));
+    if (!result.ok) {
+        // The partial copies go, the renamed entries come back: every original stays where it was.
+        for (const QString& e : copied) Append(result, DeleteDirRecursive(target(e)));
+        for (const QString& e : renamed) {
+            std::error_code ec;
+            fs::rename(P(target(e)), P(source(e)), ec);
+            if (ec) result.Fail(target(e), QString::fromLocal8Bit(ec.message().c_str()));
+        }
+        result.message = UiText(kRowNotMovedCopiesRemoved).arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
+        return result;
+    }
+    // Every copy is complete and checked: now the originals go. One that cannot be removed is
+    // reported; the data are used from the new folder all the same.
+    FileOpResult left;
+    for (const QString& e : toCopy) Append(left, DeleteDirRecursive(source(e)));
+    if (!left.ok) {
+        result.notDone = left.notDone;
+        result.message = UiText(kRowOriginalsLeft).arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from));
+    }
     return result;
 }
 
@@ -224,7 +284,7 @@ QString FormatSizeMb(qint64 kilobytes) { return FormatRealFixed(kilobytes / 1024
 
 namespace {
 
-// What QSaveFile and the archive writer add to the name of the file they write.
+// What the file writer and the archive writer add to the name of the file they write.
 bool hasTemporarySuffix(const QString& name, qsizetype& baseLength) {
     static const QRegularExpression suffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     const QRegularExpressionMatch m = suffix.match(name);
@@ -262,6 +322,10 @@ constexpr qint64 kLeftoverQuietSeconds = 10 * 60;
 } // namespace
 
 bool IsSaveLeftover(const QString& name, SavedFilesOf where) {
+    // A picture download of an earlier version wrote "<picture>.XXXXXX.part".
+    static const QString kPart = QStringLiteral(".part");
+    if (where == SavedFilesOf::TankFolder && name.endsWith(kPart) && name.size() > kPart.size())
+        return IsSaveLeftover(name.chopped(kPart.size()), where);
     qsizetype baseLength = 0;
     if (!hasTemporarySuffix(name, baseLength)) return false;
     const QString saved = name.left(baseLength);
@@ -280,7 +344,7 @@ QStringList RemoveSaveLeftovers(const QString& folder, SavedFilesOf where) {
     // Only names with a suffix of six characters are looked at closer: a tank folder may hold
     // thousands of pictures.
     const QFileInfoList candidates =
-        QDir(folder).entryInfoList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        QDir(folder).entryInfoList({QStringLiteral("*.??????"), QStringLiteral("*.??????.part")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& e : candidates) {
         if (!IsSaveLeftover(e.fileName(), where) || e.lastModified().toUTC() > quietSince) continue;
         if (QFile::remove(e.filePath())) removed << e.filePath();
@@ -294,7 +358,10 @@ QStringList RemoveSaveLeftoversAtStart(const QString& settingsFolder, const QStr
         removed << RemoveSaveLeftovers(dataFolder, SavedFilesOf::TopFolder);
     for (const QString& id : tankIDs) {
         const QString tankFolder = id.isEmpty() ? QString() : SafeChildPath(dataFolder, id);
-        if (!tankFolder.isEmpty() && QFileInfo(tankFolder).isDir()) removed << RemoveSaveLeftovers(tankFolder, SavedFilesOf::TankFolder);
+        if (tankFolder.isEmpty() || !QFileInfo(tankFolder).isDir()) continue;
+        removed << RemoveSaveLeftovers(tankFolder, SavedFilesOf::TankFolder);
+        // What a shorter animal list and an import cut short left.
+        removed << RemoveUnlistedAnimalFiles(tankFolder) << RemoveUnfinishedPictureImports(tankFolder);
     }
     return removed;
 }

@@ -47,12 +47,17 @@ QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, boo
 // where it is. Nothing is moved when a folder is missing (the fixed messages "The source path
 // does not exist !" and "The destination path does not exist !"), when the two are the same
 // folder, when the target lies inside what would be moved, or when the target is a refused data
-// folder; the result's message then says why. When any entry fails, the entries already moved
-// are moved back and the result lists what failed: a failed move leaves the data where they were.
-// move moves one entry to its full target name (ShellMoveFiles when empty; tests replace it).
+// folder; the result's message then says why. On one file system every entry is renamed; entries
+// that cross to another file system are all copied (each file read back and compared) and the
+// copies checked whole before any original is removed. When anything fails, the partial copies
+// are removed and the renamed entries come back: every original stays whole where it was, and the
+// result's message says so and lists what failed. An original that cannot be removed after its
+// copy is complete is listed with a message, and the result is true: the data are in the target.
+// copy copies one entry to its full target name (CopyFileEx when empty); tests replace it, and
+// then every entry takes the way of the copy.
 using EntryMover = std::function<FileOpResult(const QString& source, const QString& dest)>;
 FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
-                                   const EntryMover& move = {});
+                                   const EntryMover& copy = {});
 
 // Deletes all local data: the owned entries of the data folder, the settings file in the
 // settings folder, and the data folder itself when nothing else is left in it. A refused data
@@ -84,7 +89,8 @@ QString FormatSizeMb(qint64 kilobytes);
 // ---- Leftovers of saves cut short ----
 
 // Every file is saved through a temporary file beside it, its name followed by "." and six
-// letters or digits, which takes the file's place once complete (the backup archive through its
+// letters or digits (a picture download of an earlier version: and ".part"), which takes the
+// file's place once complete (the backup archive through its
 // working ".zip" in the same way); a save that is killed leaves that file behind. Only files of
 // the names the program saves count, each where it saves them.
 enum class SavedFilesOf {
@@ -98,5 +104,6 @@ bool IsSaveLeftover(const QString& name, SavedFilesOf where);
 // last ten minutes stays: it may be the save of a program running beside this one.
 QStringList RemoveSaveLeftovers(const QString& folder, SavedFilesOf where);
 // The same at start, before anything reads the folders: the settings folder, the data folder and
-// the folders of the tanks the program knows.
+// the folders of the tanks the program knows; in those also what a shorter animal list left
+// (UnlistedAnimalFiles) and the pictures of imports cut short (UnfinishedPictureImports).
 QStringList RemoveSaveLeftoversAtStart(const QString& settingsFolder, const QString& dataFolder, const QStringList& tankIDs);

@@ -172,7 +172,7 @@ namespace {
 bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& services) {
     QString error;
     if (SaveAllDocuPics_Local(state, folder, &error)) return true;
-    services.Notify(error);
+    services.NotifyFailure(error);
     return false;
 }
 } // namespace

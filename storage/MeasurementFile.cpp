@@ -321,7 +321,7 @@ void notifyAll(TankSyncServices& services, const QStringList& notices) {
 bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& services) {
     QString error;
     if (SaveAllMeasurements_Local(state, folder, &error)) return true;
-    services.Notify(error);
+    services.NotifyFailure(error);
     return false;
 }
 } // namespace

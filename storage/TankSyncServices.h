@@ -85,4 +85,11 @@ public:
         if (NoticeSink) NoticeSink(text);
     }
     std::function<void(const QString&)> NoticeSink;
+    // A file that could not be written: an error for the user. It goes to FailureSink, which the
+    // program points at its notice path as an error box; without one, to NoticeSink.
+    void NotifyFailure(const QString& text) const {
+        if (FailureSink) FailureSink(text);
+        else Notify(text);
+    }
+    std::function<void(const QString&)> FailureSink;
 };

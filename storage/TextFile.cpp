@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
@@ -327,36 +326,6 @@ bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error) 
         for (const qsizetype i : read.damaged) read.lines[i].clear();
     }
     lines = std::move(read.lines);
-    return true;
-}
-
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    bool given = false;
-    return WriteWholeFile(path, [&](QByteArray& piece) {
-        if (given) return false;
-        piece = bytes;
-        given = true;
-        return true;
-    }, error);
-}
-
-bool WriteWholeFile(const QString& path, const std::function<bool(QByteArray& piece)>& next, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    QByteArray piece;
-    for (piece.clear(); next(piece); piece.clear()) {
-        if (f.write(piece) == piece.size()) continue;
-        if (error) *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
     return true;
 }
 

@@ -3,7 +3,8 @@
 // they hold.
 //
 // Written in Windows-1252 without a byte-order mark, every line (the last one included) ending
-// in CR LF, through QSaveFile so that a failed write never leaves half a file. Read tolerantly:
+// in CR LF, through the one file writer (core/FileWriter.h), so that a failed write never leaves
+// half a file. Read tolerantly:
 // a UTF-8 or UTF-16 byte-order mark selects that encoding, otherwise Windows-1252; lines end at
 // CR LF, a lone CR or a lone LF. A line that holds a NUL or bytes that do not decode is damaged
 // (what a crash or a failing disk leaves): it is told apart, and every other line reads as usual.
@@ -15,6 +16,7 @@
 #include <QStringView>
 
 #include "core/DateTime.h"
+#include "core/FileWriter.h"
 
 // Windows-1252, by our own table. A character the code page cannot hold is written as the escape
 // "<@U+" + its code point in hexadecimal + "@>" ("<@U+0141@>" for "Ł"), which DecodeCp1252
@@ -52,11 +54,7 @@ bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error =
 // Writes the lines as the whole file, replacing it only once everything is written. False (and
 // the reason in error) when the file cannot be written; the old file is then unchanged.
 bool WriteTextFileLines(const QString& path, const QStringList& lines, QString* error = nullptr);
-// The same for a file's raw bytes (the binary measurement file).
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-// The same for a file written piece by piece: next(piece) fills piece (cleared before each call)
-// and returns false after the last one; the file is replaced only once every piece is written.
-bool WriteWholeFile(const QString& path, const std::function<bool(QByteArray& piece)>& next, QString* error = nullptr);
+// The binary measurement file and other raw bytes: WriteWholeFile (core/FileWriter.h).
 
 // ---- Written forms of values ----
 

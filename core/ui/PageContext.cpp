@@ -46,6 +46,7 @@ TNotices::Event::~Event() {
 TankSyncServices& SyncServices(TPageContext& ctx) {
     TNotices& notices = ctx.Notices;
     ctx.Sync->NoticeSink = [&notices](const QString& text) { notices.Notify(text); };
+    ctx.Sync->FailureSink = [&notices](const QString& text) { notices.Notify(text, mtError); };
     // The settings file is written by the one save of the program, unless the services have
     // their own.
     if (!ctx.Sync->SaveIniFile) ctx.Sync->SaveIniFile = [&services = ctx.Services] {

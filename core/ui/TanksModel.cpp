@@ -242,7 +242,7 @@ void TTanksModel::SaveTankLocalData() {
     TNotices::Event saving(ctx_.Notices);
     QString error;
     const auto tell = [&](bool saved) {
-        if (!saved && !error.isEmpty()) SyncServices(ctx_).Notify(error);
+        if (!saved && !error.isEmpty()) SyncServices(ctx_).NotifyFailure(error);
         error.clear();
     };
     tell(SaveAllMeasurements_Local(S, folder, &error));

@@ -34,6 +34,7 @@
 #include "journal/ui/TAnimalEditForm.h"
 #include "journal/ui/TPicForm.h"
 #include "storage/AnimalFiles.h"
+#include "storage/PictureImports.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
@@ -579,7 +580,7 @@ void AnimalsPage::DeleteAnimal(int Ani_ID) {
     PurgeDeletedAnimals(s, sync.NimboAccountKnown());
     if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty()) {
         QString error;
-        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.Notify(error);
+        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.NotifyFailure(error);
     }
     SortLocalAnimalData(s);
     CurrentAnimal = 0;
@@ -627,12 +628,14 @@ void AnimalsPage::ImgAddAnimalPicClick() {
     const int k = a.NrOfPics + 1;
     const QString id = CreateGuid(true);
     const QString file = PicID2Filename(s.DataFolder, s.ListsTankID, id);
-    const int r = file.isEmpty() ? int(ImportPicSaveFailed) : ImportPic(file, s.PictureMaxWidth, [this] {
+    const QString picFolder = QFileInfo(file).path();
+    // Noted until the animal file names the picture: a kill in between leaves no picture unlisted.
+    const int r = file.isEmpty() || !BeginPictureImport(picFolder, file) ? int(ImportPicSaveFailed) : ImportPic(file, s.PictureMaxWidth, [this] {
         return ChooseOpenFile(UiText(kRowAdd), FileDialogFilter(UiText(kRowGraphicFiles)));
     });
-    if (r == ImportPicCancelled) return;
     if (r != ImportPicStored) {
-        MessageDlg(UiText(kRowImportFailed), mtError, mbOK);
+        if (!file.isEmpty()) EndPictureImport(picFolder, file);
+        if (r != ImportPicCancelled) MessageDlg(UiText(kRowImportFailed), mtError, mbOK);
         return;
     }
     a.PicID[k] = id;
@@ -642,8 +645,9 @@ void AnimalsPage::ImgAddAnimalPicClick() {
     TankSyncServices& sync = SyncServices(ctx_);
     if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty()) {
         QString error;
-        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.Notify(error);
+        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.NotifyFailure(error);
     }
+    EndPictureImport(picFolder, file);
     sync.Sychronize_AnimalsPics_2Nimbo(s, s.currentTank()->TankID);
     AnimalPicDebug();
 }

@@ -304,7 +304,7 @@ void CalendarPage::saveLoadAndShow(int showLast) {
     if (folder.isEmpty()) return;
     TNotices::Event saving(ctx_.Notices);
     QString error;
-    if (!SaveCal(s, folder, &error)) ctx_.Notices.Notify(error);
+    if (!SaveCal(s, folder, &error)) ctx_.Notices.Notify(error, mtError);
     QStringList notices;
     PaintCalButtons(LoadCal(s, folder, s.CurrentTankIndex + 1, &notices));
     for (const QString& n : notices) ctx_.Notices.Notify(n);

@@ -19,6 +19,7 @@
 #include "journal/ui/PicturePane.h"
 #include "journal/ui/TPicForm.h"
 #include "storage/DocuPicFile.h"
+#include "storage/PictureImports.h"
 #include "storage/TankFolder.h"
 
 namespace {
@@ -103,17 +104,20 @@ void DocuPicsPane::ImgDocuPicAddClick() {
     }
     PrepareDocuPicTemplate(s, Now());
     const QString file = PicID2Filename(s.DataFolder, s.ListsTankID, s.LocalDocuPics.scratch().ID);
-    const int r = file.isEmpty() ? int(ImportPicSaveFailed) : ImportPic(file, s.PictureMaxWidth, [this] {
+    const QString folder = QFileInfo(file).path();
+    // Noted until the list names the picture: a kill in between leaves no picture unlisted.
+    const int r = file.isEmpty() || !BeginPictureImport(folder, file) ? int(ImportPicSaveFailed) : ImportPic(file, s.PictureMaxWidth, [this] {
         return ChooseOpenFile(UiText(kRowImportPicture), FileDialogFilter(UiText(kRowGraphicFiles)));
     });
-    if (r == ImportPicCancelled) return;
     if (r != ImportPicStored) {
-        MessageDlg(UiText(kRowImportFailed), mtError, mbOK);
+        if (!file.isEmpty()) EndPictureImport(folder, file);
+        if (r != ImportPicCancelled) MessageDlg(UiText(kRowImportFailed), mtError, mbOK);
         return;
     }
     s.LocalDocuPics.append(s.LocalDocuPics.scratch());
     ShowLastDocuPic();
     saveAndSynchronize();
+    EndPictureImport(folder, file);
 }
 
 void DocuPicsPane::ImgDocuPicDeleteClick() {

@@ -278,7 +278,7 @@ void TAnimalEditForm::BtnSaveAnimalClick() {
     TankSyncServices& sync = SyncServices(ctx_);
     if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty() && s.currentTank()) {
         QString error;
-        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.Notify(error);
+        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.NotifyFailure(error);
         sync.Sychronize_Animals_2Nimbo(s, s.currentTank()->TankID);
     }
     SortLocalAnimalData(s);

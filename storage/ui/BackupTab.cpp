@@ -187,7 +187,9 @@ bool TBackupTab::MoveKorviDataFiles(const QString& from, const QString& to, cons
         MessageDlg(Failures(moved), mtWarning, mbOK);
         return false;
     }
-    ShowMessage(UiText(kRowMoved));
+    // Moved, but originals that could not be removed are left in the old folder.
+    if (!moved.message.isEmpty()) MessageDlg(Failures(moved), mtWarning, mbOK);
+    else ShowMessage(UiText(kRowMoved));
     return true;
 }
 

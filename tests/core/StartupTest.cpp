@@ -80,4 +80,15 @@ TEST(Startup, FolderWriteTest) {
     EXPECT_TRUE(IsFolderWritable(dir.path()));
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("test.txt"))));
     EXPECT_FALSE(IsFolderWritable(dir.filePath(QStringLiteral("missing"))));
+    // A file of the user's of the probe's name is neither opened nor removed.
+    const QString mine = QDir(dir.path()).filePath(QStringLiteral("test.txt"));
+    {
+        QFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("my notes") == 8);
+    }
+    EXPECT_TRUE(IsFolderWritable(dir.path()));
+    QFile f(mine);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("my notes"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("test.txt")});
 }

@@ -274,8 +274,8 @@ TEST_F(AnimalFiles, DeletingTheOnlyAnimalWritesAnEmptyIndex) {
     ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
     EXPECT_EQ(readFile(QDir(folder).filePath(AnimalIndexFileName)), QByteArray());
     EXPECT_EQ(LoadAllAnimals_Local(state, folder, tank()), 0);
-    // The file of the deleted animal stays, unread.
-    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("Animal_0001.Txt")));
+    // The file of the deleted animal goes with it: nothing is left that no index names.
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("Animal_0001.Txt")));
 }
 
 namespace {

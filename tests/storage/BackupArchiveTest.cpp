@@ -375,9 +375,13 @@ TEST_F(BackupArchiveTest, AFolderNamedLikeTheRestoresOwnIsNeverDeleted) {
 }
 
 namespace {
-// A journal as a restore leaves it beside the data folder.
-void WriteJournal(const QString& D, const char* phase, const QString& Z, const QString& B) {
-    WriteFile(D + "_RESTORE.txt", QByteArray(phase) + "\r\n" + Z.toUtf8() + "\r\n" + B.toUtf8() + "\r\n");
+// A journal as a restore leaves it beside the data folder: the names of its two folders and the
+// identities of the folders that are now the unpacked data (zIs) and the old data (bIs; one that
+// is gone has an identity that no folder has).
+void WriteJournal(const QString& D, const char* phase, const QString& Z, const QString& B, const QString& zIs, const QString& bIs) {
+    const QString bId = RestoreFolderIdentity(bIs);
+    WriteFile(D + "_RESTORE.txt", QByteArray(phase) + "\r\n" + Z.toUtf8() + "\r\n" + B.toUtf8() + "\r\n" +
+                                      RestoreFolderIdentity(zIs).toUtf8() + "\r\n" + (bId.isEmpty() ? QByteArray("0:0") : bId.toUtf8()) + "\r\n");
 }
 } // namespace
 
@@ -411,7 +415,7 @@ TEST_F(BackupArchiveTest, AStartAfterACrashPutsTheDataFolderRight) {
         if (c.z) newData(Z);
         if (c.b) oldData(B);
         if (QString(c.what).contains("while the old data")) QFile::remove(B + "/Korvi.ini");
-        if (c.phase) WriteJournal(D, c.phase, Z, B);
+        if (c.phase) WriteJournal(D, c.phase, Z, B, c.z ? Z : c.dIsNew ? D : QString(), c.b ? B : c.dIsNew ? QString() : D);
         WriteFile(D + "_RESTORE.txt.Ab12Cd", "swap\n"); // a write of the journal cut off
         const QString said = RecoverInterruptedRestore(D);
         EXPECT_EQ(said.isEmpty(), QString(c.what).contains("unpacking") || QString(c.what).contains("journal of the swap")) << said.toStdString();
@@ -425,6 +429,44 @@ TEST_F(BackupArchiveTest, AStartAfterACrashPutsTheDataFolderRight) {
     EXPECT_TRUE(RecoverInterruptedRestore(D).isEmpty());
     EXPECT_EQ(ReadFile(Z + "/x"), QByteArray("x"));
     EXPECT_EQ(ReadFile(B + "/y"), QByteArray("y"));
+}
+
+// A journal names only the folders that the restore made: a folder of the user's beside the data
+// folder whose name merely starts like the restore's, or one of the restore's very name that is
+// not the folder the journal noted, is neither deleted nor merged nor put in the data's place.
+TEST_F(BackupArchiveTest, TheJournalTakesOnlyTheFoldersTheRestoreMade) {
+    const QString D = data;
+    const struct {
+        const char* what;
+        const char* phase;
+        QString Z, B;
+        bool dataFolder;
+    } cases[] = {
+        {"a merge naming folders that only start like the restore's", "merge", D + "_ZIPPED", D + "_BAKERY", true},
+        {"a swap naming folders that only start like the restore's", "swap", D + "_ZIP old", D + "_BAK old", true},
+        {"a swap without the data folder, the names only alike", "swap", D + "_ZIP-2", D + "_BAK-2", false},
+        {"the restore's names, but other folders than it made", "swap", D + "_ZIP", D + "_BAK", true},
+        {"the restore's names without the data folder, other folders", "merge", D + "_ZIP", D + "_BAK", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : QDir(tmp.path()).entryList({"OrloCalculator*"}, QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            QDir(tmp.filePath(f)).removeRecursively();
+            QFile::remove(tmp.filePath(f));
+        }
+        if (c.dataFolder) WriteFile(D + "/Korvi.ini", "the data");
+        // The restore noted the folders it made (which stay elsewhere, so that no new folder can
+        // take their identity); the user's folders stand under the names.
+        QDir().mkpath(tmp.filePath("made/z"));
+        QDir().mkpath(tmp.filePath("made/b"));
+        WriteJournal(D, c.phase, c.Z, c.B, tmp.filePath("made/z"), tmp.filePath("made/b"));
+        WriteFile(c.Z + "/Korvi.ini", "the user's own");
+        WriteFile(c.B + "/photo.jpg", "the user's own too");
+        RecoverInterruptedRestore(D);
+        EXPECT_EQ(ReadFile(c.Z + "/Korvi.ini"), QByteArray("the user's own"));
+        EXPECT_EQ(ReadFile(c.B + "/photo.jpg"), QByteArray("the user's own too"));
+        EXPECT_EQ(ReadFile(D + "/Korvi.ini"), c.dataFolder ? QByteArray("the data") : QByteArray());
+    }
 }
 
 // The restore as a child process, killed at many moments from its start to its end; each time the

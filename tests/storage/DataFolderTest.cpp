@@ -59,14 +59,17 @@ TEST_F(DataFolderTest, TheDataMoveToAnotherFolderAndBackWhileTheSettingsFileStay
 
 TEST_F(DataFolderTest, AFailedMoveReportsFailureAndLeavesTheDataWhereTheyWere) {
     const auto before = Snapshot(home);
-    // The second tank folder cannot be moved; the first has gone already and must come back.
+    // Every entry is copied, as onto another file system. The copy of one tank folder fails
+    // after it wrote part of it; the copies made before and the partial one must go, and no
+    // original may have been removed.
     const EntryMover failing = [](const QString& source, const QString& dest) {
         if (source.endsWith(kTankA)) {
+            CopyFileEx(source, dest, false);
             FileOpResult r;
             r.Fail(source, QStringLiteral("device busy"));
             return r;
         }
-        return ShellMoveFiles(source, dest);
+        return CopyFileEx(source, dest, false);
     };
     const FileOpResult r = MoveDataFolderEntries(home, other, kTanks, failing);
     EXPECT_FALSE(r.ok);

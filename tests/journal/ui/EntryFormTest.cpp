@@ -1,4 +1,6 @@
 // The measurement entry form and the reference-solution tab in the real window, offscreen.
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,6 +47,9 @@
 #include "salt/ui/SalinityMeasurementPanel.h"
 #include "salt/ui/SaltingModel.h"
 #include "support/ProcessState.h"
+#include "support/SmallDisk.h"
+#include "storage/MeasurementFile.h"
+#include "storage/TankFolder.h"
 #include "support/TypedKeys.h"
 #include "support/TankSheetDriver.h"
 
@@ -799,3 +804,46 @@ TEST_F(EntryForm, TheBackPictureOfTab6ShowsTheFormAgain) {
 }
 
 } // namespace
+
+// A measurement added in the form on a full disk: the save is refused with an error box naming the
+// file, the file keeps the records it had, and the next start reads those.
+TEST_F(EntryFormOnScreen, AMeasurementAddedOnAFullDiskIsToldAndTheOldRecordsStay) {
+    ORLO_RUN_IN_OWN_MOUNT_NAMESPACE();
+    SmallDisk disk(1 << 20, data.path());
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    oneTank(QStringLiteral("Reef 1")); // chosen in the chooser: the saves go to its folder
+    QCoreApplication::processEvents(); // the window is up: its notices show at once
+    const auto add = [&](double calcium) {
+        newEntry([&](TFormWPEdit& f) {
+            type(f.EditOfSlot(4), calcium);
+            f.BtnSaveWPs->click();
+        });
+    };
+    add(410);
+    add(420);
+    const QString tankFolder = TankFolderPath(form->State.DataFolder, form->State.currentTank()->TankID);
+    const QString file = QDir(tankFolder).filePath(MeasurementFileName);
+    ASSERT_EQ(QFileInfo(file).size(), 2 * MeasurementRecordSize);
+    ASSERT_TRUE(disk.LeaveFree(0));
+    std::vector<DialogRecord> boxes;
+    SetDialogResponder([&](const DialogRecord& d) {
+        boxes.push_back(d);
+        return mrOk;
+    });
+    add(430);
+    disk.Unfill();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type, mtError);
+    EXPECT_TRUE(boxes[0].text.contains(file)) << boxes[0].text.toStdString();
+    EXPECT_EQ(QFileInfo(file).size(), 2 * MeasurementRecordSize);
+    EXPECT_EQ(QDir(tankFolder).entryList(QDir::Files | QDir::Hidden), QStringList{MeasurementFileName});
+
+    AppState next;
+    next.DataFolder = form->State.DataFolder;
+    next.TankCount = 1;
+    next.CurrentTankIndex = 0;
+    next.TankList[0] = form->State.TankList[0];
+    ASSERT_EQ(LoadAllMeasurements_Local(next, tankFolder, 1), 2);
+    EXPECT_DOUBLE_EQ(next.LocalMeasurements[1].Values[4], 410);
+    EXPECT_DOUBLE_EQ(next.LocalMeasurements[2].Values[4], 420);
+}
