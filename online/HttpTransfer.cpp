@@ -35,8 +35,6 @@ constexpr int kRowNotAnHttpAnswer = 4101, kRowClosedEarly = 4102, kRowDamagedBod
 
 // At most this many connections are kept open for the next requests.
 constexpr long kMaxKeptConnections = 8;
-// What libcurl reads from a connection at a time.
-constexpr long kReceiveBufferBytes = 128 * 1024;
 // The codings the request offers, the ones THttpBodyDecoder undoes.
 const QByteArray kAcceptEncoding = QByteArrayLiteral("gzip, deflate");
 
@@ -78,9 +76,8 @@ public:
     QSet<curl_socket_t> sockets; // every socket libcurl opened and has not closed
     QHash<const SSL*, TTransfer*> reading; // the TLS connection each transfer reads its answer from
 
-    CURL* TakeHandle() { return free_.isEmpty() ? curl_easy_init() : free_.takeLast(); }
+    CURL* TakeHandle() { return free_.isEmpty() ? NewHandle() : free_.takeLast(); }
     void GiveBack(CURL* easy) {
-        curl_easy_reset(easy);
         if (free_.size() < 2) free_.append(easy);
         else curl_easy_cleanup(easy);
     }
@@ -93,14 +90,19 @@ public:
     }
 
 private:
+    // A socket's notifiers. A kept connection's read notifier stays on between its transfers
+    // (switching it costs the event loop a turn): what it hears while libcurl does not wait for
+    // the socket switches it off.
     struct Watch {
         std::unique_ptr<QSocketNotifier> read, write;
         TTransfer* transfer = nullptr;
+        bool reading = false; // libcurl waits for the socket to be readable
     };
     static int OnSocket(CURL* easy, curl_socket_t s, int what, void* self, void*);
     static int OnTimer(CURLM*, long ms, void* self);
     static int OnClose(void* self, curl_socket_t s);
     QSocketNotifier* notifier(curl_socket_t s, std::unique_ptr<QSocketNotifier>& n, QSocketNotifier::Type type);
+    CURL* NewHandle();
 
     QHash<curl_socket_t, Watch*> watches_;
     QTimer timer_;
@@ -120,6 +122,8 @@ bool SafeMethod(const QByteArray& method) { return method == "GET" || method == 
 // One request on one connection of the pool, waiting in a nested event loop until it is done,
 // failed, or timed out.
 class TTransfer {
+    friend class TCurl;
+
 public:
     TTransfer(THttpExchange& x, TCurl& net, bool fresh);
     ~TTransfer();
@@ -215,7 +219,13 @@ TCurl::~TCurl() {
 
 void TCurl::Act(curl_socket_t s, int flags) {
     if (s != CURL_SOCKET_TIMEOUT && (flags & CURL_CSELECT_IN)) {
-        if (Watch* w = watches_.value(s); w && w->transfer) w->transfer->Heard();
+        Watch* w = watches_.value(s);
+        if (w && !w->reading) {
+            // Bytes or the close of a kept connection: libcurl sees them when it uses it again.
+            if (w->read) w->read->setEnabled(false);
+            return;
+        }
+        if (w && w->transfer) w->transfer->Heard();
     }
     int running = 0;
     curl_multi_socket_action(multi, s, flags, &running);
@@ -243,8 +253,8 @@ int TCurl::OnSocket(CURL* easy, curl_socket_t s, int what, void* self, void*) {
     if (!w) w = new Watch;
     if (what == CURL_POLL_REMOVE) {
         // Kept for the socket's next transfer (or a later socket of the same number).
-        if (w->read) w->read->setEnabled(false);
         if (w->write) w->write->setEnabled(false);
+        w->reading = false;
         w->transfer = nullptr;
         return 0;
     }
@@ -252,7 +262,8 @@ int TCurl::OnSocket(CURL* easy, curl_socket_t s, int what, void* self, void*) {
     curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
     w->transfer = t;
     const bool in = what == CURL_POLL_IN || what == CURL_POLL_INOUT, out = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-    if (in || w->read) net->notifier(s, w->read, QSocketNotifier::Read)->setEnabled(in);
+    w->reading = in;
+    if (in) net->notifier(s, w->read, QSocketNotifier::Read)->setEnabled(true);
     if (out || w->write) net->notifier(s, w->write, QSocketNotifier::Write)->setEnabled(out);
     return 0;
 }
@@ -278,23 +289,18 @@ int TCurl::OnClose(void* self, curl_socket_t s) {
 
 // ---- TTransfer --------------------------------------------------------------------------------
 
-TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net), easy_(net.TakeHandle()) {
-    CURL* e = easy_;
-    const QByteArray url = x.url.toEncoded();
-    curl_easy_setopt(e, CURLOPT_URL, url.constData());
+// What every transfer of a handle has in common, set once when the handle is made (a handle is
+// used again as it stands: a reset would drop and make its buffers again).
+CURL* TCurl::NewHandle() {
+    CURL* e = curl_easy_init();
+    if (!e) return nullptr;
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // the client's own rules follow redirects
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error_);
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-    curl_easy_setopt(e, CURLOPT_SHARE, net.share);
+    curl_easy_setopt(e, CURLOPT_SHARE, share);
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, ""); // cookies in memory, for the process
     curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L); // THttpBodyDecoder's, checked to the end
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, x.boundMs))); // the client's own timers come first
-    if (fresh) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
-
     // Certificates verified, the host name too, TLS 1.2 or later, the roots of the process.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -303,7 +309,27 @@ TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net
     curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L); // the process's own roots, not libcurl's cache
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &TTransfer::OnTlsContext);
-    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &TTransfer::OnHeader);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &TTransfer::OnBody);
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &TTransfer::OnPrerequest);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &TTransfer::OnOpen);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &TCurl::OnClose);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &TTransfer::OnProgress);
+    return e;
+}
+
+TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net), easy_(net.TakeHandle()) {
+    CURL* e = easy_;
+    // Everything a transfer sets, it sets every time: the handle keeps what the last one set.
+    for (const CURLoption data : {CURLOPT_PRIVATE, CURLOPT_SSL_CTX_DATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_PREREQDATA,
+                                  CURLOPT_OPENSOCKETDATA, CURLOPT_XFERINFODATA})
+        curl_easy_setopt(e, data, this);
+    const QByteArray url = x.url.toEncoded();
+    curl_easy_setopt(e, CURLOPT_URL, url.constData());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error_);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, x.boundMs))); // the client's own timers come first
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
 
     // The proxy of the settings for http and https, else none (not one of the environment).
     if (x.proxyServer.isEmpty()) {
@@ -316,18 +342,19 @@ TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net
         curl_easy_setopt(e, CURLOPT_PROXY, proxy.toEncoded().constData());
         curl_easy_setopt(e, CURLOPT_NOPROXY, "");
         curl_easy_setopt(e, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_DIGEST | CURLAUTH_NTLM | CURLAUTH_BASIC));
-        if (!x.proxyUser.isEmpty()) {
-            curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, x.proxyUser.toUtf8().constData());
-            curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, x.proxyPassword.toUtf8().constData());
-        }
     }
+    const bool credentials = !x.proxyServer.isEmpty() && !x.proxyUser.isEmpty();
+    curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, credentials ? x.proxyUser.toUtf8().constData() : nullptr);
+    curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, credentials ? x.proxyPassword.toUtf8().constData() : nullptr);
 
     const QByteArray& m = x.method;
-    if (m == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    } else if (m == "HEAD") {
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); // after the body: it makes any request a GET again
+    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
+    if (m == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    } else {
+    } else if (m != "GET") {
         if (m != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, m.constData());
         if (m == "POST" || m == "PUT" || m == "PATCH" || !x.body.isEmpty()) {
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(x.body.size()));
@@ -344,23 +371,8 @@ TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net
     headers_ = curl_slist_append(headers_, QByteArray(QByteArrayLiteral("Connection: ") + "keep-alive").constData());
     headers_ = curl_slist_append(headers_, "Expect:"); // the body goes with the request, unasked
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_);
-
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &TTransfer::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &TTransfer::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &TTransfer::OnPrerequest);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &TTransfer::OnOpen);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &TCurl::OnClose);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, &net);
-    if (!x.body.isEmpty()) {
-        // An upload in progress is no silence of the peer.
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &TTransfer::OnProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
-    }
+    // An upload in progress is no silence of the peer.
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, x.body.isEmpty() ? 1L : 0L);
 
     for (QTimer* t : {&connect_, &silence_, &headersDue_, &bound_}) {
         t->setSingleShot(true);
@@ -383,12 +395,13 @@ TTransfer::~TTransfer() {
 void TTransfer::Run() {
     connect_.start(x_.connectMs);
     bound_.start(x_.boundMs);
-    added_ = curl_multi_add_handle(net_.multi, easy_) == CURLM_OK;
+    added_ = easy_ && curl_multi_add_handle(net_.multi, easy_) == CURLM_OK;
     if (!added_) {
         x_.failed = true;
         x_.errorText = QString::fromUtf8(curl_multi_strerror(CURLM_INTERNAL_ERROR));
         return;
     }
+    net_.Act(CURL_SOCKET_TIMEOUT, 0); // under way at once, not at the next turn of the loop
     if (!ended_) loop_.exec(QEventLoop::ExcludeUserInputEvents);
     for (QTimer* t : {&connect_, &silence_, &headersDue_, &bound_}) t->stop();
     curl_multi_remove_handle(net_.multi, easy_); // a transfer given up on closes its connection
