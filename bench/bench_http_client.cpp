@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kRequests = 2000;
+constexpr const char* HttpAcceptEncoding = "gzip, deflate";
 
 // The servers: one that keeps its connections, one that closes each after one answer.
 TestServer* Server(bool kept) {
@@ -82,6 +83,14 @@ void Bare(benchmark::State& state, bool kept) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Keep);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // The same request as the client's: its headers, and its offer of compressed answers, which
+    // the server takes up (and the loop decodes).
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, HttpAcceptEncoding);
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, ("Accept: " + HttpClient::kDefaultAccept).constData());
+    headers = curl_slist_append(headers, ("User-Agent: " + HttpClient::kDefaultUserAgent).constData());
+    headers = curl_slist_append(headers, "Connection: keep-alive");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -89,6 +98,7 @@ void Bare(benchmark::State& state, bool kept) {
             body.clear();
             if (curl_easy_perform(easy) != CURLE_OK) {
                 curl_easy_cleanup(easy);
+                curl_slist_free_all(headers);
                 return state.SkipWithError("the bare loop's request failed");
             }
             benchmark::DoNotOptimize(body.size());
@@ -96,6 +106,7 @@ void Bare(benchmark::State& state, bool kept) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
     Report(state, seconds);
 }
 

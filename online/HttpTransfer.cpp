@@ -1,6 +1,7 @@
 #include "online/HttpTransfer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
@@ -137,12 +138,13 @@ public:
 
     // Bytes from the peer arrived on the transfer's connection.
     void Heard() {
-        if (x_.underway) silence_.start(x_.readMs);
+        if (x_.underway) setDue(Stop::Silence, x_.readMs);
     }
     void Done(CURLcode result) { end(result); }
 
 private:
-    enum class Stop { None, Connect, Silence, Headers, Bound };
+    // Why the transfer was given up on: one of its time-outs.
+    enum class Stop { Bound, Connect, Headers, Silence, None };
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
@@ -166,7 +168,15 @@ private:
     curl_slist* headers_ = nullptr;
     char error_[CURL_ERROR_SIZE] = {};
     QEventLoop loop_;
-    QTimer connect_, silence_, headersDue_, bound_;
+    // The time-outs, each a deadline (forever while it does not run), one timer for the nearest.
+    QDeadlineTimer due_[int(Stop::None)] = {QDeadlineTimer::Forever, QDeadlineTimer::Forever, QDeadlineTimer::Forever, QDeadlineTimer::Forever};
+    QTimer timer_;
+    void setDue(Stop which, int ms) {
+        due_[int(which)] = ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms, Qt::PreciseTimer);
+        arm();
+    }
+    void arm();
+    void expire();
     QSet<curl_socket_t> opened_; // the sockets this transfer opened
     bool added_ = false, ended_ = false;
     CURLcode result_ = CURLE_OK;
@@ -374,14 +384,9 @@ TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net
     // An upload in progress is no silence of the peer.
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, x.body.isEmpty() ? 1L : 0L);
 
-    for (QTimer* t : {&connect_, &silence_, &headersDue_, &bound_}) {
-        t->setSingleShot(true);
-        t->setTimerType(Qt::PreciseTimer); // never early
-    }
-    QObject::connect(&connect_, &QTimer::timeout, &loop_, [this] { timeOut(Stop::Connect); });
-    QObject::connect(&silence_, &QTimer::timeout, &loop_, [this] { timeOut(Stop::Silence); });
-    QObject::connect(&headersDue_, &QTimer::timeout, &loop_, [this] { timeOut(Stop::Headers); });
-    QObject::connect(&bound_, &QTimer::timeout, &loop_, [this] { timeOut(Stop::Bound); });
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer); // never early
+    QObject::connect(&timer_, &QTimer::timeout, &loop_, [this] { expire(); });
 }
 
 TTransfer::~TTransfer() {
@@ -393,8 +398,8 @@ TTransfer::~TTransfer() {
 }
 
 void TTransfer::Run() {
-    connect_.start(x_.connectMs);
-    bound_.start(x_.boundMs);
+    due_[int(Stop::Connect)] = QDeadlineTimer(x_.connectMs, Qt::PreciseTimer);
+    setDue(Stop::Bound, x_.boundMs);
     added_ = easy_ && curl_multi_add_handle(net_.multi, easy_) == CURLM_OK;
     if (!added_) {
         x_.failed = true;
@@ -403,7 +408,7 @@ void TTransfer::Run() {
     }
     net_.Act(CURL_SOCKET_TIMEOUT, 0); // under way at once, not at the next turn of the loop
     if (!ended_) loop_.exec(QEventLoop::ExcludeUserInputEvents);
-    for (QTimer* t : {&connect_, &silence_, &headersDue_, &bound_}) t->stop();
+    timer_.stop();
     curl_multi_remove_handle(net_.multi, easy_); // a transfer given up on closes its connection
     added_ = false;
     judge();
@@ -414,6 +419,20 @@ void TTransfer::end(CURLcode result) {
     ended_ = true;
     result_ = result;
     loop_.quit();
+}
+
+void TTransfer::arm() {
+    qint64 next = -1;
+    for (const QDeadlineTimer& d : due_)
+        if (!d.isForever()) next = next < 0 ? d.remainingTime() : std::min(next, d.remainingTime());
+    if (next < 0) timer_.stop();
+    else timer_.start(static_cast<int>(next));
+}
+
+void TTransfer::expire() {
+    for (int i = 0; i < int(Stop::None); ++i)
+        if (!due_[i].isForever() && due_[i].hasExpired()) return timeOut(Stop(i));
+    arm();
 }
 
 void TTransfer::timeOut(Stop why) {
@@ -482,15 +501,15 @@ int TTransfer::prerequest(int localPort) {
     x_.underway = true;
     sending_ = true;
     responded_ = false;
-    connect_.stop();
-    silence_.start(x_.readMs);
-    headersDue_.start(x_.readMs); // the status line and the headers come within the read time-out
+    due_[int(Stop::Connect)] = QDeadlineTimer(QDeadlineTimer::Forever);
+    due_[int(Stop::Silence)] = QDeadlineTimer(x_.readMs, Qt::PreciseTimer);
+    setDue(Stop::Headers, x_.readMs); // the status line and the headers come within the read time-out
     return CURL_PREREQFUNC_OK;
 }
 
 int TTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
     auto* t = static_cast<TTransfer*>(self);
-    if (sent > t->sentBefore_ && t->x_.underway) t->silence_.start(t->x_.readMs);
+    if (sent > t->sentBefore_ && t->x_.underway) t->setDue(Stop::Silence, t->x_.readMs);
     t->sentBefore_ = sent;
     return 0;
 }
@@ -536,7 +555,7 @@ size_t TTransfer::header(QByteArrayView line) {
 bool TTransfer::endOfHeaders() {
     if (!sending_ || responseStatus_ < 200) return true;
     answered_ = true;
-    headersDue_.stop();
+    setDue(Stop::Headers, -1);
     x_.status = responseStatus_;
     x_.reason = responseReason_;
     x_.location = responseLocation_.isEmpty() ? QUrl() : QUrl::fromEncoded(responseLocation_);
