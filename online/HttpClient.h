@@ -16,9 +16,9 @@
 //   There is no way to turn verification off.
 // - Addresses on the reserved "invalid" domain fail at once, without any lookup.
 // - Cookies are kept in memory for the life of the process, within libcurl's limits (a browser's).
-// - HTTP/1.1 on libcurl with kept connections; answers arrive decoded (gzip, deflate and what else
-//   libcurl knows); a body that cannot be decoded, or that ends early, is a failure, also where only
-//   the connection's close ends it (over TLS it must end with TLS's close_notify).
+// - HTTP/1.1 on libcurl with kept connections; answers in gzip or deflate (stacked too) arrive
+//   decoded; a body that cannot be decoded, or that ends early, is a failure, also where only the
+//   connection's close ends it (over TLS it must end with TLS's close_notify).
 // - The status line and the headers of the answer come within the read time-out of the request
 //   going out. A request that may create something (any but GET, HEAD, OPTIONS) is sent once: when
 //   a kept connection closes before it is answered, it fails rather than going again.

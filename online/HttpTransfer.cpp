@@ -59,6 +59,10 @@ public:
         return store_;
     }
 
+    // Whether roots were read, and for which file.
+    bool Read() const { return store_ != nullptr; }
+    const QString& File() const { return file_; }
+
 private:
     X509_STORE* store_ = nullptr;
     QString file_;
@@ -79,11 +83,16 @@ public:
 
     CURL* TakeHandle() { return free_.isEmpty() ? NewHandle() : free_.takeLast(); }
     void GiveBack(CURL* easy) {
+        if (!easy) return;
         if (free_.size() < 2) free_.append(easy);
         else curl_easy_cleanup(easy);
     }
     // libcurl's work on socket s (CURL_SOCKET_TIMEOUT for its timer), then the transfers done.
     void Act(curl_socket_t s, int flags);
+    // Before a transfer, while none runs: when the roots are to change, the kept connections
+    // and the TLS sessions, trusted by the old ones, are not used again.
+    void UseRoots(const QString& extraCaFile);
+    int running = 0; // transfers under way (one, but for a request made while another waits)
     // A transfer ends: no socket hears for it any more.
     void Forget(const TTransfer* t) {
         for (Watch* w : std::as_const(watches_))
@@ -104,6 +113,7 @@ private:
     static int OnClose(void* self, curl_socket_t s);
     QSocketNotifier* notifier(curl_socket_t s, std::unique_ptr<QSocketNotifier>& n, QSocketNotifier::Type type);
     CURL* NewHandle();
+    void newMulti();
 
     QHash<curl_socket_t, Watch*> watches_;
     QTimer timer_;
@@ -204,12 +214,7 @@ private:
 TCurl::TCurl(QObject* parent) : QObject(parent) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Q_UNUSED(initialised);
-    multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &TCurl::OnSocket);
-    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &TCurl::OnTimer);
-    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
-    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxKeptConnections);
+    newMulti();
     share = curl_share_init();
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
@@ -218,6 +223,25 @@ TCurl::TCurl(QObject* parent) : QObject(parent) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { Act(CURL_SOCKET_TIMEOUT, 0); });
+}
+
+void TCurl::newMulti() {
+    multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &TCurl::OnSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &TCurl::OnTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxKeptConnections);
+}
+
+void TCurl::UseRoots(const QString& extraCaFile) {
+    if (running > 0 || !roots.Read() || roots.File() == extraCaFile) return;
+    for (CURL* easy : std::as_const(free_)) curl_easy_cleanup(easy); // the share is free to change then
+    free_.clear();
+    curl_multi_cleanup(multi);
+    newMulti();
+    curl_share_setopt(share, CURLSHOPT_UNSHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
 }
 
 TCurl::~TCurl() {
@@ -310,7 +334,9 @@ CURL* TCurl::NewHandle() {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_SHARE, share);
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, ""); // cookies in memory, for the process
-    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L); // THttpBodyDecoder's, checked to the end
+    // The body's codings are THttpBodyDecoder's: libcurl as packaged takes a compressed body that
+    // stops before its stream ends as whole.
+    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // Certificates verified, the host name too, TLS 1.2 or later, the roots of the process.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -330,6 +356,7 @@ CURL* TCurl::NewHandle() {
 }
 
 TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net), easy_(net.TakeHandle()) {
+    ++net.running;
     CURL* e = easy_;
     // Everything a transfer sets, it sets every time: the handle keeps what the last one set.
     for (const CURLoption data : {CURLOPT_PRIVATE, CURLOPT_SSL_CTX_DATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_PREREQDATA,
@@ -392,6 +419,7 @@ TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net
 TTransfer::~TTransfer() {
     if (added_) curl_multi_remove_handle(net_.multi, easy_);
     net_.Forget(this);
+    --net_.running;
     if (tls_) net_.reading.remove(tls_);
     net_.GiveBack(easy_);
     curl_slist_free_all(headers_);
@@ -689,6 +717,7 @@ bool TlsAvailable() {
 
 void HttpExchange(THttpExchange& x) {
     TCurl& net = Curl();
+    net.UseRoots(x.extraCaFile);
     for (int attempt = 0;; ++attempt) {
         TTransfer t(x, net, attempt > 0);
         t.Run();

@@ -138,6 +138,19 @@ TEST_F(HttpClientTest, CertificatesAreVerified) {
             EXPECT_EQ(server.RequestCount(), 0) << c.what;
         }
     }
+    // Roots that no longer trust a server are not bypassed by a connection or a TLS session kept
+    // from before.
+    {
+        TestServer kept(TestServer::Tls::TrustedCa);
+        kept.Http().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+        Start(kept);
+        SetEndpoints([] { EndpointSettings e = DefaultEndpoints(); e.AdditionalCaFile = TestCertificates::Get().caFile; return e; }());
+        ASSERT_TRUE(Client().Get(QUrl(kept.BaseUrl())).ok);
+        SetEndpoints(DefaultEndpoints());
+        const HttpReply r = Client().Get(QUrl(kept.BaseUrl()));
+        EXPECT_EQ(r.failure, HttpFailure::Tls) << r.errorText.toStdString();
+        EXPECT_TRUE(r.body.isEmpty());
+    }
     // The host name counts too: the certificate names 127.0.0.1 and localhost only.
     TestServer server(TestServer::Tls::TrustedCa);
     Start(server);
@@ -466,7 +479,7 @@ TEST_F(HttpClientTest, TheTransportSettingsOfTheEndpoints) {
     }
 }
 
-// ---- The client on the wire: what the program's own HTTP/1.1 sends and how it reads ----------
+// ---- The client on the wire: what it sends and how it reads ----------------------------------
 
 namespace wire {
 
