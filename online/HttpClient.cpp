@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSslSocket>
 
 #include <algorithm>
 #include <optional>
@@ -13,7 +12,7 @@
 #include "core/FileWriter.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
-#include "online/HttpWire.h"
+#include "online/HttpTransfer.h"
 
 const QByteArray HttpClient::kDefaultAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 const QByteArray HttpClient::kDefaultUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
@@ -63,8 +62,6 @@ QString OriginText(const QUrl& url) {
 QString HostKey(const QUrl& url) { return url.host().toLower(); }
 
 } // namespace
-
-bool TlsAvailable() { return QSslSocket::supportsSsl(); }
 
 HttpClient& HttpClient::Instance() {
     static HttpClient client;
@@ -154,7 +151,6 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
     const bool secret = request.carriesSecret || (request.basicAuth && !(request.user.isEmpty() && request.password.isEmpty()));
     QElapsedTimer clock;
     clock.start();
-    int proxyAnswers = 0; // the proxy's credentials are given once per request, redirects included
     for (int redirects = 0;; ++redirects) {
         out = HttpReply();
         out.finalUrl = url;
@@ -187,6 +183,7 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
             setHeader("Authorization", "Basic " + (request.user + QLatin1Char(':') + request.password).toUtf8().toBase64());
         for (const auto& h : request.headers) setHeader(h.first, h.second);
         x.sink = sink;
+        x.pieces = request.bodyPieces;
         x.connectMs = connectMs_;
         x.readMs = readMs_;
         x.boundMs = static_cast<int>(left);
@@ -196,9 +193,7 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         x.proxyPort = proxyPort_;
         x.proxyUser = proxyUser_;
         x.proxyPassword = proxyPassword_;
-        x.proxyAnswers = proxyAnswers;
         HttpExchange(x);
-        proxyAnswers = x.proxyAnswers;
         if (!x.proxyOffered.isEmpty()) {
             proxyScheme_ = ChooseProxyAuthScheme(x.proxyOffered);
             if (ProxySchemeChosen) ProxySchemeChosen(proxyScheme_);

@@ -15,9 +15,15 @@
 //   AdditionalCaFile, for test services) with the host name checked; TLS 1.2 or later.
 //   There is no way to turn verification off.
 // - Addresses on the reserved "invalid" domain fail at once, without any lookup.
-// - Cookies are kept for the life of the process.
-// - HTTP/1.1 with kept connections; answers in gzip or deflate arrive decoded.
+// - Cookies are kept in memory for the life of the process, within libcurl's limits (a browser's).
+// - HTTP/1.1 on libcurl with kept connections; answers in gzip or deflate (stacked too) arrive
+//   decoded; a body that cannot be decoded, or that ends early, is a failure, also where only the
+//   connection's close ends it (over TLS it must end with TLS's close_notify).
+// - The status line and the headers of the answer come within the read time-out of the request
+//   going out. A request that may create something (any but GET, HEAD, OPTIONS) is sent once: when
+//   a kept connection closes before it is answered, it fails rather than going again.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -42,6 +48,11 @@ struct HttpRequest {
     bool carriesSecret = false;
     QList<QPair<QByteArray, QByteArray>> headers;    // added to, or replacing, the default headers
     bool busyCursor = false;                         // show the busy cursor while it runs
+    // When set, a 2xx body is handed here piece by piece as it arrives and is not kept in
+    // HttpReply::body; the reply bound does not apply to it (the receiver bounds what it holds).
+    // Returning false ends the transfer: the reply fails with HttpFailure::File and the
+    // receiver's own account stays the caller's to report.
+    std::function<bool(QByteArrayView piece)> bodyPieces;
 };
 
 // Why a request failed; the name is the failure's class in error texts.
@@ -136,41 +147,8 @@ private:
     TProxyAuthScheme proxyScheme_ = TProxyAuthScheme::Unknown;
 };
 
-// Whether TLS works: Qt's own answer (its TLS backend and OpenSSL load).
+// Whether TLS works: libcurl was built with it (it loads nothing; safe on any thread).
 bool TlsAvailable();
-
-// One exchange on Qt Network: a request sent once (redirects are the client's), its answer
-// taken in.
-struct THttpExchange {
-    // The request.
-    QByteArray method;
-    QUrl url;
-    QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers; // every header to send
-    class QIODevice* sink = nullptr;              // a 2xx body goes here instead of into body
-    int connectMs = 0, readMs = 0;
-    int boundMs = 0;                              // what is left of the whole request's bound
-    qint64 maxReplyBytes = 0;                     // the largest body taken
-    QString extraCaFile;                          // roots trusted besides the system's
-    QString proxyServer;                          // none when empty
-    int proxyPort = 0;
-    QString proxyUser, proxyPassword;
-    int proxyAnswers = 0; // credentials given to the proxy so far during this request (given once)
-    QList<QByteArray> proxyOffered; // the schemes the proxy offered when it asked for credentials
-    // The answer.
-    int status = 0;
-    QByteArray reason;    // the status's reason phrase
-    QByteArray replyBody; // the body when there is no sink or the status is not 2xx
-    QUrl location;        // the redirect's target, as sent
-    bool timedOut = false, underway = false, sinkFailed = false;
-    bool boundReached = false; // the whole request's bound ran out (timedOut is set too)
-    bool tooLarge = false;     // the body, announced or received, exceeded maxReplyBytes
-    bool tlsFailed = false; // the handshake failed or the certificate was refused
-    bool failed = false;    // Qt Network reported an error
-    QString errorText;      // its account (the certificate's errors for a TLS failure)
-};
-
-void HttpExchange(THttpExchange& exchange);
 
 // Downloads Source into the file Dest with the busy cursor; true when it succeeded.
 bool DownloadFile(const QString& Source, const QString& Dest);

@@ -13,7 +13,3 @@ enum class TProxyAuthScheme { Unknown, Ntlm, Digest, Basic };
 TProxyAuthScheme ChooseProxyAuthScheme(const QList<QByteArray>& offered);
 // "Proxy-Authentification: Unkown" before a choice, then the scheme chosen.
 QString ProxyAuthLabelText(TProxyAuthScheme scheme);
-
-// Asks the proxy, with a CONNECT to target ("host:port") that carries no credentials, which
-// schemes it offers; empty when it asks for none or does not answer within timeoutMs.
-QList<QByteArray> ProbeProxyAuthSchemes(const QString& server, int port, const QString& target, int timeoutMs);

@@ -1,7 +1,6 @@
 #pragma once
-// The start-up's question whether TLS can be used, asked on a thread of its own: Qt's answer loads
-// its TLS backend and OpenSSL, which the window need not wait for. The answer comes back on the
-// thread of the object.
+// The start-up's question whether TLS can be used, asked on a thread of its own, so that the window
+// never waits for what the answer may load. The answer comes back on the thread of the object.
 #include <QObject>
 #include <functional>
 

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSslSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -20,6 +19,7 @@
 #include "core/BusyHook.h"
 #include "online/Endpoints.h"
 #include "support/ScriptedServer.h"
+#include "support/TestProxy.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -137,6 +137,19 @@ TEST_F(HttpClientTest, CertificatesAreVerified) {
             EXPECT_TRUE(r.body.isEmpty()) << c.what;
             EXPECT_EQ(server.RequestCount(), 0) << c.what;
         }
+    }
+    // Roots that no longer trust a server are not bypassed by a connection or a TLS session kept
+    // from before.
+    {
+        TestServer kept(TestServer::Tls::TrustedCa);
+        kept.Http().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+        Start(kept);
+        SetEndpoints([] { EndpointSettings e = DefaultEndpoints(); e.AdditionalCaFile = TestCertificates::Get().caFile; return e; }());
+        ASSERT_TRUE(Client().Get(QUrl(kept.BaseUrl())).ok);
+        SetEndpoints(DefaultEndpoints());
+        const HttpReply r = Client().Get(QUrl(kept.BaseUrl()));
+        EXPECT_EQ(r.failure, HttpFailure::Tls) << r.errorText.toStdString();
+        EXPECT_TRUE(r.body.isEmpty());
     }
     // The host name counts too: the certificate names 127.0.0.1 and localhost only.
     TestServer server(TestServer::Tls::TrustedCa);
@@ -466,7 +479,7 @@ TEST_F(HttpClientTest, TheTransportSettingsOfTheEndpoints) {
     }
 }
 
-// ---- The client on the wire: what the program's own HTTP/1.1 sends and how it reads ----------
+// ---- The client on the wire: what it sends and how it reads ----------------------------------
 
 namespace wire {
 
@@ -526,8 +539,9 @@ TEST_F(HttpClientTest, AnswersArriveDecoded) {
 }
 
 // A connection is used again until an answer says it closes; a kept one the peer closed
-// meanwhile carries the request once more on a new one, but a new one that closes unanswered is
-// a failure, and so is an answer cut short.
+// meanwhile carries a request that changes nothing (a GET) once more on a new one, but a new one
+// that closes unanswered is a failure, and so is an answer cut short. (A POST is never sent again:
+// see ARequestThatCreatesSomethingIsSentOnce.)
 TEST_F(HttpClientTest, ConnectionsAreKeptAndUsedAgain) {
     const struct {
         const char* what;
@@ -548,11 +562,7 @@ TEST_F(HttpClientTest, ConnectionsAreKeptAndUsedAgain) {
         ScriptedServer server(c.script);
         ASSERT_TRUE(server.Start());
         for (size_t i = 0; i < c.ok.size(); ++i) {
-            HttpRequest post;
-            post.method = "POST";
-            post.url = QUrl(server.BaseUrl() + "update.json");
-            post.body = "{\"n\":" + QByteArray::number(qulonglong(i)) + "}";
-            const HttpReply r = Client().Send(post);
+            const HttpReply r = Client().Get(QUrl(server.BaseUrl() + "list.json?n=" + QString::number(i)));
             EXPECT_EQ(r.ok, c.ok[i]) << c.what << ", request " << i << ": " << r.errorText.toStdString();
             if (!c.ok[i]) {
                 EXPECT_EQ(r.failure, HttpFailure::Network) << c.what;
@@ -700,10 +710,266 @@ TEST_F(HttpClientTest, PlaceholderAddressesAreNeverContacted) {
     EXPECT_FALSE(Client().ProxyInUse());
 }
 
+// ---- Faults once seen on the wire, each against the scripted peer ------------------------------
+
+// Over TLS a body that runs until the close is whole only when the peer ends TLS with its
+// close_notify: a close without it may have cut the body short. Answers of a stated length are
+// judged by it.
+TEST_F(HttpClientTest, ACutBodyOverTlsIsAFailure) {
+    const QByteArray json = R"({"response":"tank","return":"OK"})";
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n";
+    const struct { const char* what; ScriptedServer::Answer answer; bool ok; } cases[] = {
+        {"until the close, with close_notify", {head + json, true}, true},
+        {"until the close, cut without close_notify", {head + json.left(20), true, true}, false},
+        {"until the close, whole but without close_notify", {head + json, true, true}, false},
+        {"of a stated length, then closed without close_notify", {wire::Ok(json).bytes, true, true}, true},
+        {"of a stated length, cut", {"HTTP/1.1 200 OK\r\nContent-Length: 34\r\n\r\n" + json.left(20), true}, false},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server({c.answer}, ScriptedServer::PastTheScript::Refuse, ScriptedServer::Transport::Tls);
+        ASSERT_TRUE(server.Start());
+        const HttpReply r = Client().Get(QUrl(server.Url() + "tanks/changed.json"));
+        EXPECT_EQ(r.ok, c.ok) << c.what << ": " << r.errorText.toStdString() << " / " << r.body.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(r.body, json) << c.what;
+        } else {
+            EXPECT_EQ(r.failure, HttpFailure::Network) << c.what;
+            EXPECT_TRUE(r.body.isEmpty()) << c.what;
+        }
+    }
+}
+
+// A plain http request through the proxy sends the proxy's credentials of the moment: after the
+// password was changed, the new one at once, never the old one again.
+TEST_F(HttpClientTest, AChangedProxyPasswordIsUsedAtOnce) {
+    const auto basic = [](const char* pass) { return "Basic " + QByteArray("puser:").append(pass).toBase64().toStdString(); };
+    std::string password;
+    std::vector<std::string> heard; // every Proxy-Authorization that reached the proxy
+    TestServer proxy;
+    proxy.Http().Get(R"(.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        heard.push_back(req.get_header_value("Proxy-Authorization"));
+        if (heard.back() != "Basic " + QByteArray::fromStdString("puser:" + password).toBase64().toStdString()) {
+            res.status = 407;
+            res.set_header("Proxy-Authenticate", "Basic realm=\"test proxy\"");
+            return;
+        }
+        res.set_content("via proxy", "text/plain");
+    });
+    Start(proxy);
+    for (const char* pass : {"first pass", "second pass"}) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            password = pass;
+            heard.clear();
+        }
+        ASSERT_TRUE(Client().SetProxy({true, "127.0.0.1", QString::number(proxy.Port()), "puser", pass}));
+        for (int i = 0; i < 2; ++i) {
+            const HttpReply r = Client().Get(QUrl("http://example.test/page"));
+            EXPECT_TRUE(r.ok) << pass << ": " << r.errorText.toStdString();
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const std::string& h : heard)
+            if (!h.empty()) {
+                EXPECT_EQ(h, basic(pass)) << pass;
+            }
+    }
+}
+
+// An answer that sets 10,000 cookies does not make every later request carry them all: the jar
+// keeps what a browser would send.
+TEST_F(HttpClientTest, CookiesAreBounded) {
+    QByteArray many;
+    for (int i = 0; i < 10000; ++i) many += "Set-Cookie: c" + QByteArray::number(i) + "=v\r\n";
+    ScriptedServer server({wire::Ok("in", many), wire::Ok("again")});
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(Client().Get(QUrl(server.BaseUrl() + "login")).ok);
+    ASSERT_TRUE(Client().Get(QUrl(server.BaseUrl() + "list")).ok);
+    const std::vector<QByteArray> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[1].contains("\r\nCookie: ") && requests[1].contains("=v")) << "some of the cookies go back";
+    EXPECT_LE(requests[1].size(), 9000) << "the request's head";
+}
+
+// A request that creates something is never sent twice: when the kept connection (direct, over
+// TLS, or a tunnel through the proxy) closes after the peer read the POST, the POST fails.
+TEST_F(HttpClientTest, ARequestThatCreatesSomethingIsSentOnce) {
+    TestProxy proxy({TestProxy::Scheme::Basic}, "puser", "ppass");
+    ASSERT_TRUE(proxy.Start());
+    const struct { const char* what; ScriptedServer::Transport transport; bool viaProxy; } cases[] = {
+        {"a kept connection", ScriptedServer::Transport::Plain, false},
+        {"a kept TLS connection", ScriptedServer::Transport::Tls, false},
+        {"a kept tunnel through the proxy", ScriptedServer::Transport::Tls, true},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server({wire::Ok("{\"n\":1}"), wire::kCloseUnanswered, wire::Ok("{\"n\":2}")}, ScriptedServer::PastTheScript::Refuse,
+                              c.transport);
+        ASSERT_TRUE(server.Start());
+        if (c.viaProxy) {
+            ASSERT_TRUE(Client().SetProxy({true, "127.0.0.1", QString::number(proxy.Port()), "puser", "ppass"}));
+        }
+        for (int i = 0; i < 2; ++i) {
+            HttpRequest post;
+            post.method = "POST";
+            post.url = QUrl(server.Url() + "measurements/update.json");
+            post.body = "{\"n\":" + QByteArray::number(i) + "}";
+            const HttpReply r = Client().Send(post);
+            EXPECT_EQ(r.ok, i == 0) << c.what << ", POST " << i << ": " << r.errorText.toStdString();
+            if (i == 1) {
+                EXPECT_EQ(r.failure, HttpFailure::Network) << c.what;
+            }
+        }
+        EXPECT_EQ(server.Requests().size(), 2u) << c.what << ": the POST went out again";
+        Client().SetProxy({});
+    }
+}
+
+// The status line and the headers must be in within the read time-out of the request going out:
+// a peer that sends a header byte now and then is no answer.
+TEST_F(HttpClientTest, HeadersTrickledInAreNoAnswer) {
+    Client().SetTimeouts(1000, 400, 20000);
+    ScriptedServer::Answer trickle{"HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(40, 'p') + "\r\nContent-Length: 2\r\n\r\nok"};
+    trickle.dripMs = 50;
+    ScriptedServer server({trickle});
+    ASSERT_TRUE(server.Start());
+    QElapsedTimer clock;
+    clock.start();
+    const HttpReply r = Client().Get(QUrl(server.BaseUrl() + "slow"));
+    const qint64 took = clock.elapsed();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, HttpFailure::Timeout) << r.errorText.toStdString();
+    EXPECT_TRUE(r.errorText.contains("400 ms")) << r.errorText.toStdString();
+    EXPECT_GE(took, 400);
+    EXPECT_LT(took, 2500) << "the peer would trickle for about 4 s";
+}
+
+// Bytes that arrive after a complete answer, unasked, are not the answer to the next request.
+TEST_F(HttpClientTest, BytesAfterACompleteAnswerAreNotTheNextAnswer) {
+    const QByteArray stray = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nstray";
+    for (const auto transport : {ScriptedServer::Transport::Plain, ScriptedServer::Transport::Tls}) {
+        const struct { const char* what; ScriptedServer::Answer answer; } cases[] = {
+            {"with the answer", {wire::Ok("ok").bytes + stray}},
+            {"after the answer", {wire::Ok("ok").bytes, false, false, 0, stray}},
+        };
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + (transport == ScriptedServer::Transport::Tls ? ", TLS" : ", plain");
+            ScriptedServer server({c.answer, wire::Ok("fresh")}, ScriptedServer::PastTheScript::Refuse, transport);
+            ASSERT_TRUE(server.Start());
+            HttpReply r = Client().Get(QUrl(server.Url() + "a"));
+            ASSERT_TRUE(r.ok) << what << ": " << r.errorText.toStdString();
+            EXPECT_EQ(r.body, "ok") << what;
+            // The next request follows at once, as in a pass: the stray bytes wait unread.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            r = Client().Get(QUrl(server.Url() + "b"));
+            EXPECT_TRUE(r.ok) << what << ": " << r.errorText.toStdString();
+            EXPECT_EQ(r.body, "fresh") << what;
+            EXPECT_EQ(server.Requests().size(), 2u) << what;
+        }
+    }
+}
+
+// The reply bound is about bodies: the answer to a HEAD announces a length and sends nothing.
+TEST_F(HttpClientTest, AHeadAnswerAnnouncingALargeBodyIsTaken) {
+    Client().SetMaxReplyMegabytes(1);
+    ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\nContent-Type: application/pdf\r\n\r\n"}, wire::Ok("next")});
+    ASSERT_TRUE(server.Start());
+    HttpRequest head;
+    head.method = "HEAD";
+    head.url = QUrl(server.BaseUrl() + "docu/manual.pdf");
+    const HttpReply r = Client().Send(head);
+    EXPECT_TRUE(r.ok) << r.errorText.toStdString();
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.body.isEmpty());
+    const HttpReply next = Client().Get(QUrl(server.BaseUrl() + "next"));
+    EXPECT_TRUE(next.ok) << next.errorText.toStdString();
+    EXPECT_EQ(next.body, "next");
+}
+
+// Chunk sizes are hexadecimal digits and nothing else; every encoding of a body is undone, and a
+// body in an encoding the client cannot undo is a failure, never handed on as it came.
+TEST_F(HttpClientTest, BodiesAreDecodedWholeOrFail) {
+    const QByteArray json = R"({"response":"measurement","return":"OK"})";
+    const struct { const char* what; ScriptedServer::Answer answer; bool ok; } cases[] = {
+        {"a chunk size with 0x", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0x5\r\nhello\r\n0\r\n\r\n"}, false},
+        {"a chunk size with a sign", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n+5\r\nhello\r\n0\r\n\r\n"}, false},
+        {"compressed twice", wire::Ok(wire::Gzip(wire::Gzip(json)), "Content-Encoding: gzip, gzip\r\n"), true},
+        {"compressed twice, two headers", wire::Ok(wire::Gzip(wire::Gzip(json)), "Content-Encoding: gzip\r\nContent-Encoding: gzip\r\n"), true},
+        {"an encoding the client does not know", wire::Ok(json, "Content-Encoding: x-orlo\r\n"), false},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server({c.answer});
+        ASSERT_TRUE(server.Start());
+        const HttpReply r = Client().Get(QUrl(server.BaseUrl() + "x"));
+        EXPECT_EQ(r.ok, c.ok) << c.what << ": " << r.errorText.toStdString() << " / " << r.body.toStdString();
+        if (c.ok) EXPECT_EQ(r.body, json) << c.what;
+        else EXPECT_TRUE(r.body.isEmpty()) << c.what;
+    }
+}
+
+// A time-out never fires before its time: the silence and the connection are given all of it.
+TEST_F(HttpClientTest, TimeOutsFireNoEarlierThanTheirTime) {
+    for (int ms : {1130, 1390}) {
+        Client().SetTimeouts(ms, ms);
+        ScriptedServer silent({}, ScriptedServer::PastTheScript::Silence);
+        ASSERT_TRUE(silent.Start());
+        for (const QString& url : {silent.BaseUrl(), silent.HttpsUrl()}) {
+            QElapsedTimer clock;
+            clock.start();
+            const HttpReply r = Client().Get(QUrl(url + "x"));
+            const qint64 took = clock.elapsed();
+            EXPECT_EQ(r.failure, HttpFailure::Timeout) << url.toStdString() << ": " << r.errorText.toStdString();
+            EXPECT_GE(took, ms) << url.toStdString();
+            EXPECT_LT(took, ms + 700) << url.toStdString();
+        }
+    }
+}
+
+// The body in pieces, as the sync's list reader takes it: a 2xx body goes to the receiver as it
+// arrives (decoded) and not into the reply, beyond the reply bound; a receiver that refuses ends
+// the transfer as a file failure; the body of another status is the reply's as ever.
+TEST_F(HttpClientTest, TheBodyInPieces) {
+    Client().SetMaxReplyMegabytes(1);
+    const QByteArray json = QByteArray("{\"Measurement\":{\"id\":\"a\",\"value\":\"8,2\"}}\n").repeated(60000); // 2.5 MB
+    ScriptedServer server({wire::Chunked(json), wire::Ok(wire::Gzip(json), "Content-Encoding: gzip\r\n"), wire::Ok(json),
+                           {"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found"}});
+    ASSERT_TRUE(server.Start());
+    for (const char* what : {"chunked", "gzip"}) {
+        QByteArray taken;
+        int pieces = 0;
+        HttpRequest r;
+        r.url = QUrl(server.BaseUrl() + "measurements/changed.json");
+        r.bodyPieces = [&](QByteArrayView piece) {
+            taken += piece;
+            ++pieces;
+            return true;
+        };
+        const HttpReply reply = Client().Send(r);
+        ASSERT_TRUE(reply.ok) << what << ": " << reply.errorText.toStdString();
+        EXPECT_TRUE(reply.body.isEmpty()) << what;
+        EXPECT_EQ(taken, json) << what;
+        EXPECT_GT(pieces, 1) << what;
+    }
+    HttpRequest refusing;
+    refusing.url = QUrl(server.BaseUrl() + "measurements/changed.json");
+    int asked = 0;
+    refusing.bodyPieces = [&](QByteArrayView) { return ++asked < 2; };
+    HttpReply reply = Client().Send(refusing);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.failure, HttpFailure::File) << reply.errorText.toStdString();
+    EXPECT_EQ(asked, 2);
+
+    refusing.bodyPieces = [&](QByteArrayView) {
+        ADD_FAILURE() << "the body of a 404 is no piece";
+        return true;
+    };
+    reply = Client().Send(refusing);
+    EXPECT_EQ(reply.failure, HttpFailure::Status);
+    EXPECT_EQ(reply.body, "not found");
+}
+
 } // namespace
 
 // On this machine, where the tests' own TLS servers answer, the start-up's check finds TLS.
 TEST(TlsCheck, FindsTlsWhereItWorks) {
-    ASSERT_TRUE(QSslSocket::supportsSsl()) << "the tests need Qt's TLS backend";
     EXPECT_TRUE(TlsAvailable());
 }

@@ -1,0 +1,734 @@
+#include "online/HttpTransfer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QIODevice>
+#include <QPointer>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "i18n/TextTable.h"
+#include "online/HttpClient.h"
+#include "online/HttpDecoding.h"
+
+namespace {
+
+// Rows of the text table: what went wrong on the wire.
+constexpr int kRowNotAnHttpAnswer = 4101, kRowClosedEarly = 4102, kRowDamagedBody = 4103;
+
+// At most this many connections are kept open for the next requests.
+constexpr long kMaxKeptConnections = 8;
+// The codings the request offers, the ones THttpBodyDecoder undoes.
+const QByteArray kAcceptEncoding = QByteArrayLiteral("gzip, deflate");
+
+class TTransfer;
+
+// The trusted roots: the system's and those of the endpoint setting AdditionalCaFile, read once
+// (and again only when the setting names another file), shared by every TLS connection.
+class TRoots {
+public:
+    ~TRoots() {
+        if (store_) X509_STORE_free(store_);
+    }
+    X509_STORE* Get(const QString& extraCaFile) {
+        if (store_ && extraCaFile == file_) return store_;
+        if (store_) X509_STORE_free(store_);
+        store_ = X509_STORE_new();
+        X509_STORE_set_default_paths(store_);
+        if (!extraCaFile.isEmpty()) X509_STORE_load_file(store_, QFile::encodeName(extraCaFile).constData());
+        ERR_clear_error(); // a file that cannot be read adds nothing: its servers are refused
+        file_ = extraCaFile;
+        return store_;
+    }
+
+    // Whether roots were read, and for which file.
+    bool Read() const { return store_ != nullptr; }
+    const QString& File() const { return file_; }
+
+private:
+    X509_STORE* store_ = nullptr;
+    QString file_;
+};
+
+// libcurl of the process: one multi handle (its pool of connections), one share of cookies, name
+// lookups and TLS sessions, the roots, and the socket notifiers and the timer that drive it.
+class TCurl : public QObject {
+public:
+    explicit TCurl(QObject* parent);
+    ~TCurl() override;
+
+    CURLM* multi = nullptr;
+    CURLSH* share = nullptr;
+    TRoots roots;
+    QSet<curl_socket_t> sockets; // every socket libcurl opened and has not closed
+    QHash<const SSL*, TTransfer*> reading; // the TLS connection each transfer reads its answer from
+
+    CURL* TakeHandle() { return free_.isEmpty() ? NewHandle() : free_.takeLast(); }
+    void GiveBack(CURL* easy) {
+        if (!easy) return;
+        if (free_.size() < 2) free_.append(easy);
+        else curl_easy_cleanup(easy);
+    }
+    // libcurl's work on socket s (CURL_SOCKET_TIMEOUT for its timer), then the transfers done.
+    void Act(curl_socket_t s, int flags);
+    // Before a transfer, while none runs: when the roots are to change, the kept connections
+    // and the TLS sessions, trusted by the old ones, are not used again.
+    void UseRoots(const QString& extraCaFile);
+    int running = 0; // transfers under way (one, but for a request made while another waits)
+    // A transfer ends: no socket hears for it any more.
+    void Forget(const TTransfer* t) {
+        for (Watch* w : std::as_const(watches_))
+            if (w->transfer == t) w->transfer = nullptr;
+    }
+
+private:
+    // A socket's notifiers. A kept connection's read notifier stays on between its transfers
+    // (switching it costs the event loop a turn): what it hears while libcurl does not wait for
+    // the socket switches it off.
+    struct Watch {
+        std::unique_ptr<QSocketNotifier> read, write;
+        TTransfer* transfer = nullptr;
+        bool reading = false; // libcurl waits for the socket to be readable
+    };
+    static int OnSocket(CURL* easy, curl_socket_t s, int what, void* self, void*);
+    static int OnTimer(CURLM*, long ms, void* self);
+    static int OnClose(void* self, curl_socket_t s);
+    QSocketNotifier* notifier(curl_socket_t s, std::unique_ptr<QSocketNotifier>& n, QSocketNotifier::Type type);
+    CURL* NewHandle();
+    void newMulti();
+
+    QHash<curl_socket_t, Watch*> watches_;
+    QTimer timer_;
+    QList<CURL*> free_;
+
+    friend class TTransfer;
+};
+
+TCurl& Curl() {
+    static QPointer<TCurl> c;
+    if (!c) c = new TCurl(QCoreApplication::instance());
+    return *c;
+}
+
+bool SafeMethod(const QByteArray& method) { return method == "GET" || method == "HEAD" || method == "OPTIONS"; }
+
+// One request on one connection of the pool, waiting in a nested event loop until it is done,
+// failed, or timed out.
+class TTransfer {
+    friend class TCurl;
+
+public:
+    TTransfer(THttpExchange& x, TCurl& net, bool fresh);
+    ~TTransfer();
+    TTransfer(const TTransfer&) = delete;
+    TTransfer& operator=(const TTransfer&) = delete;
+
+    void Run();
+    // The kept connection held bytes that nobody asked for: nothing was sent, and the request may
+    // go again on a new connection.
+    bool Stale() const { return stale_; }
+
+    // Bytes from the peer arrived on the transfer's connection.
+    void Heard() {
+        if (x_.underway) setDue(Stop::Silence, x_.readMs);
+    }
+    void Done(CURLcode result) { end(result); }
+
+private:
+    // Why the transfer was given up on: one of its time-outs.
+    enum class Stop { Bound, Connect, Headers, Silence, None };
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static int OnPrerequest(void* self, char*, char*, int, int localPort);
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent);
+    static curl_socket_t OnOpen(void* self, curlsocktype, curl_sockaddr* address);
+    static CURLcode OnTlsContext(CURL*, void* context, void* self);
+    static void OnTlsInfo(const SSL* ssl, int where, int value);
+
+    size_t header(QByteArrayView line);
+    bool endOfHeaders();
+    size_t body(const char* data, size_t size);
+    int prerequest(int localPort);
+    void end(CURLcode result);
+    void timeOut(Stop why);
+    void judge();
+
+    THttpExchange& x_;
+    TCurl& net_;
+    CURL* easy_;
+    curl_slist* headers_ = nullptr;
+    char error_[CURL_ERROR_SIZE] = {};
+    QEventLoop loop_;
+    // The time-outs, each a deadline (forever while it does not run), one timer for the nearest.
+    QDeadlineTimer due_[int(Stop::None)] = {QDeadlineTimer::Forever, QDeadlineTimer::Forever, QDeadlineTimer::Forever, QDeadlineTimer::Forever};
+    QTimer timer_;
+    void setDue(Stop which, int ms) {
+        due_[int(which)] = ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms, Qt::PreciseTimer);
+        arm();
+    }
+    void arm();
+    void expire();
+    QSet<curl_socket_t> opened_; // the sockets this transfer opened
+    bool added_ = false, ended_ = false;
+    CURLcode result_ = CURLE_OK;
+    Stop stop_ = Stop::None;
+    bool sending_ = false;    // the request is out on the connection (not one being opened)
+    bool responded_ = false;  // a response's bytes came since the request last went out
+    bool inHead_ = false;     // between a status line and its blank line
+    bool answered_ = false;   // the final answer's head is in
+    bool stale_ = false, resendRefused_ = false, piecesRefused_ = false;
+    int responseStatus_ = 0;  // of the response whose head is being read
+    QByteArray responseReason_, responseLocation_;
+    QList<QByteArray> responseCodings_;
+    bool responseLength_ = false, responseChunked_ = false;
+    THttpBodyDecoder decoder_;
+    bool undecodable_ = false, damaged_ = false;
+    bool untilClose_ = false;  // the body ends with the connection's close
+    const SSL* tls_ = nullptr; // the TLS connection of the answer, if any
+    bool closeNotify_ = false; // it ended with TLS's close_notify
+    qint64 received_ = 0;     // body bytes taken into memory or the sink
+    curl_off_t sentBefore_ = 0;
+};
+
+// ---- TCurl ------------------------------------------------------------------------------------
+
+TCurl::TCurl(QObject* parent) : QObject(parent) {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(initialised);
+    newMulti();
+    share = curl_share_init();
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    // libcurl's time-outs are never early: a precise timer keeps them so.
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { Act(CURL_SOCKET_TIMEOUT, 0); });
+}
+
+void TCurl::newMulti() {
+    multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &TCurl::OnSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &TCurl::OnTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxKeptConnections);
+}
+
+void TCurl::UseRoots(const QString& extraCaFile) {
+    if (running > 0 || !roots.Read() || roots.File() == extraCaFile) return;
+    for (CURL* easy : std::as_const(free_)) curl_easy_cleanup(easy); // the share is free to change then
+    free_.clear();
+    curl_multi_cleanup(multi);
+    newMulti();
+    curl_share_setopt(share, CURLSHOPT_UNSHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+}
+
+TCurl::~TCurl() {
+    for (CURL* easy : std::as_const(free_)) curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi); // closes the kept connections
+    curl_share_cleanup(share);
+    qDeleteAll(watches_);
+}
+
+void TCurl::Act(curl_socket_t s, int flags) {
+    if (s != CURL_SOCKET_TIMEOUT && (flags & CURL_CSELECT_IN)) {
+        Watch* w = watches_.value(s);
+        if (w && !w->reading) {
+            // Bytes or the close of a kept connection: libcurl sees them when it uses it again.
+            if (w->read) w->read->setEnabled(false);
+            return;
+        }
+        if (w && w->transfer) w->transfer->Heard();
+    }
+    int running = 0;
+    curl_multi_socket_action(multi, s, flags, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+        if (m->msg != CURLMSG_DONE) continue;
+        TTransfer* t = nullptr;
+        curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
+        if (t) t->Done(m->data.result);
+    }
+}
+
+QSocketNotifier* TCurl::notifier(curl_socket_t s, std::unique_ptr<QSocketNotifier>& n, QSocketNotifier::Type type) {
+    if (!n) {
+        n = std::make_unique<QSocketNotifier>(s, type);
+        const int flags = type == QSocketNotifier::Read ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
+        connect(n.get(), &QSocketNotifier::activated, this, [this, s, flags] { Act(s, flags); });
+    }
+    return n.get();
+}
+
+int TCurl::OnSocket(CURL* easy, curl_socket_t s, int what, void* self, void*) {
+    auto* net = static_cast<TCurl*>(self);
+    Watch*& w = net->watches_[s];
+    if (!w) w = new Watch;
+    if (what == CURL_POLL_REMOVE) {
+        // Kept for the socket's next transfer (or a later socket of the same number).
+        if (w->write) w->write->setEnabled(false);
+        w->reading = false;
+        w->transfer = nullptr;
+        return 0;
+    }
+    TTransfer* t = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
+    w->transfer = t;
+    const bool in = what == CURL_POLL_IN || what == CURL_POLL_INOUT, out = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    w->reading = in;
+    if (in) net->notifier(s, w->read, QSocketNotifier::Read)->setEnabled(true);
+    if (out || w->write) net->notifier(s, w->write, QSocketNotifier::Write)->setEnabled(out);
+    return 0;
+}
+
+int TCurl::OnTimer(CURLM*, long ms, void* self) {
+    auto* net = static_cast<TCurl*>(self);
+    if (ms < 0) net->timer_.stop();
+    else net->timer_.start(static_cast<int>(ms));
+    return 0;
+}
+
+int TCurl::OnClose(void* self, curl_socket_t s) {
+    auto* net = static_cast<TCurl*>(self);
+    net->sockets.remove(s);
+    if (Watch* w = net->watches_.take(s)) {
+        // Its notifiers may be the ones whose signal runs now.
+        if (w->read) w->read.release()->deleteLater();
+        if (w->write) w->write.release()->deleteLater();
+        delete w;
+    }
+    return ::close(s);
+}
+
+// ---- TTransfer --------------------------------------------------------------------------------
+
+// What every transfer of a handle has in common, set once when the handle is made (a handle is
+// used again as it stands: a reset would drop and make its buffers again).
+CURL* TCurl::NewHandle() {
+    CURL* e = curl_easy_init();
+    if (!e) return nullptr;
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // the client's own rules follow redirects
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_SHARE, share);
+    curl_easy_setopt(e, CURLOPT_COOKIEFILE, ""); // cookies in memory, for the process
+    // The body's codings are THttpBodyDecoder's: libcurl as packaged takes a compressed body that
+    // stops before its stream ends as whole.
+    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    // Certificates verified, the host name too, TLS 1.2 or later, the roots of the process.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(e, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+    curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L); // the process's own roots, not libcurl's cache
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &TTransfer::OnTlsContext);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &TTransfer::OnHeader);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &TTransfer::OnBody);
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &TTransfer::OnPrerequest);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &TTransfer::OnOpen);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &TCurl::OnClose);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &TTransfer::OnProgress);
+    return e;
+}
+
+TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net), easy_(net.TakeHandle()) {
+    ++net.running;
+    CURL* e = easy_;
+    // Everything a transfer sets, it sets every time: the handle keeps what the last one set.
+    for (const CURLoption data : {CURLOPT_PRIVATE, CURLOPT_SSL_CTX_DATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_PREREQDATA,
+                                  CURLOPT_OPENSOCKETDATA, CURLOPT_XFERINFODATA})
+        curl_easy_setopt(e, data, this);
+    const QByteArray url = x.url.toEncoded();
+    curl_easy_setopt(e, CURLOPT_URL, url.constData());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error_);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, x.boundMs))); // the client's own timers come first
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
+
+    // The proxy of the settings for http and https, else none (not one of the environment).
+    if (x.proxyServer.isEmpty()) {
+        curl_easy_setopt(e, CURLOPT_PROXY, "");
+    } else {
+        QUrl proxy;
+        proxy.setScheme(QStringLiteral("http"));
+        proxy.setHost(x.proxyServer);
+        proxy.setPort(x.proxyPort);
+        curl_easy_setopt(e, CURLOPT_PROXY, proxy.toEncoded().constData());
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+        curl_easy_setopt(e, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_DIGEST | CURLAUTH_NTLM | CURLAUTH_BASIC));
+    }
+    const bool credentials = !x.proxyServer.isEmpty() && !x.proxyUser.isEmpty();
+    curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, credentials ? x.proxyUser.toUtf8().constData() : nullptr);
+    curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, credentials ? x.proxyPassword.toUtf8().constData() : nullptr);
+
+    const QByteArray& m = x.method;
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); // after the body: it makes any request a GET again
+    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
+    if (m == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (m != "GET") {
+        if (m != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, m.constData());
+        if (m == "POST" || m == "PUT" || m == "PATCH" || !x.body.isEmpty()) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(x.body.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, x.body.constData());
+        }
+    }
+    bool contentType = false;
+    for (const auto& h : x.headers) {
+        contentType = contentType || h.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        headers_ = curl_slist_append(headers_, (h.first + ": " + h.second).constData());
+    }
+    if (!contentType) headers_ = curl_slist_append(headers_, "Content-Type:"); // none of libcurl's own
+    headers_ = curl_slist_append(headers_, QByteArray("Accept-Encoding: " + kAcceptEncoding).constData());
+    headers_ = curl_slist_append(headers_, QByteArray(QByteArrayLiteral("Connection: ") + "keep-alive").constData());
+    headers_ = curl_slist_append(headers_, "Expect:"); // the body goes with the request, unasked
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_);
+    // An upload in progress is no silence of the peer.
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, x.body.isEmpty() ? 1L : 0L);
+
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer); // never early
+    QObject::connect(&timer_, &QTimer::timeout, &loop_, [this] { expire(); });
+}
+
+TTransfer::~TTransfer() {
+    if (added_) curl_multi_remove_handle(net_.multi, easy_);
+    net_.Forget(this);
+    --net_.running;
+    if (tls_) net_.reading.remove(tls_);
+    net_.GiveBack(easy_);
+    curl_slist_free_all(headers_);
+}
+
+void TTransfer::Run() {
+    due_[int(Stop::Connect)] = QDeadlineTimer(x_.connectMs, Qt::PreciseTimer);
+    setDue(Stop::Bound, x_.boundMs);
+    added_ = easy_ && curl_multi_add_handle(net_.multi, easy_) == CURLM_OK;
+    if (!added_) {
+        x_.failed = true;
+        x_.errorText = QString::fromUtf8(curl_multi_strerror(CURLM_INTERNAL_ERROR));
+        return;
+    }
+    net_.Act(CURL_SOCKET_TIMEOUT, 0); // under way at once, not at the next turn of the loop
+    if (!ended_) loop_.exec(QEventLoop::ExcludeUserInputEvents);
+    timer_.stop();
+    curl_multi_remove_handle(net_.multi, easy_); // a transfer given up on closes its connection
+    added_ = false;
+    judge();
+}
+
+void TTransfer::end(CURLcode result) {
+    if (ended_) return;
+    ended_ = true;
+    result_ = result;
+    loop_.quit();
+}
+
+void TTransfer::arm() {
+    qint64 next = -1;
+    for (const QDeadlineTimer& d : due_)
+        if (!d.isForever()) next = next < 0 ? d.remainingTime() : std::min(next, d.remainingTime());
+    if (next < 0) timer_.stop();
+    else timer_.start(static_cast<int>(next));
+}
+
+void TTransfer::expire() {
+    for (int i = 0; i < int(Stop::None); ++i)
+        if (!due_[i].isForever() && due_[i].hasExpired()) return timeOut(Stop(i));
+    arm();
+}
+
+void TTransfer::timeOut(Stop why) {
+    if (ended_) return;
+    stop_ = why;
+    end(CURLE_OPERATION_TIMEDOUT);
+}
+
+curl_socket_t TTransfer::OnOpen(void* self, curlsocktype, curl_sockaddr* a) {
+    auto* t = static_cast<TTransfer*>(self);
+    const curl_socket_t s = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
+    if (s == CURL_SOCKET_BAD) return s;
+    t->opened_.insert(s);
+    t->net_.sockets.insert(s);
+    t->sending_ = false;
+    return s;
+}
+
+CURLcode TTransfer::OnTlsContext(CURL*, void* context, void* self) {
+    auto* t = static_cast<TTransfer*>(self);
+    auto* ctx = static_cast<SSL_CTX*>(context);
+    SSL_CTX_set1_cert_store(ctx, t->net_.roots.Get(t->x_.extraCaFile));
+    // Whether a connection ends with TLS's close_notify, where a body runs until the close.
+    SSL_CTX_set_info_callback(ctx, &TTransfer::OnTlsInfo);
+    return CURLE_OK;
+}
+
+void TTransfer::OnTlsInfo(const SSL* ssl, int where, int value) {
+    if ((where & SSL_CB_READ_ALERT) != SSL_CB_READ_ALERT || (value & 0xff) != SSL_AD_CLOSE_NOTIFY) return;
+    if (TTransfer* t = Curl().reading.value(ssl)) t->closeNotify_ = true;
+}
+
+int TTransfer::OnPrerequest(void* self, char*, char*, int, int localPort) { return static_cast<TTransfer*>(self)->prerequest(localPort); }
+
+int TTransfer::prerequest(int localPort) {
+    // The connection the request goes out on: one this transfer opened, or a kept one.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    for (const curl_socket_t s : std::as_const(net_.sockets)) {
+        sockaddr_storage a{};
+        socklen_t len = sizeof a;
+        if (::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) continue;
+        const int port = a.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&a)->sin6_port)
+                                                 : ntohs(reinterpret_cast<sockaddr_in*>(&a)->sin_port);
+        if (port == localPort) {
+            socket = s;
+            break;
+        }
+    }
+    int unread = 0;
+    if (socket != CURL_SOCKET_BAD && !opened_.contains(socket) && ::ioctl(socket, FIONREAD, &unread) == 0 && unread > 0) {
+        // A kept connection with bytes nobody asked for: they would be read as this request's
+        // answer. It is closed, and the request goes on a new one.
+        char drain[4096];
+        while (::recv(socket, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+        }
+        ::shutdown(socket, SHUT_RDWR);
+        stale_ = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    // libcurl sends a request again when a kept connection closed before any answer: a request
+    // that may create something goes only once, and that close is its failure.
+    if (x_.underway && !responded_ && !SafeMethod(x_.method)) {
+        resendRefused_ = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    x_.underway = true;
+    sending_ = true;
+    responded_ = false;
+    due_[int(Stop::Connect)] = QDeadlineTimer(QDeadlineTimer::Forever);
+    due_[int(Stop::Silence)] = QDeadlineTimer(x_.readMs, Qt::PreciseTimer);
+    setDue(Stop::Headers, x_.readMs); // the status line and the headers come within the read time-out
+    return CURL_PREREQFUNC_OK;
+}
+
+int TTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+    auto* t = static_cast<TTransfer*>(self);
+    if (sent > t->sentBefore_ && t->x_.underway) t->setDue(Stop::Silence, t->x_.readMs);
+    t->sentBefore_ = sent;
+    return 0;
+}
+
+size_t TTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
+    return static_cast<TTransfer*>(self)->header(QByteArrayView(data, static_cast<qsizetype>(size * count)));
+}
+
+size_t TTransfer::header(QByteArrayView line) {
+    if (sending_) responded_ = true;
+    if (line.startsWith("HTTP/")) {
+        // A new response: "HTTP/1.1 200 OK". Anything kept of one before it is dropped.
+        inHead_ = true;
+        const QByteArray text = line.trimmed().toByteArray();
+        const qsizetype blank = text.indexOf(' ');
+        responseStatus_ = blank > 0 ? text.mid(blank + 1, 3).toInt() : 0;
+        responseReason_ = blank > 0 ? text.mid(blank + 5) : QByteArray();
+        responseLocation_.clear();
+        responseCodings_.clear();
+        responseLength_ = responseChunked_ = false;
+        x_.replyBody.clear();
+        received_ = 0;
+        return line.size();
+    }
+    if (!inHead_) return line.size(); // trailers
+    if (line == "\r\n" || line == "\n") {
+        inHead_ = false;
+        return endOfHeaders() ? line.size() : 0;
+    }
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0) return line.size();
+    const QByteArrayView name = line.first(colon).trimmed();
+    const QByteArray value = line.sliced(colon + 1).trimmed().toByteArray();
+    if (name.compare("Location", Qt::CaseInsensitive) == 0) responseLocation_ = value;
+    else if (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0) responseCodings_.append(value);
+    else if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) responseLength_ = true;
+    else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) responseChunked_ = value.toLower().contains("chunked");
+    return line.size();
+}
+
+// The head of a response is in: a proxy's answer to the tunnel's request, an interim answer, or an
+// answer to the request. False ends the transfer.
+bool TTransfer::endOfHeaders() {
+    if (!sending_ || responseStatus_ < 200) return true;
+    answered_ = true;
+    setDue(Stop::Headers, -1);
+    x_.status = responseStatus_;
+    x_.reason = responseReason_;
+    x_.location = responseLocation_.isEmpty() ? QUrl() : QUrl::fromEncoded(responseLocation_);
+    // A body announced larger than the bound is not read at all (a HEAD, 204 and 304 have none).
+    const bool bodyless = x_.method == "HEAD" || x_.status == 204 || x_.status == 304;
+    const bool pieces = x_.pieces && x_.status >= 200 && x_.status < 300;
+    curl_off_t length = -1;
+    curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (!bodyless && !pieces && length > x_.maxReplyBytes) x_.tooLarge = true;
+    if (!bodyless && !decoder_.Set(responseCodings_)) undecodable_ = true;
+    untilClose_ = !bodyless && !responseLength_ && !responseChunked_;
+    if (untilClose_ && IsHttpsUrl(x_.url)) {
+        // Only TLS's close_notify tells that such a body is whole.
+        curl_tlssessioninfo* info = nullptr;
+        curl_easy_getinfo(easy_, CURLINFO_TLS_SSL_PTR, &info);
+        if (info && info->backend == CURLSSLBACKEND_OPENSSL && info->internals) {
+            tls_ = static_cast<const SSL*>(info->internals);
+            net_.reading.insert(tls_, this);
+        }
+    }
+    return !x_.tooLarge && !undecodable_;
+}
+
+size_t TTransfer::OnBody(char* data, size_t size, size_t count, void* self) { return static_cast<TTransfer*>(self)->body(data, size * count); }
+
+size_t TTransfer::body(const char* data, size_t size) {
+    responded_ = true;
+    const bool success = x_.status >= 200 && x_.status < 300;
+    const bool pieces = success && x_.pieces;
+    QByteArray decoded;
+    QByteArrayView piece(data, static_cast<qsizetype>(size));
+    if (decoder_.Active()) {
+        const auto r = decoder_.Decode(piece, decoded, pieces ? std::numeric_limits<qint64>::max() : x_.maxReplyBytes);
+        if (r != THttpBodyDecoder::Result::Ok) {
+            x_.tooLarge = r == THttpBodyDecoder::Result::TooLarge;
+            damaged_ = !x_.tooLarge;
+            return 0;
+        }
+        piece = decoded;
+    } else if (!pieces) {
+        received_ += piece.size();
+        if (received_ > x_.maxReplyBytes) {
+            x_.tooLarge = true;
+            return 0;
+        }
+    }
+    if (piece.isEmpty()) return size;
+    if (pieces) {
+        if (x_.pieces(piece)) return size;
+        piecesRefused_ = true;
+        return 0;
+    }
+    if (success && x_.sink) {
+        if (x_.sink->write(piece.constData(), piece.size()) == piece.size()) return size;
+        x_.sinkFailed = true;
+        return 0;
+    }
+    x_.replyBody.append(piece);
+    return size;
+}
+
+// What the transfer's end means for the client.
+void TTransfer::judge() {
+    long offered = 0;
+    curl_easy_getinfo(easy_, CURLINFO_PROXYAUTH_AVAIL, &offered);
+    if (offered & CURLAUTH_DIGEST) x_.proxyOffered << "Digest";
+    if (offered & CURLAUTH_NTLM) x_.proxyOffered << "NTLM";
+    if (offered & CURLAUTH_BASIC) x_.proxyOffered << "Basic";
+    if (stale_) return;
+    if (result_ == CURLE_OK) {
+        // A compressed body that stops before its stream ends is damaged, not short; one that
+        // runs until the close over TLS is whole only with TLS's close_notify.
+        if (decoder_.Active() && !decoder_.Finished()) damaged_ = true;
+        else if (tls_ && !closeNotify_) result_ = CURLE_PARTIAL_FILE;
+        else return;
+    }
+
+    // Nothing of an answer that failed is handed on.
+    x_.replyBody.clear();
+    const QString host = x_.url.host();
+    const auto fail = [this](const QString& text) {
+        x_.failed = true;
+        x_.errorText = text;
+    };
+    if (stop_ != Stop::None) {
+        x_.timedOut = true;
+        x_.boundReached = stop_ == Stop::Bound;
+        return;
+    }
+    if (x_.tooLarge || x_.sinkFailed) return;
+    if (piecesRefused_) {
+        x_.sinkFailed = true;
+        return;
+    }
+    if (resendRefused_) return fail(UiText(kRowClosedEarly).arg(host));
+    if (damaged_ || undecodable_) return fail(UiText(kRowDamagedBody).arg(host));
+    const QString detail = error_[0] ? QString::fromUtf8(error_) : QString::fromUtf8(curl_easy_strerror(result_));
+    switch (result_) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        x_.tlsFailed = true;
+        return fail(detail);
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return fail(UiText(kRowClosedEarly).arg(host));
+    case CURLE_BAD_CONTENT_ENCODING: return fail(UiText(kRowDamagedBody).arg(host));
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_BAD_FUNCTION_ARGUMENT: return fail(UiText(kRowNotAnHttpAnswer).arg(host));
+    default: return fail(responded_ || answered_ ? UiText(kRowNotAnHttpAnswer).arg(host) : detail);
+    }
+}
+
+} // namespace
+
+bool IsHttpsUrl(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+
+quint16 HttpPortOf(const QUrl& url) { return static_cast<quint16>(url.port(IsHttpsUrl(url) ? 443 : 80)); }
+
+bool IsHttpRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+bool TlsAvailable() {
+    const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
+    return v && (v->features & CURL_VERSION_SSL) != 0;
+}
+
+void HttpExchange(THttpExchange& x) {
+    TCurl& net = Curl();
+    net.UseRoots(x.extraCaFile);
+    for (int attempt = 0;; ++attempt) {
+        TTransfer t(x, net, attempt > 0);
+        t.Run();
+        if (!t.Stale() || attempt > 0) {
+            if (t.Stale()) {
+                x.failed = true;
+                x.errorText = UiText(kRowNotAnHttpAnswer).arg(x.url.host());
+            }
+            return;
+        }
+        x.underway = false;
+        x.proxyOffered.clear();
+    }
+}
