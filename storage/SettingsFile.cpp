@@ -12,6 +12,7 @@
 #include <cmath>
 #include <unistd.h>
 
+#include "core/Files.h"
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
 #include "core/SafePath.h"
@@ -843,7 +844,7 @@ bool TSettingsFile::preserveDamagedFile(const QString& path) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
     QString target = dir.filePath(QStringLiteral("Korvi_%1.ini").arg(stamp));
     for (int n = 2; QFileInfo::exists(target); ++n) target = dir.filePath(QStringLiteral("Korvi_%1_%2.ini").arg(stamp).arg(n));
-    if (!QFile::copy(path, target)) return false;
+    if (!CopyFileEx(path, target, false)) return false;
     QFile::setPermissions(target, kOwnerOnlyFile);
     model_.PreservedFileName = target;
     return true;

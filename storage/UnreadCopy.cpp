@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include "core/Files.h"
 #include "i18n/TextTable.h"
 #include "storage/TankFolder.h"
 #include "storage/TextFile.h"
@@ -43,7 +44,7 @@ QString KeepUnreadCopy(const QString& path) {
             if (QFileInfo(kept).size() == original.size() && bytesOf(kept) == original) return kept;
             continue;
         }
-        return QFile::copy(path, kept) ? kept : QString();
+        return CopyFileEx(path, kept, false) ? kept : QString();
     }
     return {};
 }
