@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -31,6 +30,7 @@
 #include "storage/TankFolder.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/widgets/DateField.h"
 
 namespace {
 constexpr int kStepSettings = 705;
@@ -138,9 +138,7 @@ void CalendarPage::build(QWidget* page) {
     CBoxDoneDate->setGeometry(4, 6, 180, 26);
     for (int row : {334, 335, 336}) CBoxDoneDate->addItem(UiText(row));
     CBoxDoneDate->setItemIndex(0);
-    taskDoneCal = named(new QDateEdit(PanCalControl), "taskDoneCal");
-    taskDoneCal->setCalendarPopup(true);
-    taskDoneCal->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    taskDoneCal = named(new TDateField(TDateField::Shows::Date, PanCalControl), "taskDoneCal");
     taskDoneCal->setGeometry(192, 6, 130, 26);
     taskDoneCal->hide();
     const auto button = [this](const char* name, int x, int width) {

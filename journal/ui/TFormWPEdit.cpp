@@ -1,13 +1,11 @@
 #include "journal/ui/TFormWPEdit.h"
 
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +27,7 @@
 #include "core/ui/UiHelpers.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
+#include "core/ui/widgets/DateField.h"
 #include "dosing/RefSolutions.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
@@ -101,12 +100,10 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog
 
     TimerCalPanel.setInterval(1000);
     connect(&TimerCalPanel, &QTimer::timeout, this, [this] { setCalPanel(QDateTime::currentDateTime()); });
-    WPCalPanel->installEventFilter(this);
-    for (QObject* child : WPCalPanel->children())
-        if (auto* w = qobject_cast<QWidget*>(child)) w->installEventFilter(this);
+    connect(WPCalPanel, &TDateField::touched, this, &TFormWPEdit::WPCalPanelClick);
     // Whatever way the user changes the date (keys, an input method, the wheel, the pop-up), the
     // clock lets it be.
-    connect(WPCalPanel, &QDateTimeEdit::dateTimeChanged, this, [this] {
+    connect(WPCalPanel, &TDateField::dateTimeChanged, this, [this] {
         if (!clockSetting_) WPCalPanelClick();
     });
 
@@ -326,10 +323,7 @@ void TFormWPEdit::build(const TImageLists& images) {
     LSaveDate = named(new QLabel(this), "LSaveDate");
     dateBox->addWidget(LSaveDate);
     auto* dateRow = new QHBoxLayout;
-    WPCalPanel = named(new QDateTimeEdit(this), "WPCalPanel");
-    WPCalPanel->setCalendarPopup(true);
-    // The date as the grid writes it, whatever the system's regional format or the unit system.
-    WPCalPanel->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    WPCalPanel = named(new TDateField(TDateField::Shows::DateAndTime, this), "WPCalPanel");
     BtnResetCalPanel = named(new QPushButton(this), "BtnResetCalPanel");
     BtnResetCalPanel->setIcon(QIcon(Artwork::SignPicture(Artwork::Sign::Arrow, 16)));
     BtnResetCalPanel->setFixedWidth(30);
@@ -857,19 +851,6 @@ void TFormWPEdit::setCalPanel(const QDateTime& when) {
     clockSetting_ = true;
     WPCalPanel->setDateTime(when);
     clockSetting_ = false;
-}
-
-bool TFormWPEdit::eventFilter(QObject* watched, QEvent* e) {
-    const bool ofPanel = watched == WPCalPanel || watched->parent() == WPCalPanel;
-    if (ofPanel && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) WPCalPanelClick();
-    // A click into a part of the date (day, month, year, hour, minute) selects that part, so that
-    // the digits typed next replace it, as in any date field; the field alone would insert them
-    // into the full part and refuse them.
-    if (ofPanel && e->type() == QEvent::MouseButtonRelease && watched != WPCalPanel) {
-        if (auto* text = qobject_cast<QLineEdit*>(watched); text && !text->hasSelectedText())
-            QTimer::singleShot(0, this, [this] { WPCalPanel->setSelectedSection(WPCalPanel->currentSection()); });
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 void TFormWPEdit::keyPressEvent(QKeyEvent* e) {

@@ -16,7 +16,7 @@
 #include "journal/EntryForm.h"
 
 class QCheckBox;
-class QDateTimeEdit;
+class TDateField;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -75,7 +75,7 @@ public:
     QPlainTextEdit* MWPComment;
     QToolButton* SButtonErase;
     QCheckBox *CBSaveWP, *CBSaveComment;
-    QDateTimeEdit* WPCalPanel;
+    TDateField* WPCalPanel;
     QPushButton* BtnResetCalPanel;
     QTimer TimerCalPanel;
     QPushButton* BtnSaveWPs;
@@ -150,7 +150,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void build(const TImageLists& images);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -43,10 +42,12 @@
 #include "journal/ui/PicturePane.h"
 #include "journal/ui/TAnimalEditForm.h"
 #include "journal/ui/TPicForm.h"
+#include "core/ui/widgets/DateField.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/AnimalFiles.h"
 #include "storage/DocuPicFile.h"
 #include "storage/TankFolder.h"
+#include "support/TypedDate.h"
 
 namespace {
 
@@ -610,6 +611,70 @@ TEST_F(Livestock, DocumentationPicturesBrowseDeleteAndTheLargeView) {
     EXPECT_TRUE(sync->calls.isEmpty());
     EXPECT_EQ(pendingText(), "0:DOC-3 1:DOC-3T 2:DOC-3J");
     EXPECT_TRUE(s.LocalDocuPics[3].RequiresNimboUpload);
+}
+
+// The user clicks into the day, the month and the year of a date and types each: the animal is
+// saved as bought and as died on the typed dates, the documentation picture on its typed date.
+TEST_F(Livestock, DatesTypedIntoTheFormsAreTheDatesSaved) {
+    const auto iso = [](const QDate& d) { return d.toString(Qt::ISODate).toStdString(); };
+    const auto isoDay = [&](TDateTime t) { return iso(TDateTimeToQDateTime(t).date()); };
+    repaint();
+    const QDate bought(2025, 12, 1), died(2026, 6, 15), edited(2024, 2, 29);
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TAnimalEditForm&>(d);
+        EXPECT_TRUE(ShowOnScreen(f));
+        f.EAnimalName->setText("Amphiprion ocellaris");
+        f.CBAnimalStatus->setItemIndex(1);
+        f.CBAnimalStatusChange();
+        ClickAndTypeDate(f.DTPBuyingDate, bought);
+        ClickAndTypeDate(f.DTPDyingDate, died);
+        f.BtnSaveAnimalClick();
+        return f.result();
+    });
+    page().AddAnimal();
+    AppState& s = form->State;
+    ASSERT_EQ(s.LocalAnimals.count(), 1);
+    EXPECT_EQ(isoDay(s.LocalAnimals[1].BuyingDate), iso(bought));
+    EXPECT_EQ(isoDay(s.LocalAnimals[1].DyingDate), iso(died));
+    // Edited: only the day of the buying date typed, the month and the year stay.
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TAnimalEditForm&>(d);
+        EXPECT_TRUE(ShowOnScreen(f));
+        ClickAndType(f.DTPBuyingDate, QDateTimeEdit::DaySection, "05");
+        f.BtnSaveAnimalClick();
+        return f.result();
+    });
+    page().SGMyAnimalsDblClickCell(0);
+    EXPECT_EQ(isoDay(s.LocalAnimals[1].BuyingDate), iso(QDate(2025, 12, 5)));
+    AppState again;
+    again.DataFolder = s.DataFolder;
+    again.TankCount = 1;
+    again.CurrentTankIndex = 0;
+    ASSERT_EQ(LoadAllAnimals_Local(again, folder, s.TankList[0]), 1);
+    EXPECT_EQ(isoDay(again.LocalAnimals[1].DyingDate), iso(died)) << "as written";
+
+    // The large view of a documentation picture.
+    TDocuPicRec p;
+    p.ID = QStringLiteral("DOC-1");
+    p.thumbID = p.ID + "T";
+    p.journalID = p.ID + "J";
+    p.date = EncodeDateTime(2026, 12, 17);
+    writeJpeg(p.ID, QSize(60, 40), Qt::darkGreen);
+    s.LocalDocuPics.append(p);
+    form->pages.get<WaterParamsPage>();
+    DocuPicsPane& pane = *form->pages.get<DocuPicsPane>();
+    pane.tankShown(0);
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TPicForm&>(d);
+        EXPECT_TRUE(ShowOnScreen(f));
+        ClickAndTypeDate(f.DTPDate, edited);
+        EXPECT_TRUE(f.BtnSaveChanges->isVisibleTo(&f));
+        f.BtnSaveChanges_Click();
+        return f.result();
+    });
+    pane.ImageEnDocuPicDblClick();
+    EXPECT_EQ(isoDay(s.LocalDocuPics[1].date), iso(edited));
+    SetFormResponder({});
 }
 
 TEST_F(Livestock, TheWorkbookHoldsEveryCellAndAFileInUseIsRefused) {

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QTimer>
 #include <QDateTimeEdit>
+
+#include "core/ui/widgets/DateField.h"
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -26,6 +28,7 @@
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TanksTab.h"
+#include "core/ui/widgets/DateField.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
