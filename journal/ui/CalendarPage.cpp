@@ -36,7 +36,7 @@ namespace {
 constexpr int kStepSettings = 705;
 // Rows of the text table.
 constexpr int kRowEditEntry = 270, kRowSeriesAsk = 327, kRowSeriesAskDays = 328, kRowSavedInLog = 1172,
-              kRowLogFull = 768;
+              kRowLogFull = 768, kRowPastLastDate = 4104;
 constexpr int kMaxRescheduleDays = 50000, kStartRescheduleDays = 50;
 // The print's scale.
 constexpr double kPrintScale = 0.65;
@@ -382,7 +382,8 @@ void CalendarPage::BtnMarkAsDoneClick() {
         goOn = MessageDlg(UiText(kRowSeriesAsk) + QString::number(t.NextDateInXDays) + UiText(kRowSeriesAskDays), mtConfirmation,
                           mbYes | mbNo) == mrYes;
     SESaveNextDate->commitEdit();
-    MarkCalTaskDone(t, doneDate, CbSaveSerialCalEntry->isChecked(), ClampedInt(SESaveNextDate->Value()), goOn);
+    if (!MarkCalTaskDone(t, doneDate, CbSaveSerialCalEntry->isChecked(), ClampedInt(SESaveNextDate->Value()), goOn))
+        MessageDlg(UiText(kRowPastLastDate), mtWarning, mbOK);
     if (t.SaveAsComment) {
         const QString text = t.Comment;
         // The journal appends the note, saves and uploads the log and repaints its views; a note
