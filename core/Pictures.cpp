@@ -171,6 +171,40 @@ QImage LoadPicture(const QString& fileName, QSize atLeast) {
     return ToRgb888(reader.read());
 }
 
+namespace {
+// Whether the JPEG data reach their end-of-image mark: the segments are walked from the start of
+// the file, and the coded data of each scan up to the next mark, so that a mark inside an
+// embedded thumbnail does not count and data a camera appends after the picture do not hide it.
+bool JpegReachesItsEnd(QIODevice& file) {
+    const QByteArray d = file.readAll();
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(d[i]); };
+    if (d.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return false;
+    qsizetype i = 2;
+    while (i + 1 < d.size()) {
+        if (at(i) != 0xFF) return false;
+        const unsigned char marker = at(i + 1);
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no length
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= d.size()) return false;
+        const qsizetype length = (qsizetype(at(i + 2)) << 8) | at(i + 3);
+        if (length < 2) return false;
+        i += 2 + length;
+        if (marker != 0xDA) continue;
+        // The coded data of the scan: up to the next mark that is neither a stuffed zero nor a
+        // restart.
+        while (i + 1 < d.size() && !(at(i) == 0xFF && at(i + 1) != 0x00 && !(at(i + 1) >= 0xD0 && at(i + 1) <= 0xD7))) ++i;
+    }
+    return false;
+}
+} // namespace
+
 bool IsCompletePicture(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return false;
@@ -181,7 +215,7 @@ bool IsCompletePicture(const QString& fileName) {
     // A JPEG cut short still decodes (the decoder fills the rest grey): a whole one ends with
     // its end-of-image mark, which no other place of the file holds after the picture data.
     if (format == "jpeg") {
-        if (file.size() < 4 || !file.seek(file.size() - 2) || file.read(2) != QByteArrayLiteral("\xFF\xD9")) return false;
+        if (!file.seek(0) || !JpegReachesItsEnd(file)) return false;
         file.seek(0);
         reader.setDevice(&file);
         reader.setScaledSize(coveringDecodeSize(stored, QSize(1, 1)));
@@ -389,6 +423,8 @@ int ImportPic(const QString& FileName2Store, int maxWidth, const std::function<Q
     const QString chosen = chooseFile ? chooseFile() : QString();
     if (chosen.isEmpty()) return ImportPicCancelled;
     if (!QDir().mkpath(QFileInfo(FileName2Store).absolutePath())) return ImportPicSaveFailed;
+    // A picture cut short would still load, grey where its data are missing.
+    if (!IsCompletePicture(chosen)) return ImportPicLoadFailed;
     auto [picture, full, limited] = LoadLimitedPicture(chosen, maxWidth);
     if (picture.isNull()) return ImportPicLoadFailed;
     if (limited != picture.size()) {

@@ -25,8 +25,8 @@ constexpr int kRotatedQuality = 90;
 QImage LoadPicture(const QString& fileName, QSize atLeast = QSize());
 // The upright size of the picture in the file, read from its header; invalid when unreadable.
 QSize PictureFileSize(const QString& fileName);
-// True when the file holds a whole picture that decodes; a JPEG must also end with its
-// end-of-image mark (one cut short still decodes, with grey where its data are missing).
+// True when the file holds a whole picture that decodes; the data of a JPEG must also reach
+// their end-of-image mark (one cut short still decodes, with grey where its data are missing).
 bool IsCompletePicture(const QString& fileName);
 // Writes the picture as a baseline JPEG of the given quality (1..100), replacing the file
 // only once the new one is complete. False on a bad quality or a failed write.
