@@ -1,6 +1,7 @@
 #include "journal/ui/AnimalsPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -9,8 +10,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <array>
@@ -55,6 +58,44 @@ QPixmap filterPicture(bool on) {
     const QPixmap p = Artwork::Tool(Artwork::ToolIcon::Filter, 20);
     return on ? p : QIcon(p).pixmap(QSize(20, 20), QIcon::Disabled);
 }
+// Draws a cell's text wrapped at its blanks and, where one word is wider than the cell (a long
+// German name in a narrow column), inside that word, so that no text of the grid ends in an
+// ellipsis; the rows take the height of their wrapped texts.
+class WrapAnywhereDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kMargin = 3;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget* w = o.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        const QRect r = o.rect.adjusted(kMargin, 1, -kMargin, -1);
+        QTextOption wrap(o.displayAlignment);
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        p->save();
+        p->setClipRect(r);
+        p->setFont(o.font);
+        p->setPen(o.palette.color(o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                  o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(QRectF(r), text, wrap);
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        return Needed(o.fontMetrics, o.rect.width(), o.text);
+    }
+    // The size a text takes wrapped in a cell of that width.
+    static QSize Needed(const QFontMetrics& fm, int cellWidth, const QString& text) {
+        const int width = std::max(1, cellWidth - 2 * kMargin);
+        const QRect needed = fm.boundingRect(QRect(0, 0, width, 1 << 20), int(Qt::TextWordWrap | Qt::TextWrapAnywhere), text);
+        return {needed.width() + 2 * kMargin, needed.height() + 2 + 4};
+    }
+};
 } // namespace
 
 QString ChooseSaveFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix, const QString& start) {
@@ -201,6 +242,7 @@ void AnimalsPage::build(QWidget* page) {
     // The columns fit the grid (ColumnDisplaySGridMyAnimals); a text too long wraps in its row.
     SGMyAnimals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SGMyAnimals->setWordWrap(true);
+    SGMyAnimals->setItemDelegate(new WrapAnywhereDelegate(SGMyAnimals));
     SGMyAnimals->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     SGMyAnimals->verticalHeader()->setMinimumSectionSize(SGMyAnimals->verticalHeader()->defaultSectionSize());
     SGMyAnimals->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -288,12 +330,17 @@ void AnimalsPage::saveAnimals() { SaveAnimalsAndSynchronizeWithNimbo(ctx_.State,
 
 // --- The grid ----------------------------------------------------------------------------------
 
+// The lines of a note that a row of the animal grid shows at most.
+constexpr int kAnimalRowLines = 4;
+
 void AnimalsPage::ColumnDisplaySGridMyAnimals() {
     // Every column in view: the buying date, the price and the count as wide as their texts; the
-    // name, genus, status, seller and note share the rest and wrap within their rows. Each of
-    // those gets its longest word first where the room allows (a word too long for it is cut, its
-    // cell's hint holds the whole text), then the rest in proportion to its longest text; the note
-    // takes what is left. The headers wrap at their blanks.
+    // name, genus, status, seller and note share the rest and wrap within their rows. The note
+    // keeps a fifth of the width; each of the others gets its longest word first where the room
+    // allows (a word too long for it wraps inside, its cell's hint holds the whole text), then the rest
+    // in proportion to its longest text; the note takes what is left, and a row shows at most
+    // kAnimalRowLines lines of it. A word wider than its column breaks inside (WrapAnywhereDelegate).
+    // The headers wrap at their blanks.
     QTableWidget* g = SGMyAnimals;
     for (int c = kAnimalVisibleColumns; c < kAnimalGridColumns; ++c) g->setColumnHidden(c, true);
     QHeaderView* header = g->horizontalHeader();
@@ -319,16 +366,23 @@ void AnimalsPage::ColumnDisplaySGridMyAnimals() {
     }
     const auto wraps = [](int c) { return c != 2 && c != 5 && c != 6; };
     const int minimum = ClampedInt<int>(36 * Inputs.DisplayScalePercent() / 100.0);
+    // A row shows at most a few lines of its note (the whole note is the cell's hint), so that
+    // one long note never fills the grid; the other texts of the row stand whole.
+    const int tallest = std::max(g->verticalHeader()->defaultSectionSize(), kAnimalRowLines * cell.lineSpacing() + 8);
     const auto fit = [&](int available) {
+        // The note keeps a fifth of the grid (less when it is shorter); the name, genus,
+        // status and seller share the rest, each its longest word first (cut in proportion only
+        // when even those do not fit), then towards its longest text; the note takes the rest.
+        const int note = std::max(minimum, std::min(natural[7], available / 5));
         int fixed = 0, words = 0, above = 0;
         for (int c = 0; c < kAnimalVisibleColumns; ++c) {
             if (!wraps(c)) fixed += natural[c];
-            else {
+            else if (c != 7) {
                 words += word[c];
                 above += natural[c] - word[c];
             }
         }
-        const int room = std::max(available - fixed, 5 * minimum);
+        const int room = std::max(available - fixed - note, 4 * minimum);
         std::array<int, kAnimalVisibleColumns> width = natural;
         int used = 0;
         for (int c = 0; c < kAnimalVisibleColumns; ++c) {
@@ -342,6 +396,14 @@ void AnimalsPage::ColumnDisplaySGridMyAnimals() {
         width[7] = std::max(minimum, available - used);
         for (int c = 0; c < kAnimalVisibleColumns; ++c) g->setColumnWidth(c, width[c]);
         g->resizeRowsToContents();
+        for (int r = 0; r < g->rowCount(); ++r) {
+            if (g->rowHeight(r) <= tallest) continue;
+            int others = tallest;
+            for (int c = 0; c < 7; ++c)
+                if (const QTableWidgetItem* it = g->item(r, c))
+                    others = std::max(others, WrapAnywhereDelegate::Needed(cell, width[c], it->text()).height());
+            if (g->rowHeight(r) > others) g->setRowHeight(r, others);
+        }
     };
     const int inside = g->width() - 2 * g->frameWidth();
     fit(inside);

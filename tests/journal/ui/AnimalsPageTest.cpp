@@ -173,6 +173,47 @@ TEST_F(Livestock, TheGridShowsEveryColumnAndWholeStatusTexts) {
     }
 }
 
+// In German, at the window's normal size, the long one-word names, sellers and groups stand whole
+// in their cells (wrapped, inside a word where it is wider than its column), and an animal with a
+// long note takes a few lines of the grid, not all of it.
+TEST_F(Livestock, LongGermanWordsStandWholeAndALongNoteKeepsItsRowShort) {
+    SetCurrentLanguage(1);
+    TAnimalRec& fish = addAnimal("Segelflossendoktorfisch", 0, 0, 45000, 0);
+    fish.PurchasedFrom = QStringLiteral("Korallenzuchtfarm");
+    const QString note = QString(QStringLiteral("Kam aus der Quarantäne und frisst gefrorenes Futter gut. ")).repeated(9).trimmed();
+    fish.note = note;
+    ASSERT_GE(note.size(), 500);
+    TAnimalRec& coral = addAnimal("Seriatopora hystrix", 1, 0, 45100, 0);
+    coral.PurchasedFrom = QStringLiteral("Meerwasseraquaristikfachhandel");
+    addAnimal("Wirbelloser Putzergarnelennachwuchs", 3, 1, 45200, 0).DyingDate = 45350;
+    addAnimal("Anemone", 2, 2, 45300, 0).DyingDate = 45360;
+    form->show();
+    form->PageControlMainView->setTabIndex(Page::Animals);
+    repaint();
+    QCoreApplication::processEvents();
+    QTableWidget& g = grid();
+    ASSERT_EQ(g.rowCount(), 4);
+    // Each text, wrapped at its blanks and inside a word too wide for its column, fits its cell.
+    const QFontMetrics fm(g.font());
+    for (int r = 0; r < g.rowCount(); ++r)
+        for (const int c : {0, 1, 3, 4}) {
+            const QString text = g.item(r, c)->text();
+            const QRect cell = g.visualItemRect(g.item(r, c)).adjusted(3, 1, -3, -1);
+            const QRect needed = fm.boundingRect(QRect(0, 0, cell.width(), 1 << 20), int(Qt::TextWordWrap | Qt::TextWrapAnywhere), text);
+            EXPECT_LE(needed.height(), cell.height()) << "cut: " << text.toStdString();
+            EXPECT_LE(needed.width(), cell.width()) << "cut: " << text.toStdString();
+        }
+    EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
+    int tallest = 0;
+    for (int r = 0; r < g.rowCount(); ++r) tallest = std::max(tallest, g.rowHeight(r));
+    EXPECT_LE(tallest, g.viewport()->height() / 3) << "no row takes the grid";
+    EXPECT_GE(g.columnWidth(7), g.viewport()->width() / 6) << "the note keeps its share";
+    const QList<QTableWidgetItem*> named = g.findItems(QStringLiteral("Segelflossendoktorfisch"), Qt::MatchExactly);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(g.item(named.front()->row(), 7)->toolTip().toStdString(), note.toStdString()) << "the whole note in the cell's hint";
+    SetCurrentLanguage(2);
+}
+
 } // namespace
 
 TEST_F(Livestock, GridNewestFirstFiltersAndTheirIndicators) {
