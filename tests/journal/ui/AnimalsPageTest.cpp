@@ -96,6 +96,14 @@ protected:
         ASSERT_TRUE(image.save(PicID2Filename(form->State.DataFolder, form->State.ListsTankID, id), "JPEG"));
     }
     void repaint() { page().tankShown(0); }
+    // The animal page on the shown window at its normal size, painted.
+    QTableWidget& shownGrid() {
+        form->show();
+        form->PageControlMainView->setTabIndex(Page::Animals);
+        repaint();
+        QCoreApplication::processEvents();
+        return grid();
+    }
     QStringList column(int c, bool visibleOnly = true) {
         QStringList out;
         for (int r = 0; r < grid().rowCount(); ++r)
@@ -133,11 +141,7 @@ TEST_F(Livestock, TheGridShowsEveryColumnAndWholeStatusTexts) {
     sold.Price = 12.5;
     TAnimalRec& died = addAnimal("Lysmata amboinensis", 3, 1, 45200, 0);
     died.DyingDate = 45350;
-    form->show();
-    form->PageControlMainView->setTabIndex(Page::Animals);
-    repaint();
-    QCoreApplication::processEvents();
-    QTableWidget& g = grid();
+    QTableWidget& g = shownGrid();
     ASSERT_EQ(g.rowCount(), 3);
     EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
     const QFontMetrics fm(g.font());
@@ -187,11 +191,7 @@ TEST_F(Livestock, LongGermanWordsStandWholeAndALongNoteKeepsItsRowShort) {
     coral.PurchasedFrom = QStringLiteral("Meerwasseraquaristikfachhandel");
     addAnimal("Wirbelloser Putzergarnelennachwuchs", 3, 1, 45200, 0).DyingDate = 45350;
     addAnimal("Anemone", 2, 2, 45300, 0).DyingDate = 45360;
-    form->show();
-    form->PageControlMainView->setTabIndex(Page::Animals);
-    repaint();
-    QCoreApplication::processEvents();
-    QTableWidget& g = grid();
+    QTableWidget& g = shownGrid();
     ASSERT_EQ(g.rowCount(), 4);
     // Each text, wrapped at its blanks and inside a word too wide for its column, fits its cell.
     const QFontMetrics fm(g.font());
