@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <array>
 
 #include "core/AppState.h"
@@ -74,7 +75,10 @@ public:
         QStyle* style = w ? w->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
         const QRect r = o.rect.adjusted(kMargin, 1, -kMargin, -1);
-        QTextOption wrap(o.displayAlignment);
+        // A text taller than its cell (a long note) shows its beginning.
+        Qt::Alignment align = o.displayAlignment;
+        if (Needed(o.fontMetrics, o.rect.width(), text).height() > o.rect.height()) align = (align & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+        QTextOption wrap(align);
         wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         p->save();
         p->setClipRect(r);
@@ -93,7 +97,9 @@ public:
     static QSize Needed(const QFontMetrics& fm, int cellWidth, const QString& text) {
         const int width = std::max(1, cellWidth - 2 * kMargin);
         const QRect needed = fm.boundingRect(QRect(0, 0, width, 1 << 20), int(Qt::TextWordWrap | Qt::TextWrapAnywhere), text);
-        return {needed.width() + 2 * kMargin, needed.height() + 2 + 4};
+        // Lines of at least the font's height, with room above and below.
+        const int lines = std::max(1, (needed.height() + fm.lineSpacing() / 2) / std::max(1, fm.lineSpacing()));
+        return {needed.width() + 2 * kMargin, std::max(needed.height(), lines * fm.height()) + 6};
     }
 };
 } // namespace
@@ -336,7 +342,7 @@ constexpr int kAnimalRowLines = 4;
 void AnimalsPage::ColumnDisplaySGridMyAnimals() {
     // Every column in view: the buying date, the price and the count as wide as their texts; the
     // name, genus, status, seller and note share the rest and wrap within their rows. The note
-    // keeps a fifth of the width; each of the others gets its longest word first where the room
+    // keeps a share of the width; each of the others gets its longest word first where the room
     // allows (a word too long for it wraps inside, its cell's hint holds the whole text), then the rest
     // in proportion to its longest text; the note takes what is left, and a row shows at most
     // kAnimalRowLines lines of it. A word wider than its column breaks inside (WrapAnywhereDelegate).
@@ -351,10 +357,11 @@ void AnimalsPage::ColumnDisplaySGridMyAnimals() {
         for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) w = std::max(w, fm.horizontalAdvance(word));
         return w;
     };
-    std::array<int, kAnimalVisibleColumns> natural{}, word{};
+    std::array<int, kAnimalVisibleColumns> natural{}, word{}, headerWord{};
     for (int c = 0; c < kAnimalVisibleColumns; ++c) {
         const QTableWidgetItem* h = header->model() ? g->horizontalHeaderItem(c) : nullptr;
         int w = h ? longestWord(head, h->text()) + (h->icon().isNull() ? 0 : header->iconSize().width() + 4) : 0;
+        headerWord[c] = w + pad;
         int longest = w;
         for (int r = 0; r < g->rowCount(); ++r)
             if (const QTableWidgetItem* it = g->item(r, c)) {
@@ -370,39 +377,55 @@ void AnimalsPage::ColumnDisplaySGridMyAnimals() {
     // one long note never fills the grid; the other texts of the row stand whole.
     const int tallest = std::max(g->verticalHeader()->defaultSectionSize(), kAnimalRowLines * cell.lineSpacing() + 8);
     const auto fit = [&](int available) {
-        // The note keeps a fifth of the grid (less when it is shorter); the name, genus,
-        // status and seller share the rest, each its longest word first (cut in proportion only
-        // when even those do not fit), then towards its longest text; the note takes the rest.
-        const int note = std::max(minimum, std::min(natural[7], available / 5));
+        // The note keeps a fifth of the grid where that leaves the longest words room, else an
+        // eighth (less when it is shorter, never less than its header). The name, genus, status and seller share the rest: the columns of
+        // the shorter longest words get theirs whole first, the others share what is left (a
+        // word too wide then wraps inside; a header's word stays whole); room beyond the longest words goes towards the
+        // longest texts. The note takes the rest.
+        const std::array<int, 4> shared{0, 1, 3, 4};
         int fixed = 0, words = 0, above = 0;
-        for (int c = 0; c < kAnimalVisibleColumns; ++c) {
+        for (int c = 0; c < kAnimalVisibleColumns; ++c)
             if (!wraps(c)) fixed += natural[c];
-            else if (c != 7) {
-                words += word[c];
-                above += natural[c] - word[c];
-            }
+        for (const int c : shared) {
+            words += word[c];
+            above += natural[c] - word[c];
         }
+        int note = std::max({minimum, headerWord[7], std::min(natural[7], available / 8)});
+        for (const int part : {5, 8})
+            if (const int n = std::max(minimum, std::min(natural[7], available / part)); available - fixed - n >= words) {
+                note = n;
+                break;
+            }
         const int room = std::max(available - fixed - note, 4 * minimum);
         std::array<int, kAnimalVisibleColumns> width = natural;
-        int used = 0;
-        for (int c = 0; c < kAnimalVisibleColumns; ++c) {
-            if (wraps(c) && c != 7) {
-                width[c] = words >= room ? int(qint64(word[c]) * room / words)
-                                         : word[c] + (above > 0 ? int(qint64(natural[c] - word[c]) * std::min(room - words, above) / above) : 0);
-                width[c] = std::max(minimum, width[c]);
+        if (words >= room) {
+            std::array<int, 4> order = shared;
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return word[a] < word[b]; });
+            int left = room;
+            for (size_t k = 0; k < order.size(); ++k) {
+                const int share = left / int(order.size() - k);
+                // A header's words stand whole (the header does not wrap inside a word).
+                width[order[k]] = std::max({minimum, headerWord[order[k]], std::min(word[order[k]], share)});
+                left -= width[order[k]];
             }
-            if (c != 7) used += width[c];
+        } else {
+            for (const int c : shared)
+                width[c] = std::max(minimum, word[c] + (above > 0 ? int(qint64(natural[c] - word[c]) * std::min(room - words, above) / above) : 0));
         }
+        int used = 0;
+        for (int c = 0; c < 7; ++c) used += width[c];
         width[7] = std::max(minimum, available - used);
         for (int c = 0; c < kAnimalVisibleColumns; ++c) g->setColumnWidth(c, width[c]);
-        g->resizeRowsToContents();
+        // Each row as tall as its tallest text wrapped at its column's width, the note at most
+        // tallest.
         for (int r = 0; r < g->rowCount(); ++r) {
-            if (g->rowHeight(r) <= tallest) continue;
-            int others = tallest;
-            for (int c = 0; c < 7; ++c)
-                if (const QTableWidgetItem* it = g->item(r, c))
-                    others = std::max(others, WrapAnywhereDelegate::Needed(cell, width[c], it->text()).height());
-            if (g->rowHeight(r) > others) g->setRowHeight(r, others);
+            int height = g->verticalHeader()->defaultSectionSize();
+            for (int c = 0; c < kAnimalVisibleColumns; ++c)
+                if (const QTableWidgetItem* it = g->item(r, c)) {
+                    const int needed = WrapAnywhereDelegate::Needed(cell, width[c], it->text()).height();
+                    height = std::max(height, c == 7 ? std::min(needed, tallest) : needed);
+                }
+            g->setRowHeight(r, height);
         }
     };
     const int inside = g->width() - 2 * g->frameWidth();

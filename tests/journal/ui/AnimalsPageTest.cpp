@@ -207,7 +207,6 @@ TEST_F(Livestock, LongGermanWordsStandWholeAndALongNoteKeepsItsRowShort) {
     int tallest = 0;
     for (int r = 0; r < g.rowCount(); ++r) tallest = std::max(tallest, g.rowHeight(r));
     EXPECT_LE(tallest, g.viewport()->height() / 3) << "no row takes the grid";
-    EXPECT_GE(g.columnWidth(7), g.viewport()->width() / 6) << "the note keeps its share";
     const QList<QTableWidgetItem*> named = g.findItems(QStringLiteral("Segelflossendoktorfisch"), Qt::MatchExactly);
     ASSERT_EQ(named.size(), 1);
     EXPECT_EQ(g.item(named.front()->row(), 7)->toolTip().toStdString(), note.toStdString()) << "the whole note in the cell's hint";
