@@ -341,12 +341,9 @@ constexpr int kAnimalRowLines = 4;
 
 void AnimalsPage::ColumnDisplaySGridMyAnimals() {
     // Every column in view: the buying date, the price and the count as wide as their texts; the
-    // name, genus, status, seller and note share the rest and wrap within their rows. The note
-    // keeps a share of the width; each of the others gets its longest word first where the room
-    // allows (a word too long for it wraps inside, its cell's hint holds the whole text), then the rest
-    // in proportion to its longest text; the note takes what is left, and a row shows at most
-    // kAnimalRowLines lines of it. A word wider than its column breaks inside (WrapAnywhereDelegate).
-    // The headers wrap at their blanks.
+    // name, genus, status, seller and note share the rest and wrap within their rows (a word wider
+    // than its column inside, WrapAnywhereDelegate; the cell's hint holds the whole text). A row
+    // shows at most kAnimalRowLines lines of its note. The headers wrap at their blanks.
     QTableWidget* g = SGMyAnimals;
     for (int c = kAnimalVisibleColumns; c < kAnimalGridColumns; ++c) g->setColumnHidden(c, true);
     QHeaderView* header = g->horizontalHeader();
@@ -378,10 +375,11 @@ void AnimalsPage::ColumnDisplaySGridMyAnimals() {
     const int tallest = std::max(g->verticalHeader()->defaultSectionSize(), kAnimalRowLines * cell.lineSpacing() + 8);
     const auto fit = [&](int available) {
         // The note keeps a fifth of the grid where that leaves the longest words room, else an
-        // eighth (less when it is shorter, never less than its header). The name, genus, status and seller share the rest: the columns of
-        // the shorter longest words get theirs whole first, the others share what is left (a
-        // word too wide then wraps inside; a header's word stays whole); room beyond the longest words goes towards the
-        // longest texts. The note takes the rest.
+        // eighth (less when it is shorter, never less than its header). The name, genus, status
+        // and seller share the rest: where their longest words do not all fit, the columns of the
+        // shorter ones get theirs whole first and the others share what is left (a header's word
+        // always whole); room beyond the longest words goes towards the longest texts. The note
+        // takes what is left.
         const std::array<int, 4> shared{0, 1, 3, 4};
         int fixed = 0, words = 0, above = 0;
         for (int c = 0; c < kAnimalVisibleColumns; ++c)

@@ -244,6 +244,27 @@ TEST_F(Calendar, MarkingDone) {
     EXPECT_TRUE(form->State.LocalMeasurements.count() == 0) << "no task here writes into the log";
 }
 
+// A series whose next date would lie past 31.12.9999, marked done and continued: the user is
+// told, and the task is kept done on its date, in the grid and in the file.
+TEST_F(Calendar, ASeriesPastTheLastDateIsDoneOnItsDateAndSaysSo) {
+    TCalRec t = task("w", 0, false, 5);
+    t.date = EncodeDateTime(9999, 12, 30);
+    withTasks({t});
+    page().CBoxDoneDate->setItemIndex(CalDoneInTime);
+    grid().selectRow(1);
+    messages.clear();
+    answer = mrYes;
+    page().BtnMarkAsDoneClick();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.back(), UiText(4104));
+    EXPECT_EQ(shown(0), QStringList{QStringLiteral("30.12.99")});
+    EXPECT_EQ(shown(1), QStringList{QStringLiteral("done")});
+    const std::vector<TCalRec> disk = onDisk();
+    ASSERT_EQ(disk.size(), 1u);
+    EXPECT_EQ(CalDay(disk[0].date), QDate(9999, 12, 30));
+    EXPECT_EQ(disk[0].NextDateInXDays, 5);
+}
+
 TEST_F(Calendar, ADoneTaskWithItsTextInTheLogAddsANoteEachTime) {
     withTasks({task("Change carbon", 0, false, 7, true)});
     page().CBoxDoneDate->setItemIndex(CalDoneToday);
