@@ -36,7 +36,7 @@ namespace {
 constexpr int kStepSettings = 705;
 // Rows of the text table.
 constexpr int kRowEditEntry = 270, kRowSeriesAsk = 327, kRowSeriesAskDays = 328, kRowSavedInLog = 1172,
-              kRowLogFull = 768, kRowPastLastDate = 4104;
+              kRowLogFull = 768, kRowPastLastDate = 4114;
 constexpr int kMaxRescheduleDays = 50000, kStartRescheduleDays = 50;
 // The print's scale.
 constexpr double kPrintScale = 0.65;

@@ -256,7 +256,7 @@ TEST_F(Calendar, ASeriesPastTheLastDateIsDoneOnItsDateAndSaysSo) {
     answer = mrYes;
     page().BtnMarkAsDoneClick();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages.back(), UiText(4104));
+    EXPECT_EQ(messages.back(), UiText(4114));
     EXPECT_EQ(shown(0), QStringList{QStringLiteral("30.12.99")});
     EXPECT_EQ(shown(1), QStringList{QStringLiteral("done")});
     const std::vector<TCalRec> disk = onDisk();
