@@ -190,16 +190,7 @@ TPictureKind PictureKindOf(QByteArrayView bytes) {
     return TPictureKind::Other;
 }
 
-bool IsWholeJpeg(QByteArrayView bytes) {
-    // A camera's multi-picture file holds its further pictures after the first one's end mark:
-    // what follows an end mark is whole pictures too, up to the last byte.
-    for (qsizetype at = 0;;) {
-        const qsizetype length = JpegWalk(bytes.sliced(at)).picture();
-        if (length < 0) return false;
-        at += length;
-        if (at == bytes.size()) return true;
-    }
-}
+bool IsWholeJpeg(QByteArrayView bytes) { return JpegWalk(bytes).picture() >= 0; }
 
 bool IsWholePng(QByteArrayView bytes) {
     if (!bytes.startsWith(QByteArrayView(kPngSignature, 8))) return false;

@@ -4,9 +4,10 @@
 //
 // A whole JPEG starts with its start-of-image mark, holds one frame header the image library
 // decodes (8 bits, 1, 3 or 4 components, a size) and the quantisation tables its scans use, every
-// segment complete, at least one scan, and ends with its end-of-image mark as its last two bytes
-// (a camera's multi-picture file: whole JPEGs one after the other); the entropy-coded data between
-// holds no mark but restarts, and the walk through it ends only at a mark. What the image library
+// segment complete, at least one scan, and its end-of-image mark; the entropy-coded data between
+// holds no mark but restarts, and the walk through it ends only at a mark. What follows the end
+// mark is no part of the picture, as the image library reads no further (a phone's motion photo,
+// a camera's further pictures of a multi-picture file). What the image library
 // only warns of (bytes between segments, odd spectral values of a sequential scan) passes.
 // A whole PNG has its signature, a valid header chunk first, a palette before the data of a
 // palette picture, data, and every chunk complete with a matching CRC up to its end chunk.

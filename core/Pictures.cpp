@@ -386,6 +386,8 @@ int ImportPic(const QString& FileName2Store, int maxWidth, const std::function<Q
     const QString chosen = chooseFile ? chooseFile() : QString();
     if (chosen.isEmpty()) return ImportPicCancelled;
     if (!QDir().mkpath(QFileInfo(FileName2Store).absolutePath())) return ImportPicSaveFailed;
+    // A picture cut short would still load, grey where its data are missing.
+    if (!IsCompletePicture(chosen)) return ImportPicLoadFailed;
     auto [picture, full, limited] = LoadLimitedPicture(chosen, maxWidth);
     if (picture.isNull()) return ImportPicLoadFailed;
     if (limited != picture.size()) {

@@ -26,8 +26,8 @@ QImage LoadPicture(const QString& fileName, QSize atLeast = QSize());
 // The upright size of the picture in the file, read from its header; invalid when unreadable.
 QSize PictureFileSize(const QString& fileName);
 // True when the file holds a whole picture: a JPEG or PNG by its structure (core/PictureCheck.h:
-// every segment or chunk complete up to its end mark, a JPEG ending with it), without decoding it;
-// a picture of another kind by a decode.
+// every segment or chunk complete up to its end mark), without decoding it; a picture of another
+// kind by a decode.
 bool IsCompletePicture(const QString& fileName);
 // Writes the picture as a baseline JPEG of the given quality (1..100), replacing the file
 // only once the new one is complete. False on a bad quality or a failed write.

@@ -51,26 +51,25 @@ TDateTime CalDoneDate(const TCalRec& task, int doneOn, TDateTime now, TDateTime 
     }
 }
 
-void MarkCalTaskDone(TCalRec& task, TDateTime doneDate, bool reschedule, int rescheduleDays, bool continueSeries) {
-    if (!IsRepeatingTask(task)) {
-        task.NextDateInXDays = 0;
-        if (reschedule) {
-            task.date = doneDate + rescheduleDays;
+bool MarkCalTaskDone(TCalRec& task, TDateTime doneDate, bool reschedule, int rescheduleDays, bool continueSeries) {
+    const bool repeating = IsRepeatingTask(task);
+    const bool moves = repeating ? continueSeries : reschedule;
+    if (!repeating) task.NextDateInXDays = 0;
+    if (moves) {
+        const TDateTime next = doneDate + (repeating ? task.NextDateInXDays : rescheduleDays);
+        if (IsDateTimeInRange(next)) {
+            task.date = next;
             task.DoneMode = false;
-        } else {
-            task.date = doneDate;
-            task.DoneMode = true;
+            return true;
         }
-        return;
-    }
-    if (continueSeries) {
-        task.date = doneDate + task.NextDateInXDays;
-        task.DoneMode = false;
-    } else {
         task.date = doneDate;
         task.DoneMode = true;
-        task.NextDateInXDays = 0;
+        return false;
     }
+    task.date = doneDate;
+    task.DoneMode = true;
+    if (repeating) task.NextDateInXDays = 0;
+    return true;
 }
 
 bool MarkCalTaskOpen(TCalendar& tasks, int r) {

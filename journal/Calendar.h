@@ -42,8 +42,10 @@ inline bool IsRepeatingTask(const TCalRec& task) { return task.NextDateInXDays >
 // Marks a task done on doneDate. A one-off task is moved to doneDate + rescheduleDays and stays
 // open when reschedule is set, else it is dated doneDate and done. A repeating task moves on by
 // its interval and stays open when continueSeries, else it is dated doneDate, done, and the
-// series ends (interval 0).
-void MarkCalTaskDone(TCalRec& task, TDateTime doneDate, bool reschedule, int rescheduleDays, bool continueSeries);
+// series ends (interval 0). A move that would take the task past the last date a date can hold
+// (31.12.9999) is not made: the task is dated doneDate and done, its interval kept, and the result
+// is false, so that the caller tells the user.
+bool MarkCalTaskDone(TCalRec& task, TDateTime doneDate, bool reschedule, int rescheduleDays, bool continueSeries);
 // Marks entry r open; false (nothing changed) for no such entry or an open one.
 bool MarkCalTaskOpen(TCalendar& tasks, int r);
 // Deletes entry r; the later tasks move down. False for no such entry.

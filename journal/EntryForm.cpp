@@ -40,6 +40,12 @@ bool checkedByDefault(int slot) {
     }
 }
 
+// A checked slot is measured unless it is a new entry's start value the keeper left alone.
+bool measured(const TEntryFormState& s, int slot) {
+    const auto k = static_cast<size_t>(slot);
+    return s.Checked[k] && !(s.isNew() && s.Untouched[k]);
+}
+
 TWPEntry entryOf(const TEntryFormState& s, const TEntrySaveInputs& in) {
     TWPEntry e;
     e.LocalDateTime = s.LocalDate;
@@ -49,7 +55,7 @@ TWPEntry entryOf(const TEntryFormState& s, const TEntrySaveInputs& in) {
     e.Comment = s.Comment;
     for (int slot = 1; slot <= kEntrySlots; ++slot) {
         e.Value[static_cast<size_t>(slot)] = s.Value[static_cast<size_t>(slot)];
-        e.Checked[static_cast<size_t>(slot)] = s.Checked[static_cast<size_t>(slot)];
+        e.Checked[static_cast<size_t>(slot)] = measured(s, slot);
     }
     e.AlkalinityUnit = in.AlkalinityUnit;
     e.AlkalinityShown = EntryAlkalinityShown(s, in.AlkalinityUnit);
@@ -242,8 +248,13 @@ void SetNewEntryDefaults(TEntryFormState& s, AppState& state, int inputFormat) {
 
 void PrepareNewEntry(TEntryFormState& s, AppState& state, int startRecord, int inputFormat, bool saveWPsDefault,
                      bool saveCommentDefault) {
-    if (startRecord >= 1 && startRecord <= state.LocalMeasurements.count()) CopyWP2Form(s, state.LocalMeasurements[startRecord]);
-    else SetNewEntryDefaults(s, state, inputFormat);
+    s.Untouched = {};
+    if (startRecord >= 1 && startRecord <= state.LocalMeasurements.count()) {
+        CopyWP2Form(s, state.LocalMeasurements[startRecord]);
+    } else {
+        SetNewEntryDefaults(s, state, inputFormat);
+        s.Untouched.fill(true);
+    }
     s.Tag = 0;
     s.SalinityState = LoggedSalinityState(inputFormat);
     s.Value[kSlotSalinity] = state.EntrySalinityReadings[EntryReadingOfState(s.SalinityState)];
@@ -257,6 +268,7 @@ bool PrepareEditEntry(TEntryFormState& s, const AppState& state, int n) {
     if (n < 1 || n > state.LocalMeasurements.count()) return false;
     const TMeasurementRec& r = state.LocalMeasurements[n];
     CopyWP2Form(s, r);
+    s.Untouched = {};
     s.Tag = n;
     s.SalinityState = r.SalinityToolState;
     s.LocalDate = UTCToLocalTime(r.date);
@@ -266,7 +278,7 @@ bool PrepareEditEntry(TEntryFormState& s, const AppState& state, int n) {
 TEntrySaveResult SaveEntryForm(TEntryFormState& s, AppState& state, const TEntrySaveInputs& in) {
     TEntrySaveResult result;
     bool any = false;
-    for (int slot = 1; slot <= kEntrySlots; ++slot) any = any || s.Checked[static_cast<size_t>(slot)];
+    for (int slot = 1; slot <= kEntrySlots; ++slot) any = any || measured(s, slot);
     if (!s.isNew()) s.SaveWP = any;
     else if (!any) s.SaveWP = false;
     if (!s.SaveWP && !s.SaveComment) {

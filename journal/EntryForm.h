@@ -25,6 +25,9 @@ struct TEntryFormState {
     int Tag = 0; // 0 a new measurement, n editing record n
     std::array<bool, kEntrySlots + 1> Checked{};
     std::array<double, kEntrySlots + 1> Value{};
+    // The start values of a first entry (no measurement to start from) that the keeper has
+    // neither typed over nor ticked: saved, they are no measurement.
+    std::array<bool, kEntrySlots + 1> Untouched{};
     double AlkMeq = 0, AlkPpm = 0; // the alkalinity in meq/l and ppm
     double TempF = 0;              // the temperature in °F
     double EvaporatedGallons = 0;  // the evaporated water in US gallons

@@ -47,17 +47,22 @@ TWPChartData FillWPCharts(const AppState& state, const TUnitChoice& units) {
         d.any = true;
         d.last = r.date;
         const double x = r.date;
+        // A value that is no number (a stored value beyond what the display unit can hold) is left out.
+        const auto plot = [&](int chart, double y) {
+            if (std::isfinite(y)) d.charts[chart].data.emplace_back(x, y);
+        };
         for (int s = 1; s <= 11; ++s)
-            if (r.Measured[s]) d.charts[s].data.emplace_back(x, WPDisplayValue(s, r.Values[s], units));
-        if (r.Measured[14]) d.charts[14].data.emplace_back(x, r.Values[14]);
+            if (r.Measured[s]) plot(s, WPDisplayValue(s, r.Values[s], units));
+        if (r.Measured[14]) plot(14, r.Values[14]);
         if (r.Measured[12]) {
-            d.charts[12].data.emplace_back(x, r.SalinityPsu);
+            if (const std::optional<double> psu = ShownSalinityPsu(r)) plot(12, *psu);
             const double reading = readingOf(r);
-            if (reading > 0) d.charts[readingChart(r.SalinityToolState)].data.emplace_back(x, reading);
+            if (reading > 0) plot(readingChart(r.SalinityToolState), reading);
         }
         if (r.Measured[13]) {
             const QPointF t(x, WPDisplayValue(13, r.Values[13], units));
-            for (int c : {3, 4, 6, 12}) d.charts[c].temperature.push_back(t);
+            if (std::isfinite(t.y()))
+                for (int c : {3, 4, 6, 12}) d.charts[c].temperature.push_back(t);
         }
     }
     return d;

@@ -39,7 +39,11 @@ int readingDecimals(int toolState) {
     }
 }
 // Halves away from zero, to one decimal.
-double roundOneDecimalAway(double v) { return std::round(v * 10.0) / 10.0; }
+// A value too large to hold a decimal is its own rounding (and ten times it may not be a number).
+double roundOneDecimalAway(double v) {
+    const double tenfold = v * 10.0;
+    return std::isfinite(tenfold) ? std::round(tenfold) / 10.0 : v;
+}
 
 bool isValueColumn(int column) { return column >= 1 && column <= 68; }
 } // namespace
@@ -54,6 +58,12 @@ double WPDisplayValue(int slot, double v, const TUnitChoice& u) {
     case 42: return u.System == 2 ? Liter2Gal(v) : v; // the unit row names gallons
     default: return v * WPDisplayFactor(slot);
     }
+}
+
+std::optional<double> ShownSalinityPsu(const TMeasurementRec& r) {
+    const double psu = r.SalinityToolState == 0 ? r.RawSalinity : r.SalinityPsu;
+    if (r.SalinityToolState != 0 && !(psu > 0)) return std::nullopt;
+    return psu;
 }
 
 TWPGridModel::TWPGridModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -180,9 +190,9 @@ TWPGridModel::TNumberCell TWPGridModel::valueNumber(const TMeasurementRec& r, in
         if (!r.Measured[12]) return {};
         const int reading = readingColumn(r.SalinityToolState);
         if (slot == 12) {
-            const double psu = r.SalinityToolState == 0 ? r.RawSalinity : r.SalinityPsu;
-            if (r.SalinityToolState != 0 && psu <= 0) return {}; // the conversion failed
-            return shownNumber(psu, WPDefs()[12].Decimals);
+            const std::optional<double> psu = ShownSalinityPsu(r);
+            if (!psu) return {}; // the conversion failed
+            return shownNumber(*psu, WPDefs()[12].Decimals);
         }
         if (column != reading) return {};
         return shownNumber(RawSalinityReading(r), readingDecimals(r.SalinityToolState));

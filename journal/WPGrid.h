@@ -9,6 +9,7 @@
 // the values and the note) contain the filter text, without regard to case. The layout of the four views is a function of plain
 // inputs.
 #include <QAbstractTableModel>
+#include <optional>
 #include <QString>
 #include <array>
 #include <vector>
@@ -41,6 +42,10 @@ constexpr int kWPHeaderRows = 2;
 // and ppm rounded to one decimal, halves away from zero), temperature in °F and evaporated water
 // in gallons in the US system, unit kind 2 in µg/l.
 double WPDisplayValue(int slot, double stored, const TUnitChoice& units);
+// The salinity in psu that the grid shows and the chart plots for a measured salinity: the psu
+// read, or the psu computed from a density, relative density or conductivity by the last
+// painting of the grid; none where that computation failed (its marker, a value of 0 or below).
+std::optional<double> ShownSalinityPsu(const TMeasurementRec& r);
 
 class TWPGridModel : public QAbstractTableModel {
     Q_OBJECT

@@ -49,6 +49,14 @@ inline void FillDemoLivestock(AppState& s, const QString& dataFolder) {
         {"Lysmata amboinensis", 3, 1, 1, EncodeDateTime(2023, 8, 12), 24.5, "Shop", "", 0},
         {"Zoanthus sp.", 1, 2, 5, EncodeDateTime(2024, 1, 9), 12, "Club meeting", "Given to a friend", 1},
         {"Paracanthurus hepatus", 0, 0, 1, EncodeDateTime(2024, 4, 2), 89, "Korallenzucht Nord", "Quarantined 4 weeks", 1},
+        // Long one-word names and a long note, as the grid must show them.
+        {"Segelflossendoktorfisch", 0, 0, 1, EncodeDateTime(2024, 6, 15), 129, "Meerwasseraquaristikfachhandel",
+         "Kam nach vier Wochen Quarantäne ins Becken und frisst seitdem gefrorenes Futter, Nori und Granulat ohne Zögern. "
+         "Anfangs scheu, schwimmt er inzwischen offen vor der Scheibe und verträgt sich mit den Clownfischen. Im August "
+         "zeigte er weiße Punkte; nach einer Woche mit besserer Wasserqualität und Knoblauchfutter waren sie verschwunden. "
+         "Wasserwerte seitdem stabil, Nitrat um 5 mg/l, Phosphat um 0,05 mg/l. Regelmäßig beobachten, ob er an den "
+         "Korallen zupft, und beim nächsten Wasserwechsel das Algenwachstum auf der Rückwand prüfen.",
+         1},
     };
     const QColor colours[] = {QColor(240, 120, 30), QColor(60, 160, 90), QColor(30, 110, 200), QColor(200, 60, 120)};
     s.LocalAnimals.clear();

@@ -107,46 +107,45 @@ ConverterPage::ConverterPage(QWidget* page) : QObject(page) {
     const int fieldY = 44, unitY = 24;
     GBVolCalc = group(page, "GBVolCalc", 16, 48, 340, 80);
     LLiterTxt = label(GBVolCalc, "LLiterTxt", pairX[0], unitY, 100);
-    SE_L = field(GBVolCalc, "SE_L", D::Litres, 10, 0, 1000000, pairX[0], fieldY, 96);
+    SE_L = field(GBVolCalc, "SE_L", D::Litres, 10, pairX[0], fieldY, 96);
     LGalTxt = label(GBVolCalc, "LGalTxt", pairX[1], unitY, 100);
-    SE_Gal = field(GBVolCalc, "SE_Gal", D::Gallons, 10, 0, 1000000, pairX[1], fieldY, 96);
+    SE_Gal = field(GBVolCalc, "SE_Gal", D::Gallons, 10, pairX[1], fieldY, 96);
     BtnLiter2Gal = calcButton(GBVolCalc, "BtnLiter2Gal", 244, fieldY);
 
     GBMassCalc = group(page, "GBMassCalc", 16, 136, 340, 80);
     LGrammTxt = label(GBMassCalc, "LGrammTxt", pairX[0], unitY, 100);
-    SE_Gramm = field(GBMassCalc, "SE_Gramm", D::Grams, 100, 0, 1000000, pairX[0], fieldY, 96);
+    SE_Gramm = field(GBMassCalc, "SE_Gramm", D::Grams, 100, pairX[0], fieldY, 96);
     LOzTxt = label(GBMassCalc, "LOzTxt", pairX[1], unitY, 100);
-    SE_Oz = field(GBMassCalc, "SE_Oz", D::Ounces, 1, 0, 1000000, pairX[1], fieldY, 96);
+    SE_Oz = field(GBMassCalc, "SE_Oz", D::Ounces, 1, pairX[1], fieldY, 96);
     BtnGramm2Oz = calcButton(GBMassCalc, "BtnGramm2Oz", 244, fieldY);
 
     GBTempCalc = group(page, "GBTempCalc", 16, 224, 340, 80);
     LCelsiusTxt = label(GBTempCalc, "LCelsiusTxt", pairX[0], unitY, 100);
-    SE_Celsius = field(GBTempCalc, "SE_Celsius", D::Celsius, 0.1, 0, 1000000, pairX[0], fieldY, 96);
+    SE_Celsius = field(GBTempCalc, "SE_Celsius", D::Celsius, 0.1, pairX[0], fieldY, 96);
     LFahrenheitTxt = label(GBTempCalc, "LFahrenheitTxt", pairX[1], unitY, 100);
-    SE_Fahrenheit = field(GBTempCalc, "SE_Fahrenheit", D::Fahrenheit, 1, 0, 1000000, pairX[1], fieldY, 96);
+    SE_Fahrenheit = field(GBTempCalc, "SE_Fahrenheit", D::Fahrenheit, 1, pairX[1], fieldY, 96);
     BtnCelsius2Fahrenheit = calcButton(GBTempCalc, "BtnCelsius2Fahrenheit", 244, fieldY);
 
     GBAlkCalc = group(page, "GBAlkCalc", 16, 312, 340, 80);
     LDHTxt = label(GBAlkCalc, "LDHTxt", tripleX[0], unitY, 72);
-    SE_ConvertDH = field(GBAlkCalc, "SE_ConvertDH", D::DKH, 0.1, 0, 1000000, tripleX[0], fieldY, 72);
+    SE_ConvertDH = field(GBAlkCalc, "SE_ConvertDH", D::DKH, 0.1, tripleX[0], fieldY, 72);
     LmEqTxt = label(GBAlkCalc, "LmEqTxt", tripleX[1], unitY, 72);
-    SE_ConvertmEq = field(GBAlkCalc, "SE_ConvertmEq", D::Meq, 0.1, 0, 1000000, tripleX[1], fieldY, 72);
+    SE_ConvertmEq = field(GBAlkCalc, "SE_ConvertmEq", D::Meq, 0.1, tripleX[1], fieldY, 72);
     LppmTxt = label(GBAlkCalc, "LppmTxt", tripleX[2], unitY, 72);
-    SE_Convertppm = field(GBAlkCalc, "SE_Convertppm", D::Ppm, 0.1, 0, 1000000, tripleX[2], fieldY, 72);
+    SE_Convertppm = field(GBAlkCalc, "SE_Convertppm", D::Ppm, 0.1, tripleX[2], fieldY, 72);
     BtnDh2mEq = calcButton(GBAlkCalc, "BtnDh2mEq", 244, fieldY);
 
     // Right column: the salinity converter. Captions, fields and their units in three columns.
     GBSaltConvMain = group(page, "GBSaltConvMain", 372, 48, 352, 356);
     const int capX = 10, capW = 128, fX = 142, uX = 234, uW = 112;
-    const auto salField = [&](const char* name, int decimals, double step, double min, double max, int y) {
+    const auto salField = [&](const char* name, int decimals, double step, int y) {
         auto* f = new TNoValueSpinEdit(GBSaltConvMain, decimals, step);
         f->setObjectName(QString::fromLatin1(name));
-        f->setDesignRange(min, max);
         f->setGeometry(fX, y, 86, 26);
         return f;
     };
     const auto referred = [&](const char* name, int decimals, int y) {
-        TNoValueSpinEdit* f = salField(name, decimals, 0, 0, 0, y);
+        TNoValueSpinEdit* f = salField(name, decimals, 0, y);
         f->setReadOnly(true);
         f->setButtonSymbols(QAbstractSpinBox::NoButtons);
         f->setFocusPolicy(Qt::NoFocus);
@@ -154,16 +153,16 @@ ConverterPage::ConverterPage(QWidget* page) : QObject(page) {
         return f;
     };
     LCalcTemp1 = label(GBSaltConvMain, "LCalcTemp1", capX, 30, capW);
-    SETemp = field(GBSaltConvMain, "SETemp", D::Temperature, 0.1, 0, 100, fX, 28, 86);
-    SETempF = field(GBSaltConvMain, "SETempF", D::Temperature, 0.1, 0, 100, fX, 28, 86);
+    SETemp = field(GBSaltConvMain, "SETemp", D::Temperature, 0.1, fX, 28, 86);
+    SETempF = field(GBSaltConvMain, "SETempF", D::Temperature, 0.1, fX, 28, 86);
     LSalTempUnit1 = label(GBSaltConvMain, "LSalTempUnit1", uX, 30, uW);
 
     LSalConv = label(GBSaltConvMain, "LSalConv", capX, 74, capW);
-    SESalinity = salField("SESalinity", D::Salinity, 0.1, 0, 40, 72);
+    SESalinity = salField("SESalinity", D::Salinity, 0.1, 72);
     LSalinityUnity = label(GBSaltConvMain, "LSalinityUnity", uX, 74, uW);
 
     LSalConv2 = label(GBSaltConvMain, "LSalConv2", capX, 114, capW);
-    SEDensity = salField("SEDensity", D::Density, 0.0001, 1.0, 1.1, 112);
+    SEDensity = salField("SEDensity", D::Density, 0.0001, 112);
     LDensityUnity = label(GBSaltConvMain, "LDensityUnity", uX, 114, uW);
     SEDensity25 = referred("SEDensity25", D::Density, 142);
     LDensityUnityT = label(GBSaltConvMain, "LDensityUnityT", uX, 144, uW);
@@ -171,13 +170,13 @@ ConverterPage::ConverterPage(QWidget* page) : QObject(page) {
     LSalConv3 = label(GBSaltConvMain, "LSalConv3", capX, 184, capW, 40);
     LSalConv3->setWordWrap(true);
     LSalConv3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SERelDensity = salField("SERelDensity", D::RelDensity, 0.0001, 1.0, 1.1, 182);
+    SERelDensity = salField("SERelDensity", D::RelDensity, 0.0001, 182);
     LRelDensityUnity = label(GBSaltConvMain, "LRelDensityUnity", uX, 184, uW);
     SERelDensity25 = referred("SERelDensity25", D::RelDensity, 212);
     LRelDensityUnityT = label(GBSaltConvMain, "LRelDensityUnityT", uX, 214, uW);
 
     LSalConv4 = label(GBSaltConvMain, "LSalConv4", capX, 254, capW);
-    SECond = salField("SECond", D::Conductivity, 0.01, 0, 100, 252);
+    SECond = salField("SECond", D::Conductivity, 0.01, 252);
     LCondUnity = label(GBSaltConvMain, "LCondUnity", uX, 254, uW);
     SECond25 = referred("SECond25", D::Conductivity, 282);
     LCondUnityT = label(GBSaltConvMain, "LCondUnityT", uX, 284, uW);
@@ -235,10 +234,10 @@ QGroupBox* ConverterPage::group(QWidget* parent, const char* name, int x, int y,
     return g;
 }
 
-TFloatSpinEdit* ConverterPage::field(QWidget* parent, const char* name, int decimals, double step,
-                                     double min, double max, int x, int y, int w) {
+// The converter's fields take any number typed (a water below 0 °C, a density below that of
+// fresh water, a tank of millions of litres): the converter does not limit what it converts.
+TFloatSpinEdit* ConverterPage::field(QWidget* parent, const char* name, int decimals, double step, int x, int y, int w) {
     auto* f = named(new TFloatSpinEdit(parent, decimals, step), name);
-    f->setDesignRange(min, max);
     f->setGeometry(x, y, w, 26);
     return f;
 }

@@ -104,7 +104,7 @@ Q_SIGNALS:
 
 private:
     QGroupBox* group(QWidget* parent, const char* name, int x, int y, int w, int h);
-    TFloatSpinEdit* field(QWidget* parent, const char* name, int decimals, double step, double min, double max, int x, int y, int w = 84);
+    TFloatSpinEdit* field(QWidget* parent, const char* name, int decimals, double step, int x, int y, int w = 84);
     QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int h = 20);
     QPushButton* calcButton(QWidget* parent, const char* name, int x, int y);
     // A field enter: the source index into the button's tag, then the colours of the group.

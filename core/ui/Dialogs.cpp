@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
@@ -129,6 +131,11 @@ QString ChooseOpenFileDialog(QFileDialog& dialog, const QString& title, const QS
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(filter);
     dialog.setDirectory(DesktopOrHomeFolder());
-    if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const int result = ShowModal(dialog);
+    // The suggestions for a typed path are a window of their own, which the dialog closing on
+    // Return would leave on the screen (the window keeps its dialog for the next use).
+    for (QCompleter* c : dialog.findChildren<QCompleter*>())
+        if (c->popup()) c->popup()->hide();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

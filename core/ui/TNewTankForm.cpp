@@ -1,6 +1,5 @@
 #include "core/ui/TNewTankForm.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,6 +28,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "core/ui/widgets/DateField.h"
 
 namespace {
 constexpr int kRowVolumeUnit = 138;  // "[l]" / "[gal]"
@@ -161,9 +161,7 @@ QWidget* TNewTankForm::buildDataPanel() {
     });
 
     g->addWidget(label("LTankEstablishedTxt", 756), 8, 0);
-    DatePickerTankEstablished = named(new QDateEdit(panel), QStringLiteral("DatePickerTankEstablished"));
-    DatePickerTankEstablished->setCalendarPopup(true);
-    DatePickerTankEstablished->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DatePickerTankEstablished = named(new TDateField(TDateField::Shows::Date, panel), QStringLiteral("DatePickerTankEstablished"));
     g->addWidget(DatePickerTankEstablished, 8, 1, 1, 2);
     g->addWidget(label("LLastChangedTxt", 757), 9, 0);
     LLastChanged = named(new QLabel(panel), QStringLiteral("LLastChanged"));

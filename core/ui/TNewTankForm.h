@@ -9,7 +9,7 @@
 
 #include "core/DateTime.h"
 
-class QDateEdit;
+class TDateField;
 class QLabel;
 class QLineEdit;
 class QFrame;
@@ -38,7 +38,7 @@ public:
 
     QLineEdit* EMyTankName;
     QLineEdit* ETankNote;
-    QDateEdit* DatePickerTankEstablished;
+    TDateField* DatePickerTankEstablished;
     QLabel* LLastChanged;
     TFloatSpinEdit* SEMytankVol;
     TFloatSpinEdit* SEMytankVolFract;

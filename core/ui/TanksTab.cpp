@@ -1,7 +1,7 @@
 #include "core/ui/TanksTab.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include "core/ui/widgets/DateField.h"
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>

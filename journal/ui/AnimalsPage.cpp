@@ -1,6 +1,7 @@
 #include "journal/ui/AnimalsPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -9,10 +10,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <array>
 
 #include "core/AppState.h"
@@ -56,6 +60,49 @@ QPixmap filterPicture(bool on) {
     const QPixmap p = Artwork::Tool(Artwork::ToolIcon::Filter, 20);
     return on ? p : QIcon(p).pixmap(QSize(20, 20), QIcon::Disabled);
 }
+// Draws a cell's text wrapped at its blanks and, where one word is wider than the cell (a long
+// German name in a narrow column), inside that word, so that no text of the grid ends in an
+// ellipsis; the rows take the height of their wrapped texts.
+class WrapAnywhereDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kMargin = 3;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget* w = o.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        const QRect r = o.rect.adjusted(kMargin, 1, -kMargin, -1);
+        // A text taller than its cell (a long note) shows its beginning.
+        Qt::Alignment align = o.displayAlignment;
+        if (Needed(o.fontMetrics, o.rect.width(), text).height() > o.rect.height()) align = (align & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+        QTextOption wrap(align);
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        p->save();
+        p->setClipRect(r);
+        p->setFont(o.font);
+        p->setPen(o.palette.color(o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                  o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(QRectF(r), text, wrap);
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        return Needed(o.fontMetrics, o.rect.width(), o.text);
+    }
+    // The size a text takes wrapped in a cell of that width.
+    static QSize Needed(const QFontMetrics& fm, int cellWidth, const QString& text) {
+        const int width = std::max(1, cellWidth - 2 * kMargin);
+        const QRect needed = fm.boundingRect(QRect(0, 0, width, 1 << 20), int(Qt::TextWordWrap | Qt::TextWrapAnywhere), text);
+        // Lines of at least the font's height, with room above and below.
+        const int lines = std::max(1, (needed.height() + fm.lineSpacing() / 2) / std::max(1, fm.lineSpacing()));
+        return {needed.width() + 2 * kMargin, std::max(needed.height(), lines * fm.height()) + 6};
+    }
+};
 } // namespace
 
 QString ChooseSaveFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix, const QString& start) {
@@ -202,6 +249,7 @@ void AnimalsPage::build(QWidget* page) {
     // The columns fit the grid (ColumnDisplaySGridMyAnimals); a text too long wraps in its row.
     SGMyAnimals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SGMyAnimals->setWordWrap(true);
+    SGMyAnimals->setItemDelegate(new WrapAnywhereDelegate(SGMyAnimals));
     SGMyAnimals->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     SGMyAnimals->verticalHeader()->setMinimumSectionSize(SGMyAnimals->verticalHeader()->defaultSectionSize());
     SGMyAnimals->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -289,12 +337,14 @@ void AnimalsPage::saveAnimals() { SaveAnimalsAndSynchronizeWithNimbo(ctx_.State,
 
 // --- The grid ----------------------------------------------------------------------------------
 
+// The lines of a note that a row of the animal grid shows at most.
+constexpr int kAnimalRowLines = 4;
+
 void AnimalsPage::ColumnDisplaySGridMyAnimals() {
     // Every column in view: the buying date, the price and the count as wide as their texts; the
-    // name, genus, status, seller and note share the rest and wrap within their rows. Each of
-    // those gets its longest word first where the room allows (a word too long for it is cut, its
-    // cell's hint holds the whole text), then the rest in proportion to its longest text; the note
-    // takes what is left. The headers wrap at their blanks.
+    // name, genus, status, seller and note share the rest and wrap within their rows (a word wider
+    // than its column inside, WrapAnywhereDelegate; the cell's hint holds the whole text). A row
+    // shows at most kAnimalRowLines lines of its note. The headers wrap at their blanks.
     QTableWidget* g = SGMyAnimals;
     for (int c = kAnimalVisibleColumns; c < kAnimalGridColumns; ++c) g->setColumnHidden(c, true);
     QHeaderView* header = g->horizontalHeader();
@@ -305,10 +355,11 @@ void AnimalsPage::ColumnDisplaySGridMyAnimals() {
         for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) w = std::max(w, fm.horizontalAdvance(word));
         return w;
     };
-    std::array<int, kAnimalVisibleColumns> natural{}, word{};
+    std::array<int, kAnimalVisibleColumns> natural{}, word{}, headerWord{};
     for (int c = 0; c < kAnimalVisibleColumns; ++c) {
         const QTableWidgetItem* h = header->model() ? g->horizontalHeaderItem(c) : nullptr;
         int w = h ? longestWord(head, h->text()) + (h->icon().isNull() ? 0 : header->iconSize().width() + 4) : 0;
+        headerWord[c] = w + pad;
         int longest = w;
         for (int r = 0; r < g->rowCount(); ++r)
             if (const QTableWidgetItem* it = g->item(r, c)) {
@@ -320,29 +371,61 @@ void AnimalsPage::ColumnDisplaySGridMyAnimals() {
     }
     const auto wraps = [](int c) { return c != 2 && c != 5 && c != 6; };
     const int minimum = ClampedInt<int>(36 * Inputs.DisplayScalePercent() / 100.0);
+    // A row shows at most a few lines of its note (the whole note is the cell's hint), so that
+    // one long note never fills the grid; the other texts of the row stand whole.
+    const int tallest = std::max(g->verticalHeader()->defaultSectionSize(), kAnimalRowLines * cell.lineSpacing() + 8);
     const auto fit = [&](int available) {
+        // The note keeps a fifth of the grid where that leaves the longest words room, else an
+        // eighth (less when it is shorter, never less than its header). The name, genus, status
+        // and seller share the rest: where their longest words do not all fit, the columns of the
+        // shorter ones get theirs whole first and the others share what is left (a header's word
+        // always whole); room beyond the longest words goes towards the longest texts. The note
+        // takes what is left.
+        const std::array<int, 4> shared{0, 1, 3, 4};
         int fixed = 0, words = 0, above = 0;
-        for (int c = 0; c < kAnimalVisibleColumns; ++c) {
+        for (int c = 0; c < kAnimalVisibleColumns; ++c)
             if (!wraps(c)) fixed += natural[c];
-            else {
-                words += word[c];
-                above += natural[c] - word[c];
-            }
+        for (const int c : shared) {
+            words += word[c];
+            above += natural[c] - word[c];
         }
-        const int room = std::max(available - fixed, 5 * minimum);
+        int note = std::max({minimum, headerWord[7], std::min(natural[7], available / 8)});
+        for (const int part : {5, 8})
+            if (const int n = std::max(minimum, std::min(natural[7], available / part)); available - fixed - n >= words) {
+                note = n;
+                break;
+            }
+        const int room = std::max(available - fixed - note, 4 * minimum);
         std::array<int, kAnimalVisibleColumns> width = natural;
-        int used = 0;
-        for (int c = 0; c < kAnimalVisibleColumns; ++c) {
-            if (wraps(c) && c != 7) {
-                width[c] = words >= room ? int(qint64(word[c]) * room / words)
-                                         : word[c] + (above > 0 ? int(qint64(natural[c] - word[c]) * std::min(room - words, above) / above) : 0);
-                width[c] = std::max(minimum, width[c]);
+        if (words >= room) {
+            std::array<int, 4> order = shared;
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return word[a] < word[b]; });
+            int left = room;
+            for (size_t k = 0; k < order.size(); ++k) {
+                const int share = left / int(order.size() - k);
+                // A header's words stand whole (the header does not wrap inside a word).
+                width[order[k]] = std::max({minimum, headerWord[order[k]], std::min(word[order[k]], share)});
+                left -= width[order[k]];
             }
-            if (c != 7) used += width[c];
+        } else {
+            for (const int c : shared)
+                width[c] = std::max(minimum, word[c] + (above > 0 ? int(qint64(natural[c] - word[c]) * std::min(room - words, above) / above) : 0));
         }
+        int used = 0;
+        for (int c = 0; c < 7; ++c) used += width[c];
         width[7] = std::max(minimum, available - used);
         for (int c = 0; c < kAnimalVisibleColumns; ++c) g->setColumnWidth(c, width[c]);
-        g->resizeRowsToContents();
+        // Each row as tall as its tallest text wrapped at its column's width, the note at most
+        // tallest.
+        for (int r = 0; r < g->rowCount(); ++r) {
+            int height = g->verticalHeader()->defaultSectionSize();
+            for (int c = 0; c < kAnimalVisibleColumns; ++c)
+                if (const QTableWidgetItem* it = g->item(r, c)) {
+                    const int needed = WrapAnywhereDelegate::Needed(cell, width[c], it->text()).height();
+                    height = std::max(height, c == 7 ? std::min(needed, tallest) : needed);
+                }
+            g->setRowHeight(r, height);
+        }
     };
     const int inside = g->width() - 2 * g->frameWidth();
     fit(inside);

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -31,12 +30,13 @@
 #include "storage/TankFolder.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/widgets/DateField.h"
 
 namespace {
 constexpr int kStepSettings = 705;
 // Rows of the text table.
 constexpr int kRowEditEntry = 270, kRowSeriesAsk = 327, kRowSeriesAskDays = 328, kRowSavedInLog = 1172,
-              kRowLogFull = 768;
+              kRowLogFull = 768, kRowPastLastDate = 4114;
 constexpr int kMaxRescheduleDays = 50000, kStartRescheduleDays = 50;
 // The print's scale.
 constexpr double kPrintScale = 0.65;
@@ -138,9 +138,7 @@ void CalendarPage::build(QWidget* page) {
     CBoxDoneDate->setGeometry(4, 6, 180, 26);
     for (int row : {334, 335, 336}) CBoxDoneDate->addItem(UiText(row));
     CBoxDoneDate->setItemIndex(0);
-    taskDoneCal = named(new QDateEdit(PanCalControl), "taskDoneCal");
-    taskDoneCal->setCalendarPopup(true);
-    taskDoneCal->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    taskDoneCal = named(new TDateField(TDateField::Shows::Date, PanCalControl), "taskDoneCal");
     taskDoneCal->setGeometry(192, 6, 130, 26);
     taskDoneCal->hide();
     const auto button = [this](const char* name, int x, int width) {
@@ -384,7 +382,8 @@ void CalendarPage::BtnMarkAsDoneClick() {
         goOn = MessageDlg(UiText(kRowSeriesAsk) + QString::number(t.NextDateInXDays) + UiText(kRowSeriesAskDays), mtConfirmation,
                           mbYes | mbNo) == mrYes;
     SESaveNextDate->commitEdit();
-    MarkCalTaskDone(t, doneDate, CbSaveSerialCalEntry->isChecked(), ClampedInt(SESaveNextDate->Value()), goOn);
+    if (!MarkCalTaskDone(t, doneDate, CbSaveSerialCalEntry->isChecked(), ClampedInt(SESaveNextDate->Value()), goOn))
+        MessageDlg(UiText(kRowPastLastDate), mtWarning, mbOK);
     if (t.SaveAsComment) {
         const QString text = t.Comment;
         // The journal appends the note, saves and uploads the log and repaints its views; a note

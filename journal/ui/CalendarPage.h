@@ -14,7 +14,7 @@
 #include "core/ui/PageContext.h"
 
 class QCheckBox;
-class QDateEdit;
+class TDateField;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -41,7 +41,7 @@ public:
     QPushButton* BtnPrintCalGrid;
     QFrame* PanCalControl;
     TComboBox* CBoxDoneDate;
-    QDateEdit* taskDoneCal;
+    TDateField* taskDoneCal;
     QPushButton* BtnMarkAsDone;
     QPushButton* BtnMarkAsOpen;
     QPushButton* BtnDelCalEntry;

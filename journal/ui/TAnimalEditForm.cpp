@@ -1,6 +1,5 @@
 #include "journal/ui/TAnimalEditForm.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include "storage/AnimalFiles.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
+#include "core/ui/widgets/DateField.h"
 
 #include <cmath>
 
@@ -56,7 +56,7 @@ TAnimalEditForm::TAnimalEditForm(TPageContext& ctx, QWidget* parent) : QDialog(p
         connect(b, &QPushButton::clicked, edit, [edit] { edit->clear(); });
         return b;
     };
-    const auto today = [this](const char* name, QDateEdit* edit) {
+    const auto today = [this](const char* name, TDateField* edit) {
         auto* i = named(new TImage(this), name);
         i->setPicture(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
         i->setCursor(Qt::PointingHandCursor);
@@ -80,12 +80,10 @@ TAnimalEditForm::TAnimalEditForm(TPageContext& ctx, QWidget* parent) : QDialog(p
     grid->addWidget(LStatus, r, 2);
     grid->addWidget(CBAnimalStatus, r++, 3);
     LBuyingDate = label("LBuyingDate");
-    DTPBuyingDate = named(new QDateEdit(this), "DTPBuyingDate");
-    DTPBuyingDate->setCalendarPopup(true);
+    DTPBuyingDate = named(new TDateField(TDateField::Shows::Date, this), "DTPBuyingDate");
     ImgBuyingToday = today("ImgBuyingToday", DTPBuyingDate);
     LDyingDate = label("LDyingDate");
-    DTPDyingDate = named(new QDateEdit(this), "DTPDyingDate");
-    DTPDyingDate->setCalendarPopup(true);
+    DTPDyingDate = named(new TDateField(TDateField::Shows::Date, this), "DTPDyingDate");
     ImgDyingToday = today("ImgDyingToday", DTPDyingDate);
     auto* dates = new QHBoxLayout;
     dates->addWidget(DTPBuyingDate);
@@ -169,7 +167,7 @@ void TAnimalEditForm::keyPressEvent(QKeyEvent* e) {
 
 bool TAnimalEditForm::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (auto* edit = qobject_cast<QDateEdit*>(o->property("dateEdit").value<QObject*>())) edit->setDate(QDate::currentDate());
+        if (auto* edit = qobject_cast<TDateField*>(o->property("dateEdit").value<QObject*>())) edit->setDate(QDate::currentDate());
     }
     return QDialog::eventFilter(o, e);
 }

@@ -5,7 +5,7 @@
 
 #include "journal/Livestock.h"
 
-class QDateEdit;
+class TDateField;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,7 +42,7 @@ public:
     QLineEdit *EAnimalName, *EPurchasedFrom, *EExternalLink;
     QPlainTextEdit* MAnimalNote;
     TComboBox *CBAnimalGenus, *CBAnimalStatus;
-    QDateEdit *DTPBuyingDate, *DTPDyingDate;
+    TDateField *DTPBuyingDate, *DTPDyingDate;
     TFloatSpinEdit* SEPrice;
     QSpinBox *SEAnimalCount, *SENrOfAnimals;
     TImage *ImgGenus, *ImgBuyingToday, *ImgDyingToday, *ImgCountWarning;

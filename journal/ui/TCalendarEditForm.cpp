@@ -1,7 +1,6 @@
 #include "journal/ui/TCalendarEditForm.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "core/ui/widgets/DateField.h"
 
 namespace {
 // Rows of the text table.
@@ -30,9 +30,7 @@ TCalendarEditForm::TCalendarEditForm(TCalendar& tasks) : QDialog(nullptr), tasks
     setFixedSize(520, 250);
     LCalSaveDate = named(new QLabel(this), "LCalSaveDate");
     LCalSaveDate->setGeometry(16, 14, 200, 24);
-    CalCalPanel = named(new QDateEdit(this), "CalCalPanel");
-    CalCalPanel->setCalendarPopup(true);
-    CalCalPanel->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    CalCalPanel = named(new TDateField(TDateField::Shows::Date, this), "CalCalPanel");
     CalCalPanel->setGeometry(220, 12, 140, 28);
     ECalComment = named(new QLineEdit(this), "ECalComment");
     ECalComment->setGeometry(16, 52, 450, 28);

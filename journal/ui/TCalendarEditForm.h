@@ -9,7 +9,7 @@
 #include "journal/Calendar.h"
 
 class QCheckBox;
-class QDateEdit;
+class TDateField;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +20,7 @@ class TCalendarEditForm : public QDialog {
 public:
     explicit TCalendarEditForm(TCalendar& tasks);
 
-    QDateEdit* CalCalPanel;
+    TDateField* CalCalPanel;
     QLabel* LCalSaveDate;
     QLineEdit* ECalComment;
     QPushButton* BtnClearCalComment;

@@ -1,13 +1,11 @@
 #include "journal/ui/TFormWPEdit.h"
 
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +27,7 @@
 #include "core/ui/UiHelpers.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
+#include "core/ui/widgets/DateField.h"
 #include "dosing/RefSolutions.h"
 #include "i18n/Language.h"
 #include "i18n/TextTable.h"
@@ -101,21 +100,24 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog
 
     TimerCalPanel.setInterval(1000);
     connect(&TimerCalPanel, &QTimer::timeout, this, [this] { setCalPanel(QDateTime::currentDateTime()); });
-    WPCalPanel->installEventFilter(this);
-    for (QObject* child : WPCalPanel->children())
-        if (auto* w = qobject_cast<QWidget*>(child)) w->installEventFilter(this);
+    connect(WPCalPanel, &TDateField::touched, this, &TFormWPEdit::WPCalPanelClick);
     // Whatever way the user changes the date (keys, an input method, the wheel, the pop-up), the
     // clock lets it be.
-    connect(WPCalPanel, &QDateTimeEdit::dateTimeChanged, this, [this] {
+    connect(WPCalPanel, &TDateField::dateTimeChanged, this, [this] {
         if (!clockSetting_) WPCalPanelClick();
     });
 
     for (int slot = 1; slot <= kEntrySlots; ++slot) {
+        connect(cb_[static_cast<size_t>(slot)], &QCheckBox::clicked, this, [this, slot] { touchSlot(slot); });
+        connect(edit_[static_cast<size_t>(slot)], &TFloatSpinEdit::Typed, this, [this, slot] { touchSlot(slot); });
         connect(cb_[static_cast<size_t>(slot)], &QCheckBox::toggled, this, [this, slot] { CBWPClick(slot); });
         connect(edit_[static_cast<size_t>(slot)], &TFloatSpinEdit::Change, this, [this, slot] { EWPChange(slot); });
         if (TLinkLabel* l = label_[static_cast<size_t>(slot)])
             connect(l, &TLinkLabel::clicked, this, [this, slot] { LWPClick(wpIdOf(slot)); });
     }
+    for (const auto& [twin, slot] : {std::pair{EWp6Alk, kSlotAlkalinity}, std::pair{EWp6PPM, kSlotAlkalinity},
+                                     std::pair{EWp13Fah, kSlotTemperature}, std::pair{EWP60Fract, kSlotEvaporated}})
+        connect(twin, &TFloatSpinEdit::Typed, this, [this, slot = slot] { touchSlot(slot); });
     connect(EWp6Alk, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp6AlkChange);
     connect(EWp6PPM, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp6PPMChange);
     connect(EWp13Fah, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp13FahChange);
@@ -326,10 +328,7 @@ void TFormWPEdit::build(const TImageLists& images) {
     LSaveDate = named(new QLabel(this), "LSaveDate");
     dateBox->addWidget(LSaveDate);
     auto* dateRow = new QHBoxLayout;
-    WPCalPanel = named(new QDateTimeEdit(this), "WPCalPanel");
-    WPCalPanel->setCalendarPopup(true);
-    // The date as the grid writes it, whatever the system's regional format or the unit system.
-    WPCalPanel->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    WPCalPanel = named(new TDateField(TDateField::Shows::DateAndTime, this), "WPCalPanel");
     BtnResetCalPanel = named(new QPushButton(this), "BtnResetCalPanel");
     BtnResetCalPanel->setIcon(QIcon(Artwork::SignPicture(Artwork::Sign::Arrow, 16)));
     BtnResetCalPanel->setFixedWidth(30);
@@ -442,6 +441,7 @@ TEntryFormState TFormWPEdit::ReadState() const {
         s.Checked[i] = cb_[i]->isChecked();
         s.Value[i] = LinkedValue(edit_[i]);
     }
+    s.Untouched = untouched_;
     s.AlkMeq = LinkedValue(EWp6Alk);
     s.AlkPpm = LinkedValue(EWp6PPM);
     s.TempF = LinkedValue(EWp13Fah);
@@ -457,6 +457,7 @@ TEntryFormState TFormWPEdit::ReadState() const {
 
 void TFormWPEdit::WriteState(const TEntryFormState& s) {
     Tag = s.Tag;
+    untouched_ = s.Untouched;
     SalinityState = s.SalinityState;
     // The salinity edit takes the decimals of its form before its reading.
     edit_[kSlotSalinity]->setDecimals(salinityDecimals(SalinityState));
@@ -688,7 +689,10 @@ void TFormWPEdit::CBWPClick(int slot) {
 void TFormWPEdit::MarkAll(int category, bool checked) {
     BulkChecking = true;
     for (int slot = 1; slot <= kEntrySlots; ++slot)
-        if (WPDefs()[static_cast<size_t>(slot)].Category == category) cb_[static_cast<size_t>(slot)]->setChecked(checked);
+        if (WPDefs()[static_cast<size_t>(slot)].Category == category) {
+            touchSlot(slot);
+            cb_[static_cast<size_t>(slot)]->setChecked(checked);
+        }
     BulkChecking = false;
 }
 
@@ -859,19 +863,6 @@ void TFormWPEdit::setCalPanel(const QDateTime& when) {
     clockSetting_ = false;
 }
 
-bool TFormWPEdit::eventFilter(QObject* watched, QEvent* e) {
-    const bool ofPanel = watched == WPCalPanel || watched->parent() == WPCalPanel;
-    if (ofPanel && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) WPCalPanelClick();
-    // A click into a part of the date (day, month, year, hour, minute) selects that part, so that
-    // the digits typed next replace it, as in any date field; the field alone would insert them
-    // into the full part and refuse them.
-    if (ofPanel && e->type() == QEvent::MouseButtonRelease && watched != WPCalPanel) {
-        if (auto* text = qobject_cast<QLineEdit*>(watched); text && !text->hasSelectedText())
-            QTimer::singleShot(0, this, [this] { WPCalPanel->setSelectedSection(WPCalPanel->currentSection()); });
-    }
-    return QDialog::eventFilter(watched, e);
-}
-
 void TFormWPEdit::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         reject();
@@ -938,6 +929,7 @@ TFormHannaChecker& TFormWPEdit::HannaChecker() {
 }
 
 void TFormWPEdit::BtnHannaClick(int slot) {
+    touchSlot(slot);
     cb_[static_cast<size_t>(slot)]->setChecked(true);
     const double v = LinkedValue(edit_[static_cast<size_t>(slot)]);
     int tag = 1;

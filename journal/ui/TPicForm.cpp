@@ -1,6 +1,5 @@
 #include "journal/ui/TPicForm.h"
 
-#include <QDateEdit>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "core/ui/ShownPicture.h"
 #include "i18n/TextTable.h"
 #include "journal/ui/PicturePane.h"
+#include "core/ui/widgets/DateField.h"
 
 #include <cmath>
 
@@ -25,13 +25,11 @@ TPicForm::TPicForm(QWidget* parent, int mode) : QDialog(parent), mode_(mode) {
     ImageEnView->setCursor(Qt::ArrowCursor);
     ImageEnView->setStyleSheet(QStringLiteral("background: black;"));
     ENote = named(new QLineEdit(this), "ENote");
-    DTPDate = named(new QDateEdit(this), "DTPDate");
-    DTPDate->setCalendarPopup(true);
-    DTPDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DTPDate = named(new TDateField(TDateField::Shows::Date, this), "DTPDate");
     BtnSaveChanges = named(new QPushButton(this), "BtnSaveChanges");
     BtnSaveChanges->hide();
     connect(ENote, &QLineEdit::textEdited, BtnSaveChanges, &QWidget::show);
-    connect(DTPDate, &QDateEdit::userDateChanged, BtnSaveChanges, &QWidget::show);
+    connect(DTPDate, &TDateField::dateChanged, BtnSaveChanges, &QWidget::show);
     // Entering the note selects its text.
     ENote->installEventFilter(this);
     connect(BtnSaveChanges, &QPushButton::clicked, this, &TPicForm::BtnSaveChanges_Click);
@@ -61,7 +59,7 @@ bool TPicForm::FormShow(const QString& file, const QString& caption, const QStri
     const QSize frame = frameGeometry().size() - geometry().size();
     QSize size = picture_.size();
     if (size.width() >= area.width() && size.height() >= area.height()) size = area.size() - frame;
-    else size = size.boundedTo(area.size() - frame);
+    else size = size.expandedTo(minimumFormSize()).boundedTo(area.size() - frame);
     resize(size);
     move(area.center() - QPoint(width() / 2, height() / 2));
     FormResize();
@@ -76,6 +74,12 @@ void TPicForm::resizeEvent(QResizeEvent* e) {
 bool TPicForm::eventFilter(QObject* o, QEvent* e) {
     if (o == ENote && e->type() == QEvent::FocusIn) QTimer::singleShot(0, ENote, &QLineEdit::selectAll);
     return QDialog::eventFilter(o, e);
+}
+
+// A small picture still leaves room for the note, the save button and the date along the top.
+QSize TPicForm::minimumFormSize() const {
+    BtnSaveChanges->adjustSize();
+    return {4 + 160 + 12 + BtnSaveChanges->width() + 12 + 130 + 4, 4 + 26 + 4 + 120};
 }
 
 void TPicForm::FormResize() {

@@ -8,7 +8,7 @@
 
 #include "core/DateTime.h"
 
-class QDateEdit;
+class TDateField;
 class QLineEdit;
 class QPushButton;
 class TPictureView;
@@ -28,7 +28,7 @@ public:
 
     TPictureView* ImageEnView;
     QLineEdit* ENote;
-    QDateEdit* DTPDate;
+    TDateField* DTPDate;
     QPushButton* BtnSaveChanges;
 
 protected:
@@ -37,6 +37,7 @@ protected:
 
 private:
     void FormResize();
+    QSize minimumFormSize() const;
     int mode_;
     QPixmap picture_;
     TDateTime time_ = 0; // the time of day of the date, kept when only the day changes

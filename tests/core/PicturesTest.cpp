@@ -160,6 +160,18 @@ TEST_F(PicturesTest, ImportPic) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("no picture");
     junk.close();
+    // A JPEG cut short (it still decodes, grey where its data are missing), and a whole one with
+    // data a camera appended after the picture.
+    QFile wideFile(wide);
+    ASSERT_TRUE(wideFile.open(QIODevice::ReadOnly));
+    const QByteArray wideBytes = wideFile.readAll();
+    wideFile.close();
+    for (const auto& [name, bytes] : {std::pair{"cut.jpg", wideBytes.left(wideBytes.size() * 2 / 3)},
+                                      std::pair{"appended.jpg", wideBytes + QByteArray("\0\0\0\x18" "ftypmp42 motion photo", 25)}}) {
+        QFile out(Path(QString::fromLatin1(name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
 
     const struct { const char* what; QString picked; int limit; int code; QSize stored; } cases[] = {
         {"a PNG under the limit keeps its size", Path("in.png"), 1280, ImportPicStored, QSize(600, 400)},
@@ -167,6 +179,8 @@ TEST_F(PicturesTest, ImportPic) {
         {"without a limit the size stays", wide, 0, ImportPicStored, QSize(4000, 3000)},
         {"cancelled", QString(), 1280, ImportPicCancelled, QSize()},
         {"not a picture", Path("junk.png"), 1280, ImportPicLoadFailed, QSize()},
+        {"a JPEG cut short", Path("cut.jpg"), 1280, ImportPicLoadFailed, QSize()},
+        {"a JPEG with data after its end", Path("appended.jpg"), 1280, ImportPicStored, QSize(1280, 960)},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -269,6 +283,8 @@ TEST_F(PicturesTest, ACompletePictureIsAWholeOneThatDecodes) {
         {"a whole PNG", pngBytes, true},
         {"a JPEG cut short", jpeg.left(jpeg.size() * 2 / 3), false},
         {"a JPEG without its last byte", jpeg.chopped(1), false},
+        {"a JPEG with data after its end", jpeg + QByteArray("trailing data of a camera \xFF\xD8\xFF"), true},
+        {"a JPEG cut inside its header", jpeg.left(40), false},
         {"a PNG cut short", pngBytes.left(pngBytes.size() / 2), false},
         {"an error page", "<html><body>502 Bad Gateway</body></html>", false},
         {"a short JSON reply", "{\"response\":\"ERROR\"}", false},

@@ -96,12 +96,46 @@ TEST(CalendarDone, DateByChoiceAndTheNewState) {
     };
     for (const Case& c : cases) {
         TCalRec t = c.t;
-        MarkCalTaskDone(t, CalDoneDate(t, c.doneOn, now, picked), c.reschedule, c.days, c.goOn);
+        EXPECT_TRUE(MarkCalTaskDone(t, CalDoneDate(t, c.doneOn, now, picked), c.reschedule, c.days, c.goOn)) << c.what;
         EXPECT_DOUBLE_EQ(t.date, c.date) << c.what;
         EXPECT_EQ(t.DoneMode, c.done) << c.what;
         EXPECT_EQ(t.NextDateInXDays, c.every) << c.what;
         EXPECT_EQ(t.Comment, c.t.Comment) << c.what;
     }
+}
+
+// A move past the last date a date can hold is not made: the task is done on its done date,
+// keeps its interval, and the caller learns of it.
+TEST(CalendarDone, AMovePastTheLastDateIsNotMade) {
+    const TDateTime last = EncodeDateTime(9999, 12, 30);
+    const struct {
+        const char* what;
+        TCalRec t;
+        bool reschedule;
+        int days;
+        bool goOn;
+        int every;
+    } cases[] = {
+        {"series of 5 from 30.12.9999, Yes", task("w", last, false, 5), false, 50, true, 5},
+        {"one-off from 30.12.9999 rescheduled 2 days", task("o", last), true, 2, false, 0},
+        {"one-off rescheduled 50000 days", task("o", EncodeDateTime(9900, 1, 1)), true, 50000, false, 0},
+    };
+    for (const auto& c : cases) {
+        TCalRec t = c.t;
+        EXPECT_FALSE(MarkCalTaskDone(t, t.date, c.reschedule, c.days, c.goOn)) << c.what;
+        EXPECT_DOUBLE_EQ(t.date, c.t.date) << c.what;
+        EXPECT_TRUE(IsDateTimeInRange(t.date)) << c.what;
+        EXPECT_TRUE(t.DoneMode) << c.what;
+        EXPECT_EQ(t.NextDateInXDays, c.every) << c.what;
+        // Written and read back, the date is the one kept.
+        TCalRec back;
+        ASSERT_EQ(DecCal(EncCal(t), back), 1) << c.what;
+        EXPECT_EQ(CalDay(back.date), CalDay(c.t.date)) << c.what;
+    }
+    // The last day itself is reached.
+    TCalRec t = task("w", EncodeDateTime(9999, 12, 26), false, 5);
+    EXPECT_TRUE(MarkCalTaskDone(t, t.date, false, 0, true));
+    EXPECT_DOUBLE_EQ(t.date, EncodeDateTime(9999, 12, 31));
 }
 
 TEST(CalendarChanges, OpenDeleteAndTheEditorsSave) {

@@ -157,6 +157,7 @@ TEST_F(EntryFormSave, TheCorrectionHintIsWhatTheSaveStores) {
             f.Value[4] = 400;
             f.Value[5] = 0.05;
             MirrorEntryAlkalinity(f, alkUnit, alkUnit == 1 ? 7.2 : alkUnit == 2 ? 2.6 : 128);
+            for (const int typed : {4, 5, 6}) f.Untouched[typed] = false;
             TEntrySaveInputs in = inputs(mode);
             in.AlkalinityUnit = alkUnit;
             const QString prefix = UiText(1292);
@@ -250,6 +251,7 @@ TEST_F(EntryFormSave, USUnitsAreStoredMetricAndDefaultsInStoredUnits) {
     MirrorEntryEvaporated(f, 2, true);
     f.Checked[16] = true;
     f.Value[16] = 25; // µg/l
+    for (const int typed : {kSlotTemperature, kSlotEvaporated, 16}) f.Untouched[typed] = false;
     const TEntrySaveResult res = SaveEntryForm(f, s, inputs());
     ASSERT_TRUE(res.saved);
     const TMeasurementRec& r = s.LocalMeasurements[1];
@@ -262,6 +264,36 @@ TEST_F(EntryFormSave, USUnitsAreStoredMetricAndDefaultsInStoredUnits) {
     TEntryFormState next;
     PrepareNewEntry(next, s, 0, 0, true, false);
     EXPECT_NEAR(next.Value[16], 25, 1e-9);
+}
+
+// A first entry's start values that the keeper neither typed over nor ticked are no
+// measurement: only the typed and the ticked slots are saved as measured. A new entry that starts
+// from a record, and an edit, save every checked slot.
+TEST_F(EntryFormSave, StartValuesLeftAloneAreNoMeasurement) {
+    AppState s;
+    TEntryFormState f;
+    PrepareNewEntry(f, s, 0, 0, true, false);
+    for (const int slot : {2, 3, 4, 5, 6, 8, 12, 13}) EXPECT_TRUE(f.Checked[static_cast<size_t>(slot)]) << slot << " checked at the start";
+    f.Value[4] = 430; // typed
+    f.Untouched[4] = false;
+    f.Untouched[2] = false; // ticked off and on again: the keeper's 0
+    TEntrySaveResult r = SaveEntryForm(f, s, inputs());
+    ASSERT_TRUE(r.saved) << r.message.toStdString();
+    const TMeasurementRec first = s.LocalMeasurements[RecordIndexOfID(s, r.ID)];
+    for (int slot = 1; slot <= kEntrySlots; ++slot)
+        EXPECT_EQ(first.Measured[static_cast<size_t>(slot)], slot == 4 || slot == 2) << slot;
+    EXPECT_GT(first.Values[4], 400) << "the typed value";
+    // Nothing typed and nothing ticked, no comment: nothing to save.
+    TEntryFormState untouched;
+    PrepareNewEntry(untouched, s, 0, 0, true, false);
+    EXPECT_FALSE(SaveEntryForm(untouched, s, inputs()).saved);
+    EXPECT_EQ(s.LocalMeasurements.count(), 1);
+    // Started from the record: its checked slots are saved as they are.
+    TEntryFormState next;
+    PrepareNewEntry(next, s, 1, 0, true, false);
+    r = SaveEntryForm(next, s, inputs());
+    ASSERT_TRUE(r.saved);
+    EXPECT_TRUE(s.LocalMeasurements[RecordIndexOfID(s, r.ID)].Measured[4]);
 }
 
 TEST(EntryFormStart, DefaultsOfEachInputFormat) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "JournalTestSupport.h"
 #include "core/Units.h"
 #include "journal/WPCharts.h"
+#include "journal/WPGrid.h"
 
 namespace {
 
@@ -44,6 +47,50 @@ TEST(WPCharts, PointsAreTheUtcDateAndTheValueAsShown) {
         EXPECT_DOUBLE_EQ(d.charts[c].temperature[0].y(), Celsius2Fahrenheit(25));
     }
     EXPECT_TRUE(d.charts[2].temperature.empty());
+}
+
+// A salinity whose computation from its reading failed (the equations' marker, 0 or below) is
+// left out of the salinity chart, as the grid shows no salinity for it; the reading itself is
+// plotted in the chart of its form.
+TEST(WPCharts, AFailedSalinityIsNoPoint) {
+    AppState s;
+    const double failed[] = {-99999, -3, 0};
+    int k = 0;
+    for (const double psu : failed) {
+        TMeasurementRec r = Measurement(QString::number(k), EncodeDateTime(2024, 1, 1 + k++, 8, 0), {{12, 0}, {13, 25}});
+        r.SalinityToolState = 1;
+        r.RawDensity = 0.99;
+        r.SalinityPsu = psu;
+        s.LocalMeasurements.append(r);
+    }
+    TMeasurementRec read = Measurement("psu", EncodeDateTime(2024, 2, 1, 8, 0), {{12, 0}});
+    read.RawSalinity = 34.5;
+    read.SalinityPsu = 34.5;
+    s.LocalMeasurements.append(read);
+    const TWPChartData d = FillWPCharts(s, {});
+    ASSERT_EQ(d.charts[12].data.size(), 1u);
+    EXPECT_DOUBLE_EQ(d.charts[12].data[0].y(), 34.5);
+    EXPECT_EQ(d.charts[16].data.size(), 3u) << "the density readings";
+}
+
+// Stored alkalinities at the edge of what a real holds, shown in meq/l and ppm: the shown value is
+// a number wherever the unit can hold it, and no point is infinite.
+TEST(WPCharts, AlkalinitiesAtTheEdgeOfARealStayNumbers) {
+    AppState s;
+    const double stored[] = {1e308, -1e308, 8.0};
+    int k = 0;
+    for (const double v : stored)
+        s.LocalMeasurements.append(Measurement(QString::number(k), EncodeDateTime(2024, 1, 1 + k++, 8, 0), {{6, v}}));
+    for (const int unit : {1, 2, 3}) {
+        SCOPED_TRACE(unit);
+        const TWPChartData d = FillWPCharts(s, {1, unit, 1});
+        for (const QPointF& p : d.charts[6].data) EXPECT_TRUE(std::isfinite(p.y())) << p.y();
+        // meq/l holds the whole range; ppm (17.85 times dKH) cannot hold the two edges.
+        EXPECT_EQ(d.charts[6].data.size(), unit == 3 ? 1u : 3u);
+        EXPECT_TRUE(std::isfinite(WPDisplayValue(6, 1e308, {1, unit, 1})) || unit == 3);
+    }
+    EXPECT_NEAR(WPDisplayValue(6, 1e308, {1, 2, 1}), dKH2Alkalinity(1e308), 1e295);
+    EXPECT_DOUBLE_EQ(WPDisplayValue(6, 8.0, {1, 2, 1}), 2.8);
 }
 
 TEST(WPCharts, OptimumLinesAndNoneForPotassium) {

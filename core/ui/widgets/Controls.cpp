@@ -181,7 +181,11 @@ void TFloatSpinEdit::textEdited(const QString& text) {
     if (starting) {
         editing_ = true;
         valueBeforeEdit_ = value();
+        // What the user types is the value, also where its text reads as the shown rounding of
+        // a value held for the editor (typing "143" over 142.8 shown as 143).
+        linked_.held = false;
     }
+    Q_EMIT Typed();
     refusedTimer_.stop();
     const bool refused = refuses(text);
     if (refused && (!refused_ || starting)) {
@@ -271,6 +275,7 @@ void TFloatSpinEdit::timerEvent(QTimerEvent* e) {
 // range's end, and a value set in code outside the range stays put when stepped outwards.
 void TFloatSpinEdit::stepBy(int steps) {
     showRefused(false);
+    Q_EMIT Typed();
     const double from = value();
     const double to = from + steps * singleStep();
     double held = to;

@@ -135,6 +135,8 @@ public:
 Q_SIGNALS:
     // The shown value changed, by the user or by code.
     void Change();
+    // The user typed into the editor or stepped its value.
+    void Typed();
     void DblClick();
     void Enter();
 

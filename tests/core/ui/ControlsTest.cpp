@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -181,6 +189,54 @@ TEST(Dialogs, ABoxThatWaitsForTheUserShowsTheNormalCursor) {
         ADD_FAILURE() << "unexpected message box: " << d.text.toStdString();
         return static_cast<int>(mrCancel);
     });
+}
+
+// A path typed into the open dialog, its suggestions on the screen, and Return: the file is
+// chosen and no list of suggestions stays behind on the window, in the dialog that the window
+// keeps for its next use.
+TEST(Dialogs, TheOpenDialogLeavesNoSuggestionsBehind) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"reef-1.jpg", "reef-2.jpg"}) {
+        QFile f(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QFileDialog dialog(&window);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        bool suggested = false;
+        QTimer::singleShot(0, [&] {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            dialog.setDirectory(dir.path());
+            QTest::qWait(200); // the folder is read
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QDir(dir.path()).filePath(QStringLiteral("reef-")));
+            QTest::qWait(300);
+            suggested = name->completer() && name->completer()->popup()->isVisible();
+            QTest::keyClicks(name, QStringLiteral("1.jpg"));
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "Return did not choose the file";
+                dialog.reject();
+            }
+        });
+        const QString chosen = ChooseOpenFileDialog(dialog, QStringLiteral("Import a picture"), QStringLiteral("Pictures (*.jpg)"));
+        EXPECT_TRUE(suggested) << "the suggestions were shown";
+        EXPECT_EQ(QFileInfo(chosen).fileName(), QStringLiteral("reef-1.jpg"));
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        for (QCompleter* c : dialog.findChildren<QCompleter*>()) EXPECT_FALSE(c->popup()->isVisible());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != &window) ADD_FAILURE() << "still shown: " << w->metaObject()->className();
+    }
 }
 
 TEST(Dialogs, FileDialogFiltersFromTextRows) {

@@ -190,6 +190,30 @@ TEST_F(Converter, TheTemperatureTwinsFollowTheUnitSystem) {
     EXPECT_EQ(field("SETempF")->Value(), 68.0);
 }
 
+// The converter does not limit what it converts: a typed number outside the fields' design
+// limits is taken as typed, in either unit system.
+TEST_F(Converter, TypedValuesOutsideTheDesignLimitsAreTaken) {
+    const struct {
+        int unitSystem;
+        const char* name;
+        const char* typed;
+        double value;
+    } cases[] = {
+        {1, "SETemp", "-10", -10},         {1, "SE_L", "1500000", 1500000}, {1, "SE_ConvertDH", "-1", -1},
+        {1, "SESalinity", "45", 45},       {1, "SEDensity", "0.998", 0.998}, {1, "SECond", "120", 120},
+        {1, "SE_Celsius", "-20", -20},     {2, "SETempF", "120", 120},      {2, "SETempF", "-4", -4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.typed);
+        unitSystem = c.unitSystem;
+        page->UpdateUnits();
+        TFloatSpinEdit* f = field(c.name);
+        type(f, QString::fromLatin1(c.typed));
+        QTest::keyClick(f, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(f->Value(), c.value) << "taken, not refused";
+    }
+}
+
 TEST_F(Converter, SwitchingUnitsRelabelsWithoutConvertingValues) {
     field("SETemp")->setValue(26.5);
     field("SEDensity")->setValue(1.02400);

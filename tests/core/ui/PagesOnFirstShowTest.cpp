@@ -16,7 +16,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
-#include <QDateTimeEdit>
+#include "core/ui/widgets/DateField.h"
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>

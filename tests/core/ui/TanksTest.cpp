@@ -3,7 +3,6 @@
 
 #include <functional>
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
 #include <QDir>
@@ -23,6 +22,7 @@
 #include "app/TankMenu.h"
 #include "support/TankSheetDriver.h"
 #include "core/ui/TNewTankForm.h"
+#include "core/ui/widgets/DateField.h"
 #include "core/ui/TTankQSelectorForm.h"
 #include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
@@ -35,6 +35,7 @@
 #include "storage/CalendarFile.h"
 #include "storage/TankLine.h"
 #include "storage/TextFile.h"
+#include "support/TypedDate.h"
 
 namespace {
 
@@ -238,6 +239,35 @@ TEST_F(Tanks, TheFormShowsNoLastChangeForATankBeingAdded) {
     });
     form.pages.get<TanksTab>()->LTanksNameClick();
     EXPECT_EQ(shownWhenEditing, QStringLiteral("05.03.2024 14:30"));
+}
+
+// The user clicks into the day, the month and the year of the date the tank was set up and types
+// each: the tank is saved with that date, a new one and an edited one alike.
+TEST_F(Tanks, ADateTypedIntoTheFormIsTheTanksDate) {
+    const auto iso = [](const QDate& d) { return d.toString(Qt::ISODate).toStdString(); };
+    const auto shown = [&](int i) { return iso(TDateTimeToQDateTime(slot(i).established).date()); };
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TNewTankForm&>(d);
+        EXPECT_TRUE(ShowOnScreen(f));
+        f.EMyTankName->setText(QStringLiteral("Reef"));
+        ClickAndTypeDate(f.DatePickerTankEstablished, QDate(2019, 5, 31));
+        f.BtnConfirmTankChangeClick();
+        return 1;
+    });
+    form.pages.get<TanksTab>()->ImgTankAddClick();
+    ASSERT_EQ(form.State.TankCount, 1);
+    EXPECT_EQ(shown(0), iso(QDate(2019, 5, 31)));
+    // Only the day typed: the month and the year stay.
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TNewTankForm&>(d);
+        EXPECT_TRUE(ShowOnScreen(f));
+        ClickAndType(f.DatePickerTankEstablished, QDateTimeEdit::DaySection, "05");
+        f.BtnConfirmTankChangeClick();
+        return 1;
+    });
+    form.pages.get<TanksTab>()->LTanksNameClick();
+    EXPECT_EQ(shown(0), iso(QDate(2019, 5, 5)));
+    SetFormResponder({});
 }
 
 TEST_F(Tanks, TheFiftyFirstTankIsRefused) {

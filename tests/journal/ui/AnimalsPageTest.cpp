@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -43,10 +42,12 @@
 #include "journal/ui/PicturePane.h"
 #include "journal/ui/TAnimalEditForm.h"
 #include "journal/ui/TPicForm.h"
+#include "core/ui/widgets/DateField.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/AnimalFiles.h"
 #include "storage/DocuPicFile.h"
 #include "storage/TankFolder.h"
+#include "support/TypedDate.h"
 
 namespace {
 
@@ -95,6 +96,14 @@ protected:
         ASSERT_TRUE(image.save(PicID2Filename(form->State.DataFolder, form->State.ListsTankID, id), "JPEG"));
     }
     void repaint() { page().tankShown(0); }
+    // The animal page on the shown window at its normal size, painted.
+    QTableWidget& shownGrid() {
+        form->show();
+        form->PageControlMainView->setTabIndex(Page::Animals);
+        repaint();
+        QCoreApplication::processEvents();
+        return grid();
+    }
     QStringList column(int c, bool visibleOnly = true) {
         QStringList out;
         for (int r = 0; r < grid().rowCount(); ++r)
@@ -132,11 +141,7 @@ TEST_F(Livestock, TheGridShowsEveryColumnAndWholeStatusTexts) {
     sold.Price = 12.5;
     TAnimalRec& died = addAnimal("Lysmata amboinensis", 3, 1, 45200, 0);
     died.DyingDate = 45350;
-    form->show();
-    form->PageControlMainView->setTabIndex(Page::Animals);
-    repaint();
-    QCoreApplication::processEvents();
-    QTableWidget& g = grid();
+    QTableWidget& g = shownGrid();
     ASSERT_EQ(g.rowCount(), 3);
     EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
     const QFontMetrics fm(g.font());
@@ -170,6 +175,42 @@ TEST_F(Livestock, TheGridShowsEveryColumnAndWholeStatusTexts) {
         EXPECT_LE(widest, cell.width()) << status->text().toStdString();
         EXPECT_LE(lines * fm.height(), cell.height()) << status->text().toStdString();
     }
+}
+
+// In German, at the window's normal size, the long one-word names, sellers and groups stand whole
+// in their cells (wrapped, inside a word where it is wider than its column), and an animal with a
+// long note takes a few lines of the grid, not all of it.
+TEST_F(Livestock, LongGermanWordsStandWholeAndALongNoteKeepsItsRowShort) {
+    SetCurrentLanguage(1);
+    TAnimalRec& fish = addAnimal("Segelflossendoktorfisch", 0, 0, 45000, 0);
+    fish.PurchasedFrom = QStringLiteral("Korallenzuchtfarm");
+    const QString note = QString(QStringLiteral("Kam aus der Quarantäne und frisst gefrorenes Futter gut. ")).repeated(9).trimmed();
+    fish.note = note;
+    ASSERT_GE(note.size(), 500);
+    TAnimalRec& coral = addAnimal("Seriatopora hystrix", 1, 0, 45100, 0);
+    coral.PurchasedFrom = QStringLiteral("Meerwasseraquaristikfachhandel");
+    addAnimal("Wirbelloser Putzergarnelennachwuchs", 3, 1, 45200, 0).DyingDate = 45350;
+    addAnimal("Anemone", 2, 2, 45300, 0).DyingDate = 45360;
+    QTableWidget& g = shownGrid();
+    ASSERT_EQ(g.rowCount(), 4);
+    // Each text, wrapped at its blanks and inside a word too wide for its column, fits its cell.
+    const QFontMetrics fm(g.font());
+    for (int r = 0; r < g.rowCount(); ++r)
+        for (const int c : {0, 1, 3, 4}) {
+            const QString text = g.item(r, c)->text();
+            const QRect cell = g.visualItemRect(g.item(r, c)).adjusted(3, 1, -3, -1);
+            const QRect needed = fm.boundingRect(QRect(0, 0, cell.width(), 1 << 20), int(Qt::TextWordWrap | Qt::TextWrapAnywhere), text);
+            EXPECT_LE(needed.height(), cell.height()) << "cut: " << text.toStdString();
+            EXPECT_LE(needed.width(), cell.width()) << "cut: " << text.toStdString();
+        }
+    EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
+    int tallest = 0;
+    for (int r = 0; r < g.rowCount(); ++r) tallest = std::max(tallest, g.rowHeight(r));
+    EXPECT_LE(tallest, g.viewport()->height() / 3) << "no row takes the grid";
+    const QList<QTableWidgetItem*> named = g.findItems(QStringLiteral("Segelflossendoktorfisch"), Qt::MatchExactly);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(g.item(named.front()->row(), 7)->toolTip().toStdString(), note.toStdString()) << "the whole note in the cell's hint";
+    SetCurrentLanguage(2);
 }
 
 } // namespace
@@ -625,6 +666,70 @@ TEST_F(Livestock, DocumentationPicturesBrowseDeleteAndTheLargeView) {
     EXPECT_TRUE(sync->calls.isEmpty());
     EXPECT_EQ(pendingText(), "0:DOC-3 1:DOC-3T 2:DOC-3J");
     EXPECT_TRUE(s.LocalDocuPics[3].RequiresNimboUpload);
+}
+
+// The user clicks into the day, the month and the year of a date and types each: the animal is
+// saved as bought and as died on the typed dates, the documentation picture on its typed date.
+TEST_F(Livestock, DatesTypedIntoTheFormsAreTheDatesSaved) {
+    const auto iso = [](const QDate& d) { return d.toString(Qt::ISODate).toStdString(); };
+    const auto isoDay = [&](TDateTime t) { return iso(TDateTimeToQDateTime(t).date()); };
+    repaint();
+    const QDate bought(2025, 12, 1), died(2026, 6, 15), edited(2024, 2, 29);
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TAnimalEditForm&>(d);
+        EXPECT_TRUE(ShowOnScreen(f));
+        f.EAnimalName->setText("Amphiprion ocellaris");
+        f.CBAnimalStatus->setItemIndex(1);
+        f.CBAnimalStatusChange();
+        ClickAndTypeDate(f.DTPBuyingDate, bought);
+        ClickAndTypeDate(f.DTPDyingDate, died);
+        f.BtnSaveAnimalClick();
+        return f.result();
+    });
+    page().AddAnimal();
+    AppState& s = form->State;
+    ASSERT_EQ(s.LocalAnimals.count(), 1);
+    EXPECT_EQ(isoDay(s.LocalAnimals[1].BuyingDate), iso(bought));
+    EXPECT_EQ(isoDay(s.LocalAnimals[1].DyingDate), iso(died));
+    // Edited: only the day of the buying date typed, the month and the year stay.
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TAnimalEditForm&>(d);
+        EXPECT_TRUE(ShowOnScreen(f));
+        ClickAndType(f.DTPBuyingDate, QDateTimeEdit::DaySection, "05");
+        f.BtnSaveAnimalClick();
+        return f.result();
+    });
+    page().SGMyAnimalsDblClickCell(0);
+    EXPECT_EQ(isoDay(s.LocalAnimals[1].BuyingDate), iso(QDate(2025, 12, 5)));
+    AppState again;
+    again.DataFolder = s.DataFolder;
+    again.TankCount = 1;
+    again.CurrentTankIndex = 0;
+    ASSERT_EQ(LoadAllAnimals_Local(again, folder, s.TankList[0]), 1);
+    EXPECT_EQ(isoDay(again.LocalAnimals[1].DyingDate), iso(died)) << "as written";
+
+    // The large view of a documentation picture.
+    TDocuPicRec p;
+    p.ID = QStringLiteral("DOC-1");
+    p.thumbID = p.ID + "T";
+    p.journalID = p.ID + "J";
+    p.date = EncodeDateTime(2026, 12, 17);
+    writeJpeg(p.ID, QSize(60, 40), Qt::darkGreen);
+    s.LocalDocuPics.append(p);
+    form->pages.get<WaterParamsPage>();
+    DocuPicsPane& pane = *form->pages.get<DocuPicsPane>();
+    pane.tankShown(0);
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TPicForm&>(d);
+        EXPECT_TRUE(ShowOnScreen(f));
+        ClickAndTypeDate(f.DTPDate, edited);
+        EXPECT_TRUE(f.BtnSaveChanges->isVisibleTo(&f));
+        f.BtnSaveChanges_Click();
+        return f.result();
+    });
+    pane.ImageEnDocuPicDblClick();
+    EXPECT_EQ(isoDay(s.LocalDocuPics[1].date), iso(edited));
+    SetFormResponder({});
 }
 
 TEST_F(Livestock, TheWorkbookHoldsEveryCellAndAFileInUseIsRefused) {

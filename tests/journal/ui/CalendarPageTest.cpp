@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -23,6 +22,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/widgets/Controls.h"
+#include "core/ui/widgets/DateField.h"
 #include "i18n/TextTable.h"
 #include "journal/Calendar.h"
 #include "journal/WaterParams.h"
@@ -37,6 +37,7 @@
 #include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
 #include "support/TankSheetDriver.h"
+#include "support/TypedDate.h"
 
 namespace {
 
@@ -243,6 +244,27 @@ TEST_F(Calendar, MarkingDone) {
     EXPECT_TRUE(form->State.LocalMeasurements.count() == 0) << "no task here writes into the log";
 }
 
+// A series whose next date would lie past 31.12.9999, marked done and continued: the user is
+// told, and the task is kept done on its date, in the grid and in the file.
+TEST_F(Calendar, ASeriesPastTheLastDateIsDoneOnItsDateAndSaysSo) {
+    TCalRec t = task("w", 0, false, 5);
+    t.date = EncodeDateTime(9999, 12, 30);
+    withTasks({t});
+    page().CBoxDoneDate->setItemIndex(CalDoneInTime);
+    grid().selectRow(1);
+    messages.clear();
+    answer = mrYes;
+    page().BtnMarkAsDoneClick();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.back(), UiText(4114));
+    EXPECT_EQ(shown(0), QStringList{QStringLiteral("30.12.99")});
+    EXPECT_EQ(shown(1), QStringList{QStringLiteral("done")});
+    const std::vector<TCalRec> disk = onDisk();
+    ASSERT_EQ(disk.size(), 1u);
+    EXPECT_EQ(CalDay(disk[0].date), QDate(9999, 12, 30));
+    EXPECT_EQ(disk[0].NextDateInXDays, 5);
+}
+
 TEST_F(Calendar, ADoneTaskWithItsTextInTheLogAddsANoteEachTime) {
     withTasks({task("Change carbon", 0, false, 7, true)});
     page().CBoxDoneDate->setItemIndex(CalDoneToday);
@@ -343,6 +365,22 @@ TEST_F(CalendarAsUser, TheButtonsLeaveATaskTheFilterHides) {
 
 // A done task whose text goes into the log, with the log full: the task is done, and the keeper
 // is told that the log is full (its text was not recorded).
+// The user picks "done on" a date and types it into the day, the month and the year of the
+// page's date field: the task is marked done on that date.
+TEST_F(CalendarAsUser, ADoneDateTypedIntoThePageIsTheTasksDate) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    withTasks({task("o", -5)});
+    page().CBoxDoneDate->setItemIndex(CalDoneOnPicked);
+    page().CBoxDoneDateChange();
+    ASSERT_TRUE(visible(page().taskDoneCal));
+    ClickAndTypeDate(page().taskDoneCal, QDate(2023, 11, 30));
+    clickRow(1);
+    page().BtnMarkAsDoneClick();
+    ASSERT_EQ(form->State.LocalCalendar.count(), 1);
+    EXPECT_EQ(TDateTimeToQDateTime(form->State.LocalCalendar[1].date).date().toString(Qt::ISODate).toStdString(), "2023-11-30");
+    EXPECT_TRUE(form->State.LocalCalendar[1].DoneMode);
+}
+
 TEST_F(CalendarAsUser, ADoneTaskWithAFullLogSaysTheLogIsFull) {
     withTasks({task("Change carbon", 0, false, 0, true)});
     TMeasurementRec note;
@@ -455,6 +493,41 @@ TEST_F(Calendar, TheEditorAddsAndEdits) {
         QApplication::sendEvent(f.ECalComment, &enter);
     });
     EXPECT_EQ(shown(), (QStringList{"Dose iodine", "typed", "done, edited"}));
+}
+
+// The user clicks into the day, the month and the year of the task's date and types each: the
+// task is saved on the typed date, a new one and an edited one alike.
+TEST_F(Calendar, ADateTypedIntoTheEditorIsTheTasksDate) {
+    withTasks({task("edit me", 2)});
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QDate typed;
+        const char* keepsTheDayOf; // only the day typed: the month and year stay
+    } cases[] = {
+        {"a new task", [&] { page().BtnSaveCalenderClick(); }, QDate(2025, 12, 24), nullptr},
+        {"an edited task", [&] { page().CalSGridDblClickCell(1); }, QDate(2023, 1, 31), nullptr},
+        {"only the day of a new task", [&] { page().BtnSaveCalenderClick(); }, QDate(2024, 3, 5), "05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor(c.open, [&](TCalendarEditForm& f) {
+            ASSERT_TRUE(ShowOnScreen(f));
+            f.ECalComment->setText(QString::fromLatin1(c.what));
+            if (c.keepsTheDayOf) ClickAndType(f.CalCalPanel, QDateTimeEdit::DaySection, c.keepsTheDayOf);
+            else ClickAndTypeDate(f.CalCalPanel, c.typed);
+            EXPECT_EQ(f.CalCalPanel->date().toString(Qt::ISODate), c.typed.toString(Qt::ISODate)) << "the field shows what was typed";
+            f.BtnSaveCalendarTaskClick();
+        });
+        bool found = false;
+        for (const TCalRec& t : form->State.LocalCalendar)
+            if (t.Comment == QString::fromLatin1(c.what)) {
+                found = true;
+                EXPECT_EQ(TDateTimeToQDateTime(t.date).date().toString(Qt::ISODate), c.typed.toString(Qt::ISODate));
+            }
+        EXPECT_TRUE(found) << "the task is saved";
+        EXPECT_EQ(onDisk().size(), static_cast<size_t>(form->State.LocalCalendar.count()));
+    }
 }
 
 TEST_F(Calendar, TenThousandTasksRefuseANewOneAndOpenNoEditor) {

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QTimer>
 #include <QDateTimeEdit>
+
+#include "core/ui/widgets/DateField.h"
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TanksTab.h"
+#include "core/ui/widgets/DateField.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
@@ -82,7 +85,11 @@ protected:
         page().EditRecordRequested(n);
         SetFormResponder({});
     }
-    static void type(TFloatSpinEdit* e, double v) { e->setValue(v); }
+    // The user replaces the editor's text key by key.
+    static void type(TFloatSpinEdit* e, double v) {
+        e->selectAll();
+        QTest::keyClicks(e, QString::number(v, 'g', 15));
+    }
     void calibrateCalcium(double target, double measured) {
         tab6().CBCalibrate[CalCa]->setChecked(true);
         SetLinked(tab6().SERefTarget[CalCa], target);
@@ -536,6 +543,40 @@ TEST_F(EntryForm, USUnitsEnterFahrenheitAndGallonsAndStoreMetric) {
     EXPECT_NEAR(r.Values[kSlotTemperature], 27, 1e-9);
     EXPECT_NEAR(r.Values[kSlotEvaporated], 7.57082, 1e-9);
     EXPECT_EQ(r.comment, "line 1\r\nline 2");
+}
+
+// What the keeper did not type is not saved as measured: on a first entry the start values left
+// alone are no measurement; a value typed over the rounding of a held value is the typed value
+// (143 ppm over 8 dKH = 142.8 ppm shown as 143).
+TEST_F(EntryForm, OnlyWhatTheKeeperTypedIsMeasured) {
+    form->State.Units.Alkalinity = 3;
+    newEntry([&](TFormWPEdit& f) {
+        ASSERT_EQ(f.EWp6PPM->text(), QStringLiteral("143"));
+        f.EWp6PPM->selectAll();
+        QTest::keyClicks(f.EWp6PPM, QStringLiteral("143"));
+        type(f.EditOfSlot(4), 430);
+        f.BtnSaveWPs->click();
+    });
+    ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
+    const TMeasurementRec& r = form->State.LocalMeasurements[1];
+    EXPECT_NEAR(r.Values[kSlotAlkalinity], 143 / 17.85, 1e-9) << "the typed ppm, not 8 dKH";
+    EXPECT_TRUE(r.Measured[kSlotAlkalinity]);
+    EXPECT_TRUE(r.Measured[4]);
+    EXPECT_DOUBLE_EQ(r.Values[4], 430);
+    for (const int slot : {2, 3, 5, 8, kSlotSalinity, kSlotTemperature})
+        EXPECT_FALSE(r.Measured[static_cast<size_t>(slot)]) << "slot " << slot << " was left alone";
+    // Ticked by the keeper: a start value that is measured.
+    form->State.LocalMeasurements.clear();
+    newEntry([&](TFormWPEdit& f) {
+        QCheckBox* ph = f.CheckBoxOfSlot(8);
+        ph->click();
+        ph->click();
+        ASSERT_TRUE(ph->isChecked());
+        f.BtnSaveWPs->click();
+    });
+    ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
+    EXPECT_TRUE(form->State.LocalMeasurements[1].Measured[8]);
+    EXPECT_FALSE(form->State.LocalMeasurements[1].Measured[4]);
 }
 
 TEST_F(EntryForm, ARelativeDensityShowsTheGridsPsu) {
