@@ -191,6 +191,7 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
             setHeader("Authorization", "Basic " + (request.user + QLatin1Char(':') + request.password).toUtf8().toBase64());
         for (const auto& h : request.headers) setHeader(h.first, h.second);
         x.sink = sink;
+        x.pieces = request.bodyPieces;
         x.connectMs = connectMs_;
         x.readMs = readMs_;
         x.boundMs = static_cast<int>(left);

@@ -18,6 +18,7 @@
 // - Cookies are kept for the life of the process.
 // - HTTP/1.1 with kept connections; answers in gzip or deflate arrive decoded.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -42,6 +43,11 @@ struct HttpRequest {
     bool carriesSecret = false;
     QList<QPair<QByteArray, QByteArray>> headers;    // added to, or replacing, the default headers
     bool busyCursor = false;                         // show the busy cursor while it runs
+    // When set, a 2xx body is handed here piece by piece as it arrives and is not kept in
+    // HttpReply::body; the reply bound does not apply to it (the receiver bounds what it holds).
+    // Returning false ends the transfer: the reply fails with HttpFailure::File and the
+    // receiver's own account stays the caller's to report.
+    std::function<bool(QByteArrayView piece)> bodyPieces;
 };
 
 // Why a request failed; the name is the failure's class in error texts.
@@ -148,6 +154,7 @@ struct THttpExchange {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // every header to send
     class QIODevice* sink = nullptr;              // a 2xx body goes here instead of into body
+    std::function<bool(QByteArrayView)> pieces;   // or here, unbounded (HttpRequest::bodyPieces)
     int connectMs = 0, readMs = 0;
     int boundMs = 0;                              // what is left of the whole request's bound
     qint64 maxReplyBytes = 0;                     // the largest body taken

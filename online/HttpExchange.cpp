@@ -241,7 +241,10 @@ private:
         if (const QByteArray location = reader_.Header("Location"); !location.isEmpty()) x_.location = QUrl::fromEncoded(location);
         for (const QByteArray& set : reader_.Headers("Set-Cookie"))
             net_.cookies().setCookiesFromUrl(QNetworkCookie::parseCookies(set), x_.url);
-        toSink_ = x_.sink && x_.status >= 200 && x_.status < 300;
+        const bool twoHundred = x_.status >= 200 && x_.status < 300;
+        toSink_ = (x_.sink || x_.pieces) && twoHundred;
+        // A body handed on in pieces is the receiver's to bound.
+        if (x_.pieces && twoHundred) return reader_.Unbound();
         // A body announced larger than the bound is not read at all; one announced within it
         // gets its room at once.
         const qint64 n = reader_.ContentLength();
@@ -257,7 +260,7 @@ private:
         if (const QByteArray body = reader_.TakeBody(); !body.isEmpty()) {
             if (!toSink_) {
                 x_.replyBody += body;
-            } else if (x_.sink->write(body) != body.size()) {
+            } else if (x_.pieces ? !x_.pieces(body) : x_.sink->write(body) != body.size()) {
                 x_.sinkFailed = true;
                 return end(End::Failed);
             }
@@ -327,9 +330,16 @@ void ForwardedExchange(TNetwork& net, THttpExchange& x) {
         if (!reply->isOpen() || x.tooLarge) return;
         const QByteArray data = reply->readAll();
         received += data.size();
-        if (received > x.maxReplyBytes) return refuse();
         const int s = status();
-        if (x.sink && s >= 200 && s < 300) {
+        const bool twoHundred = s >= 200 && s < 300;
+        // A body handed on in pieces is the receiver's to bound.
+        if (received > x.maxReplyBytes && !(x.pieces && twoHundred)) return refuse();
+        if (x.pieces && twoHundred) {
+            if (!x.sinkFailed && !data.isEmpty() && !x.pieces(data)) {
+                x.sinkFailed = true;
+                reply->abort();
+            }
+        } else if (x.sink && twoHundred) {
             if (!x.sinkFailed && x.sink->write(data) != data.size()) {
                 x.sinkFailed = true;
                 reply->abort();
@@ -342,7 +352,8 @@ void ForwardedExchange(TNetwork& net, THttpExchange& x) {
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         activity();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > x.maxReplyBytes) refuse();
+        const bool piecesTaken = x.pieces && status() >= 200 && status() < 300;
+        if (!piecesTaken && length.isValid() && length.toLongLong() > x.maxReplyBytes) refuse();
     });
     QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64) {
         if (sent > 0) activity();

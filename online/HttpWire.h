@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QUrl>
 
+#include <limits>
 #include <memory>
 
 using THttpHeaders = QList<QPair<QByteArray, QByteArray>>;
@@ -62,6 +63,9 @@ public:
     qint64 ContentLength() const { return contentLength_; }
     // Whether the connection can carry the next request once the response is complete.
     bool KeepAlive() const;
+
+    // No bound on the decoded body from here on (a body handed on in pieces as it arrives).
+    void Unbound() { maxBody_ = std::numeric_limits<qint64>::max(); }
 
     // The decoded body bytes that arrived since the last call.
     QByteArray TakeBody();
