@@ -315,8 +315,7 @@ bool TNimboMembers::read(QByteArrayView text, QLatin1StringView key, bool record
     }
     std::string spelled;
     if (record) {
-        const QByteArray head = "{\"" + QByteArray(key.data(), key.size()) + "\":";
-        if (text.size() < head.size() || QByteArrayView(text).first(head.size()).compare(head, Qt::CaseInsensitive) != 0) return false;
+        if (!BeginsWithKey(text, key)) return false;
         spelled.assign(text.data() + 2, static_cast<size_t>(key.size()));
     }
     TNimboMembersSax sax(*this, spelled, record);
@@ -327,6 +326,12 @@ bool TNimboMembers::read(QByteArrayView text, QLatin1StringView key, bool record
         object_ = false;
     }
     return object_;
+}
+
+bool TNimboMembers::BeginsWithKey(QByteArrayView text, QLatin1StringView key) {
+    const qsizetype n = key.size() + 4;
+    return text.size() >= n && text.startsWith("{\"") && text.sliced(2 + key.size(), 2) == QByteArrayView("\":") &&
+           text.sliced(2, key.size()).compare(QByteArrayView(key.data(), key.size()), Qt::CaseInsensitive) == 0;
 }
 
 bool TNimboMembers::ReadRecord(QByteArrayView objectText, QLatin1StringView key) { return read(objectText, key, true); }

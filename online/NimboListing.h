@@ -65,6 +65,9 @@ public:
     // the text is not one JSON object.
     bool ReadObject(QByteArrayView objectText);
 
+    // The text begins with an opening brace, the key in double quotes (any case) and a colon.
+    static bool BeginsWithKey(QByteArrayView objectText, QLatin1StringView key);
+
     bool IsObject() const { return object_; }
     // The member of that name (the last one of the name), nullptr when there is none.
     const Member* Find(const char* name) const;

@@ -17,6 +17,12 @@
 namespace {
 constexpr int kRowMeasurementListFull = 3700;
 
+// Whether a listed object can be a record of the tank: its text names the tank, or holds an
+// escape that could spell it. The others are passed over unread.
+bool MayBeOfTank(QByteArrayView object, const QByteArray& tankID) {
+    return object.contains(tankID) || object.contains(QByteArrayView("\\u"));
+}
+
 // The account's whole list is asked for since this moment.
 TDateTime WholeListSince() { return EncodeDateTime(1970, 1, 1, 0, 0, 0, 0); }
 
@@ -41,12 +47,12 @@ struct TReplyDates {
 
 // The account's whole lists (journal entries, measurements, notes) as this installation knows
 // them: for each entity, the live records by identifier with their tanks and (journal entries)
-// types. A list is read whole the first time a question needs it in the account's session; from
-// then on each pass (and each question outside a pass) asks the service only for what changed
-// since the last listing it read (a second of overlap, so that a change in the second of that
-// listing is not passed by), which tells of every change the service made meanwhile, deletions
-// included. A listing that could not be read leaves what is known as it was; the question is then
-// unanswered.
+// types. A list is read whole the first time a question needs it in the account's session, as it
+// arrives, keeping of each record only that; from then on each pass (and each question outside a
+// pass) asks the service only for what changed since the last listing it read (a second of
+// overlap, so that a change in the second of that listing is not passed by), which tells of every
+// change the service made meanwhile, deletions included. A listing that could not be read leaves
+// what is known as it was; the question is then unanswered.
 struct TNimboMeasurementSync::AccountLists {
     struct Live {
         QString tankID;
@@ -56,16 +62,7 @@ struct TNimboMeasurementSync::AccountLists {
     struct List {
         bool read = false;      // the whole list was read in this session
         TDateTime listed = 0;   // the service's date of the last listing read
-        // The objects of the whole list one after the other in UTF-8 (each followed by a line
-        // break) and where each begins; a question reads only the objects that name its
-        // identifier as their "id" (one record's upload into a large account reads none of the
-        // others), and searches the text of those that a light reading could not follow.
-        QByteArray objects;
-        std::vector<qsizetype> starts;
-        QHash<QByteArray, QVarLengthArray<uint32_t, 1>> named;
-        std::vector<uint32_t> unfollowed;
-        // The records listed since the whole list, in place of what its objects hold of them. An
-        // empty entry: nothing live.
+        // The records listed, by identifier. An empty entry: nothing live.
         QHash<QString, Entries> live;
         // The running pass: whether the list was brought up to date, what the pass's own requests
         // did to a record, and the records a request of the pass failed on (the service may hold
@@ -76,16 +73,12 @@ struct TNimboMeasurementSync::AccountLists {
     };
     QString account; // the service root and user the lists are of
     std::array<List, 3> lists;
+    QSet<QString> tanks; // one copy of each tank's identifier for every record that names it
 
-    // Object k (from 0) of the whole list.
-    static QByteArrayView objectAt(const List& l, size_t k) {
-        const qsizetype begin = l.starts[k];
-        const qsizetype end = k + 1 < l.starts.size() ? l.starts[k + 1] : l.objects.size();
-        return QByteArrayView(l.objects).sliced(begin, end - begin - 1);
-    }
     List& of(TNimboEntity entity) {
         return lists[entity == TNimboEntity::Journal ? 0 : entity == TNimboEntity::Measurement ? 1 : 2];
     }
+    const QString& tank(const QString& id) { return *tanks.insert(id); }
     void endPass() {
         for (List& l : lists) {
             l.current = false;
@@ -104,31 +97,19 @@ struct TListedRecord {
     bool live = false;
 };
 
-bool ReadListed(TNimboEntity entity, const QString& object, TListedRecord& out) {
+bool ReadListed(TNimboEntity entity, QByteArrayView object, TNimboMembers& members, TListedRecord& out) {
     if (entity == TNimboEntity::Journal) {
         TNimboJournal j;
-        if (!JSON2NimboJournal(j, object)) return false;
+        if (!JSON2NimboJournal(j, object, members)) return false;
         out = {j.ID, j.TankID, j._type, !j.deleted};
         return true;
     }
     TNimboMeasurement m;
-    const bool read = entity == TNimboEntity::Measurement ? JSON2NimboMeasurement(m, object) : JSON2NimboMeasurementNote(m, object);
+    const bool read = entity == TNimboEntity::Measurement ? JSON2NimboMeasurement(m, object, members)
+                                                          : JSON2NimboMeasurementNote(m, object, members);
     if (!read) return false;
     out = {m.ID, m.TankID, NimboJournalType::Any, !m.deleted};
     return true;
-}
-
-// The records of a listing's objects (after the header) by identifier: the live ones of each.
-QHash<QString, TNimboMeasurementSync::AccountLists::Entries> ListedRecords(TNimboEntity entity, const QStringList& objects) {
-    auto read = ReadListingObjects<TListedRecord>(objects, 1, [entity](TListedRecord& r, const QString& text) { return ReadListed(entity, text, r); });
-    QHash<QString, TNimboMeasurementSync::AccountLists::Entries> out;
-    out.reserve(static_cast<qsizetype>(read.size()));
-    for (const auto& [ok, r] : read) {
-        if (!ok) continue;
-        auto& entries = out[r.ID];
-        if (r.live) entries.push_back({r.tankID, r.type});
-    }
-    return out;
 }
 } // namespace
 
@@ -164,31 +145,25 @@ bool TNimboMeasurementSync::bringUpToDate(TNimboEntity entity) {
     AccountLists::List& l = lists_->of(entity);
     const bool whole = !l.read;
     const TDateTime since = whole ? WholeListSince() : l.listed - 1.0 / 86400.0;
-    QStringList objects = SplitReply(transport_.AskChanges(entity, login, since));
-    TDateTime listed = 0;
-    // Only a list the service gave tells that a record is not there.
-    if (!TNimboTransport::ListingHeaderOk(entity, objects, &listed)) return false;
+    // What the listing tells goes into a list of its own, which takes the known one's place only
+    // when the listing was read whole: only a list the service gave tells that a record is not there.
+    QHash<QString, AccountLists::Entries> changed;
+    TNimboMembers members;
+    TListedRecord r;
+    const auto listed = transport_.ReadChanges(entity, login, since, [&](QByteArrayView object, qsizetype) {
+        if (!ReadListed(entity, object, members, r)) return;
+        auto& entries = changed[r.ID];
+        if (r.live) entries.push_back({lists_->tank(r.tankID), r.type});
+    });
+    if (!listed.read) return false;
     if (whole) {
         l = AccountLists::List();
         l.read = true;
-        l.starts.reserve(static_cast<size_t>(std::max<qsizetype>(0, objects.size() - 1)));
-        QVarLengthArray<QByteArray, 2> ids;
-        for (qsizetype i = 1; i < objects.size(); ++i) {
-            const auto k = static_cast<uint32_t>(l.starts.size());
-            l.starts.push_back(l.objects.size());
-            l.objects += objects[i].toUtf8();
-            l.objects += '\n';
-            ids.clear();
-            if (ListedIdentifiers(AccountLists::objectAt(l, k), &ids))
-                for (const QByteArray& id : ids) l.named[id].push_back(k);
-            else
-                l.unfollowed.push_back(k);
-        }
+        l.live = std::move(changed);
     } else {
-        const auto changed = ListedRecords(entity, objects);
         for (auto c = changed.cbegin(); c != changed.cend(); ++c) l.live[c.key()] = c.value();
     }
-    l.listed = listed;
+    l.listed = listed.date;
     l.current = true;
     return true;
 }
@@ -205,17 +180,6 @@ TNimboHeld TNimboMeasurementSync::passHolds(TNimboEntity entity, const QString& 
     };
     if (const auto sent = l.sent.constFind(ID); sent != l.sent.cend()) return held(*sent);
     if (const auto known = l.live.constFind(ID); known != l.live.cend()) return held(*known);
-    if (ID.isEmpty()) return TNimboHeld::No;
-    const QByteArray text = ID.toUtf8();
-    const auto holds = [&](uint32_t k) {
-        TListedRecord r;
-        return ReadListed(entity, QString::fromUtf8(AccountLists::objectAt(l, k)), r) && r.ID == ID && r.live &&
-               held({AccountLists::Live{r.tankID, r.type}}) == TNimboHeld::Yes;
-    };
-    if (const auto named = l.named.constFind(text); named != l.named.cend())
-        if (std::any_of(named->cbegin(), named->cend(), holds)) return TNimboHeld::Yes;
-    for (uint32_t k : l.unfollowed)
-        if (AccountLists::objectAt(l, k).contains(text) && holds(k)) return TNimboHeld::Yes;
     return TNimboHeld::No;
 }
 
@@ -303,18 +267,21 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
     DeletedJournals.clear();
     TNimboStamps* stamps = StampsOf(state_, state_.CurrentTankIndex);
     if (!stamps) return 0;
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Journal, Credentials(state_), stamps->Journals));
-    TDateTime header = 0;
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Journal, objects, &header)) return 0;
-    stamps->Journals = header;
-    auto read = ReadListingObjects<TNimboJournal>(objects, 1, [](TNimboJournal& j, const QString& text) { return JSON2NimboJournal(j, text); });
-    for (auto& [ok, journal] : read) {
-        if (static_cast<int>(LocalJournals.size()) >= MaxLocalJournals) break;
-        if (!ok) continue;
-        JournalWork = std::move(journal);
+    TNimboMembers members;
+    bool full = false;
+    const auto listed = transport_.ReadChanges(TNimboEntity::Journal, Credentials(state_), stamps->Journals, [&](QByteArrayView object, qsizetype) {
+        full = full || static_cast<int>(LocalJournals.size()) >= MaxLocalJournals;
+        if (full || !JSON2NimboJournal(JournalWork, object, members)) return;
         if (JournalWork.deleted) DeletedJournals.insert(JournalWork.ID, JournalWork.lastChanged);
         else LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
+    });
+    if (!listed.read) {
+        // What a listing cut short brought is not what the service holds.
+        LocalJournals.clear();
+        DeletedJournals.clear();
+        return 0;
     }
+    stamps->Journals = listed.date;
     return static_cast<int>(LocalJournals.size());
 }
 
@@ -336,35 +303,33 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
     if (!guard.Entered()) return 0;
     TNimboStamps* stamps = StampsOf(state_, TI);
     if (!stamps) return 0;
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Measurement, Credentials(state_), stamps->Measurements));
-    TDateTime header = 0;
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Measurement, objects, &header)) return 0;
-    stamps->Measurements = header;
     int merged = 0;
     bool toldFull = false;
     TNimboStatus& status = TNimboStatus::Instance();
     TNimboMeasurementMerge merge(state_);
-    auto read = ReadListingObjects<TNimboMeasurement>(objects, 1, [](TNimboMeasurement& w, const QString& text) { return JSON2NimboMeasurement(w, text); });
-    for (qsizetype n = 1; n < objects.size(); ++n) {
-        transport_.PaintCircularProgress(true);
-        status.PaintNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
-        auto& [ok, record] = read[static_cast<size_t>(n - 1)];
-        if (!ok) continue;
-        Work = std::move(record);
-        if (Work.TankID != tankID) continue;
-        if (Work.deleted) {
-            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false, &DeletedJournals);
-            continue;
-        }
-        const int r = merge.Merge(Work);
-        if (r < 0) {
-            ++state_.MeasurementsNotMerged;
-            if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
-            toldFull = toldFull || r == NimboMerge::ListFull;
-            continue;
-        }
-        ++merged;
-    }
+    TNimboMembers members;
+    const QByteArray tank = tankID.toUtf8();
+    transport_.PaintCircularProgress(true);
+    const auto listed =
+        transport_.ReadChanges(TNimboEntity::Measurement, Credentials(state_), stamps->Measurements, [&](QByteArrayView object, qsizetype n) {
+            status.ShowNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
+            if (!MayBeOfTank(object, tank) || !JSON2NimboMeasurement(Work, object, members) || Work.TankID != tankID) return;
+            if (Work.deleted) {
+                state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false, &DeletedJournals);
+                return;
+            }
+            const int r = merge.Merge(Work);
+            if (r < 0) {
+                ++state_.MeasurementsNotMerged;
+                if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
+                toldFull = toldFull || r == NimboMerge::ListFull;
+                return;
+            }
+            ++merged;
+        });
+    // The stamp moves only past a listing read whole; what part of one brought stays merged (the
+    // next load lists it again).
+    if (listed.read) stamps->Measurements = listed.date;
     finishMerge(merge);
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
@@ -378,28 +343,27 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     const int TI = state_.CurrentTankIndex;
     TNimboStamps* stamps = StampsOf(state_, TI);
     if (!stamps) return 0;
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Note, Credentials(state_), stamps->Notes));
-    TDateTime header = 0;
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Note, objects, &header)) return 0;
-    stamps->Notes = header;
     int merged = 0;
     bool toldFull = false;
     TNimboStatus& status = TNimboStatus::Instance();
     TNimboMeasurementMerge merge(state_);
-    for (qsizetype n = 1; n < objects.size(); ++n) {
-        transport_.PaintCircularProgress(true);
-        status.PaintNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
-        if (!JSON2NimboMeasurementNote(Work, objects[n]) || Work.TankID != tankID) continue;
+    TNimboMembers members;
+    const QByteArray tank = tankID.toUtf8();
+    transport_.PaintCircularProgress(true);
+    const auto listed = transport_.ReadChanges(TNimboEntity::Note, Credentials(state_), stamps->Notes, [&](QByteArrayView object, qsizetype n) {
+        status.ShowNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
+        if (!MayBeOfTank(object, tank) || !JSON2NimboMeasurementNote(Work, object, members) || Work.TankID != tankID) return;
         if (Work.deleted) {
             state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, true, &DeletedJournals);
-            continue;
+            return;
         }
         const int r = merge.Merge(Work);
         if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
         toldFull = toldFull || r == NimboMerge::ListFull;
-        if (r < 0) continue;
+        if (r < 0) return;
         ++merged;
-    }
+    });
+    if (listed.read) stamps->Notes = listed.date;
     finishMerge(merge);
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
