@@ -43,6 +43,12 @@ private:
     qsizetype objects_ = 0;
 };
 
+// Whether a listed object can name text (a tank's or a record's identifier): its bytes hold it,
+// or hold an escape that could spell it. The others can be passed over unread.
+inline bool ListedObjectMayName(QByteArrayView object, QByteArrayView text) {
+    return object.contains(text) || object.contains(QByteArrayView("\\u"));
+}
+
 // The members of one object as the SAX parser hands them over: names and texts in UTF-8, numbers
 // as read. A member that is itself an object or an array keeps its compact JSON text.
 class TNimboMembers {

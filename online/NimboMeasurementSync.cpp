@@ -17,12 +17,6 @@
 namespace {
 constexpr int kRowMeasurementListFull = 3700;
 
-// Whether a listed object can be a record of the tank: its text names the tank, or holds an
-// escape that could spell it. The others are passed over unread.
-bool MayBeOfTank(QByteArrayView object, const QByteArray& tankID) {
-    return object.contains(tankID) || object.contains(QByteArrayView("\\u"));
-}
-
 // The account's whole list is asked for since this moment.
 TDateTime WholeListSince() { return EncodeDateTime(1970, 1, 1, 0, 0, 0, 0); }
 
@@ -313,7 +307,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
     const auto listed =
         transport_.ReadChanges(TNimboEntity::Measurement, Credentials(state_), stamps->Measurements, [&](QByteArrayView object, qsizetype n) {
             status.ShowNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
-            if (!MayBeOfTank(object, tank) || !JSON2NimboMeasurement(Work, object, members) || Work.TankID != tankID) return;
+            if (!ListedObjectMayName(object, tank) || !JSON2NimboMeasurement(Work, object, members) || Work.TankID != tankID) return;
             if (Work.deleted) {
                 state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false, &DeletedJournals);
                 return;
@@ -352,7 +346,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     transport_.PaintCircularProgress(true);
     const auto listed = transport_.ReadChanges(TNimboEntity::Note, Credentials(state_), stamps->Notes, [&](QByteArrayView object, qsizetype n) {
         status.ShowNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
-        if (!MayBeOfTank(object, tank) || !JSON2NimboMeasurementNote(Work, object, members) || Work.TankID != tankID) return;
+        if (!ListedObjectMayName(object, tank) || !JSON2NimboMeasurementNote(Work, object, members) || Work.TankID != tankID) return;
         if (Work.deleted) {
             state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, true, &DeletedJournals);
             return;

@@ -227,6 +227,13 @@ TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, 
     return out;
 }
 
+QStringList TNimboTransport::ReadChangedObjects(TNimboEntity entity, const TNimboCredentials& login, TDateTime since, TListingRead* read) {
+    QStringList objects;
+    *read = ReadChanges(entity, login, since, [&objects](QByteArrayView object, qsizetype) { objects << QString::fromUtf8(object); });
+    if (!read->read) objects.clear();
+    return objects;
+}
+
 bool TNimboTransport::ListingHeaderOk(TNimboEntity entity, const QStringList& objects, TDateTime* date) {
     if (date) *date = NullDateTime;
     if (objects.isEmpty()) return false;

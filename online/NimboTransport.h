@@ -127,6 +127,8 @@ public:
     // held, kept in ListingFailures.
     TListingRead ReadChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since,
                              const std::function<void(QByteArrayView object, qsizetype n)>& record);
+    // The same for a listing small enough to be held (the tanks): its objects after the header.
+    QStringList ReadChangedObjects(TNimboEntity entity, const TNimboCredentials& login, TDateTime since, TListingRead* read);
     int ListingsNotRead = 0;
     bool HoldListingNotices = false;
     QStringList ListingFailures; // each distinct account once
