@@ -54,6 +54,12 @@ QString UrlEncode(const QString& text);
 int SplitJSON_MultiString(QStringList& list, const QString& text);
 // The split objects of one reply, kept by the caller.
 QStringList SplitReply(const QString& text);
+// The identifiers a listing object's text (UTF-8) gives as "id" members, nested ones too, each as
+// a record's reading takes it (braces removed), found without parsing the object. False when the
+// text holds an escape or an "id" whose value is not plain text: such an object is to be read or
+// searched for as text.
+bool ListedIdentifiers(QByteArrayView object, QVarLengthArray<QByteArray, 2>* ids);
+
 // The object's text begins with an opening brace, key in double quotes and a colon (no blanks,
 // any case).
 bool HasRecordKey(const QString& objectText, const QString& key);
