@@ -50,7 +50,11 @@ int TNimboAnimalSync::Sychronize_Animals_2Nimbo(const QString& tankID) {
     if (!ready()) return 0;
     TNimboPassGuard guard;
     if (!guard.Entered()) return 0;
+    // A pass with nothing to send leaves the errors of what ran before it (a merge's, the only
+    // trace of a picture that could not be fetched) as they are.
+    const QString errorsBefore = transport_.NimboErrors;
     transport_.NimboErrors.clear();
+    bool tried = false;
     const QString folder = tankID.isEmpty() ? QString() : TankFolderPath(state_.DataFolder, tankID);
     const std::vector<TNimboDeletion> before = folder.isEmpty() ? std::vector<TNimboDeletion>{} : LoadPendingNimboDeletions(folder);
     const std::vector<TNimboDeletion> waiting =
@@ -60,6 +64,7 @@ int TNimboAnimalSync::Sychronize_Animals_2Nimbo(const QString& tankID) {
     for (int i = 1; i <= list.count(); ++i) {
         TAnimalRec& a = list[i];
         if (a.NeedsNimboUpdate <= 0) continue;
+        tried = true;
         if (a.LocallyDeletedAni) {
             // Deleted here: never uploaded. Its deletion waits in the pending list, or it is sent
             // now when it could not be kept there, or it reached the service before.
@@ -87,6 +92,7 @@ int TNimboAnimalSync::Sychronize_Animals_2Nimbo(const QString& tankID) {
         if (transport_.NimboReplyDateValid) a.lastChanged = transport_.NimboReplyDate;
         ++count;
     }
+    if (!tried && transport_.NimboErrors.isEmpty()) transport_.NimboErrors = errorsBefore;
     return count;
 }
 
