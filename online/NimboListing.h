@@ -7,8 +7,13 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <future>
+#include <thread>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -99,4 +104,72 @@ private:
     std::string text_; // the names and string values, one after another
     std::vector<Member> members_;
     bool object_ = false;
+};
+
+// The objects of a listing read on a few worker threads while it arrives (reading is what a large
+// listing costs, and each object reads on its own), the records handed to take on the calling
+// thread in the listing's order. Batches of objects are copied out of the transfer; at most a few
+// are read or waiting at any time, so what is held does not grow with the listing. read(object,
+// record, members) -> bool must touch nothing shared.
+template <class Rec>
+class TListingReadAhead {
+public:
+    using Read = std::function<bool(QByteArrayView object, Rec& record, TNimboMembers& members)>;
+    using Take = std::function<void(Rec& record)>;
+    static constexpr int kObjectsPerBatch = 256;
+
+    TListingReadAhead(Read read, Take take) : read_(std::move(read)), take_(std::move(take)) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        workers_ = static_cast<int>(std::min(4u, cores));
+    }
+    ~TListingReadAhead() { Finish(); }
+
+    void Add(QByteArrayView object) {
+        batch_.starts.push_back(batch_.text.size());
+        batch_.text.append(object.data(), object.size());
+        if (static_cast<int>(batch_.starts.size()) >= kObjectsPerBatch) submit();
+        // The batches read already are taken at once; a full queue waits for its oldest.
+        while (!running_.empty() &&
+               (static_cast<int>(running_.size()) > 2 * workers_ || running_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+            takeFront();
+    }
+    // Reads and takes what is left.
+    void Finish() {
+        if (!batch_.starts.empty()) submit();
+        while (!running_.empty()) takeFront();
+    }
+
+private:
+    struct Batch {
+        QByteArray text;
+        std::vector<qsizetype> starts;
+    };
+    using Results = std::vector<std::pair<bool, Rec>>;
+
+    void submit() {
+        Batch b = std::move(batch_);
+        batch_ = Batch();
+        batch_.text.reserve(b.text.size());
+        running_.push_back(std::async(std::launch::async, [read = read_, b = std::move(b)] {
+            Results out(b.starts.size());
+            TNimboMembers members;
+            for (size_t i = 0; i < b.starts.size(); ++i) {
+                const qsizetype end = i + 1 < b.starts.size() ? b.starts[i + 1] : b.text.size();
+                out[i].first = read(QByteArrayView(b.text).sliced(b.starts[i], end - b.starts[i]), out[i].second, members);
+            }
+            return out;
+        }));
+    }
+    void takeFront() {
+        Results done = running_.front().get();
+        running_.pop_front();
+        for (auto& [ok, rec] : done)
+            if (ok) take_(rec);
+    }
+
+    Read read_;
+    Take take_;
+    int workers_ = 1;
+    Batch batch_;
+    std::deque<std::future<Results>> running_;
 };

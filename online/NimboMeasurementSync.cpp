@@ -261,14 +261,21 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
     DeletedJournals.clear();
     TNimboStamps* stamps = StampsOf(state_, state_.CurrentTankIndex);
     if (!stamps) return 0;
-    TNimboMembers members;
     bool full = false;
-    const auto listed = transport_.ReadChanges(TNimboEntity::Journal, Credentials(state_), stamps->Journals, [&](QByteArrayView object, qsizetype) {
-        full = full || static_cast<int>(LocalJournals.size()) >= MaxLocalJournals;
-        if (full || !JSON2NimboJournal(JournalWork, object, members)) return;
-        if (JournalWork.deleted) DeletedJournals.insert(JournalWork.ID, JournalWork.lastChanged);
-        else LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
-    });
+    TListingReadAhead<TNimboJournal> entries(
+        [](QByteArrayView object, TNimboJournal& j, TNimboMembers& members) { return JSON2NimboJournal(j, object, members); },
+        [&](TNimboJournal& j) {
+            full = full || static_cast<int>(LocalJournals.size()) >= MaxLocalJournals;
+            if (full) return;
+            JournalWork = std::move(j);
+            if (JournalWork.deleted) DeletedJournals.insert(JournalWork.ID, JournalWork.lastChanged);
+            else LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
+        });
+    const auto listed = transport_.ReadChanges(TNimboEntity::Journal, Credentials(state_), stamps->Journals,
+                                               [&](QByteArrayView object, qsizetype) {
+                                                   if (!full) entries.Add(object);
+                                               });
+    entries.Finish();
     if (!listed.read) {
         // What a listing cut short brought is not what the service holds.
         LocalJournals.clear();
@@ -298,16 +305,18 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
     TNimboStamps* stamps = StampsOf(state_, TI);
     if (!stamps) return 0;
     int merged = 0;
-    bool toldFull = false;
+    bool full = false;
     TNimboStatus& status = TNimboStatus::Instance();
     TNimboMeasurementMerge merge(state_);
-    TNimboMembers members;
     const QByteArray tank = tankID.toUtf8();
-    transport_.PaintCircularProgress(true);
-    const auto listed =
-        transport_.ReadChanges(TNimboEntity::Measurement, Credentials(state_), stamps->Measurements, [&](QByteArrayView object, qsizetype n) {
-            status.ShowNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
-            if (!ListedObjectMayName(object, tank) || !JSON2NimboMeasurement(Work, object, members) || Work.TankID != tankID) return;
+    // The tank's records are read on a few threads as they arrive, and merged here in the
+    // listing's order.
+    TListingReadAhead<TNimboMeasurement> records(
+        [&tankID](QByteArrayView object, TNimboMeasurement& w, TNimboMembers& members) {
+            return JSON2NimboMeasurement(w, object, members) && w.TankID == tankID;
+        },
+        [&](TNimboMeasurement& w) {
+            Work = std::move(w);
             if (Work.deleted) {
                 state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false, &DeletedJournals);
                 return;
@@ -315,12 +324,20 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
             const int r = merge.Merge(Work);
             if (r < 0) {
                 ++state_.MeasurementsNotMerged;
-                if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
-                toldFull = toldFull || r == NimboMerge::ListFull;
+                full = full || r == NimboMerge::ListFull;
                 return;
             }
             ++merged;
         });
+    transport_.PaintCircularProgress(true);
+    const auto listed =
+        transport_.ReadChanges(TNimboEntity::Measurement, Credentials(state_), stamps->Measurements, [&](QByteArrayView object, qsizetype n) {
+            status.ShowNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
+            if (ListedObjectMayName(object, tank)) records.Add(object);
+        });
+    records.Finish();
+    // Told once the transfer is over: a message box has a loop of its own.
+    if (full && Notify) Notify(UiText(kRowMeasurementListFull));
     // The stamp moves only past a listing read whole; what part of one brought stays merged (the
     // next load lists it again).
     if (listed.read) stamps->Measurements = listed.date;
@@ -338,7 +355,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     TNimboStamps* stamps = StampsOf(state_, TI);
     if (!stamps) return 0;
     int merged = 0;
-    bool toldFull = false;
+    bool full = false;
     TNimboStatus& status = TNimboStatus::Instance();
     TNimboMeasurementMerge merge(state_);
     TNimboMembers members;
@@ -352,11 +369,11 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
             return;
         }
         const int r = merge.Merge(Work);
-        if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
-        toldFull = toldFull || r == NimboMerge::ListFull;
+        full = full || r == NimboMerge::ListFull;
         if (r < 0) return;
         ++merged;
     });
+    if (full && Notify) Notify(UiText(kRowMeasurementListFull));
     if (listed.read) stamps->Notes = listed.date;
     finishMerge(merge);
     transport_.PaintCircularProgress(false);
