@@ -142,13 +142,14 @@ bool TNimboMeasurementSync::bringUpToDate(TNimboEntity entity) {
     // What the listing tells goes into a list of its own, which takes the known one's place only
     // when the listing was read whole: only a list the service gave tells that a record is not there.
     QHash<QString, AccountLists::Entries> changed;
-    TNimboMembers members;
-    TListedRecord r;
-    const auto listed = transport_.ReadChanges(entity, login, since, [&](QByteArrayView object, qsizetype) {
-        if (!ReadListed(entity, object, members, r)) return;
-        auto& entries = changed[r.ID];
-        if (r.live) entries.push_back({lists_->tank(r.tankID), r.type});
-    });
+    TListingReadAhead<TListedRecord> records(
+        [entity](QByteArrayView object, TListedRecord& r, TNimboMembers& members) { return ReadListed(entity, object, members, r); },
+        [&](TListedRecord& r) {
+            auto& entries = changed[r.ID];
+            if (r.live) entries.push_back({lists_->tank(r.tankID), r.type});
+        });
+    const auto listed = transport_.ReadChanges(entity, login, since, [&](QByteArrayView object, qsizetype) { records.Add(object); });
+    records.Finish();
     if (!listed.read) return false;
     if (whole) {
         l = AccountLists::List();
