@@ -565,9 +565,12 @@ TNimboWaiting TNimboAccount::SynchronizeNimbo() {
     Transport.HoldListingNotices = true;
     serverCheckOnce_ = true;
     serverChecked_ = false;
+    // The account's lists are read once for all its tanks.
+    Measurements.ShareListings(true);
     const auto restore = qScopeGuard([this] {
         Transport.HoldListingNotices = false;
         serverCheckOnce_ = false;
+        Measurements.ShareListings(false);
     });
     {
         TNimboPassGuard guard;

@@ -1,6 +1,8 @@
 #include "online/NimboMeasurementSync.h"
 
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QVarLengthArray>
 
@@ -106,6 +108,126 @@ bool ReadListed(TNimboEntity entity, QByteArrayView object, TNimboMembers& membe
     return true;
 }
 } // namespace
+
+// The shared listings of a pass over the account: per entity and tank, a file of the objects a
+// listing read for another tank brought, with the listing's since-stamp and header date.
+struct TNimboMeasurementSync::SharedListings {
+    struct Kept {
+        QString file;
+        TDateTime since = 0, date = 0;
+    };
+    QTemporaryDir dir;
+    std::array<QHash<QString, Kept>, 3> kept; // journal entries, measurements, notes
+    int files = 0;
+
+    QHash<QString, Kept>& of(TNimboEntity entity) {
+        return kept[entity == TNimboEntity::Journal ? 0 : entity == TNimboEntity::Measurement ? 1 : 2];
+    }
+    void drop(QHash<QString, Kept>& k, const QString& tankID) {
+        if (const auto it = k.find(tankID); it != k.end()) {
+            QFile::remove(it->file);
+            k.erase(it);
+        }
+    }
+};
+
+namespace {
+// The tank a listed object names in its "tankid" member, read without parsing; empty when the
+// object spells it otherwise (another key's case, an escape): the object is then every tank's.
+QByteArrayView ListedTankID(QByteArrayView object) {
+    static const QByteArrayView key("\"tankid\":\"");
+    const qsizetype at = object.indexOf(key);
+    if (at < 0) return {};
+    const qsizetype from = at + key.size();
+    const qsizetype end = object.indexOf('"', from);
+    if (end < 0) return {};
+    const QByteArrayView id = object.sliced(from, end - from);
+    return id.contains('\\') || id.isEmpty() ? QByteArrayView() : id;
+}
+
+TDateTime StampOf(const TNimboStamps& s, TNimboEntity entity) {
+    return entity == TNimboEntity::Journal ? s.Journals : entity == TNimboEntity::Measurement ? s.Measurements : s.Notes;
+}
+} // namespace
+
+void TNimboMeasurementSync::ShareListings(bool on) {
+    shared_.reset();
+    if (on) {
+        shared_ = std::make_unique<SharedListings>();
+        if (!shared_->dir.isValid()) shared_.reset();
+    }
+}
+
+TNimboTransport::TListingRead TNimboMeasurementSync::readListing(TNimboEntity entity, int TI, TDateTime since,
+                                                                 const std::function<void(QByteArrayView, qsizetype)>& record) {
+    const TNimboCredentials login = Credentials(state_);
+    const QString tankID = TI >= 0 && TI < MaxTanks ? state_.TankList[static_cast<size_t>(TI)].TankID : QString();
+    if (!shared_ || tankID.isEmpty()) return transport_.ReadChanges(entity, login, since, record);
+    auto& kept = shared_->of(entity);
+    if (const auto it = kept.constFind(tankID); it != kept.cend()) {
+        const SharedListings::Kept k = *it;
+        kept.erase(it);
+        QFile f(k.file);
+        // A listing since an earlier moment holds everything changed since this stamp.
+        if (k.since <= since && f.open(QIODevice::ReadOnly)) {
+            TNimboTransport::TListingRead out;
+            out.read = true;
+            out.date = k.date;
+            TNimboListingSplitter splitter([&](QByteArrayView object) {
+                record(object, ++out.records);
+                return true;
+            });
+            bool whole = true;
+            while (whole && !f.atEnd()) {
+                const QByteArray piece = f.read(1024 * 1024);
+                whole = !piece.isEmpty() && splitter.Feed(piece);
+            }
+            f.close();
+            QFile::remove(k.file);
+            if (whole) return out;
+        }
+        QFile::remove(k.file);
+    }
+    // From the service: the objects of every other tank whose stamp this listing covers go into
+    // files of their own.
+    struct Writer {
+        std::shared_ptr<QFile> file;
+        bool ok = true;
+    };
+    QHash<QByteArray, Writer> writers;
+    for (int k = 0; k < state_.TankCount && k < MaxTanks; ++k) {
+        const QString other = state_.TankList[static_cast<size_t>(k)].TankID;
+        if (k == TI || other.isEmpty() || other == tankID || StampOf(state_.NimboStamps[static_cast<size_t>(k)], entity) < since) continue;
+        shared_->drop(kept, other);
+        Writer w;
+        w.file = std::make_shared<QFile>(shared_->dir.filePath(QString::number(++shared_->files)));
+        if (!w.file->open(QIODevice::WriteOnly)) continue;
+        writers.insert(other.toUtf8(), std::move(w));
+    }
+    const QByteArray own = tankID.toUtf8();
+    const auto keep = [](Writer& w, QByteArrayView object) {
+        w.ok = w.ok && w.file->write(object.data(), object.size()) == object.size() && w.file->write("\n", 1) == 1;
+    };
+    const auto listed = transport_.ReadChanges(entity, login, since, [&](QByteArrayView object, qsizetype n) {
+        const QByteArrayView tank = ListedTankID(object);
+        if (tank.isEmpty()) {
+            record(object, n);
+            for (Writer& w : writers) keep(w, object);
+        } else if (tank == QByteArrayView(own)) {
+            record(object, n);
+        } else if (const auto w = writers.find(tank.toByteArray()); w != writers.end()) {
+            keep(*w, object);
+        }
+    });
+    for (auto w = writers.begin(); w != writers.end(); ++w) {
+        const QString file = w->file->fileName();
+        const bool ok = w->ok && w->file->flush();
+        w->file->close();
+        if (listed.read && ok) kept.insert(QString::fromUtf8(w.key()), {file, since, listed.date});
+        else QFile::remove(file);
+    }
+    return listed;
+}
 
 TNimboMeasurementSync::TNimboMeasurementSync(AppState& state, TNimboTransport& transport)
     : state_(state), transport_(transport), lists_(std::make_unique<AccountLists>()) {}
@@ -272,7 +394,7 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
             if (JournalWork.deleted) DeletedJournals.insert(JournalWork.ID, JournalWork.lastChanged);
             else LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
         });
-    const auto listed = transport_.ReadChanges(TNimboEntity::Journal, Credentials(state_), stamps->Journals,
+    const auto listed = readListing(TNimboEntity::Journal, state_.CurrentTankIndex, stamps->Journals,
                                                [&](QByteArrayView object, qsizetype) {
                                                    if (!full) entries.Add(object);
                                                });
@@ -332,7 +454,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
         });
     transport_.PaintCircularProgress(true);
     const auto listed =
-        transport_.ReadChanges(TNimboEntity::Measurement, Credentials(state_), stamps->Measurements, [&](QByteArrayView object, qsizetype n) {
+        readListing(TNimboEntity::Measurement, TI, stamps->Measurements, [&](QByteArrayView object, qsizetype n) {
             status.ShowNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
             if (ListedObjectMayName(object, tank)) records.Add(object);
         });
@@ -362,7 +484,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     TNimboMembers members;
     const QByteArray tank = tankID.toUtf8();
     transport_.PaintCircularProgress(true);
-    const auto listed = transport_.ReadChanges(TNimboEntity::Note, Credentials(state_), stamps->Notes, [&](QByteArrayView object, qsizetype n) {
+    const auto listed = readListing(TNimboEntity::Note, TI, stamps->Notes, [&](QByteArrayView object, qsizetype n) {
         status.ShowNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
         if (!ListedObjectMayName(object, tank) || !JSON2NimboMeasurementNote(Work, object, members) || Work.TankID != tankID) return;
         if (Work.deleted) {

@@ -390,4 +390,37 @@ TEST_F(SyncInstallations, SynchronizeDataChecksTheMakersServerOnce) {
     EXPECT_EQ(checks, 1);
 }
 
+// "Synchronize data" over many tanks asks the service for the account's journal entries,
+// measurements and notes once for all of them (not once per tank), and every tank takes its own
+// from those lists.
+TEST_F(SyncInstallations, SynchronizeDataReadsTheAccountsListsOnce) {
+    auto a = run(diskA);
+    std::vector<std::pair<QString, QString>> made; // tank, measurement
+    for (int i = 0; i < 5; ++i) {
+        const QString tank = a->addTank(QStringLiteral("Becken %1").arg(i), 100 + i, QString());
+        made.emplace_back(tank, a->addMeasurement(10 + i, 0.05, QStringLiteral("Notiz %1").arg(i), EncodeDateTime(2026, 3, 1, 9, i, 0)));
+        a->addNote(QStringLiteral("nur Text %1").arg(i));
+    }
+    later();
+    auto b = run(diskB, false);
+    b->goOnline();
+    fake.ClearJournal();
+    const TNimboWaiting w = b->synchronise();
+    EXPECT_TRUE(w.nothingLeft());
+    ASSERT_EQ(b->state.TankCount, 5);
+    for (const char* stem : {"journals/", "measurements/", "notes/"}) {
+        int lists = 0;
+        for (const NimboFake::Request& r : fake.JournalOf("service"))
+            if (r.target.find(std::string(stem) + "changed.json") != std::string::npos) ++lists;
+        // Once for every tank, and once more for what changed since in the current tank, which
+        // the pass loads again last.
+        EXPECT_LE(lists, 2) << stem;
+    }
+    for (const auto& [tank, measurement] : made) {
+        b->switchTo(ReturnTankIndex(b->state, tank));
+        EXPECT_GT(RecordIndexOfID(b->state, measurement), 0) << tank.toStdString();
+        EXPECT_EQ(b->state.LocalMeasurements.count(), 2) << tank.toStdString();
+    }
+}
+
 } // namespace
