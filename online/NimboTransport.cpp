@@ -26,7 +26,7 @@
 namespace {
 
 const QByteArray kJson = "application/json";
-constexpr int kRowNotAPicture = 4100, kRowNoListing = 4104, kRowListEntryTooLong = 4105;
+constexpr int kRowNotAPicture = 4100, kRowNoListing = 4115, kRowListEntryTooLong = 4116;
 
 void LetMessagesThrough() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
