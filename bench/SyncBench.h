@@ -21,10 +21,16 @@
 #include <vector>
 
 #include "NimboFake.h"
+#include "core/DateTime.h"
+#include "core/Identifiers.h"
+#include "core/MeasurementRec.h"
 #include "FakeEndpoints.h"
+#include "core/AppState.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "online/NetworkState.h"
+#include "online/NimboAccount.h"
+#include "storage/SettingsModel.h"
 #include "support/TestServer.h"
 
 namespace syncbench {
@@ -273,6 +279,56 @@ inline void Report(benchmark::State& state, const std::vector<Timed>& rounds) {
 template <class Step>
 void Measure(benchmark::State& state, Service& service, Step step, bool restore = true) {
     Report(state, {TimeStep(service, step, restore)});
+}
+
+// One installation: its own data folder, logged in; with a tank, the bench's tank is current,
+// without, it holds no tank yet.
+struct BenchInstallation {
+    QTemporaryDir dir;
+    AppState state;
+    TSettingsModel settings;
+    std::unique_ptr<TNimboAccount> account;
+
+    explicit BenchInstallation(NimboFake& fake, bool withTank = true) {
+        state.DataFolder = dir.path();
+        state.Folders.DefaultDataFolder = dir.path();
+        if (withTank) {
+            state.TankCount = 1;
+            state.TankList[0].TankID = kTankID;
+            state.TankList[0].name = QStringLiteral("Riff");
+            state.CurrentTankIndex = 0;
+        }
+        state.MainGuiReady = true;
+        state.Connection.InternetConnected = true;
+        state.Connection.UseNimboStorage = true;
+        account = std::make_unique<TNimboAccount>(state, settings, std::make_unique<Network>());
+        account->Transport.NimboServerRoot = fake.ServiceRoot();
+        account->NoticeSink = [](const QString&) {};
+        account->Message = [](const QString&, bool) {};
+        account->Login2Nimbo(QStringLiteral("reef@example.org"), QStringLiteral("s3cret"), QStringLiteral("en"), account->VersionText(), true);
+        state.Connection.BasicDataAvailable = true;
+        state.Connection.NimboLoginDone = true;
+    }
+    bool loggedIn() const { return state.Connection.LoggedIn; }
+};
+
+// Record k of a year of measurements: nine values, one every 52 minutes, a comment now and then.
+inline TMeasurementRec YearRecord(int k) {
+    TMeasurementRec r;
+    r.ID = CreateGuid(true);
+    r.journalID = CreateGuid(true);
+    r.date = EncodeDateTime(2025, 1, 1, 6, 0, 0) + k * (52.0 / 1440.0);
+    r.lastChanged = NowUtc() - 3600.0 / 86400.0;
+    if (k % 7 == 0) r.comment = QStringLiteral("Wasserwechsel %1 l").arg(k % 40);
+    const std::pair<int, double> values[] = {{2, 5.0 + k % 9}, {3, 1280 + k % 60}, {4, 410 + k % 30}, {5, 0.03 + (k % 5) * 0.01},
+                                             {6, 7.2 + (k % 8) * 0.1}, {8, 8.1 + (k % 3) * 0.05}, {13, 25.4}, {11, 7.5}, {15, 0.06}};
+    for (const auto& [slot, v] : values) {
+        r.Values[static_cast<size_t>(slot)] = v;
+        r.Measured[static_cast<size_t>(slot)] = true;
+    }
+    r.NeedsUpload = r.ChangedLocally = true;
+    r.CommentOnly = r.CommentOnlyImported = IsCommentOnly(r);
+    return r;
 }
 
 } // namespace syncbench

@@ -40,50 +40,6 @@ namespace {
 
 using namespace syncbench;
 
-// One installation: its own data folder, logged in, the tank current.
-struct Installation {
-    QTemporaryDir dir;
-    AppState state;
-    TSettingsModel settings;
-    std::unique_ptr<TNimboAccount> account;
-
-    explicit Installation(NimboFake& fake) {
-        state.DataFolder = dir.path();
-        state.TankCount = 1;
-        state.TankList[0].TankID = kTankID;
-        state.TankList[0].name = QStringLiteral("Riff");
-        state.CurrentTankIndex = 0;
-        state.MainGuiReady = true;
-        state.Connection.InternetConnected = true;
-        account = std::make_unique<TNimboAccount>(state, settings, std::make_unique<Network>());
-        account->Transport.NimboServerRoot = fake.ServiceRoot();
-        account->NoticeSink = [](const QString&) {};
-        account->Login2Nimbo(QStringLiteral("reef@example.org"), QStringLiteral("s3cret"), QStringLiteral("en"), account->VersionText(), true);
-        state.Connection.BasicDataAvailable = true;
-        state.Connection.NimboLoginDone = true;
-    }
-    bool loggedIn() const { return state.Connection.LoggedIn; }
-};
-
-// Record k of a year of measurements: nine values, one every 52 minutes, a comment now and then.
-TMeasurementRec YearRecord(int k) {
-    TMeasurementRec r;
-    r.ID = CreateGuid(true);
-    r.journalID = CreateGuid(true);
-    r.date = EncodeDateTime(2025, 1, 1, 6, 0, 0) + k * (52.0 / 1440.0);
-    r.lastChanged = NowUtc() - 3600.0 / 86400.0;
-    if (k % 7 == 0) r.comment = QStringLiteral("Wasserwechsel %1 l").arg(k % 40);
-    const std::pair<int, double> values[] = {{2, 5.0 + k % 9}, {3, 1280 + k % 60}, {4, 410 + k % 30}, {5, 0.03 + (k % 5) * 0.01},
-                                             {6, 7.2 + (k % 8) * 0.1}, {8, 8.1 + (k % 3) * 0.05}, {13, 25.4}, {11, 7.5}, {15, 0.06}};
-    for (const auto& [slot, v] : values) {
-        r.Values[static_cast<size_t>(slot)] = v;
-        r.Measured[static_cast<size_t>(slot)] = true;
-    }
-    r.NeedsUpload = r.ChangedLocally = true;
-    r.CommentOnly = r.CommentOnlyImported = IsCommentOnly(r);
-    return r;
-}
-
 std::vector<TMeasurementRec> YearOfRecords(int n) {
     std::vector<TMeasurementRec> out;
     out.reserve(static_cast<size_t>(n));
@@ -119,7 +75,7 @@ void Seed(NimboFake& fake, const std::vector<TMeasurementRec>& records) {
 
 // The installation holds the records as its last load left them: in the list and the file,
 // nothing pending, its stamps at the last load.
-void HoldLocally(Installation& in, const std::vector<TMeasurementRec>& records) {
+void HoldLocally(BenchInstallation& in, const std::vector<TMeasurementRec>& records) {
     auto& list = in.state.LocalMeasurements;
     list.clear();
     for (TMeasurementRec r : records) {
@@ -140,7 +96,7 @@ void BM_FirstUpload(benchmark::State& state) {
     for (auto _ : state) {
         Service service;
         if (!service.ok) return state.SkipWithError("the fake did not start");
-        Installation a(service.fake);
+        BenchInstallation a(service.fake);
         if (!a.loggedIn()) return state.SkipWithError("no login");
         for (const TMeasurementRec& r : YearOfRecords(n)) a.state.LocalMeasurements.append(r);
         Measure(state, service, [&] { SaveMeasurementsAndSynchronizeWithNimbo(a.state, *a.account); });
@@ -148,7 +104,7 @@ void BM_FirstUpload(benchmark::State& state) {
 }
 
 // An earlier pass of the session: the edit of one value of an older record, uploaded.
-void EarlierPassOfTheSession(Installation& in) {
+void EarlierPassOfTheSession(BenchInstallation& in) {
     TMeasurementRec& r = in.state.LocalMeasurements[1];
     r.Values[4] += 1;
     r.lastChanged = NowUtc();
@@ -165,7 +121,7 @@ void BM_OneUploadIntoAccount(benchmark::State& state) {
         // The account holds n with the one uploaded.
         const std::vector<TMeasurementRec> year = YearOfRecords(n - 1);
         Seed(service.fake, year);
-        Installation a(service.fake);
+        BenchInstallation a(service.fake);
         if (!a.loggedIn()) return state.SkipWithError("no login");
         HoldLocally(a, year);
         if (later) EarlierPassOfTheSession(a);
@@ -180,7 +136,7 @@ void BM_SecondInstallationTakesTheTank(benchmark::State& state) {
         Service service;
         if (!service.ok) return state.SkipWithError("the fake did not start");
         Seed(service.fake, YearOfRecords(n));
-        Installation b(service.fake);
+        BenchInstallation b(service.fake);
         if (!b.loggedIn()) return state.SkipWithError("no login");
         Measure(state, service, [&] {
             b.account->LoadAllJournalsFromNimbo(b.state, kTankID);
@@ -198,7 +154,7 @@ void BM_OneChangedMeasurementSaved(benchmark::State& state) {
         if (!service.ok) return state.SkipWithError("the fake did not start");
         const std::vector<TMeasurementRec> year = YearOfRecords(n);
         Seed(service.fake, year);
-        Installation a(service.fake);
+        BenchInstallation a(service.fake);
         if (!a.loggedIn()) return state.SkipWithError("no login");
         HoldLocally(a, year);
         if (later) EarlierPassOfTheSession(a);
@@ -221,7 +177,7 @@ void BM_DeletionsMadeElsewhereMerged(benchmark::State& state) {
         if (!service.ok) return state.SkipWithError("the fake did not start");
         const std::vector<TMeasurementRec> year = YearOfRecords(n);
         Seed(service.fake, year);
-        Installation b(service.fake);
+        BenchInstallation b(service.fake);
         if (!b.loggedIn()) return state.SkipWithError("no login");
         HoldLocally(b, year);
         // Another installation deleted every twentieth record a minute ago.

@@ -1,5 +1,7 @@
 #include "online/NimboAccount.h"
 
+#include <QScopeGuard>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -53,6 +55,8 @@ TNimboAccount::TNimboAccount(AppState& state, TSettingsModel& settings, std::uni
     if (!network_) network_ = std::make_unique<TSystemNetworkState>();
     Measurements.Notify = [this](const QString& text) { Notify(text); };
     Animals.Notify = [this](const QString& text) { Notify(text); };
+    // A list of the service that did not arrive is told on the one notice path.
+    Transport.ShowMessage = [this](const QString& text) { Notify(text); };
 }
 
 void TNimboAccount::message(const QString& text, bool warning) const {
@@ -86,9 +90,10 @@ void TNimboAccount::CheckConnectionStatus(bool DLcheck, bool NimboCheck, bool Sy
         if (!c.InternetConnected) {
             c.LoggedIn = c.BasicDataAvailable = c.ServiceAnswers = false;
         } else {
-            if (DLcheck) {
+            if (DLcheck && !(serverCheckOnce_ && serverChecked_)) {
                 const QUrl check(ServerCheckUrl());
                 c.ServerCheckPassed = !IsPlaceholderUrl(check) && HttpClient::Instance().Get(check).ok;
+                serverChecked_ = true;
             }
             if (NimboCheck && c.UseNimboStorage) {
                 const int r = Login2Nimbo(AccountUser(), AccountPassword(), LocaleCode(), VersionText(), true);
@@ -554,6 +559,19 @@ TNimboWaiting TNimboAccount::SynchronizeNimbo() {
     if (!S.Connection.LoggedIn) return {};
     S.NimboDataMerged = false;
     QStringList unknown;
+    // Every list of the pass is counted, and what went wrong with one is told once, at the end.
+    Transport.ListingsNotRead = 0;
+    Transport.ListingFailures.clear();
+    Transport.HoldListingNotices = true;
+    serverCheckOnce_ = true;
+    serverChecked_ = false;
+    // The account's lists are read once for all its tanks.
+    Measurements.ShareListings(true);
+    const auto restore = qScopeGuard([this] {
+        Transport.HoldListingNotices = false;
+        serverCheckOnce_ = false;
+        Measurements.ShareListings(false);
+    });
     {
         TNimboPassGuard guard;
         if (!guard.Entered()) return Waiting();
@@ -586,7 +604,10 @@ TNimboWaiting TNimboAccount::SynchronizeNimbo() {
     }
     if (SaveIniFile) SaveIniFile();
     if (ChangeTanks) ChangeTanks();
-    return Waiting();
+    TNimboWaiting w = Waiting();
+    w.listsNotRead = Transport.ListingsNotRead;
+    w.listFailures = Transport.ListingFailures;
+    return w;
 }
 
 TNimboWaiting TNimboAccount::Waiting() {

@@ -10,6 +10,7 @@
 // kept in the login record for the requests of this run and never logged.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -31,7 +32,13 @@ struct TSettingsModel;
 struct TNimboWaiting {
     bool synchronised = false; // false: not logged in
     int tanks = 0, tankDeletions = 0, records = 0, livestock = 0;
-    bool nothingLeft() const { return synchronised && tanks == 0 && tankDeletions == 0 && records == 0 && livestock == 0; }
+    // The service's lists that did not arrive or could not be read, and why (each reason once):
+    // what they hold was not taken in.
+    int listsNotRead = 0;
+    QStringList listFailures;
+    bool nothingLeft() const {
+        return synchronised && tanks == 0 && tankDeletions == 0 && records == 0 && livestock == 0 && listsNotRead == 0;
+    }
 };
 
 // Result codes of the account operations.
@@ -212,6 +219,9 @@ private:
     TSettingsModel& settings_;
     std::unique_ptr<INetworkState> network_;
     int livestockWaiting_ = 0; // summed over the tanks by the last full synchronisation
+    // While a full synchronisation runs, the maker's server is checked once, by its first
+    // connection check.
+    bool serverCheckOnce_ = false, serverChecked_ = false;
 };
 
 // A text as one path segment: percent-encoded UTF-8, "@" and the unreserved characters kept.

@@ -50,7 +50,11 @@ int TNimboAnimalSync::Sychronize_Animals_2Nimbo(const QString& tankID) {
     if (!ready()) return 0;
     TNimboPassGuard guard;
     if (!guard.Entered()) return 0;
+    // A pass with nothing to send leaves the errors of what ran before it (a merge's, the only
+    // trace of a picture that could not be fetched) as they are.
+    const QString errorsBefore = transport_.NimboErrors;
     transport_.NimboErrors.clear();
+    bool tried = false;
     const QString folder = tankID.isEmpty() ? QString() : TankFolderPath(state_.DataFolder, tankID);
     const std::vector<TNimboDeletion> before = folder.isEmpty() ? std::vector<TNimboDeletion>{} : LoadPendingNimboDeletions(folder);
     const std::vector<TNimboDeletion> waiting =
@@ -60,6 +64,7 @@ int TNimboAnimalSync::Sychronize_Animals_2Nimbo(const QString& tankID) {
     for (int i = 1; i <= list.count(); ++i) {
         TAnimalRec& a = list[i];
         if (a.NeedsNimboUpdate <= 0) continue;
+        tried = true;
         if (a.LocallyDeletedAni) {
             // Deleted here: never uploaded. Its deletion waits in the pending list, or it is sent
             // now when it could not be kept there, or it reached the service before.
@@ -87,6 +92,7 @@ int TNimboAnimalSync::Sychronize_Animals_2Nimbo(const QString& tankID) {
         if (transport_.NimboReplyDateValid) a.lastChanged = transport_.NimboReplyDate;
         ++count;
     }
+    if (!tried && transport_.NimboErrors.isEmpty()) transport_.NimboErrors = errorsBefore;
     return count;
 }
 
@@ -107,11 +113,18 @@ int TNimboAnimalSync::AddAllMatching_Nimbo_Animals(const QString& tankID) {
     if (TI < 0 || TI >= MaxTanks) return 0;
     TNimboStamps& stamps = state_.NimboStamps[static_cast<size_t>(TI)];
     LastListing = TListing::Failed;
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Animal, Credentials(state_), stamps.Animals));
-    TDateTime header = 0;
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Animal, objects, &header)) return 0;
+    // The tank's animals, taken in while the listing arrives and merged once it is read whole (a
+    // merge may delete files and ask the service).
+    std::vector<TNimboAnimal> listed;
+    TNimboMembers members;
+    const QByteArray tank = tankID.toUtf8();
+    const auto read = transport_.ReadChanges(TNimboEntity::Animal, Credentials(state_), stamps.Animals, [&](QByteArrayView object, qsizetype) {
+        TNimboAnimal a;
+        if (ListedObjectMayName(object, tank) && JSON2NimboAnimal(a, object, members) && a.TankID == tankID) listed.push_back(std::move(a));
+    });
+    if (!read.read) return 0;
     LastListing = TListing::Read;
-    stamps.Animals = header;
+    stamps.Animals = read.date;
     // An animal whose deletion waits is not taken back, also when it is no longer listed here.
     QStringList waiting;
     if (const QString folder = TankFolderPath(state_.DataFolder, tankID); !folder.isEmpty())
@@ -119,8 +132,8 @@ int TNimboAnimalSync::AddAllMatching_Nimbo_Animals(const QString& tankID) {
             if (d.kind == TNimboDeletion::Animal) waiting << d.id;
     int merged = 0;
     bool toldFull = false;
-    for (qsizetype n = 1; n < objects.size(); ++n) {
-        if (!JSON2NimboAnimal(Work, objects[n]) || Work.TankID != tankID) continue;
+    for (TNimboAnimal& a : listed) {
+        Work = std::move(a);
         if (Work.deleted) {
             removeDeleted(Work.ID, Work.lastChanged);
             continue;

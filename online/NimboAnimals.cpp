@@ -55,36 +55,30 @@ std::vector<TAnimalMember> BuildMembers() {
 
 // The member of the object, or nullptr: the read key, then (any case allowed) the written key,
 // then either in any spelling.
-const nlohmann::json* Find(const nlohmann::json& o, const TAnimalMember& m) {
+const TNimboMembers::Member* Find(const TNimboMembers& o, const TAnimalMember& m) {
     const char* key = m.readKey ? m.readKey : m.key;
-    if (auto it = o.find(key); it != o.end()) return &*it;
+    if (const auto* v = o.Find(key)) return v;
     if (!m.anyCase) return nullptr;
-    if (auto it = o.find(m.key); it != o.end()) return &*it;
+    if (const auto* v = o.Find(m.key)) return v;
     for (const char* k : {key, m.key})
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (QString::fromStdString(it.key()).compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return &*it;
+        if (const auto* v = o.FindAnyCase(k)) return v;
     return nullptr;
 }
 
 // A member as text: a string as it stands, JSON null as "null", a number as JSON writes it.
-QString ValueText(const nlohmann::json* v) {
-    if (!v) return {};
-    if (v->is_string()) return QString::fromStdString(v->get<std::string>());
-    if (v->is_null()) return QStringLiteral("null");
-    return QString::fromStdString(v->dump());
-}
+QString ValueText(const TNimboMembers& o, const TNimboMembers::Member* v) { return o.TextOf(v); }
 
 double ReadReal(const QString& text) {
     const EditedRealText r = ReadEditedReal(text.trimmed());
     return r.state == EditedReal::Number ? r.value : 0;
 }
 
-void ReadMember(const TAnimalMember& m, const nlohmann::json* v, TNimboAnimal& a) {
-    const QString t = ValueText(v);
+void ReadMember(const TAnimalMember& m, const TNimboMembers& o, const TNimboMembers::Member* v, TNimboAnimal& a) {
+    const QString t = ValueText(o, v);
     switch (m.read) {
     case R::None: break;
     case R::Id: a.*m.text = RemoveBraces(t); break;
-    case R::Text: a.*m.text = v && v->is_null() ? QString() : t; break;
+    case R::Text: a.*m.text = v && v->kind == TNimboMembers::Kind::Null ? QString() : t; break;
     case R::Integer: a.*m.integer = ClampedInt(std::nearbyint(ReadReal(t))); break;
     case R::Number: {
         const double d = ReadReal(t);
@@ -152,12 +146,14 @@ bool NimboUpdate_Animal(TNimboTransport& transport, const TNimboCredentials& log
 }
 
 bool JSON2NimboAnimal(TNimboAnimal& work, const QString& text) {
-    if (!HasRecordKey(text, QStringLiteral("Animal"))) return false;
-    const TNimboObject animal = TNimboObject::Record(text, QStringLiteral("Animal"));
-    const nlohmann::json& o = animal.Json();
-    if (!o.is_object()) return false;
+    TNimboMembers members;
+    return JSON2NimboAnimal(work, text.toUtf8(), members);
+}
+
+bool JSON2NimboAnimal(TNimboAnimal& work, QByteArrayView text, TNimboMembers& o) {
+    if (!o.ReadRecord(text, QLatin1StringView("Animal"))) return false;
     for (const TAnimalMember& m : AnimalMembers())
-        if (m.read != R::None) ReadMember(m, Find(o, m), work);
+        if (m.read != R::None) ReadMember(m, o, Find(o, m), work);
     return !work.TankID.isEmpty() && !work.ID.isEmpty();
 }
 

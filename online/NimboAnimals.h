@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "online/NimboListing.h"
 
 struct AppState;
 struct TAnimalRec;
@@ -81,6 +82,7 @@ bool NimboUpdate_Animal(TNimboTransport& transport, const TNimboCredentials& log
 // unless the text begins with {"Animal": (any case); else the members are read and the result is
 // whether the tank and the animal identifier are both non-empty.
 bool JSON2NimboAnimal(TNimboAnimal& work, const QString& text);
+bool JSON2NimboAnimal(TNimboAnimal& work, QByteArrayView object, TNimboMembers& members);
 
 // The local animal into the work record (identifiers, dates, deletion mark, texts, numbers).
 void LocalAnimal2NimboAnimal(const TAnimalRec& animal, TNimboAnimal& work);

@@ -47,9 +47,9 @@ bool LiveRecordNames(TNimboRecordKind kind, const QString& object, const QString
 bool NimboStillHolds(TNimboTransport& transport, const TNimboCredentials& credentials, TNimboRecordKind kind, const QString& ID) {
     const TNimboEntity entity = EntityOf(kind);
     // The account's whole list: everything changed since 1970.
-    const QStringList objects = SplitReply(transport.AskChanges(entity, credentials, EncodeDateTime(1970, 1, 1, 0, 0, 0, 0)));
-    if (!TNimboTransport::ListingHeaderOk(entity, objects)) return true;
-    for (qsizetype i = 1; i < objects.size(); ++i)
-        if (LiveRecordNames(kind, objects[i], ID)) return true;
-    return false;
+    bool held = false;
+    const auto listed = transport.ReadChanges(entity, credentials, EncodeDateTime(1970, 1, 1, 0, 0, 0, 0), [&](QByteArrayView object, qsizetype) {
+        held = held || LiveRecordNames(kind, QString::fromUtf8(object), ID);
+    });
+    return !listed.read || held;
 }

@@ -36,8 +36,13 @@ QByteArray NimboJournalBody(const QString& journalID, const QString& tankID, TDa
 }
 
 bool JSON2NimboMeasurementNote(TNimboMeasurement& w, const QString& text) {
-    if (!HasRecordKey(text, QStringLiteral("Note"))) return false;
-    const TNimboObject o = TNimboObject::Record(text, QStringLiteral("Note"));
+    TNimboMembers members;
+    return JSON2NimboMeasurementNote(w, text.toUtf8(), members);
+}
+
+bool JSON2NimboMeasurementNote(TNimboMeasurement& w, QByteArrayView text, TNimboMembers& o) {
+    const QLatin1StringView key("Note");
+    if (!o.ReadRecord(text, key) && !TNimboMembers::BeginsWithKey(text, key)) return false;
     w.deleted = o.Bool("deleted");
     w.TankID = RemoveBraces(o.Text("tankid"));
     w.ID = RemoveBraces(o.Text("id"));
@@ -55,8 +60,13 @@ bool JSON2NimboMeasurementNote(TNimboMeasurement& w, const QString& text) {
 }
 
 bool JSON2NimboJournal(TNimboJournal& w, const QString& text) {
-    if (!HasRecordKey(text, QStringLiteral("Journal"))) return false;
-    const TNimboObject o = TNimboObject::Record(text, QStringLiteral("Journal"));
+    TNimboMembers members;
+    return JSON2NimboJournal(w, text.toUtf8(), members);
+}
+
+bool JSON2NimboJournal(TNimboJournal& w, QByteArrayView text, TNimboMembers& o) {
+    const QLatin1StringView key("Journal");
+    if (!o.ReadRecord(text, key) && !TNimboMembers::BeginsWithKey(text, key)) return false;
     w.ID = RemoveBraces(o.Text("id"));
     w.UserID = RemoveBraces(o.Text("UserID"));
     w.TankID = RemoveBraces(o.Text("tankid"));

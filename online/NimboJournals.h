@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "online/NimboListing.h"
 
 struct TNimboMeasurement;
 
@@ -40,8 +41,10 @@ QByteArray NimboJournalBody(const QString& journalID, const QString& tankID, TDa
 // parameter value and flag cleared, "UID" emptied); false and nothing changed when the text does
 // not begin with {"Note":, else whether the tank and the identifier are both non-empty.
 bool JSON2NimboMeasurementNote(TNimboMeasurement& work, const QString& text);
+bool JSON2NimboMeasurementNote(TNimboMeasurement& work, QByteArrayView object, TNimboMembers& members);
 // A journal object of a listing; false when the text does not begin with {"Journal":.
 bool JSON2NimboJournal(TNimboJournal& work, const QString& text);
+bool JSON2NimboJournal(TNimboJournal& work, QByteArrayView object, TNimboMembers& members);
 TLocalJournalRec NimboJournal2LocalJournal(const TNimboJournal& work);
 
 // The index (1-based) of the last entry with that identifier and type, 0 when none.

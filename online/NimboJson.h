@@ -3,16 +3,12 @@
 // listing into its objects, the header and record-key checks, the writer of update bodies, the
 // readers of reply members, the service's date texts and the URL encoding of request paths.
 #include <QByteArray>
+#include <QVarLengthArray>
 #include <QString>
 #include <QStringList>
-#include <QVarLengthArray>
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <thread>
-#include <utility>
-#include <vector>
 
 #include "core/DateTime.h"
 
@@ -58,35 +54,6 @@ QString UrlEncode(const QString& text);
 int SplitJSON_MultiString(QStringList& list, const QString& text);
 // The split objects of one reply, kept by the caller.
 QStringList SplitReply(const QString& text);
-// The objects first..end-1 of a split reply, each read by read(record, text) -> bool into a
-// record of its own, on a few threads when there are many (reading is what a large listing
-// costs, and each object reads on its own; read must touch nothing shared). Element i - first
-// holds object i and whether it read.
-template <class Rec, class Read>
-std::vector<std::pair<bool, Rec>> ReadListingObjects(const QStringList& objects, qsizetype first, Read read) {
-    const qsizetype n = std::max<qsizetype>(0, objects.size() - first);
-    std::vector<std::pair<bool, Rec>> out(static_cast<size_t>(n));
-    const auto range = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            auto& o = out[static_cast<size_t>(i)];
-            o.first = read(o.second, objects[first + i]);
-        }
-    };
-    constexpr qsizetype kObjectsPerThread = 500;
-    const qsizetype threads =
-        std::min<qsizetype>({static_cast<qsizetype>(std::max(1u, std::thread::hardware_concurrency())), 8, n / kObjectsPerThread});
-    if (threads <= 1) {
-        range(0, n);
-        return out;
-    }
-    std::vector<std::thread> workers;
-    const qsizetype share = (n + threads - 1) / threads;
-    for (qsizetype t = 1; t < threads; ++t) workers.emplace_back(range, t * share, std::min(n, (t + 1) * share));
-    range(0, std::min(n, share));
-    for (std::thread& w : workers) w.join();
-    return out;
-}
-
 // The identifiers a listing object's text (UTF-8) gives as "id" members, nested ones too, each as
 // a record's reading takes it (braces removed), found without parsing the object. False when the
 // text holds an escape or an "id" whose value is not plain text: such an object is to be read or

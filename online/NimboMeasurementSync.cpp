@@ -1,6 +1,8 @@
 #include "online/NimboMeasurementSync.h"
 
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QVarLengthArray>
 
@@ -41,12 +43,12 @@ struct TReplyDates {
 
 // The account's whole lists (journal entries, measurements, notes) as this installation knows
 // them: for each entity, the live records by identifier with their tanks and (journal entries)
-// types. A list is read whole the first time a question needs it in the account's session; from
-// then on each pass (and each question outside a pass) asks the service only for what changed
-// since the last listing it read (a second of overlap, so that a change in the second of that
-// listing is not passed by), which tells of every change the service made meanwhile, deletions
-// included. A listing that could not be read leaves what is known as it was; the question is then
-// unanswered.
+// types. A list is read whole the first time a question needs it in the account's session, as it
+// arrives, keeping of each record only that; from then on each pass (and each question outside a
+// pass) asks the service only for what changed since the last listing it read (a second of
+// overlap, so that a change in the second of that listing is not passed by), which tells of every
+// change the service made meanwhile, deletions included. A listing that could not be read leaves
+// what is known as it was; the question is then unanswered.
 struct TNimboMeasurementSync::AccountLists {
     struct Live {
         QString tankID;
@@ -56,16 +58,7 @@ struct TNimboMeasurementSync::AccountLists {
     struct List {
         bool read = false;      // the whole list was read in this session
         TDateTime listed = 0;   // the service's date of the last listing read
-        // The objects of the whole list one after the other in UTF-8 (each followed by a line
-        // break) and where each begins; a question reads only the objects that name its
-        // identifier as their "id" (one record's upload into a large account reads none of the
-        // others), and searches the text of those that a light reading could not follow.
-        QByteArray objects;
-        std::vector<qsizetype> starts;
-        QHash<QByteArray, QVarLengthArray<uint32_t, 1>> named;
-        std::vector<uint32_t> unfollowed;
-        // The records listed since the whole list, in place of what its objects hold of them. An
-        // empty entry: nothing live.
+        // The records listed, by identifier. An empty entry: nothing live.
         QHash<QString, Entries> live;
         // The running pass: whether the list was brought up to date, what the pass's own requests
         // did to a record, and the records a request of the pass failed on (the service may hold
@@ -76,16 +69,12 @@ struct TNimboMeasurementSync::AccountLists {
     };
     QString account; // the service root and user the lists are of
     std::array<List, 3> lists;
+    QSet<QString> tanks; // one copy of each tank's identifier for every record that names it
 
-    // Object k (from 0) of the whole list.
-    static QByteArrayView objectAt(const List& l, size_t k) {
-        const qsizetype begin = l.starts[k];
-        const qsizetype end = k + 1 < l.starts.size() ? l.starts[k + 1] : l.objects.size();
-        return QByteArrayView(l.objects).sliced(begin, end - begin - 1);
-    }
     List& of(TNimboEntity entity) {
         return lists[entity == TNimboEntity::Journal ? 0 : entity == TNimboEntity::Measurement ? 1 : 2];
     }
+    const QString& tank(const QString& id) { return *tanks.insert(id); }
     void endPass() {
         for (List& l : lists) {
             l.current = false;
@@ -104,33 +93,141 @@ struct TListedRecord {
     bool live = false;
 };
 
-bool ReadListed(TNimboEntity entity, const QString& object, TListedRecord& out) {
+bool ReadListed(TNimboEntity entity, QByteArrayView object, TNimboMembers& members, TListedRecord& out) {
     if (entity == TNimboEntity::Journal) {
         TNimboJournal j;
-        if (!JSON2NimboJournal(j, object)) return false;
+        if (!JSON2NimboJournal(j, object, members)) return false;
         out = {j.ID, j.TankID, j._type, !j.deleted};
         return true;
     }
     TNimboMeasurement m;
-    const bool read = entity == TNimboEntity::Measurement ? JSON2NimboMeasurement(m, object) : JSON2NimboMeasurementNote(m, object);
+    const bool read = entity == TNimboEntity::Measurement ? JSON2NimboMeasurement(m, object, members)
+                                                          : JSON2NimboMeasurementNote(m, object, members);
     if (!read) return false;
     out = {m.ID, m.TankID, NimboJournalType::Any, !m.deleted};
     return true;
 }
+} // namespace
 
-// The records of a listing's objects (after the header) by identifier: the live ones of each.
-QHash<QString, TNimboMeasurementSync::AccountLists::Entries> ListedRecords(TNimboEntity entity, const QStringList& objects) {
-    auto read = ReadListingObjects<TListedRecord>(objects, 1, [entity](TListedRecord& r, const QString& text) { return ReadListed(entity, text, r); });
-    QHash<QString, TNimboMeasurementSync::AccountLists::Entries> out;
-    out.reserve(static_cast<qsizetype>(read.size()));
-    for (const auto& [ok, r] : read) {
-        if (!ok) continue;
-        auto& entries = out[r.ID];
-        if (r.live) entries.push_back({r.tankID, r.type});
+// The shared listings of a pass over the account: per entity and tank, a file of the objects a
+// listing read for another tank brought, with the listing's since-stamp and header date.
+struct TNimboMeasurementSync::SharedListings {
+    struct Kept {
+        QString file;
+        TDateTime since = 0, date = 0;
+    };
+    QTemporaryDir dir;
+    std::array<QHash<QString, Kept>, 3> kept; // journal entries, measurements, notes
+    int files = 0;
+
+    QHash<QString, Kept>& of(TNimboEntity entity) {
+        return kept[entity == TNimboEntity::Journal ? 0 : entity == TNimboEntity::Measurement ? 1 : 2];
     }
-    return out;
+    void drop(QHash<QString, Kept>& k, const QString& tankID) {
+        if (const auto it = k.find(tankID); it != k.end()) {
+            QFile::remove(it->file);
+            k.erase(it);
+        }
+    }
+};
+
+namespace {
+// The tank a listed object names in its "tankid" member, read without parsing; empty when the
+// object spells it otherwise (another key's case, an escape): the object is then every tank's.
+QByteArrayView ListedTankID(QByteArrayView object) {
+    static const QByteArrayView key("\"tankid\":\"");
+    const qsizetype at = object.indexOf(key);
+    if (at < 0) return {};
+    const qsizetype from = at + key.size();
+    const qsizetype end = object.indexOf('"', from);
+    if (end < 0) return {};
+    const QByteArrayView id = object.sliced(from, end - from);
+    return id.contains('\\') || id.isEmpty() ? QByteArrayView() : id;
+}
+
+TDateTime StampOf(const TNimboStamps& s, TNimboEntity entity) {
+    return entity == TNimboEntity::Journal ? s.Journals : entity == TNimboEntity::Measurement ? s.Measurements : s.Notes;
 }
 } // namespace
+
+void TNimboMeasurementSync::ShareListings(bool on) {
+    shared_.reset();
+    if (on) {
+        shared_ = std::make_unique<SharedListings>();
+        if (!shared_->dir.isValid()) shared_.reset();
+    }
+}
+
+TNimboTransport::TListingRead TNimboMeasurementSync::readListing(TNimboEntity entity, int TI, TDateTime since,
+                                                                 const std::function<void(QByteArrayView, qsizetype)>& record) {
+    const TNimboCredentials login = Credentials(state_);
+    const QString tankID = TI >= 0 && TI < MaxTanks ? state_.TankList[static_cast<size_t>(TI)].TankID : QString();
+    if (!shared_ || tankID.isEmpty()) return transport_.ReadChanges(entity, login, since, record);
+    auto& kept = shared_->of(entity);
+    if (const auto it = kept.constFind(tankID); it != kept.cend()) {
+        const SharedListings::Kept k = *it;
+        kept.erase(it);
+        QFile f(k.file);
+        // A listing since an earlier moment holds everything changed since this stamp.
+        if (k.since <= since && f.open(QIODevice::ReadOnly)) {
+            TNimboTransport::TListingRead out;
+            out.read = true;
+            out.date = k.date;
+            TNimboListingSplitter splitter([&](QByteArrayView object) {
+                record(object, ++out.records);
+                return true;
+            });
+            bool whole = true;
+            while (whole && !f.atEnd()) {
+                const QByteArray piece = f.read(1024 * 1024);
+                whole = !piece.isEmpty() && splitter.Feed(piece);
+            }
+            f.close();
+            QFile::remove(k.file);
+            if (whole) return out;
+        }
+        QFile::remove(k.file);
+    }
+    // From the service: the objects of every other tank whose stamp this listing covers go into
+    // files of their own.
+    struct Writer {
+        std::shared_ptr<QFile> file;
+        bool ok = true;
+    };
+    QHash<QByteArray, Writer> writers;
+    for (int k = 0; k < state_.TankCount && k < MaxTanks; ++k) {
+        const QString other = state_.TankList[static_cast<size_t>(k)].TankID;
+        if (k == TI || other.isEmpty() || other == tankID || StampOf(state_.NimboStamps[static_cast<size_t>(k)], entity) < since) continue;
+        shared_->drop(kept, other);
+        Writer w;
+        w.file = std::make_shared<QFile>(shared_->dir.filePath(QString::number(++shared_->files)));
+        if (!w.file->open(QIODevice::WriteOnly)) continue;
+        writers.insert(other.toUtf8(), std::move(w));
+    }
+    const QByteArray own = tankID.toUtf8();
+    const auto keep = [](Writer& w, QByteArrayView object) {
+        w.ok = w.ok && w.file->write(object.data(), object.size()) == object.size() && w.file->write("\n", 1) == 1;
+    };
+    const auto listed = transport_.ReadChanges(entity, login, since, [&](QByteArrayView object, qsizetype n) {
+        const QByteArrayView tank = ListedTankID(object);
+        if (tank.isEmpty()) {
+            record(object, n);
+            for (Writer& w : writers) keep(w, object);
+        } else if (tank == QByteArrayView(own)) {
+            record(object, n);
+        } else if (const auto w = writers.find(tank.toByteArray()); w != writers.end()) {
+            keep(*w, object);
+        }
+    });
+    for (auto w = writers.begin(); w != writers.end(); ++w) {
+        const QString file = w->file->fileName();
+        const bool ok = w->ok && w->file->flush();
+        w->file->close();
+        if (listed.read && ok) kept.insert(QString::fromUtf8(w.key()), {file, since, listed.date});
+        else QFile::remove(file);
+    }
+    return listed;
+}
 
 TNimboMeasurementSync::TNimboMeasurementSync(AppState& state, TNimboTransport& transport)
     : state_(state), transport_(transport), lists_(std::make_unique<AccountLists>()) {}
@@ -164,31 +261,26 @@ bool TNimboMeasurementSync::bringUpToDate(TNimboEntity entity) {
     AccountLists::List& l = lists_->of(entity);
     const bool whole = !l.read;
     const TDateTime since = whole ? WholeListSince() : l.listed - 1.0 / 86400.0;
-    QStringList objects = SplitReply(transport_.AskChanges(entity, login, since));
-    TDateTime listed = 0;
-    // Only a list the service gave tells that a record is not there.
-    if (!TNimboTransport::ListingHeaderOk(entity, objects, &listed)) return false;
+    // What the listing tells goes into a list of its own, which takes the known one's place only
+    // when the listing was read whole: only a list the service gave tells that a record is not there.
+    QHash<QString, AccountLists::Entries> changed;
+    TListingReadAhead<TListedRecord> records(
+        [entity](QByteArrayView object, TListedRecord& r, TNimboMembers& members) { return ReadListed(entity, object, members, r); },
+        [&](TListedRecord& r) {
+            auto& entries = changed[r.ID];
+            if (r.live) entries.push_back({lists_->tank(r.tankID), r.type});
+        });
+    const auto listed = transport_.ReadChanges(entity, login, since, [&](QByteArrayView object, qsizetype) { records.Add(object); });
+    records.Finish();
+    if (!listed.read) return false;
     if (whole) {
         l = AccountLists::List();
         l.read = true;
-        l.starts.reserve(static_cast<size_t>(std::max<qsizetype>(0, objects.size() - 1)));
-        QVarLengthArray<QByteArray, 2> ids;
-        for (qsizetype i = 1; i < objects.size(); ++i) {
-            const auto k = static_cast<uint32_t>(l.starts.size());
-            l.starts.push_back(l.objects.size());
-            l.objects += objects[i].toUtf8();
-            l.objects += '\n';
-            ids.clear();
-            if (ListedIdentifiers(AccountLists::objectAt(l, k), &ids))
-                for (const QByteArray& id : ids) l.named[id].push_back(k);
-            else
-                l.unfollowed.push_back(k);
-        }
+        l.live = std::move(changed);
     } else {
-        const auto changed = ListedRecords(entity, objects);
         for (auto c = changed.cbegin(); c != changed.cend(); ++c) l.live[c.key()] = c.value();
     }
-    l.listed = listed;
+    l.listed = listed.date;
     l.current = true;
     return true;
 }
@@ -205,17 +297,6 @@ TNimboHeld TNimboMeasurementSync::passHolds(TNimboEntity entity, const QString& 
     };
     if (const auto sent = l.sent.constFind(ID); sent != l.sent.cend()) return held(*sent);
     if (const auto known = l.live.constFind(ID); known != l.live.cend()) return held(*known);
-    if (ID.isEmpty()) return TNimboHeld::No;
-    const QByteArray text = ID.toUtf8();
-    const auto holds = [&](uint32_t k) {
-        TListedRecord r;
-        return ReadListed(entity, QString::fromUtf8(AccountLists::objectAt(l, k)), r) && r.ID == ID && r.live &&
-               held({AccountLists::Live{r.tankID, r.type}}) == TNimboHeld::Yes;
-    };
-    if (const auto named = l.named.constFind(text); named != l.named.cend())
-        if (std::any_of(named->cbegin(), named->cend(), holds)) return TNimboHeld::Yes;
-    for (uint32_t k : l.unfollowed)
-        if (AccountLists::objectAt(l, k).contains(text) && holds(k)) return TNimboHeld::Yes;
     return TNimboHeld::No;
 }
 
@@ -303,18 +384,28 @@ int TNimboMeasurementSync::LoadAllJournalsFromNimbo(const QString&) {
     DeletedJournals.clear();
     TNimboStamps* stamps = StampsOf(state_, state_.CurrentTankIndex);
     if (!stamps) return 0;
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Journal, Credentials(state_), stamps->Journals));
-    TDateTime header = 0;
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Journal, objects, &header)) return 0;
-    stamps->Journals = header;
-    auto read = ReadListingObjects<TNimboJournal>(objects, 1, [](TNimboJournal& j, const QString& text) { return JSON2NimboJournal(j, text); });
-    for (auto& [ok, journal] : read) {
-        if (static_cast<int>(LocalJournals.size()) >= MaxLocalJournals) break;
-        if (!ok) continue;
-        JournalWork = std::move(journal);
-        if (JournalWork.deleted) DeletedJournals.insert(JournalWork.ID, JournalWork.lastChanged);
-        else LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
+    bool full = false;
+    TListingReadAhead<TNimboJournal> entries(
+        [](QByteArrayView object, TNimboJournal& j, TNimboMembers& members) { return JSON2NimboJournal(j, object, members); },
+        [&](TNimboJournal& j) {
+            full = full || static_cast<int>(LocalJournals.size()) >= MaxLocalJournals;
+            if (full) return;
+            JournalWork = std::move(j);
+            if (JournalWork.deleted) DeletedJournals.insert(JournalWork.ID, JournalWork.lastChanged);
+            else LocalJournals.push_back(NimboJournal2LocalJournal(JournalWork));
+        });
+    const auto listed = readListing(TNimboEntity::Journal, state_.CurrentTankIndex, stamps->Journals,
+                                               [&](QByteArrayView object, qsizetype) {
+                                                   if (!full) entries.Add(object);
+                                               });
+    entries.Finish();
+    if (!listed.read) {
+        // What a listing cut short brought is not what the service holds.
+        LocalJournals.clear();
+        DeletedJournals.clear();
+        return 0;
     }
+    stamps->Journals = listed.date;
     return static_cast<int>(LocalJournals.size());
 }
 
@@ -336,35 +427,43 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
     if (!guard.Entered()) return 0;
     TNimboStamps* stamps = StampsOf(state_, TI);
     if (!stamps) return 0;
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Measurement, Credentials(state_), stamps->Measurements));
-    TDateTime header = 0;
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Measurement, objects, &header)) return 0;
-    stamps->Measurements = header;
     int merged = 0;
-    bool toldFull = false;
+    bool full = false;
     TNimboStatus& status = TNimboStatus::Instance();
     TNimboMeasurementMerge merge(state_);
-    auto read = ReadListingObjects<TNimboMeasurement>(objects, 1, [](TNimboMeasurement& w, const QString& text) { return JSON2NimboMeasurement(w, text); });
-    for (qsizetype n = 1; n < objects.size(); ++n) {
-        transport_.PaintCircularProgress(true);
-        status.PaintNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
-        auto& [ok, record] = read[static_cast<size_t>(n - 1)];
-        if (!ok) continue;
-        Work = std::move(record);
-        if (Work.TankID != tankID) continue;
-        if (Work.deleted) {
-            state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false, &DeletedJournals);
-            continue;
-        }
-        const int r = merge.Merge(Work);
-        if (r < 0) {
-            ++state_.MeasurementsNotMerged;
-            if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
-            toldFull = toldFull || r == NimboMerge::ListFull;
-            continue;
-        }
-        ++merged;
-    }
+    const QByteArray tank = tankID.toUtf8();
+    // The tank's records are read on a few threads as they arrive, and merged here in the
+    // listing's order.
+    TListingReadAhead<TNimboMeasurement> records(
+        [&tankID](QByteArrayView object, TNimboMeasurement& w, TNimboMembers& members) {
+            return JSON2NimboMeasurement(w, object, members) && w.TankID == tankID;
+        },
+        [&](TNimboMeasurement& w) {
+            Work = std::move(w);
+            if (Work.deleted) {
+                state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, false, &DeletedJournals);
+                return;
+            }
+            const int r = merge.Merge(Work);
+            if (r < 0) {
+                ++state_.MeasurementsNotMerged;
+                full = full || r == NimboMerge::ListFull;
+                return;
+            }
+            ++merged;
+        });
+    transport_.PaintCircularProgress(true);
+    const auto listed =
+        readListing(TNimboEntity::Measurement, TI, stamps->Measurements, [&](QByteArrayView object, qsizetype n) {
+            status.ShowNimboStatus(QStringLiteral("Download Measurement (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Meas (T%1,%2)").arg(TI).arg(n));
+            if (ListedObjectMayName(object, tank)) records.Add(object);
+        });
+    records.Finish();
+    // Told once the transfer is over: a message box has a loop of its own.
+    if (full && Notify) Notify(UiText(kRowMeasurementListFull));
+    // The stamp moves only past a listing read whole; what part of one brought stays merged (the
+    // next load lists it again).
+    if (listed.read) stamps->Measurements = listed.date;
     finishMerge(merge);
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
@@ -378,28 +477,27 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     const int TI = state_.CurrentTankIndex;
     TNimboStamps* stamps = StampsOf(state_, TI);
     if (!stamps) return 0;
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Note, Credentials(state_), stamps->Notes));
-    TDateTime header = 0;
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Note, objects, &header)) return 0;
-    stamps->Notes = header;
     int merged = 0;
-    bool toldFull = false;
+    bool full = false;
     TNimboStatus& status = TNimboStatus::Instance();
     TNimboMeasurementMerge merge(state_);
-    for (qsizetype n = 1; n < objects.size(); ++n) {
-        transport_.PaintCircularProgress(true);
-        status.PaintNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
-        if (!JSON2NimboMeasurementNote(Work, objects[n]) || Work.TankID != tankID) continue;
+    TNimboMembers members;
+    const QByteArray tank = tankID.toUtf8();
+    transport_.PaintCircularProgress(true);
+    const auto listed = readListing(TNimboEntity::Note, TI, stamps->Notes, [&](QByteArrayView object, qsizetype n) {
+        status.ShowNimboStatus(QStringLiteral("Download Note (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Note (T%1,%2)").arg(TI).arg(n));
+        if (!ListedObjectMayName(object, tank) || !JSON2NimboMeasurementNote(Work, object, members) || Work.TankID != tankID) return;
         if (Work.deleted) {
             state_.MeasurementsLoadedLocally -= merge.RemoveOlder(Work.ID, Work.lastChanged, true, &DeletedJournals);
-            continue;
+            return;
         }
         const int r = merge.Merge(Work);
-        if (r == NimboMerge::ListFull && !toldFull && Notify) Notify(UiText(kRowMeasurementListFull));
-        toldFull = toldFull || r == NimboMerge::ListFull;
-        if (r < 0) continue;
+        full = full || r == NimboMerge::ListFull;
+        if (r < 0) return;
         ++merged;
-    }
+    });
+    if (full && Notify) Notify(UiText(kRowMeasurementListFull));
+    if (listed.read) stamps->Notes = listed.date;
     finishMerge(merge);
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());

@@ -17,10 +17,10 @@
 #include "online/NimboEntities.h"
 #include "online/NimboJournals.h"
 #include "online/NimboMeasurements.h"
+#include "online/NimboTransport.h"
 
 struct AppState;
 struct TMeasurementRec;
-class TNimboTransport;
 
 // Whether the service holds a record live: Unknown when its list could not be read.
 enum class TNimboHeld { Yes, No, Unknown };
@@ -79,6 +79,13 @@ public:
     // What the last upload pass uploaded (the start-up saves the file when it is not 0).
     int LastUploadCount = 0;
 
+    // While on (a pass over every tank of the account), a journal, measurement or note listing
+    // read for one tank keeps the objects of the other tanks whose stamp it covers in files of
+    // their own, and a later load of such a tank reads them there instead of asking the service
+    // for the whole account's list again. Off: the files go.
+    void ShareListings(bool on);
+    struct SharedListings;
+
     struct AccountLists;
 
 private:
@@ -98,6 +105,11 @@ private:
     void addError();
     AppState& state_;
     TNimboTransport& transport_;
+    // The listing of an entity for the current tank (TI) since its stamp: from the shared files
+    // when they hold it, else from the service.
+    TNimboTransport::TListingRead readListing(TNimboEntity entity, int TI, TDateTime since,
+                                              const std::function<void(QByteArrayView object, qsizetype n)>& record);
     std::unique_ptr<AccountLists> lists_;
+    std::unique_ptr<SharedListings> shared_;
     bool passRunning_ = false;
 };

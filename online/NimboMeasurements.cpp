@@ -86,10 +86,10 @@ bool MeasuredAmongCommentOnlySlots(const TNimboMeasurement& w) {
 }
 
 // The member of a listing as a measured value, or false for "not measured".
-bool ReadParameter(const TNimboObject& o, const TNimboParam& p, double* value) {
-    const nlohmann::json* member = o.Find(p.key);
-    if (!member || member->is_null()) return false;
-    const double v = TNimboObject::NumberOf(*member, std::numeric_limits<double>::quiet_NaN());
+bool ReadParameter(const TNimboMembers& o, const TNimboParam& p, double* value) {
+    const TNimboMembers::Member* member = o.Find(p.key);
+    if (!member || member->kind == TNimboMembers::Kind::Null) return false;
+    const double v = o.NumberOf(*member, std::numeric_limits<double>::quiet_NaN());
     if (std::isnan(v) || v == -1.0) return false;
     if (p.integer) {
         if (v != std::floor(v) || v < std::numeric_limits<int32_t>::lowest() || v > std::numeric_limits<int32_t>::max()) return false;
@@ -191,8 +191,13 @@ QByteArray NimboMeasurementBody(const TNimboMeasurement& w, const QString& userI
 }
 
 bool JSON2NimboMeasurement(TNimboMeasurement& w, const QString& text) {
-    if (!HasRecordKey(text, QStringLiteral("Measurement"))) return false;
-    const TNimboObject o = TNimboObject::Record(text, QStringLiteral("Measurement"));
+    TNimboMembers members;
+    return JSON2NimboMeasurement(w, text.toUtf8(), members);
+}
+
+bool JSON2NimboMeasurement(TNimboMeasurement& w, QByteArrayView text, TNimboMembers& o) {
+    const QLatin1StringView key("Measurement");
+    if (!o.ReadRecord(text, key) && !TNimboMembers::BeginsWithKey(text, key)) return false;
     w.deleted = o.Bool("deleted");
     w.TankID = RemoveQuotes(o.Text("tankid"));
     w.ID = RemoveQuotes(o.Text("id"));

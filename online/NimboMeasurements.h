@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/DateTime.h"
+#include "online/NimboListing.h"
 #include "core/SyncedRecord.h"
 
 struct AppState;
@@ -68,6 +69,9 @@ QByteArray NimboMeasurementBody(const TNimboMeasurement& work, const QString& us
 // A parameter member that is JSON null or does not read as a number, and a "calcium",
 // "magnesium" or "potassium" that is no whole 32-bit number, count as not measured.
 bool JSON2NimboMeasurement(TNimboMeasurement& work, const QString& text);
+// The same for an object of a listing as it arrived, read with members (kept by the caller, so
+// that a listing reads every object into the same room).
+bool JSON2NimboMeasurement(TNimboMeasurement& work, QByteArrayView object, TNimboMembers& members);
 
 // Results of the merge of the work record into the current tank's list.
 namespace NimboMerge {

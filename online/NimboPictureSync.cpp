@@ -260,13 +260,30 @@ int TNimboPictureSync::NimboPic2LocalDocuPic() {
     return index;
 }
 
+std::vector<TNimboPicture> TNimboPictureSync::listedPictures(const QString& tankID, TDateTime since, TDateTime* header) {
+    std::vector<TNimboPicture> out;
+    TNimboMembers members;
+    const QByteArray tank = tankID.toUtf8();
+    const auto listed = transport_.ReadChanges(TNimboEntity::Picture, Credentials(state_), since, [&](QByteArrayView object, qsizetype) {
+        TNimboPicture p;
+        if (ListedObjectMayName(object, tank) && JSON2NimboPicture(object, p, members) && p.TankID == tankID) out.push_back(std::move(p));
+    });
+    listedRead_ = listed.read;
+    if (header) *header = listed.date;
+    if (!listed.read) out.clear();
+    return out;
+}
+
 bool TNimboPictureSync::loadLaterJournals(TDateTime since) {
     // Listed again from a second before the picture: its journal entry goes up after it.
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Journal, Credentials(state_), since - 1.0 / 86400.0));
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Journal, objects, nullptr)) return false;
     TNimboJournal j;
-    for (qsizetype i = 1; i < objects.size(); ++i)
-        if (JSON2NimboJournal(j, objects[i]) && !j.deleted && j._type == NimboJournalType::Picture) laterJournals_.insert(j.ID);
+    TNimboMembers members;
+    QSet<QString> later;
+    const auto listed = transport_.ReadChanges(TNimboEntity::Journal, Credentials(state_), since - 1.0 / 86400.0, [&](QByteArrayView object, qsizetype) {
+        if (JSON2NimboJournal(j, object, members) && !j.deleted && j._type == NimboJournalType::Picture) later.insert(j.ID);
+    });
+    if (!listed.read) return false;
+    laterJournals_.unite(later);
     return true;
 }
 
@@ -282,10 +299,12 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
     if (!stamps) return 0;
     // The stamp stays: the animal pictures' merge that follows asks for the same changes and
     // moves it.
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Picture, Credentials(state_), stamps->Pictures));
+    // The tank's pictures, taken in while the listing arrives and merged once it is read whole
+    // (a merge fetches files).
+    const std::vector<TNimboPicture> listed = listedPictures(tankID, stamps->Pictures, nullptr);
     // What this merge could not take holds the stamp for the animal pictures' merge (see
     // heldStamps_): a listing that did not come, a file or a journal entry that could not be had.
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Picture, objects, nullptr)) {
+    if (!listedRead_) {
         heldStamps_.insert(tankID);
         return 0;
     }
@@ -297,10 +316,12 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
     // uploaded after that load, or listed by an earlier one.
     std::vector<TNimboPicture> waiting;
     TNimboStatus& status = TNimboStatus::Instance();
-    for (qsizetype n = 1; n < objects.size(); ++n) {
+    qsizetype n = 0;
+    for (const TNimboPicture& p : listed) {
+        ++n;
         transport_.PaintCircularProgress(true);
         status.PaintNimboStatus(QStringLiteral("Download Picture (T%1,%2)").arg(TI).arg(n), QStringLiteral("DL-Pic (T%1,%2)").arg(TI).arg(n));
-        if (!JSON2NimboPicture(objects[n], Work) || Work.TankID != tankID) continue;
+        Work = p;
         if (Work.deleted) {
             if (!usableNames()) continue;
             for (int i = list.count(); i >= 1; --i) {
@@ -426,14 +447,15 @@ int TNimboPictureSync::AddAllMatching_Nimbo_AnimalPics(const QString& tankID) {
     if (!guard.Entered()) return 0;
     TNimboStamps* stamps = StampsOf(state_, state_.CurrentTankIndex);
     if (!stamps) return 0;
-    const QStringList objects = SplitReply(transport_.AskChanges(TNimboEntity::Picture, Credentials(state_), stamps->Pictures));
     TDateTime header = 0;
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Picture, objects, &header)) return 0;
+    const std::vector<TNimboPicture> listed = listedPictures(tankID, stamps->Pictures, &header);
+    if (!listedRead_) return 0;
     PendingDeletions = PendingPictureDeletions(TankFolderPath(state_.DataFolder, tankID));
     auto& animals = state_.LocalAnimals;
     int merged = 0;
-    for (qsizetype n = 1; n < objects.size(); ++n) {
-        if (!JSON2NimboPicture(objects[n], Work) || Work.TankID != tankID || Work.animalID.isEmpty()) continue;
+    for (const TNimboPicture& p : listed) {
+        if (p.animalID.isEmpty()) continue;
+        Work = p;
         // A picture deleted elsewhere leaves its animal here too, unless it changed here since.
         if (Work.deleted) {
             if (usableNames()) merged += removeDeletedAnimalPicture(tankID);

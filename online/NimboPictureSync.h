@@ -111,6 +111,10 @@ private:
     bool journalKnown(const QString& journalID) const;
     // The picture journal entries changed since a second before since, for the pictures whose
     // entries the last journal load did not bring; false when the listing did not come.
+    // The pictures of the tank changed since a date, as the listing brought them (listedRead_:
+    // whether it was read whole; header: its date).
+    std::vector<TNimboPicture> listedPictures(const QString& tankID, TDateTime since, TDateTime* header);
+    bool listedRead_ = false;
     bool loadLaterJournals(TDateTime since);
     // Work, deleted on the service, removed from the local animal it names where it did not
     // change here since; the number removed.

@@ -30,8 +30,13 @@ QString PlainID(const QString& text, const QString& suffix) {
 } // namespace
 
 bool JSON2NimboPicture(const QString& objectText, TNimboPicture& w) {
-    if (!HasRecordKey(objectText, QStringLiteral("Picture"))) return false;
-    const TNimboObject o = TNimboObject::Record(objectText, QStringLiteral("Picture"));
+    TNimboMembers members;
+    return JSON2NimboPicture(objectText.toUtf8(), w, members);
+}
+
+bool JSON2NimboPicture(QByteArrayView objectText, TNimboPicture& w, TNimboMembers& o) {
+    const QLatin1StringView key("Picture");
+    if (!o.ReadRecord(objectText, key) && !TNimboMembers::BeginsWithKey(objectText, key)) return false;
     w.ID = PlainID(o.Text("id"), kJpg);
     w.TankID = RemoveBraces(o.Text("tankid"));
     w.journalID = RemoveBraces(o.Text("journalid"));

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/DateTime.h"
+#include "online/NimboListing.h"
 
 class TNimboTransport;
 class TThumbnailsAhead;
@@ -27,6 +28,7 @@ struct TNimboPicture {
 // the text begins with {"Picture": (any case). Braces are removed from the identifiers, ".jpg"
 // from "id" and "_thumb.jpg" from "thumbID", wherever they stand and in any case.
 bool JSON2NimboPicture(const QString& objectText, TNimboPicture& work);
+bool JSON2NimboPicture(QByteArrayView objectText, TNimboPicture& work, TNimboMembers& members);
 
 // The file of picture ID (or of its thumbnail, ID + "_thumb.jpg") in the tank's folder uploaded
 // under its name; "InputFile not found" when the file is missing or the name fails the path check.

@@ -490,10 +490,11 @@ int Sychronize_tanks_2Nimbo(TTankSync& s, bool AddNimboTanksToLocalTanks) {
 }
 
 int GetNrOfNimboTanks(TTankSync& s) {
-    const QStringList objects = SplitReply(s.transport.AskChanges(TNimboEntity::Tank, s.login(), Everything()));
-    if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Tank, objects)) return 0;
+    TNimboTransport::TListingRead listed;
+    const QStringList objects = s.transport.ReadChangedObjects(TNimboEntity::Tank, s.login(), Everything(), &listed);
+    if (!listed.read) return 0;
     int n = 0;
-    for (qsizetype i = 1; i < objects.size(); ++i) {
+    for (qsizetype i = 0; i < objects.size(); ++i) {
         TNimboTank work;
         work.tank = StartSlot();
         if (JSON2NimboTank(objects[i], work) && !work.tank.LocallyDeleted && !work.tank.name.isEmpty() && work.tank.Vol != 0) ++n;
@@ -568,10 +569,12 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
         TNimboPassGuard guard;
         if (!guard.Entered()) return false;
         // The merge's own list of objects: nothing run while it is read can replace it.
-        const QStringList objects = SplitReply(tr.AskChanges(TNimboEntity::Tank, s.login(), TankListSince()));
-        TDateTime header = NullDateTime;
-        if (!TNimboTransport::ListingHeaderOk(TNimboEntity::Tank, objects, &header)) return false;
-        if (s.NimboTankStamp) *s.NimboTankStamp = header;
+        TNimboTransport::TListingRead read;
+        QStringList objects = tr.ReadChangedObjects(TNimboEntity::Tank, s.login(), TankListSince(), &read);
+        if (!read.read) return false;
+        if (s.NimboTankStamp) *s.NimboTankStamp = read.date;
+        // The header's place: the records are objects 1 and on, as in a split reply.
+        objects.prepend(QString());
         int k = 0;
         for (qsizetype n = 1; n < objects.size(); ++n) {
             tr.PaintCircularProgress(true);

@@ -18,11 +18,12 @@
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "online/NimboJson.h"
+#include "online/NimboListing.h"
 
 namespace {
 
 const QByteArray kJson = "application/json";
-constexpr int kRowNotAPicture = 4100;
+constexpr int kRowNotAPicture = 4100, kRowNoListing = 4115, kRowListEntryTooLong = 4116;
 
 void LetMessagesThrough() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
@@ -79,10 +80,14 @@ TNimboStatus& TNimboStatus::Instance() {
 }
 
 void TNimboStatus::PaintNimboStatus(const QString& aText, const QString& aShortText) {
+    ShowNimboStatus(aText, aShortText);
+    LetMessagesThrough();
+}
+
+void TNimboStatus::ShowNimboStatus(const QString& aText, const QString& aShortText) {
     text_ = aText;
     shortText_ = aShortText;
     Q_EMIT statusChanged();
-    LetMessagesThrough();
 }
 
 QString TNimboStatus::MySetTanksText() const { return text_.isEmpty() ? QString() : QStringLiteral("Nimbo ") + text_; }
@@ -164,6 +169,66 @@ QString TNimboTransport::Ask4NimboResponse(const TNimboCredentials& login, const
 QString TNimboTransport::AskChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since) {
     const TNimboEntityRow& e = NimboEntity(entity);
     return Ask4NimboResponse(login, UrlEncode(QLatin1String(e.stem) + QStringLiteral("changed.json?date=") + NimboDateTimeText(since)));
+}
+
+void TNimboTransport::listingNotRead(const QString& account) {
+    ++ListingsNotRead;
+    const QString text = QStringLiteral("Error encountered during GET: ") + account;
+    if (HoldListingNotices) {
+        if (!ListingFailures.contains(text)) ListingFailures << text;
+    } else if (ShowMessage) {
+        ShowMessage(text);
+    }
+}
+
+TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since,
+                                                           const std::function<void(QByteArrayView, qsizetype)>& record) {
+    const TNimboEntityRow& e = NimboEntity(entity);
+    if (!loggedIn()) {
+        ++ListingsNotRead;
+        return {};
+    }
+    HttpRequest r = ServiceRequest(NimboServerRoot,
+                                   UrlEncode(QLatin1String(e.stem) + QStringLiteral("changed.json?date=") + NimboDateTimeText(since)), login);
+    TListingRead out;
+    bool headerSeen = false, headerOk = false;
+    TNimboMembers header;
+    TNimboListingSplitter splitter([&](QByteArrayView object) {
+        if (!headerSeen) {
+            headerSeen = true;
+            header.ReadObject(object);
+            headerOk = header.Text("response").compare(QLatin1String(e.headerWord), Qt::CaseInsensitive) == 0;
+            if (headerOk) out.date = header.DateTime("date");
+            return headerOk;
+        }
+        record(object, ++out.records);
+        return true;
+    });
+    r.bodyPieces = [&splitter](QByteArrayView piece) { return splitter.Feed(piece); };
+    const HttpReply reply = HttpClient::Instance().Send(r);
+    if (splitter.Overlong()) {
+        listingNotRead(UiText(kRowListEntryTooLong).arg(QLatin1String(e.headerWord)).arg(TNimboListingSplitter::kMaxObjectBytes / (1024 * 1024)));
+        return {};
+    }
+    if (reply.ok || headerSeen) {
+        if (!headerOk) {
+            listingNotRead(UiText(kRowNoListing).arg(QLatin1String(e.headerWord)));
+            return {};
+        }
+    }
+    if (!reply.ok) {
+        listingNotRead(reply.errorText);
+        return {};
+    }
+    out.read = true;
+    return out;
+}
+
+QStringList TNimboTransport::ReadChangedObjects(TNimboEntity entity, const TNimboCredentials& login, TDateTime since, TListingRead* read) {
+    QStringList objects;
+    *read = ReadChanges(entity, login, since, [&objects](QByteArrayView object, qsizetype) { objects << QString::fromUtf8(object); });
+    if (!read->read) objects.clear();
+    return objects;
 }
 
 bool TNimboTransport::ListingHeaderOk(TNimboEntity entity, const QStringList& objects, TDateTime* date) {

@@ -6,7 +6,9 @@
 // that a window message processed while a reply is awaited never starts a second one.
 #include <QByteArray>
 #include <QObject>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "core/DateTime.h"
@@ -35,6 +37,9 @@ public:
     // aText for the main status label and the account tab's, aShortText for the animal and
     // journal pages; then the window messages waiting are processed so that the texts show.
     void PaintNimboStatus(const QString& aText, const QString& aShortText);
+    // The same without processing window messages, for a step inside a transfer (the transfer's
+    // own loop paints them).
+    void ShowNimboStatus(const QString& aText, const QString& aShortText);
     QString Text() const { return text_; }
     QString ShortText() const { return shortText_; }
     // The tank settings' label: "Nimbo " + the text, empty with an empty text.
@@ -106,6 +111,28 @@ public:
     QString Ask4NimboResponse(const TNimboCredentials& login, const QString& path);
     // The list of changes of one entity since a date: the path encoded, the reply as text.
     QString AskChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since);
+    // How a listing read as it arrived went: read when its header was the entity's and the whole
+    // body arrived; the header's date; how many records were handed on.
+    struct TListingRead {
+        bool read = false;
+        TDateTime date = 0;
+        qsizetype records = 0;
+    };
+    // The list of changes of one entity since a date, read as it arrives: the header checked, then
+    // each object after it handed to record(object, n) (n from 1) while the reply comes in; nothing
+    // of the body is kept. record runs inside the transfer: it processes no window messages and
+    // sends no request. A reply that is no listing of the entity (no header, another word) ends
+    // the transfer. Every listing not read counts in ListingsNotRead and is told: at once through
+    // ShowMessage ("Error encountered during GET: " and its account), or, while the notices are
+    // held, kept in ListingFailures.
+    TListingRead ReadChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since,
+                             const std::function<void(QByteArrayView object, qsizetype n)>& record);
+    // The same for a listing small enough to be held (the tanks): its objects after the header.
+    QStringList ReadChangedObjects(TNimboEntity entity, const TNimboCredentials& login, TDateTime since, TListingRead* read);
+    int ListingsNotRead = 0;
+    bool HoldListingNotices = false;
+    QStringList ListingFailures; // each distinct account once
+
     // A listing's header: its first object's "response" is the entity's word (any case). date
     // gets the header's date (the null date-time when it does not read).
     static bool ListingHeaderOk(TNimboEntity entity, const QStringList& objects, TDateTime* date = nullptr);
@@ -146,6 +173,7 @@ private:
     // the failure's account and gives false.
     bool post(const QString& path, const TNimboCredentials& c, const QByteArray& contentType, const QByteArray& body,
               const QString& exceptionPhrase, QString* replyText);
+    void listingNotRead(const QString& account);
     // Reads an accepted reply's "date" into NimboReplyDate.
     void takeReplyDate(const class TNimboObject& reply);
     const TConnectionState& connection_;

@@ -73,6 +73,51 @@ QString getShortString(const char* p) {
     return DecodeCp1252(QByteArray(p + 1, len));
 }
 
+// The whole comment beside its field. The field holds 255 bytes of Windows-1252, in which a letter
+// the code page lacks takes an escape of ten or eleven bytes: a comment of such letters would be
+// cut far below its 255 characters. Such a comment is kept whole, in UTF-8, in the reserved block
+// of the record, which every version reads past and writes back as it found it; the field keeps
+// what fits, as before. The block names the field's bytes it was written with: once another
+// version changed the field, the field is the comment.
+constexpr int oWholeComment = 2220, kWholeCommentRoom = 2684;
+constexpr char kWholeCommentMark[4] = {'O', 'C', 'm', '1'};
+constexpr int kCommentChars = 255;
+
+// The field's significant bytes: its length and that many characters.
+quint32 fieldCheck(const char* field) { return qChecksum(QByteArrayView(field, 1 + static_cast<unsigned char>(*field))); }
+
+// The comment as the Part keeps it: at most 255 characters, no half of a pair cut off.
+QString keptComment(const QString& comment) {
+    if (comment.size() <= kCommentChars) return comment;
+    const bool split = comment.at(kCommentChars - 1).isHighSurrogate();
+    return comment.left(split ? kCommentChars - 1 : kCommentChars);
+}
+
+void putWholeComment(char* d, const QString& comment) {
+    char* block = d + oWholeComment;
+    const QByteArray utf8 = keptComment(comment).toUtf8();
+    if (DecodeCp1252(QByteArray(d + oComment + 1, static_cast<unsigned char>(d[oComment]))) == keptComment(comment)) {
+        // The field holds it all: no block (one an earlier text left is made void).
+        if (std::memcmp(block, kWholeCommentMark, 4) == 0) std::memset(block, 0, 4);
+        return;
+    }
+    if (utf8.size() + 10 > kWholeCommentRoom) return;
+    std::memcpy(block, kWholeCommentMark, 4);
+    qToLittleEndian(fieldCheck(d + oComment), block + 4);
+    qToLittleEndian(static_cast<quint16>(utf8.size()), block + 8);
+    std::memcpy(block + 10, utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+// The whole comment when the block holds one written with the field as it is; else the field's.
+QString getComment(const char* d) {
+    const char* block = d + oWholeComment;
+    if (std::memcmp(block, kWholeCommentMark, 4) == 0 && qFromLittleEndian<quint32>(block + 4) == fieldCheck(d + oComment)) {
+        const int n = qFromLittleEndian<quint16>(block + 8);
+        if (n + 10 <= kWholeCommentRoom) return keptComment(QString::fromUtf8(block + 10, n));
+    }
+    return getShortString(d + oComment);
+}
+
 } // namespace
 
 namespace {
@@ -95,6 +140,7 @@ void encodeRecordInto(const TMeasurementRec& rec, char* d) {
     putFlag(d + oCommentOnlyImported, rec.CommentOnlyImported);
     putDouble(d + oDate, rec.date);
     putShortString(d + oComment, rec.comment);
+    putWholeComment(d, rec.comment);
     putInt(d + oSmell, rec.smell);
     putInt(d + oColor, rec.color);
     putInt(d + oICPVendor, rec.ICPVendor);
@@ -132,7 +178,7 @@ TMeasurementRec DecodeMeasurementRecord(const char* d) {
     rec.CommentOnly = getFlag(d + oCommentOnly);
     rec.CommentOnlyImported = getFlag(d + oCommentOnlyImported);
     rec.date = getDouble(d + oDate);
-    rec.comment = getShortString(d + oComment);
+    rec.comment = getComment(d);
     rec.smell = getInt(d + oSmell);
     rec.color = getInt(d + oColor);
     rec.ICPVendor = getInt(d + oICPVendor);

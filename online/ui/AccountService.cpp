@@ -365,6 +365,8 @@ void TAccountService::BtnRefreshNimboClick() {
         waiting = account_.SynchronizeNimbo();
     }
     if (!waiting.synchronised) inform(UiText(kRowNotSynchronized));
+    // A list that did not arrive: what it holds is not here, whatever went up.
+    else if (waiting.listsNotRead > 0) inform((QStringList{UiText(kRowNotSynchronized)} + waiting.listFailures).join(QStringLiteral("\r\n")));
     else if (waiting.nothingLeft()) inform(UiText(kRowSynchronized));
     else inform(UiText(kRowStillWaiting).arg(waiting.tanks).arg(waiting.tankDeletions).arg(waiting.records).arg(waiting.livestock));
 }

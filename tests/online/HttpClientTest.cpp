@@ -418,6 +418,75 @@ TEST_F(HttpClientTest, RepliesLargerThanTheBoundAreRefused) {
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// A body handed on in pieces is the receiver's to bound: one far over the reply bound arrives
+// whole, announced or not, decoded, and none of it is kept in the reply; an error answer's body
+// stays in the reply; a receiver that says no ends the transfer as a failure of its own.
+TEST_F(HttpClientTest, ABodyHandedOnInPiecesIsNotBoundedAndNotKept) {
+    Client().SetMaxReplyMegabytes(1);
+    constexpr size_t kMb = 1024 * 1024;
+    const std::string big(3 * kMb, 'p');
+    TestServer server(TestServer::Tls::TrustedCa);
+    server.Http().Get("/announced", [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "application/octet-stream"); });
+    server.Http().Get("/growing", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset >= big.size()) {
+                sink.done();
+                return true;
+            }
+            return sink.write(big.data() + offset, std::min<size_t>(64 * 1024, big.size() - offset));
+        });
+    });
+    server.Http().Get("/refused", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("no list today", "text/plain");
+    });
+    Start(server);
+
+    for (const char* path : {"announced", "growing"}) {
+        HttpRequest r;
+        r.url = QUrl(server.BaseUrl() + path);
+        qint64 taken = 0;
+        int pieces = 0;
+        bool onlyP = true;
+        r.bodyPieces = [&](QByteArrayView piece) {
+            taken += piece.size();
+            ++pieces;
+            onlyP = onlyP && piece.count('p') == piece.size();
+            return true;
+        };
+        const HttpReply reply = Client().Send(r);
+        ASSERT_TRUE(reply.ok) << path << ": " << reply.errorText.toStdString();
+        EXPECT_EQ(taken, qint64(big.size())) << path;
+        EXPECT_GT(pieces, 1) << path << ": handed on as it arrived";
+        EXPECT_TRUE(onlyP) << path;
+        EXPECT_TRUE(reply.body.isEmpty()) << path;
+    }
+
+    HttpRequest refused;
+    refused.url = QUrl(server.BaseUrl() + "refused");
+    bool handed = false;
+    refused.bodyPieces = [&](QByteArrayView) { return handed = true; };
+    const HttpReply error = Client().Send(refused);
+    EXPECT_EQ(error.failure, HttpFailure::Status);
+    EXPECT_EQ(error.body, QByteArray("no list today"));
+    EXPECT_FALSE(handed);
+
+    HttpRequest stopped;
+    stopped.url = QUrl(server.BaseUrl() + "growing");
+    qint64 before = 0;
+    stopped.bodyPieces = [&](QByteArrayView piece) {
+        before += piece.size();
+        return before < qint64(kMb);
+    };
+    const HttpReply ended = Client().Send(stopped);
+    EXPECT_FALSE(ended.ok);
+    EXPECT_EQ(ended.failure, HttpFailure::File);
+    EXPECT_LT(before, qint64(big.size()));
+    // The connection given up on is not the next request's: it goes through whole.
+    const HttpReply next = Client().Get(QUrl(server.BaseUrl() + "refused"));
+    EXPECT_EQ(next.status, 500);
+}
+
 // With skipping on, a host that let one request time out is not asked again: the silent peer
 // sees one connection however often it is asked, and the later requests fail at once with a
 // time-out. Switched off, the hosts are forgotten and asked again.

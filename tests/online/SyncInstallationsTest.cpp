@@ -3,13 +3,20 @@
 // the start's tank list, a note deleted elsewhere, a note that became a measurement, a deletion
 // whose existence check failed, records made before the account, and what "Synchronize data"
 // says is still waiting.
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "FakeNetwork.h"
 #include "NimboFake.h"
 #include "ProgramInstallation.h"
 #include "ServiceView.h"
 #include "core/Clock.h"
+#include "core/Identifiers.h"
+#include "online/HttpClient.h"
+#include "online/NimboMeasurements.h"
+#include "storage/MeasurementFile.h"
 #include "core/DateTime.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
@@ -268,6 +275,152 @@ TEST_F(SyncInstallations, SynchronizeDataSaysWhatIsStillWaiting) {
     later();
     w = a->synchronise();
     EXPECT_TRUE(w.nothingLeft());
+}
+
+// A list of the service that did not arrive (an HTTP error, a reply that is no JSON) leaves
+// "Synchronize data" undone, with the reason; once the lists come, it is done.
+TEST_F(SyncInstallations, SynchronizeDataIsNotDoneWhenAListDidNotArrive) {
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    a->addMeasurement(10, 0.05, QString(), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+    later();
+    for (const NimboFake::Fault fault : {NimboFake::Fault::Http500, NimboFake::Fault::NotJson}) {
+        fake.AddFault("measurements/changed.json", fault, 1);
+        a->notices.clear();
+        const TNimboWaiting w = a->synchronise();
+        EXPECT_TRUE(w.synchronised);
+        EXPECT_FALSE(w.nothingLeft()) << "a list that did not arrive is no success";
+        EXPECT_EQ(w.listsNotRead, 1);
+        ASSERT_EQ(w.listFailures.size(), 1);
+        EXPECT_TRUE(w.listFailures[0].startsWith(QStringLiteral("Error encountered during GET: "))) << w.listFailures[0].toStdString();
+        EXPECT_TRUE(a->notices.isEmpty()) << "told once, with the result: " << a->notices.join('|').toStdString();
+        fake.ClearFaults();
+        later();
+    }
+    const TNimboWaiting w = a->synchronise();
+    EXPECT_TRUE(w.nothingLeft()) << w.listsNotRead << " lists not read";
+}
+
+// Outside "Synchronize data" a list that did not arrive is told at once, and its stamp stays.
+TEST_F(SyncInstallations, AListCutShortIsToldAndItsStampStays) {
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    a->addMeasurement(10, 0.05, QString(), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+    later();
+    auto b = run(diskB);
+    ASSERT_EQ(b->state.TankCount, 1);
+    const TDateTime stamp = b->state.NimboStamps[0].Measurements;
+    later();
+    fake.AddFault("measurements/changed.json", NimboFake::Fault::CloseConnection, 1);
+    b->notices.clear();
+    LoadAndMergeMeasurements(b->state, *b->account);
+    EXPECT_EQ(b->state.NimboStamps[0].Measurements, stamp);
+    EXPECT_TRUE(std::any_of(b->notices.cbegin(), b->notices.cend(),
+                            [](const QString& n) { return n.startsWith(QStringLiteral("Error encountered during GET: ")); }))
+        << b->notices.join('|').toStdString();
+}
+
+// A listing larger than the client's reply bound arrives whole: it is read as it comes.
+TEST_F(SyncInstallations, AListLargerThanTheReplyBoundArrivesWhole) {
+    auto a = run(diskA);
+    const QString tankID = a->addTank(QStringLiteral("Reef"), 300, QString());
+    later();
+    // 1,500 measurements of the tank on the service, over 2 MB of listing.
+    AppState s;
+    s.TankCount = 1;
+    s.TankList[0].TankID = tankID;
+    s.CurrentTankIndex = 0;
+    for (int k = 0; k < 1500; ++k) {
+        TMeasurementRec r;
+        r.ID = CreateGuid(true);
+        r.journalID = CreateGuid(true);
+        r.date = EncodeDateTime(2025, 1, 1, 6, 0, 0) + k / 24.0;
+        r.lastChanged = EncodeDateTime(2026, 1, 1, 6, 0, 0);
+        r.comment = QStringLiteral("Messung %1").arg(k);
+        for (int slot : {2, 3, 4, 5, 6, 8, 13}) {
+            r.Values[static_cast<size_t>(slot)] = 1 + k % 7;
+            r.Measured[static_cast<size_t>(slot)] = true;
+        }
+        s.LocalMeasurements.clear();
+        s.LocalMeasurements.append(r);
+        TNimboMeasurement w;
+        LocalMeasurement2NimboMeasurement(s, w, 1, tankID);
+        NimboFake::Record m;
+        m.members = nlohmann::ordered_json::parse(NimboMeasurementBody(w, QStringLiteral("U-1")).toStdString());
+        m.lastChanged = m.created = serviceSecond() - 60;
+        fake.Put("U-1", "measurements/", r.ID.toStdString(), m);
+    }
+    HttpClient::Instance().SetMaxReplyMegabytes(1);
+    const auto restore = qScopeGuard([] { HttpClient::Instance().SetMaxReplyMegabytes(HttpClient::kMaxReplyMegabytes); });
+    auto b = run(diskB);
+    ASSERT_EQ(b->state.TankCount, 1);
+    b->switchTo(0);
+    EXPECT_EQ(b->state.LocalMeasurements.count(), 1500);
+    EXPECT_TRUE(b->notices.isEmpty()) << b->notices.join('|').toStdString();
+}
+
+// A picture that could not be fetched is the tank load's error text, also after the animal pass
+// that follows it in the same load.
+TEST_F(SyncInstallations, APictureThatCouldNotBeFetchedStaysInTheErrorsOfTheTankLoad) {
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    a->addDocuPicture(Qt::red);
+    later();
+    fake.AddFault("uploads/", NimboFake::Fault::Http500, 100);
+    auto b = run(diskB);
+    ASSERT_EQ(b->state.TankCount, 1);
+    b->switchTo(0);
+    EXPECT_TRUE(b->account->Transport.NimboErrors.contains(QStringLiteral("Picture couldn't be downloaded: ")))
+        << b->account->Transport.NimboErrors.toStdString();
+}
+
+// The first "Synchronize data" of an installation over many tanks asks the maker's server once.
+TEST_F(SyncInstallations, SynchronizeDataChecksTheMakersServerOnce) {
+    auto a = run(diskA);
+    for (int i = 0; i < 6; ++i) a->addTank(QStringLiteral("Becken %1").arg(i), 100 + i, QString());
+    later();
+    auto b = run(diskB);
+    fake.ClearJournal();
+    const TNimboWaiting w = b->synchronise();
+    EXPECT_TRUE(w.nothingLeft());
+    EXPECT_EQ(b->state.TankCount, 6);
+    int checks = 0;
+    for (const NimboFake::Request& r : fake.JournalOf("maker"))
+        if (r.target.find("ServerCheck.txt") != std::string::npos) ++checks;
+    EXPECT_EQ(checks, 1);
+}
+
+// "Synchronize data" over many tanks asks the service for the account's journal entries,
+// measurements and notes once for all of them (not once per tank), and every tank takes its own
+// from those lists.
+TEST_F(SyncInstallations, SynchronizeDataReadsTheAccountsListsOnce) {
+    auto a = run(diskA);
+    std::vector<std::pair<QString, QString>> made; // tank, measurement
+    for (int i = 0; i < 5; ++i) {
+        const QString tank = a->addTank(QStringLiteral("Becken %1").arg(i), 100 + i, QString());
+        made.emplace_back(tank, a->addMeasurement(10 + i, 0.05, QStringLiteral("Notiz %1").arg(i), EncodeDateTime(2026, 3, 1, 9, i, 0)));
+        a->addNote(QStringLiteral("nur Text %1").arg(i));
+    }
+    later();
+    auto b = run(diskB, false);
+    b->goOnline();
+    fake.ClearJournal();
+    const TNimboWaiting w = b->synchronise();
+    EXPECT_TRUE(w.nothingLeft());
+    ASSERT_EQ(b->state.TankCount, 5);
+    for (const char* stem : {"journals/", "measurements/", "notes/"}) {
+        int lists = 0;
+        for (const NimboFake::Request& r : fake.JournalOf("service"))
+            if (r.target.find(std::string(stem) + "changed.json") != std::string::npos) ++lists;
+        // Once for every tank, and once more for what changed since in the current tank, which
+        // the pass loads again last.
+        EXPECT_LE(lists, 2) << stem;
+    }
+    for (const auto& [tank, measurement] : made) {
+        b->switchTo(ReturnTankIndex(b->state, tank));
+        EXPECT_GT(RecordIndexOfID(b->state, measurement), 0) << tank.toStdString();
+        EXPECT_EQ(b->state.LocalMeasurements.count(), 2) << tank.toStdString();
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "storage/MeasurementFile.h"
 #include "storage/RecordLine.h"
 #include "storage/TankSyncServices.h"
+#include "storage/TextFile.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -223,6 +224,53 @@ TEST_F(MeasurementFileTest, NonFiniteValueFieldsReadAsNoValue) {
     double stored = 1;
     std::memcpy(&stored, bytes.constData() + 1320 + 8, 8);
     EXPECT_EQ(stored, 0) << "no NaN in the file";
+}
+
+// A comment keeps its 255 characters whatever its letters; the field, which older versions read,
+// keeps what fits of it; once another version changed the field, the field is the comment.
+TEST_F(MeasurementFileTest, CommentsKeepTheir255CharactersInEveryScript) {
+    const auto repeat = [](const QString& piece, int units) {
+        QString s;
+        while (s.size() + piece.size() <= units) s += piece;
+        return s;
+    };
+    const struct {
+        const char* what;
+        QString comment, kept;
+    } cases[] = {
+        {"Cyrillic, 148 letters", repeat(QStringLiteral("Вода "), 148), repeat(QStringLiteral("Вода "), 148)},
+        {"Greek, 255 letters", repeat(QStringLiteral("νερό "), 255), repeat(QStringLiteral("νερό "), 255)},
+        {"Japanese, 255 letters", repeat(QStringLiteral("水槽の水"), 255), repeat(QStringLiteral("水槽の水"), 255)},
+        {"emoji, 255 characters", repeat(QStringLiteral("🐠"), 254) + QStringLiteral("!"), repeat(QStringLiteral("🐠"), 254) + QStringLiteral("!")},
+        {"Windows-1252 letters, 255 of them", repeat(QStringLiteral("Wasserqualität "), 255), repeat(QStringLiteral("Wasserqualität "), 255)},
+        {"longer than 255: cut to 255", repeat(QStringLiteral("Привет "), 400), repeat(QStringLiteral("Привет "), 400).left(255)},
+        {"a pair at the cut is not halved", QStringLiteral("a") + repeat(QStringLiteral("😀"), 300), QStringLiteral("a") + repeat(QStringLiteral("😀"), 254)},
+    };
+    for (const auto& c : cases) {
+        TMeasurementRec r = rec("ID-C", 45000.5);
+        r.comment = c.comment;
+        const QByteArray bytes = EncodeMeasurementRecord(r);
+        ASSERT_EQ(bytes.size(), 4968) << c.what;
+        EXPECT_EQ(DecodeMeasurementRecord(bytes.constData()).comment, c.kept) << c.what;
+        // What an older version reads: the field, a beginning of the comment.
+        const int n = static_cast<unsigned char>(bytes[792]);
+        const QString field = DecodeCp1252(bytes.mid(793, n));
+        EXPECT_TRUE(c.kept.startsWith(field)) << c.what;
+        EXPECT_FALSE(field.isEmpty()) << c.what;
+
+        // Another version edited the comment: its field counts, whatever the block still holds.
+        QByteArray edited = bytes;
+        const QByteArray other = "edited elsewhere";
+        edited[792] = static_cast<char>(other.size());
+        edited.replace(793, other.size(), other);
+        EXPECT_EQ(DecodeMeasurementRecord(edited.constData()).comment, QString::fromLatin1(other)) << c.what;
+
+        // A short comment saved over a long one leaves no block behind.
+        TMeasurementRec shorter = DecodeMeasurementRecord(bytes.constData());
+        shorter.comment = QStringLiteral("kurz");
+        const QByteArray again = EncodeMeasurementRecord(shorter);
+        EXPECT_EQ(DecodeMeasurementRecord(again.constData()).comment, QStringLiteral("kurz")) << c.what;
+    }
 }
 
 TEST_F(MeasurementFileTest, SavesOnlyWhenSomethingChangedOrForced) {

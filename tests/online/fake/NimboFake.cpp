@@ -590,6 +590,35 @@ void NimboFake::routeService() {
             }
             const std::string open = sw.listingBlanksInKey ? "{ \"" + key + "\" :" : "{\"" + key + "\":";
             std::string out = sw.listingTextBefore + ordered_json{{"response", header}, {"date", DateText(now)}}.dump();
+            if (sw.streamListings) {
+                struct Stream {
+                    std::vector<Listed> records;
+                    std::string head, open, after;
+                    size_t next = 0;
+                    bool headSent = false, afterSent = false;
+                };
+                auto st = std::make_shared<Stream>(Stream{std::move(records), std::move(out), open, sw.listingTextAfter});
+                res.set_chunked_content_provider(kJsonReply, [st](size_t, httplib::DataSink& sink) {
+                    if (!st->headSent) {
+                        st->headSent = true;
+                        return sink.write(st->head.data(), st->head.size());
+                    }
+                    std::string piece;
+                    for (int k = 0; k < 64 && st->next < st->records.size(); ++k, ++st->next) {
+                        piece += st->open;
+                        piece += *st->records[st->next].text;
+                        piece += '}';
+                    }
+                    if (!piece.empty()) return sink.write(piece.data(), piece.size());
+                    if (!st->afterSent && !st->after.empty()) {
+                        st->afterSent = true;
+                        return sink.write(st->after.data(), st->after.size());
+                    }
+                    sink.done();
+                    return true;
+                });
+                return;
+            }
             size_t size = out.size() + sw.listingTextAfter.size();
             for (const Listed& l : records) size += open.size() + l.text->size() + 1;
             out.reserve(size);

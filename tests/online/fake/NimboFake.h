@@ -107,6 +107,9 @@ public:
         // Listings in the order the records last changed, as the service gives them (else in the
         // order of their identifiers).
         bool listInChangeOrder = false;
+        // Listings sent in chunks as they are written, as a service that streams them (else each
+        // built whole before it is sent).
+        bool streamListings = false;
         // A listing's header word ("response") per stem; the stem's own word when absent.
         std::map<std::string, std::string> headerWords;
     };
