@@ -148,7 +148,7 @@ QByteArray NimboAnimalBody(const TNimboAnimal& work, const QString& userID, TDat
 }
 
 bool NimboUpdate_Animal(TNimboTransport& transport, const TNimboCredentials& login, const TNimboAnimal& work, const QString& userID) {
-    return transport.Update(TNimboEntity::Animal, login, work.ID, NimboAnimalBody(work, userID, NowUtc(), Now()));
+    return transport.Update(TNimboEntity::Animal, login, work.ID, NimboAnimalBody(work, userID, ServiceNowUtc(), Now()));
 }
 
 bool JSON2NimboAnimal(TNimboAnimal& work, const QString& text) {

@@ -190,6 +190,14 @@ QByteArray NimboMeasurementBody(const TNimboMeasurement& w, const QString& userI
     return j.Body();
 }
 
+QByteArray NimboMeasurementContent(const TNimboMeasurement& work, bool noteForm) {
+    if (noteForm)
+        return TNimboJsonWriter().Text("note", work.note).Text("journalid", work.journalID).IsoDateOrNull("date", work.date).Body();
+    TNimboMeasurement w = work;
+    w.lastChanged = w.created = 0;
+    return NimboMeasurementBody(w, QString());
+}
+
 bool JSON2NimboMeasurement(TNimboMeasurement& w, const QString& text) {
     if (!HasRecordKey(text, QStringLiteral("Measurement"))) return false;
     const TNimboObject o = TNimboObject::Record(text, QStringLiteral("Measurement"));
@@ -294,15 +302,28 @@ int TNimboMeasurementMerge::Merge(const TNimboMeasurement& w) {
                 localWins = true;
                 continue;
             }
-            const int c = CompareStampSeconds(w.lastChanged, r.lastChanged);
-            if (c < 0) {
+            TSyncMeet meet = MeetServiceCopy(r.lastChanged, w.lastChanged);
+            // A copy of the other form (a record that changed its form) is judged by its stamp.
+            if (meet == TSyncMeet::Confirmed && w.CommentOnly == IsCommentOnly(r)) {
+                TNimboMeasurement here;
+                LocalMeasurement2NimboMeasurement(state_, here, i, tank->TankID);
+                meet = MeetServiceCopy(r.lastChanged, w.lastChanged, NimboMeasurementContent(here, IsCommentOnly(r)),
+                                       NimboMeasurementContent(w, w.CommentOnly));
+            }
+            switch (meet) {
+            case TSyncMeet::KeepLocal:
+                // Newer here, or the same second won here: it goes (again) up.
+                if (CompareStampSeconds(w.lastChanged, r.lastChanged) == 0) r.NeedsUpload = true;
                 localWins = true;
-            } else if (c == 0) {
+                break;
+            case TSyncMeet::Confirmed:
                 r.NeedsUpload = false;
                 localWins = true;
-            } else {
+                break;
+            case TSyncMeet::TakeService:
                 target = i;
                 r.NeedsUpload = false;
+                break;
             }
         }
     }

@@ -69,6 +69,11 @@ QByteArray NimboMeasurementBody(const TNimboMeasurement& work, const QString& us
 // "magnesium" or "potassium" that is no whole 32-bit number, count as not measured.
 bool JSON2NimboMeasurement(TNimboMeasurement& work, const QString& text);
 
+// What a record holds in the form the service keeps it, for two copies with one stamp: for a note
+// its text, journal entry and measuring date, for a measurement its update body without the
+// stamps (every value as the wire writes it).
+QByteArray NimboMeasurementContent(const TNimboMeasurement& work, bool noteForm);
+
 // Results of the merge of the work record into the current tank's list.
 namespace NimboMerge {
 enum : int { NoTank = -1, OtherTank = -2, NoChange = -3, EmptyNote = -4, ListFull = -5 };

@@ -9,6 +9,7 @@
 #include "core/Numbers.h"
 #include "core/SafePath.h"
 #include "core/SelectionSort.h"
+#include "core/ServiceClock.h"
 #include "i18n/TextTable.h"
 #include "storage/FileSet.h"
 #include "storage/RecordLine.h"
@@ -324,7 +325,7 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
         a.TankID = tank.TankID;
         a.NeedsNimboUpdate = 1;
         a.LocDataHasChanged = false;
-        a.lastChanged = NowUtc();
+        a.lastChanged = EditStamp(a.lastChanged);
     }
     // Pictures of older versions take the names of their new identifiers, and their animals are
     // marked changed, so that the load's save writes the new names. A picture that cannot be

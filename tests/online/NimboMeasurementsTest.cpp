@@ -458,7 +458,7 @@ TEST_F(NimboMeasurementsTest, MergeResultsAgainstWhatTheOtherInstallationUploade
     };
     const double none = std::nan("");
     const Case cases[] = {
-        {"equal stamps: kept, flag cleared", 0, false, false},
+        {"equal stamps, one content: kept, flag cleared", 0, false, false},
         {"service older: kept, flag kept", second, true, false},
         {"service newer: overwritten", -second, false, true},
         {"unknown: appended", none, false, true},
@@ -473,7 +473,10 @@ TEST_F(NimboMeasurementsTest, MergeResultsAgainstWhatTheOtherInstallationUploade
         earlier.NeedsUpload = false;
         other.state.LocalMeasurements.append(earlier);
         if (!std::isnan(c.localOffset)) {
-            TMeasurementRec local = NewRecord({{4, 399}}, QStringLiteral("lokal"), stamp + c.localOffset);
+            // In the same second the same change holds the same content.
+            TMeasurementRec local = c.localOffset == 0 ? up : NewRecord({{4, 399}}, QStringLiteral("lokal"), stamp + c.localOffset);
+            local.lastChanged = stamp + c.localOffset;
+            local.NeedsUpload = true;
             local.ID = up.ID;
             local.journalID = up.journalID;
             other.state.LocalMeasurements.append(local);
@@ -499,8 +502,8 @@ TEST_F(NimboMeasurementsTest, MergeResultsAgainstWhatTheOtherInstallationUploade
             // No record ever measured strontium.
             EXPECT_DOUBLE_EQ(r->Values[11], -9999.0);
         } else {
-            EXPECT_EQ(r->comment, QStringLiteral("lokal"));
-            EXPECT_DOUBLE_EQ(r->Values[4], 399);
+            EXPECT_EQ(r->comment, c.localOffset == 0 ? QStringLiteral("aus A") : QStringLiteral("lokal"));
+            EXPECT_DOUBLE_EQ(r->Values[4], c.localOffset == 0 ? 420 : 399);
         }
     }
 
