@@ -229,8 +229,13 @@ int TNimboPictureSync::NimboPic2LocalDocuPic() {
     // Deleted here: the service copy goes with the deletion that waits for it.
     if (PendingDeletions.contains(Work.ID) || (index > 0 && list[index].LocallyDeleted)) return NimboPictureMerge::NotTaken;
     if (index > 0) {
-        switch (MeetServiceCopy(list[index].lastChanged, Work.lastChanged)) {
-        case TSyncMeet::KeepLocal: return NimboPictureMerge::NotTaken;
+        TDocuPicRec& here = list[index];
+        switch (MeetServiceCopy(here.lastChanged, Work.lastChanged, NimboPictureContent(here.note, here.journalID, here.thumbID, here.date),
+                                NimboPictureContent(Work.note, Work.journalID, Work.thumbID, Work.date))) {
+        case TSyncMeet::KeepLocal:
+            // Newer here, or the same second won here: it goes (again) up.
+            if (CompareStampSeconds(Work.lastChanged, here.lastChanged) == 0) here.HasChanged = 1;
+            return NimboPictureMerge::NotTaken;
         case TSyncMeet::Confirmed: list[index].HasChanged = 0; return NimboPictureMerge::NotTaken;
         case TSyncMeet::TakeService: break;
         }
@@ -365,8 +370,16 @@ int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
         if (a.PicID[static_cast<size_t>(k)] == Work.ID) slot = k;
     if (slot > 0) {
         const size_t j = static_cast<size_t>(slot);
-        switch (MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged)) {
-        case TSyncMeet::KeepLocal: return NimboPictureMerge::NotTaken;
+        switch (MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged,
+                                NimboPictureContent(a.PicNote[j], a.PicJournalID[j], a.PicThumbID[j], a.PicFileDate[j]),
+                                NimboPictureContent(Work.note, Work.journalID, Work.thumbID, Work.date))) {
+        case TSyncMeet::KeepLocal:
+            // Newer here, or the same second won here: it goes (again) up.
+            if (CompareStampSeconds(Work.lastChanged, a.PicFileLastChanged[j]) == 0 && a.PicNeedsNimboUpdate[j] == 0) {
+                a.PicNeedsNimboUpdate[j] = 1;
+                a.LocDataHasChanged = true;
+            }
+            return NimboPictureMerge::NotTaken;
         case TSyncMeet::Confirmed:
             // The animal's file keeps the mark: a cleared one is written with the next save.
             if (a.PicNeedsNimboUpdate[j] > 0) a.LocDataHasChanged = true;

@@ -357,7 +357,8 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
         {"deleted on the service with the local stamp", Case::DeletedEqual, 1, true, "hier", 0},
         {"newer on the service", Case::Newer, 1, true, "vom Dienst", 1},
         {"older on the service", Case::Older, 1, true, "hier", 0},
-        {"the same stamp", Case::Equal, 1, true, "hier", 0},
+        // The same second with the same record is the same change.
+        {"the same stamp and note", Case::Equal, 1, true, "vom Dienst", 0},
     };
     const int64_t t0 = kClockStart;
     for (const Case& c : cases) {
@@ -374,7 +375,8 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
             r.ID = p.id;
             r.thumbID = p.thumb;
             r.journalID = p.journal;
-            r.note = QStringLiteral("hier");
+            r.note = c.kind == Case::Equal ? p.note : QStringLiteral("hier");
+            r.date = ReadNimboDateTime(QStringLiteral("2026-04-02 07:15:00"));
             r.HasChanged = 1;
             // As an accepted upload leaves it: the service's whole second.
             r.lastChanged = FromSeconds(t0);

@@ -148,6 +148,58 @@ TEST_F(SyncClocks, TwoChangesWithinOneSecondEndTheSameEverywhere) {
     EXPECT_FALSE(b->tank(0).HasChanged);
 }
 
+// The same for an animal's note and a documentation picture's note.
+TEST_F(SyncClocks, TwoLivestockChangesWithinOneSecondEndTheSameEverywhere) {
+    auto [a, b] = twoWithATank();
+    QString animal, picture;
+    on(0, [&] {
+        animal = a->addAnimal(QStringLiteral("Blenny"), QStringLiteral("new"));
+        later();
+        picture = a->addDocuPicture(QColor(10, 120, 240));
+    });
+    later();
+    on(1, [&] { b->synchronise(); });
+    const auto animalOf = [&](const ProgramInstallation& q) {
+        for (int i = 1; i <= q.state.LocalAnimals.count(); ++i)
+            if (q.state.LocalAnimals[i].ID == animal) return i;
+        return 0;
+    };
+    const auto pictureOf = [&](const ProgramInstallation& q) {
+        for (int i = 1; i <= q.state.LocalDocuPics.count(); ++i)
+            if (q.state.LocalDocuPics[i].ID == picture) return i;
+        return 0;
+    };
+    ASSERT_GT(animalOf(*b), 0);
+    ASSERT_GT(pictureOf(*b), 0);
+    later();
+    // Within one second: A's edits go up, then B's.
+    on(0, [&] {
+        a->editAnimal(animalOf(*a), QStringLiteral("A's animal note"));
+        a->renoteDocuPicture(pictureOf(*a), QStringLiteral("A's picture note"));
+    });
+    on(1, [&] {
+        b->editAnimal(animalOf(*b), QStringLiteral("B's animal note"));
+        b->renoteDocuPicture(pictureOf(*b), QStringLiteral("B's picture note"));
+    });
+    for (int round = 0; round < 2; ++round) {
+        later();
+        on(0, [&] { a->synchronise(); });
+        later();
+        on(1, [&] { b->synchronise(); });
+    }
+    const std::string animalNote = serviceText("animals/", animal.toUpper(), "note");
+    const std::string pictureNote = serviceText("pictures/", (picture + QStringLiteral(".jpg")).toUpper(), "note");
+    for (const ProgramInstallation* q : {a.get(), b.get()}) {
+        SCOPED_TRACE(q == a.get() ? "on A" : "on B");
+        ASSERT_GT(animalOf(*q), 0);
+        ASSERT_GT(pictureOf(*q), 0);
+        EXPECT_EQ(q->state.LocalAnimals[animalOf(*q)].note.toStdString(), animalNote);
+        EXPECT_EQ(q->state.LocalDocuPics[pictureOf(*q)].note.toStdString(), pictureNote);
+        EXPECT_EQ(q->state.LocalAnimals[animalOf(*q)].NeedsNimboUpdate, 0);
+        EXPECT_EQ(q->state.LocalDocuPics[pictureOf(*q)].HasChanged, 0);
+    }
+}
+
 // The difference learned from the service's replies outlives a restart: an edit made offline
 // after it is stamped in the service's time.
 TEST_F(SyncClocks, TheLearnedDifferenceIsKeptWithTheSettings) {
