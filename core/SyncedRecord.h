@@ -102,6 +102,14 @@ inline TSyncMeet MeetServiceCopy(TDateTime localStamp, TDateTime serviceStamp, c
     return serviceContent > localContent ? TSyncMeet::TakeService : TSyncMeet::KeepLocal;
 }
 
+// One rule for a deletion on the service against the local copy, for every kind of record: the
+// tombstone removes the copy unless the copy is later. The same second counts as the deletion's,
+// so that an installation whose edit the service took but kept deleted (stamping the deletion
+// anew with that second) follows the deletion as every other installation does.
+inline bool TombstoneRemoves(TDateTime localStamp, TDateTime tombstoneStamp) {
+    return CompareStampSeconds(tombstoneStamp, localStamp) >= 0;
+}
+
 // The tanks' pending marks and change stamps as they are now, put back when the guard ends: what
 // runs in between (the pages painted, the language applied again, a page made) is no edit of a
 // tank, whatever change handlers it runs.

@@ -412,7 +412,7 @@ int TNimboMeasurementMerge::RemoveOlder(const QString& id, TDateTime serviceStam
     QVarLengthArray<int, 1> kept;
     for (const int i : *found) {
         TMeasurementRec& r = list[i];
-        const bool older = CompareStampSeconds(serviceStamp, r.lastChanged) > 0;
+        const bool removes = TombstoneRemoves(r.lastChanged, serviceStamp);
         // A record keeps its identifier when it turns from a note into a measurement or back; the
         // service then deletes its other form, and that tombstone is no deletion of the record.
         const auto journalGone = [&] {
@@ -423,7 +423,7 @@ int TNimboMeasurementMerge::RemoveOlder(const QString& id, TDateTime serviceStam
         const bool sameForm = IsCommentOnly(r) == noteTombstone || journalGone();
         // A deletion made here that still has to reach the service goes on: it removes both forms.
         const bool deletionPending = r.LocallyDeleted && r.NeedsUpload;
-        if (!older || !sameForm || deletionPending) {
+        if (!removes || !sameForm || deletionPending) {
             kept.push_back(i);
             continue;
         }

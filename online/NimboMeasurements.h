@@ -100,13 +100,13 @@ public:
     TNimboMeasurementMerge& operator=(const TNimboMeasurementMerge&) = delete;
 
     int Merge(const TNimboMeasurement& work);
-    // A service deletion: removes the local records of the identifier whose stamp is older than
-    // serviceStamp, of the tombstone's form (noteTombstone: comment-only records, else records
-    // with values), except a deletion made here that still has to reach the service (it removes
-    // both forms). A tombstone of the other form is the deletion of the record too when the
-    // record's journal entry was deleted on the service after the record's last change here
-    // (deletedJournals: identifier and stamp of the journal tombstones listed); when the record
-    // only changed its form, its journal entry lives on. How many were removed.
+    // A service deletion: removes the local records of the identifier whose stamp is not later
+    // than serviceStamp (TombstoneRemoves), of the tombstone's form (noteTombstone: comment-only
+    // records, else records with values), except a deletion made here that still has to reach the
+    // service (it removes both forms). A tombstone of the other form is the deletion of the record
+    // too when the record's journal entry was deleted on the service after the record's last
+    // change here (deletedJournals: identifier and stamp of the journal tombstones listed); when
+    // the record only changed its form, its journal entry lives on. How many were removed.
     int RemoveOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone,
                     const QHash<QString, TDateTime>* deletedJournals = nullptr);
     // The removed records taken out and the list sorted (when anything was merged or removed);

@@ -309,7 +309,7 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
         if (Work.deleted) {
             if (!usableNames()) continue;
             for (int i = list.count(); i >= 1; --i) {
-                if (list[i].ID != Work.ID || MeetServiceCopy(list[i].lastChanged, Work.lastChanged) != TSyncMeet::TakeService) continue;
+                if (list[i].ID != Work.ID || !TombstoneRemoves(list[i].lastChanged, Work.lastChanged)) continue;
                 // The full-size file goes with the record; a thumbnail file stays.
                 const QString file = PicID2Filename(state_.DataFolder, tankID, Work.ID);
                 if (QFileInfo(file).isFile()) QFile::remove(file);
@@ -421,7 +421,7 @@ int TNimboPictureSync::removeDeletedAnimalPicture(const QString& tankID) {
         if (a.ID != Work.animalID) continue;
         for (int k = a.NrOfPics; k >= 1; --k) {
             const size_t j = static_cast<size_t>(k);
-            if (a.PicID[j] != Work.ID || MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged) != TSyncMeet::TakeService) continue;
+            if (a.PicID[j] != Work.ID || !TombstoneRemoves(a.PicFileLastChanged[j], Work.lastChanged)) continue;
             const QString file = PicID2Filename(state_.DataFolder, tankID, Work.ID);
             if (QFileInfo(file).isFile()) QFile::remove(file);
             RemoveAnimalPicture(a, k);

@@ -610,7 +610,7 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                 // is done.
                 for (int i = S.TankCount - 1; i >= 0; --i) {
                     const TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
-                    if (t.TankID == id && t.lastChanged <= remote.lastChanged) {
+                    if (t.TankID == id && TombstoneRemoves(t.lastChanged, remote.lastChanged)) {
                         RemoveTankSlot(S, i);
                         removed = true;
                     }

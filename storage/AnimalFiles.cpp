@@ -404,8 +404,14 @@ bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& servi
     const QString folder = CurrentTankFolder(state, services);
     if (folder.isEmpty()) return false;
     if (services.NimboLoggedIn()) {
-        services.Sychronize_Animals_2Nimbo(state, state.currentTank()->TankID);
-        services.Sychronize_AnimalsPics_2Nimbo(state, state.currentTank()->TankID);
+        const QString tankID = state.currentTank()->TankID;
+        // The service's animals first: an edit made here before a deletion elsewhere is dropped
+        // by that deletion instead of bringing the animal back on a service that takes every
+        // update. (The animal pictures are merged with the tank's load, after its documentation
+        // pictures, which share their stamp.)
+        services.AddAllMatching_Nimbo_Animals(state, tankID);
+        services.Sychronize_Animals_2Nimbo(state, tankID);
+        services.Sychronize_AnimalsPics_2Nimbo(state, tankID);
     }
     return saveOrNotify(state, folder, services);
 }

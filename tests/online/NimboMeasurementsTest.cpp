@@ -557,26 +557,28 @@ TEST_F(NimboMeasurementsTest, NotesMergeAsCommentOnlyRecordsAndEmptyOnesAreDropp
     EXPECT_EQ(*b->byID(traces.ID), tracesBefore) << "no other record changes";
 }
 
-TEST_F(NimboMeasurementsTest, AServiceDeletionRemovesOlderLocalCopiesOnly) {
+TEST_F(NimboMeasurementsTest, AServiceDeletionRemovesLocalCopiesNotLater) {
     a->logIn();
     b->logIn();
     const TMeasurementRec gone = NewRecord({{4, 430}}, QString(), editNow());
     const TMeasurementRec tie = NewRecord({{4, 431}}, QString(), editNow());
-    a->state.LocalMeasurements.append(gone);
-    a->state.LocalMeasurements.append(tie);
+    const TMeasurementRec later = NewRecord({{4, 432}}, QString(), editNow());
+    for (const TMeasurementRec& r : {gone, tie, later}) a->state.LocalMeasurements.append(r);
     a->save();
     b->load();
-    ASSERT_EQ(b->state.LocalMeasurements.count(), 2);
+    ASSERT_EQ(b->state.LocalMeasurements.count(), 3);
     tick();
-    ASSERT_TRUE(a->sync().Delete_Nimbo_Measurement(gone.ID));
-    ASSERT_TRUE(a->sync().Delete_Nimbo_Measurement(tie.ID));
-    // The second installation changed the other record in the very second of its deletion.
+    for (const TMeasurementRec& r : {gone, tie, later}) ASSERT_TRUE(a->sync().Delete_Nimbo_Measurement(r.ID));
+    // The second installation changed one record in the very second of its deletion (the
+    // deletion's second: it goes), another a second later (a later edit: it stays).
     b->byID(tie.ID)->lastChanged = serviceNow();
+    b->byID(later.ID)->lastChanged = serviceNow() + 1.0 / 86400.0;
     b->save();
-    b->state.MeasurementsLoadedLocally = 2;
+    b->state.MeasurementsLoadedLocally = 3;
     b->sync().AddAllMatching_Nimbo_Measurements(kTankID, 0);
     EXPECT_EQ(b->byID(gone.ID), nullptr);
-    EXPECT_NE(b->byID(tie.ID), nullptr) << "an equal stamp survives";
+    EXPECT_EQ(b->byID(tie.ID), nullptr) << "an edit in the second of the deletion";
+    EXPECT_NE(b->byID(later.ID), nullptr) << "a later edit";
     EXPECT_EQ(b->state.MeasurementsLoadedLocally, 1);
     // The file was rewritten after the removal.
     AppState reread;

@@ -354,7 +354,8 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
         {"the tank photo", Case::TankPhoto, 0, false, nullptr, 0},
         {"a picture whose journal entry was not in the journal load", Case::NoJournal, 0, false, nullptr, 0},
         {"deleted on the service, the local copy older", Case::DeletedOlderLocal, 0, false, nullptr, 0},
-        {"deleted on the service with the local stamp", Case::DeletedEqual, 1, true, "hier", 0},
+        // A deletion meets an edit of its own second as the later of the two.
+        {"deleted on the service with the local stamp", Case::DeletedEqual, 0, false, nullptr, 0},
         {"newer on the service", Case::Newer, 1, true, "vom Dienst", 1},
         {"older on the service", Case::Older, 1, true, "hier", 0},
         // The same second with the same record is the same change.

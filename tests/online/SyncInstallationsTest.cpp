@@ -318,4 +318,42 @@ TEST_F(SyncInstallations, ARecordTakenInPartIsCompletedByTheNextPass) {
     }
 }
 
+// An installation that edits nothing sends nothing: A, whose tank was set up on a day at
+// midnight (a date the tank list reads without a time and the settings file with one), restarts
+// twice and synchronises while B edits the tank offline; B's edit, the only one, is what all
+// hold in the end.
+TEST_F(SyncInstallations, AnUneditedStartSendsNothingBack) {
+    auto a = run(diskA);
+    const QString id = a->addTank(QStringLiteral("Reef"), 300, QStringLiteral("first"));
+    a->tank(0).established = EncodeDateTime(2025, 11, 3);
+    MarkEdited(a->tank(0));
+    a->synchronise();
+    later();
+    auto b = run(diskB);
+    ASSERT_EQ(b->state.TankCount, 1);
+    b->goOffline();
+    later();
+    b->editCurrentTank(QStringLiteral("edited on B"), 320);
+    b->close();
+    later();
+    for (int restart = 0; restart < 2; ++restart) {
+        a->close();
+        a.reset();
+        later();
+        a = run(diskA);
+        EXPECT_FALSE(a->tank(0).HasChanged) << "restart " << restart;
+    }
+    fake.ClearJournal();
+    later();
+    a->synchronise();
+    for (const std::string& r : ServiceRequests(fake)) EXPECT_EQ(r.find("tanks/update.json"), std::string::npos) << r;
+    b.reset();
+    later();
+    b = run(diskB);
+    later();
+    a->synchronise();
+    for (ProgramInstallation* q : {a.get(), b.get()}) EXPECT_EQ(q->tank(0).note.toStdString(), "edited on B");
+    EXPECT_EQ(serviceText("tanks/", id, "note"), "edited on B");
+}
+
 } // namespace
