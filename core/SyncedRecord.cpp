@@ -17,7 +17,7 @@ void MarkDocuPicEdited(TDocuPicRec& pic, bool fileChanged) {
 void MarkAnimalPictureEdited(TAnimalRec& a, int k, bool fileChanged) {
     if (k < 1 || k > MaxAnimalPics) return;
     const auto j = static_cast<size_t>(k);
-    a.PicFileLastChanged[j] = NowUtc();
+    a.PicFileLastChanged[j] = EditStamp(a.PicFileLastChanged[j]);
     a.PicNeedsNimboUpdate[j] = 1;
     if (fileChanged) a.PicFileToBeUploaded[j] = true;
     a.LocDataHasChanged = true;

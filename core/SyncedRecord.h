@@ -6,11 +6,13 @@
 // measurement, and its journal entry goes up and away with it), and for the kinds that join later.
 //
 //   identifier  the record's name on the service
-//   stamp       the last change, UTC; moved by a user's edit (and by a deletion) only, taken
+//   stamp       the last change, UTC in the service's time; moved by a user's edit (and by a
+//               deletion) only, always past the stamp of the copy edited, taken
 //               from the service's reply after an accepted upload or from a newer service copy
 //   pending     the edit or deletion still has to reach the service; stored with the record, so
 //               that it survives a restart
 //   deleted     a local deletion: the record stays, shown nowhere, until the service confirmed it
+#include <QByteArray>
 #include <QString>
 #include <array>
 
@@ -19,6 +21,7 @@
 #include "core/DateTime.h"
 #include "core/DocuPicRec.h"
 #include "core/MeasurementRec.h"
+#include "core/ServiceClock.h"
 #include "core/TankRec.h"
 
 // A service stamp against a local one, as whole seconds: -1 older, 0 equal, 1 newer. The service
@@ -60,10 +63,11 @@ struct TSyncedFields<TDocuPicRec> {
     static int& pending(TDocuPicRec& r) { return r.HasChanged; }
 };
 
-// A user's edit of the record: stamped now in UTC and waiting for its upload.
+// A user's edit of the record: stamped in the service's time, later than the copy it edits
+// (core/ServiceClock.h), and waiting for its upload.
 template <class Rec>
 void MarkEdited(Rec& r) {
-    TSyncedFields<Rec>::stamp(r) = NowUtc();
+    TSyncedFields<Rec>::stamp(r) = EditStamp(TSyncedFields<Rec>::stamp(r));
     TSyncedFields<Rec>::pending(r) = true;
 }
 
@@ -85,6 +89,25 @@ enum class TSyncMeet {
 inline TSyncMeet MeetServiceCopy(TDateTime localStamp, TDateTime serviceStamp) {
     const int c = CompareStampSeconds(serviceStamp, localStamp);
     return c > 0 ? TSyncMeet::TakeService : c < 0 ? TSyncMeet::KeepLocal : TSyncMeet::Confirmed;
+}
+
+// The same with the contents of the two copies, each as the service would list it: in the same
+// second one content is one change, and of two different ones (two installations' uploads taken
+// within one second) the one that sorts later wins, on every installation alike. A local copy
+// that wins goes up again and so gets the service's next stamp.
+inline TSyncMeet MeetServiceCopy(TDateTime localStamp, TDateTime serviceStamp, const QByteArray& localContent,
+                                 const QByteArray& serviceContent) {
+    const TSyncMeet meet = MeetServiceCopy(localStamp, serviceStamp);
+    if (meet != TSyncMeet::Confirmed || localContent == serviceContent) return meet;
+    return serviceContent > localContent ? TSyncMeet::TakeService : TSyncMeet::KeepLocal;
+}
+
+// One rule for a deletion on the service against the local copy, for every kind of record: the
+// tombstone removes the copy unless the copy is later. The same second counts as the deletion's,
+// so that an installation whose edit the service took but kept deleted (stamping the deletion
+// anew with that second) follows the deletion as every other installation does.
+inline bool TombstoneRemoves(TDateTime localStamp, TDateTime tombstoneStamp) {
+    return CompareStampSeconds(tombstoneStamp, localStamp) >= 0;
 }
 
 // The tanks' pending marks and change stamps as they are now, put back when the guard ends: what

@@ -9,6 +9,7 @@
 #include "core/AppState.h"
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
+#include "core/ServiceClock.h"
 #include "i18n/TextTable.h"
 #include "journal/WaterParams.h"
 
@@ -116,7 +117,7 @@ TIcpConversion ICPJSON2LocalMeasurement(const AppState& state, const QString& JS
     }
     if (!dated) return TIcpConversion::NoAnalysis;
 
-    record.lastChanged = NowUtc();
+    record.lastChanged = ServiceNowUtc();
     record.NeedsUpload = true;
     record.ChangedLocally = true;
     record.LocallyDeleted = false;

@@ -128,7 +128,7 @@ QString AppendCommentOnlyMeasurement(AppState& state, const QString& text, bool 
     r.comment = text.left(kShortStringLength);
     const TDateTime utc = NowUtc();
     r.date = correctDateTime ? CorrectTDateTime(utc) : utc;
-    r.lastChanged = correctDateTime ? CorrectTDateTime(NowUtc()) : NowUtc();
+    r.lastChanged = correctDateTime ? CorrectTDateTime(ServiceNowUtc()) : ServiceNowUtc();
     r.ID = CreateGuid(true);
     r.journalID = CreateGuid(true);
     r.NeedsUpload = r.ChangedLocally = r.CommentOnly = true;

@@ -142,7 +142,7 @@ QByteArray NimboAnimalBody(const TNimboAnimal& work, const QString& userID, TDat
 }
 
 bool NimboUpdate_Animal(TNimboTransport& transport, const TNimboCredentials& login, const TNimboAnimal& work, const QString& userID) {
-    return transport.Update(TNimboEntity::Animal, login, work.ID, NimboAnimalBody(work, userID, NowUtc(), Now()));
+    return transport.Update(TNimboEntity::Animal, login, work.ID, NimboAnimalBody(work, userID, ServiceNowUtc(), Now()));
 }
 
 bool JSON2NimboAnimal(TNimboAnimal& work, const QString& text) {
@@ -177,6 +177,14 @@ void LocalAnimal2NimboAnimal(const TAnimalRec& a, TNimboAnimal& w) {
     w.Price = a.Price;
 }
 
+QByteArray NimboAnimalContent(const TNimboAnimal& work) {
+    TNimboAnimal w = work;
+    w.lastChanged = w.created = 0;
+    w.BuyingDate = std::floor(w.BuyingDate);
+    w.DyingDate = std::floor(w.DyingDate);
+    return NimboAnimalBody(w, QString(), 0, 0);
+}
+
 int NimboAnimal2LocalAnimals(AppState& state, const TNimboAnimal& w) {
     const TTAnkRec* tank = state.currentTank();
     if (!tank) return NimboMerge::NoTank;
@@ -193,7 +201,17 @@ int NimboAnimal2LocalAnimals(AppState& state, const TNimboAnimal& w) {
                 localWins = true;
                 continue;
             }
-            const TSyncMeet meet = MeetServiceCopy(a.lastChanged, w.lastChanged);
+            TSyncMeet meet = MeetServiceCopy(a.lastChanged, w.lastChanged);
+            if (meet == TSyncMeet::Confirmed && !a.LocallyDeletedAni && !w.deleted) {
+                TNimboAnimal here;
+                LocalAnimal2NimboAnimal(a, here);
+                meet = MeetServiceCopy(a.lastChanged, w.lastChanged, NimboAnimalContent(here), NimboAnimalContent(w));
+                if (meet == TSyncMeet::KeepLocal && a.NeedsNimboUpdate == 0) {
+                    // The same second won here: the animal goes up again.
+                    a.NeedsNimboUpdate = 1;
+                    a.LocDataHasChanged = true;
+                }
+            }
             if (meet == TSyncMeet::KeepLocal) {
                 localWins = true;
             } else if (meet == TSyncMeet::Confirmed) {

@@ -87,6 +87,10 @@ bool JSON2NimboAnimal(TNimboAnimal& work, QByteArrayView object, TNimboMembers& 
 // The local animal into the work record (identifiers, dates, deletion mark, texts, numbers).
 void LocalAnimal2NimboAnimal(const TAnimalRec& animal, TNimboAnimal& work);
 
+// What an animal holds in the form the service keeps it (its update body without the stamps, the
+// buying and dying dates as days), for two copies with one stamp.
+QByteArray NimboAnimalContent(const TNimboAnimal& work);
+
 // Merges the work record into the current tank's animals: the index written (1..count), or
 // NimboMerge::NoTank, OtherTank, NoChange (older, or equal: the upload mark cleared, or a local
 // animal deleted here, which stays deleted) or ListFull (1000 animals: not appended, nothing

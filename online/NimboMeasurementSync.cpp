@@ -11,7 +11,9 @@
 
 #include "core/AppState.h"
 #include "i18n/TextTable.h"
+#include "online/NimboJournals.h"
 #include "online/NimboJson.h"
+#include "online/NimboMeasurements.h"
 #include "online/NimboTransport.h"
 #include "storage/MeasurementFile.h"
 #include "storage/TankFolder.h"
@@ -540,6 +542,26 @@ int TNimboMeasurementSync::uploadPass(const QString& tankID) {
     return count;
 }
 
+bool TNimboMeasurementSync::serviceHoldsContent(const TNimboMeasurement& w) {
+    if (!transport_.UpdateRefusedAsOlder || transport_.RefusedCopyStamp <= NullDateTime) return false;
+    const TNimboEntity entity = w.CommentOnly ? TNimboEntity::Note : TNimboEntity::Measurement;
+    const TDateTime stamp = transport_.RefusedCopyStamp;
+    // What changed since a second before the copy's stamp: a short list that holds the copy.
+    const QStringList objects = SplitReply(transport_.AskChanges(entity, Credentials(state_), stamp - 1.0 / 86400.0));
+    if (!TNimboTransport::ListingHeaderOk(entity, objects)) return false;
+    const QByteArray content = NimboMeasurementContent(w, w.CommentOnly);
+    for (qsizetype i = 1; i < objects.size(); ++i) {
+        TNimboMeasurement listed;
+        const bool read = w.CommentOnly ? JSON2NimboMeasurementNote(listed, objects[i]) : JSON2NimboMeasurement(listed, objects[i]);
+        if (!read || listed.ID != w.ID) continue;
+        if (listed.deleted || NimboMeasurementContent(listed, w.CommentOnly) != content) return false;
+        transport_.NimboReplyDate = listed.lastChanged;
+        transport_.NimboReplyDateValid = true;
+        return true;
+    }
+    return false;
+}
+
 bool TNimboMeasurementSync::SaveMeasurement_Nimbo(int MI) {
     auto& list = state_.LocalMeasurements;
     if (!ready() || MI < 1 || MI > list.count()) return false;
@@ -555,9 +577,24 @@ bool TNimboMeasurementSync::SaveMeasurement_Nimbo(int MI) {
         }
         return ok;
     };
+    // The record's own part taken, its stamp is the service's, also when a later part fails:
+    // the next pass then sends it as the copy the service holds and completes what is missing.
+    bool ownPartTaken = false;
+    TDateTime ownStamp = 0;
+    const auto ownPart = [&](bool ok) {
+        if (!ok && serviceHoldsContent(Work)) {
+            ok = true;
+            transport_.NimboEntityError.clear();
+        }
+        if (ok && transport_.NimboReplyDateValid) {
+            ownPartTaken = true;
+            ownStamp = transport_.NimboReplyDate;
+        }
+        return step(ok);
+    };
     const TNimboMeasurement w = Work;
     if (!w.CommentOnly) {
-        step(NimboUpdate_Measurement());
+        ownPart(NimboUpdate_Measurement());
         const bool journal = Check4_Nimbo_Journal(w.TankID, w.journalID, NimboJournalType::Measurement);
         if (w.CommentOnlyImported || !journal)
             step(NimboUpdate_Journal(w.journalID, w.TankID, w.lastChanged, w.date, NimboJournalType::Measurement, QString(), QString(), w.ID));
@@ -567,7 +604,7 @@ bool TNimboMeasurementSync::SaveMeasurement_Nimbo(int MI) {
         if (Holds(TNimboEntity::Note, w.TankID, w.ID) != TNimboHeld::No) step(Delete_Nimbo_Note(w.ID));
         if (result) rec.CommentOnlyImported = false;
     } else {
-        step(NimboUpdate_Note(w.note, w.ID, w.lastChanged, w.date, QString(), w.TankID, w.journalID));
+        ownPart(NimboUpdate_Note(w.note, w.ID, w.lastChanged, w.date, QString(), w.TankID, w.journalID));
         const bool journal = Check4_Nimbo_Journal(w.TankID, w.journalID, NimboJournalType::Note);
         if (!w.CommentOnlyImported || !journal)
             step(NimboUpdate_Journal(w.journalID, w.TankID, w.lastChanged, w.date, NimboJournalType::Note, QString(), w.ID, QString()));
@@ -581,6 +618,7 @@ bool TNimboMeasurementSync::SaveMeasurement_Nimbo(int MI) {
         if (result) rec.CommentOnlyImported = true;
     }
     if (result && dates.valid) rec.lastChanged = dates.latest;
+    else if (ownPartTaken) rec.lastChanged = ownStamp;
     return result;
 }
 

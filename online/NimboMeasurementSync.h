@@ -99,6 +99,9 @@ private:
     bool ready() const;
     int uploadPass(const QString& tankID);
     bool deleteSteps(const QString& tankID, TMeasurementRec& rec);
+    // After an update refused as older: the service's copy holds what w holds (an upload whose
+    // reply was lost, taken all the same), so that the update counts as done with its stamp.
+    bool serviceHoldsContent(const TNimboMeasurement& w);
     // The end of a merge: the list sorted once, and the file written once when service deletions
     // removed records.
     void finishMerge(TNimboMeasurementMerge& merge);

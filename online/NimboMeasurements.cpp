@@ -190,6 +190,14 @@ QByteArray NimboMeasurementBody(const TNimboMeasurement& w, const QString& userI
     return j.Body();
 }
 
+QByteArray NimboMeasurementContent(const TNimboMeasurement& work, bool noteForm) {
+    if (noteForm)
+        return TNimboJsonWriter().Text("note", work.note).Text("journalid", work.journalID).IsoDateOrNull("date", work.date).Body();
+    TNimboMeasurement w = work;
+    w.lastChanged = w.created = 0;
+    return NimboMeasurementBody(w, QString());
+}
+
 bool JSON2NimboMeasurement(TNimboMeasurement& w, const QString& text) {
     TNimboMembers members;
     return JSON2NimboMeasurement(w, text.toUtf8(), members);
@@ -299,15 +307,28 @@ int TNimboMeasurementMerge::Merge(const TNimboMeasurement& w) {
                 localWins = true;
                 continue;
             }
-            const int c = CompareStampSeconds(w.lastChanged, r.lastChanged);
-            if (c < 0) {
+            TSyncMeet meet = MeetServiceCopy(r.lastChanged, w.lastChanged);
+            // A copy of the other form (a record that changed its form) is judged by its stamp.
+            if (meet == TSyncMeet::Confirmed && w.CommentOnly == IsCommentOnly(r)) {
+                TNimboMeasurement here;
+                LocalMeasurement2NimboMeasurement(state_, here, i, tank->TankID);
+                meet = MeetServiceCopy(r.lastChanged, w.lastChanged, NimboMeasurementContent(here, IsCommentOnly(r)),
+                                       NimboMeasurementContent(w, w.CommentOnly));
+            }
+            switch (meet) {
+            case TSyncMeet::KeepLocal:
+                // Newer here, or the same second won here: it goes (again) up.
+                if (CompareStampSeconds(w.lastChanged, r.lastChanged) == 0) r.NeedsUpload = true;
                 localWins = true;
-            } else if (c == 0) {
+                break;
+            case TSyncMeet::Confirmed:
                 r.NeedsUpload = false;
                 localWins = true;
-            } else {
+                break;
+            case TSyncMeet::TakeService:
                 target = i;
                 r.NeedsUpload = false;
+                break;
             }
         }
     }
@@ -396,7 +417,7 @@ int TNimboMeasurementMerge::RemoveOlder(const QString& id, TDateTime serviceStam
     QVarLengthArray<int, 1> kept;
     for (const int i : *found) {
         TMeasurementRec& r = list[i];
-        const bool older = CompareStampSeconds(serviceStamp, r.lastChanged) > 0;
+        const bool removes = TombstoneRemoves(r.lastChanged, serviceStamp);
         // A record keeps its identifier when it turns from a note into a measurement or back; the
         // service then deletes its other form, and that tombstone is no deletion of the record.
         const auto journalGone = [&] {
@@ -407,7 +428,7 @@ int TNimboMeasurementMerge::RemoveOlder(const QString& id, TDateTime serviceStam
         const bool sameForm = IsCommentOnly(r) == noteTombstone || journalGone();
         // A deletion made here that still has to reach the service goes on: it removes both forms.
         const bool deletionPending = r.LocallyDeleted && r.NeedsUpload;
-        if (!older || !sameForm || deletionPending) {
+        if (!removes || !sameForm || deletionPending) {
             kept.push_back(i);
             continue;
         }

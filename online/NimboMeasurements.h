@@ -73,6 +73,11 @@ bool JSON2NimboMeasurement(TNimboMeasurement& work, const QString& text);
 // that a listing reads every object into the same room).
 bool JSON2NimboMeasurement(TNimboMeasurement& work, QByteArrayView object, TNimboMembers& members);
 
+// What a record holds in the form the service keeps it, for two copies with one stamp: for a note
+// its text, journal entry and measuring date, for a measurement its update body without the
+// stamps (every value as the wire writes it).
+QByteArray NimboMeasurementContent(const TNimboMeasurement& work, bool noteForm);
+
 // Results of the merge of the work record into the current tank's list.
 namespace NimboMerge {
 enum : int { NoTank = -1, OtherTank = -2, NoChange = -3, EmptyNote = -4, ListFull = -5 };
@@ -99,13 +104,13 @@ public:
     TNimboMeasurementMerge& operator=(const TNimboMeasurementMerge&) = delete;
 
     int Merge(const TNimboMeasurement& work);
-    // A service deletion: removes the local records of the identifier whose stamp is older than
-    // serviceStamp, of the tombstone's form (noteTombstone: comment-only records, else records
-    // with values), except a deletion made here that still has to reach the service (it removes
-    // both forms). A tombstone of the other form is the deletion of the record too when the
-    // record's journal entry was deleted on the service after the record's last change here
-    // (deletedJournals: identifier and stamp of the journal tombstones listed); when the record
-    // only changed its form, its journal entry lives on. How many were removed.
+    // A service deletion: removes the local records of the identifier whose stamp is not later
+    // than serviceStamp (TombstoneRemoves), of the tombstone's form (noteTombstone: comment-only
+    // records, else records with values), except a deletion made here that still has to reach the
+    // service (it removes both forms). A tombstone of the other form is the deletion of the record
+    // too when the record's journal entry was deleted on the service after the record's last
+    // change here (deletedJournals: identifier and stamp of the journal tombstones listed); when
+    // the record only changed its form, its journal entry lives on. How many were removed.
     int RemoveOlder(const QString& id, TDateTime serviceStamp, bool noteTombstone,
                     const QHash<QString, TDateTime>* deletedJournals = nullptr);
     // The removed records taken out and the list sorted (when anything was merged or removed);

@@ -229,8 +229,13 @@ int TNimboPictureSync::NimboPic2LocalDocuPic() {
     // Deleted here: the service copy goes with the deletion that waits for it.
     if (PendingDeletions.contains(Work.ID) || (index > 0 && list[index].LocallyDeleted)) return NimboPictureMerge::NotTaken;
     if (index > 0) {
-        switch (MeetServiceCopy(list[index].lastChanged, Work.lastChanged)) {
-        case TSyncMeet::KeepLocal: return NimboPictureMerge::NotTaken;
+        TDocuPicRec& here = list[index];
+        switch (MeetServiceCopy(here.lastChanged, Work.lastChanged, NimboPictureContent(here.note, here.journalID, here.thumbID, here.date),
+                                NimboPictureContent(Work.note, Work.journalID, Work.thumbID, Work.date))) {
+        case TSyncMeet::KeepLocal:
+            // Newer here, or the same second won here: it goes (again) up.
+            if (CompareStampSeconds(Work.lastChanged, here.lastChanged) == 0) here.HasChanged = 1;
+            return NimboPictureMerge::NotTaken;
         case TSyncMeet::Confirmed: list[index].HasChanged = 0; return NimboPictureMerge::NotTaken;
         case TSyncMeet::TakeService: break;
         }
@@ -325,7 +330,7 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
         if (Work.deleted) {
             if (!usableNames()) continue;
             for (int i = list.count(); i >= 1; --i) {
-                if (list[i].ID != Work.ID || MeetServiceCopy(list[i].lastChanged, Work.lastChanged) != TSyncMeet::TakeService) continue;
+                if (list[i].ID != Work.ID || !TombstoneRemoves(list[i].lastChanged, Work.lastChanged)) continue;
                 // The full-size file goes with the record; a thumbnail file stays.
                 const QString file = PicID2Filename(state_.DataFolder, tankID, Work.ID);
                 if (QFileInfo(file).isFile()) QFile::remove(file);
@@ -386,8 +391,16 @@ int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
         if (a.PicID[static_cast<size_t>(k)] == Work.ID) slot = k;
     if (slot > 0) {
         const size_t j = static_cast<size_t>(slot);
-        switch (MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged)) {
-        case TSyncMeet::KeepLocal: return NimboPictureMerge::NotTaken;
+        switch (MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged,
+                                NimboPictureContent(a.PicNote[j], a.PicJournalID[j], a.PicThumbID[j], a.PicFileDate[j]),
+                                NimboPictureContent(Work.note, Work.journalID, Work.thumbID, Work.date))) {
+        case TSyncMeet::KeepLocal:
+            // Newer here, or the same second won here: it goes (again) up.
+            if (CompareStampSeconds(Work.lastChanged, a.PicFileLastChanged[j]) == 0 && a.PicNeedsNimboUpdate[j] == 0) {
+                a.PicNeedsNimboUpdate[j] = 1;
+                a.LocDataHasChanged = true;
+            }
+            return NimboPictureMerge::NotTaken;
         case TSyncMeet::Confirmed:
             // The animal's file keeps the mark: a cleared one is written with the next save.
             if (a.PicNeedsNimboUpdate[j] > 0) a.LocDataHasChanged = true;
@@ -429,7 +442,7 @@ int TNimboPictureSync::removeDeletedAnimalPicture(const QString& tankID) {
         if (a.ID != Work.animalID) continue;
         for (int k = a.NrOfPics; k >= 1; --k) {
             const size_t j = static_cast<size_t>(k);
-            if (a.PicID[j] != Work.ID || MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged) != TSyncMeet::TakeService) continue;
+            if (a.PicID[j] != Work.ID || !TombstoneRemoves(a.PicFileLastChanged[j], Work.lastChanged)) continue;
             const QString file = PicID2Filename(state_.DataFolder, tankID, Work.ID);
             if (QFileInfo(file).isFile()) QFile::remove(file);
             RemoveAnimalPicture(a, k);

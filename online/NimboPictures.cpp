@@ -29,6 +29,10 @@ QString PlainID(const QString& text, const QString& suffix) {
 
 } // namespace
 
+QByteArray NimboPictureContent(const QString& note, const QString& journalID, const QString& thumbID, TDateTime date) {
+    return TNimboJsonWriter().Text("note", note).Text("journalid", journalID).Text("thumbID", thumbID).IsoDateOrNull("date", date).Body();
+}
+
 bool JSON2NimboPicture(const QString& objectText, TNimboPicture& w) {
     TNimboMembers members;
     return JSON2NimboPicture(objectText.toUtf8(), w, members);

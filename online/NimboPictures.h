@@ -29,6 +29,9 @@ struct TNimboPicture {
 // from "id" and "_thumb.jpg" from "thumbID", wherever they stand and in any case.
 bool JSON2NimboPicture(const QString& objectText, TNimboPicture& work);
 bool JSON2NimboPicture(QByteArrayView objectText, TNimboPicture& work, TNimboMembers& members);
+// What a picture record holds in the form the service keeps it (its note, journal entry, thumbnail
+// and date; not its file), for two copies with one stamp.
+QByteArray NimboPictureContent(const QString& note, const QString& journalID, const QString& thumbID, TDateTime date);
 
 // The file of picture ID (or of its thumbnail, ID + "_thumb.jpg") in the tank's folder uploaded
 // under its name; "InputFile not found" when the file is missing or the name fails the path check.

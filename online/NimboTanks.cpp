@@ -377,6 +377,17 @@ bool JSON2NimboTank(const QString& objectText, TNimboTank& work, int* ballingInt
     return true;
 }
 
+QByteArray NimboTankContent(const TTAnkRec& tank) {
+    TNimboTank work;
+    work.tank = tank;
+    // The service's stamps and likes are not the tank's content; its day of setting up is read as
+    // a day, whatever time of day the settings file or an older version kept with it.
+    work.tank.lastChanged = work.tank.created = 0;
+    work.tank.likeCount = 0;
+    work.tank.established = std::floor(work.tank.established);
+    return TankUpdateBody(work, QString());
+}
+
 // ---- The tank operations ----
 
 namespace {
@@ -602,7 +613,7 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                 // is done.
                 for (int i = S.TankCount - 1; i >= 0; --i) {
                     const TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
-                    if (t.TankID == id && t.lastChanged <= remote.lastChanged) {
+                    if (t.TankID == id && TombstoneRemoves(t.lastChanged, remote.lastChanged)) {
                         RemoveTankSlot(S, i);
                         removed = true;
                     }
@@ -616,7 +627,7 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                 ++k;
                 if (found >= 0) {
                     TTAnkRec& local = S.TankList[static_cast<size_t>(found)];
-                    switch (MeetServiceCopy(local.lastChanged, remote.lastChanged)) {
+                    switch (MeetServiceCopy(local.lastChanged, remote.lastChanged, NimboTankContent(local), NimboTankContent(remote))) {
                     case TSyncMeet::TakeService:
                         NimboTankdata2Local(s, work, found);
                         local.lastChanged = remote.lastChanged;
@@ -625,12 +636,13 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                         ++updated;
                         break;
                     case TSyncMeet::KeepLocal:
-                        // The local copy is newer: it goes up with the next upload pass.
+                        // The local copy is newer (or wins the second): it goes up with the next
+                        // upload pass.
                         local.HasChanged = true;
                         break;
                     case TSyncMeet::Confirmed:
-                        // Every edit moves the stamp past the second of the last upload: the same
-                        // second is the same change.
+                        // Every edit moves the stamp past the copy it edits: the same second with
+                        // the same content is the same change.
                         local.HasChanged = false;
                         break;
                     }

@@ -14,6 +14,7 @@
 #include "core/FileWriter.h"
 #include "core/Pictures.h"
 #include "core/SafePath.h"
+#include "core/ServiceClock.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
@@ -236,7 +237,10 @@ bool TNimboTransport::ListingHeaderOk(TNimboEntity entity, const QStringList& ob
     if (objects.isEmpty()) return false;
     const TNimboObject header(objects.first());
     if (header.Text("response").compare(QLatin1String(NimboEntity(entity).headerWord), Qt::CaseInsensitive) != 0) return false;
-    if (date) *date = header.DateTime("date");
+    const TDateTime listed = header.DateTime("date");
+    // A listing's date is the service's present as well.
+    LearnServiceTime(listed);
+    if (date) *date = listed;
     return true;
 }
 
@@ -249,6 +253,8 @@ void TNimboTransport::takeReplyDate(const TNimboObject& reply) {
     if (d == NullDateTime) return;
     NimboReplyDate = d;
     NimboReplyDateValid = true;
+    // An accepted request's date is the service's present: edits are stamped in its time.
+    LearnServiceTime(d);
 }
 
 bool TNimboTransport::post(const QString& path, const TNimboCredentials& c, const QByteArray& contentType, const QByteArray& body,
@@ -271,6 +277,8 @@ bool TNimboTransport::Update(TNimboEntity entity, const TNimboCredentials& login
     TRequestBusy busy(*this);
     NimboEntityError.clear();
     NimboReplyDateValid = false;
+    UpdateRefusedAsOlder = false;
+    RefusedCopyStamp = 0;
     QString text;
     if (!post(QLatin1String(e.stem) + QStringLiteral("update.json"), login, kJson, body,
               QStringLiteral("Exception posting an %1: ").arg(QLatin1String(e.updateWord)), &text))
@@ -282,6 +290,11 @@ bool TNimboTransport::Update(TNimboEntity entity, const TNimboCredentials& login
                           o.Text("info").toUpper() != QLatin1String("NEWERAVAILABLE ");
     if (!accepted) {
         NimboEntityError = QStringLiteral("Error responded updating an %1: ").arg(QLatin1String(e.replyWord)) + text;
+        if (SameUpper(o.Text("response"), QStringLiteral("OK")) && o.Text("entityID").toUpper() == id) {
+            UpdateRefusedAsOlder = true;
+            const TDateTime copy = ReadNimboDateTime(o.Text("date").trimmed());
+            if (copy != NullDateTime) RefusedCopyStamp = copy;
+        }
         return false;
     }
     takeReplyDate(o);

@@ -97,6 +97,10 @@ public:
     // The last delete reached the service and the service refused it (not a failed request, nor a
     // refusal here).
     bool DeleteRefusedByService = false;
+    // The last update was refused because the service holds a newer copy ("neweravailable ");
+    // its stamp, when the reply carried one that reads, is RefusedCopyStamp.
+    bool UpdateRefusedAsOlder = false;
+    TDateTime RefusedCopyStamp = 0;
 
     // A message to the user (a failed GET); nothing when not set.
     std::function<void(const QString&)> ShowMessage;

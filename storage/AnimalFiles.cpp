@@ -9,6 +9,7 @@
 #include "core/Numbers.h"
 #include "core/SafePath.h"
 #include "core/SelectionSort.h"
+#include "core/ServiceClock.h"
 #include "i18n/TextTable.h"
 #include "storage/FileSet.h"
 #include "storage/RecordLine.h"
@@ -362,7 +363,7 @@ int LoadAllAnimals_Local(AppState& state, const QString& tankFolder, const TTAnk
         a.TankID = tank.TankID;
         a.NeedsNimboUpdate = 1;
         a.LocDataHasChanged = false;
-        a.lastChanged = NowUtc();
+        a.lastChanged = EditStamp(a.lastChanged);
     }
     // Pictures of older versions take the names of their new identifiers, and their animals are
     // marked changed, so that the load's save writes the new names. A picture that cannot be
@@ -441,8 +442,14 @@ bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& servi
     const QString folder = CurrentTankFolder(state, services);
     if (folder.isEmpty()) return false;
     if (services.NimboLoggedIn()) {
-        services.Sychronize_Animals_2Nimbo(state, state.currentTank()->TankID);
-        services.Sychronize_AnimalsPics_2Nimbo(state, state.currentTank()->TankID);
+        const QString tankID = state.currentTank()->TankID;
+        // The service's animals first: an edit made here before a deletion elsewhere is dropped
+        // by that deletion instead of bringing the animal back on a service that takes every
+        // update. (The animal pictures are merged with the tank's load, after its documentation
+        // pictures, which share their stamp.)
+        services.AddAllMatching_Nimbo_Animals(state, tankID);
+        services.Sychronize_Animals_2Nimbo(state, tankID);
+        services.Sychronize_AnimalsPics_2Nimbo(state, tankID);
     }
     return saveOrNotify(state, folder, services);
 }

@@ -68,4 +68,6 @@ int PurgeDeletedAnimals(AppState& state, bool accountKnown);
 // anything changed (a merge, an upload, a purge, a renamed picture); a failed save gives the
 // renamed pictures their old names back.
 int LoadAndMergeAnimals(AppState& state, TankSyncServices& services);
+// The save of the animal page and editor: while logged in, the service's animals merged, then
+// what waits here sent; then the save.
 bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services);

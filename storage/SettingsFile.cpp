@@ -16,6 +16,7 @@
 #include "core/Identifiers.h"
 #include "core/Numbers.h"
 #include "core/SafePath.h"
+#include "core/ServiceClock.h"
 #include "core/SyncedRecord.h"
 #include "core/Texts.h"
 #include "core/Units.h"
@@ -727,12 +728,19 @@ void TSettingsFile::buildTable() {
     for (int kind = 0; kind < kNimboStampKinds; ++kind)
         for (int t = 0; t < MaxTanks; ++t) dateTime(1222 + kind * MaxTanks + t, m.NimboStamps[kind][t]);
 
-    // Lines 1472-1476.
+    // Lines 1472-1477.
     boolean(1472, m.CBCorrectOffScreen);
     boolean(1473, m.ResetStampsPending);
     boolean(1474, m.CBCorrectOffDesktop);
     boolean(1475, m.WPGridNewestFirst);
     boolean(1476, m.AnimalGridNewestFirst);
+    set(1477, {[] { return QString::number(ServiceClockOffsetMs()); },
+               [](const QString& t) {
+                   qint64 offset = 0;
+                   if (!ReadIniInt64(t, offset)) return false;
+                   SetServiceClockOffsetMs(offset);
+                   return true;
+               }});
 }
 
 QString TSettingsFile::settingsPath() const { return QDir(Folders.SettingsFolder).filePath(kSettingsFileName); }

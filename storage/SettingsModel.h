@@ -18,7 +18,7 @@
 #include "tables/CamRecipes.h"
 #include "tables/SaltTable.h"
 
-constexpr int kSettingsLineCount = 1476;
+constexpr int kSettingsLineCount = 1477;
 constexpr int kSettingsParamSlots = 50;   // ParamDefaults / ParamDefaultFlags slots 1..50
 constexpr int kNimboStampKinds = 5;       // measurements, notes, animals, pictures, journal entries
 
@@ -160,7 +160,8 @@ struct TSettingsModel {
     // Per tank slot: measurements, notes, animals, pictures, journal entries (lines 1222-1471).
     std::array<std::array<TDateTime, MaxTanks>, kNimboStampKinds> NimboStamps{};
 
-    // ---- Lines 1472-1476 ----
+    // ---- Lines 1472-1477 (line 1477: the sync service's clock against this computer's,
+    // core/ServiceClock.h, read and written where it lives) ----
     bool CBCorrectOffScreen = true;                                  // as the tab starts
     bool ResetStampsPending = true;
     bool CBCorrectOffDesktop = true;                                 // as the tab starts

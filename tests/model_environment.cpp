@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/TextTable.h"
+#include "support/FreshServiceClock.h"
 
 namespace {
 class TextTableEnvironment : public ::testing::Environment {
@@ -11,6 +12,7 @@ public:
     void SetUp() override {
         FillUiTextTable();
         SetCurrentLanguage(2);
+        StartEveryTestWithAFreshServiceClock();
     }
 };
 const ::testing::Environment* const kTextTable = ::testing::AddGlobalTestEnvironment(new TextTableEnvironment);

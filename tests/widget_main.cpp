@@ -8,6 +8,7 @@
 
 #include "core/ui/AppInit.h"
 #include "core/ui/Dialogs.h"
+#include "support/FreshServiceClock.h"
 #include "tables/BuiltInTables.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
         return static_cast<int>(mrCancel);
     });
     ::testing::InitGoogleTest(&argc, argv);
+    StartEveryTestWithAFreshServiceClock();
     return RUN_ALL_TESTS();
 }

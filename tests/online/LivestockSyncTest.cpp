@@ -505,6 +505,114 @@ TEST_P(LivestockSync, AnAnimalPictureDeletedElsewhereIsGoneHereToo) {
     EXPECT_EQ(pictureOf(b->state.LocalAnimals[animalOf(*b, animal)], first), 0);
 }
 
+// A picture deleted on A while B rotates it or gives it a note (offline before the deletion, or
+// online after it without having synchronised since): whichever way the service
+// treats B's update of the deleted record (it brings the picture back, or takes the update and
+// keeps it deleted), A, B and the service end alike, the picture live on all or on none.
+TEST_P(LivestockSync, APictureDeletedWhileEditedElsewhereEndsAlikeEverywhere) {
+    struct Case {
+        const char* what;
+        bool animalPicture, rotate;
+    };
+    const Case cases[] = {
+        {"a documentation picture given a note", false, false},
+        {"a documentation picture rotated", false, true},
+        {"an animal's picture given a note", true, false},
+        {"an animal's picture rotated", true, true},
+    };
+    for (const bool revives : {true, false})
+        for (const bool offline : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (offline ? " offline before the deletion" : " online after it")
+                                            << (revives ? ", the update brings it back" : ", the service keeps its deletion"));
+            fake.Set([&](NimboFake::Switches& s) { s.updateRevivesDeleted = revives; });
+            InstallationDisk one, two;
+            twoInstallations(one, two);
+            if (HasFatalFailure()) return;
+            QString animal, picture;
+            if (c.animalPicture) {
+                animal = a->addAnimal(QStringLiteral("Goby"), QString());
+                picture = a->addAnimalPicture(animalOf(*a, animal), QColor(200, 40, 40));
+            } else {
+                picture = a->addDocuPicture(QColor(40, 40, 200));
+            }
+            later();
+            b->synchronise();
+            const auto held = [&](const ProgramInstallation& q) {
+                if (!c.animalPicture) return docuOf(q, picture) > 0;
+                const int i = animalOf(q, animal);
+                return i > 0 && pictureOf(q.state.LocalAnimals[i], picture) > 0;
+            };
+            ASSERT_TRUE(held(*b));
+            const auto deleteOnA = [&] {
+                if (c.animalPicture) a->deleteAnimalPicture(animalOf(*a, animal), pictureOf(a->state.LocalAnimals[animalOf(*a, animal)], picture));
+                else a->deleteDocuPicture(docuOf(*a, picture));
+            };
+            if (offline) b->goOffline();
+            else deleteOnA();
+            later();
+            if (c.animalPicture) {
+                const int i = animalOf(*b, animal);
+                const int k = pictureOf(b->state.LocalAnimals[i], picture);
+                if (c.rotate) b->rotateAnimalPicture(i, k);
+                else b->renoteAnimalPicture(i, k, QStringLiteral("edited on b"));
+            } else if (c.rotate) {
+                b->rotateDocuPicture(docuOf(*b, picture));
+            } else {
+                b->renoteDocuPicture(docuOf(*b, picture), QStringLiteral("edited on b"));
+            }
+            later();
+            if (offline) {
+                deleteOnA();
+                later();
+                b->goOnline();
+            }
+            for (ProgramInstallation* q : {b.get(), a.get(), b.get(), a.get()}) {
+                later();
+                q->synchronise();
+            }
+            NimboFake::Record r;
+            const bool live = fake.Find("U-1", "pictures/", (picture + QStringLiteral(".jpg")).toStdString(), &r) && !r.deleted;
+            EXPECT_EQ(held(*a), live) << "on a";
+            EXPECT_EQ(held(*b), live) << "on b";
+            if (live) {
+                EXPECT_EQ(localPicture(*a, picture), servicePicture(picture));
+                EXPECT_EQ(localPicture(*b, picture), servicePicture(picture));
+            }
+        }
+}
+
+// B edits an animal offline; A deletes it afterwards; back online, B saves another animal in the
+// editor before anything else. The deletion is the later change: the animal is gone everywhere,
+// also with a service that takes every update and brings a deleted record back with it.
+TEST_P(LivestockSync, AnAnimalEditedOfflineBeforeItsDeletionElsewhereStaysDeleted) {
+    twoInstallations();
+    if (HasFatalFailure()) return;
+    const QString gone = a->addAnimal(QStringLiteral("Wrasse"), QStringLiteral("new"));
+    const QString other = a->addAnimal(QStringLiteral("Goby"), QStringLiteral("new"));
+    later();
+    b->synchronise();
+    ASSERT_GT(animalOf(*b, gone), 0);
+    b->goOffline();
+    later();
+    b->editAnimal(animalOf(*b, gone), QStringLiteral("edited offline"));
+    later();
+    a->deleteAnimal(animalOf(*a, gone));
+    later();
+    b->goOnline();
+    later();
+    b->editAnimal(animalOf(*b, other), QStringLiteral("edited online"));
+    for (ProgramInstallation* q : {a.get(), b.get(), a.get()}) {
+        later();
+        q->synchronise();
+    }
+    NimboFake::Record r;
+    EXPECT_TRUE(fake.Find("U-1", "animals/", gone.toUpper().toStdString(), &r) && r.deleted) << "live again on the service";
+    EXPECT_EQ(animalOf(*a, gone), 0) << "back on a";
+    EXPECT_EQ(animalOf(*b, gone), 0) << "still on b";
+    EXPECT_EQ(serviceText("animals/", other.toUpper(), "note"), "edited online");
+}
+
 // Deleted animals make no room for new ones while they stay in the list: once the service has
 // their deletions, they are purged, and a tank that had 999 of them takes 999 new ones again.
 // Without an account a deletion purges at once; one still waiting for the service keeps its

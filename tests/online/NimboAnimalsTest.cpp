@@ -375,9 +375,11 @@ TEST_F(NimboAnimalsTest, MergeTable) {
         bool serviceDeleted;
         QString tank;
         Then then;
+        bool sameContent = false; // the service copy holds what the local animal holds
     } cases[] = {
         {"older service copy", true, t + 10, false, true, t + 5, false, kTank, Then::Unchanged},
-        {"equal service copy", true, t + 10, false, true, t + 10, false, kTank, Then::MarkCleared},
+        // The same second with the same content is the same change.
+        {"equal service copy", true, t + 10, false, true, t + 10, false, kTank, Then::MarkCleared, true},
         {"newer service copy", true, t + 10, false, true, t + 20, false, kTank, Then::WrittenOver},
         {"unknown here", false, 0, false, true, t + 20, false, kTank, Then::Appended},
         {"another tank's", false, 0, false, true, t + 20, false, kOtherTank, Then::Absent},
@@ -403,6 +405,11 @@ TEST_F(NimboAnimalsTest, MergeTable) {
         }
         if (c.service) {
             json m = serviceAnimal("service", c.tank);
+            if (c.sameContent) {
+                TNimboAnimal work;
+                LocalAnimal2NimboAnimal(a->state.LocalAnimals[a->find(id)], work);
+                m = json::parse(NimboAnimalBody(work, QStringLiteral("U-1"), 0, 0).toStdString());
+            }
             put("animals/", id, m, c.serviceStamp, c.serviceDeleted);
         }
     }

@@ -458,7 +458,7 @@ TEST_F(NimboMeasurementsTest, MergeResultsAgainstWhatTheOtherInstallationUploade
     };
     const double none = std::nan("");
     const Case cases[] = {
-        {"equal stamps: kept, flag cleared", 0, false, false},
+        {"equal stamps, one content: kept, flag cleared", 0, false, false},
         {"service older: kept, flag kept", second, true, false},
         {"service newer: overwritten", -second, false, true},
         {"unknown: appended", none, false, true},
@@ -473,7 +473,10 @@ TEST_F(NimboMeasurementsTest, MergeResultsAgainstWhatTheOtherInstallationUploade
         earlier.NeedsUpload = false;
         other.state.LocalMeasurements.append(earlier);
         if (!std::isnan(c.localOffset)) {
-            TMeasurementRec local = NewRecord({{4, 399}}, QStringLiteral("lokal"), stamp + c.localOffset);
+            // In the same second the same change holds the same content.
+            TMeasurementRec local = c.localOffset == 0 ? up : NewRecord({{4, 399}}, QStringLiteral("lokal"), stamp + c.localOffset);
+            local.lastChanged = stamp + c.localOffset;
+            local.NeedsUpload = true;
             local.ID = up.ID;
             local.journalID = up.journalID;
             other.state.LocalMeasurements.append(local);
@@ -499,8 +502,8 @@ TEST_F(NimboMeasurementsTest, MergeResultsAgainstWhatTheOtherInstallationUploade
             // No record ever measured strontium.
             EXPECT_DOUBLE_EQ(r->Values[11], -9999.0);
         } else {
-            EXPECT_EQ(r->comment, QStringLiteral("lokal"));
-            EXPECT_DOUBLE_EQ(r->Values[4], 399);
+            EXPECT_EQ(r->comment, c.localOffset == 0 ? QStringLiteral("aus A") : QStringLiteral("lokal"));
+            EXPECT_DOUBLE_EQ(r->Values[4], c.localOffset == 0 ? 420 : 399);
         }
     }
 
@@ -554,26 +557,28 @@ TEST_F(NimboMeasurementsTest, NotesMergeAsCommentOnlyRecordsAndEmptyOnesAreDropp
     EXPECT_EQ(*b->byID(traces.ID), tracesBefore) << "no other record changes";
 }
 
-TEST_F(NimboMeasurementsTest, AServiceDeletionRemovesOlderLocalCopiesOnly) {
+TEST_F(NimboMeasurementsTest, AServiceDeletionRemovesLocalCopiesNotLater) {
     a->logIn();
     b->logIn();
     const TMeasurementRec gone = NewRecord({{4, 430}}, QString(), editNow());
     const TMeasurementRec tie = NewRecord({{4, 431}}, QString(), editNow());
-    a->state.LocalMeasurements.append(gone);
-    a->state.LocalMeasurements.append(tie);
+    const TMeasurementRec later = NewRecord({{4, 432}}, QString(), editNow());
+    for (const TMeasurementRec& r : {gone, tie, later}) a->state.LocalMeasurements.append(r);
     a->save();
     b->load();
-    ASSERT_EQ(b->state.LocalMeasurements.count(), 2);
+    ASSERT_EQ(b->state.LocalMeasurements.count(), 3);
     tick();
-    ASSERT_TRUE(a->sync().Delete_Nimbo_Measurement(gone.ID));
-    ASSERT_TRUE(a->sync().Delete_Nimbo_Measurement(tie.ID));
-    // The second installation changed the other record in the very second of its deletion.
+    for (const TMeasurementRec& r : {gone, tie, later}) ASSERT_TRUE(a->sync().Delete_Nimbo_Measurement(r.ID));
+    // The second installation changed one record in the very second of its deletion (the
+    // deletion's second: it goes), another a second later (a later edit: it stays).
     b->byID(tie.ID)->lastChanged = serviceNow();
+    b->byID(later.ID)->lastChanged = serviceNow() + 1.0 / 86400.0;
     b->save();
-    b->state.MeasurementsLoadedLocally = 2;
+    b->state.MeasurementsLoadedLocally = 3;
     b->sync().AddAllMatching_Nimbo_Measurements(kTankID, 0);
     EXPECT_EQ(b->byID(gone.ID), nullptr);
-    EXPECT_NE(b->byID(tie.ID), nullptr) << "an equal stamp survives";
+    EXPECT_EQ(b->byID(tie.ID), nullptr) << "an edit in the second of the deletion";
+    EXPECT_NE(b->byID(later.ID), nullptr) << "a later edit";
     EXPECT_EQ(b->state.MeasurementsLoadedLocally, 1);
     // The file was rewritten after the removal.
     AppState reread;

@@ -354,10 +354,12 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
         {"the tank photo", Case::TankPhoto, 0, false, nullptr, 0},
         {"a picture whose journal entry was not in the journal load", Case::NoJournal, 0, false, nullptr, 0},
         {"deleted on the service, the local copy older", Case::DeletedOlderLocal, 0, false, nullptr, 0},
-        {"deleted on the service with the local stamp", Case::DeletedEqual, 1, true, "hier", 0},
+        // A deletion meets an edit of its own second as the later of the two.
+        {"deleted on the service with the local stamp", Case::DeletedEqual, 0, false, nullptr, 0},
         {"newer on the service", Case::Newer, 1, true, "vom Dienst", 1},
         {"older on the service", Case::Older, 1, true, "hier", 0},
-        {"the same stamp", Case::Equal, 1, true, "hier", 0},
+        // The same second with the same record is the same change.
+        {"the same stamp and note", Case::Equal, 1, true, "vom Dienst", 0},
     };
     const int64_t t0 = kClockStart;
     for (const Case& c : cases) {
@@ -374,7 +376,8 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
             r.ID = p.id;
             r.thumbID = p.thumb;
             r.journalID = p.journal;
-            r.note = QStringLiteral("hier");
+            r.note = c.kind == Case::Equal ? p.note : QStringLiteral("hier");
+            r.date = ReadNimboDateTime(QStringLiteral("2026-04-02 07:15:00"));
             r.HasChanged = 1;
             // As an accepted upload leaves it: the service's whole second.
             r.lastChanged = FromSeconds(t0);

@@ -354,6 +354,8 @@ TEST(NimboTankReader, TheReadFormsOfTheTable) {
 
 
 json ServiceTank(const char* name, const char* volume) { return json{{"name", name}, {"volume", volume}}; }
+// The tank as it is here, with another name where one is given: the service's copy of an upload.
+json AsHere(const char* name = nullptr) { return name ? json{{"asHere", true}, {"name", name}} : json{{"asHere", true}}; }
 
 TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
     fake.SetClock([] { return kJan2026 + 5000; });
@@ -375,10 +377,14 @@ TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
         QString id = CreateGuid(true);
     } tanks[] = {
         {"the service copy is newer: taken", "N", t0, false, ServiceTank("N service", "100.00"), t0 + 100, false, false, true, false, "N service"},
-        {"equal stamps", "E", t0, false, ServiceTank("E service", "100.00"), t0, false, false, true, false, "E"},
-        // The same second is the same change: every edit moves the stamp past the second of the last
-        // upload (an edit not yet accepted is the row below, a local copy that is later).
-        {"equal stamps, marked here", "E2", t0, true, ServiceTank("E2 service", "100.00"), t0, false, false, true, false, "E2"},
+        {"equal stamps, one content", "E", t0, false, AsHere(), t0, false, false, true, false, "E"},
+        // The same second with the same content is the same change: every edit moves the stamp past
+        // the copy it edits (an edit not yet accepted is the row below, a local copy that is later).
+        {"equal stamps, one content, marked here", "E2", t0, true, AsHere(), t0, false, false, true, false, "E2"},
+        // Two contents in one second (two uploads taken within it): the one that sorts later wins
+        // whichever side holds it, and a local winner goes up again.
+        {"equal stamps, the later content there", "T1", t0, false, AsHere("T2"), t0, false, false, true, false, "T2"},
+        {"equal stamps, the later content here", "T2", t0, false, AsHere("T1"), t0, false, false, true, true, "T2"},
         {"the service copy is older: the local one goes up", "O", t0 + 200, false, ServiceTank("O service", "100.00"), t0, false, false,
          true, true, "O"},
         {"unknown here: added", nullptr, 0, false, ServiceTank("U service", "80.50"), t0, false, false, true, false, "U service"},
@@ -394,12 +400,20 @@ TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
          ""},
     };
     for (Tank& t : tanks) {
-        putTank(t.id, t.service, t.remote, t.deleted);
         if (t.name) {
             TTAnkRec& r = l->addTank(QString::fromUtf8(t.name), 100, t.id);
             r.lastChanged = fakeTime(t.local);
             r.HasChanged = t.edited;
+            if (t.service.contains("asHere")) {
+                r.established = EncodeDateTime(2025, 6, 1, 12, 0, 0);
+                TNimboTank work;
+                LocalTankdata2Nimbo(r, work);
+                json here = json::parse(TankUpdateBody(work, QStringLiteral("U-1")).toStdString());
+                if (t.service.contains("name")) here["name"] = t.service["name"];
+                t.service = here;
+            }
         }
+        putTank(t.id, t.service, t.remote, t.deleted);
         if (t.pending) Add2Tanks2DeleteInNimbo(l->state.Folders.DefaultDataFolder, t.id);
     }
     const TDateTime stampBefore = l->settings.NimboTankStamp;
@@ -414,18 +428,18 @@ TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
         if (t.nameAfter == std::string("N service")) { EXPECT_EQ(l->slot(i).lastChanged, fakeTime(t.remote)); }
     }
     // The pending deletion reached the service; its line went, and with it the file.
-    EXPECT_TRUE(deletedOnFake(tanks[11].id));
+    EXPECT_TRUE(deletedOnFake(tanks[13].id));
     EXPECT_FALSE(QFileInfo::exists(QDir(l->state.Folders.DefaultDataFolder).filePath(TanksToDeleteFileName)));
-    // The counters: one updated, one added; the account's live tanks with a name and a volume.
+    // The counters: two updated, one added; the account's live tanks with a name and a volume.
     ASSERT_EQ(l->messages.size(), 1);
     // One line each (written directly after each other, "...from the NimboData from (1)...", the
     // two run into one word).
-    EXPECT_EQ(l->messages[0], QStringLiteral("Data from (1) tanks updated from the Nimbo\r\n") +
+    EXPECT_EQ(l->messages[0], QStringLiteral("Data from (2) tanks updated from the Nimbo\r\n") +
                                   QStringLiteral("Data from (1) aquariums have been imported from the Nimbo"));
     EXPECT_EQ(TankMergeMessage(0, 3), QStringLiteral("Data from (3) aquariums have been imported from the Nimbo"));
     EXPECT_EQ(TankMergeMessage(2, 0), QStringLiteral("Data from (2) tanks updated from the Nimbo"));
     EXPECT_EQ(TankMergeMessage(0, 0), QString());
-    EXPECT_EQ(l->state.Connection.NimboTankCount, 5); // N, E, E2, O, U
+    EXPECT_EQ(l->state.Connection.NimboTankCount, 7); // N, E, E2, T1, T2, O, U
     // The tank list's stamp is the header's date.
     EXPECT_NE(l->settings.NimboTankStamp, stampBefore);
     EXPECT_EQ(l->settings.NimboTankStamp, fakeTime(kJan2026 + 5000));

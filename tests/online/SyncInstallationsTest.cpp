@@ -423,4 +423,90 @@ TEST_F(SyncInstallations, SynchronizeDataReadsTheAccountsListsOnce) {
     }
 }
 
+// A record the service took only in part (its journal entry answered with 500, or the record's
+// own reply lost after the service kept it) is completed by the next pass: nothing waits, the
+// service holds the record with its journal entry and another installation takes it.
+TEST_F(SyncInstallations, ARecordTakenInPartIsCompletedByTheNextPass) {
+    struct Case {
+        const char* what;
+        const char* route;
+        NimboFake::Fault fault;
+        bool note;
+    };
+    const Case cases[] = {
+        {"a note whose journal entry got 500", "journals/update.json", NimboFake::Fault::Http500, true},
+        {"a measurement whose journal entry got 500", "journals/update.json", NimboFake::Fault::Http500, false},
+        {"a note whose reply was lost", "notes/update.json", NimboFake::Fault::CloseConnection, true},
+        {"a measurement whose reply was lost", "measurements/update.json", NimboFake::Fault::CloseConnection, false},
+    };
+    // Each request in a second of its own: the service's stamp of the record is later than the
+    // record's own.
+    tickPerRequest = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallationDisk first, second;
+        fake.ClearStore();
+        auto a = run(first);
+        a->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        // Every try of the pass gets the fault; the faults end with it.
+        fake.AddFault(c.route, c.fault, 10);
+        const QString id = c.note ? a->addNote(QStringLiteral("fed the corals"))
+                                  : a->addMeasurement(10, 0.05, QStringLiteral("measured"), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+        const int n = RecordIndexOfID(a->state, id);
+        ASSERT_GT(n, 0);
+        EXPECT_TRUE(a->state.LocalMeasurements[n].NeedsUpload) << "the first pass failed in part";
+        fake.ClearFaults();
+        later(10);
+        TNimboWaiting w = a->synchronise();
+        later(10);
+        w = a->synchronise();
+        EXPECT_TRUE(w.nothingLeft()) << w.records << " records waiting";
+        EXPECT_FALSE(a->state.LocalMeasurements[RecordIndexOfID(a->state, id)].NeedsUpload);
+        EXPECT_TRUE(LiveOnFake(fake, c.note ? "notes/" : "measurements/", id));
+        EXPECT_TRUE(LiveOnFake(fake, "journals/", a->state.LocalMeasurements[RecordIndexOfID(a->state, id)].journalID));
+        later();
+        auto b = run(second);
+        EXPECT_GT(RecordIndexOfID(b->state, id), 0) << "the other installation has the record";
+    }
+}
+
+// An installation that edits nothing sends nothing: A, whose tank was set up on a day at
+// midnight (a date the tank list reads without a time and the settings file with one), restarts
+// twice and synchronises while B edits the tank offline; B's edit, the only one, is what all
+// hold in the end.
+TEST_F(SyncInstallations, AnUneditedStartSendsNothingBack) {
+    auto a = run(diskA);
+    const QString id = a->addTank(QStringLiteral("Reef"), 300, QStringLiteral("first"));
+    a->tank(0).established = EncodeDateTime(2025, 11, 3);
+    MarkEdited(a->tank(0));
+    a->synchronise();
+    later();
+    auto b = run(diskB);
+    ASSERT_EQ(b->state.TankCount, 1);
+    b->goOffline();
+    later();
+    b->editCurrentTank(QStringLiteral("edited on B"), 320);
+    b->close();
+    later();
+    for (int restart = 0; restart < 2; ++restart) {
+        a->close();
+        a.reset();
+        later();
+        a = run(diskA);
+        EXPECT_FALSE(a->tank(0).HasChanged) << "restart " << restart;
+    }
+    fake.ClearJournal();
+    later();
+    a->synchronise();
+    for (const std::string& r : ServiceRequests(fake)) EXPECT_EQ(r.find("tanks/update.json"), std::string::npos) << r;
+    b.reset();
+    later();
+    b = run(diskB);
+    later();
+    a->synchronise();
+    for (ProgramInstallation* q : {a.get(), b.get()}) EXPECT_EQ(q->tank(0).note.toStdString(), "edited on B");
+    EXPECT_EQ(serviceText("tanks/", id, "note"), "edited on B");
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 // and the same picture files byte for byte, nothing deleted has come back unless it was edited
 // after its deletion, and what a single installation edited last is what everyone holds (edits and
 // deletions that still waited on an installation when it deleted their tank go with the tank).
+// Every computer's clock and the service's are off the true time (from 10 minutes behind to 10
+// minutes ahead), and now and then two steps fall within one second.
 // The zone of the process (TZ) is set by the ctest entry: one ahead of UTC, one behind it.
 #include <QCryptographicHash>
 #include <QProcessEnvironment>
@@ -104,6 +106,7 @@ protected:
             const uint32_t seed = static_cast<uint32_t>(base + k);
             SCOPED_TRACE(testing::Message() << "seed " << seed << (refuseOlder ? " (service refuses older updates)" : " (service takes every update)"));
             runSequence(seed, refuseOlder, stats);
+            doneActing();
             // One failing sequence tells enough; the seed reproduces it, the steps tell its story.
             if (HasFailure()) {
                 for (const std::string& s : log_) std::printf("  %s\n", s.c_str());
@@ -125,14 +128,25 @@ protected:
         fake.ClearJournal();
         fake.Set([&](NimboFake::Switches& s) { s.refuseOlderUpdate = refuseOlder; });
         clockMs = kClockStartMs;
+        // Each computer's clock and the service's own set off the true time, from 10 minutes
+        // behind to 10 minutes ahead.
+        const auto skew = [&] { return static_cast<int64_t>(pick(1200001)) - 600000; };
+        serviceSkewMs = skew();
+        for (TOwnClock& c : clocks_) c = TOwnClock{skew(), 0};
         history.clear();
         droppedWithTank_.clear();
         log_.clear();
+        log_.push_back("clocks off the true time (ms): the service " + std::to_string(serviceSkewMs.load()) + ", installations " +
+                       std::to_string(clocks_[0].skewMs) + ", " + std::to_string(clocks_[1].skewMs) + ", " + std::to_string(clocks_[2].skewMs));
         parent_.clear();
         parentTank_.clear();
         InstallationDisk disks[kInstallations];
         std::unique_ptr<ProgramInstallation> p[kInstallations];
-        for (int i = 0; i < kInstallations; ++i) p[i] = std::make_unique<ProgramInstallation>(fake, disks[i], true);
+        for (int i = 0; i < kInstallations; ++i) {
+            actAs(clocks_[i]);
+            p[i] = std::make_unique<ProgramInstallation>(fake, disks[i], true);
+            doneActing();
+        }
         int made = 0;
         const char* routes[] = {"tanks/update.json",     "tanks/changed.json",     "tanks/delete.json",    "measurements/update.json",
                                 "measurements/changed.json", "measurements/delete.json", "notes/update.json", "notes/changed.json",
@@ -143,10 +157,14 @@ protected:
 
         const int steps = fromEnvironment("ORLO_SYNC_STEPS", kSteps);
         for (int step = 0; step < steps; ++step) {
-            // Every step in a second of its own, the edits within it.
-            clockMs = (clockMs.load() / 1000 + 2 + pick(4)) * 1000 + 400;
+            // Mostly a step in a second of its own, the edits within it; now and then a step within
+            // the second of the one before, so that two installations change one record in one
+            // second.
+            if (chance(15)) clockMs += 150;
+            else clockMs = (clockMs.load() / 1000 + 2 + pick(4)) * 1000 + 400;
             if (chance(20)) fake.AddFault(routes[pick(std::size(routes))], faults[pick(std::size(faults))]);
             const int who = pick(kInstallations);
+            actAs(clocks_[who]);
             ProgramInstallation& q = *p[who];
             if (q.current() < 0 && q.state.TankCount > 0) q.switchTo(0);
             const int action = pick(100);
@@ -205,6 +223,7 @@ protected:
             } else {
                 q.synchronise();
             }
+            doneActing();
             ++stats.steps;
             if (HasFatalFailure()) return;
         }
@@ -213,17 +232,25 @@ protected:
         fake.ClearFaults();
         // Each installation back online in a second of its own, as every step: two uploads of one
         // record within one second count as one change.
-        for (auto& q : p)
-            if (!q->online()) {
+        for (int i = 0; i < kInstallations; ++i)
+            if (!p[i]->online()) {
                 clockMs = (clockMs.load() / 1000 + 2) * 1000 + 400;
-                q->goOnline();
+                actAs(clocks_[i]);
+                p[i]->goOnline();
+                doneActing();
             }
         for (int round = 0; round < 2; ++round)
-            for (auto& q : p) {
+            for (int i = 0; i < kInstallations; ++i) {
                 clockMs = (clockMs.load() / 1000 + 2) * 1000 + 400;
-                q->synchronise();
+                actAs(clocks_[i]);
+                p[i]->synchronise();
+                doneActing();
             }
-        for (auto& q : p) q->close();
+        for (int i = 0; i < kInstallations; ++i) {
+            actAs(clocks_[i]);
+            p[i]->close();
+            doneActing();
+        }
         stats.requests += fake.JournalOf("service").size();
         compare(p, refuseOlder, stats);
         ++stats.sequences;
@@ -671,6 +698,7 @@ protected:
     std::map<QString, QString> parent_, parentTank_;
     int pictures_ = 0;
     const ProgramInstallation* firstInstallation_ = nullptr;
+    TOwnClock clocks_[kInstallations];
 };
 
 TEST_F(SyncConvergence, ServiceRefusingOlderUpdates) { runSequences(sequenceCount(100), true); }

@@ -645,10 +645,11 @@ void NimboFake::routeService() {
             const bool exists = Find(userId, stem, id, &stored);
             bool updateOk = false;
             const int64_t update = parseDate(JsonString(body, "update"), &updateOk);
-            bool refuse = false;
+            bool refuse = false, revive = true;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 refuse = switches_.refuseOlderUpdate;
+                revive = switches_.updateRevivesDeleted;
             }
             if (exists && refuse && updateOk && update < stored.lastChanged) {
                 answer(stem + "update.json", res,
@@ -660,6 +661,10 @@ void NimboFake::routeService() {
             r.lastChanged = now;
             r.created = exists ? stored.created : now;
             r.deleted = JsonString(body, "deleted") == "1";
+            if (exists && stored.deleted && !revive) {
+                r.deleted = true;
+                r.members["deleted"] = "1";
+            }
             Put(userId, stem, id, r);
             answer(stem + "update.json", res, {{"response", "OK"}, {"entityID", Upper(id)}, {"info", ""}, {"date", DateText(now)}});
         });

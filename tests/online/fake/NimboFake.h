@@ -93,6 +93,9 @@ public:
         int zoneOffsetSeconds = 0;           // the zone of the date texts (UTC)
         bool deleteUnknownOk = true;         // deleting an unknown or deleted identifier: OK (else a refusal)
         bool refuseOlderUpdate = true;       // an update older than the stored copy: "neweravailable "
+        // An update of a deleted record brings it back (else the service takes the update, stamps
+        // it, and keeps the record deleted).
+        bool updateRevivesDeleted = true;
         bool echoWrittenKeys = false;        // listings echo the written keys (else the reader's spellings)
         bool resetReplyNested = true;        // {"response":{"response":..,"message":..}} (else flat)
         Registration registration = Registration::Accept;

@@ -20,6 +20,7 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Identifiers.h"
+#include "core/ServiceClock.h"
 #include "core/SyncedRecord.h"
 #include "core/TankList.h"
 #include "i18n/TextTable.h"
@@ -404,15 +405,39 @@ protected:
         StartAccountFake(fake);
         if (HasFatalFailure()) return;
         fake.SetClock([this] { return serviceSecond(); });
-        SetClockSource([this] { return clockMs.load(); });
+        SetClockSource([this] { return clockMs.load() + skewMs.load(); });
+        SetServiceClockOffsetMs(0);
     }
     void TearDown() override {
         SetClockSource({});
+        SetServiceClockOffsetMs(0);
         StopAccountFake(fake);
     }
     // The service's present, in whole seconds.
-    virtual int64_t serviceSecond() { return clockMs.load() / 1000; }
+    virtual int64_t serviceSecond() { return (clockMs.load() + serviceSkewMs.load()) / 1000; }
+
+    // The installations of a test share the process and so its clock: each acts with its own
+    // clock (skewMs off the true time) and with what it learned of the service's clock.
+    struct TOwnClock {
+        int64_t skewMs = 0;
+        qint64 learnedMs = 0;
+    };
+    void actAs(TOwnClock& c) {
+        acting_ = &c;
+        skewMs = c.skewMs;
+        SetServiceClockOffsetMs(c.learnedMs);
+    }
+    void doneActing() {
+        if (acting_) acting_->learnedMs = ServiceClockOffsetMs();
+        acting_ = nullptr;
+        skewMs = 0;
+    }
 
     NimboFake fake;
+    // The true time; the computers' clocks and the service's are set off it.
     std::atomic<int64_t> clockMs{kClockStartMs + 400};
+    std::atomic<int64_t> skewMs{0}, serviceSkewMs{0};
+
+private:
+    TOwnClock* acting_ = nullptr;
 };

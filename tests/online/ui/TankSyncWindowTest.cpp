@@ -23,6 +23,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "online/NimboAccount.h"
+#include "online/NimboTanks.h"
 #include "online/NimboJson.h"
 #include "online/ui/AccountService.h"
 #include "storage/MeasurementFile.h"
@@ -68,13 +69,22 @@ protected:
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
     }
 
-    // A tank of account U-1 on the fake, written at kStored (or later, when deleted there).
+    // A tank of account U-1 on the fake, written at kStored (or deleted there after every edit).
     void putTank(const QString& id, const char* name, bool deleted = false) {
         NimboFake::Record r;
         r.members = {{"id", id.toStdString()}, {"name", name}, {"volume", "100.00"}};
-        r.lastChanged = deleted ? kStored + 60 : kStored;
+        r.lastChanged = deleted ? kNow + 60 : kStored;
         r.deleted = deleted;
         fake.Put("U-1", "tanks/", id.toStdString(), r);
+    }
+    // The service's copy of a tank as its upload left it.
+    void putTank(const TTAnkRec& t) {
+        NimboFake::Record r;
+        TNimboTank work;
+        LocalTankdata2Nimbo(t, work);
+        r.members = nlohmann::ordered_json::parse(TankUpdateBody(work, QStringLiteral("U-1")).toStdString());
+        r.lastChanged = kStored;
+        fake.Put("U-1", "tanks/", t.TankID.toStdString(), r);
     }
     QStringList chooser() const {
         QStringList out;
@@ -131,7 +141,8 @@ TEST_F(TankSyncWindowTest, AfterARemovalOnTheServiceEachTankKeepsItsOwnFiles) {
             t.TankID = CreateGuid(true);
             t.lastChanged = stamp;
             ids << t.TankID;
-            putTank(t.TankID, names[i]);
+            t.established = EncodeDateTime(2025, 6, 1);
+            putTank(t);
             // Each tank's folder holds one measurement that names its tank.
             auto own = std::make_unique<AppState>();
             TMeasurementRec m;

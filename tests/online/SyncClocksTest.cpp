@@ -1,0 +1,217 @@
+// Installations whose clocks are off the service's, against the loopback fake: an edit is stamped
+// in the service's time and later than the copy it edits, so a clock behind the service's loses
+// no edit and a clock ahead wins with none it made earlier; two different changes of one record
+// within one second end the same on every installation.
+#include <gtest/gtest.h>
+
+#include "FakeNetwork.h"
+#include "NimboFake.h"
+#include "ProgramInstallation.h"
+#include "ServiceView.h"
+#include "core/Clock.h"
+#include "core/DateTime.h"
+#include "core/ServiceClock.h"
+#include "support/ProcessState.h"
+
+namespace {
+
+constexpr int64_t kMinute = 60 * 1000;
+
+class SyncClocks : public ProgramInstallationsTest {
+protected:
+    // The next moment of a user, in a second of its own.
+    void later(int seconds = 3) { clockMs = (clockMs.load() / 1000 + seconds) * 1000 + 400; }
+    // Installation i (its disk and clock) started, online or not.
+    std::unique_ptr<ProgramInstallation> run(int i, bool online = true) {
+        actAs(clocks[i]);
+        auto p = std::make_unique<ProgramInstallation>(fake, disks[i], online);
+        doneActing();
+        return p;
+    }
+    // What installation i does, with its own clock.
+    template <class F>
+    void on(int i, F&& f) {
+        actAs(clocks[i]);
+        f();
+        doneActing();
+    }
+    std::string serviceText(const std::string& stem, const QString& id, const char* member) {
+        NimboFake::Record r;
+        if (!fake.Find("U-1", stem, id.toStdString(), &r)) return "(no record)";
+        return r.members.contains(member) && r.members[member].is_string() ? r.members[member].get<std::string>() : std::string("(none)");
+    }
+    static QString comment(const ProgramInstallation& p, const QString& id) {
+        const int n = RecordIndexOfID(p.state, id);
+        return n > 0 ? p.state.LocalMeasurements[n].comment : QStringLiteral("(no record)");
+    }
+
+    // A makes a tank with a measurement, B starts and takes them.
+    std::pair<std::unique_ptr<ProgramInstallation>, std::unique_ptr<ProgramInstallation>> twoWithATank() {
+        auto a = run(0);
+        on(0, [&] {
+            tank = a->addTank(QStringLiteral("Reef"), 300, QString());
+            later();
+            record = a->addMeasurement(10, 0.05, QStringLiteral("made on A"), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+        });
+        later();
+        auto b = run(1);
+        EXPECT_EQ(comment(*b, record), QStringLiteral("made on A"));
+        later();
+        return {std::move(a), std::move(b)};
+    }
+
+    QString tank, record;
+    InstallationDisk disks[2];
+    TOwnClock clocks[2];
+};
+
+// The service's clock 3 minutes ahead of this computer's: a measurement corrected 10 s after it
+// went up, and a tank edited 10 s after it went up, keep the correction here and on the service.
+TEST_F(SyncClocks, AnEditOnAClockBehindTheServiceIsKept) {
+    serviceSkewMs = 3 * kMinute;
+    auto a = run(0);
+    on(0, [&] {
+        tank = a->addTank(QStringLiteral("Reef"), 300, QStringLiteral("first"));
+        later();
+        record = a->addMeasurement(10, 0.05, QStringLiteral("first value"), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+    });
+    ASSERT_EQ(serviceText("measurements/", record, "note"), "first value");
+    later(10);
+    on(0, [&] {
+        a->editRecord(RecordIndexOfID(a->state, record), true, 12, 0.07, QStringLiteral("corrected"));
+        a->editCurrentTank(QStringLiteral("new lights"), 320);
+        later();
+        a->synchronise();
+        later();
+        a->synchronise();
+    });
+    EXPECT_EQ(comment(*a, record), QStringLiteral("corrected"));
+    EXPECT_EQ(serviceText("measurements/", record, "note"), "corrected");
+    EXPECT_EQ(a->tank(0).note, QStringLiteral("new lights"));
+    EXPECT_EQ(serviceText("tanks/", tank, "note"), "new lights");
+}
+
+// Installation A's clock 7 minutes ahead: its offline edit, made before B's online edit of the
+// same measurement, does not replace B's when it reaches the service later.
+TEST_F(SyncClocks, AnEarlierEditOnAClockAheadDoesNotWin) {
+    clocks[0].skewMs = 7 * kMinute;
+    auto [a, b] = twoWithATank();
+    on(0, [&] {
+        a->goOffline();
+        a->editRecord(RecordIndexOfID(a->state, record), true, 11, 0.05, QStringLiteral("earlier edit on A"));
+    });
+    later(20);
+    on(1, [&] { b->editRecord(RecordIndexOfID(b->state, record), true, 13, 0.05, QStringLiteral("later edit on B")); });
+    later();
+    on(0, [&] {
+        a->goOnline();
+        a->synchronise();
+    });
+    later();
+    on(1, [&] { b->synchronise(); });
+    EXPECT_EQ(serviceText("measurements/", record, "note"), "later edit on B");
+    EXPECT_EQ(comment(*a, record), QStringLiteral("later edit on B"));
+    EXPECT_EQ(comment(*b, record), QStringLiteral("later edit on B"));
+}
+
+// Two installations change one measurement and one tank within one second, both online: each
+// upload is taken in the same second of the service. Afterwards both hold one content, the one
+// the service holds.
+TEST_F(SyncClocks, TwoChangesWithinOneSecondEndTheSameEverywhere) {
+    auto [a, b] = twoWithATank();
+    // Within one second: A's edits go up, then B's.
+    on(0, [&] {
+        a->editRecord(RecordIndexOfID(a->state, record), true, 11, 0.05, QStringLiteral("A's change"));
+        a->editCurrentTank(QStringLiteral("A's note"), 310);
+        a->synchronise();
+    });
+    on(1, [&] {
+        b->editRecord(RecordIndexOfID(b->state, record), true, 13, 0.05, QStringLiteral("B's change"));
+        b->editCurrentTank(QStringLiteral("B's note"), 330);
+        b->synchronise();
+    });
+    for (int round = 0; round < 2; ++round) {
+        later();
+        on(0, [&] { a->synchronise(); });
+        later();
+        on(1, [&] { b->synchronise(); });
+    }
+    const QString held = QString::fromStdString(serviceText("measurements/", record, "note"));
+    EXPECT_TRUE(held == QStringLiteral("A's change") || held == QStringLiteral("B's change")) << held.toStdString();
+    EXPECT_EQ(comment(*a, record).toStdString(), held.toStdString());
+    EXPECT_EQ(comment(*b, record).toStdString(), held.toStdString());
+    const QString tankNote = QString::fromStdString(serviceText("tanks/", tank, "note"));
+    EXPECT_TRUE(tankNote == QStringLiteral("A's note") || tankNote == QStringLiteral("B's note")) << tankNote.toStdString();
+    EXPECT_EQ(a->tank(0).note.toStdString(), tankNote.toStdString());
+    EXPECT_EQ(b->tank(0).note.toStdString(), tankNote.toStdString());
+    EXPECT_FALSE(a->tank(0).HasChanged);
+    EXPECT_FALSE(b->tank(0).HasChanged);
+}
+
+// The same for an animal's note and a documentation picture's note.
+TEST_F(SyncClocks, TwoLivestockChangesWithinOneSecondEndTheSameEverywhere) {
+    auto [a, b] = twoWithATank();
+    QString animal, picture;
+    on(0, [&] {
+        animal = a->addAnimal(QStringLiteral("Blenny"), QStringLiteral("new"));
+        later();
+        picture = a->addDocuPicture(QColor(10, 120, 240));
+    });
+    later();
+    on(1, [&] { b->synchronise(); });
+    const auto animalOf = [&](const ProgramInstallation& q) {
+        for (int i = 1; i <= q.state.LocalAnimals.count(); ++i)
+            if (q.state.LocalAnimals[i].ID == animal) return i;
+        return 0;
+    };
+    const auto pictureOf = [&](const ProgramInstallation& q) {
+        for (int i = 1; i <= q.state.LocalDocuPics.count(); ++i)
+            if (q.state.LocalDocuPics[i].ID == picture) return i;
+        return 0;
+    };
+    ASSERT_GT(animalOf(*b), 0);
+    ASSERT_GT(pictureOf(*b), 0);
+    later();
+    // Within one second: A's edits go up, then B's.
+    on(0, [&] {
+        a->editAnimal(animalOf(*a), QStringLiteral("A's animal note"));
+        a->renoteDocuPicture(pictureOf(*a), QStringLiteral("A's picture note"));
+    });
+    on(1, [&] {
+        b->editAnimal(animalOf(*b), QStringLiteral("B's animal note"));
+        b->renoteDocuPicture(pictureOf(*b), QStringLiteral("B's picture note"));
+    });
+    for (int round = 0; round < 2; ++round) {
+        later();
+        on(0, [&] { a->synchronise(); });
+        later();
+        on(1, [&] { b->synchronise(); });
+    }
+    const std::string animalNote = serviceText("animals/", animal.toUpper(), "note");
+    const std::string pictureNote = serviceText("pictures/", (picture + QStringLiteral(".jpg")).toUpper(), "note");
+    for (const ProgramInstallation* q : {a.get(), b.get()}) {
+        SCOPED_TRACE(q == a.get() ? "on A" : "on B");
+        ASSERT_GT(animalOf(*q), 0);
+        ASSERT_GT(pictureOf(*q), 0);
+        EXPECT_EQ(q->state.LocalAnimals[animalOf(*q)].note.toStdString(), animalNote);
+        EXPECT_EQ(q->state.LocalDocuPics[pictureOf(*q)].note.toStdString(), pictureNote);
+        EXPECT_EQ(q->state.LocalAnimals[animalOf(*q)].NeedsNimboUpdate, 0);
+        EXPECT_EQ(q->state.LocalDocuPics[pictureOf(*q)].HasChanged, 0);
+    }
+}
+
+// The difference learned from the service's replies outlives a restart: an edit made offline
+// after it is stamped in the service's time.
+TEST_F(SyncClocks, TheLearnedDifferenceIsKeptWithTheSettings) {
+    serviceSkewMs = -4 * kMinute;
+    auto a = run(0);
+    on(0, [&] { a->addTank(QStringLiteral("Reef"), 300, QString()); });
+    EXPECT_NEAR(static_cast<double>(clocks[0].learnedMs), -4.0 * kMinute, 1500.0);
+    on(0, [&] { a->close(); });
+    a.reset();
+    clocks[0].learnedMs = 0;
+    a = run(0, false);
+    EXPECT_NEAR(static_cast<double>(clocks[0].learnedMs), -4.0 * kMinute, 1500.0);
+}
+
+} // namespace
