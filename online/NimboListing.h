@@ -44,6 +44,7 @@ private:
     std::function<bool(QByteArrayView)> receiver_;
     QByteArray open_;     // the beginning of an object that continues in the next piece
     int depth_ = 0;
+    bool begun_ = false; // an object has been opened
     bool inString_ = false, escaped_ = false, ended_ = false, stopped_ = false, overlong_ = false;
     qsizetype objects_ = 0;
 };

@@ -55,6 +55,7 @@ TEST(NimboListingSplitter, PiecesOfEverySizeCutWhatTheWholeTextCuts) {
         {"braces inside a string", R"({"Note":{"note":"smile :-} and {"}})" + tankB},
         {"escaped quotes and backslashes inside a string", R"({"Note":{"note":"say \"}\" \\"}})" + tankB},
         {"a stray closing brace ends the listing", header + "}" + tankA},
+        {"a closing brace before the first object is dropped with the text", "Debug: }\n" + header + tankA},
         {"quotes outside the objects", "\"{\"" + header + "\"}" + tankB},
         {"letters beyond ASCII", header + QStringLiteral(R"({"Note":{"note":"Привет 😀 日本"}})").toUtf8()},
         {"a listing of many records", Listing(300)},
