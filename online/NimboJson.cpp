@@ -151,41 +151,6 @@ QString UrlEncode(const QString& text) {
     return out;
 }
 
-int SplitJSON_MultiString(QStringList& list, const QString& text) {
-    list.clear();
-    const qsizetype first = text.indexOf(QLatin1Char('{'));
-    const qsizetype last = text.lastIndexOf(QLatin1Char('}'));
-    if (first < 0 || last < first) return 0;
-    int depth = 0;
-    bool inString = false, escaped = false;
-    qsizetype start = -1;
-    for (qsizetype i = first; i <= last; ++i) {
-        const QChar c = text[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == QLatin1Char('\\')) escaped = true;
-            else if (c == QLatin1Char('"')) inString = false;
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            // A quote outside every object is no string of a record: it cannot open one.
-            if (depth > 0) inString = true;
-        } else if (c == QLatin1Char('{')) {
-            if (depth++ == 0) start = i;
-        } else if (c == QLatin1Char('}')) {
-            if (depth == 0) break; // a closing brace of no object: the rest is no listing
-            if (--depth == 0) list.append(text.mid(start, i - start + 1));
-        }
-    }
-    return static_cast<int>(list.size());
-}
-
-QStringList SplitReply(const QString& text) {
-    QStringList list;
-    SplitJSON_MultiString(list, text);
-    return list;
-}
-
 bool ListedIdentifiers(QByteArrayView text, QVarLengthArray<QByteArray, 2>* ids) {
     if (text.contains('\\')) return false;
     const QByteArrayView key("\"id\"");

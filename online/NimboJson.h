@@ -1,7 +1,7 @@
 #pragma once
-// The JSON conventions of the sync service that every record mapping shares: the splitting of a
-// listing into its objects, the header and record-key checks, the writer of update bodies, the
-// readers of reply members, the service's date texts and the URL encoding of request paths.
+// The JSON conventions of the sync service that every record mapping shares: the record-key
+// check, the writer of update bodies, the readers of reply members, the service's date texts and
+// the URL encoding of request paths.
 #include <QByteArray>
 #include <QVarLengthArray>
 #include <QString>
@@ -47,13 +47,6 @@ QString RemoveBraces(const QString& text);
 QString UrlEncode(const QString& text);
 
 // ---- Replies ----
-// Cuts a reply of JSON objects written back to back into one line per top-level object: text
-// before the first "{" and after the last "}" is dropped, braces inside strings (escapes
-// honoured) do not count. A piece that is not an object of its own (unbalanced braces) ends
-// the list. list is cleared first; the result is the number of lines.
-int SplitJSON_MultiString(QStringList& list, const QString& text);
-// The split objects of one reply, kept by the caller.
-QStringList SplitReply(const QString& text);
 // The identifiers a listing object's text (UTF-8) gives as "id" members, nested ones too, each as
 // a record's reading takes it (braces removed), found without parsing the object. False when the
 // text holds an escape or an "id" whose value is not plain text: such an object is to be read or

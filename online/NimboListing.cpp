@@ -41,8 +41,11 @@ bool TNimboListingSplitter::Feed(QByteArrayView piece) {
             // A quote outside every object is no string of a record: it cannot open one.
             if (depth_ > 0) inString_ = true;
         } else if (c == '{') {
+            begun_ = true;
             if (depth_++ == 0) start = i;
         } else if (c == '}') {
+            // Before the first object, a closing brace is text like any other and is dropped.
+            if (depth_ == 0 && !begun_) continue;
             if (depth_ == 0) {
                 // A closing brace of no object: the rest is no listing.
                 ended_ = true;

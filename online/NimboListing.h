@@ -1,7 +1,7 @@
 #pragma once
 // A listing of the sync service read as it arrives: its bytes cut into the top-level objects
-// written back to back (the rule of SplitJSON_MultiString), and each object's record read by
-// nlohmann_json's SAX parser into a flat list of its members, without a JSON tree. What is held
+// written back to back, and each object's record read by nlohmann_json's SAX parser into a flat
+// list of its members, without a JSON tree. What is held
 // at any time is one object, whatever the size of the listing.
 #include <QByteArray>
 #include <QByteArrayView>
@@ -44,6 +44,7 @@ private:
     std::function<bool(QByteArrayView)> receiver_;
     QByteArray open_;     // the beginning of an object that continues in the next piece
     int depth_ = 0;
+    bool begun_ = false; // an object has been opened
     bool inString_ = false, escaped_ = false, ended_ = false, stopped_ = false, overlong_ = false;
     qsizetype objects_ = 0;
 };

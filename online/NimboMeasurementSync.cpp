@@ -547,10 +547,11 @@ bool TNimboMeasurementSync::serviceHoldsContent(const TNimboMeasurement& w) {
     const TNimboEntity entity = w.CommentOnly ? TNimboEntity::Note : TNimboEntity::Measurement;
     const TDateTime stamp = transport_.RefusedCopyStamp;
     // What changed since a second before the copy's stamp: a short list that holds the copy.
-    const QStringList objects = SplitReply(transport_.AskChanges(entity, Credentials(state_), stamp - 1.0 / 86400.0));
-    if (!TNimboTransport::ListingHeaderOk(entity, objects)) return false;
+    TNimboTransport::TListingRead read;
+    const QStringList objects = transport_.ReadChangedObjects(entity, Credentials(state_), stamp - 1.0 / 86400.0, &read);
+    if (!read.read) return false;
     const QByteArray content = NimboMeasurementContent(w, w.CommentOnly);
-    for (qsizetype i = 1; i < objects.size(); ++i) {
+    for (qsizetype i = 0; i < objects.size(); ++i) {
         TNimboMeasurement listed;
         const bool read = w.CommentOnly ? JSON2NimboMeasurementNote(listed, objects[i]) : JSON2NimboMeasurement(listed, objects[i]);
         if (!read || listed.ID != w.ID) continue;

@@ -157,21 +157,6 @@ HttpRequest ServiceRequest(const QString& root, const QString& path, const TNimb
 
 } // namespace
 
-QString TNimboTransport::Ask4NimboResponse(const TNimboCredentials& login, const QString& path) {
-    if (!loggedIn()) return {};
-    const HttpReply reply = HttpClient::Instance().Send(ServiceRequest(NimboServerRoot, path, login));
-    if (!reply.ok) {
-        if (ShowMessage) ShowMessage(QStringLiteral("Error encountered during GET: ") + reply.errorText);
-        return {};
-    }
-    return QString::fromUtf8(reply.body);
-}
-
-QString TNimboTransport::AskChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since) {
-    const TNimboEntityRow& e = NimboEntity(entity);
-    return Ask4NimboResponse(login, UrlEncode(QLatin1String(e.stem) + QStringLiteral("changed.json?date=") + NimboDateTimeText(since)));
-}
-
 void TNimboTransport::listingNotRead(const QString& account) {
     ++ListingsNotRead;
     const QString text = QStringLiteral("Error encountered during GET: ") + account;
@@ -199,7 +184,11 @@ TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, 
             headerSeen = true;
             header.ReadObject(object);
             headerOk = header.Text("response").compare(QLatin1String(e.headerWord), Qt::CaseInsensitive) == 0;
-            if (headerOk) out.date = header.DateTime("date");
+            if (headerOk) {
+                out.date = header.DateTime("date");
+                // A listing's date is the service's present as well.
+                LearnServiceTime(out.date);
+            }
             return headerOk;
         }
         record(object, ++out.records);
@@ -230,18 +219,6 @@ QStringList TNimboTransport::ReadChangedObjects(TNimboEntity entity, const TNimb
     *read = ReadChanges(entity, login, since, [&objects](QByteArrayView object, qsizetype) { objects << QString::fromUtf8(object); });
     if (!read->read) objects.clear();
     return objects;
-}
-
-bool TNimboTransport::ListingHeaderOk(TNimboEntity entity, const QStringList& objects, TDateTime* date) {
-    if (date) *date = NullDateTime;
-    if (objects.isEmpty()) return false;
-    const TNimboObject header(objects.first());
-    if (header.Text("response").compare(QLatin1String(NimboEntity(entity).headerWord), Qt::CaseInsensitive) != 0) return false;
-    const TDateTime listed = header.DateTime("date");
-    // A listing's date is the service's present as well.
-    LearnServiceTime(listed);
-    if (date) *date = listed;
-    return true;
 }
 
 void TNimboTransport::takeReplyDate(const TNimboObject& reply) {

@@ -109,12 +109,6 @@ public:
     // through before and after.
     void PaintCircularProgress(bool RotateProgress);
 
-    // GET of root + path (the caller encodes a list path with UrlEncode). An empty text without
-    // a request while not logged in; a transport failure shows "Error encountered during GET: "
-    // and gives an empty text.
-    QString Ask4NimboResponse(const TNimboCredentials& login, const QString& path);
-    // The list of changes of one entity since a date: the path encoded, the reply as text.
-    QString AskChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since);
     // How a listing read as it arrived went: read when its header was the entity's and the whole
     // body arrived; the header's date; how many records were handed on.
     struct TListingRead {
@@ -136,10 +130,6 @@ public:
     int ListingsNotRead = 0;
     bool HoldListingNotices = false;
     QStringList ListingFailures; // each distinct account once
-
-    // A listing's header: its first object's "response" is the entity's word (any case). date
-    // gets the header's date (the null date-time when it does not read).
-    static bool ListingHeaderOk(TNimboEntity entity, const QStringList& objects, TDateTime* date = nullptr);
 
     // Posts body to the entity's stem + "update.json". entityId is what the reply's "entityID"
     // must be (upper-cased on both sides for tanks and pictures).

@@ -1,54 +1,14 @@
-// The JSON conventions of the sync service: the splitter, the record-key check, the date texts,
+// The JSON conventions of the sync service: the record-key check, the date texts,
 // the flag readings, quote removal, the URL encoding, the body writer and the light reading of
 // a listed object's identifiers.
 #include "online/NimboJson.h"
+#include "online/NimboListing.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
-
-std::string Show(const QStringList& l) { return ("[" + l.join(QStringLiteral("|")) + "]").toStdString(); }
-
-TEST(NimboSplitter, CutsBackToBackObjects) {
-    const QString header = QStringLiteral(R"({"response":"tank","date":"2024-05-01 10:00:00"})");
-    const QString tankA = QStringLiteral(R"({"Tank":{"id":"A","note":"x"}})");
-    const QString tankB = QStringLiteral(R"({"Tank":{"id":"B"}})");
-    struct Case {
-        const char* what;
-        QString text;
-        QStringList lines;
-    } cases[] = {
-        {"a header and two objects", header + tankA + tankB, {header, tankA, tankB}},
-        {"text before the first { and after the last }", QStringLiteral("Notice: ok\r\n") + header + tankA + QStringLiteral("\r\n-- end"),
-         {header, tankA}},
-        {"a header alone", header, {header}},
-        {"an empty reply", QString(), {}},
-        {"no object at all", QStringLiteral("<html>error</html>"), {}},
-        {"an object cut off", header + QStringLiteral(R"({"Tank":{"id":"A")"), {header}},
-        {"braces inside a string", QStringLiteral(R"({"Note":{"note":"smile :-} and {"}})") + tankB,
-         {QStringLiteral(R"({"Note":{"note":"smile :-} and {"}})"), tankB}},
-        {"escaped quotes and backslashes inside a string", QStringLiteral(R"({"Note":{"note":"say \"}\" \\"}})") + tankB,
-         {QStringLiteral(R"({"Note":{"note":"say \"}\" \\"}})"), tankB}},
-        {"a stray closing brace ends the listing", header + QStringLiteral("}") + tankA, {header}},
-        {"blanks between objects are dropped", header + QStringLiteral("\n ") + tankB, {header, tankB}},
-    };
-    for (const Case& c : cases) {
-        QStringList list{QStringLiteral("left over")};
-        const int n = SplitJSON_MultiString(list, c.text);
-        EXPECT_EQ(list, c.lines) << c.what << ": " << Show(list);
-        EXPECT_EQ(n, c.lines.size()) << c.what;
-    }
-}
-
-TEST(NimboSplitter, EachCallKeepsItsOwnList) {
-    // A nested request splits its own reply: the outer list stays as it was.
-    const QStringList outer = SplitReply(QStringLiteral(R"({"response":"tank"}{"Tank":{"id":"A"}}{"Tank":{"id":"B"}})"));
-    const QStringList inner = SplitReply(QStringLiteral(R"({"response":"measurement"})"));
-    EXPECT_EQ(outer.size(), 3);
-    EXPECT_EQ(inner.size(), 1);
-}
 
 TEST(NimboRecordKey, BeginsWithTheKeyWithoutBlanksInAnyCase) {
     struct Case {
@@ -292,6 +252,16 @@ TEST(NimboObject, MembersReadAsTheRecordMappingsNeed) {
     }
 }
 
+// The objects the listing splitter cuts from a whole reply.
+QStringList Split(const QString& text) {
+    QStringList lines;
+    TNimboListingSplitter([&lines](QByteArrayView o) {
+        lines << QString::fromUtf8(o);
+        return true;
+    }).Feed(text.toUtf8());
+    return lines;
+}
+
 // Random, truncated and deeply nested replies: the splitter and the readers never crash, and
 // every line they give is an object that begins with "{" and ends with "}".
 TEST(NimboJsonGenerated, SurvivesRandomTruncatedAndNestedInput) {
@@ -310,7 +280,7 @@ TEST(NimboJsonGenerated, SurvivesRandomTruncatedAndNestedInput) {
     inputs.push_back(QString(20000, QLatin1Char('{')));
     inputs.push_back(QStringLiteral("{\"a\":") + QString(5000, QLatin1Char('[')) + QString(5000, QLatin1Char(']')) + QStringLiteral("}"));
     for (const QString& in : inputs) {
-        const QStringList lines = SplitReply(in);
+        const QStringList lines = Split(in);
         for (const QString& l : lines) {
             ASSERT_TRUE(l.startsWith(QLatin1Char('{')) && l.endsWith(QLatin1Char('}'))) << l.toStdString();
             const TNimboObject o = TNimboObject::Record(l, QStringLiteral("Note"));
@@ -324,7 +294,7 @@ TEST(NimboJsonGenerated, SurvivesRandomTruncatedAndNestedInput) {
         (void)UrlEncode(in);
     }
     // The whole listing still reads as it was written.
-    const QStringList lines = SplitReply(listing);
+    const QStringList lines = Split(listing);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(TNimboObject::Record(lines[1], QStringLiteral("Note")).Text("note"), QStringLiteral("a}{\"b\\"));
 }

@@ -1,5 +1,5 @@
-// A listing read as it arrives: the splitter fed in pieces of every size cuts what the whole-text
-// splitter cuts, and the SAX reading of a record gives what the reading of a JSON tree gives.
+// A listing read as it arrives: the splitter fed in pieces of every size cuts the listing's
+// top-level objects, and the SAX reading of a record gives what the reading of a JSON tree gives.
 #include "online/NimboListing.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@ namespace {
 std::string Show(const QStringList& l) { return ("[" + l.join(QStringLiteral("|")) + "]").toStdString(); }
 
 // The objects the splitter hands on when text arrives in pieces of `size` bytes (0: an empty
-// piece before each single byte).
-QStringList SplitInPieces(const QByteArray& text, int size, bool* fed = nullptr) {
+// piece before each single byte); counted, the number it reports.
+QStringList SplitInPieces(const QByteArray& text, int size, bool* fed = nullptr, qsizetype* counted = nullptr) {
     QStringList out;
     TNimboListingSplitter splitter([&](QByteArrayView o) {
         out << QString::fromUtf8(o);
@@ -25,49 +25,80 @@ QStringList SplitInPieces(const QByteArray& text, int size, bool* fed = nullptr)
         ok = splitter.Feed(QByteArrayView(text).sliced(at, std::min<qsizetype>(step, text.size() - at))) && ok;
     }
     if (fed) *fed = ok;
+    if (counted) *counted = splitter.Objects();
     return out;
 }
 
-QByteArray Listing(int records) {
-    QByteArray s = R"({"response":"measurement","date":"2024-05-01 10:00:00"})";
+// A measurement listing's header and records, each object on its own.
+QStringList ListingObjects(int records) {
+    QStringList objects{QStringLiteral(R"({"response":"measurement","date":"2024-05-01 10:00:00"})")};
     for (int i = 0; i < records; ++i)
-        s += QStringLiteral(R"({"Measurement":{"id":"M%1","tankid":"T","note":"Wasser}{\"%1\" \\ gr\u00fcn","calcium":"%2"}})")
-                 .arg(i)
-                 .arg(400 + i % 50)
-                 .toUtf8();
-    return s;
+        objects << QStringLiteral(R"({"Measurement":{"id":"M%1","tankid":"T","note":"Wasser}{\"%1\" \\ gr\u00fcn","calcium":"%2"}})")
+                       .arg(i)
+                       .arg(400 + i % 50);
+    return objects;
 }
 
-TEST(NimboListingSplitter, PiecesOfEverySizeCutWhatTheWholeTextCuts) {
-    const QByteArray header = R"({"response":"tank","date":"2024-05-01 10:00:00"})";
-    const QByteArray tankA = R"({"Tank":{"id":"A","note":"x"}})";
-    const QByteArray tankB = R"({"Tank":{"id":"B"}})";
+QByteArray Listing(int records) { return ListingObjects(records).join(QString()).toUtf8(); }
+
+TEST(NimboListingSplitter, PiecesOfEverySizeCutTheTopLevelObjects) {
+    const QString header = QStringLiteral(R"({"response":"tank","date":"2024-05-01 10:00:00"})");
+    const QString tankA = QStringLiteral(R"({"Tank":{"id":"A","note":"x"}})");
+    const QString tankB = QStringLiteral(R"({"Tank":{"id":"B"}})");
+    const QString braces = QStringLiteral(R"({"Note":{"note":"smile :-} and {"}})");
+    const QString escapes = QStringLiteral(R"({"Note":{"note":"say \"}\" \\"}})");
+    const QString letters = QStringLiteral(R"({"Note":{"note":"Привет 😀 日本"}})");
     const struct {
         const char* what;
-        QByteArray text;
+        QString text;
+        QStringList objects;
     } cases[] = {
-        {"a header and two objects", header + tankA + tankB},
-        {"text before the first { and after the last }", "Notice: ok\r\n" + header + tankA + "\r\n-- end"},
-        {"a header alone", header},
-        {"an empty reply", QByteArray()},
-        {"no object at all", "<html>error</html>"},
-        {"an object cut off", header + R"({"Tank":{"id":"A")"},
-        {"braces inside a string", R"({"Note":{"note":"smile :-} and {"}})" + tankB},
-        {"escaped quotes and backslashes inside a string", R"({"Note":{"note":"say \"}\" \\"}})" + tankB},
-        {"a stray closing brace ends the listing", header + "}" + tankA},
-        {"quotes outside the objects", "\"{\"" + header + "\"}" + tankB},
-        {"letters beyond ASCII", header + QStringLiteral(R"({"Note":{"note":"Привет 😀 日本"}})").toUtf8()},
-        {"a listing of many records", Listing(300)},
+        {"a header and two objects", header + tankA + tankB, {header, tankA, tankB}},
+        {"text before the first { and after the last }", QStringLiteral("Notice: ok\r\n") + header + tankA + QStringLiteral("\r\n-- end"),
+         {header, tankA}},
+        {"a header alone", header, {header}},
+        {"an empty reply", QString(), {}},
+        {"no object at all", QStringLiteral("<html>error</html>"), {}},
+        {"an object cut off", header + QStringLiteral(R"({"Tank":{"id":"A")"), {header}},
+        {"braces inside a string", braces + tankB, {braces, tankB}},
+        {"escaped quotes and backslashes inside a string", escapes + tankB, {escapes, tankB}},
+        {"a stray closing brace ends the listing", header + QStringLiteral("}") + tankA, {header}},
+        {"a closing brace before the first object is dropped with the text", QStringLiteral("Debug: }\n") + header + tankA, {header, tankA}},
+        {"blanks between objects are dropped", header + QStringLiteral("\n ") + tankB, {header, tankB}},
+        // The quote before the first "{" opens no string; the one after it does.
+        {"quotes outside the objects", QStringLiteral("\"{\"") + header + QStringLiteral("\"}") + tankB,
+         {QStringLiteral("{\"") + header + QStringLiteral("\"}"), tankB}},
+        {"letters beyond ASCII", header + letters, {header, letters}},
+        {"a listing of many records", QString::fromUtf8(Listing(300)), ListingObjects(300)},
     };
     for (const auto& c : cases) {
-        const QStringList whole = SplitReply(QString::fromUtf8(c.text));
         for (int size : {0, 1, 7, 4096}) {
             bool fed = false;
-            const QStringList pieces = SplitInPieces(c.text, size, &fed);
+            qsizetype counted = -1;
+            const QStringList pieces = SplitInPieces(c.text.toUtf8(), size, &fed, &counted);
             EXPECT_TRUE(fed) << c.what << " in pieces of " << size;
-            EXPECT_EQ(pieces, whole) << c.what << " in pieces of " << size << ": " << Show(pieces);
+            EXPECT_EQ(pieces, c.objects) << c.what << " in pieces of " << size << ": " << Show(pieces);
+            EXPECT_EQ(counted, c.objects.size()) << c.what << " in pieces of " << size;
         }
     }
+}
+
+TEST(NimboListingSplitter, EachSplitterKeepsItsOwnObjects) {
+    // A listing cut while another is being cut: neither takes anything of the other's.
+    QStringList outer, inner;
+    TNimboListingSplitter outerSplitter([&](QByteArrayView o) {
+        outer << QString::fromUtf8(o);
+        TNimboListingSplitter innerSplitter([&](QByteArrayView i) {
+            inner << QString::fromUtf8(i);
+            return true;
+        });
+        return innerSplitter.Feed(R"({"response":"measurement"})");
+    });
+    EXPECT_TRUE(outerSplitter.Feed(R"({"response":"tank"}{"Tank":{"id":"A"})"));
+    EXPECT_TRUE(outerSplitter.Feed(R"(}{"Tank":{"id":"B"}})"));
+    EXPECT_EQ(outer, (QStringList{QStringLiteral(R"({"response":"tank"})"), QStringLiteral(R"({"Tank":{"id":"A"}})"),
+                                  QStringLiteral(R"({"Tank":{"id":"B"}})")}));
+    EXPECT_EQ(inner, QStringList(3, QStringLiteral(R"({"response":"measurement"})")));
 }
 
 TEST(NimboListingSplitter, AReceiverThatSaysNoAndAnObjectBeyondTheBoundEndTheListing) {

@@ -10,8 +10,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "NimboFake.h"
 #include "core/AppState.h"
+#include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 #include "online/HttpClient.h"
 #include "online/NimboAnimals.h"
@@ -282,13 +286,19 @@ TEST_F(NimboTransportTest, PictureUploadAndDownload) {
 }
 
 TEST_F(NimboTransportTest, ListRequestsAndWhatTheyCarry) {
-    // Not logged in: no request, an empty reply.
+    TNimboTransport::TListingRead read;
+    // Not logged in: no request, nothing read, and the listing counts as not read (without a
+    // message).
     connection.LoggedIn = false;
-    EXPECT_EQ(t.AskChanges(TNimboEntity::Measurement, login, EncodeDateTime(2024, 5, 1, 10, 0, 0)), QString());
+    EXPECT_TRUE(t.ReadChangedObjects(TNimboEntity::Measurement, login, EncodeDateTime(2024, 5, 1, 10, 0, 0), &read).isEmpty());
+    EXPECT_FALSE(read.read);
+    EXPECT_EQ(t.ListingsNotRead, 1);
     EXPECT_TRUE(fake.Journal().empty());
+    EXPECT_TRUE(messages.isEmpty());
     connection.LoggedIn = true;
 
-    const QString reply = t.AskChanges(TNimboEntity::Measurement, login, EncodeDateTime(2024, 5, 1, 10, 0, 0));
+    // The header alone: read, with its date and no records.
+    EXPECT_TRUE(t.ReadChangedObjects(TNimboEntity::Measurement, login, EncodeDateTime(2024, 5, 1, 10, 0, 0), &read).isEmpty());
     const auto sent = fake.JournalOf("service");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "GET");
@@ -297,22 +307,51 @@ TEST_F(NimboTransportTest, ListRequestsAndWhatTheyCarry) {
     EXPECT_EQ(sent[0].contentType, "application/json") << "the JSON content type on a GET too";
     EXPECT_EQ(sent[0].accept, HttpClient::kDefaultAccept.toStdString());
     EXPECT_EQ(sent[0].userAgent, HttpClient::kDefaultUserAgent.toStdString());
-    EXPECT_EQ(reply, QStringLiteral(R"({"response":"measurement","date":"2024-05-01 10:00:00"})"));
-    TDateTime stamp = 0;
-    EXPECT_TRUE(TNimboTransport::ListingHeaderOk(TNimboEntity::Measurement, SplitReply(reply), &stamp));
-    EXPECT_DOUBLE_EQ(stamp, EncodeDateTime(2024, 5, 1, 10, 0, 0));
-    EXPECT_FALSE(TNimboTransport::ListingHeaderOk(TNimboEntity::Note, SplitReply(reply), &stamp)) << "another entity's word is no data";
-    EXPECT_FALSE(TNimboTransport::ListingHeaderOk(TNimboEntity::Measurement, {}, &stamp));
-    EXPECT_TRUE(TNimboTransport::ListingHeaderOk(TNimboEntity::Measurement, {QStringLiteral(R"({"response":"MEASUREMENT"})")}));
+    EXPECT_TRUE(read.read);
+    EXPECT_DOUBLE_EQ(read.date, EncodeDateTime(2024, 5, 1, 10, 0, 0));
+    EXPECT_EQ(read.records, 0);
+    EXPECT_EQ(t.ListingsNotRead, 1);
+    EXPECT_TRUE(messages.isEmpty());
 
-    // A failure of the transport shows its text and gives an empty reply.
-    fake.AddFault("measurements/changed.json", Fault::Http500);
-    EXPECT_EQ(t.AskChanges(TNimboEntity::Measurement, login, NimboNullStamp), QString());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error encountered during GET: HTTP status 500 from 127.0.0.1")});
+    // The header's word is the entity's in any case. Another entity's word, a reply without a
+    // header and a failure of the transport are no listing: nothing is read, the listing counts
+    // and its text is shown.
+    const QString noListing = QStringLiteral("Error encountered during GET: ") +
+                              UiText(4115).arg(QLatin1String(NimboEntity(TNimboEntity::Measurement).headerWord));
+    struct Case {
+        const char* what;
+        const char* word; // the header's word; nullptr: the entity's own
+        std::optional<Fault> fault;
+        bool read;
+        QString message;
+    } cases[] = {
+        {"the word in upper case", "MEASUREMENT", std::nullopt, true, QString()},
+        {"another entity's word", "note", std::nullopt, false, noListing},
+        {"no header: not JSON", nullptr, Fault::NotJson, false, noListing},
+        {"HTTP 500", nullptr, Fault::Http500, false, QStringLiteral("Error encountered during GET: HTTP status 500 from 127.0.0.1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.Set([&c](NimboFake::Switches& s) {
+            s.headerWords.clear();
+            if (c.word != nullptr) s.headerWords["measurements/"] = c.word;
+        });
+        if (c.fault) fake.AddFault("measurements/changed.json", *c.fault);
+        messages.clear();
+        const int notRead = t.ListingsNotRead;
+        EXPECT_TRUE(t.ReadChangedObjects(TNimboEntity::Measurement, login, NimboNullStamp, &read).isEmpty());
+        EXPECT_EQ(read.read, c.read);
+        EXPECT_DOUBLE_EQ(read.date, c.read ? EncodeDateTime(2024, 5, 1, 10, 0, 0) : 0);
+        EXPECT_EQ(t.ListingsNotRead, notRead + (c.read ? 0 : 1));
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+    fake.Set([](NimboFake::Switches& s) { s.headerWords.clear(); });
 
     // The fake's date texts in a zone one hour east of UTC: 10:00 UTC is 11:00 there.
     fake.Set([](NimboFake::Switches& s) { s.zoneOffsetSeconds = 3600; });
-    EXPECT_EQ(t.AskChanges(TNimboEntity::Note, login, NimboNullStamp), QStringLiteral(R"({"response":"note","date":"2024-05-01 11:00:00"})"));
+    EXPECT_TRUE(t.ReadChangedObjects(TNimboEntity::Note, login, NimboNullStamp, &read).isEmpty());
+    EXPECT_TRUE(read.read);
+    EXPECT_DOUBLE_EQ(read.date, EncodeDateTime(2024, 5, 1, 11, 0, 0));
 }
 
 TEST_F(NimboTransportTest, ATextArrivesAsPlainAsciiAndListsBackUnchanged) {
@@ -321,16 +360,28 @@ TEST_F(NimboTransportTest, ATextArrivesAsPlainAsciiAndListsBackUnchanged) {
         << t.NimboEntityError.toStdString();
     const std::string body = fake.JournalOf("service").back().body;
     for (const char ch : body) ASSERT_LT(static_cast<unsigned char>(ch), 128u) << body;
-    const QStringList lines = SplitReply(t.AskChanges(TNimboEntity::Measurement, login, EncodeDateTime(2024, 5, 1, 10, 0, 0)));
-    ASSERT_EQ(lines.size(), 2);
-    const TNimboObject record = TNimboObject::Record(lines[1], QStringLiteral("Measurement"));
+    // Each object after the header is handed on as it arrives, counted from 1.
+    QStringList lines;
+    std::vector<qsizetype> counted;
+    const TNimboTransport::TListingRead listed =
+        t.ReadChanges(TNimboEntity::Measurement, login, EncodeDateTime(2024, 5, 1, 10, 0, 0), [&](QByteArrayView object, qsizetype n) {
+            lines << QString::fromUtf8(object);
+            counted.push_back(n);
+        });
+    EXPECT_TRUE(listed.read);
+    EXPECT_EQ(listed.records, 1);
+    EXPECT_EQ(counted, std::vector<qsizetype>{1});
+    ASSERT_EQ(lines.size(), 1);
+    const TNimboObject record = TNimboObject::Record(lines[0], QStringLiteral("Measurement"));
     EXPECT_EQ(record.Text("comment"), note);
     EXPECT_EQ(record.Text("id"), kMeasurementId);
     EXPECT_DOUBLE_EQ(record.DateTime("lastChanged"), EncodeDateTime(2024, 5, 1, 10, 0, 0));
     // The "changed since" switch: a listing since the record's own second holds it only when
     // inclusive.
+    TNimboTransport::TListingRead read;
     fake.Set([](NimboFake::Switches& s) { s.changedSinceInclusive = false; });
-    EXPECT_EQ(SplitReply(t.AskChanges(TNimboEntity::Measurement, login, EncodeDateTime(2024, 5, 1, 10, 0, 0))).size(), 1);
+    EXPECT_TRUE(t.ReadChangedObjects(TNimboEntity::Measurement, login, EncodeDateTime(2024, 5, 1, 10, 0, 0), &read).isEmpty());
+    EXPECT_TRUE(read.read);
     // Listings with text around, blanks in the record key and strings holding braces.
     fake.Set([](NimboFake::Switches& s) {
         s.changedSinceInclusive = true;
@@ -339,14 +390,17 @@ TEST_F(NimboTransportTest, ATextArrivesAsPlainAsciiAndListsBackUnchanged) {
         s.listingTrickyString = true;
         s.listingNullMember = true;
     });
-    const QStringList decorated = SplitReply(t.AskChanges(TNimboEntity::Measurement, login, NimboNullStamp));
-    ASSERT_EQ(decorated.size(), 2) << decorated.join('\n').toStdString();
-    EXPECT_EQ(TNimboObject::Record(decorated[1], QStringLiteral("Measurement")).Text("comment"), note);
-    EXPECT_EQ(TNimboObject::Record(decorated[1], QStringLiteral("Measurement")).Text("nothing"), QStringLiteral("null"));
+    const QStringList decorated = t.ReadChangedObjects(TNimboEntity::Measurement, login, NimboNullStamp, &read);
+    EXPECT_TRUE(read.read);
+    ASSERT_EQ(decorated.size(), 1) << decorated.join('\n').toStdString();
+    EXPECT_EQ(TNimboObject::Record(decorated[0], QStringLiteral("Measurement")).Text("comment"), note);
+    EXPECT_EQ(TNimboObject::Record(decorated[0], QStringLiteral("Measurement")).Text("nothing"), QStringLiteral("null"));
     fake.Set([](NimboFake::Switches& s) { s.listingBlanksInKey = true; });
-    const QStringList blanks = SplitReply(t.AskChanges(TNimboEntity::Measurement, login, NimboNullStamp));
-    ASSERT_EQ(blanks.size(), 2);
-    EXPECT_FALSE(TNimboObject::Record(blanks[1], QStringLiteral("Measurement")).IsObject()) << "{ \"Measurement\" : is not read";
+    const QStringList blanks = t.ReadChangedObjects(TNimboEntity::Measurement, login, NimboNullStamp, &read);
+    EXPECT_TRUE(read.read);
+    ASSERT_EQ(blanks.size(), 1);
+    EXPECT_FALSE(TNimboObject::Record(blanks[0], QStringLiteral("Measurement")).IsObject()) << "{ \"Measurement\" : is not read";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
 TEST_F(NimboTransportTest, CredentialsGoOnlyToTheServiceAndNeverToAnotherOrigin) {
@@ -355,7 +409,9 @@ TEST_F(NimboTransportTest, CredentialsGoOnlyToTheServiceAndNeverToAnotherOrigin)
     EXPECT_EQ(fake.JournalOf("maker").at(0).authorization, "");
     // A service request redirected to another origin is not followed: nothing arrives there.
     fake.AddFault("measurements/changed.json", Fault::RedirectToOther);
-    EXPECT_EQ(t.AskChanges(TNimboEntity::Measurement, login, NimboNullStamp), QString());
+    TNimboTransport::TListingRead read;
+    EXPECT_TRUE(t.ReadChangedObjects(TNimboEntity::Measurement, login, NimboNullStamp, &read).isEmpty());
+    EXPECT_FALSE(read.read);
     EXPECT_TRUE(fake.JournalOf("other").empty());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error encountered during GET: "))) << messages[0].toStdString();
@@ -476,8 +532,9 @@ TEST_F(NimboTransportTest, ThroughAProxyThatAsksForBasicOrDigest) {
         TProxyAuthScheme heard = TProxyAuthScheme::Unknown;
         HttpClient::Instance().ProxySchemeChosen = [&heard](TProxyAuthScheme s) { heard = s; };
         EXPECT_EQ(HttpClient::Instance().ProxyScheme(), TProxyAuthScheme::Unknown);
-        const QString reply = t.AskChanges(TNimboEntity::Tank, login, EncodeDateTime(2000, 1, 1, 12, 0, 0));
-        EXPECT_TRUE(reply.startsWith(QStringLiteral(R"({"response":"tank")"))) << reply.toStdString() << messages.join('\n').toStdString();
+        TNimboTransport::TListingRead read;
+        t.ReadChangedObjects(TNimboEntity::Tank, login, EncodeDateTime(2000, 1, 1, 12, 0, 0), &read);
+        EXPECT_TRUE(read.read) << "the tanks' header arrived: " << messages.join('\n').toStdString();
         EXPECT_EQ(fake.JournalOf("service").size(), 1u) << "the request reached the fake through the proxy";
         EXPECT_EQ(proxy.TunnelSchemes(), std::vector<std::string>{c.sent});
         EXPECT_EQ(HttpClient::Instance().ProxyScheme(), c.chosen);
