@@ -313,9 +313,13 @@ int TCurl::OnClose(void* self, curl_socket_t s) {
     auto* net = static_cast<TCurl*>(self);
     net->sockets.remove(s);
     if (Watch* w = net->watches_.take(s)) {
-        // Its notifiers may be the ones whose signal runs now.
-        if (w->read) w->read.release()->deleteLater();
-        if (w->write) w->write.release()->deleteLater();
+        // Its notifiers may be the ones whose signal runs now: they go later, and hear nothing of
+        // the closed socket (or of a new one of the same number) meanwhile.
+        for (std::unique_ptr<QSocketNotifier>* n : {&w->read, &w->write})
+            if (*n) {
+                (*n)->setEnabled(false);
+                n->release()->deleteLater();
+            }
         delete w;
     }
     return ::close(s);
