@@ -672,9 +672,11 @@ void TTransfer::judge() {
         x_.failed = true;
         x_.errorText = text;
     };
-    if (stop_ != Stop::None) {
+    // curl's own connect bound is the whole request's, a backstop behind the client's timers: when
+    // it fires first (the two run out at the same moment) the request has timed out all the same.
+    if (stop_ != Stop::None || result_ == CURLE_OPERATION_TIMEDOUT) {
         x_.timedOut = true;
-        x_.boundReached = stop_ == Stop::Bound;
+        x_.boundReached = stop_ == Stop::Bound || stop_ == Stop::None;
         return;
     }
     if (x_.tooLarge || x_.sinkFailed) return;
