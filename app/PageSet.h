@@ -2,7 +2,10 @@
 // The window's pages, tabs and forms: one line each. Each line names a class whose own file
 // defines its entry, PageEntry<T> (core/ui/PageRegistry.h): where it shows, how it is made and
 // how it finishes. The window adds them in this order, which is also the order in which
-// BuildAllPages makes them. Included by app/Pages.cpp alone.
+// BuildAllPages makes them. A line without its entry does not link; an entry without its line
+// fails tests/core/ui/PageListTest.cpp, which also makes every line's class through the window.
+// Included by app/Pages.cpp, which adds the entries, app/TankSheet.cpp and app/WizardWiring.cpp,
+// which define entries, and that test.
 #include "core/ui/PageRegistry.h"
 
 #define ORLO_PAGES(X)         \

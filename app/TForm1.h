@@ -71,6 +71,7 @@ public:
     // and the models made with the window (pages.get<TSaltingModel>()). Declared first, it goes
     // last: what it owns outlives the window's other parts.
     TPageRegistry pages{PageList};
+    const TPageList& pageList() const { return PageList; }
 
     // --- The state and the page context -------------------------------------------------------
     AppState State;

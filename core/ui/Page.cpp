@@ -29,3 +29,7 @@ void TPageList::add(TPage& page, QObject& lifetime) {
         if (e.page == &page) return;
     pages_.push_back({&page, QPointer<QObject>(&lifetime)});
 }
+
+bool TPageList::holds(const TPage& page) const {
+    return std::any_of(pages_.begin(), pages_.end(), [&page](const Entry& e) { return e.page == &page && !e.lifetime.isNull(); });
+}

@@ -28,6 +28,8 @@ public:
     // page, which lives as long as lifetime (the page's own object), is told from now on, after
     // the pages added before it.
     void add(TPage& page, QObject& lifetime);
+    // Whether page is told (added, and its object still there).
+    bool holds(const TPage& page) const;
 
 private:
     template <typename Tell>

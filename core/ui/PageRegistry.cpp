@@ -41,14 +41,14 @@ void* TPageRegistry::make(Slot& s) {
 void TPageRegistry::buildPage(int page) {
     // The list may grow while its entries are made (a part owned by a maker).
     for (size_t i = 0; i < slots_.size(); ++i) {
-        const std::vector<int>& pages = slots_[i]->place.pages;
+        const auto& pages = slots_[i]->place.pages;
         if (std::find(pages.begin(), pages.end(), page) != pages.end()) make(*slots_[i]);
     }
 }
 
 void TPageRegistry::buildTab(int tab) {
     for (size_t i = 0; i < slots_.size(); ++i) {
-        const std::vector<int>& tabs = slots_[i]->place.tabs;
+        const auto& tabs = slots_[i]->place.tabs;
         if (std::find(tabs.begin(), tabs.end(), tab) != tabs.end()) make(*slots_[i]);
     }
 }

@@ -6,6 +6,7 @@
 // reaching it through get<T>(); until then nothing of it exists. A page made that follows the
 // page contract (core/ui/Page.h) goes onto the window's page list, so that it is told of the tank
 // shown, the language and the units from then on.
+#include <QDialog>
 #include <QObject>
 #include <array>
 #include <cstddef>
@@ -19,6 +20,7 @@
 
 #include "core/ui/Page.h"
 #include "core/ui/PageContext.h"
+#include "core/ui/PageNumbers.h"
 
 class QWidget;
 struct TImageLists;
@@ -26,13 +28,32 @@ struct TPageContext;
 struct TPageSteps;
 struct TSettingsModel;
 
+// A page of the main page control (Count: Page::Count) or a tab of the settings page
+// (SettingsTab::Count), given as a constant: a number outside the control does not compile.
+void NoSuchPageOrTab(); // not constexpr: reached while compiling, it stops the compiler there
+template <int Count>
+struct TSheetNumber {
+    consteval TSheetNumber(int n) : value(n) {
+        if (n < 0 || n >= Count) NoSuchPageOrTab();
+    }
+    friend bool operator==(TSheetNumber a, int n) { return a.value == n; }
+    int value;
+};
+
+// What the registry makes: a page on the contract, which the window tells of the tank shown,
+// the language and the units, or a form (a dialog) that code shows.
+template <typename T>
+concept ContractPage = std::is_base_of_v<TPage, T> && std::is_base_of_v<QObject, T>;
+template <typename T>
+concept PageOrForm = ContractPage<T> || std::is_base_of_v<QDialog, T>;
+
 class TPageRegistry {
 public:
     // Where an entry shows. An entry with neither pages nor tabs is a form or a part that code
     // reaches; withAll: made by buildAll.
     struct TPlace {
-        std::vector<int> pages{}; // pages of the main page control
-        std::vector<int> tabs{};  // tabs of the settings page
+        std::vector<TSheetNumber<Page::Count>> pages{};       // pages of the main page control
+        std::vector<TSheetNumber<SettingsTab::Count>> tabs{}; // tabs of the settings page
         bool withAll = true;
     };
 
@@ -46,11 +67,12 @@ public:
     // while it is being made finds nothing.
     template <typename T>
     void add(TPlace place, std::function<T*()> make, std::function<void(T&)> finish = {}) {
+        static_assert(PageOrForm<T>, "an entry makes a page on the contract (QObject and TPage, core/ui/Page.h) or a form (a QDialog)");
         Slot& s = slot(key<T>());
         s.place = std::move(place);
         s.make = [make = std::move(make)]() -> void* { return make(); };
         if (finish) s.finish = [finish = std::move(finish)](void* o) { finish(*static_cast<T*>(o)); };
-        if constexpr (std::is_base_of_v<TPage, T> && std::is_base_of_v<QObject, T>)
+        if constexpr (ContractPage<T>)
             s.join = [](void* o, TPageList& list) {
                 T* t = static_cast<T*>(o);
                 list.add(*t, *t);
