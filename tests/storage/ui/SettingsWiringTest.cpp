@@ -92,12 +92,16 @@ TEST(SettingsWiring, TheCloseTellsASettingsFileItCouldNotWriteAndOffersToTryAgai
         SetDialogResponder([&](const DialogRecord& d) {
             boxes.push_back(d);
             if (!tryAgain) return static_cast<int>(mrIgnore);
-            if (boxes.size() == 2) EXPECT_TRUE(unblock()); // the user made room
+            if (boxes.size() == 2) {
+                EXPECT_TRUE(unblock()); // the user made room
+            }
             return static_cast<int>(mrRetry);
         });
         closeWith(tryAgain ? 35.6 : 35.9, true);
         SetDialogResponder({});
-        if (!tryAgain) EXPECT_TRUE(unblock());
+        if (!tryAgain) {
+            EXPECT_TRUE(unblock());
+        }
         ASSERT_EQ(boxes.size(), tryAgain ? 2u : 1u);
         for (const DialogRecord& d : boxes) {
             EXPECT_EQ(d.type, mtError);
