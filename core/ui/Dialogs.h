@@ -55,3 +55,7 @@ QString FileDialogFilter(const QString& pairs);
 // filter, in the desktop folder, through the form responder; the chosen file, or empty when
 // cancelled.
 QString ChooseOpenFileDialog(QFileDialog& dialog, const QString& title, const QString& filter);
+// The save dialog of the pictures and the workbook, shown through the form responder, in the
+// folder of start with its file name given; the question before overwriting is the caller's. The
+// chosen file with suffix added when it has none, or empty when cancelled.
+QString ChooseSaveFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix, const QString& start);

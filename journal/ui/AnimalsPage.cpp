@@ -48,7 +48,7 @@
 namespace {
 constexpr int kRowSaveAsExcel = 128, kRowFileInUse = 838, kRowSelectPicture = 631, kRowEditAnimal = 842, kRowOneLineOnly = 1416,
               kRowSelectALine = 1417, kRowDeleteOne = 1418, kRowDeletePicture = 517, kRowAdd = 548, kRowGraphicFiles = 474,
-              kRowImportFailed = 805, kRowAddAnimalsFirst = 662, kRowSaveAs = 1990, kRowOverwrite = 1991;
+              kRowImportFailed = 805, kRowAddAnimalsFirst = 662;
 constexpr int kStepAnimals = 710;
 // The paint stage's step 11 shows the current animal's picture.
 constexpr int kPaintAnimalImage = 110;
@@ -104,39 +104,6 @@ public:
     }
 };
 } // namespace
-
-QString ChooseSaveFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix, const QString& start) {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setWindowTitle(title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(suffix);
-    // The question before overwriting is the program's own.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QFileInfo info(start);
-    if (info.dir().exists()) dialog.setDirectory(info.absolutePath());
-    dialog.selectFile(info.fileName());
-    if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    QString file = dialog.selectedFiles().constFirst();
-    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + suffix;
-    return file;
-}
-
-bool SaveAsJpg(const QString& SourceFN, const QString& DestFN,
-               const std::function<QString(const QString&, const QString&, const QString&, const QString&)>& chooseSaveFile) {
-    if (!QFileInfo::exists(SourceFN)) {
-        MessageDlg(QStringLiteral("Error: File not Found"), mtError, mbOK);
-        return false;
-    }
-    const QString target = chooseSaveFile(UiText(kRowSaveAs), QStringLiteral("JPG image (*.jpg)"), QStringLiteral("jpg"), DestFN);
-    if (target.isEmpty()) return false;
-    if (QFileInfo::exists(target) && MessageDlg(UiText(kRowOverwrite), mtConfirmation, mbYes | mbNo) != mrYes) return false;
-    const FileOpResult r = CopyFileEx(SourceFN, target, false);
-    if (!r) MessageDlg(r.notDone.join(QStringLiteral("\r\n")), mtError, mbOK);
-    return r.ok;
-}
 
 AnimalsPage::AnimalsPage(TPageContext& ctx, QWidget* page, const TImageLists& images) : QObject(page), ctx_(ctx), images_(images), page_(page) {
     setObjectName(QStringLiteral("AnimalsPageObject"));

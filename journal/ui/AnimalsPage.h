@@ -118,11 +118,3 @@ private:
     std::unique_ptr<TAnimalEditForm> editForm_;
     std::unique_ptr<TPicForm> picForm_;
 };
-
-// The save-a-copy of a stored picture (SaveAsJpg): a missing source, the save dialog with the
-// given default, the question before overwriting; true when copied.
-bool SaveAsJpg(const QString& SourceFN, const QString& DestFN,
-               const std::function<QString(const QString&, const QString&, const QString&, const QString&)>& chooseSaveFile);
-// The save dialog of the pictures and the workbook, shown through the form responder (the open
-// dialog is the window's, core/ui/Dialogs.h).
-QString ChooseSaveFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix, const QString& start);

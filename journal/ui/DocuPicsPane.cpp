@@ -15,7 +15,6 @@
 #include "core/ui/PageKit.h"
 #include "i18n/TextTable.h"
 #include "journal/Livestock.h"
-#include "journal/ui/AnimalsPage.h"
 #include "journal/ui/PicturePane.h"
 #include "journal/ui/TPicForm.h"
 #include "storage/DocuPicFile.h"

@@ -1,13 +1,16 @@
 #include "journal/ui/PicturePane.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTransform>
 
+#include "core/Files.h"
 #include "core/Pictures.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Dialogs.h"
 #include "core/ui/LazyPicture.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/ShownPicture.h"
@@ -15,7 +18,7 @@
 #include "i18n/TextTable.h"
 
 namespace {
-constexpr int kRowFullScreenHint = 652, kRowImageSize = 844;
+constexpr int kRowFullScreenHint = 652, kRowImageSize = 844, kRowSaveAs = 1990, kRowOverwrite = 1991;
 constexpr int kToolSize = 28, kBarHeight = 34, kHeaderHeight = 48;
 } // namespace
 
@@ -139,4 +142,18 @@ void TPicturePane::layoutControls() {
 void TPicturePane::rescale() {
     if (!shown_ || View->width() <= 0 || View->height() <= 0) return;
     View->setPixmap(picture_.scaled(View->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+bool SaveAsJpg(const QString& SourceFN, const QString& DestFN,
+               const std::function<QString(const QString&, const QString&, const QString&, const QString&)>& chooseSaveFile) {
+    if (!QFileInfo::exists(SourceFN)) {
+        MessageDlg(QStringLiteral("Error: File not Found"), mtError, mbOK);
+        return false;
+    }
+    const QString target = chooseSaveFile(UiText(kRowSaveAs), QStringLiteral("JPG image (*.jpg)"), QStringLiteral("jpg"), DestFN);
+    if (target.isEmpty()) return false;
+    if (QFileInfo::exists(target) && MessageDlg(UiText(kRowOverwrite), mtConfirmation, mbYes | mbNo) != mrYes) return false;
+    const FileOpResult r = CopyFileEx(SourceFN, target, false);
+    if (!r) MessageDlg(r.notDone.join(QStringLiteral("\r\n")), mtError, mbOK);
+    return r.ok;
 }

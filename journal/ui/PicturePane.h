@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QString>
+#include <functional>
 
 class QPushButton;
 
@@ -59,3 +60,8 @@ private:
     QPushButton* extra_ = nullptr;
     bool shown_ = false;
 };
+
+// The save-a-copy of a stored picture: a missing source, the save dialog with the given default,
+// the question before overwriting; true when copied.
+bool SaveAsJpg(const QString& SourceFN, const QString& DestFN,
+               const std::function<QString(const QString&, const QString&, const QString&, const QString&)>& chooseSaveFile);
