@@ -211,6 +211,16 @@ void TForm1::addPageEntries() {
             if (WaterParamsPage* page = pages.ifBuilt<WaterParamsPage>()) page->PaintLogAfterSave();
             Q_EMIT Events.measurementsSaved();
         };
+        // The calibration of the reference solutions: the tab's when it is made, else what the tab
+        // would take from the tank on show and the settings; the tab's warnings and corrections
+        // follow the form's reading, and a tab not made has none yet.
+        form.Inputs.Calibration = [this] {
+            if (const RefSolutionsTab* tab = pages.ifBuilt<RefSolutionsTab>()) return tab->Calibration();
+            return RefSolutionsTab::CalibrationOnShow(Ctx.State, Late.tankOnShow(), Late.settingsApplied() ? &Ctx.Settings : nullptr);
+        };
+        form.Inputs.CheckReferenceSolutionSettings = [this] {
+            if (RefSolutionsTab* tab = pages.ifBuilt<RefSolutionsTab>()) tab->CheckReferenceSolutionSettings(false);
+        };
     });
     pages.whenBuilt<GeneralSettingsTab>([this](GeneralSettingsTab& tab) {
         for (auto [button, check] : {std::pair{tab.BtnNWCheck1, &TAccountService::BtnNWCheck1Click},
@@ -244,10 +254,16 @@ void TForm1::providePageCalls() {
     Calls.provide<ILiquidDosing>([this] { return pages.get<LiquidDosingPage>(); });
     Calls.provide<IConsumption>([this] { return pages.get<ConsumptionPage>(); });
     Calls.provide<ICaAlkMg>([this] { return pages.get<CaAlkMgPage>(); });
+    Calls.provide<ICaMgInfo>([this] { return pages.get<TCaMgInfoForm>(); });
+    Calls.provide<IIonicBalance>([this] { return pages.get<TFormIonicBalance>(); });
     Calls.provide<IRecipeInUse>([this] { return pages.get<TRecipeInUse>(); });
     Calls.provide<IWebUpdate>([this] { return pages.get<TWebUpdate>(); });
     Calls.provide<IAccountCalls>([this] { return pages.get<TAccountService>(); });
     Calls.provide<IUnitSettings>([this] { return pages.get<TUnitSettingsModel>(); });
+    Calls.provide<IInfoForm>([this] { return pages.get<TInfoForm>(); });
+    Calls.provide<IFirstStartWizard>([this] { return pages.get<TFirstStartWizard>(); });
+    Calls.provide<IJournal>([this] { return pages.get<WaterParamsPage>(); });
+    Calls.provide<IEntryForm>([this] { return pages.get<TFormWPEdit>(); });
     Calls.provide<QFileDialog>([this] { return pages.get<QFileDialog>(); });
 }
 
@@ -301,6 +317,14 @@ void TForm1::wireDosing() {
     // The consumption page made later takes the liquid page's box when it is made.
     d.SetIgnoreBalanceLiq2 = [this](bool on) {
         if (ConsumptionPage* c = pages.ifBuilt<ConsumptionPage>()) c->SetIgnoreBalance(on);
+    };
+    d.BalanceIgnoredLiqIfMade = [this]() -> std::optional<bool> {
+        if (const LiquidDosingPage* l = pages.ifBuilt<LiquidDosingPage>()) return l->BalanceIgnored();
+        return std::nullopt;
+    };
+    d.BalanceIgnoredLiq2IfMade = [this]() -> std::optional<bool> {
+        if (const ConsumptionPage* c = pages.ifBuilt<ConsumptionPage>()) return c->BalanceIgnored();
+        return std::nullopt;
     };
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// What one dosing page asks of another, as calls the compiler checks: the page that acts
-// implements the interface, and the page host hands it out (making the page when it is not made
-// yet).
+// What one dosing page or form asks of another, and the recipe in use of its tab, as calls the
+// compiler checks: the page that acts implements the interface, and the page host hands it out
+// (making the page when it is not made yet).
+struct TIonicBalanceValues;
+struct TOneOffResult;
 
 // The recipe settings (settings tab 7).
 class IRecipeTab {
@@ -43,6 +45,40 @@ public:
     // The offer to correct a measured consumption again, taken up: asked, the end values of the
     // measurement become the actual values and the correction is computed.
     virtual void correctAgain() = 0;
+    // The actual values typed elsewhere (the entry form's copy), as if typed on the page.
+    virtual void TakeActualValues(double ca, double dkh, double mg) = 0;
+};
+
+// The information form of the one-off correction.
+class ICaMgInfo {
+public:
+    virtual ~ICaMgInfo() = default;
+    // Fills the form from a correction's result and shows it modally.
+    virtual int ShowFor(const TOneOffResult& r) = 0;
+};
+
+// The ionic balance form of the one-off correction.
+class IIonicBalance {
+public:
+    virtual ~IIonicBalance() = default;
+    // Takes the values and the Ca/Alk mode of the recipe in use, fills the form and shows it
+    // modally.
+    virtual int ShowFor(const TIonicBalanceValues& values, int caAlkMode) = 0;
+};
+
+// What the recipe in use asks of the recipe settings tab once the tab has taken it over
+// (IRecipeInUse below): from then on the tab keeps and computes the recipe.
+class IRecipeInUseTab {
+public:
+    virtual ~IRecipeInUseTab() = default;
+    // Selects the row's entry of the recipe list (no handler runs).
+    virtual void SelectRecipe(int row) = 0;
+    // The Ca/Alk adaptation its choice shows (0 by consumption, 1 balanced).
+    virtual int CaAlkAdaptationShown() const = 0;
+    // Its handlers of the adaptation, of the concentration mode and of the recipe list.
+    virtual void RG_Ca_Alk_AdaptationClick() = 0;
+    virtual void ChangeCAMConcentrationMode() = 0;
+    virtual void ComboR_CAMRecipeTypeChange() = 0;
 };
 
 // The recipe in use, kept by its settings tab once that is made and without it before.

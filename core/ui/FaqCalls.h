@@ -6,4 +6,6 @@ public:
     virtual ~IFaqPage() = default;
     // The compendium's document on dosing.
     virtual void ImgBallingFAQClick() = 0;
+    // Mini-FAQ entry 9 (what a reference solution is) in the FAQ's language.
+    virtual void MFaq_WW09Click() = 0;
 };

@@ -11,7 +11,8 @@
 #include "core/Files.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/PageKit.h"
-#include "core/ui/TInfoForm.h"
+#include "core/ui/InfoFormCalls.h"
+#include "core/ui/WizardCalls.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -19,9 +20,8 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
-#include "core/ui/Wizard.h"
 
-InfoPage::InfoPage(QWidget* page, AppState& state, TInfoForm* infoForm)
+InfoPage::InfoPage(QWidget* page, AppState& state, IInfoForm* infoForm)
     : QObject(page), DefaultEmailClient(GetDefaultEmailClient), state_(state), infoForm_(infoForm) {
     setObjectName(QStringLiteral("InfoPagePage"));
     build(page);
@@ -173,11 +173,11 @@ template <>
 void PageEntry<InfoPage>(TPageMaking& m) {
     m.Pages.add<InfoPage>(
         {.pages = {Page::Info}},
-        [&m] { return new InfoPage(m.Ctx.Host.page(Page::Info), m.Ctx.State, m.Pages.get<TInfoForm>()); },
+        [&m] { return new InfoPage(m.Ctx.Host.page(Page::Info), m.Ctx.State, &m.Ctx.Host.infoForm()); },
         [&m](InfoPage& i) {
             // The info page opens the terms of use of the first-start wizard as well.
             QObject::connect(&i, &InfoPage::disclaimerRequested, &i,
-                             [&m] { m.Pages.get<TFirstStartWizard>()->ImgShowDisclaimerClick(); });
+                             [&m] { m.Ctx.Host.firstStartWizard().ImgShowDisclaimerClick(); });
             m.finishPages({Page::Info});
             i.HideEmptyParts();
         });

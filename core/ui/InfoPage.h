@@ -13,14 +13,14 @@ class QLabel;
 class QPlainTextEdit;
 class QWidget;
 class TImage;
-class TInfoForm;
+class IInfoForm;
 class TLinkLabel;
 struct AppState;
 
 class InfoPage : public QObject, public TPage {
     Q_OBJECT
 public:
-    InfoPage(QWidget* page, AppState& state, TInfoForm* infoForm);
+    InfoPage(QWidget* page, AppState& state, IInfoForm* infoForm);
 
     QLabel* LVersion;
     TLinkLabel* LVersionNr;
@@ -62,5 +62,5 @@ private:
     void build(QWidget* page);
 
     AppState& state_;
-    TInfoForm* infoForm_;
+    IInfoForm* infoForm_;
 };

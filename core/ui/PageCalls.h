@@ -40,11 +40,18 @@ class IRecipeTab;
 class ILiquidDosing;
 class IConsumption;
 class ICaAlkMg;
+class ICaMgInfo;
+class IIonicBalance;
 class IRecipeInUse;
 class IWebUpdate;
 class IAccountCalls;
 class IUnitSettings;
+class IInfoForm;
+class IJournal;
+class IEntryForm;
+class IFirstStartWizard;
 class QFileDialog;
 
 using TPageCalls = TCallTable<ISaltingPage, IFaqPage, ITargetsSheet, ITanksTab, IRecipeTab, ILiquidDosing, IConsumption, ICaAlkMg,
-                              IRecipeInUse, IWebUpdate, IAccountCalls, IUnitSettings, QFileDialog>;
+                              ICaMgInfo, IIonicBalance, IRecipeInUse, IWebUpdate, IAccountCalls, IUnitSettings, IInfoForm,
+                              IFirstStartWizard, IJournal, IEntryForm, QFileDialog>;

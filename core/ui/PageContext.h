@@ -158,6 +158,13 @@ public:
     IWebUpdate& webUpdate() { return call<IWebUpdate>(); }
     // The account of the sync service (settings tab 1).
     IAccountCalls& account() { return call<IAccountCalls>(); }
+    // The small info window (core/ui/InfoFormCalls.h).
+    IInfoForm& infoForm() { return call<IInfoForm>(); }
+    // The first-start wizard (core/ui/WizardCalls.h).
+    IFirstStartWizard& firstStartWizard() { return call<IFirstStartWizard>(); }
+    // The journal page and its entry form (core/ui/JournalCalls.h).
+    IJournal& journal() { return call<IJournal>(); }
+    IEntryForm& entryForm() { return call<IEntryForm>(); }
     // The window's open dialog (OpenDlgImport), made at its first use: a caller gives it its title
     // and filter (ChooseOpenFileDialog, core/ui/Dialogs.h).
     QFileDialog& openDialog() { return call<QFileDialog>(); }

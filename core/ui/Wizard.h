@@ -11,6 +11,7 @@
 
 #include "core/TankRec.h"
 #include "core/ui/Page.h"
+#include "core/ui/WizardCalls.h"
 
 class QCheckBox;
 class QFrame;
@@ -72,7 +73,7 @@ struct TWizardHooks {
     std::function<void()> BtnStartup02ForgotPWClick;
 };
 
-class TFirstStartWizard : public QObject, public TPage {
+class TFirstStartWizard : public QObject, public TPage, public IFirstStartWizard {
     Q_OBJECT
 public:
     // Builds the four pages into the main window's page control.
@@ -157,7 +158,7 @@ public:
     void ImgFlagClick(int language);
     void CBDisclamerOKClick();
     void BtnShowDisclaimerClick();
-    void ImgShowDisclaimerClick();
+    void ImgShowDisclaimerClick() override;
     void BtnStartUp01Click();
     void RGStartup02_KorviIDClick();
     void EStart02_LoginEMailChange();

@@ -42,8 +42,6 @@
 #include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
-#include "dosing/ui/TCaMgInfoForm.h"
-#include "dosing/ui/TFormIonicBalance.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -1040,11 +1038,10 @@ template <>
 void PageEntry<CaAlkMgPage>(TPageMaking& m) {
     m.Pages.add<CaAlkMgPage>({.pages = {Page::CamCorrect}}, m.madeLate<CaAlkMgPage>([&m] {
         TPageContext& ctx = m.Ctx;
-        TPageRegistry& pages = m.Pages;
-        auto* p = new CaAlkMgPage(ctx, *pages.get<TDosingContext>(), ctx.Host.page(Page::CamCorrect), m.Images);
-        p->ShowCaMgInfo = [&pages](const TOneOffResult& r) { pages.get<TCaMgInfoForm>()->ShowFor(r); };
-        p->ShowIonicBalance = [&ctx, &pages](const TIonicBalanceValues& v) {
-            pages.get<TFormIonicBalance>()->ShowFor(
+        auto* p = new CaAlkMgPage(ctx, *m.Pages.get<TDosingContext>(), ctx.Host.page(Page::CamCorrect), m.Images);
+        p->ShowCaMgInfo = [&ctx](const TOneOffResult& r) { ctx.Host.call<ICaMgInfo>().ShowFor(r); };
+        p->ShowIonicBalance = [&ctx](const TIonicBalanceValues& v) {
+            ctx.Host.call<IIonicBalance>().ShowFor(
                 v, CamRecipe(ctx.State.CurrentCamRecipeNr, ctx.Settings.OwnRecipe).Def_Ca_Alk_Mode);
         };
         // The page follows the targets from now on; made, it takes them before

@@ -110,7 +110,7 @@ public:
     // A target of the targets model changed: the page's target editors and diagrams follow it.
     void TargetChanged(TTargetParam p);
     // The actual values typed elsewhere (the entry form's copy), as if typed here.
-    void TakeActualValues(double ca, double dkh, double mg);
+    void TakeActualValues(double ca, double dkh, double mg) override;
     // --- The handlers of the page ---
     void SEActualCaChange();
     void SETargetCaChange();

@@ -28,7 +28,6 @@
 #include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
-#include "dosing/ui/LiquidDosingPage.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -681,7 +680,8 @@ void PageEntry<ConsumptionPage>(TPageMaking& m) {
     }),
                                  [&m](ConsumptionPage& c) {
                                      m.finishPages({Page::CamConsumption});
-                                     if (LiquidDosingPage* l = m.Pages.ifBuilt<LiquidDosingPage>())
-                                         c.SetIgnoreBalance(l->BalanceIgnored());
+                                     const TDosingContext& d = *m.Pages.get<TDosingContext>();
+                                     if (const std::optional<bool> on = d.BalanceIgnoredLiqIfMade())
+                                         c.SetIgnoreBalance(*on);
                                  });
 }

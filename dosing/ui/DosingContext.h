@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "dosing/BallingChem.h"
 #include "dosing/Consumption.h"
@@ -57,6 +58,10 @@ struct TDosingContext {
     // The two ignore boxes of the balanced ratio (liquid page, consumption page) tick together:
     // each page sets the other's box through these (no handler runs).
     std::function<void(bool)> SetIgnoreBalanceLiq, SetIgnoreBalanceLiq2;
+    // Each box as its page holds it, while that page is made (none before): a page made later
+    // takes the other's.
+    std::function<std::optional<bool>()> BalanceIgnoredLiqIfMade = [] { return std::optional<bool>(); };
+    std::function<std::optional<bool>()> BalanceIgnoredLiq2IfMade = [] { return std::optional<bool>(); };
     // The recipe settings: the Ca/Alk adaptation (0 by consumption, 1 balanced) and its handler.
     std::function<int()> CaAlkAdaptation;
     // The dose speed as specified, with the standard maxima per day (the recipe settings' reset).

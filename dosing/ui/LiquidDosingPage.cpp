@@ -30,7 +30,6 @@
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
-#include "dosing/ui/ConsumptionPage.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -791,8 +790,9 @@ void PageEntry<LiquidDosingPage>(TPageMaking& m) {
                                   [&m](LiquidDosingPage& l) {
                                       m.finishPages({Page::CamContinuous});
                                       // The two ignore boxes of the balanced ratio tick together.
-                                      if (ConsumptionPage* c = m.Pages.ifBuilt<ConsumptionPage>())
-                                          l.SetIgnoreBalance(c->BalanceIgnored());
+                                      const TDosingContext& d = *m.Pages.get<TDosingContext>();
+                                      if (const std::optional<bool> on = d.BalanceIgnoredLiq2IfMade())
+                                          l.SetIgnoreBalance(*on);
                                       // Its containers and the coupled look over the hints of the bindings; the doses its
                                       // paint step computed are those of a recipe changed since.
                                       l.BallingLiqPaintContainerGUI();

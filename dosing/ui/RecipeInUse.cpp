@@ -10,7 +10,6 @@
 #include "core/ui/UnitSettings.h"
 #include "dosing/BallingChem.h"
 #include "dosing/LiquidDosing.h"
-#include "dosing/ui/RecipeSettingsPage.h"
 #include "core/ui/widgets/Controls.h"
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
@@ -86,7 +85,7 @@ TRecipeInUse::TRecipeInUse(TPageContext& ctx, TBallingResults& balling) : ctx_(c
     registerSteps();
 }
 
-void TRecipeInUse::handOver(RecipeSettingsPage& tab) {
+void TRecipeInUse::handOver(IRecipeInUseTab& tab) {
     tab_ = &tab;
     // Its list on the entry it would show (its own steps take the rest).
     tab.SelectRecipe(selected_);
@@ -269,7 +268,7 @@ void TRecipeInUse::RGCAMAlkDoseSpeedClick() {
     ctx_.Host.languageDue();
 }
 
-int TRecipeInUse::CaAlkAdaptation() const { return tab_ ? tab_->RG_Ca_Alk_Adaptation->ItemIndex() : adaptation_; }
+int TRecipeInUse::CaAlkAdaptation() const { return tab_ ? tab_->CaAlkAdaptationShown() : adaptation_; }
 
 void TRecipeInUse::RG_Ca_Alk_AdaptationClick() {
     if (tab_) {

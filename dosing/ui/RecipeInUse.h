@@ -18,7 +18,6 @@ struct AppState;
 struct TBallingDayInput;
 struct TPageContext;
 struct TBallingResults;
-class RecipeSettingsPage;
 
 // The steps of the recipe settings among the copies between a tank and the pages: the tank's own
 // recipe before the tank sheet makes the tank's recipe the one in use, the recipe applied right
@@ -54,7 +53,7 @@ public:
     TRecipeInUse(TPageContext& ctx, TBallingResults& balling);
 
     // The tab has been made: from now on it keeps and computes all of this.
-    void handOver(RecipeSettingsPage& tab);
+    void handOver(IRecipeInUseTab& tab);
     // The Ca/Alk adaptation in force (0 by consumption, 1 balanced).
     int CaAlkAdaptation() const;
     // The tab's part of the adaptation's handler: the containers' validity and the results.
@@ -100,7 +99,7 @@ private:
 
     TPageContext& ctx_;
     TBallingResults& balling_;
-    RecipeSettingsPage* tab_ = nullptr;
+    IRecipeInUseTab* tab_ = nullptr;
     int selected_ = 0;             // the row the tab's list was last set to
     int listed_ = -1;              // the recipe of the list's entry
     TRecipeEditors editors_;       // what the tab's editors would show

@@ -499,6 +499,8 @@ void RecipeSettingsPage::clearDosingResults(void (IRecipeInUse::*outdated)()) {
     if (valuesTaken_) (ctx_.Host.recipeInUse().*outdated)();
 }
 
+int RecipeSettingsPage::CaAlkAdaptationShown() const { return RG_Ca_Alk_Adaptation->ItemIndex(); }
+
 void RecipeSettingsPage::SelectRecipe(int row) {
     ComboR_CAMRecipeType->setItemIndex(RecipeListIndex(CamRecipeNameList(), row));
 }

@@ -37,7 +37,7 @@ class TRadioGroup;
 struct TImageLists;
 struct TCAM_Recipe;
 
-class RecipeSettingsPage : public QObject, public TPage, public IRecipeTab {
+class RecipeSettingsPage : public QObject, public TPage, public IRecipeTab, public IRecipeInUseTab {
     Q_OBJECT
 public:
     // The page contract (core/ui/Page.h).
@@ -179,12 +179,14 @@ public:
 
     // The features of every recipe and the counts of the recipe applied last.
     const TCamRecipeFeatures& Features() const { return features_; }
+    // The Ca/Alk adaptation the choice shows (the recipe in use asks for it).
+    int CaAlkAdaptationShown() const override;
 
     // --- Applying a recipe ---
-    void ComboR_CAMRecipeTypeChange();
+    void ComboR_CAMRecipeTypeChange() override;
     void CAMRecipeShowHide(int row);
     // Selects the row's entry of the recipe list (no handler runs).
-    void SelectRecipe(int row);
+    void SelectRecipe(int row) override;
     void PaintSeparateTraceRecipe();
     void RGSeparateTraceModeClick();
     void PaintRecomemendation4Waterchange();
@@ -215,7 +217,7 @@ public:
     void SESeparateTraceAmountChange();
     void SESeparateTraceAmountFractChange();
     void SESeparateTraceAmountPercentChange();
-    void RG_Ca_Alk_AdaptationClick();
+    void RG_Ca_Alk_AdaptationClick() override;
     void BtnResetAdjustableRecipeClick();
     void CB_NaCl_freeSalt_YNClick();
 
@@ -228,7 +230,7 @@ public:
     void SECanSizeFractChange(int container); // the size in fluid ounces
     void RGCAMConcentrationModeClick();
     void RGBalLiqRecommendedWaterchangeModeClick();
-    void ChangeCAMConcentrationMode();
+    void ChangeCAMConcentrationMode() override;
     void BallingPaintTraceElements();
     void PaintCAMF_RecipeConcentrationGUI();
     void PaintCAMF_ContainersRealConcentrationGUI();

@@ -18,7 +18,7 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
-#include "i18n/ui/FaqPage.h"
+#include "core/ui/FaqCalls.h"
 
 namespace {
 constexpr int kRowApplyValues = 1204;
@@ -276,9 +276,8 @@ void RefSolutionsTab::BtnAdaptRefSolClick() {
     CheckReferenceSolutionSettings(true);
 }
 
-void RefSolutionsTab::BtnShowInfoRefSolutionsClick() {
-    if (ShowRefSolutionFaq) ShowRefSolutionFaq();
-}
+// Mini-FAQ entry 9 (what a reference solution is) in the FAQ's language.
+void RefSolutionsTab::BtnShowInfoRefSolutionsClick() { ctx_.Host.faqPage().MFaq_WW09Click(); }
 
 void RefSolutionsTab::retranslate() {
     BtnAdaptRefSol->setText(UiText(kRowApplyValues));
@@ -293,9 +292,5 @@ void PageEntry<RefSolutionsTab>(TPageMaking& m) {
     m.Pages.add<RefSolutionsTab>({.tabs = {SettingsTab::RefSolutions}}, m.madeLate<RefSolutionsTab>([&m] {
         return new RefSolutionsTab(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::RefSolutions), m.Images);
     }),
-                                 [&m](RefSolutionsTab& t) {
-                                     TPageRegistry& pages = m.Pages;
-                                     t.ShowRefSolutionFaq = [&pages] { pages.get<FaqPage>()->MFaq_WW09Click(); };
-                                     m.finishTab(SettingsTab::RefSolutions);
-                                 });
+                                 [&m](RefSolutionsTab&) { m.finishTab(SettingsTab::RefSolutions); });
 }

@@ -32,10 +32,6 @@ public:
     void retranslate() override;
     RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLists& images);
 
-    // Shows mini-FAQ entry 9 (what a reference solution is) in the FAQ's language; wired where
-    // the pages are made.
-    std::function<void()> ShowRefSolutionFaq;
-
     // --- Controls (per parameter in the order Ca, KH, Mg, K, Sr, NO3, PO4) ---
     QLabel* LSettingsRefSolutions;
     QGroupBox* GBRefSolutions;

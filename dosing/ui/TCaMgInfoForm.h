@@ -4,12 +4,13 @@
 // (red when one is missed). Refilled from a correction's result before each showing.
 #include <QDialog>
 
+#include "core/ui/DosingCalls.h"
 #include "dosing/OneOffCorrection.h"
 
 class QLabel;
 class QPlainTextEdit;
 
-class TCaMgInfoForm : public QDialog {
+class TCaMgInfoForm : public QDialog, public ICaMgInfo {
     Q_OBJECT
 public:
     explicit TCaMgInfoForm(QWidget* parent = nullptr);
@@ -19,5 +20,5 @@ public:
     // The texts of the current language and the memos of a correction.
     void Fill(const TOneOffResult& r);
     // Fills the form and shows it modally.
-    int ShowFor(const TOneOffResult& r);
+    int ShowFor(const TOneOffResult& r) override;
 };

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <array>
 
+#include "core/ui/DosingCalls.h"
 #include "dosing/IonicBalance.h"
 
 class QFrame;
@@ -13,7 +14,7 @@ class QLabel;
 class QProgressBar;
 class TLineMeter;
 
-class TFormIonicBalance : public QDialog {
+class TFormIonicBalance : public QDialog, public IIonicBalance {
     Q_OBJECT
 public:
     explicit TFormIonicBalance(QWidget* parent = nullptr);
@@ -39,7 +40,7 @@ public:
     // The texts of the current language and the values, bars and meters of Values.
     void FormShow();
     // Takes the values, fills the form and shows it modally.
-    int ShowFor(const TIonicBalanceValues& values, int caAlkMode);
+    int ShowFor(const TIonicBalanceValues& values, int caAlkMode) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,7 +12,7 @@
 #include "core/Files.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/HandlerRegistry.h"
-#include "core/ui/TInfoForm.h"
+#include "core/ui/InfoFormCalls.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -115,7 +115,7 @@ QPixmap DownloadPicture() {
 
 } // namespace
 
-FaqPage::FaqPage(QWidget* page, AppState& state, TInfoForm* infoForm)
+FaqPage::FaqPage(QWidget* page, AppState& state, IInfoForm* infoForm)
     : QObject(page), page_(page), state_(state), infoForm_(infoForm) {
     setObjectName(QStringLiteral("FaqPage"));
     CompendiumUrls = BuildCompendiumUrls(Endpoints().CompendiumSiteRoot);
@@ -310,7 +310,7 @@ void FaqPage::LShowFAQMouseLeave(QLabel* label) {
 template <>
 void PageEntry<FaqPage>(TPageMaking& m) {
     m.Pages.add<FaqPage>(
-        {.pages = {Page::Faq}}, [&m] { return new FaqPage(m.Ctx.Host.page(Page::Faq), m.Ctx.State, m.Pages.get<TInfoForm>()); },
+        {.pages = {Page::Faq}}, [&m] { return new FaqPage(m.Ctx.Host.page(Page::Faq), m.Ctx.State, &m.Ctx.Host.infoForm()); },
         [&m](FaqPage& f) {
             f.RegisterHandlers(m.Ctx.Handlers);
             m.finishPages({Page::Faq});

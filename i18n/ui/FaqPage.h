@@ -18,7 +18,7 @@ class QLabel;
 class QWidget;
 class TFAQ_LangSel;
 class TImage;
-class TInfoForm;
+class IInfoForm;
 class TLinkLabel;
 class THandlerRegistry;
 struct AppState;
@@ -28,7 +28,7 @@ class FaqPage : public QObject, public TPage, public IFaqPage {
 public:
     // page: the main page that shows the FAQ; infoForm shows the answers. The compendium
     // addresses are built once from the endpoint setting CompendiumSiteRoot.
-    FaqPage(QWidget* page, AppState& state, TInfoForm* infoForm);
+    FaqPage(QWidget* page, AppState& state, IInfoForm* infoForm);
 
     // --- Mini FAQ -------------------------------------------------------------------------
     // Shows entry id 1..30 in language lan 1..7, or in the language the user picks in the
@@ -37,7 +37,7 @@ public:
     // The questions' click handlers: entry 1..22 in FaqLanguage (also bound by the reference
     // solutions tab to MFaq_WW09Click).
     void MFaqClick(int id);
-    void MFaq_WW09Click() { MFaqClick(9); }
+    void MFaq_WW09Click() override { MFaqClick(9); }
 
     // --- Compendium documents -------------------------------------------------------------
     enum Mode { Open = 0, Download = 1 };
@@ -90,5 +90,5 @@ private:
 
     QWidget* page_;
     AppState& state_;
-    TInfoForm* infoForm_;
+    IInfoForm* infoForm_;
 };

@@ -44,10 +44,8 @@
 #include "core/TargetValues.h"
 #include "core/WaterValues.h"
 #include "core/ui/RelDensityCaptions.h"
-#include "dosing/ui/CaAlkMgPage.h"
-#include "dosing/ui/RefSolutionsTab.h"
+#include "core/ui/DosingCalls.h"
 #include "journal/WPCharts.h"
-#include "journal/ui/WaterParamsPage.h"
 
 namespace {
 constexpr int kRowCaptionNew = 656, kRowCaptionEdit = 248, kRowButtonAdd = 548, kRowButtonSave = 199;
@@ -1006,7 +1004,6 @@ void PageEntry<TFormWPEdit>(TPageMaking& m) {
         }),
         [&m](TFormWPEdit& form) {
             AppState& state = m.Ctx.State;
-            TPageRegistry& pages = m.Pages;
             TFormWPEdit::TInputs& in = form.Inputs;
             in.SalinityInputFormat = [&state] { return state.Water->SalinityInputFormat(); };
             in.SalinityInputFormatText = [&state] { return InputFormatName(state.Water->SalinityInputFormat()); };
@@ -1021,20 +1018,10 @@ void PageEntry<TFormWPEdit>(TPageMaking& m) {
                 l.Iod = {state.Targets->value(TTargetParam::MinIod), state.Targets->value(TTargetParam::MaxIod)};
                 return l;
             };
-            in.Calibration = [&m] {
-                if (const RefSolutionsTab* tab = m.Pages.ifBuilt<RefSolutionsTab>()) return tab->Calibration();
-                return RefSolutionsTab::CalibrationOnShow(m.Ctx.State, m.tankOnShow(),
-                                                          m.settingsApplied() ? &m.Ctx.Settings : nullptr);
-            };
-            // The tab's warnings and corrections follow the form's reading; a tab not
-            // made has none yet.
-            in.CheckReferenceSolutionSettings = [&pages] {
-                if (RefSolutionsTab* tab = pages.ifBuilt<RefSolutionsTab>()) tab->CheckReferenceSolutionSettings(false);
-            };
-            in.StartRecord = [&pages] { return pages.get<WaterParamsPage>()->StartRecordOfNewEntry(); };
-            in.ShownMeasurementCount = [&pages] { return pages.get<WaterParamsPage>()->ShownMeasurementCount(); };
-            in.CopyToCaAlkMg = [&pages](double ca, double dkh, double mg) {
-                pages.get<CaAlkMgPage>()->TakeActualValues(ca, dkh, mg);
-            };
+            // The reference solutions' calibration and its checks are the window's (app/Pages.cpp).
+            TPageHost& host = m.Ctx.Host;
+            in.StartRecord = [&host] { return host.journal().StartRecordOfNewEntry(); };
+            in.ShownMeasurementCount = [&host] { return host.journal().ShownMeasurementCount(); };
+            in.CopyToCaAlkMg = [&host](double ca, double dkh, double mg) { host.caAlkMg().TakeActualValues(ca, dkh, mg); };
         });
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ui/JournalCalls.h"
 #include "core/ui/PageContext.h"
 #include "journal/EntryForm.h"
 
@@ -31,7 +32,7 @@ class TFormHannaChecker;
 struct TPhotometerWrite;
 struct TImageLists;
 
-class TFormWPEdit : public QDialog {
+class TFormWPEdit : public QDialog, public IEntryForm {
     Q_OBJECT
 public:
     TFormWPEdit(TPageContext& ctx, const TImageLists& images);
@@ -106,11 +107,11 @@ public:
 
     // --- The preparing steps ---
     // A new entry from the grid's selected record or the defaults; nothing without a tank.
-    void AddNewWP();
+    void AddNewWP() override;
     // The edit of the grid's remembered selection (one row only).
-    void EditWPClick(int recordIndex, int selectedRows);
+    void EditWPClick(int recordIndex, int selectedRows) override;
     // The edit of one record (a double-click on a data row of the grid or the full-screen grid).
-    void EditRecord(int recordIndex);
+    void EditRecord(int recordIndex) override;
     // Shows the prepared form modally (FormShow first).
     int ShowForm();
 

@@ -37,7 +37,6 @@
 #include "core/WaterValues.h"
 #include "journal/ui/DocuPicsPane.h"
 #include "journal/ui/IcpJournal.h"
-#include "journal/ui/TFormWPEdit.h"
 
 namespace {
 constexpr int kRowNoMeasurements = 150;
@@ -522,13 +521,13 @@ void PageEntry<WaterParamsPage>(TPageMaking& m) {
         page->Inputs.ScreenScalePercent = [&ctx] { return ctx.Host.screenScalePercent(); };
         page->Inputs.ChartTargets = [&state] { return ChartTargetsOf(*state.Targets); };
         // The journal page opens the entry form.
-        TPageRegistry& pages = m.Pages;
-        QObject::connect(page, &WaterParamsPage::AddNewWPRequested, page, [&pages] { pages.get<TFormWPEdit>()->AddNewWP(); });
-        QObject::connect(page, &WaterParamsPage::EditWPRequested, page, [&pages, page] {
-            pages.get<TFormWPEdit>()->EditWPClick(page->Remembered.recordIndex, page->Remembered.count);
+        QObject::connect(page, &WaterParamsPage::AddNewWPRequested, page, [&ctx] { ctx.Host.entryForm().AddNewWP(); });
+        QObject::connect(page, &WaterParamsPage::EditWPRequested, page, [&ctx, page] {
+            ctx.Host.entryForm().EditWPClick(page->Remembered.recordIndex, page->Remembered.count);
         });
         QObject::connect(page, &WaterParamsPage::EditRecordRequested, page,
-                         [&pages](int record) { pages.get<TFormWPEdit>()->EditRecord(record); });
+                         [&ctx](int record) { ctx.Host.entryForm().EditRecord(record); });
+        TPageRegistry& pages = m.Pages;
         auto* pictures = pages.hold(new DocuPicsPane(ctx, sheet, page->DocuPicsArea()));
         QObject::connect(page, &WaterParamsPage::DocuGUIPainted, pictures, &DocuPicsPane::PaintDocuGUI);
         auto* icp = pages.hold(new TIcpJournal(ctx, *page, sheet, m.Images));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ui/JournalCalls.h"
 #include "core/ui/PageContext.h"
 #include <QPixmap>
 #include <QVector>
@@ -34,7 +35,7 @@ class TWPGridView;
 class TFormFSWPChart;
 struct TImageLists;
 
-class WaterParamsPage : public QObject, public TPage {
+class WaterParamsPage : public QObject, public TPage, public IJournal {
     Q_OBJECT
 public:
     WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageLists& images);
@@ -91,11 +92,11 @@ public:
     void UpdateWPGridUnits();
     void PaintWPButtons(bool MyBool);
     void PaintDocuGUI();
-    int ShownMeasurementCount() const { return Grid.ShownMeasurementCount(); }
+    int ShownMeasurementCount() const override { return Grid.ShownMeasurementCount(); }
     int FilteredMeasurementCount() const { return GridFilter.FilteredMeasurementCount(); }
     // The record a new entry starts from: the grid's selected row, or its first data row when
     // no data row is selected; 0 when the grid shows none.
-    int StartRecordOfNewEntry() const;
+    int StartRecordOfNewEntry() const override;
 
     // --- Handlers ---
     void CBoxDocuGridDisplayChange();

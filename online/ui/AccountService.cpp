@@ -11,7 +11,7 @@
 #include "core/Texts.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
-#include "core/ui/TInfoForm.h"
+#include "core/ui/InfoFormCalls.h"
 #include "core/ui/TanksTabCalls.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
@@ -168,10 +168,7 @@ void TAccountService::PaintConnectionStatus() {
 
 // ---- Helpers -------------------------------------------------------------------------------
 
-TInfoForm& TAccountService::infoForm() {
-    if (!info_) info_ = new TInfoForm(ctx_.Host.window());
-    return *info_;
-}
+IInfoForm& TAccountService::infoForm() { return ctx_.Host.infoForm(); }
 
 void TAccountService::warn(const QString& text) { MessageDlg(text, mtWarning, mbOK); }
 void TAccountService::inform(const QString& text) { MessageDlg(text, mtInformation, mbOK); }

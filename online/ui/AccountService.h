@@ -19,7 +19,7 @@
 class QLabel;
 class QUrl;
 class TImage;
-class TInfoForm;
+class IInfoForm;
 class TLinkLabel;
 class TNimboAccount;
 
@@ -130,8 +130,8 @@ private:
     bool hasPassword() const;
     // After a successful explicit login: the last tank (or the first) made current.
     void showLoggedInTank(bool loadWhenNotFound);
-    // The information window of the program, made on first use.
-    TInfoForm& infoForm();
+    // The information window of the program (the page context's), made on first use.
+    IInfoForm& infoForm();
     void warn(const QString& text);
     void inform(const QString& text);
 
@@ -139,5 +139,4 @@ private:
     TNimboAccount& account_;
     TConnectionPictures pictures_;
     TShown shown_;
-    TInfoForm* info_ = nullptr;
 };

@@ -13,7 +13,7 @@
 #include "core/OwnVersion.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/PageKit.h"
-#include "core/ui/TInfoForm.h"
+#include "core/ui/InfoFormCalls.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "i18n/TextTable.h"
@@ -28,7 +28,7 @@ constexpr int kRowTitle = 1763, kRowProblemSolving = 1098, kRowProblemText = 109
 constexpr int kRowServer = 3602, kRowPc = 3603, kRowInfoCaption = 3604, kRowNoVersion = 3605;
 } // namespace
 
-TWebUpdateTab::TWebUpdateTab(TPageContext& ctx, QWidget* tab, TWebUpdate& update, TInfoForm* infoForm)
+TWebUpdateTab::TWebUpdateTab(TPageContext& ctx, QWidget* tab, TWebUpdate& update, IInfoForm* infoForm)
     : QObject(tab), ctx_(ctx), update_(update), infoForm_(infoForm) {
     setObjectName(QStringLiteral("WebUpdateTab"));
     build(tab);
@@ -123,7 +123,7 @@ void PageEntry<TWebUpdateTab>(TPageMaking& m) {
         {.tabs = {SettingsTab::WebUpdate}},
         [&m] {
             return new TWebUpdateTab(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::WebUpdate), *m.Pages.get<TWebUpdate>(),
-                                     m.Pages.get<TInfoForm>());
+                                     &m.Ctx.Host.infoForm());
         },
         [&m](TWebUpdateTab&) { m.finishTab(SettingsTab::WebUpdate); });
 }

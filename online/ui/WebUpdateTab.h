@@ -14,7 +14,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class TImage;
-class TInfoForm;
+class IInfoForm;
 class TLinkLabel;
 class TWebUpdate;
 
@@ -23,7 +23,7 @@ class TWebUpdateTab : public QObject, public TPage {
 public:
     // The page contract (core/ui/Page.h).
     void retranslate() override;
-    TWebUpdateTab(TPageContext& ctx, QWidget* tab, TWebUpdate& update, TInfoForm* infoForm);
+    TWebUpdateTab(TPageContext& ctx, QWidget* tab, TWebUpdate& update, IInfoForm* infoForm);
 
     QLabel* LWebUpdateHeader;
     QGroupBox* GB_AU;
@@ -54,5 +54,5 @@ private:
     void paint();
     TPageContext& ctx_;
     TWebUpdate& update_;
-    TInfoForm* infoForm_;
+    IInfoForm* infoForm_;
 };

@@ -27,6 +27,7 @@
 #include "i18n/ui/UpdateLanguage.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/RecipeInUse.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 
 namespace {
 // A page of its own, on a sheet no page of the window uses: what a new page brings is this class

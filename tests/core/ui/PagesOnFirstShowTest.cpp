@@ -7,6 +7,7 @@
 // the language, and at the first start. A start that never shows them keeps their settings through
 // a save and the next start, and every handler they register answers by its name before they exist.
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -546,6 +547,39 @@ QByteArray SettingsBytes() {
 // The settings of pages that a start never showed are neither lost nor replaced by start values
 // when that start saves: it writes what a start with every page made writes, and the next start
 // shows them.
+TEST_F(PagesOnFirstShow, TheDosingPageMadeSecondTakesTheIgnoreBoxAsTheFirstHoldsIt) {
+    // The page made first holds its box of the balanced ratio ticked, as the other page's box
+    // sets it (no handler runs), while the tank holds it unticked: the page made second shows it
+    // ticked.
+    struct Case {
+        const char* first;
+        int firstPage, secondPage;
+        std::function<void(TForm1&)> tickFirst;
+        std::function<bool(TForm1&)> secondTicked;
+    };
+    const Case cases[] = {
+        {"liquid dosing first", Page::CamContinuous, Page::CamConsumption,
+         [](TForm1& f) { f.pages.get<LiquidDosingPage>()->SetIgnoreBalance(true); },
+         [](TForm1& f) { return f.pages.get<ConsumptionPage>()->CBBallingIgnoreBalancedDosingLiq2->isChecked(); }},
+        {"consumption first", Page::CamConsumption, Page::CamContinuous,
+         [](TForm1& f) { f.pages.get<ConsumptionPage>()->SetIgnoreBalance(true); },
+         [](TForm1& f) { return f.pages.get<LiquidDosingPage>()->CBBallingIgnoreBalancedDosingLiq->isChecked(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        WriteSettingsOfOneTank();
+        TForm1 form;
+        WireSettingsFile(form);
+        form.FormCreate();
+        ASSERT_FALSE(form.State.currentTank()->IgnoreIonBalanceCAMliq);
+        form.showPage(c.firstPage);
+        c.tickFirst(form);
+        ASSERT_FALSE(form.pages.built<LiquidDosingPage>() && form.pages.built<ConsumptionPage>());
+        form.showPage(c.secondPage);
+        EXPECT_TRUE(c.secondTicked(form));
+    }
+}
+
 TEST_F(PagesOnFirstShow, AStartThatNeverShowsThePagesKeepsTheirSettings) {
     WriteSettingsOfOneTank();
     LateValues set;
