@@ -310,7 +310,7 @@ def main():
                 sources[rel] = tree.read(rel)
     for p, raw in sorted(sources.items()):
         inc = set(os.path.normpath(h) for h in re.findall(r'^\s*#\s*include\s+"([^"]+)"', raw, re.M))
-        if pages and all(header_of.get(pg) in inc for pg in pages):
+        if pages and p not in owner and all(header_of.get(pg) in inc for pg in pages):
             (touched if p.startswith("tests" + os.sep) else alongside).append(p)
     entry_declared = bool(re.search(r"void\s+PageEntry\s*<\s*T\s*>", pageset))
     list_test = tree.read(os.path.join("tests", "core", "ui", "PageListTest.cpp")) or ""
