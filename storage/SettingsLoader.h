@@ -15,7 +15,8 @@
 
 struct AppState;
 
-// The steps after reading, in the order in which they run.
+// The steps after reading, in the order in which they run (a step that joins may take a free
+// number between two of them in its own file).
 namespace ReadSteps {
 constexpr int InputFormatSalinity = 10; // the salting page's salinity input format
 constexpr int AlkalinityUnit = 20;      // the unit settings' alkalinity unit
@@ -56,7 +57,7 @@ constexpr int Recipe = 360;             // the recipe in use applied
 constexpr int Scale = 370;              // the display scale
 } // namespace ReadSteps
 
-// The steps of a first start, in the order in which they run.
+// The steps of a first start, in the order in which they run (so too).
 namespace FirstStartSteps {
 constexpr int InputFormatSalinity = 10;
 constexpr int AlkalinityUnit = 20;

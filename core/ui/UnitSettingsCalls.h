@@ -5,7 +5,8 @@
 #include "core/StepList.h"
 
 // The runs of a unit change that other pages and models take part in (TUnitSettingsModel runs
-// them), each a list of steps under the numbers below, which fix their order.
+// them), each a list of steps under the numbers below, which fix their order (a step that joins
+// may take a free number between two of them in its own file).
 enum class TUnitRun {
     // A new unit system or dosing unit: what shows in the dosing units is computed again (before
     // the unit pass of a new unit system, after that of a new dosing unit).
