@@ -162,8 +162,8 @@ void TForm1::buildPages() {
     });
 
     // The shell's own operations that the settings loader's first start calls.
-    Steps.Reruns.Switch2PageControls = [this] { Switch2PageControls(); };
-    Steps.Reruns.ShowFirstStartPage = [this] { ShowFirstStartWizard(); };
+    Loader.FirstStart.add(FirstStartSteps::Pages, [this] { Switch2PageControls(); });
+    Loader.FirstStart.add(FirstStartSteps::Wizard, [this] { ShowFirstStartWizard(); });
 
     wireTankMenu();
     wireSettings();

@@ -13,7 +13,7 @@ namespace {
 // Owns the secret store and the file for the life of the window; the model is the window's.
 class SettingsHolder : public QObject {
 public:
-    explicit SettingsHolder(TForm1& form) : QObject(&form), file(form.Settings, form.State, secrets, form.Ctx.Steps.Reruns) {
+    explicit SettingsHolder(TForm1& form) : QObject(&form), file(form.Settings, form.State, secrets, form.Ctx.Loader) {
         setObjectName(QStringLiteral("SettingsFileHolder"));
         // A damaged list found by any load is told like the other notices of loads.
         SetDamagedFileNotices([&notices = form.Ctx.Notices](const QString& text) { notices.Notify(text); });
@@ -32,22 +32,25 @@ void WireSettingsFile(TForm1& form) {
     if (holderOf(form)) return;
     auto* holder = new SettingsHolder(form);
     TSettingsFile& file = holder->file;
-    // The file calls the handlers the models and pages set (core/ui/PageReruns.h), and these of
-    // the window's own.
-    TSettingsHooks& h = file.Hooks;
+    // The window's part of what reading sets going (storage/SettingsLoader.h): the notices, the
+    // pages' values, the copies into the tank slots and the loader's own language application.
+    TSettingsLoader& loader = form.Ctx.Loader;
     TPageContext& ctx = form.Ctx;
-    h.ShowMessage = [&ctx](const QString& text) { ctx.Notices.Notify(text, mtCustom); };
-    // The loader's own language application: the requests of the pages that took the file's
-    // values waited for it.
-    h.UpdateLanguage = [&form] {
+    QObject::connect(&loader, &TSettingsLoader::notice, holder, [&ctx](const QString& text) { ctx.Notices.Notify(text, mtCustom); });
+    QObject::connect(&loader, &TSettingsLoader::valuesWanted, holder, [&ctx](TSettingsModel& m) { ctx.Steps.CollectSettings.run(m); });
+    QObject::connect(&loader, &TSettingsLoader::valuesRead, holder, [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); });
+    QObject::connect(&loader, &TSettingsLoader::tankSlotDue, holder, [&ctx](int slot) {
+        GUI2TankDataLocal(ctx, slot);
+        GUI2TankDataNimbo(ctx, slot);
+    });
+    // The requests of the pages that took the file's values waited for it.
+    const auto applyLanguage = [&form] {
         form.LanguageWaitsForLoader = false;
         form.LanguageRequested = false;
         form.ApplyLanguage();
     };
-    h.CollectFromPages = [&ctx](TSettingsModel& m) { ctx.Steps.CollectSettings.run(m); };
-    h.ApplyToPages = [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); };
-    h.GUI2TankDataLocal = [&ctx](int slot) { GUI2TankDataLocal(ctx, slot); };
-    h.GUI2TankDataNimbo = [&ctx](int slot) { GUI2TankDataNimbo(ctx, slot); };
+    loader.AfterReading.add(ReadSteps::Language, applyLanguage);
+    loader.FirstStart.add(FirstStartSteps::Language, applyLanguage);
 
     TFolders& folders = form.State.Folders;
     form.Ctx.Services.LoadIniFile = [&form, &file, &folders] {

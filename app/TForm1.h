@@ -24,6 +24,7 @@
 #include "core/ui/PageNumbers.h"
 #include "core/ui/PageRegistry.h"
 #include "online/TlsCheck.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankSyncServices.h"
 
@@ -76,6 +77,8 @@ public:
     // --- The state and the page context -------------------------------------------------------
     AppState State;
     TSettingsModel Settings;
+    // What reading the settings file sets going (its steps and signals, storage/SettingsLoader.h).
+    TSettingsLoader Loader{Settings, State};
 
 private:
     // Reached through the page context: Ctx.Notices, Ctx.Handlers, Ctx.Events, Ctx.Steps, Ctx.Services.
@@ -90,7 +93,7 @@ public:
     // The account of the sync service, which buildPages puts in Sync's place (gone when a test
     // puts other services there).
     QPointer<TNimboAccount> Account;
-    TPageContext Ctx{State, Settings, Notices, Handlers, Events, Steps, Services, Sync, *this};
+    TPageContext Ctx{State, Settings, Loader, Notices, Handlers, Events, Steps, Services, Sync, *this};
 
     // Makes the pages of page (and, for the settings page, of its shown tab) that are made on
     // their first show; the page control calls it before it shows a page.

@@ -33,8 +33,6 @@ const QString kSettingsFileName = QStringLiteral("Korvi.ini");
 const QString kProtectedLineMarker = QStringLiteral("{OrloSecret}");
 
 namespace {
-constexpr int kDefaultSaltNr = 48;
-constexpr int kDefaultRecipeNr = 116;
 constexpr int kLastRecipeNr = 140;
 constexpr int kSettingsTabCount = 10;
 constexpr int kLineCopiedIntoTanks = 270; // the last line of the pages' values that every tank slot takes
@@ -222,10 +220,10 @@ bool ReadIniDateTime(const QString& text, TDateTime& value) {
 // ---- The file ----
 
 TSettingsFile::TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets)
-    : TSettingsFile(model, state, secrets, ownHooks_) {}
+    : TSettingsFile(model, state, secrets, ownLoader_) {}
 
-TSettingsFile::TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets, TSettingsHooks& hooks)
-    : Hooks(hooks), model_(model), state_(state), secrets_(secrets) {
+TSettingsFile::TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets, TSettingsLoader& loader)
+    : ownLoader_(model, state), Loader(loader), model_(model), state_(state), secrets_(secrets) {
     buildTable();
     model_.RevealPassword = [this](TProtectedValue& v) { return password(v); };
     model_.StorePassword = [this](TProtectedValue& v, const QString& value) { setPassword(v, value); };
@@ -409,7 +407,7 @@ void TSettingsFile::buildTable() {
     index(124, m.CInputAlkalinity, 3, true, [this, &m] {
         // The handler's own effect, which line 195 relies on: the unit follows the item.
         if (m.CInputAlkalinity >= 0 && m.CInputAlkalinity <= 2) state_.Units.Alkalinity = m.CInputAlkalinity + 1;
-        call(Hooks.CInputAlkalinityChange);
+        Q_EMIT Loader.alkalinityUnitRead();
     });
     real(125, m.SEActualAlkdKH, alkTwins(m.SEActualAlkdKH, m.SEActualAlkmEq, m.SEActualAlkPPM));
     for (int l : {126, 127, 128, 131, 132, 133, 135, 137, 138, 139}) spare(l, QStringLiteral("0"));
@@ -441,10 +439,10 @@ void TSettingsFile::buildTable() {
                   // A restore into that folder that a crash cut short is put right first.
                   if (!t.isEmpty() && QDir::isAbsolutePath(t)) {
                       const QString recovered = RecoverInterruptedRestore(t);
-                      if (!recovered.isEmpty() && Hooks.ShowMessage) Hooks.ShowMessage(recovered);
+                      if (!recovered.isEmpty()) Q_EMIT Loader.notice(recovered);
                   }
                   if (!t.isEmpty() && QDir::isAbsolutePath(t) && QFileInfo(t).isDir()) m.DataFolder = t;
-                  call(Hooks.MyDirListBoxChange);
+                  Q_EMIT Loader.dataFolderRead();
                   return true;
               }});
     index(162, m.CBoxCalDisplay, 4, true);
@@ -513,7 +511,7 @@ void TSettingsFile::buildTable() {
                   if (!ReadIniInt(t, v) || v < 0 || v > kLastRecipeNr) v = kDefaultRecipeNr;
                   m.CurrentCamRecipeNr = v;
                   state_.CurrentCamRecipeNr = v;
-                  call(Hooks.CAMRecipeShowHide);
+                  Q_EMIT Loader.recipeInUseRead();
                   return true;
               }});
     integer(227, m.OwnRecipe.Def_Ca_Alk_Mode);
@@ -607,7 +605,7 @@ void TSettingsFile::buildTable() {
     spare(703, QString());
     boolean(704, m.SaveWPsDefault);
     boolean(705, m.SaveCommentDefault);
-    index(706, m.CBCorrectionWP_Mode, 2, true, [this] { call(Hooks.CBCorrectionWP_ModeChange); });
+    index(706, m.CBCorrectionWP_Mode, 2, true, [this] { Q_EMIT Loader.correctionModeRead(); });
     for (int i = 0; i < 7; ++i) {
         boolean(707 + i, m.CBCalibrate[i]);
         real(714 + i, m.SERefTarget[i]);
@@ -718,9 +716,9 @@ void TSettingsFile::buildTable() {
     real(1210, m.SECaX_Measure_TankCa);
     real(1211, m.SECaX_Measure_ReactorAlk, alkTwins(m.SECaX_Measure_ReactorAlk, m.SECaX_Measure_ReactorAlkMeq, m.SECaX_Measure_ReactorAlkPPM));
     real(1212, m.SECaX_Measure_TankAlk, alkTwins(m.SECaX_Measure_TankAlk, m.SECaX_Measure_TankAlkMeq, m.SECaX_Measure_TankAlkPPM));
-    boolean(1213, m.CaX_MeasureByCa, [this, &m] { call(m.CaX_MeasureByCa ? Hooks.RBCaX_Measure_CaClick : Hooks.RBCaX_Measure_AlkClick); });
+    boolean(1213, m.CaX_MeasureByCa, [this, &m] { Q_EMIT Loader.reactorMeasureRead(m.CaX_MeasureByCa); });
     real(1214, m.SEKalkMixVol, [&m] { m.SEKalkMixVolGal = RoundedWhole(Liter2Gal(m.SEKalkMixVol)); });
-    real(1215, m.SEKalkCaRaise, [this] { call(Hooks.SEKalkCaRaiseChange); });
+    real(1215, m.SEKalkCaRaise, [this] { Q_EMIT Loader.kalkRiseRead(); });
     index(1216, m.CKalkTypeSelect, 2, true);
     for (int l : {1217, 1218, 1219}) spare(l, QStringLiteral("0"));
     set(1220, {[&m] { return QString::number(m.OwnVersionInt64); }, [&m](const QString& t) { return ReadIniInt64(t, m.OwnVersionInt64); }});
@@ -775,13 +773,12 @@ void TSettingsFile::prepareTankSlots() {
 
 // Right after line 270: every slot starts as a copy of the pages read so far.
 void TSettingsFile::stepAfterLine270() {
-    if (Hooks.ApplyToPages) Hooks.ApplyToPages(model_);
+    Q_EMIT Loader.valuesRead(model_);
     const bool wasReady = state_.TankGuiReady;
     state_.TankGuiReady = true;
-    call(Hooks.ComboR_CAMRecipeTypeChange);
+    Q_EMIT Loader.tankSlotsAboutToBeFilled();
     for (int t = 0; t < MaxTanks; ++t) {
-        if (Hooks.GUI2TankDataLocal) Hooks.GUI2TankDataLocal(t);
-        if (Hooks.GUI2TankDataNimbo) Hooks.GUI2TankDataNimbo(t);
+        Q_EMIT Loader.tankSlotDue(t);
         state_.TankList[t].HasChanged = false;
     }
     state_.TankGuiReady = wasReady;
@@ -794,55 +791,16 @@ void TSettingsFile::checkCurrentSaltNr() {
     state_.CurrentSaltNr = model_.CurrentSaltNr;
 }
 
+// The pages take the values read, then the steps after reading run in their order
+// (storage/SettingsLoader.h).
 void TSettingsFile::applyAfterReading() {
     TSettingsModel& m = model_;
-    if (Hooks.ApplyToPages) Hooks.ApplyToPages(m);
+    Q_EMIT Loader.valuesRead(m);
     if (m.CBoxDocuGridDisplay < 0) m.CBoxDocuGridDisplay = 0;
-    TSettingsHooks& h = Hooks;
-    for (const auto* f : {&h.RGInputFormatSalinityClick, &h.CInputAlkalinityChange, &h.SEActualAlkdKHChange, &h.CBoxMyTanksChange,
-                          &h.RGFreshwaterClick, &h.RG_Ca_Alk_AdaptationClick, &h.RGCAMAlkDoseSpeedClick, &h.SE_Alk_Ratio1Change,
-                          &h.SE_MG_Ratio1Change, &h.CB_NaCl_freeSalt_YNClick, &h.SECaPerDayChange, &h.SEAlkPerDayChange,
-                          &h.SEMgPerDayChange, &h.SECaDefStartChange, &h.SEAlkDefStartChange, &h.SEMgDefStartChange,
-                          &h.TargetSalDensChange, &h.SETanksActualSalDensChange, &h.ComboRaiseNO3Change})
-        call(*f);
-    m.ComboRaisePO4 = 0;
-    for (const auto* f : {&h.ComboRaisePO4Change, &h.SERaiseNO3Change, &h.SERaisePo4Change, &h.CBMysaltsChange,
-                          &h.CBoxDocuGridDisplayChange, &h.RGImageMaxResolutionClick})
-        call(*f);
-    // The salt list's item from line 702; item 0 when it lies beyond the list or was not read.
-    const int items = SaltListRowCount(m.OwnSalts());
-    if (!m.CBoxSaltRead || m.CBoxSalt >= items) m.CBoxSalt = 0;
-    call(h.CBoxSaltChange);
-    call(h.PaintMySaltDisplay);
-    call(h.SEMySaltSalfactChange);
-    if (m.MySaltCount > 0) {
-        m.CBMysalts = 0;
-        call(h.PaintMysalt);
-    } else {
-        m.CBMysalts = -1;
-    }
-    call(h.UpdateLanguage);
-    call(h.UpdateUnits);
-    state_.IsFirstStart = false;
-    call(h.CBUseProxyClick);
-    call(h.ComboR_CAMRecipeTypeChange);
-    call(h.ChangeDPI);
+    Loader.AfterReading.run();
 }
 
-void TSettingsFile::firstStart() {
-    TSettingsHooks& h = Hooks;
-    for (const auto* f : {&h.RGInputFormatSalinityClick, &h.CInputAlkalinityChange, &h.CBoxMyTanksChange, &h.CBMysaltsChange,
-                          &h.RGFreshwaterClick, &h.TargetSalDensChange, &h.SETanksActualSalDensChange, &h.CBCorrectionWP_ModeChange,
-                          &h.UpdateLanguage, &h.UpdateUnits})
-        call(*f);
-    for (const auto* f : {&h.PaintWPButtons, &h.PaintCalButtons, &h.PaintAddTankButtons})
-        if (*f) (*f)(false);
-    model_.CurrentCamRecipeNr = state_.CurrentCamRecipeNr = kDefaultRecipeNr;
-    model_.CurrentSaltNr = state_.CurrentSaltNr = kDefaultSaltNr;
-    call(h.Switch2PageControls);
-    call(h.ShowFirstStartPage);
-    call(h.CBDisclamerOKClick);
-}
+void TSettingsFile::firstStart() { Loader.FirstStart.run(); }
 
 // A file that did not read cleanly is kept as it was, beside the file that will be written,
 // under a dated name; only then may the settings be saved again.
@@ -879,7 +837,7 @@ bool TSettingsFile::LoadIniFile() {
     ownSaltCountTooLarge_ = false;
     m.SettingsReadErrors = false;
     m.PreservedFileName.clear();
-    if (Hooks.CollectFromPages) Hooks.CollectFromPages(m);
+    Q_EMIT Loader.valuesWanted(m);
 
     const bool inDefault = QFileInfo(QDir(Folders.DefaultDataFolder).filePath(kSettingsFileName)).isFile();
     const bool fromStart = !inDefault && startFolderFileUsable();
@@ -941,7 +899,7 @@ bool TSettingsFile::LoadIniFile() {
             report += QStringLiteral("\r\n") + UiText(kRowDamagedFileKept).arg(QDir::toNativeSeparators(m.PreservedFileName));
         else
             report += QStringLiteral("\r\n") + UiText(kRowSettingsNotSaved);
-        if (Hooks.ShowMessage) Hooks.ShowMessage(report);
+        Q_EMIT Loader.notice(report);
     }
     if (m.ResetStampsPending) {
         ResetNimboStamps(m);
@@ -971,7 +929,7 @@ bool TSettingsFile::SaveIniFile() {
     saveError_.clear();
     if (m.NoSaveAfterReset) return false;
     if (m.SettingsReadErrors && m.PreservedFileName.isEmpty()) return false;
-    if (Hooks.CollectFromPages) Hooks.CollectFromPages(m);
+    Q_EMIT Loader.valuesWanted(m);
     const QStringList lines = BuildLines();
 
     if (Folders.SettingsFolder.isEmpty()) return false;
@@ -1081,5 +1039,5 @@ QString TSettingsFile::protectedLine(TProtectedValue& v, const QString& kind) {
 void TSettingsFile::tellSecretsUnavailable() {
     if (secretsNoticeShown_) return;
     secretsNoticeShown_ = true;
-    if (Hooks.ShowMessage) Hooks.ShowMessage(UiText(kRowSecretsUnavailable));
+    Q_EMIT Loader.notice(UiText(kRowSecretsUnavailable));
 }

@@ -9,7 +9,7 @@
 
 #include "core/AppState.h"
 #include "storage/SecretStore.h"
-#include "storage/SettingsHooks.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 
 extern const QString kSettingsFileName;      // "Korvi.ini"
@@ -30,18 +30,18 @@ int SettingsFileLanguage(const QString& settingsFolder);
 class TSettingsFile {
 public:
     TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets);
-    // The same with the calls of a window, which its models and pages set.
-    TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets, TSettingsHooks& hooks);
+    // The same with the loader of a window, to which its models and pages add their steps.
+    TSettingsFile(TSettingsModel& model, AppState& state, SecretStore& secrets, TSettingsLoader& loader);
     ~TSettingsFile();
     TSettingsFile(const TSettingsFile&) = delete;
     TSettingsFile& operator=(const TSettingsFile&) = delete;
 
 private:
-    TSettingsHooks ownHooks_;
+    TSettingsLoader ownLoader_;
 
 public:
-    // What the file calls (its own, or the window's).
-    TSettingsHooks& Hooks;
+    // What reading sets going (its own loader, or the window's).
+    TSettingsLoader& Loader;
     TSettingsFolders Folders;
 
     // Reads the settings file; false when there is none (the first start).
@@ -82,10 +82,6 @@ private:
     void checkCurrentSaltNr();
     bool startFolderFileUsable() const;
     QString settingsPath() const;
-    // A copy runs: the call may set another in its place (a page it makes).
-    static void call(const std::function<void()>& f) {
-        if (const std::function<void()> run = f) run();
-    }
 
     QString password(TProtectedValue& v);
     void setPassword(TProtectedValue& v, const QString& value);

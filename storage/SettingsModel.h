@@ -1,7 +1,7 @@
 #pragma once
 // The values the settings file keeps, typed, each with its start value. The models and pages put
-// their values into this model before the file is written (TSettingsHooks::CollectFromPages,
-// storage/SettingsHooks.h) and take them back after it was read (ApplyToPages). The
+// their values into this model before the file is written (TSettingsLoader::valuesWanted,
+// storage/SettingsLoader.h) and take them back after it was read (valuesRead). The
 // tank slots live in AppState::TankList and the unit choice in AppState::Units; the process-wide
 // Language is read and written where it lives.
 //
@@ -21,6 +21,9 @@
 constexpr int kSettingsLineCount = 1477;
 constexpr int kSettingsParamSlots = 50;   // ParamDefaults / ParamDefaultFlags slots 1..50
 constexpr int kNimboStampKinds = 5;       // measurements, notes, animals, pictures, journal entries
+// The salt and the recipe of a first start, and what a number outside the tables reads as.
+constexpr int kDefaultSaltNr = 48;
+constexpr int kDefaultRecipeNr = 116;
 
 // A password that lives in the secret store. The settings line holds a marker and the handle
 // under which the store keeps it, never the password.

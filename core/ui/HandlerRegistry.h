@@ -2,7 +2,8 @@
 // The handlers and texts that the language bindings (i18n/texts/language_bindings.tsv) run and
 // ask for by name: a data table names them, so they are found by name. A page registers its own
 // when it is made; a name nobody registered does nothing (its page is not made yet). Every other
-// call of one page's handler by another is typed (core/ui/PageReruns.h, core/ui/*Calls.h).
+// call of one page's handler by another is typed (the ordered lists of storage/SettingsLoader.h
+// and core/ui/UnitSettingsCalls.h, core/ui/*Calls.h).
 #include <QString>
 #include <functional>
 #include <map>

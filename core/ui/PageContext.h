@@ -1,7 +1,7 @@
 #pragma once
-// What a page is given when it is built: the program state, the settings model, the notices, the
-// handlers the language bindings run by name, the typed events it may react to, the ordered step
-// lists and reruns it contributes to, and the window that hosts it. A page keeps the context and never reaches into another page's
+// What a page is given when it is built: the program state, the settings model and its loader, the
+// notices, the handlers the language bindings run by name, the typed events it may react to, the
+// ordered step lists it contributes to, and the window that hosts it. A page keeps the context and never reaches into another page's
 // widgets: what crosses pages goes through these.
 #include <QObject>
 #include <QString>
@@ -13,9 +13,8 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/HandlerRegistry.h"
 #include "core/ui/PageCalls.h"
-#include "core/ui/PageReruns.h"
 #include "core/ui/Refreshes.h"
-#include "core/ui/StepList.h"
+#include "core/StepList.h"
 
 class QFrame;
 class QLabel;
@@ -23,6 +22,7 @@ class TFloatSpinEdit;
 class QWidget;
 struct AppState;
 struct TSettingsModel;
+class TSettingsLoader;
 class TankSyncServices;
 class TPage;
 
@@ -91,8 +91,6 @@ struct TPageSteps {
     TStepList<> PaintStage;
     // Closing the window: what each page saves.
     TStepList<> SaveAtClose;
-    // The handlers that the settings loader and a unit change run in their fixed orders.
-    TPageReruns Reruns;
     // The refreshes and their hold (the unit pass).
     TRefreshes Refreshes;
 };
@@ -244,6 +242,9 @@ private:
 struct TPageContext {
     AppState& State;
     TSettingsModel& Settings;
+    // What reading the settings file sets going: the models and pages add their steps to its
+    // ordered lists and follow its signals (storage/SettingsLoader.h).
+    TSettingsLoader& Loader;
     TNotices& Notices;
     THandlerRegistry& Handlers;
     TPageEvents& Events;

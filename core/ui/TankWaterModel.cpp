@@ -11,6 +11,7 @@
 #include "core/ui/RelDensityCaptions.h"
 #include "core/ui/TanksModel.h"
 #include "storage/SettingsModel.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 using E = TTankWaterModel::TEditor;
@@ -45,9 +46,11 @@ TTankWaterModel::TTankWaterModel(TPageContext& ctx, const TTanksModel& tanks) : 
     connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TTankWaterModel::PaintRelDensityHelp);
     connect(ctx_.State.Water.get(), &TWaterValues::relDensTempChanged, this, &TTankWaterModel::paintRelDensTemp);
 
-    // What the language bindings rerun by name, and the settings loader after reading.
+    // What the language bindings rerun by name, and the settings loader after reading and at a
+    // first start.
     ctx_.Handlers.setHandler(QStringLiteral("UpdateDisplayFreshwater"), [this] { UpdateDisplayFreshwater(); });
-    ctx_.Steps.Reruns.RGFreshwaterClick = [this] { RGFreshwaterClick(); };
+    ctx_.Loader.AfterReading.add(ReadSteps::Freshwater, [this] { RGFreshwaterClick(); });
+    ctx_.Loader.FirstStart.add(FirstStartSteps::Freshwater, [this] { RGFreshwaterClick(); });
     // The converter page's captions of its relative densities, which the language bindings set.
     ctx_.Handlers.setText(QStringLiteral("RelDensityUnit"), [this] { return relDensityUnit_; });
     ctx_.Handlers.setText(QStringLiteral("RelDensityUnitAt25"), [this] { return relDensityUnitAt25_; });

@@ -16,6 +16,7 @@
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "tables/CamRecipes.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 // Copy steps of the tank's own fields (the order of the copies between a tank and the pages).
@@ -83,8 +84,9 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
     });
     steps.SaveAtClose.add(kStepTankSheet, [this] { SaveTankLocalData(); });
 
-    // The settings loader's call after reading.
-    ctx_.Steps.Reruns.CBoxMyTanksChange = [this] { CBoxMyTanksChange(); };
+    // The settings loader's step after reading and at a first start.
+    ctx_.Loader.AfterReading.add(ReadSteps::TankChooser, [this] { CBoxMyTanksChange(); });
+    ctx_.Loader.FirstStart.add(FirstStartSteps::TankChooser, [this] { CBoxMyTanksChange(); });
 }
 
 // --- The chooser -----------------------------------------------------------------------------

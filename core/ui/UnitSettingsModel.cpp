@@ -6,6 +6,7 @@
 #include "core/Units.h"
 #include "core/ui/UnitSettings.h"
 #include "i18n/UnitTexts.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 
 namespace {
@@ -55,11 +56,23 @@ TUnitSettingsModel::TUnitSettingsModel(TPageContext& ctx) : QObject(nullptr), ct
 
     // The language bindings rerun the list's handler by its name.
     ctx_.Handlers.setHandler(QStringLiteral("CInputAlkalinityChange"), [this] { CInputAlkalinityChange(); });
-    // Run while the settings file is read, before the pages take the values: the list shows the
-    // unit read first.
-    TPageReruns& reruns = ctx_.Steps.Reruns;
-    reruns.CInputAlkalinityChange = [this] { SettingsCInputAlkalinityChange(); };
-    reruns.UpdateUnits = [this] { UpdateUnits(); };
+    // The settings loader's: when the line is read, before the pages take the values, the list
+    // shows the unit read first; so after reading and at a first start, before the unit pass.
+    TSettingsLoader& loader = ctx_.Loader;
+    connect(&loader, &TSettingsLoader::alkalinityUnitRead, this, &TUnitSettingsModel::SettingsCInputAlkalinityChange);
+    loader.AfterReading.add(ReadSteps::AlkalinityUnit, [this] { SettingsCInputAlkalinityChange(); });
+    loader.FirstStart.add(FirstStartSteps::AlkalinityUnit, [this] { SettingsCInputAlkalinityChange(); });
+    loader.AfterReading.add(ReadSteps::Units, [this] { UpdateUnits(); });
+    loader.FirstStart.add(FirstStartSteps::Units, [this] { UpdateUnits(); });
+
+    // The unit pass shows the container sizes of the dosing unit first, then, after the one-off
+    // display and the liquid results, the millilitre sizes again.
+    TStepList<>& pass = this->steps(TUnitRun::Pass);
+    pass.add(UnitSteps::Pass::SizesOfDosingUnit, [this] {
+        if (ctx_.State.Units.DosingVolume == 1) run(TUnitRun::ContainerSizesMl);
+        else if (ctx_.State.Units.DosingVolume == 2) run(TUnitRun::ContainerSizesFlOz);
+    });
+    pass.add(UnitSteps::Pass::SizesInMl, [this] { run(TUnitRun::ContainerSizesMl); });
 }
 
 void TUnitSettingsModel::setDosingUnitItem(int item) {
@@ -99,13 +112,9 @@ void TUnitSettingsModel::unitSystemClick(int system) {
     ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(dosingItem_, ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
     // The recipe and the nitrate/phosphate reduction in the new units, the unit pass, the
     // four-zone model, the cleared liquid results.
-    const TPageReruns& r = ctx_.Steps.Reruns;
-    Rerun(r.ComboR_CAMRecipeTypeChange);
-    Rerun(r.SENoPoX_Amount_StocksolutionChange);
-    Rerun(r.ComboNoPoX_NLevelChange);
+    run(TUnitRun::DosingUnits);
     UpdateUnits();
-    Rerun(r.FourZoneModell);
-    Rerun(r.BallingLiqClearCalc);
+    run(TUnitRun::SystemChanged);
     MarkCurrentTankChanged(ctx_);
 }
 
@@ -113,10 +122,7 @@ void TUnitSettingsModel::CBUnitySystemBalLiqChange() {
     ctx_.State.Units.DosingVolume = DosingVolumeUnitFromChoice(dosingItem_, ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
     // The unit pass, then the recipe and the reduction page in the new dosing units.
     UpdateUnits();
-    const TPageReruns& r = ctx_.Steps.Reruns;
-    Rerun(r.ComboR_CAMRecipeTypeChange);
-    Rerun(r.SENoPoX_Amount_StocksolutionChange);
-    Rerun(r.ComboNoPoX_NLevelChange);
+    run(TUnitRun::DosingUnits);
     MarkCurrentTankChanged(ctx_);
 }
 
@@ -134,16 +140,7 @@ void TUnitSettingsModel::unitPass() {
     // The container sizes of the dosing unit shown, then the one-off display emptied, the liquid
     // results cleared, the millilitre sizes again, the grid's unit row and the salinity input
     // format.
-    const TPageReruns& r = ctx_.Steps.Reruns;
-    if (ctx_.State.Units.DosingVolume == 1)
-        for (const auto& size : r.SECanSizeChange) Rerun(size);
-    else if (ctx_.State.Units.DosingVolume == 2)
-        for (const auto& size : r.SECanSizeFractChange) Rerun(size);
-    Rerun(r.Clear4ZoneDisplay);
-    Rerun(r.BallingLiqClearCalc);
-    for (const auto& size : r.SECanSizeChange) Rerun(size);
-    Rerun(r.UpdateWPGridUnits);
-    Rerun(r.RGInputFormatSalinityClick);
+    run(TUnitRun::Pass);
 }
 
 void TUnitSettingsModel::CInputAlkalinityChange() {
@@ -158,10 +155,7 @@ void TUnitSettingsModel::CInputAlkalinityChange() {
     // The unit pass, the measurement grid and the documentation panes, the four-zone chart and
     // model, the Balling alkalinity editors: the pages show their editors of the unit.
     UpdateUnits();
-    const TPageReruns& r = ctx_.Steps.Reruns;
-    for (const auto* call : {&r.PaintWPChart, &r.ColFilterWPChart, &r.PaintDocuGUI, &r.RePaint4ZoneDiagram, &r.FourZoneModell,
-                             &r.PaintBallingAlkalinityControls})
-        Rerun(*call);
+    run(TUnitRun::AlkalinityUnit);
     MarkCurrentTankChanged(ctx_);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The unit choice of the unit settings (settings tab 4), made with the window: the unit system as
 // its two buttons show it, the item of the liquid dosage's unit list and of the alkalinity unit's
-// list, and what a change reruns on every page. A change relabels and shows the fields of the new
+// list, and what a change reruns on every page (its ordered lists, to which the pages and models
+// add their steps). A change relabels and shows the fields of the new
 // unit on every page; it never converts a stored value. The tab's groups show and set it.
 #include <QObject>
+#include <array>
 #include <functional>
 
 #include "core/ui/PageContext.h"
@@ -29,6 +31,9 @@ public:
     // As a click of its button: a button already checked runs nothing.
     void chooseUnitSystem(int system) override;
     void chooseAlkalinityUnit(int unit) override;
+    // What a unit change reruns on the pages, in the order of the numbers of
+    // core/ui/UnitSettingsCalls.h.
+    TStepList<>& steps(TUnitRun run) override { return runs_[static_cast<size_t>(run)]; }
 
     // The lists' handlers: the units of the selected item, with what they rerun.
     void CBUnitySystemBalLiqChange();
@@ -51,9 +56,11 @@ private:
     void unitSystemClick(int system);
     void unitPass();
     void paintTank(TTAnkRec& t);
+    void run(TUnitRun r) { steps(r).run(); }
 
     TPageContext& ctx_;
     int systemChoice_ = 1;
     int dosingItem_ = 0;
     int alkalinityItem_ = 0;
+    std::array<TStepList<>, 6> runs_; // by TUnitRun
 };

@@ -32,6 +32,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "core/ui/widgets/TextStyle.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TFirstStartWizard::TFirstStartWizard(TPageContext& ctx)
     Hooks.BtnStartup02ForgotPWClick = [this] { ctx_.Host.account().ForgotPassword(EStart02_LoginEMail->text()); };
 
     // The settings loader runs the terms box's handler at a first start, once the wizard shows.
-    ctx_.Steps.Reruns.CBDisclamerOKClick = [this] { CBDisclamerOKClick(); };
+    ctx_.Loader.FirstStart.add(FirstStartSteps::Disclaimer, [this] { CBDisclamerOKClick(); });
 
     PaintTexts();
     PlaceFrameFlags();

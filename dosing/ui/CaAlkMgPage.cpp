@@ -42,6 +42,8 @@
 #include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
+#include "storage/SettingsLoader.h"
+#include "core/ui/UnitSettingsCalls.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -431,14 +433,16 @@ void CaAlkMgPage::wire() {
     connect(LBalLiqRecipe1xAdaptation, &TLinkLabel::clicked, this, chooseRecipe);
 
     // What the unit settings rerun (the page made later paints in the units of then).
-    TPageReruns& r = ctx_.Steps.Reruns;
-    r.FourZoneModell = [this] { FourZoneModell(); };
-    r.Clear4ZoneDisplay = [this] { Clear4ZoneDisplay(); };
-    r.PaintBallingAlkalinityControls = [this] { PaintBallingAlkalinityControls(); };
-    r.RePaint4ZoneDiagram = [this] { RePaint4ZoneDiagram(alkUnitIndex()); };
+    IUnitSettings& units = ctx_.Host.call<IUnitSettings>();
+    units.steps(TUnitRun::SystemChanged).add(UnitSteps::SystemChanged::FourZoneModel, [this] { FourZoneModell(); });
+    units.steps(TUnitRun::Pass).add(UnitSteps::Pass::Correction, [this] { Clear4ZoneDisplay(); });
+    TStepList<>& alkalinityUnit = units.steps(TUnitRun::AlkalinityUnit);
+    alkalinityUnit.add(UnitSteps::AlkalinityUnit::FourZoneChart, [this] { RePaint4ZoneDiagram(alkUnitIndex()); });
+    alkalinityUnit.add(UnitSteps::AlkalinityUnit::FourZoneModel, [this] { FourZoneModell(); });
+    alkalinityUnit.add(UnitSteps::AlkalinityUnit::AlkalinityEditors, [this] { PaintBallingAlkalinityControls(); });
     // The settings loader's, after it read the actual alkalinity (a page made later takes the
     // tank's values when it is made).
-    r.SEActualAlkdKHChange = [this] { SEActualAlkChange(1); };
+    ctx_.Loader.AfterReading.add(ReadSteps::ActualAlkalinity, [this] { SEActualAlkChange(1); });
     connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &CaAlkMgPage::RG_Ca_Alk_AdaptationClick);
     connect(&ctx_.Events, &TPageEvents::correctionOutdated, this, &CaAlkMgPage::Clear4ZoneDisplay);
     connect(&ctx_.Events, &TPageEvents::correctionShownLiquid, this, &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick);

@@ -19,6 +19,7 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 constexpr int kStepSettings = 720;
@@ -157,16 +158,16 @@ void CaReactorPage::join() {
     });
     connect(LCaXTankvol, &TLinkLabel::clicked, this, &CaReactorPage::LCaXTankvolClick);
 
-    // The settings loader's calls for the way of measuring read.
-    TPageReruns& r = ctx_.Steps.Reruns;
-    r.RBCaX_Measure_CaClick = [this] {
-        if (RBCaX_Measure_Ca->isChecked()) RBCaX_Measure_CaClick();
-        else RBCaX_Measure_Ca->setChecked(true);
-    };
-    r.RBCaX_Measure_AlkClick = [this] {
-        if (RBCaX_Measure_Alk->isChecked()) RBCaX_Measure_AlkClick();
-        else RBCaX_Measure_Alk->setChecked(true);
-    };
+    // The settings loader has read the way of measuring: its button's handler runs.
+    connect(&ctx_.Loader, &TSettingsLoader::reactorMeasureRead, this, [this](bool byCalcium) {
+        if (byCalcium) {
+            if (RBCaX_Measure_Ca->isChecked()) RBCaX_Measure_CaClick();
+            else RBCaX_Measure_Ca->setChecked(true);
+        } else {
+            if (RBCaX_Measure_Alk->isChecked()) RBCaX_Measure_AlkClick();
+            else RBCaX_Measure_Alk->setChecked(true);
+        }
+    });
 
     // A tank chosen or its volume edited: the result for its volume.
     ctx_.Host.addPage(*this, *this);

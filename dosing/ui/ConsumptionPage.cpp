@@ -28,6 +28,7 @@
 #include "tables/CamRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
+#include "storage/SettingsLoader.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -305,10 +306,10 @@ void ConsumptionPage::wire() {
     connect(BtnCAMConsumptionEstimation, &QPushButton::clicked, this, &ConsumptionPage::BtnCAMConsumptionEstimationClick);
 
     // What the settings loader reruns after reading.
-    TPageReruns& r = ctx_.Steps.Reruns;
-    r.SECaDefStartChange = [this] { SECaDefStartChange(); };
-    r.SEAlkDefStartChange = [this] { SEAlkDefStartChange(); };
-    r.SEMgDefStartChange = [this] { SEMgDefStartChange(); };
+    TStepList<>& afterReading = ctx_.Loader.AfterReading;
+    afterReading.add(ReadSteps::CaStart, [this] { SECaDefStartChange(); });
+    afterReading.add(ReadSteps::AlkStart, [this] { SEAlkDefStartChange(); });
+    afterReading.add(ReadSteps::MgStart, [this] { SEMgDefStartChange(); });
     // A recipe chosen for the consumption by dosage: its doses in ml again.
     connect(&ctx_.Events, &TPageEvents::dosageRecipeChosen, this, [this] {
         SEDosageInMlCaChange();

@@ -17,6 +17,7 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 constexpr int kStepSettings = 730;
@@ -176,15 +177,15 @@ void KalkwasserPage::join() {
         SEKalkCaRaiseChange();
         KalkMixPaint();
     });
-    // The settings loader's call for the rise read: the editor takes it before its twins follow.
-    ctx_.Steps.Reruns.SEKalkCaRaiseChange = [this] {
+    // The settings loader has read the rise: the editor takes it before its twins follow.
+    connect(&ctx_.Loader, &TSettingsLoader::kalkRiseRead, this, [this] {
         if (ctx_.Settings.SettingsLoading) {
             coupling_ = true;
             SEKalkCaRaise->setValue(ctx_.Settings.SEKalkCaRaise);
             coupling_ = false;
         }
         SEKalkCaRaiseChange();
-    };
+    });
 
     unitCa_->setText(UnitText(142, ctx_.State.Units.System));
     SEKalkCaRaiseChange();

@@ -30,6 +30,8 @@
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
+#include "storage/SettingsLoader.h"
+#include "core/ui/UnitSettingsCalls.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -310,11 +312,13 @@ void LiquidDosingPage::wire() {
     PanInfoBalLiq_AdaptAgain->installEventFilter(this);
 
     // What the settings loader and the unit settings rerun.
-    TPageReruns& r = ctx_.Steps.Reruns;
-    r.SECaPerDayChange = [this] { SECaPerDayChange(); };
-    r.SEAlkPerDayChange = [this] { SEAlkPerDayChange(); };
-    r.SEMgPerDayChange = [this] { SEMgPerDayChange(); };
-    r.BallingLiqClearCalc = [this] { BallingLiqClearCalc(); };
+    TStepList<>& afterReading = ctx_.Loader.AfterReading;
+    afterReading.add(ReadSteps::CaPerDay, [this] { SECaPerDayChange(); });
+    afterReading.add(ReadSteps::AlkPerDay, [this] { SEAlkPerDayChange(); });
+    afterReading.add(ReadSteps::MgPerDay, [this] { SEMgPerDayChange(); });
+    IUnitSettings& units = ctx_.Host.call<IUnitSettings>();
+    units.steps(TUnitRun::Pass).add(UnitSteps::Pass::LiquidResults, [this] { BallingLiqClearCalc(); });
+    units.steps(TUnitRun::SystemChanged).add(UnitSteps::SystemChanged::LiquidResults, [this] { BallingLiqClearCalc(); });
     connect(&ctx_.Events, &TPageEvents::dailyDosesOutdated, this, &LiquidDosingPage::BallingLiqClearCalc);
     connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &LiquidDosingPage::BallingLiqPaintContainerGUI);
 

@@ -25,6 +25,7 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/UnitSettingsCalls.h"
 
 namespace {
 constexpr int kRowChooserCaption = 1338, kRowRecipe = 526, kRowManufacturer = 1339, kRowFilterHint = 937,
@@ -243,8 +244,9 @@ NoPoXPage::NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictur
     THandlerRegistry& h = ctx_.Handlers;
     h.setHandler(QStringLiteral("CBNoPOXChange"), [this] { CBNoPOXChange(); });
     h.setHandler(QStringLiteral("SENoPoX_Amount_StocksolutionChange"), [this] { SENoPoX_Amount_StocksolutionChange(); });
-    ctx_.Steps.Reruns.SENoPoX_Amount_StocksolutionChange = [this] { SENoPoX_Amount_StocksolutionChange(); };
-    ctx_.Steps.Reruns.ComboNoPoX_NLevelChange = [this] { ComboNoPoX_NLevelChange(); };
+    TStepList<>& inDosingUnits = ctx_.Host.call<IUnitSettings>().steps(TUnitRun::DosingUnits);
+    inDosingUnits.add(UnitSteps::DosingUnits::NoPoXAmount, [this] { SENoPoX_Amount_StocksolutionChange(); });
+    inDosingUnits.add(UnitSteps::DosingUnits::NoPoXNitrateLevel, [this] { ComboNoPoX_NLevelChange(); });
     h.setText(QStringLiteral("NoPoXRecipeInfo"), [this] { return DescribeNoPoXRecipe(ctx_.State.CurrentNoPoXNr).info; });
 
     TPageSteps& steps = ctx_.Steps;

@@ -14,6 +14,7 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 constexpr int kRowWaterVolume = 1782;
@@ -49,12 +50,12 @@ NutrientRaisePage::NutrientRaisePage(TPageContext& ctx, QWidget* page) : QObject
     // The recipe lines hold a text of the language; the lists were relabelled in place.
     ctx_.Host.addPage(*this, *this);
 
-    // The settings loader's calls after reading.
-    TPageReruns& reruns = ctx_.Steps.Reruns;
-    reruns.ComboRaiseNO3Change = [this] { ComboRaiseNO3Change(); };
-    reruns.ComboRaisePO4Change = [this] { ComboRaisePO4Change(); };
-    reruns.SERaiseNO3Change = [this] { SERaiseNO3Change(); };
-    reruns.SERaisePo4Change = [this] { SERaisePo4Change(); };
+    // The settings loader's steps after reading.
+    TStepList<>& afterReading = ctx_.Loader.AfterReading;
+    afterReading.add(ReadSteps::NitrateSalt, [this] { ComboRaiseNO3Change(); });
+    afterReading.add(ReadSteps::PhosphateSalt, [this] { ComboRaisePO4Change(); });
+    afterReading.add(ReadSteps::NitrateRise, [this] { SERaiseNO3Change(); });
+    afterReading.add(ReadSteps::PhosphateRise, [this] { SERaisePo4Change(); });
 
     TPageSteps& steps = ctx_.Steps;
     steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {

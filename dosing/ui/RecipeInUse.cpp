@@ -8,9 +8,11 @@
 #include "core/Units.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/UnitSettings.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "dosing/BallingChem.h"
 #include "dosing/LiquidDosing.h"
 #include "core/ui/widgets/Controls.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
 
@@ -122,21 +124,41 @@ void TRecipeInUse::registerHandlers() {
         h.setHandler(QString::fromLatin1(n), whileActive([this] { containersChanged(); }));
     for (int k = 1; k <= 4; ++k) h.setHandler(QStringLiteral("ComboTraceType%1Change").arg(k), [] {});
 
-    // What the settings loader and the unit settings rerun.
-    TPageReruns& r = ctx_.Steps.Reruns;
-    r.ComboR_CAMRecipeTypeChange = whileActive([this] { ComboR_CAMRecipeTypeChange(); });
+    // What the settings loader and the unit settings rerun: this object's own handler while the
+    // tab is not made, the tab's once it is (told by the signal).
+    const auto ownOrTab = [this](void (TRecipeInUse::*own)(), void (TRecipeInUse::*tab)()) {
+        return [this, own, tab] {
+            if (active()) (this->*own)();
+            else Q_EMIT(this->*tab)();
+        };
+    };
+    const auto apply = ownOrTab(&TRecipeInUse::ComboR_CAMRecipeTypeChange, &TRecipeInUse::recipeApplyDue);
+    TSettingsLoader& loader = ctx_.Loader;
+    connect(&loader, &TSettingsLoader::tankSlotsAboutToBeFilled, this, apply);
+    loader.AfterReading.add(ReadSteps::Recipe, apply);
+    ctx_.Host.call<IUnitSettings>().steps(TUnitRun::DosingUnits).add(UnitSteps::DosingUnits::Recipe, apply);
     // The settings loader, right after the recipe in use was read: the list's entry (what the
     // recipe shows and hides is the tab's own).
-    r.CAMRecipeShowHide = whileActive([this] { selectRecipe(ctx_.State.CurrentCamRecipeNr); });
-    for (auto* containers : {&r.SE_Alk_Ratio1Change, &r.SE_MG_Ratio1Change, &r.CB_NaCl_freeSalt_YNClick})
-        *containers = whileActive([this] { containersChanged(); });
+    connect(&loader, &TSettingsLoader::recipeInUseRead, this, [this] {
+        if (active()) selectRecipe(ctx_.State.CurrentCamRecipeNr);
+        else Q_EMIT recipeEntryDue();
+    });
     // The whole handler of the adaptation, with or without the tab: its part, then the pages'.
-    r.RG_Ca_Alk_AdaptationClick = [this] { applyCaAlkAdaptation(); };
-    r.RGCAMAlkDoseSpeedClick = whileActive([this] { RGCAMAlkDoseSpeedClick(); });
-    for (int c = 0; c < 5; ++c) {
-        r.SECanSizeChange[static_cast<size_t>(c)] = whileActive([this, c] { SECanSizeChange(c); });
-        r.SECanSizeFractChange[static_cast<size_t>(c)] = whileActive([this, c] { SECanSizeFractChange(c); });
-    }
+    loader.AfterReading.add(ReadSteps::CaAlkAdaptation, [this] { applyCaAlkAdaptation(); });
+    loader.AfterReading.add(ReadSteps::DoseSpeed, ownOrTab(&TRecipeInUse::RGCAMAlkDoseSpeedClick, &TRecipeInUse::doseSpeedDue));
+    loader.AfterReading.add(ReadSteps::AlkShare, ownOrTab(&TRecipeInUse::containersChanged, &TRecipeInUse::alkShareDue));
+    loader.AfterReading.add(ReadSteps::MgShare, ownOrTab(&TRecipeInUse::containersChanged, &TRecipeInUse::mgShareDue));
+    loader.AfterReading.add(ReadSteps::SaltFree, ownOrTab(&TRecipeInUse::containersChanged, &TRecipeInUse::saltFreeDue));
+    for (const bool ounces : {false, true})
+        ctx_.Host.call<IUnitSettings>()
+            .steps(ounces ? TUnitRun::ContainerSizesFlOz : TUnitRun::ContainerSizesMl)
+            .add(UnitSteps::ContainerSizes::Recipe, [this, ounces] {
+                for (int c = 0; c < 5; ++c) {
+                    if (!active()) Q_EMIT containerSizeDue(c, ounces);
+                    else if (ounces) SECanSizeFractChange(c);
+                    else SECanSizeChange(c);
+                }
+            });
 }
 
 void TRecipeInUse::registerSteps() {

@@ -8,6 +8,7 @@
 // name, and tells the pages what the recipe tab, once made, did to the recipe in use.
 // Once the tab is made, the tab takes these values as it would have held them (from the settings
 // model and the tank on show) and keeps them; this object then only hands the calls on to it.
+#include <QObject>
 #include <array>
 #include <functional>
 
@@ -48,7 +49,8 @@ void ShowTankRecipe(TPageContext& ctx, int TI, const std::function<void(int)>& s
 // applied, and again in the dosing units chosen.
 void ShowStartRecipe(TPageContext& ctx, const std::function<void(int)>& select, const std::function<void()>& apply);
 
-class TRecipeInUse : public IRecipeInUse {
+class TRecipeInUse : public QObject, public IRecipeInUse {
+    Q_OBJECT
 public:
     TRecipeInUse(TPageContext& ctx, TBallingResults& balling);
 
@@ -71,8 +73,22 @@ public:
     void correctionShownLiquid() override;
     void chooseDosageRecipe(int row) override;
     // The recipe list's entry of a row, as the tab's list selects it (what the settings loader's
-    // CAMRecipeShowHide runs while the tab is not made).
+    // reading of the recipe in use runs while the tab is not made).
     void selectRecipe(int row);
+
+Q_SIGNALS:
+    // Once the tab is made, it runs its own handlers where this object ran its own until then
+    // (for the settings loader and the unit settings): the recipe in use applied again; the
+    // recipe in use read (the list's entry and what the recipe shows and hides); the shares of
+    // sodium bicarbonate and magnesium chloride and the sodium-chloride-free salt read; the dose
+    // speed read; container c's size shown again in millilitres or in fluid ounces.
+    void recipeApplyDue();
+    void recipeEntryDue();
+    void alkShareDue();
+    void mgShareDue();
+    void saltFreeDue();
+    void doseSpeedDue();
+    void containerSizeDue(int c, bool ounces);
 
 private:
     void registerHandlers();

@@ -360,6 +360,26 @@ void RecipeSettingsPage::connectHandlers() {
     ctx_.Host.addPage(*this, *this);
 }
 
+void RecipeSettingsPage::follow(TRecipeInUse& inUse) {
+    // What the settings loader and the unit settings rerun, in place of the recipe in use's.
+    connect(&inUse, &TRecipeInUse::recipeApplyDue, this, &RecipeSettingsPage::ComboR_CAMRecipeTypeChange);
+    connect(&inUse, &TRecipeInUse::alkShareDue, this, &RecipeSettingsPage::SE_Alk_Ratio1Change);
+    connect(&inUse, &TRecipeInUse::mgShareDue, this, &RecipeSettingsPage::SE_MG_Ratio1Change);
+    connect(&inUse, &TRecipeInUse::saltFreeDue, this, &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick);
+    connect(&inUse, &TRecipeInUse::doseSpeedDue, this, &RecipeSettingsPage::RGCAMAlkDoseSpeedClick);
+    connect(&inUse, &TRecipeInUse::containerSizeDue, this, [this](int c, bool ounces) {
+        if (ounces) SECanSizeFractChange(c);
+        else SECanSizeChange(c);
+    });
+    // Right after the recipe in use was read: its entry of the list and what the recipe shows
+    // and hides.
+    connect(&inUse, &TRecipeInUse::recipeEntryDue, this, [this] {
+        SelectRecipe(ctx_.State.CurrentCamRecipeNr);
+        CAMRecipeShowHide(ctx_.State.CurrentCamRecipeNr);
+    });
+    inUse.handOver(*this);
+}
+
 void RecipeSettingsPage::registerSteps() {
     // What the language bindings run by name, in place of the recipe in use's.
     THandlerRegistry& h = ctx_.Handlers;
@@ -371,27 +391,6 @@ void RecipeSettingsPage::registerSteps() {
     };
     for (const auto& [name, handler] : named) h.setHandler(QString::fromLatin1(name), [this, handler = handler] { (this->*handler)(); });
     for (int k = 1; k <= 4; ++k) h.setHandler(QStringLiteral("ComboTraceType%1Change").arg(k), [this, k] { ComboTraceTypeChange(k); });
-
-    // What the settings loader and the unit settings rerun, in place of the recipe in use's.
-    TPageReruns& r = ctx_.Steps.Reruns;
-    const std::pair<std::function<void()> TPageReruns::*, void (RecipeSettingsPage::*)()> reruns[] = {
-        {&TPageReruns::ComboR_CAMRecipeTypeChange, &RecipeSettingsPage::ComboR_CAMRecipeTypeChange},
-        {&TPageReruns::SE_Alk_Ratio1Change, &RecipeSettingsPage::SE_Alk_Ratio1Change},
-        {&TPageReruns::SE_MG_Ratio1Change, &RecipeSettingsPage::SE_MG_Ratio1Change},
-        {&TPageReruns::CB_NaCl_freeSalt_YNClick, &RecipeSettingsPage::CB_NaCl_freeSalt_YNClick},
-        {&TPageReruns::RGCAMAlkDoseSpeedClick, &RecipeSettingsPage::RGCAMAlkDoseSpeedClick},
-    };
-    for (const auto& [slot, handler] : reruns) r.*slot = [this, handler = handler] { (this->*handler)(); };
-    for (int c = 0; c < 5; ++c) {
-        r.SECanSizeChange[static_cast<size_t>(c)] = [this, c] { SECanSizeChange(c); };
-        r.SECanSizeFractChange[static_cast<size_t>(c)] = [this, c] { SECanSizeFractChange(c); };
-    }
-    // The settings loader, right after the recipe in use was read: its entry of the list and what
-    // the recipe shows and hides.
-    r.CAMRecipeShowHide = [this] {
-        SelectRecipe(ctx_.State.CurrentCamRecipeNr);
-        CAMRecipeShowHide(ctx_.State.CurrentCamRecipeNr);
-    };
 
     TPageSteps& steps = ctx_.Steps;
     // The tank's own copy of the user's recipe becomes the user's recipe when the tank uses it.
@@ -1527,7 +1526,7 @@ void PageEntry<RecipeSettingsPage>(TPageMaking& m) {
     m.Pages.add<RecipeSettingsPage>({.tabs = {SettingsTab::CamRecipes}}, m.madeLate<RecipeSettingsPage>([&m] {
         auto* tab = new RecipeSettingsPage(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::CamRecipes), m.Images,
                                            m.Pages.get<TDosingContext>()->Balling);
-        m.Pages.get<TRecipeInUse>()->handOver(*tab);
+        tab->follow(*m.Pages.get<TRecipeInUse>());
         return tab;
     }),
                                     [&m](RecipeSettingsPage& tab) {

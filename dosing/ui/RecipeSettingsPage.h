@@ -34,6 +34,7 @@ class TImage;
 class TLinkLabel;
 class TPercentBar;
 class TRadioGroup;
+class TRecipeInUse;
 struct TImageLists;
 struct TCAM_Recipe;
 
@@ -45,6 +46,9 @@ public:
     void unitsChanged() override;
     RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TImageLists& pictures, TBallingResults& balling);
     ~RecipeSettingsPage() override;
+    // The tab takes over from the recipe in use, which kept and computed its values until now,
+    // and runs its own handlers where that did.
+    void follow(TRecipeInUse& inUse);
 
     // --- IRecipeTab ---
     void showRecipeTab(int tab) override;

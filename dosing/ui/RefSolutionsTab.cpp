@@ -19,6 +19,7 @@
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/FaqCalls.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 constexpr int kRowApplyValues = 1204;
@@ -62,9 +63,11 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
     connect(BtnShowInfoRefSolutions, &TImage::clicked, this, &RefSolutionsTab::BtnShowInfoRefSolutionsClick);
     connect(MFaq_WW09_direct, &TLinkLabel::clicked, this, &RefSolutionsTab::BtnShowInfoRefSolutionsClick);
 
-    // The language bindings and the settings loader's first start rerun the mode's handler.
+    // The language bindings, the settings loader's reading of the mode and its first start rerun
+    // the mode's handler.
     ctx_.Handlers.setHandler(QStringLiteral("CBCorrectionWP_ModeChange"), [this] { CBCorrectionWP_ModeChange(); });
-    ctx_.Steps.Reruns.CBCorrectionWP_ModeChange = [this] { CBCorrectionWP_ModeChange(); };
+    connect(&ctx_.Loader, &TSettingsLoader::correctionModeRead, this, &RefSolutionsTab::CBCorrectionWP_ModeChange);
+    ctx_.Loader.FirstStart.add(FirstStartSteps::CorrectionMode, [this] { CBCorrectionWP_ModeChange(); });
     ctx_.Host.addPage(*this, *this);
 
     TPageSteps& steps = ctx_.Steps;

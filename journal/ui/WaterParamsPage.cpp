@@ -37,6 +37,8 @@
 #include "core/WaterValues.h"
 #include "journal/ui/DocuPicsPane.h"
 #include "journal/ui/IcpJournal.h"
+#include "storage/SettingsLoader.h"
+#include "core/ui/UnitSettingsCalls.h"
 
 namespace {
 constexpr int kRowNoMeasurements = 150;
@@ -92,13 +94,14 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageL
     h.setHandler(QStringLiteral("CBoxDocuGridDisplayChange"), [this] { CBoxDocuGridDisplayChange(); });
     // What the unit settings and the settings loader rerun. Only a first start hides the chart
     // button this way, when there is no measurement yet; a journal made later hides it then.
-    TPageReruns& reruns = ctx_.Steps.Reruns;
-    reruns.PaintWPChart = [this] { PaintWPChart(); };
-    reruns.ColFilterWPChart = [this] { ColFilterWPChart(-1, {}); };
-    reruns.PaintDocuGUI = [this] { PaintDocuGUI(); };
-    reruns.UpdateWPGridUnits = [this] { UpdateWPGridUnits(); };
-    reruns.CBoxDocuGridDisplayChange = [this] { CBoxDocuGridDisplayChange(); };
-    reruns.PaintWPButtons = [this](bool show) { PaintWPButtons(show); };
+    IUnitSettings& units = ctx_.Host.call<IUnitSettings>();
+    TStepList<>& alkalinityUnit = units.steps(TUnitRun::AlkalinityUnit);
+    alkalinityUnit.add(UnitSteps::AlkalinityUnit::Chart, [this] { PaintWPChart(); });
+    alkalinityUnit.add(UnitSteps::AlkalinityUnit::ChartFilter, [this] { ColFilterWPChart(-1, {}); });
+    alkalinityUnit.add(UnitSteps::AlkalinityUnit::Documentation, [this] { PaintDocuGUI(); });
+    units.steps(TUnitRun::Pass).add(UnitSteps::Pass::GridUnits, [this] { UpdateWPGridUnits(); });
+    ctx_.Loader.AfterReading.add(ReadSteps::GridDisplay, [this] { CBoxDocuGridDisplayChange(); });
+    connect(&ctx_.Loader, &TSettingsLoader::firstStartButtonsHidden, this, [this] { PaintWPButtons(false); });
 
     // The journal repaints after every tank switch; other pages append their notes through here.
     TStartupServices& services = ctx_.Services;

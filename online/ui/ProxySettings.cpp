@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "online/HttpClient.h"
 #include "storage/SettingsModel.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 constexpr int kStepSettings = 30;
@@ -11,8 +12,8 @@ constexpr int kPaintHideChangeNote = 191;
 } // namespace
 
 TProxySettings::TProxySettings(TPageContext& ctx) : ctx_(ctx) {
-    // The settings loader's call after reading.
-    ctx_.Steps.Reruns.CBUseProxyClick = [this] { CBUseProxyClick(); };
+    // The settings loader's step after reading.
+    ctx_.Loader.AfterReading.add(ReadSteps::Proxy, [this] { CBUseProxyClick(); });
     HttpClient::Instance().ProxySchemeChosen = [this](TProxyAuthScheme s) {
         scheme_ = s;
         Q_EMIT stateChanged();

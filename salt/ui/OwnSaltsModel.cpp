@@ -9,6 +9,7 @@
 #include "i18n/TextTable.h"
 #include "salt/SaltProducts.h"
 #include "storage/SettingsModel.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 constexpr int kStepOwnSalts = 460;
@@ -25,12 +26,13 @@ TOwnSaltsModel::TOwnSaltsModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) 
     for (size_t i = 0; i < held_.size(); ++i) held_[i].shown = kStartValues[i];
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &TOwnSaltsModel::SEMySaltSalfactChange);
 
-    // The settings loader's calls after reading.
-    TPageReruns& reruns = ctx_.Steps.Reruns;
-    reruns.PaintMySaltDisplay = [this] { PaintMySaltDisplay(); };
-    reruns.PaintMysalt = [this] { PaintMysalt(); };
-    reruns.CBMysaltsChange = [this] { CBMysaltsChange(); };
-    reruns.SEMySaltSalfactChange = [this] { SEMySaltSalfactChange(); };
+    // The settings loader's steps after reading and at a first start.
+    TSettingsLoader& loader = ctx_.Loader;
+    loader.AfterReading.add(ReadSteps::OwnSaltList, [this] { CBMysaltsChange(); });
+    loader.AfterReading.add(ReadSteps::OwnSaltDisplay, [this] { PaintMySaltDisplay(); });
+    loader.AfterReading.add(ReadSteps::OwnSaltFactor, [this] { SEMySaltSalfactChange(); });
+    connect(&loader, &TSettingsLoader::ownSaltChosen, this, &TOwnSaltsModel::PaintMysalt);
+    loader.FirstStart.add(FirstStartSteps::OwnSaltList, [this] { CBMysaltsChange(); });
     // The settings loader selects the own salt it read; the save keeps the one the list holds.
     ctx_.Steps.ApplySettings.add(kStepOwnSalts, [this](const TSettingsModel& m) {
         fillList(OwnSaltNames(m), m.CBMysalts);

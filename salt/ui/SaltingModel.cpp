@@ -18,6 +18,8 @@
 #include "storage/SettingsModel.h"
 #include "tables/SaltTable.h"
 #include "tables/CamRecipes.h"
+#include "storage/SettingsLoader.h"
+#include "core/ui/UnitSettingsCalls.h"
 
 namespace {
 // The longest note a measurement record holds.
@@ -186,11 +188,15 @@ void TSaltingModel::wire() {
     // rerun.
     ctx_.Handlers.setHandler(QStringLiteral("RGInputFormatSalinityClick"), [this] { RGInputFormatSalinityClick(); });
     ctx_.Handlers.setHandler(QStringLiteral("PaintSaltCombobox"), [this] { PaintSaltCombobox(); });
-    TPageReruns& reruns = ctx_.Steps.Reruns;
-    reruns.RGInputFormatSalinityClick = [this] { RGInputFormatSalinityClick(); };
-    reruns.TargetSalDensChange = [this] { TargetSalDensChange(); };
-    reruns.SETanksActualSalDensChange = [this] { SETanksActualSalDensChange(); };
-    reruns.CBoxSaltChange = [this] { CBoxSaltChange(); };
+    TSettingsLoader& loader = ctx_.Loader;
+    loader.AfterReading.add(ReadSteps::InputFormatSalinity, [this] { RGInputFormatSalinityClick(); });
+    loader.AfterReading.add(ReadSteps::TargetSalinity, [this] { TargetSalDensChange(); });
+    loader.AfterReading.add(ReadSteps::ActualSalinity, [this] { SETanksActualSalDensChange(); });
+    loader.AfterReading.add(ReadSteps::Salt, [this] { CBoxSaltChange(); });
+    loader.FirstStart.add(FirstStartSteps::InputFormatSalinity, [this] { RGInputFormatSalinityClick(); });
+    loader.FirstStart.add(FirstStartSteps::TargetSalinity, [this] { TargetSalDensChange(); });
+    loader.FirstStart.add(FirstStartSteps::ActualSalinity, [this] { SETanksActualSalDensChange(); });
+    ctx_.Host.call<IUnitSettings>().steps(TUnitRun::Pass).add(UnitSteps::Pass::SalinityFormat, [this] { RGInputFormatSalinityClick(); });
     ctx_.Handlers.setText(QStringLiteral("CAMvalues2Str"), [this] { return camTargetsText(); });
 
     connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {

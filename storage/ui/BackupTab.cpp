@@ -28,6 +28,7 @@
 #include "storage/ui/TBackupSaveForm.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TBackupTab::TBackupTab(TPageContext& ctx) : QObject(ctx.Host.window()), ctx_(ctx
 
 
     // The settings file has set the data folder: made, the tab's folder list follows it.
-    ctx_.Steps.Reruns.MyDirListBoxChange = [this] { ShowDataFolder(); };
+    connect(&ctx_.Loader, &TSettingsLoader::dataFolderRead, this, &TBackupTab::ShowDataFolder);
     // The captions come from the language bindings, applied with the language.
     ShowDataFolder();
 }

@@ -16,6 +16,7 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 constexpr int kStepSettings = 20;
@@ -100,9 +101,9 @@ void GeneralSettingsTab::join() {
     connect(CBCorrectOffScreen, &QCheckBox::toggled, this, &GeneralSettingsTab::CBCorrectOffScreenClick);
     connect(CBCorrectOffDesktop, &QCheckBox::toggled, this, &GeneralSettingsTab::CBCorrectOffDesktopClick);
 
-    // The settings loader's calls after reading.
-    ctx_.Steps.Reruns.RGImageMaxResolutionClick = [this] { RGImageMaxResolutionClick(); };
-    ctx_.Steps.Reruns.ChangeDPI = [this] { ChangeDPI(); };
+    // The settings loader's steps after reading.
+    ctx_.Loader.AfterReading.add(ReadSteps::PictureLimit, [this] { RGImageMaxResolutionClick(); });
+    ctx_.Loader.AfterReading.add(ReadSteps::Scale, [this] { ChangeDPI(); });
     ctx_.Host.addPage(*this, *this);
 
     TPageSteps& s = ctx_.Steps;

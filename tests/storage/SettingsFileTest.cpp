@@ -18,6 +18,7 @@
 #include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
 #include "support/ProcessState.h"
+#include "support/StepsByName.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct Installation {
         file->Folders.DefaultDataFolder = root + QStringLiteral("/user");
         file->Folders.StartFolder = root + QStringLiteral("/start");
         file->Folders.SettingsFolder = file->Folders.DefaultDataFolder;
-        file->Hooks.ShowMessage = [this](const QString& t) { messages.append(t); };
+        QObject::connect(&file->Loader, &TSettingsLoader::notice, [this](const QString& t) { messages.append(t); });
         model.LocalUserID = QStringLiteral("5A4B3C2D-1E0F-4A3B-8C9D-0E1F2A3B4C5D");
         model.DataFolder = root;
     }
@@ -437,11 +438,11 @@ TEST_F(SettingsFileTest, EveryTankTakesThePagesValuesOnceWhereverTheFileEnds) {
         a->model.MinK = 7;
         std::vector<double> copied(MaxTanks, -1);
         int copies = 0;
-        a->file->Hooks.GUI2TankDataLocal = [&](int slot) {
+        QObject::connect(&a->file->Loader, &TSettingsLoader::tankSlotDue, [&](int slot) {
             ++copies;
             copied[slot] = a->model.MinK;
             a->state.TankList[slot].salTarget = 33; // as the targets page gives it
-        };
+        });
         ASSERT_TRUE(WriteTextFileLines(a->userIni(), lines));
         ASSERT_TRUE(a->file->LoadIniFile());
         EXPECT_EQ(copies, MaxTanks);
@@ -628,23 +629,26 @@ TEST_F(SettingsFileTest, NoSaveAfterReset) {
 
 struct CallLog {
     std::vector<std::string> calls;
-    void attach(TSettingsHooks& h) {
-#define ORLO_RECORD(name) h.name = [this] { calls.push_back(#name); };
-        ORLO_SETTINGS_APPLY_HANDLERS(ORLO_RECORD)
-        ORLO_SETTINGS_OTHER_HANDLERS(ORLO_RECORD)
-#undef ORLO_RECORD
-        h.PaintWPButtons = [this](bool on) { calls.push_back(on ? "PaintWPButtons(true)" : "PaintWPButtons(false)"); };
-        h.PaintCalButtons = [this](bool on) { calls.push_back(on ? "PaintCalButtons(true)" : "PaintCalButtons(false)"); };
-        h.PaintAddTankButtons = [this](bool on) { calls.push_back(on ? "PaintAddTankButtons(true)" : "PaintAddTankButtons(false)"); };
-        h.GUI2TankDataLocal = [this](int t) { calls.push_back("Local" + std::to_string(t)); };
-        h.GUI2TankDataNimbo = [this](int t) { calls.push_back("Nimbo" + std::to_string(t)); };
+    // Every step and signal of the loader records the name of its handler; the copy into a slot
+    // records its two parts, local and online.
+    void attach(TSettingsLoader& l, bool recordNimbo = true) {
+        for (const TNamedStep& step : LoaderStepsByName(l))
+            step.add([this, name = step.name.toStdString()] { calls.push_back(name); });
+        // The buttons a first start hides: the measurement grid's, the calendar's, the tank panel's.
+        QObject::connect(&l, &TSettingsLoader::firstStartButtonsHidden, [this] {
+            for (const char* b : {"PaintWPButtons(false)", "PaintCalButtons(false)", "PaintAddTankButtons(false)"}) calls.push_back(b);
+        });
+        QObject::connect(&l, &TSettingsLoader::tankSlotDue, [this, recordNimbo](int t) {
+            calls.push_back("Local" + std::to_string(t));
+            if (recordNimbo) calls.push_back("Nimbo" + std::to_string(t));
+        });
     }
 };
 
 TEST_F(SettingsFileTest, FirstStartWithoutAFile) {
     auto a = make();
     CallLog log;
-    log.attach(a->file->Hooks);
+    log.attach(a->file->Loader);
     EXPECT_FALSE(a->file->LoadIniFile());
     EXPECT_TRUE(a->state.IsFirstStart);
     EXPECT_EQ(a->model.CurrentCamRecipeNr, 116);
@@ -663,12 +667,12 @@ TEST_F(SettingsFileTest, CallsAfterReadingComeInOrder) {
     auto a = make();
     ASSERT_TRUE(WriteTextFileLines(a->userIni(), lines));
     CallLog log;
-    log.attach(a->file->Hooks);
+    log.attach(a->file->Loader, false);
     std::vector<bool> changedAtCopy;
-    a->file->Hooks.GUI2TankDataNimbo = [&](int t) {
+    QObject::connect(&a->file->Loader, &TSettingsLoader::tankSlotDue, [&](int t) {
         log.calls.push_back("Nimbo" + std::to_string(t));
         changedAtCopy.push_back(a->state.TankGuiReady);
-    };
+    });
     ASSERT_TRUE(a->file->LoadIniFile());
     std::vector<std::string> expected = {"CInputAlkalinityChange", "MyDirListBoxChange", "CAMRecipeShowHide", "ComboR_CAMRecipeTypeChange"};
     for (int t = 0; t < MaxTanks; ++t) {

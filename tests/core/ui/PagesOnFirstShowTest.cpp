@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -80,7 +81,7 @@
 #include "storage/SettingsFile.h"
 #include "storage/ui/GeneralSettingsTab.h"
 #include "support/ProcessState.h"
-#include "support/RerunsByName.h"
+#include "support/StepsByName.h"
 #include "support/SettingsFixture.h"
 #include "support/TankSheetDriver.h"
 #include "journal/JournalTestSupport.h"
@@ -943,7 +944,8 @@ TEST_F(PagesOnFirstShow, TheFirstShowOfTab6LeavesTheTankAsItWas) {
 }
 
 // The names of the pages made on their first show whose handlers the language bindings run by
-// name, or the settings loader and the unit settings rerun (core/ui/PageReruns.h): before the page
+// name, or the settings loader and the unit settings rerun (storage/SettingsLoader.h,
+// core/ui/UnitSettingsCalls.h): before the page
 // exists a call has nothing to do, since the page, made, takes what the models, the settings model
 // and the tank hold (the comparisons above).
 const char* const kNamesOfPagesShowingTheModels[] = {
@@ -964,15 +966,22 @@ const char* const kNamesOfPagesShowingTheModels[] = {
     "RGImageMaxResolutionClick", "ChangeDPI",                 // settings tab 0
     "CBDisclamerOKClick"};                                    // page 38
 
-// The handler of that name answers: the language bindings' registered one, or the rerun set.
+// The steps and signals of the settings loader and the unit settings, by the names of their handlers.
+std::vector<TNamedStep> StepsOf(TForm1& form) { return StepsByName(form.Ctx.Loader, form.Ctx.Host.call<IUnitSettings>()); }
+// The handler of that name answers: the language bindings' registered one, or a step or signal.
 bool Answers(TForm1& form, const QString& name) {
-    const std::function<void()>* rerun = RerunNamed(form.Ctx.Steps.Reruns, name);
-    return form.Ctx.Handlers.hasHandler(name) || (rerun && *rerun);
+    const std::vector<TNamedStep> steps = StepsNamed(StepsOf(form), name);
+    return form.Ctx.Handlers.hasHandler(name) || std::any_of(steps.begin(), steps.end(), [](const TNamedStep& s) { return s.answers(); });
 }
-// Calls it as the language bindings and the reruns do: what answers runs, else nothing.
+// Calls it as the language bindings and the loader or the unit settings do: what answers runs
+// (once, at its first place), else nothing.
 void CallAsTheTablesDo(TForm1& form, const QString& name) {
     if (form.Ctx.Handlers.hasHandler(name)) form.Ctx.Handlers.run(name);
-    if (const std::function<void()>* rerun = RerunNamed(form.Ctx.Steps.Reruns, name)) Rerun(*rerun);
+    for (const TNamedStep& step : StepsNamed(StepsOf(form), name))
+        if (step.answers()) {
+            step.run();
+            break;
+        }
 }
 
 // Every other handler of a page made late that the language bindings run by name or that the
@@ -985,10 +994,12 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
         WireSettingsFile(form);
         const std::vector<QString> before = form.Ctx.Handlers.handlerNames();
         const std::vector<QString> textsBefore = form.Ctx.Handlers.textNames();
+        // Each place of a handler by its name and its position among the places.
         QSet<QString> rerunsBefore, rerunNames;
-        for (const auto& [name, rerun] : RerunsByName(form.Ctx.Steps.Reruns)) {
-            rerunNames.insert(name);
-            if (*rerun) rerunsBefore.insert(name);
+        const std::vector<TNamedStep> steps = StepsOf(form);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            rerunNames.insert(steps[i].name);
+            if (steps[i].answers()) rerunsBefore.insert(steps[i].name + QString::number(i));
         }
         // What the bindings run and which texts they ask for while only the window is made.
         QSet<QString> runByName, textsAsked;
@@ -1012,9 +1023,9 @@ TEST_F(PagesOnFirstShow, EveryHandlerOfAPageMadeLateAnswersBeforeThePageExists) 
             if (runByName.contains(name) && !late.contains(name)) {
                 EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << "handler " << name.toStdString();
             }
-        for (const auto& [name, rerun] : RerunsByName(form.Ctx.Steps.Reruns))
-            if (*rerun && !late.contains(name)) {
-                EXPECT_TRUE(rerunsBefore.contains(name)) << "rerun " << name.toStdString();
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (steps[i].answers() && !late.contains(steps[i].name)) {
+                EXPECT_TRUE(rerunsBefore.contains(steps[i].name + QString::number(i))) << "rerun " << steps[i].name.toStdString();
             }
         for (const QString& name : form.Ctx.Handlers.textNames())
             if (textsAsked.contains(name)) {

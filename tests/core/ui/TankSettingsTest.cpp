@@ -34,7 +34,7 @@
 #include "app/SettingsWiring.h"
 #include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
-#include "support/RerunsByName.h"
+#include "support/StepsByName.h"
 #include "support/WindowFixture.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/CaReactorPage.h"
@@ -620,11 +620,12 @@ TEST_F(TankSettings, UnitChangesRerunTheOtherPagesInTheirOrder) {
     const std::vector<QString> others = {"Clear4ZoneDisplay", "BallingLiqClearCalc", "UpdateWPGridUnits", "RGInputFormatSalinityClick",
                                          "FourZoneModell", "PaintWPChart", "ColFilterWPChart", "PaintDocuGUI", "RePaint4ZoneDiagram",
                                          "PaintBallingAlkalinityControls"};
+    const std::vector<TNamedStep> steps = UnitStepsByName(form->Ctx.Host.call<IUnitSettings>());
     for (const auto* list : {&recipe, &ml, &flOz, &others})
         for (const QString& name : *list) {
-            std::function<void()>* rerun = RerunNamed(form->Ctx.Steps.Reruns, name);
-            ASSERT_NE(rerun, nullptr) << name.toStdString();
-            *rerun = [&calls, name] { calls.push_back(name); };
+            const std::vector<TNamedStep> places = StepsNamed(steps, name);
+            ASSERT_FALSE(places.empty()) << name.toStdString();
+            for (const TNamedStep& place : places) place.add([&calls, name] { calls.push_back(name); });
         }
     const auto join = [](std::initializer_list<std::vector<QString>> parts) {
         std::vector<QString> out;
@@ -664,7 +665,8 @@ TEST_F(TankSettings, ThePaintStageShowsTheOwnSaltsAndTheAlkalinityUnit) {
     ASSERT_EQ(form->State.Units.Alkalinity, 1);
     EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CInputAlkalinity->ItemIndex(), 1) << "the list shows the unit choice";
     std::vector<bool> chartHeld;
-    form->Ctx.Steps.Reruns.PaintWPChart = [this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); };
+    for (const TNamedStep& chart : StepsNamed(UnitStepsByName(form->Ctx.Host.call<IUnitSettings>()), QStringLiteral("PaintWPChart")))
+        chart.add([this, &chartHeld] { chartHeld.push_back(form->State.ChartPaintSuspended); });
 
     form->Ctx.Steps.PaintStage.run();
     const TOwnSaltsModel::TShown& own = form->pages.get<TOwnSaltsModel>()->shown();

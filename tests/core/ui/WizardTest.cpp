@@ -37,6 +37,7 @@
 #include "support/ProcessState.h"
 #include "support/TypedKeys.h"
 #include "storage/TextFile.h"
+#include "support/StepsByName.h"
 
 namespace {
 
@@ -163,8 +164,10 @@ TEST_F(Wizard, TheSettingsLoaderRunsTheTermsBoxHandlerAtAFirstStart) {
         const QSignalBlocker quiet(w.CBDisclamerOK);
         w.CBDisclamerOK->setChecked(true);
     }
-    ASSERT_TRUE(f.Ctx.Steps.Reruns.CBDisclamerOKClick);
-    f.Ctx.Steps.Reruns.CBDisclamerOKClick();
+    const std::vector<TNamedStep> disclaimer = StepsNamed(LoaderStepsByName(f.Ctx.Loader), QStringLiteral("CBDisclamerOKClick"));
+    ASSERT_EQ(disclaimer.size(), 1u);
+    ASSERT_TRUE(disclaimer[0].answers());
+    disclaimer[0].run();
     EXPECT_TRUE(w.BtnStartUp01->isEnabled());
 }
 

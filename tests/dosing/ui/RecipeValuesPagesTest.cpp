@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "core/Numbers.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/UnitSettings.h"
+#include "core/ui/UnitSettingsCalls.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/CaAlkMgPage.h"
 #include "dosing/ui/ConsumptionPage.h"
@@ -19,9 +21,11 @@
 #include "dosing/ui/LiquidDosingPage.h"
 #include "app/BackControls.h"
 #include "dosing/ui/RecipeInUse.h"
+#include "dosing/ui/RecipeSettingsPage.h"
 #include "dosing/ui/RecipeWindow.h"
 #include "dosing/ui/TBalLiqInfoForm.h"
 #include "salt/ui/SaltingModel.h"
+#include "storage/SettingsLoader.h"
 #include "support/TankSheetDriver.h"
 #include "tables/CamRecipes.h"
 
@@ -206,6 +210,41 @@ TEST_F(RecipeValuesPages, TheBallingFormShowsTheMixingLinesOfTheRecipeTab) {
     EXPECT_EQ(f.LR_C1->text(), lines.AddChemCa);
     EXPECT_NEAR(ParseFloatLenient(f.LR_C1->text()), 2 * ParseFloatLenient(before), 0.11);
     f.hide();
+}
+
+// Once made, the recipe tab answers what the settings loader and a unit change rerun, in place of
+// the recipe in use that answered until then: the recipe its list holds applied again in the new
+// units, its list put on the recipe in use read, a container size shown again by the unit pass.
+TEST_F(RecipeValuesPages, TheRecipeTabMadeAnswersWhatTheLoaderAndAUnitChangeRerun) {
+    const int other = RecipeWithOwnSalts();
+    ASSERT_GE(other, 0);
+    RecipeSettingsPage& tab = page();
+    const auto otherUnitSystem = [this] { form->Ctx.Host.call<IUnitSettings>().chooseUnitSystem(form->State.Units.System == 1 ? 2 : 1); };
+    struct Case {
+        const char* what;
+        std::function<void()> before, rerun;
+        std::function<bool()> answered;
+    };
+    const Case cases[] = {
+        {"a new unit system: the listed recipe applied", [&] { tab.LCAMRecName->clear(); }, otherUnitSystem,
+         [&] { return !tab.LCAMRecName->text().isEmpty() && tab.LCAMRecName->text() == tab.ComboR_CAMRecipeType->currentText(); }},
+        {"the recipe in use read: the list on it", [&] { form->State.CurrentCamRecipeNr = other; },
+         [&] { Q_EMIT form->Ctx.Loader.recipeInUseRead(); },
+         [&] { return ItemIndex2CAM_Nr(CamRecipeNameList(), tab.ComboR_CAMRecipeType->ItemIndex()) == other; }},
+        {"the unit pass: a size of none shown as 1000 ml",
+         [&] {
+             const QSignalBlocker quiet(tab.SECanSizeCa);
+             tab.SECanSizeCa->setValue(0);
+         },
+         otherUnitSystem, [&] { return tab.SECanSizeCa->Value() == 1000; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_FALSE(c.answered());
+        c.rerun();
+        EXPECT_TRUE(c.answered());
+    }
 }
 
 TEST_F(RecipeValuesPages, AJumpToTheDoseSpeedMakesTheRecipeTabAndShowsItsLastTab) {

@@ -42,6 +42,7 @@
 #include "tables/BuiltInTables.h"
 #include "tables/CamRecipes.h"
 #include "support/ProcessState.h"
+#include "support/StepsByName.h"
 
 namespace {
 
@@ -234,7 +235,8 @@ TEST_F(UpdateLanguageTest, RefillsRunUnderGuiUpdatingAndHandlersInTheirPlace) {
     for (const char* h : {"ComboTraceType1Change", "CBoxDocuGridDisplayChange", "RGInputFormatSalinityClick", "PaintSaltCombobox"})
         form.Ctx.Handlers.setHandler(QString::fromLatin1(h), [&, h] { ran.emplace_back(QString::fromLatin1(h), form.State.GuiUpdating); });
     // The unit pass reruns the input format's handler as well.
-    form.Ctx.Steps.Reruns.RGInputFormatSalinityClick = [&] { ran.emplace_back(QStringLiteral("RGInputFormatSalinityClick"), form.State.GuiUpdating); };
+    for (const TNamedStep& step : StepsNamed(UnitStepsByName(form.Ctx.Host.call<IUnitSettings>()), QStringLiteral("RGInputFormatSalinityClick")))
+        step.add([&] { ran.emplace_back(QStringLiteral("RGInputFormatSalinityClick"), form.State.GuiUpdating); });
     switchTo(2);
     EXPECT_TRUE(updatingDuringRefill);
     EXPECT_FALSE(form.State.GuiUpdating);

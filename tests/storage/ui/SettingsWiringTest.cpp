@@ -138,14 +138,16 @@ TEST(SettingsWiring, TheLanguageRequestsOfTheLoadedPagesWaitForTheLoadersOwnAppl
         WireSettingsFile(form);
         form.State.Folders.DefaultDataFolder = DataRoot();
         form.State.Folders.StartFolder = DataRoot() + QStringLiteral("/start");
-        TSettingsHooks& hooks = SettingsFileOf(form)->Hooks;
-        if (!c.loaderApplies) hooks.UpdateLanguage = {};
+        TSettingsLoader& loader = SettingsFileOf(form)->Loader;
         std::vector<QString> log;
         QObject::connect(&form.Ctx.Events, &TPageEvents::languageChanged, &form, [&log] { log.push_back(QStringLiteral("applied")); });
-        hooks.SECaPerDayChange = [&] {
+        // A page's step before the loader's own application, or one after it (what was applied
+        // until then is not part of it).
+        loader.AfterReading.add(c.loaderApplies ? ReadSteps::CaPerDay : ReadSteps::Language + 1, [&] {
+            if (!c.loaderApplies) log.clear();
             log.push_back(QStringLiteral("requested"));
             form.languageDue();
-        };
+        });
         ASSERT_TRUE(form.Ctx.Services.LoadIniFile());
         EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("requested"), QStringLiteral("applied")}));
         log.clear();
