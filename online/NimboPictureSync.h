@@ -109,12 +109,14 @@ private:
     bool fetch(const QString& tankID);
     // Work's journal entry came with the last journal load or with the later look.
     bool journalKnown(const QString& journalID) const;
-    // The picture journal entries changed since a second before since, for the pictures whose
-    // entries the last journal load did not bring; false when the listing did not come.
     // The pictures of the tank changed since a date, as the listing brought them (listedRead_:
-    // whether it was read whole; header: its date).
+    // whether it was read whole; header: its date). The deletions waiting here that a picture
+    // listed live has overtaken leave the tank's pending list.
     std::vector<TNimboPicture> listedPictures(const QString& tankID, TDateTime since, TDateTime* header);
     bool listedRead_ = false;
+    void dropOvertakenDeletions(const QString& tankID, const std::vector<TNimboPicture>& listed);
+    // The picture journal entries changed since a second before since, for the pictures whose
+    // entries the last journal load did not bring; false when the listing did not come.
     bool loadLaterJournals(TDateTime since);
     // Work, deleted on the service, removed from the local animal it names where it did not
     // change here since; the number removed.

@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -105,10 +106,7 @@ protected:
         uint32_t seed;
         const char* what;
     };
-    static constexpr TOpenFault kOpenFaults[] = {
-        {2, "when the machine is busy, a documentation picture deleted on one installation and rotated on another within the "
-            "seconds of the deletion can stay missing on a third, with its journal entry"},
-    };
+    static constexpr std::array<TOpenFault, 0> kOpenFaults{};
     static bool leftOut(uint32_t seed, int base, int count) {
         if (count == 1 && static_cast<int>(seed) == base) return false;
         for (const TOpenFault& f : kOpenFaults)
