@@ -157,6 +157,7 @@ protected:
         serviceSkewMs = skew();
         for (TOwnClock& c : clocks_) c = TOwnClock{skew(), 0};
         history.clear();
+        editedInTank_.clear();
         droppedWithTank_.clear();
         log_.clear();
         log_.push_back("clocks off the true time (ms): the service " + std::to_string(serviceSkewMs.load()) + ", installations " +
@@ -404,7 +405,9 @@ protected:
     }
     void noteRecord(ProgramInstallation& q, const QString& id, int who) {
         const int n = RecordIndexOfID(q.state, id);
-        if (n > 0) note(id, who, false, RecordContent(q.state.LocalMeasurements[n]));
+        if (n <= 0) return;
+        note(id, who, false, RecordContent(q.state.LocalMeasurements[n]));
+        editedInTank_[id] = q.tank(q.current()).TankID;
     }
 
     // Member by member, all but the change stamp ("update", which the service keeps as its own).
@@ -499,8 +502,9 @@ protected:
                     const bool parentLive = liveIDs.count(parent_[id].toStdString()) > 0;
                     const bool tankLive = !parentTank_.count(id) || liveIDs.count(parentTank_[id].toStdString()) > 0;
                     EXPECT_FALSE(parentLive && tankLive) << id.toStdString() << " edited and never deleted is missing" << told({}, {id.toStdString()});
-                } else if (tankIDs_.count(id) || recordTank_.count(id)) {
-                    const QString tank = tankIDs_.count(id) ? id : recordTank_[id];
+                } else if (tankIDs_.count(id) || recordTank_.count(id) || editedInTank_.count(id)) {
+                    // A record no installation holds any more is missing from the tank it was edited in.
+                    const QString tank = tankIDs_.count(id) ? id : recordTank_.count(id) ? recordTank_[id] : editedInTank_[id];
                     EXPECT_FALSE(liveIDs.count(tank.toStdString())) << id.toStdString() << " edited and never deleted is missing";
                 }
             }
@@ -717,6 +721,8 @@ protected:
     std::vector<std::string> log_;
     std::set<QString> tankIDs_;
     std::map<QString, QString> recordTank_, finalRecords_, finalOrder_;
+    // The tank of each record, as it was when the record was last edited.
+    std::map<QString, QString> editedInTank_;
     // The tank of an animal or documentation picture, the animal of an animal picture (and its tank).
     std::map<QString, QString> parent_, parentTank_;
     int pictures_ = 0;
