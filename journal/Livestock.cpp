@@ -335,9 +335,16 @@ std::vector<TNimboDeletion> SendPendingNimboDeletions(AppState& state, TankSyncS
     const std::vector<TNimboDeletion> pending = LoadPendingNimboDeletions(tankFolder);
     if (pending.empty() || !services.NimboLoggedIn()) return pending;
     std::vector<TNimboDeletion> kept;
+    const bool listingFailed = services.NimboPictureListingFailed(state);
     for (const TNimboDeletion& d : pending) {
         // An animal goes only once everything before it (its pictures) is gone.
         if (d.kind == TNimboDeletion::Animal && !kept.empty()) {
+            kept.push_back(d);
+            continue;
+        }
+        // After a picture listing that did not come, a picture's step waits: one that a later edit
+        // elsewhere overtook leaves the list with the next listing.
+        if (d.kind != TNimboDeletion::Animal && d.madeAt > 0 && listingFailed) {
             kept.push_back(d);
             continue;
         }

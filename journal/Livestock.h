@@ -96,8 +96,10 @@ std::vector<TNimboDeletion> RunNimboDeletions(AppState& state, TankSyncServices&
 // Works the tank's pending service deletions off in their order while logged in: each is sent
 // again, and one not confirmed stays only while it is still due (NimboDeletionDue: not when the
 // service no longer holds that record, nor when it could never be sent). An animal waits while an
-// earlier deletion of the list (one of its pictures') is still pending. What is not done stays in
-// the list, which is removed once empty; the result is what stays (the whole list while logged out).
+// earlier deletion of the list (one of its pictures') is still pending; a picture's step made at a
+// known moment waits while the last listing of the pictures did not come
+// (NimboPictureListingFailed). What is not done stays in the list, which is removed once empty;
+// the result is what stays (the whole list while logged out).
 std::vector<TNimboDeletion> SendPendingNimboDeletions(AppState& state, TankSyncServices& services, const QString& tankFolder);
 
 // A picture as the service lists it live (a documentation picture or an animal's).

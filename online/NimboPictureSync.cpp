@@ -274,6 +274,7 @@ std::vector<TNimboPicture> TNimboPictureSync::listedPictures(const QString& tank
         if (ListedObjectMayName(object, tank) && JSON2NimboPicture(object, p, members) && p.TankID == tankID) out.push_back(std::move(p));
     });
     listedRead_ = listed.read;
+    listedTank_ = tankID;
     if (header) *header = listed.date;
     if (!listed.read) out.clear();
     dropOvertakenDeletions(tankID, out);

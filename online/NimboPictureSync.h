@@ -47,6 +47,8 @@ public:
     // The pictures whose deletion on the service waits (read at the start of each merge): a
     // service copy of one of them is not taken back.
     QStringList PendingDeletions;
+    // The last listing of pictures was one of the tank's and did not come whole.
+    bool ListingFailed(const QString& tankID) const { return !listedRead_ && listedTank_ == tankID; }
 
     // ---- Documentation pictures ----
     // Uploads every picture with HasChanged above 0 or RequiresNimboUpload (its files then too),
@@ -114,6 +116,7 @@ private:
     // listed live has overtaken leave the tank's pending list.
     std::vector<TNimboPicture> listedPictures(const QString& tankID, TDateTime since, TDateTime* header);
     bool listedRead_ = false;
+    QString listedTank_;
     void dropOvertakenDeletions(const QString& tankID, const std::vector<TNimboPicture>& listed);
     // The picture journal entries changed since a second before since, for the pictures whose
     // entries the last journal load did not bring; false when the listing did not come.

@@ -600,20 +600,22 @@ TEST_P(LivestockSync, APictureDeletedWhileEditedElsewhereEndsAlikeEverywhere) {
 
 // A deletes a picture, but the answers to its deletion are lost (only the journal entry's, or
 // every step's), so the steps wait on A although the service made them. B, not synchronised since,
-// rotates the picture afterwards. When A sends what waits, the later rotation is not deleted
-// again: on a service that brings the picture back with B's update, the picture lives on A, B, a
-// third installation and the service, with its journal entry; on one that keeps its deletion it is
-// gone everywhere, its journal entry too.
+// rotates the picture afterwards. When A sends what waits (also after a pass whose picture listing
+// failed), the later rotation is not deleted again: on a service that brings the picture back with
+// B's update, the picture lives on A, B, a third installation and the service, with its journal
+// entry; on one that keeps its deletion it is gone everywhere, its journal entry too.
 TEST_P(LivestockSync, ADeletionWhoseAnswerWasLostLeavesAPictureEditedLaterElsewhere) {
     struct Case {
         const char* what;
-        bool animalPicture, everyStepLost;
+        bool animalPicture, everyStepLost, listingFails;
     };
     const Case cases[] = {
-        {"a documentation picture, the journal entry's answer lost", false, false},
-        {"a documentation picture, every answer lost", false, true},
-        {"an animal's picture, the journal entry's answer lost", true, false},
-        {"an animal's picture, every answer lost", true, true},
+        {"a documentation picture, the journal entry's answer lost", false, false, false},
+        {"a documentation picture, every answer lost", false, true, false},
+        {"an animal's picture, the journal entry's answer lost", true, false, false},
+        {"an animal's picture, every answer lost", true, true, false},
+        {"a documentation picture, the journal entry's answer lost, A's next picture listing failed", false, false, true},
+        {"an animal's picture, every answer lost, A's next picture listing failed", true, true, true},
     };
     for (const bool revives : {true, false})
         for (const Case& c : cases) {
@@ -635,6 +637,7 @@ TEST_P(LivestockSync, ADeletionWhoseAnswerWasLostLeavesAPictureEditedLaterElsewh
             ASSERT_EQ(LoadPendingNimboDeletions(a->folderOf(tankID)).size(), c.everyStepLost ? 3u : 1u);
             later();
             editPicture(*b, p, true);
+            if (c.listingFails) fake.AddFault("pictures/changed.json", NimboFake::Fault::Http500);
             for (ProgramInstallation* q : {a.get(), b.get(), a.get(), b.get()}) {
                 later();
                 q->synchronise();
