@@ -41,3 +41,5 @@ TDateTime EditStamp(TDateTime previous) {
     const TDateTime later = static_cast<double>((CountedSecond(previous) + 1) * 1000) / kMsPerDay;
     return now >= later ? now : later;
 }
+
+TDateTime DeletionStamp() { return static_cast<double>(CountedSecond(ServiceNowUtc()) * 1000) / kMsPerDay; }

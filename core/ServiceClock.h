@@ -21,3 +21,6 @@ TDateTime ServiceNowUtc();
 // new record): the service's present, and always at least a whole second later than what previous
 // counts as, so that an edit is newer than the copy it edits whatever the clocks say.
 TDateTime EditStamp(TDateTime previous);
+// The moment of a deletion made here now, in the service's time: the whole second it counts as
+// when a service stamp meets it (a moment between two seconds counts as the later one).
+TDateTime DeletionStamp();

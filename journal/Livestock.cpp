@@ -23,6 +23,8 @@ constexpr int kRowFirstGenus = 636, kRowLiving = 632, kRowDied = 633;
 constexpr int kRowAnimalsFull = 3300, kRowAnimalPicsFull = 3301, kRowDocuPicsFull = 3302, kRowDeletionsNotKept = 3303;
 
 const char* const kKindWords[] = {"picture", "thumbnail", "journal", "animal"};
+// The line after a deletion's that tells when it was made.
+const char* const kMadeWord = "made";
 
 QString tankFolderOf(AppState& state) {
     return state.ListsTankID.isEmpty() ? QString() : TankFolderPath(state.DataFolder, state.ListsTankID);
@@ -50,8 +52,12 @@ static void keepPending(TankSyncServices& services, const QString& tankFolder, c
     QString error;
     if (!tankFolder.isEmpty()) {
         std::vector<TNimboDeletion> pending = LoadPendingNimboDeletions(tankFolder);
-        for (const TNimboDeletion& d : notDone)
-            if (!contains(pending, d)) pending.push_back(d);
+        const TDateTime now = DeletionStamp();
+        for (TNimboDeletion d : notDone)
+            if (!contains(pending, d)) {
+                if (d.madeAt <= 0) d.madeAt = now;
+                pending.push_back(d);
+            }
         if (SavePendingNimboDeletions(tankFolder, pending, &error)) return;
     }
     services.Notify(UiText(kRowDeletionsNotKept) + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
@@ -245,12 +251,26 @@ std::vector<TNimboDeletion> LoadPendingNimboDeletions(const QString& tankFolder)
     const QString path = SafeChildPath(tankFolder, PendingNimboDeletionsFileName);
     QStringList lines;
     if (path.isEmpty() || !QFileInfo::exists(path) || !ReadTextFileLines(path, lines)) return list;
+    bool stampable = false;
     for (const QString& line : lines) {
         const int tab = line.indexOf(QLatin1Char('\t'));
-        if (tab < 0) continue;
-        const QString word = line.left(tab), id = line.mid(tab + 1).trimmed();
+        if (tab < 0) {
+            stampable = false;
+            continue;
+        }
+        const QString word = line.left(tab), value = line.mid(tab + 1).trimmed();
+        // The moment belongs to the deletion on the line before it.
+        if (word == QLatin1String(kMadeWord)) {
+            if (stampable) list.back().madeAt = FieldToDateTime(value);
+            stampable = false;
+            continue;
+        }
+        stampable = false;
         for (int k = 0; k < 4; ++k)
-            if (word == QLatin1String(kKindWords[k]) && !id.isEmpty()) list.push_back({TNimboDeletion::Kind(k), id});
+            if (word == QLatin1String(kKindWords[k]) && !value.isEmpty()) {
+                list.push_back({TNimboDeletion::Kind(k), value});
+                stampable = true;
+            }
     }
     return list;
 }
@@ -269,7 +289,10 @@ bool SavePendingNimboDeletions(const QString& tankFolder, const std::vector<TNim
         return false;
     }
     QStringList lines;
-    for (const TNimboDeletion& d : list) lines << QLatin1String(kKindWords[d.kind]) + QLatin1Char('\t') + d.id;
+    for (const TNimboDeletion& d : list) {
+        lines << QLatin1String(kKindWords[d.kind]) + QLatin1Char('\t') + d.id;
+        if (d.madeAt > 0) lines << QLatin1String(kMadeWord) + QLatin1Char('\t') + DateTimeToField(d.madeAt);
+    }
     return WriteTextFileLines(path, lines, error);
 }
 
@@ -312,9 +335,16 @@ std::vector<TNimboDeletion> SendPendingNimboDeletions(AppState& state, TankSyncS
     const std::vector<TNimboDeletion> pending = LoadPendingNimboDeletions(tankFolder);
     if (pending.empty() || !services.NimboLoggedIn()) return pending;
     std::vector<TNimboDeletion> kept;
+    const bool listingFailed = services.NimboPictureListingFailed(state);
     for (const TNimboDeletion& d : pending) {
         // An animal goes only once everything before it (its pictures) is gone.
         if (d.kind == TNimboDeletion::Animal && !kept.empty()) {
+            kept.push_back(d);
+            continue;
+        }
+        // After a picture listing that did not come, a picture's step waits: one that a later edit
+        // elsewhere overtook leaves the list with the next listing.
+        if (d.kind != TNimboDeletion::Animal && d.madeAt > 0 && listingFailed) {
             kept.push_back(d);
             continue;
         }
@@ -323,6 +353,24 @@ std::vector<TNimboDeletion> SendPendingNimboDeletions(AppState& state, TankSyncS
     }
     if (QString error; kept != pending && !SavePendingNimboDeletions(tankFolder, kept, &error)) services.Notify(error);
     return kept;
+}
+
+bool DropOvertakenPictureDeletions(const QString& tankFolder, const std::vector<TListedPicture>& live, QString* error) {
+    if (tankFolder.isEmpty() || live.empty()) return true;
+    const std::vector<TNimboDeletion> pending = LoadPendingNimboDeletions(tankFolder);
+    if (pending.empty()) return true;
+    const auto overtaken = [&](const TNimboDeletion& d) {
+        if (d.madeAt <= 0 || d.kind == TNimboDeletion::Animal) return false;
+        for (const TListedPicture& p : live) {
+            const QString& named = d.kind == TNimboDeletion::Picture ? p.id : d.kind == TNimboDeletion::Thumbnail ? p.thumbID : p.journalID;
+            if (!named.isEmpty() && named.compare(d.id, Qt::CaseInsensitive) == 0 && !TombstoneRemoves(p.lastChanged, d.madeAt)) return true;
+        }
+        return false;
+    };
+    std::vector<TNimboDeletion> kept;
+    for (const TNimboDeletion& d : pending)
+        if (!overtaken(d)) kept.push_back(d);
+    return kept.size() == pending.size() || SavePendingNimboDeletions(tankFolder, kept, error);
 }
 
 void DeleteAnimalDataAndPics(AppState& state, TankSyncServices& services, int nr) {

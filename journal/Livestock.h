@@ -71,29 +71,50 @@ void PrepareDocuPicTemplate(AppState& state, TDateTime now);
 // record, waiting for upload; the animal is marked for its file.
 void TakeImportedAnimalPicture(AppState& state, TAnimalRec& animal, int k, TDateTime now);
 
-// One deletion on the sync service.
+// One deletion on the sync service: what it deletes, and when it was made here (in the service's
+// time, the whole second it counts as; 0 when not known). Two are the same deletion when they
+// delete the same record.
 struct TNimboDeletion {
     enum Kind { Picture, Thumbnail, Journal, Animal } kind = Picture;
     QString id;
-    bool operator==(const TNimboDeletion&) const = default;
+    TDateTime madeAt = 0;
+    bool operator==(const TNimboDeletion& o) const { return kind == o.kind && id == o.id; }
 };
 inline const QString PendingNimboDeletionsFileName = QStringLiteral("NimboDeletions.Txt");
 // The tank's pending service deletions (an empty list when there is no file); lines that do not
-// read are skipped.
+// read are skipped. A deletion's line ("journal<tab>ID") may be followed by the moment it was made
+// ("made<tab>date-time"), a line that older versions pass over.
 std::vector<TNimboDeletion> LoadPendingNimboDeletions(const QString& tankFolder);
 // Writes the list whole (removes the file when it is empty); false with the reason.
 bool SavePendingNimboDeletions(const QString& tankFolder, const std::vector<TNimboDeletion>& list, QString* error = nullptr);
 // Runs the deletions in their order while logged in and gives those not made (every one when
-// logged out); the ones not made are added to the tank's pending list.
+// logged out); the ones not made are added to the tank's pending list, stamped with the present
+// moment in the service's time.
 std::vector<TNimboDeletion> RunNimboDeletions(AppState& state, TankSyncServices& services, const QString& tankFolder,
                                               const std::vector<TNimboDeletion>& steps);
 
 // Works the tank's pending service deletions off in their order while logged in: each is sent
 // again, and one not confirmed stays only while it is still due (NimboDeletionDue: not when the
 // service no longer holds that record, nor when it could never be sent). An animal waits while an
-// earlier deletion of the list (one of its pictures') is still pending. What is not done stays in
-// the list, which is removed once empty; the result is what stays (the whole list while logged out).
+// earlier deletion of the list (one of its pictures') is still pending; a picture's step made at a
+// known moment waits while the last listing of the pictures did not come
+// (NimboPictureListingFailed). What is not done stays in the list, which is removed once empty;
+// the result is what stays (the whole list while logged out).
 std::vector<TNimboDeletion> SendPendingNimboDeletions(AppState& state, TankSyncServices& services, const QString& tankFolder);
+
+// A picture as the service lists it live (a documentation picture or an animal's).
+struct TListedPicture {
+    QString id, thumbID, journalID;
+    TDateTime lastChanged = 0;
+};
+// A deletion made here that reached the service without its answer, or not at all, is overtaken
+// when another installation changed the picture later: the service lists it live again, changed
+// after the deletion was made (the deletion's own second counting as the deletion's, as with a
+// tombstone, TombstoneRemoves). Its steps (the picture, its thumbnail, its journal entry) leave
+// the tank's pending list, so that sending them again does not delete the later edit, nor its
+// journal entry beside the picture. Deletions of unknown moment stay. False with the reason when
+// the list cannot be written.
+bool DropOvertakenPictureDeletions(const QString& tankFolder, const std::vector<TListedPicture>& live, QString* error = nullptr);
 
 // The local deletion of animal nr with its pictures' files, and on the service (while logged
 // in) each picture's file, thumbnail and journal entry and then the animal. Without pictures the

@@ -392,6 +392,11 @@ int TNimboAccount::Sychronize_Animals_2Nimbo(AppState&, const QString& tankID) {
 
 bool TNimboAccount::NimboDeletionDue(AppState&, TNimboRecordKind kind, const QString& ID) { return Animals.NimboDeletionDue(kind, ID); }
 
+bool TNimboAccount::NimboPictureListingFailed(AppState&) {
+    const TTAnkRec* tank = state_.currentTank();
+    return tank && Pictures.ListingFailed(tank->TankID);
+}
+
 // ---- Measurements, notes and journal entries -----------------------------------------------
 
 int TNimboAccount::AddAllMatching_Nimbo_Measurements(AppState&, const QString& tankID, int tankIndex) {

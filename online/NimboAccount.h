@@ -141,6 +141,7 @@ public:
     void AddAllMatching_Nimbo_Animals(AppState&, const QString& tankID) override;
     int Sychronize_Animals_2Nimbo(AppState&, const QString& tankID) override;
     bool NimboDeletionDue(AppState&, TNimboRecordKind kind, const QString& ID) override;
+    bool NimboPictureListingFailed(AppState&) override;
     // The measurements of the current tank (online/NimboMeasurementSync.h).
     int AddAllMatching_Nimbo_Measurements(AppState&, const QString& tankID, int tankIndex) override;
     void AddAllMatching_Nimbo_Notes(AppState&, const QString& tankID) override;

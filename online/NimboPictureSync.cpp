@@ -274,9 +274,19 @@ std::vector<TNimboPicture> TNimboPictureSync::listedPictures(const QString& tank
         if (ListedObjectMayName(object, tank) && JSON2NimboPicture(object, p, members) && p.TankID == tankID) out.push_back(std::move(p));
     });
     listedRead_ = listed.read;
+    listedTank_ = tankID;
     if (header) *header = listed.date;
     if (!listed.read) out.clear();
+    dropOvertakenDeletions(tankID, out);
     return out;
+}
+
+void TNimboPictureSync::dropOvertakenDeletions(const QString& tankID, const std::vector<TNimboPicture>& listed) {
+    std::vector<TListedPicture> live;
+    for (const TNimboPicture& p : listed)
+        if (!p.deleted) live.push_back({p.ID, p.thumbID, p.journalID, p.lastChanged});
+    if (QString error; !DropOvertakenPictureDeletions(TankFolderPath(state_.DataFolder, tankID), live, &error))
+        AppendNimboError(transport_.NimboErrors, error);
 }
 
 bool TNimboPictureSync::loadLaterJournals(TDateTime since) {

@@ -47,6 +47,8 @@ public:
     // The pictures whose deletion on the service waits (read at the start of each merge): a
     // service copy of one of them is not taken back.
     QStringList PendingDeletions;
+    // The last listing of pictures was one of the tank's and did not come whole.
+    bool ListingFailed(const QString& tankID) const { return !listedRead_ && listedTank_ == tankID; }
 
     // ---- Documentation pictures ----
     // Uploads every picture with HasChanged above 0 or RequiresNimboUpload (its files then too),
@@ -109,12 +111,15 @@ private:
     bool fetch(const QString& tankID);
     // Work's journal entry came with the last journal load or with the later look.
     bool journalKnown(const QString& journalID) const;
-    // The picture journal entries changed since a second before since, for the pictures whose
-    // entries the last journal load did not bring; false when the listing did not come.
     // The pictures of the tank changed since a date, as the listing brought them (listedRead_:
-    // whether it was read whole; header: its date).
+    // whether it was read whole; header: its date). The deletions waiting here that a picture
+    // listed live has overtaken leave the tank's pending list.
     std::vector<TNimboPicture> listedPictures(const QString& tankID, TDateTime since, TDateTime* header);
     bool listedRead_ = false;
+    QString listedTank_;
+    void dropOvertakenDeletions(const QString& tankID, const std::vector<TNimboPicture>& listed);
+    // The picture journal entries changed since a second before since, for the pictures whose
+    // entries the last journal load did not bring; false when the listing did not come.
     bool loadLaterJournals(TDateTime since);
     // Work, deleted on the service, removed from the local animal it names where it did not
     // change here since; the number removed.

@@ -70,6 +70,10 @@ public:
     // deletion refuses without a request (it could never be sent); true otherwise (not logged in,
     // no answer, the record still there).
     virtual bool NimboDeletionDue(AppState&, TNimboRecordKind, const QString& /*ID*/) { return true; }
+    // Whether the last listing of the current tank's pictures did not come whole (so that the
+    // deletions waiting here that a later edit elsewhere overtook may not have left the pending
+    // list yet).
+    virtual bool NimboPictureListingFailed(AppState&) { return false; }
 
     // Uploads the changed tanks while logged in (with AddNimboTanks then merges the account's tank
     // list into the local one), then writes the settings file (SaveIniFile).

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "core/Clock.h"
 #include "core/FormatSettings.h"
+#include "core/ServiceClock.h"
 #include "i18n/TextTable.h"
 #include "journal/JournalTestSupport.h"
 #include "journal/Livestock.h"
@@ -12,6 +14,7 @@
 #include "storage/AnimalFiles.h"
 #include "storage/DocuPicFile.h"
 #include "storage/TankFolder.h"
+#include "storage/TextFile.h"
 
 namespace {
 struct LivestockTest : ::testing::Test {
@@ -308,6 +311,64 @@ TEST_F(LivestockTest, PendingDeletionsSurviveAsAFileAndSkipBadLines) {
     ASSERT_TRUE(SavePendingNimboDeletions(folder, {}));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(PendingNimboDeletionsFileName)));
     EXPECT_TRUE(LoadPendingNimboDeletions(folder).empty());
+}
+
+// A deletion that waits keeps the second it was made in (a line of its own after the deletion's,
+// which older versions pass over), and leaves the list with its picture's other steps when the
+// service lists that picture live, changed in a later second.
+TEST_F(LivestockTest, APictureChangedAfterItsDeletionTakesItsWaitingStepsAlong) {
+    using D = TNimboDeletion;
+    const TDateTime made = EncodeDateTime(2026, 6, 9, 10, 0, 10);
+    const TDateTime second = 1.0 / 86400;
+    const struct {
+        const char* what;
+        TDateTime madeAt, listedChange;
+        bool live, dropped;
+    } cases[] = {
+        {"changed a second after the deletion", made, made + second, true, true},
+        {"changed in the deletion's own second", made, made, true, false},
+        {"changed before the deletion", made, made - 5 * second, true, false},
+        {"deleted again later", made, made + second, false, false},
+        {"a deletion of unknown moment", 0, made + second, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<D> steps{{D::Picture, "P1", c.madeAt}, {D::Thumbnail, "T1", c.madeAt}, {D::Journal, "J1", c.madeAt}};
+        std::vector<D> pending = steps;
+        // Another picture's journal entry waits alone, and an animal.
+        pending.push_back({D::Journal, "J2", made});
+        pending.push_back({D::Animal, "A", made});
+        ASSERT_TRUE(SavePendingNimboDeletions(folder, pending));
+        const std::vector<D> read = LoadPendingNimboDeletions(folder);
+        ASSERT_EQ(read, pending);
+        for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].madeAt, pending[i].madeAt) << read[i].id.toStdString();
+        std::vector<TListedPicture> listed{{"p1", "t1", "j1", c.listedChange}, {"P2", "T2", "J2", made}};
+        if (!c.live) listed.erase(listed.begin());
+        ASSERT_TRUE(DropOvertakenPictureDeletions(folder, listed));
+        std::vector<D> expected{{D::Journal, "J2"}, {D::Animal, "A"}};
+        if (!c.dropped) expected.insert(expected.begin(), steps.begin(), steps.end());
+        EXPECT_EQ(LoadPendingNimboDeletions(folder), expected);
+    }
+    // The deletion's own line is the one older versions read.
+    QStringList lines;
+    ASSERT_TRUE(SavePendingNimboDeletions(folder, {{D::Journal, "J2", made}}));
+    ASSERT_TRUE(ReadTextFileLines(QDir(folder).filePath(PendingNimboDeletionsFileName), lines));
+    EXPECT_EQ(lines, (QStringList{"journal\tJ2", "made\t09/06/2026 10:00:10"}));
+}
+
+// A deletion that cannot be made now waits with the second it was made in, in the service's time.
+TEST_F(LivestockTest, AWaitingDeletionIsStampedInTheServicesTime) {
+    const qint64 here = 1781000000400; // 2026-06-09 10:13:20.400 UTC
+    SetClockSource([here] { return here; });
+    SetServiceClockOffsetMs(-65000);
+    sync.loggedIn = false;
+    RunNimboDeletions(*one, sync, folder, {{TNimboDeletion::Journal, "J"}});
+    SetClockSource({});
+    SetServiceClockOffsetMs(0);
+    const std::vector<TNimboDeletion> read = LoadPendingNimboDeletions(folder);
+    ASSERT_EQ(read.size(), 1u);
+    // 10:12:15.400 on the service's clock counts as 10:12:16.
+    EXPECT_EQ(FormatShownDateTime(QStringLiteral("hh:nn:ss.zzz"), read[0].madeAt).toStdString(), "10:12:16.000");
 }
 
 TEST_F(LivestockTest, CopyNamesFromOutsideNames) {

@@ -206,7 +206,13 @@ TEST_F(LivestockDeletionsTest, TheKeepersDeletionsReachTheServiceOrWaitForIt) {
             EXPECT_EQ(BuildDocuPicIDArray(next.state), 0);
             QStringList lines;
             EXPECT_TRUE(ReadTextFileLines(QDir(next.folder()).filePath(PendingNimboDeletionsFileName), lines));
-            EXPECT_EQ(lines, c.pending);
+            // Each deletion's line is followed by the second it was made in.
+            QStringList deletions;
+            for (qsizetype i = 0; i < lines.size(); i += 2) {
+                deletions << lines[i];
+                EXPECT_TRUE(i + 1 < lines.size() && lines[i + 1].startsWith(QLatin1String("made\t"))) << lines[i].toStdString();
+            }
+            EXPECT_EQ(deletions, c.pending);
             EXPECT_EQ(LoadPendingNimboDeletions(next.folder()).size(), size_t(c.pending.size()));
         }
     }

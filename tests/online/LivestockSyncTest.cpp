@@ -68,6 +68,45 @@ protected:
         return 0;
     }
 
+    // One picture of a case: a documentation picture, or an animal's picture with its animal.
+    struct TPicture {
+        bool ofAnimal = false;
+        QString animal, id;
+    };
+    static TPicture addPicture(ProgramInstallation& q, bool ofAnimal, QColor colour) {
+        TPicture p{ofAnimal, {}, {}};
+        if (!ofAnimal) {
+            p.id = q.addDocuPicture(colour);
+            return p;
+        }
+        p.animal = q.addAnimal(QStringLiteral("Goby"), QString());
+        p.id = q.addAnimalPicture(animalOf(q, p.animal), colour);
+        return p;
+    }
+    static bool holds(const ProgramInstallation& q, const TPicture& p) {
+        if (!p.ofAnimal) return docuOf(q, p.id) > 0;
+        const int i = animalOf(q, p.animal);
+        return i > 0 && pictureOf(q.state.LocalAnimals[i], p.id) > 0;
+    }
+    static void deletePicture(ProgramInstallation& q, const TPicture& p) {
+        if (!p.ofAnimal) return q.deleteDocuPicture(docuOf(q, p.id));
+        const int i = animalOf(q, p.animal);
+        q.deleteAnimalPicture(i, pictureOf(q.state.LocalAnimals[i], p.id));
+    }
+    // Rotated, or given a note.
+    static void editPicture(ProgramInstallation& q, const TPicture& p, bool rotate) {
+        const QString note = QStringLiteral("edited");
+        if (!p.ofAnimal) {
+            if (rotate) q.rotateDocuPicture(docuOf(q, p.id));
+            else q.renoteDocuPicture(docuOf(q, p.id), note);
+            return;
+        }
+        const int i = animalOf(q, p.animal);
+        const int k = pictureOf(q.state.LocalAnimals[i], p.id);
+        if (rotate) q.rotateAnimalPicture(i, k);
+        else q.renoteAnimalPicture(i, k, note);
+    }
+
     InstallationDisk diskA, diskB;
     std::unique_ptr<ProgramInstallation> a, b;
     QString tankID;
@@ -529,41 +568,18 @@ TEST_P(LivestockSync, APictureDeletedWhileEditedElsewhereEndsAlikeEverywhere) {
             InstallationDisk one, two;
             twoInstallations(one, two);
             if (HasFatalFailure()) return;
-            QString animal, picture;
-            if (c.animalPicture) {
-                animal = a->addAnimal(QStringLiteral("Goby"), QString());
-                picture = a->addAnimalPicture(animalOf(*a, animal), QColor(200, 40, 40));
-            } else {
-                picture = a->addDocuPicture(QColor(40, 40, 200));
-            }
+            const TPicture p = addPicture(*a, c.animalPicture, QColor(200, 40, 40));
+            const QString& picture = p.id;
             later();
             b->synchronise();
-            const auto held = [&](const ProgramInstallation& q) {
-                if (!c.animalPicture) return docuOf(q, picture) > 0;
-                const int i = animalOf(q, animal);
-                return i > 0 && pictureOf(q.state.LocalAnimals[i], picture) > 0;
-            };
-            ASSERT_TRUE(held(*b));
-            const auto deleteOnA = [&] {
-                if (c.animalPicture) a->deleteAnimalPicture(animalOf(*a, animal), pictureOf(a->state.LocalAnimals[animalOf(*a, animal)], picture));
-                else a->deleteDocuPicture(docuOf(*a, picture));
-            };
+            ASSERT_TRUE(holds(*b, p));
             if (offline) b->goOffline();
-            else deleteOnA();
+            else deletePicture(*a, p);
             later();
-            if (c.animalPicture) {
-                const int i = animalOf(*b, animal);
-                const int k = pictureOf(b->state.LocalAnimals[i], picture);
-                if (c.rotate) b->rotateAnimalPicture(i, k);
-                else b->renoteAnimalPicture(i, k, QStringLiteral("edited on b"));
-            } else if (c.rotate) {
-                b->rotateDocuPicture(docuOf(*b, picture));
-            } else {
-                b->renoteDocuPicture(docuOf(*b, picture), QStringLiteral("edited on b"));
-            }
+            editPicture(*b, p, c.rotate);
             later();
             if (offline) {
-                deleteOnA();
+                deletePicture(*a, p);
                 later();
                 b->goOnline();
             }
@@ -573,11 +589,73 @@ TEST_P(LivestockSync, APictureDeletedWhileEditedElsewhereEndsAlikeEverywhere) {
             }
             NimboFake::Record r;
             const bool live = fake.Find("U-1", "pictures/", (picture + QStringLiteral(".jpg")).toStdString(), &r) && !r.deleted;
-            EXPECT_EQ(held(*a), live) << "on a";
-            EXPECT_EQ(held(*b), live) << "on b";
+            EXPECT_EQ(holds(*a, p), live) << "on a";
+            EXPECT_EQ(holds(*b, p), live) << "on b";
             if (live) {
                 EXPECT_EQ(localPicture(*a, picture), servicePicture(picture));
                 EXPECT_EQ(localPicture(*b, picture), servicePicture(picture));
+            }
+        }
+}
+
+// A deletes a picture, but the answers to its deletion are lost (only the journal entry's, or
+// every step's), so the steps wait on A although the service made them. B, not synchronised since,
+// rotates the picture afterwards. When A sends what waits (also after a pass whose picture listing
+// failed), the later rotation is not deleted again: on a service that brings the picture back with
+// B's update, the picture lives on A, B, a third installation and the service, with its journal
+// entry; on one that keeps its deletion it is gone everywhere, its journal entry too.
+TEST_P(LivestockSync, ADeletionWhoseAnswerWasLostLeavesAPictureEditedLaterElsewhere) {
+    struct Case {
+        const char* what;
+        bool animalPicture, everyStepLost, listingFails;
+    };
+    const Case cases[] = {
+        {"a documentation picture, the journal entry's answer lost", false, false, false},
+        {"a documentation picture, every answer lost", false, true, false},
+        {"an animal's picture, the journal entry's answer lost", true, false, false},
+        {"an animal's picture, every answer lost", true, true, false},
+        {"a documentation picture, the journal entry's answer lost, A's next picture listing failed", false, false, true},
+        {"an animal's picture, every answer lost, A's next picture listing failed", true, true, true},
+    };
+    for (const bool revives : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (revives ? ", the update brings it back" : ", the service keeps its deletion"));
+            fake.Set([&](NimboFake::Switches& s) { s.updateRevivesDeleted = revives; });
+            InstallationDisk one, two, three;
+            twoInstallations(one, two);
+            if (HasFatalFailure()) return;
+            const TPicture p = addPicture(*a, c.animalPicture, QColor(30, 150, 60));
+            later();
+            b->synchronise();
+            ASSERT_TRUE(holds(*b, p));
+            later();
+            // The animal page's save sends what waits once more at once: its answers are lost too.
+            const int sent = c.animalPicture ? 2 : 1;
+            fake.AddFault("journals/delete.json", NimboFake::Fault::CloseConnection, sent);
+            if (c.everyStepLost) fake.AddFault("pictures/delete.json", NimboFake::Fault::CloseConnection, 2 * sent);
+            deletePicture(*a, p);
+            ASSERT_EQ(LoadPendingNimboDeletions(a->folderOf(tankID)).size(), c.everyStepLost ? 3u : 1u);
+            later();
+            editPicture(*b, p, true);
+            if (c.listingFails) fake.AddFault("pictures/changed.json", NimboFake::Fault::Http500);
+            for (ProgramInstallation* q : {a.get(), b.get(), a.get(), b.get()}) {
+                later();
+                q->synchronise();
+            }
+            later();
+            const std::unique_ptr<ProgramInstallation> third = run(three);
+            NimboFake::Record r;
+            const bool live = fake.Find("U-1", "pictures/", (p.id + QStringLiteral(".jpg")).toStdString(), &r) && !r.deleted;
+            EXPECT_EQ(live, revives) << "the rotation made after the deletion";
+            const std::string journal = r.members.value("journalid", std::string());
+            NimboFake::Record j;
+            EXPECT_EQ(fake.Find("U-1", "journals/", journal, &j) && !j.deleted, live) << "the picture's journal entry " << journal;
+            EXPECT_TRUE(LoadPendingNimboDeletions(a->folderOf(tankID)).empty()) << "a deletion still waits";
+            EXPECT_EQ(holds(*a, p), live) << "on a";
+            EXPECT_EQ(holds(*b, p), live) << "on b";
+            EXPECT_EQ(holds(*third, p), live) << "on a third installation";
+            if (live) {
+                EXPECT_EQ(localPicture(*third, p.id), servicePicture(p.id));
             }
         }
 }

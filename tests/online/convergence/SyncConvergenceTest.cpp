@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -105,10 +106,7 @@ protected:
         uint32_t seed;
         const char* what;
     };
-    static constexpr TOpenFault kOpenFaults[] = {
-        {2, "when the machine is busy, a documentation picture deleted on one installation and rotated on another within the "
-            "seconds of the deletion can stay missing on a third, with its journal entry"},
-    };
+    static constexpr std::array<TOpenFault, 0> kOpenFaults{};
     static bool leftOut(uint32_t seed, int base, int count) {
         if (count == 1 && static_cast<int>(seed) == base) return false;
         for (const TOpenFault& f : kOpenFaults)
@@ -159,6 +157,7 @@ protected:
         serviceSkewMs = skew();
         for (TOwnClock& c : clocks_) c = TOwnClock{skew(), 0};
         history.clear();
+        editedInTank_.clear();
         droppedWithTank_.clear();
         log_.clear();
         log_.push_back("clocks off the true time (ms): the service " + std::to_string(serviceSkewMs.load()) + ", installations " +
@@ -406,7 +405,9 @@ protected:
     }
     void noteRecord(ProgramInstallation& q, const QString& id, int who) {
         const int n = RecordIndexOfID(q.state, id);
-        if (n > 0) note(id, who, false, RecordContent(q.state.LocalMeasurements[n]));
+        if (n <= 0) return;
+        note(id, who, false, RecordContent(q.state.LocalMeasurements[n]));
+        editedInTank_[id] = q.tank(q.current()).TankID;
     }
 
     // Member by member, all but the change stamp ("update", which the service keeps as its own).
@@ -501,8 +502,9 @@ protected:
                     const bool parentLive = liveIDs.count(parent_[id].toStdString()) > 0;
                     const bool tankLive = !parentTank_.count(id) || liveIDs.count(parentTank_[id].toStdString()) > 0;
                     EXPECT_FALSE(parentLive && tankLive) << id.toStdString() << " edited and never deleted is missing" << told({}, {id.toStdString()});
-                } else if (tankIDs_.count(id) || recordTank_.count(id)) {
-                    const QString tank = tankIDs_.count(id) ? id : recordTank_[id];
+                } else if (tankIDs_.count(id) || recordTank_.count(id) || editedInTank_.count(id)) {
+                    // A record no installation holds any more is missing from the tank it was edited in.
+                    const QString tank = tankIDs_.count(id) ? id : recordTank_.count(id) ? recordTank_[id] : editedInTank_[id];
                     EXPECT_FALSE(liveIDs.count(tank.toStdString())) << id.toStdString() << " edited and never deleted is missing";
                 }
             }
@@ -719,6 +721,8 @@ protected:
     std::vector<std::string> log_;
     std::set<QString> tankIDs_;
     std::map<QString, QString> recordTank_, finalRecords_, finalOrder_;
+    // The tank of each record, as it was when the record was last edited.
+    std::map<QString, QString> editedInTank_;
     // The tank of an animal or documentation picture, the animal of an animal picture (and its tank).
     std::map<QString, QString> parent_, parentTank_;
     int pictures_ = 0;
