@@ -114,8 +114,7 @@ void TForm1::buildPages() {
     });
     // No tank on show yet.
     TankDataNimbo2GUI(Ctx, -1);
-    tanks->PaintMyTanksGUI();
-    Q_EMIT Events.tankListChanged();
+    tanks->TankListChanged();
     pages.own(std::make_unique<TUnitSettingsModel>(Ctx))->ClearFocus = tanks->ClearFocus;
     // Settings tab 5's rules and values live in the targets sheet's model until it is made and after.
     pages.own(std::make_unique<TTargetsSheetModel>(Ctx));
@@ -126,7 +125,7 @@ void TForm1::buildPages() {
     Handlers.setHandler(QStringLiteral("SetFaqLanguage"), [] { SetFaqLanguage(Language); });
     // Page 3's values and rules live in the salting model, which the tank sheet's salinity part
     // shows as well.
-    TSaltingModel* salting = pages.own(std::make_unique<TSaltingModel>(Ctx, [this] { return ImageLists.ILSaltTypeRes.count(); }));
+    TSaltingModel* salting = pages.own(std::make_unique<TSaltingModel>(Ctx, *tanks, [this] { return ImageLists.ILSaltTypeRes.count(); }));
     salting->OpenToolChooser = [this] { pages.get<TSalinityMeasurementPanel>()->AdvGlowButton27Click(); };
     salting->OpenProductChooser = [this] { pages.get<SaltingPage>()->PicSalzTypClick(); };
     salting->OpenSaltDisclaimer = [this] { pages.get<SaltingPage>()->ShowSaltDisclaimerClick(); };
@@ -138,9 +137,9 @@ void TForm1::buildPages() {
     wireMeasurementSync();
     wireServiceIcon(MainMenu->TankMenu->ImgNimboIconMainscreen);
     TDosingContext* dosing = pages.own(std::make_unique<TDosingContext>());
-    connect(&Events, &TPageEvents::recipeShown, this, [dosing](int row) { dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.
-    pages.own(std::make_unique<TRecipeInUse>(Ctx, dosing->Balling));
+    TRecipeInUse* inUse = pages.own(std::make_unique<TRecipeInUse>(Ctx, dosing->Balling));
+    connect(inUse, &TRecipeInUse::recipeShown, this, [dosing](int row) { dosing->ShownRecipe = row; });
     wireResultsOutdated();
     wireDosing();
     InitParamDefaults(State);
@@ -150,7 +149,7 @@ void TForm1::buildPages() {
     };
     // The main menu's count of due tasks follows the calendar in memory from the start, and the
     // calendar page once it is made.
-    auto* dueTasks = new TDueTasksBadge(this, State, Events, MainMenu->DueTasks);
+    auto* dueTasks = new TDueTasksBadge(this, State, *tanks, MainMenu->DueTasks);
     pages.whenBuilt<CalendarPage>([dueTasks](CalendarPage& page) { dueTasks->follow(page); });
 
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
@@ -168,7 +167,7 @@ void TForm1::buildPages() {
     wireTankMenu();
     wireSettings();
     // The pages of the contract are told after the window's own joins.
-    PageList.follow(Events);
+    PageList.follow(Events, *tanks);
     // A language flag of the "more" panel closes the panel and switches to its language.
     for (int n = 1; n <= 7; ++n)
         BindLanguageFlag(MenuMore->ImgLan[static_cast<size_t>(n - 1)], n, [this, n] {
@@ -316,23 +315,26 @@ void TForm1::wireResultsOutdated() {
             if (PaintGuiStageDone) State.ResultsOutdated.*result = outdated;
         };
     };
-    connect(&Events, &TPageEvents::correctionOutdated, this, outdate(&R::Correction, true));
-    connect(&Events, &TPageEvents::tankListChanged, this, outdate(&R::Correction, true));
+    const TRecipeInUse* inUse = pages.get<TRecipeInUse>();
+    const TTanksModel* tanks = pages.get<TTanksModel>();
+    connect(inUse, &TRecipeInUse::correctionOutdated, this, outdate(&R::Correction, true));
+    connect(tanks, &TTanksModel::tankListChanged, this, outdate(&R::Correction, true));
     for (auto repainted : {&TPageEvents::languageChanged, &TPageEvents::unitsChanged})
         connect(&Events, repainted, this, outdate(&R::Correction, false));
-    connect(&Events, &TPageEvents::currentTankChanged, this, outdate(&R::Correction, false));
+    connect(tanks, &TTanksModel::currentTankChanged, this, outdate(&R::Correction, false));
     connect(State.Targets.get(), &TTargetValues::changed, this, [zone = outdate(&R::Correction, false)](TTargetParam p) {
         if (p == TTargetParam::MyStdCa || p == TTargetParam::MyStdKh || p == TTargetParam::MyStdMg) zone();
     });
-    for (auto cleared : {&TPageEvents::dailyDosesOutdated, &TPageEvents::tankListChanged, &TPageEvents::unitsChanged})
-        connect(&Events, cleared, this, outdate(&R::DailyDoses, true));
-    connect(&Events, &TPageEvents::currentTankChanged, this, outdate(&R::DailyDoses, true));
+    connect(inUse, &TRecipeInUse::dailyDosesOutdated, this, outdate(&R::DailyDoses, true));
+    connect(tanks, &TTanksModel::tankListChanged, this, outdate(&R::DailyDoses, true));
+    connect(&Events, &TPageEvents::unitsChanged, this, outdate(&R::DailyDoses, true));
+    connect(tanks, &TTanksModel::currentTankChanged, this, outdate(&R::DailyDoses, true));
 }
 
 void TForm1::wireTankMenu() {
     TTankMenu& m = *MainMenu->TankMenu;
     const auto paint = [this] { MainMenu->TankMenu->Paint(State); };
-    connect(&Events, &TPageEvents::tankListChanged, this, paint);
+    connect(pages.get<TTanksModel>(), &TTanksModel::tankListChanged, this, paint);
     connect(&Events, &TPageEvents::unitsChanged, this, paint);
     connect(m.LTanknameChoosen, &TLinkLabel::clicked, this, [this] { pages.get<TanksTab>()->LTanksNameClick(); });
     connect(m.LNoTankYet, &TLinkLabel::clicked, this, [this] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ui/PageContext.h"
+#include "core/ui/TanksModel.h"
 
 template <typename Tell>
 void TPageList::tellEach(Tell tell) {
@@ -14,8 +15,8 @@ void TPageList::tellEach(Tell tell) {
         if (!e.lifetime.isNull()) tell(*e.page);
 }
 
-void TPageList::follow(TPageEvents& events) {
-    QObject::connect(&events, &TPageEvents::currentTankChanged, &context_, [this](int TI) {
+void TPageList::follow(TPageEvents& events, const TTanksModel& tanks) {
+    QObject::connect(&tanks, &TTanksModel::currentTankChanged, &context_, [this](int TI) {
         if (TI >= 0) tellEach([TI](TPage& p) { p.tankShown(TI); });
         else tellEach([](TPage& p) { p.clear(); });
     });

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TPageEvents;
+class TTanksModel;
 
 class TPage {
 public:
@@ -24,7 +25,7 @@ class TPageList {
 public:
     // From now on the list follows the window's events: its pages are told after whatever
     // subscribed to them before this call.
-    void follow(TPageEvents& events);
+    void follow(TPageEvents& events, const TTanksModel& tanks);
     // page, which lives as long as lifetime (the page's own object), is told from now on, after
     // the pages added before it.
     void add(TPage& page, QObject& lifetime);

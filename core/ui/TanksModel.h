@@ -55,6 +55,8 @@ public:
     void SaveTankLocalData();
     // Has the calculator pages show the chosen tank's volumes and rerun what depends on them.
     void TankVolChange();
+    // The same for the tank the calculator pages show (VolumesTank, core/ui/PageContext.h).
+    void ShowTankVolumes();
     // The tank sheet's part of the switch is painted (its panels, badge and buttons).
     void PaintMyTanksGUI();
     // The tank list changed (a tank deleted): painted anew, and the pages are told.
@@ -107,6 +109,19 @@ Q_SIGNALS:
     void panelsDue();
     void tankDue();
     void volumesDue();
+
+    // What the pages follow; each is emitted after the change it names.
+    // A tank became current and its pages are painted (-1: no tank).
+    void currentTankChanged(int TI);
+    // The tank list changed: a tank added, renamed, deleted or its volumes edited.
+    void tankListChanged();
+    // The calculator pages show the volumes of tank TI anew (-1: there is no tank) and rerun what
+    // depends on them: after a tank switch, in other units, for another kind of salt.
+    void tankVolumesShown(int TI);
+    // Everything of the current tank TI was downloaded from the service again and merged into
+    // its lists (the account emits it): the pages that show its pictures and animals paint them
+    // anew.
+    void tankDataReloaded(int TI);
 
 private:
     // The sheet's view takes tank TI's own fields.

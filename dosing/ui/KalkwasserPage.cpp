@@ -17,6 +17,7 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/TanksModel.h"
 
 namespace {
 constexpr int kStepSettings = 730;
@@ -44,12 +45,12 @@ void setShown(TFloatSpinEdit* e, double value, int decimals) {
 }
 } // namespace
 
-KalkwasserPage::KalkwasserPage(TPageContext& ctx, QWidget* page) : QObject(page), ctx_(ctx) {
+KalkwasserPage::KalkwasserPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page) : QObject(page), ctx_(ctx) {
     setObjectName(QStringLiteral("KalkwasserPage"));
     build(page);
-    join();
+    join(tanks);
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &KalkwasserPage::ShowTankVolume);
+    connect(&tanks, &TTanksModel::tankVolumesShown, this, &KalkwasserPage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
 }
 
@@ -137,7 +138,7 @@ void KalkwasserPage::build(QWidget* page) {
     SEKalkCaRaise->setValue(2);
 }
 
-void KalkwasserPage::join() {
+void KalkwasserPage::join(const TTanksModel& tanks) {
     const std::pair<TFloatSpinEdit*, void (KalkwasserPage::*)()> editors[] = {
         {SEKalkCaRaise, &KalkwasserPage::SEKalkCaRaiseChange},
         {SEKalkAlkRaise, &KalkwasserPage::SEKalkAlkRaiseChange},
@@ -153,7 +154,7 @@ void KalkwasserPage::join() {
     ctx_.Handlers.setHandler(QStringLiteral("CKalkTypeSelectChange"), [this] { CKalkTypeSelectChange(); });
 
     ctx_.Host.addPage(*this, *this);
-    connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &KalkwasserPage::Kalkwasser_ShowDosage);
+    connect(&tanks, &TTanksModel::tankListChanged, this, &KalkwasserPage::Kalkwasser_ShowDosage);
 
     TPageSteps& s = ctx_.Steps;
     s.PaintStage.add(kPaintKalk, [this] {
@@ -309,6 +310,6 @@ void KalkwasserPage::retranslate() {
 template <>
 void PageEntry<KalkwasserPage>(TPageMaking& m) {
     m.Pages.add<KalkwasserPage>({.pages = {24}},
-                                m.madeLate<KalkwasserPage>([&m] { return new KalkwasserPage(m.Ctx, m.Ctx.Host.page(24)); }),
+                                m.madeLate<KalkwasserPage>([&m] { return new KalkwasserPage(m.Ctx, *m.Pages.get<TTanksModel>(), m.Ctx.Host.page(24)); }),
                                 [&m](KalkwasserPage&) { m.finishPages({24}); });
 }

@@ -25,6 +25,7 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/TanksModel.h"
 
 namespace {
 constexpr int kRowChooserCaption = 1338, kRowRecipe = 526, kRowManufacturer = 1339, kRowFilterHint = 937,
@@ -218,7 +219,7 @@ bool TFormNoPoX_Recipe::eventFilter(QObject* watched, QEvent* e) {
 
 // --- The page ----------------------------------------------------------------------------------
 
-NoPoXPage::NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictures) : QObject(page), ctx_(ctx), pictures_(pictures) {
+NoPoXPage::NoPoXPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page, const TImageLists& pictures) : QObject(page), ctx_(ctx), pictures_(pictures) {
     setObjectName(QStringLiteral("NoPoXPage"));
     build(page);
     FormNoPoX_Recipe = new TFormNoPoX_Recipe(ctx_, *this, pictures_, page->window());
@@ -260,7 +261,7 @@ NoPoXPage::NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictur
     CBNoPOXChange();
     ComboNoPoX_NLevelChange();
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &NoPoXPage::ShowTankVolume);
+    connect(&tanks, &TTanksModel::tankVolumesShown, this, &NoPoXPage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
 }
 
@@ -412,7 +413,7 @@ void NoPoXPage::retranslate() {
 template <>
 void PageEntry<NoPoXPage>(TPageMaking& m) {
     m.Pages.add<NoPoXPage>({.pages = {Page::NutrientReduceRecipe}}, m.madeLate<NoPoXPage>([&m] {
-        return new NoPoXPage(m.Ctx, m.Ctx.Host.page(Page::NutrientReduceRecipe), m.Images);
+        return new NoPoXPage(m.Ctx, *m.Pages.get<TTanksModel>(), m.Ctx.Host.page(Page::NutrientReduceRecipe), m.Images);
     }),
                            [&m](NoPoXPage&) { m.finishPages({Page::NutrientReduceRecipe}); });
 }

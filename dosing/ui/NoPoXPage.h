@@ -47,6 +47,7 @@ private:
 };
 
 class NoPoXPage;
+class TTanksModel;
 
 class TFormNoPoX_Recipe : public QDialog {
     Q_OBJECT
@@ -83,7 +84,7 @@ class NoPoXPage : public QObject, public TPage {
 public:
     // The page contract (core/ui/Page.h).
     void retranslate() override;
-    NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictures);
+    NoPoXPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
 

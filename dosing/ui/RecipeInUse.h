@@ -8,6 +8,7 @@
 // name, and tells the pages what the recipe tab, once made, did to the recipe in use.
 // Once the tab is made, the tab takes these values as it would have held them (from the settings
 // model and the tank on show) and keeps them; this object then only hands the calls on to it.
+#include <QObject>
 #include <array>
 #include <functional>
 
@@ -45,11 +46,16 @@ int TakeTankOwnRecipe(TPageContext& ctx, int TI);
 void ShowTankRecipe(TPageContext& ctx, int TI, const std::function<void(int)>& select, const std::function<void()>& apply,
                     const std::function<void()>& adapt = {});
 
+class TRecipeInUse;
+
 // The paint stage's recipe: that of the tank of the last run (the standard recipe without one)
 // applied, and again in the dosing units chosen.
-void ShowStartRecipe(TPageContext& ctx, const std::function<void(int)>& select, const std::function<void()>& apply);
+void ShowStartRecipe(TPageContext& ctx, TRecipeInUse& inUse, const std::function<void(int)>& select, const std::function<void()>& apply);
 
-class TRecipeInUse : public IRecipeInUse {
+// Tells the pages what happened to the recipe in use: its own signals, emitted by it while the
+// tab is not made and by the tab, which keeps the recipe in use, once it is.
+class TRecipeInUse : public QObject, public IRecipeInUse {
+    Q_OBJECT
 public:
     TRecipeInUse(TPageContext& ctx, TBallingResults& balling);
 
@@ -65,15 +71,29 @@ public:
     void applyCaAlkAdaptation() override;
     void consumptionChanged() override;
     void applyListedRecipe() override;
-    void recipeShown(int row) override;
-    void recipeValuesChanged() override;
-    void correctionOutdated() override;
-    void dailyDosesOutdated() override;
-    void correctionShownLiquid() override;
     void chooseDosageRecipe(int row) override;
     // The recipe list's entry of a row, as the tab's list selects it (what the settings loader's
     // CAMRecipeShowHide runs while the tab is not made).
     void selectRecipe(int row);
+
+Q_SIGNALS:
+    // The name and pictures of a dosing recipe (a row of the recipe table) are to be shown; also
+    // while a tank is painted, before the recipe is in use.
+    void recipeShown(int row);
+    // The recipe in use, or one of the values of the recipe settings, changed: the dosing pages
+    // show, hide and lock what it decides and take its values again.
+    void recipeChanged();
+    // The Ca/Alk adaptation of the recipe in use was applied (its settings' part done): the dosing
+    // pages show the containers, couplings and zones it decides.
+    void caAlkAdaptationApplied();
+    // The recipe in use or its containers changed: the one-off correction of the Ca/Alk/Mg status
+    // page, or the daily doses of continuous dosing, no longer hold and are cleared.
+    void correctionOutdated();
+    void dailyDosesOutdated();
+    // The one-off correction is shown as liquid doses (the start, a recipe without dry dosing).
+    void correctionShownLiquid();
+    // The recipe chooser of the consumption by dosage took recipe row (AppState::DosageCamRecipeNr).
+    void dosageRecipeChosen(int row);
 
 private:
     void registerHandlers();

@@ -5,7 +5,7 @@
 // mode, the amounts to mix, the traces they carry, their saturation and fixed product sizes.
 // The user's own recipe (row 0) is edited here; the maximum raise per day and the dose speed
 // sit on the last tab. The dosing pages read what this tab holds from the shared Balling
-// results and follow TPageEvents::recipeShown and recipeChanged.
+// results and follow the recipe in use's recipeShown and recipeChanged.
 #include <QObject>
 #include <array>
 #include <initializer_list>
@@ -36,6 +36,7 @@ class TPercentBar;
 class TRadioGroup;
 struct TImageLists;
 struct TCAM_Recipe;
+class TRecipeInUse;
 
 class RecipeSettingsPage : public QObject, public TPage, public IRecipeTab {
     Q_OBJECT
@@ -43,7 +44,8 @@ public:
     // The page contract (core/ui/Page.h).
     void retranslate() override;
     void unitsChanged() override;
-    RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TImageLists& pictures, TBallingResults& balling);
+    // inUse: the recipe in use, whose signals the tab emits for what it does to it.
+    RecipeSettingsPage(TPageContext& ctx, TRecipeInUse& inUse, QWidget* tab, const TImageLists& pictures, TBallingResults& balling);
     ~RecipeSettingsPage() override;
 
     // --- IRecipeTab ---
@@ -305,9 +307,10 @@ private:
     void traceVisibility();
     void markTank();
     // Tells the dosing pages that their results no longer hold (once the tab has its values).
-    void clearDosingResults(void (IRecipeInUse::*outdated)());
+    void clearDosingResults(void (TRecipeInUse::*outdated)());
 
     TPageContext& ctx_;
+    TRecipeInUse& inUse_;
     const TImageLists& pictures_;
     TBallingResults& balling_;
     TCamRecipeFeatures features_;

@@ -12,6 +12,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TInfoForm.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTabCalls.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
@@ -51,7 +52,8 @@ QString cleaned(const QString& text, bool user) {
 }
 } // namespace
 
-TAccountService::TAccountService(TPageContext& ctx, TNimboAccount& account) : QObject(nullptr), ctx_(ctx), account_(account) {
+TAccountService::TAccountService(TPageContext& ctx, TTanksModel& tanks, TNimboAccount& account)
+    : QObject(nullptr), ctx_(ctx), tanks_(tanks), account_(account) {
     setObjectName(QStringLiteral("AccountService"));
     OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     MailProgramRegistered = [] { return !GetDefaultEmailClient().isEmpty(); };
@@ -404,7 +406,7 @@ void TAccountService::SyncNimbo_Data() {
     }
     S.NimboDataMerged = true;
     if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
-    if (t) Q_EMIT ctx_.Events.tankDataReloaded(S.CurrentTankIndex);
+    if (t) Q_EMIT tanks_.tankDataReloaded(S.CurrentTankIndex);
 }
 
 // ---- IAccountCalls -------------------------------------------------------------------------

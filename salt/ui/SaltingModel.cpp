@@ -10,6 +10,7 @@
 #include "core/ui/HeldValue.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TanksTabCalls.h"
+#include "core/ui/TanksModel.h"
 #include "dosing/Recipes.h"
 #include "i18n/TextTable.h"
 #include "i18n/UnitTexts.h"
@@ -42,8 +43,8 @@ constexpr int kRowMeasuredBy = 250;
 constexpr int kStartDecimals[] = {2, 2, 1, 1, 0, 1, 2, 0, 0};
 } // namespace
 
-TSaltingModel::TSaltingModel(TPageContext& ctx, std::function<int()> saltPictures)
-    : QObject(nullptr), ctx_(ctx), saltPictures_(std::move(saltPictures)) {
+TSaltingModel::TSaltingModel(TPageContext& ctx, TTanksModel& tanks, std::function<int()> saltPictures)
+    : QObject(nullptr), ctx_(ctx), tanks_(tanks), saltPictures_(std::move(saltPictures)) {
     setObjectName(QStringLiteral("SaltingModel"));
     for (size_t i = 0; i < held_.size(); ++i) held_[i].decimals = kStartDecimals[i];
     wire();
@@ -203,7 +204,7 @@ void TSaltingModel::wire() {
         PaintSaltCombobox();
         UpdateDisplaySalting();
     });
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &TSaltingModel::PaintTankVolumes);
+    connect(&tanks_, &TTanksModel::tankVolumesShown, this, &TSaltingModel::PaintTankVolumes);
 
     // The water model: the reference temperature of the tank sheet, the measurement the entry
     // form takes over.
@@ -460,7 +461,7 @@ void TSaltingModel::RGInputFormatSalinityClick() {
     ctx_.State.SalinityEditLock = wasLocked;
     if (hasTanks()) {
         MarkCurrentTankChanged(ctx_);
-        Q_EMIT ctx_.Events.salinityFormatChosen();
+        Q_EMIT salinityFormatChosen();
     }
 }
 
@@ -479,7 +480,7 @@ void TSaltingModel::ChangeInputFormatSalinity() {
     Q_EMIT inputFormatShown();
     TargetSalDensChange();
     ActualSalDensChange();
-    Q_EMIT ctx_.Events.salinityFormatShown();
+    Q_EMIT salinityFormatShown();
 }
 
 // --- The display --------------------------------------------------------------------------------
@@ -517,7 +518,7 @@ void TSaltingModel::CBoxSaltChange() {
     NewSaltMixtureShown = SaltRow(row, own).OutdatedSaltmix;
     RGSaltDataDBClick();
     UpdateDisplaySalting();
-    ShowTankVolumes(ctx_);
+    tanks_.ShowTankVolumes();
 }
 
 void TSaltingModel::RGSaltDataDBClick() {
