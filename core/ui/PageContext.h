@@ -1,6 +1,6 @@
 #pragma once
 // What a page is given when it is built: the program state, the settings model, the notices, the
-// handlers the language bindings run by name, the typed events it may react to, the ordered step
+// handlers the language bindings run by name, the ordered step
 // lists and reruns it contributes to, and the window that hosts it. A page keeps the context and never reaches into another page's
 // widgets: what crosses pages goes through these.
 #include <QObject>
@@ -25,25 +25,6 @@ struct AppState;
 struct TSettingsModel;
 class TankSyncServices;
 class TPage;
-
-// What pages react to. Every signal is emitted after the change it names has been made.
-class TPageEvents : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    // The unit system, the alkalinity unit or the dosing unit changed; values stay as stored.
-    void unitsChanged();
-    // The texts of the current language have been applied to the window.
-    void languageChanged();
-    // The settings file has been read and its values are on the pages.
-    void settingsLoaded();
-    // The settings file is about to be written.
-    void settingsAboutToBeSaved();
-    // The user took the way back from a settings tab that a page had jumped into.
-    void returnedFromSettings(int tab);
-    // The entry form saved a measurement of the current tank (new or edited), and the log is
-    // painted anew: what shows the latest measured values takes them again.
-    void measurementsSaved();
-};
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.
 struct TPageSteps {
@@ -205,7 +186,6 @@ struct TPageContext {
     TSettingsModel& Settings;
     TNotices& Notices;
     THandlerRegistry& Handlers;
-    TPageEvents& Events;
     TPageSteps& Steps;
     TStartupServices& Services;
     // The calls to the sync service; the default is not logged in and sends nothing.

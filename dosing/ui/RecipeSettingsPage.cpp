@@ -22,6 +22,7 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/LiquidDosing.h"
+#include "core/ui/LanguageApplication.h"
 #include "dosing/ui/RecipeInUse.h"
 #include "dosing/ui/TFormBallingFeatures.h"
 #include "dosing/ui/TFormCaAlkMg_Recipe.h"
@@ -72,8 +73,8 @@ void setMemo(QPlainTextEdit* memo, const QString& text) { memo->setPlainText(QSt
 
 } // namespace
 
-RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, TRecipeInUse& inUse, QWidget* tab, const TImageLists& pictures,
-                                       TBallingResults& balling)
+RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, TRecipeInUse& inUse, const TLanguageApplication& language, QWidget* tab,
+                                       const TImageLists& pictures, TBallingResults& balling)
     : QObject(tab), ctx_(ctx), inUse_(inUse), pictures_(pictures), balling_(balling), tab_(tab) {
     setObjectName(QStringLiteral("RecipeSettingsPage"));
     build(tab);
@@ -240,7 +241,7 @@ RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, TRecipeInUse& inUse, Q
         }
     }
 
-    FormCaAlkMg_Recipe = new TFormCaAlkMg_Recipe(ctx_, *this, pictures_, ctx_.Host.window());
+    FormCaAlkMg_Recipe = new TFormCaAlkMg_Recipe(ctx_, *this, language, pictures_, ctx_.Host.window());
     FormBallingFeatures = new TFormBallingFeatures(*this, pictures_, ctx_.Host.window());
     ComboR_CAMRecipeType->addItems(CamRecipeNameList());
     SelectRecipe(ctx_.State.CurrentCamRecipeNr);
@@ -1525,7 +1526,7 @@ template <>
 void PageEntry<RecipeSettingsPage>(TPageMaking& m) {
     m.Pages.add<RecipeSettingsPage>({.tabs = {SettingsTab::CamRecipes}}, m.madeLate<RecipeSettingsPage>([&m] {
         TRecipeInUse& inUse = *m.Pages.get<TRecipeInUse>();
-        auto* tab = new RecipeSettingsPage(m.Ctx, inUse, m.Ctx.Host.settingsTab(SettingsTab::CamRecipes), m.Images,
+        auto* tab = new RecipeSettingsPage(m.Ctx, inUse, *m.Pages.get<TLanguageApplication>(), m.Ctx.Host.settingsTab(SettingsTab::CamRecipes), m.Images,
                                            m.Pages.get<TDosingContext>()->Balling);
         inUse.handOver(*tab);
         return tab;

@@ -36,6 +36,7 @@ class TPercentBar;
 class TRadioGroup;
 struct TImageLists;
 struct TCAM_Recipe;
+class TLanguageApplication;
 class TRecipeInUse;
 
 class RecipeSettingsPage : public QObject, public TPage, public IRecipeTab {
@@ -45,7 +46,8 @@ public:
     void retranslate() override;
     void unitsChanged() override;
     // inUse: the recipe in use, whose signals the tab emits for what it does to it.
-    RecipeSettingsPage(TPageContext& ctx, TRecipeInUse& inUse, QWidget* tab, const TImageLists& pictures, TBallingResults& balling);
+    RecipeSettingsPage(TPageContext& ctx, TRecipeInUse& inUse, const TLanguageApplication& language, QWidget* tab, const TImageLists& pictures,
+                       TBallingResults& balling);
     ~RecipeSettingsPage() override;
 
     // --- IRecipeTab ---

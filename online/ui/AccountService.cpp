@@ -10,6 +10,7 @@
 #include "core/Files.h"
 #include "core/Texts.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TInfoForm.h"
 #include "core/ui/TanksModel.h"
@@ -52,7 +53,7 @@ QString cleaned(const QString& text, bool user) {
 }
 } // namespace
 
-TAccountService::TAccountService(TPageContext& ctx, TTanksModel& tanks, TNimboAccount& account)
+TAccountService::TAccountService(TPageContext& ctx, TTanksModel& tanks, const TLanguageApplication& language, TNimboAccount& account)
     : QObject(nullptr), ctx_(ctx), tanks_(tanks), account_(account) {
     setObjectName(QStringLiteral("AccountService"));
     OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -62,7 +63,7 @@ TAccountService::TAccountService(TPageContext& ctx, TTanksModel& tanks, TNimboAc
     connect(&account_, &TNimboAccount::accountUserChanged, this, [this] {
         if (putUser(ctx_.Settings.ENimboUsername, true)) Q_EMIT shownChanged();
     });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TAccountService::PaintConnectionStatus);
+    connect(&language, &TLanguageApplication::applied, this, &TAccountService::PaintConnectionStatus);
     // The hint of the service icons names the user of the current login.
     ctx_.Handlers.setText(QStringLiteral("NimboUserName"), [this] { return ctx_.State.Connection.Login.UserName; });
     account_.Message = [](const QString& text, bool warning) { MessageDlg(text, warning ? mtWarning : mtInformation, mbOK); };

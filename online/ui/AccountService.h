@@ -21,6 +21,7 @@ class QUrl;
 class TImage;
 class TInfoForm;
 class TLinkLabel;
+class TLanguageApplication;
 class TTanksModel;
 class TNimboAccount;
 
@@ -39,7 +40,7 @@ class TAccountService : public QObject, public IAccountCalls {
     Q_OBJECT
 public:
     // tanks: whose pages learn that the current tank's data were downloaded again.
-    TAccountService(TPageContext& ctx, TTanksModel& tanks, TNimboAccount& account);
+    TAccountService(TPageContext& ctx, TTanksModel& tanks, const TLanguageApplication& language, TNimboAccount& account);
 
     // What the tab's two edits and its storage radio hold.
     struct TShown {

@@ -8,9 +8,11 @@
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/HeldValue.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TanksTabCalls.h"
 #include "core/ui/TanksModel.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "dosing/Recipes.h"
 #include "i18n/TextTable.h"
 #include "i18n/UnitTexts.h"
@@ -43,11 +45,12 @@ constexpr int kRowMeasuredBy = 250;
 constexpr int kStartDecimals[] = {2, 2, 1, 1, 0, 1, 2, 0, 0};
 } // namespace
 
-TSaltingModel::TSaltingModel(TPageContext& ctx, TTanksModel& tanks, std::function<int()> saltPictures)
+TSaltingModel::TSaltingModel(TPageContext& ctx, TTanksModel& tanks, const TUnitSettingsModel& units, const TLanguageApplication& language,
+                             std::function<int()> saltPictures)
     : QObject(nullptr), ctx_(ctx), tanks_(tanks), saltPictures_(std::move(saltPictures)) {
     setObjectName(QStringLiteral("SaltingModel"));
     for (size_t i = 0; i < held_.size(); ++i) held_[i].decimals = kStartDecimals[i];
-    wire();
+    wire(units, language);
     registerSteps();
     PaintSaltCombobox();
     UpdateDisplaySalting();
@@ -155,7 +158,7 @@ const TTargetValues& TSaltingModel::targets() const { return *ctx_.State.Targets
 
 // --- Wiring -------------------------------------------------------------------------------------
 
-void TSaltingModel::wire() {
+void TSaltingModel::wire(const TUnitSettingsModel& units, const TLanguageApplication& language) {
     // The salinity targets of the input format in use; those of another form (their panel hidden
     // on the targets sheet) only keep their own value. The Ca/Alk/Mg targets show in their line.
     connect(ctx_.State.Targets.get(), &TTargetValues::changed, this, [this](TTargetParam p) {
@@ -194,13 +197,13 @@ void TSaltingModel::wire() {
     reruns.CBoxSaltChange = [this] { CBoxSaltChange(); };
     ctx_.Handlers.setText(QStringLiteral("CAMvalues2Str"), [this] { return camTargetsText(); });
 
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
+    connect(&units, &TUnitSettingsModel::unitsChanged, this, [this] {
         // The volumes follow the unit system too (the tank sheet has them shown anew).
         UpdateDisplaySalting();
         PaintSalt_CAMAdaption_Elements();
         Q_EMIT camTargetsPainted();
     });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
+    connect(&language, &TLanguageApplication::applied, this, [this] {
         PaintSaltCombobox();
         UpdateDisplaySalting();
     });

@@ -24,7 +24,9 @@
 
 struct TCAM_Recipe;
 struct TTAnkRec;
+class TLanguageApplication;
 class TTanksModel;
+class TUnitSettingsModel;
 
 // The salinities of the current tank: the psu values and the last reading of each other form.
 struct TSalinityValues {
@@ -37,7 +39,8 @@ class TSaltingModel : public QObject, public ISaltingPage {
 public:
     // saltPictures: how many salt pictures there are (the picture shown is one of them).
     // tanks: whose volumes the page shows, and has shown anew for another kind of salt.
-    TSaltingModel(TPageContext& ctx, TTanksModel& tanks, std::function<int()> saltPictures);
+    TSaltingModel(TPageContext& ctx, TTanksModel& tanks, const TUnitSettingsModel& units, const TLanguageApplication& language,
+                  std::function<int()> saltPictures);
 
     // --- The editors' values ------------------------------------------------------------------
     enum class TEditor { ActualReading, TargetReading, TempC, TempF, Ca, KH, Alk, AlkPPM, Mg, Count };
@@ -183,7 +186,7 @@ private:
     static size_t index(TEditor e) { return static_cast<size_t>(e); }
     // The editor's shown value changed: what its change runs.
     void changed(TEditor e);
-    void wire();
+    void wire(const TUnitSettingsModel& units, const TLanguageApplication& language);
     void registerSteps();
     void paintTank(int TI);
     void takeTank(int TI);

@@ -8,6 +8,7 @@
 
 #include "app/TForm1.h"
 #include "core/ui/ConverterPage.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/widgets/Controls.h"
 #include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
@@ -141,7 +142,7 @@ TEST(SettingsWiring, TheLanguageRequestsOfTheLoadedPagesWaitForTheLoadersOwnAppl
         TSettingsHooks& hooks = SettingsFileOf(form)->Hooks;
         if (!c.loaderApplies) hooks.UpdateLanguage = {};
         std::vector<QString> log;
-        QObject::connect(&form.Ctx.Events, &TPageEvents::languageChanged, &form, [&log] { log.push_back(QStringLiteral("applied")); });
+        QObject::connect(form.pages.get<TLanguageApplication>(), &TLanguageApplication::applied, &form, [&log] { log.push_back(QStringLiteral("applied")); });
         hooks.SECaPerDayChange = [&] {
             log.push_back(QStringLiteral("requested"));
             form.languageDue();
