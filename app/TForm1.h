@@ -63,7 +63,8 @@ public:
 
     // --- The pages ----------------------------------------------------------------------------
 private:
-    // The pages that follow the window's events through their contract, in the order they were made.
+    // The pages that are told of the tank switch, the language and the units through their
+    // contract, in the order they were made.
     TPageList PageList;
 
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The tank list and the tank switch, made with the window: the tank chooser's items and its
 // selection (which the tank sheet's chooser shows and sets), the switch of the current tank (the
-// save of the old tank's data, the load of the new one and the events it emits), the copies of
+// save of the old tank's data, the load of the new one and the signals it emits), the copies of
 // the tank's own fields, the tank list of the settings file and the tank the paint stage makes
 // current. It answers what other pages ask of the tank sheet; what only the sheet can do (the
 // jumps onto it, the new-tank form) it hands to the sheet through the hooks below.

@@ -1,7 +1,7 @@
 #pragma once
 // The recipe in use without its settings tab (tab 7): what the tab keeps and computes for the
 // rest of the window until it is made. It applies the recipe in use as the tab does (the shared
-// Balling results the dosing pages compute with, the recipe events they follow, the recipe's
+// Balling results the dosing pages compute with, the recipe signals they follow, the recipe's
 // numbers in AppState), and keeps the concentration mode, the container sizes, the dose speed
 // and the Ca/Alk adaptation through the settings file, the tank records and the paint stage.
 // It answers the tab's handlers that the settings loader reruns and the language bindings run by

@@ -37,9 +37,9 @@
 #include "core/TargetValues.h"
 #include "core/WaterValues.h"
 #include "journal/ui/DocuPicsPane.h"
-#include "salt/ui/SaltingModel.h"
 #include "journal/ui/IcpJournal.h"
 #include "journal/ui/TFormWPEdit.h"
+#include "salt/ui/SaltingModel.h"
 
 namespace {
 constexpr int kRowNoMeasurements = 150;
