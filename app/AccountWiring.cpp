@@ -6,6 +6,8 @@
 #include "app/TForm1.h"
 #include "app/MainMenu.h"
 #include "app/TankMenu.h"
+#include "core/ui/LanguageApplication.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTabCalls.h"
 #include "online/NimboAccount.h"
 #include "online/ui/AccountService.h"
@@ -31,7 +33,7 @@ void WireAccount(TForm1& form) {
     account->PaintJournalPages = [&services] {
         if (services.PaintJournalPages) services.PaintJournalPages();
     };
-    form.pages.own(std::make_unique<TAccountService>(form.Ctx, *account));
+    form.pages.own(std::make_unique<TAccountService>(form.Ctx, *form.pages.get<TTanksModel>(), *form.pages.get<TLanguageApplication>(), *account));
     TAccountService& service = *form.pages.get<TAccountService>();
     form.Sync = std::move(account);
     const TTankMenu& m = *form.MainMenu->TankMenu;

@@ -3,13 +3,14 @@
 #include "core/AppState.h"
 #include "core/DateTime.h"
 #include "core/ui/PageContext.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/widgets/Controls.h"
 #include "journal/Calendar.h"
 #include "journal/ui/CalendarPage.h"
 
-TDueTasksBadge::TDueTasksBadge(QObject* parent, const AppState& state, TPageEvents& events, TBadge* badge)
+TDueTasksBadge::TDueTasksBadge(QObject* parent, const AppState& state, const TTanksModel& tanks, TBadge* badge)
     : QObject(parent), state_(state), badge_(badge) {
-    connect(&events, &TPageEvents::currentTankChanged, this, &TDueTasksBadge::paint);
+    connect(&tanks, &TTanksModel::currentTankChanged, this, &TDueTasksBadge::paint);
 }
 
 void TDueTasksBadge::follow(CalendarPage& page) {

@@ -7,12 +7,12 @@
 
 class CalendarPage;
 class TBadge;
-class TPageEvents;
+class TTanksModel;
 struct AppState;
 
 class TDueTasksBadge : public QObject {
 public:
-    TDueTasksBadge(QObject* parent, const AppState& state, TPageEvents& events, TBadge* badge);
+    TDueTasksBadge(QObject* parent, const AppState& state, const TTanksModel& tanks, TBadge* badge);
     // The calendar page, made: the count follows its shows and counts on its day.
     void follow(CalendarPage& page);
     void paint();

@@ -12,7 +12,9 @@
 #include "app/MenuMore.h"
 #include "app/TForm1.h"
 #include "core/ui/TInfoForm.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/UiHelpers.h"
+#include "core/ui/WayBack.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "core/ui/Dialogs.h"
@@ -35,6 +37,7 @@ constexpr int kRowCreateTank = 1758;
 void TForm1::ApplyLanguage() {
     MenuMore->ExpanderMenuMore->setCaption(QStringLiteral("More"));
     UpdateLanguage(Ctx);
+    Q_EMIT pages.get<TLanguageApplication>()->applied();
 }
 
 bool TForm1::CheckIfTanksAreAvailable(bool Ask2AddTank) {
@@ -94,20 +97,20 @@ void TForm1::Switch2MainMenue(bool ForceDisplay) {
 }
 
 void TForm1::RememberLastChosenMenu() {
-    LastChosenPage = PageControlMainView->TabIndex();
-    LastChosenSettingsTab = PageControl2->TabIndex();
+    pages.get<TWayBack>()->remember(PageControlMainView->TabIndex(), PageControl2->TabIndex());
 }
 
 void TForm1::backToOrigin(TImage* picture) {
     picture->hide();
     // The settings page takes back the tab it had; it is made only when the settings page shows.
-    if (LastChosenPage != Page::Settings) PageControl2->park(LastChosenSettingsTab);
-    showPage(LastChosenPage, LastChosenSettingsTab);
+    const TWayBack& origin = *pages.get<TWayBack>();
+    if (origin.page() != Page::Settings) PageControl2->park(origin.tab());
+    showPage(origin.page(), origin.tab());
 }
 
 void TForm1::BackFromSettingsTab(int tab) {
     if (TImage* back = BackControls->BackToOriginPictures[static_cast<size_t>(tab)]) backToOrigin(back);
-    Q_EMIT Events.returnedFromSettings(tab);
+    pages.get<TWayBack>()->taken(tab);
 }
 
 void TForm1::JumpToSettings(int tab, std::initializer_list<QFrame*> borders) {

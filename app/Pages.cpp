@@ -14,6 +14,8 @@
 #include "app/TankMenu.h"
 #include "core/ui/ConverterPage.h"
 #include "core/ui/InfoPage.h"
+#include "core/ui/LanguageApplication.h"
+#include "core/ui/MeasurementLog.h"
 #include "core/ui/RelDensityCaptions.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/Dialogs.h"
@@ -28,6 +30,7 @@
 #include "core/ui/UnitSettingsModel.h"
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/UnitSettings.h"
+#include "core/ui/WayBack.h"
 #include "core/ui/Wizard.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/CaAlkMgPage.h"
@@ -98,8 +101,14 @@ void TForm1::buildPages() {
     addPageEntries();
     // What one page asks of another goes to the page that answers, made first when it is not made.
     providePageCalls();
+    // The window's own changes (its language applied, a measurement saved): what follows them
+    // connects from the start.
+    const TLanguageApplication* language = pages.own(std::make_unique<TLanguageApplication>());
+    pages.own(std::make_unique<TMeasurementLog>());
     TTanksModel* tanks = pages.own(std::make_unique<TTanksModel>(Ctx));
-    pages.own(std::make_unique<TTankWaterModel>(Ctx, *tanks));
+    // The unit choice before the models that follow its changes.
+    TUnitSettingsModel* units = pages.own(std::make_unique<TUnitSettingsModel>(Ctx));
+    pages.own(std::make_unique<TTankWaterModel>(Ctx, *tanks, *units, *language));
     tanks->ShowTapWater = [this] { pages.get<TanksTab>()->showTapWater(); };
     tanks->JumpToTank = [this] { pages.get<TanksTab>()->Change2MyTank(); };
     tanks->AddTank = [this] { pages.get<TanksTab>()->ImgTankAddClick(); };
@@ -108,15 +117,14 @@ void TForm1::buildPages() {
     };
     // The tank's volumes are shown in the units their captions name, on the sheet and on the
     // calculator pages.
-    connect(&Events, &TPageEvents::unitsChanged, tanks, [tanks] {
+    connect(units, &TUnitSettingsModel::unitsChanged, tanks, [tanks] {
         if (tanks->count() > 0) tanks->PaintTankVolumes(tanks->ItemIndex());
         tanks->TankVolChange();
     });
     // No tank on show yet.
     TankDataNimbo2GUI(Ctx, -1);
-    tanks->PaintMyTanksGUI();
-    Q_EMIT Events.tankListChanged();
-    pages.own(std::make_unique<TUnitSettingsModel>(Ctx))->ClearFocus = tanks->ClearFocus;
+    tanks->TankListChanged();
+    units->ClearFocus = tanks->ClearFocus;
     // Settings tab 5's rules and values live in the targets sheet's model until it is made and after.
     pages.own(std::make_unique<TTargetsSheetModel>(Ctx));
     // The "more" panel's entry opens the tab (its first connection); the sizes follow.
@@ -126,21 +134,21 @@ void TForm1::buildPages() {
     Handlers.setHandler(QStringLiteral("SetFaqLanguage"), [] { SetFaqLanguage(Language); });
     // Page 3's values and rules live in the salting model, which the tank sheet's salinity part
     // shows as well.
-    TSaltingModel* salting = pages.own(std::make_unique<TSaltingModel>(Ctx, [this] { return ImageLists.ILSaltTypeRes.count(); }));
+    TSaltingModel* salting = pages.own(std::make_unique<TSaltingModel>(Ctx, *tanks, *units, *language, [this] { return ImageLists.ILSaltTypeRes.count(); }));
     salting->OpenToolChooser = [this] { pages.get<TSalinityMeasurementPanel>()->AdvGlowButton27Click(); };
     salting->OpenProductChooser = [this] { pages.get<SaltingPage>()->PicSalzTypClick(); };
     salting->OpenSaltDisclaimer = [this] { pages.get<SaltingPage>()->ShowSaltDisclaimerClick(); };
-    pages.own(std::make_unique<TOwnSaltsModel>(Ctx));
+    pages.own(std::make_unique<TOwnSaltsModel>(Ctx, *units));
     wireGeneralSettings();
     pages.own(std::make_unique<TProxySettings>(Ctx));
-    pages.hold(new TWebUpdate(Ctx, centralWidget()));
+    pages.hold(new TWebUpdate(Ctx, *language, centralWidget()));
     WireAccount(*this);
     wireMeasurementSync();
     wireServiceIcon(MainMenu->TankMenu->ImgNimboIconMainscreen);
     TDosingContext* dosing = pages.own(std::make_unique<TDosingContext>());
-    connect(&Events, &TPageEvents::recipeShown, this, [dosing](int row) { dosing->ShownRecipe = row; });
     // Until the recipe tab is made, the recipe in use is applied without it.
-    pages.own(std::make_unique<TRecipeInUse>(Ctx, dosing->Balling));
+    TRecipeInUse* inUse = pages.own(std::make_unique<TRecipeInUse>(Ctx, dosing->Balling));
+    connect(inUse, &TRecipeInUse::recipeShown, this, [dosing](int row) { dosing->ShownRecipe = row; });
     wireResultsOutdated();
     wireDosing();
     InitParamDefaults(State);
@@ -150,14 +158,14 @@ void TForm1::buildPages() {
     };
     // The main menu's count of due tasks follows the calendar in memory from the start, and the
     // calendar page once it is made.
-    auto* dueTasks = new TDueTasksBadge(this, State, Events, MainMenu->DueTasks);
+    auto* dueTasks = new TDueTasksBadge(this, State, *tanks, MainMenu->DueTasks);
     pages.whenBuilt<CalendarPage>([dueTasks](CalendarPage& page) { dueTasks->follow(page); });
 
     connect(PageControlMainView, &TPageControl::aboutToShow, this, &TForm1::BuildPage);
     connect(PageControl2, &TPageControl::aboutToShow, this, &TForm1::BuildSettingsTab);
     // Back from the reference solutions (the tab's back picture), the user goes on with the entry
     // that led there.
-    connect(&Events, &TPageEvents::returnedFromSettings, this, [this](int tab) {
+    connect(pages.own(std::make_unique<TWayBack>()), &TWayBack::returnedFromSettings, this, [this](int tab) {
         if (tab == SettingsTab::RefSolutions) pages.get<TFormWPEdit>()->ShowForm();
     });
 
@@ -168,7 +176,7 @@ void TForm1::buildPages() {
     wireTankMenu();
     wireSettings();
     // The pages of the contract are told after the window's own joins.
-    PageList.follow(Events);
+    PageList.follow(*language, *tanks, *units);
     // A language flag of the "more" panel closes the panel and switches to its language.
     for (int n = 1; n <= 7; ++n)
         BindLanguageFlag(MenuMore->ImgLan[static_cast<size_t>(n - 1)], n, [this, n] {
@@ -209,7 +217,7 @@ void TForm1::addPageEntries() {
     pages.whenBuilt<TFormWPEdit>([this](TFormWPEdit& form) {
         form.Inputs.MeasurementSaved = [this] {
             if (WaterParamsPage* page = pages.ifBuilt<WaterParamsPage>()) page->PaintLogAfterSave();
-            Q_EMIT Events.measurementsSaved();
+            Q_EMIT pages.get<TMeasurementLog>()->measurementSaved();
         };
         // The calibration of the reference solutions: the tab's when it is made, else what the tab
         // would take from the tank on show and the settings; the tab's warnings and corrections
@@ -340,24 +348,28 @@ void TForm1::wireResultsOutdated() {
             if (PaintGuiStageDone) State.ResultsOutdated.*result = outdated;
         };
     };
-    connect(&Events, &TPageEvents::correctionOutdated, this, outdate(&R::Correction, true));
-    connect(&Events, &TPageEvents::tankListChanged, this, outdate(&R::Correction, true));
-    for (auto repainted : {&TPageEvents::languageChanged, &TPageEvents::unitsChanged})
-        connect(&Events, repainted, this, outdate(&R::Correction, false));
-    connect(&Events, &TPageEvents::currentTankChanged, this, outdate(&R::Correction, false));
+    const TRecipeInUse* inUse = pages.get<TRecipeInUse>();
+    const TTanksModel* tanks = pages.get<TTanksModel>();
+    connect(inUse, &TRecipeInUse::correctionOutdated, this, outdate(&R::Correction, true));
+    connect(tanks, &TTanksModel::tankListChanged, this, outdate(&R::Correction, true));
+    const TUnitSettingsModel* units = pages.get<TUnitSettingsModel>();
+    connect(pages.get<TLanguageApplication>(), &TLanguageApplication::applied, this, outdate(&R::Correction, false));
+    connect(units, &TUnitSettingsModel::unitsChanged, this, outdate(&R::Correction, false));
+    connect(tanks, &TTanksModel::currentTankChanged, this, outdate(&R::Correction, false));
     connect(State.Targets.get(), &TTargetValues::changed, this, [zone = outdate(&R::Correction, false)](TTargetParam p) {
         if (p == TTargetParam::MyStdCa || p == TTargetParam::MyStdKh || p == TTargetParam::MyStdMg) zone();
     });
-    for (auto cleared : {&TPageEvents::dailyDosesOutdated, &TPageEvents::tankListChanged, &TPageEvents::unitsChanged})
-        connect(&Events, cleared, this, outdate(&R::DailyDoses, true));
-    connect(&Events, &TPageEvents::currentTankChanged, this, outdate(&R::DailyDoses, true));
+    connect(inUse, &TRecipeInUse::dailyDosesOutdated, this, outdate(&R::DailyDoses, true));
+    connect(tanks, &TTanksModel::tankListChanged, this, outdate(&R::DailyDoses, true));
+    connect(units, &TUnitSettingsModel::unitsChanged, this, outdate(&R::DailyDoses, true));
+    connect(tanks, &TTanksModel::currentTankChanged, this, outdate(&R::DailyDoses, true));
 }
 
 void TForm1::wireTankMenu() {
     TTankMenu& m = *MainMenu->TankMenu;
     const auto paint = [this] { MainMenu->TankMenu->Paint(State); };
-    connect(&Events, &TPageEvents::tankListChanged, this, paint);
-    connect(&Events, &TPageEvents::unitsChanged, this, paint);
+    connect(pages.get<TTanksModel>(), &TTanksModel::tankListChanged, this, paint);
+    connect(pages.get<TUnitSettingsModel>(), &TUnitSettingsModel::unitsChanged, this, paint);
     connect(m.LTanknameChoosen, &TLinkLabel::clicked, this, [this] { pages.get<TanksTab>()->LTanksNameClick(); });
     connect(m.LNoTankYet, &TLinkLabel::clicked, this, [this] {
         MenuCommand(Page::Settings, SettingsTab::Tanks, false);

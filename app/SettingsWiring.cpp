@@ -67,11 +67,10 @@ void WireSettingsFile(TForm1& form) {
         // A request that no application of the loader served is served now.
         if (std::exchange(form.LanguageRequested, false)) form.ApplyLanguage();
         folders.SettingsFolder = file.Folders.SettingsFolder;
-        if (found) Q_EMIT form.Ctx.Events.settingsLoaded();
+        if (found) Q_EMIT form.Settings.Notifier.settingsLoaded();
         return found;
     };
     form.Ctx.Services.SaveIniFile = [&form, &file, &folders] {
-        Q_EMIT form.Ctx.Events.settingsAboutToBeSaved();
         file.Folders.DefaultDataFolder = folders.DefaultDataFolder;
         file.Folders.StartFolder = folders.StartFolder;
         file.Folders.SettingsFolder = folders.SettingsFolder.isEmpty() ? folders.DefaultDataFolder : folders.SettingsFolder;

@@ -16,6 +16,7 @@
 #include "core/Files.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/NotBuiltNote.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/TInfoForm.h"
@@ -114,8 +115,9 @@ TForm1::TForm1(QWidget* parent, std::vector<TPageEntry> morePages) : QMainWindow
     Services.PaintHistory = [this](bool IsUpdated) { pages.get<TInfoForm>()->PaintHistory(IsUpdated); };
     buildPages();
     // A page or tab that nothing is built on yet says so.
-    for (QWidget* page : Pages) new TNotBuiltNote(page, Events);
-    for (QWidget* tab : SettingsTabs) new TNotBuiltNote(tab, Events);
+    const TLanguageApplication& language = *pages.get<TLanguageApplication>();
+    for (QWidget* page : Pages) new TNotBuiltNote(page, language);
+    for (QWidget* tab : SettingsTabs) new TNotBuiltNote(tab, language);
     ApplyLanguage();
 }
 

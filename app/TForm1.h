@@ -64,7 +64,8 @@ public:
 
     // --- The pages ----------------------------------------------------------------------------
 private:
-    // The pages that follow the window's events through their contract, in the order they were made.
+    // The pages that are told of the tank switch, the language and the units through their
+    // contract, in the order they were made.
     TPageList PageList;
 
 public:
@@ -81,10 +82,9 @@ public:
     TSettingsLoader Loader{Settings, State};
 
 private:
-    // Reached through the page context: Ctx.Notices, Ctx.Handlers, Ctx.Events, Ctx.Steps, Ctx.Services.
+    // Reached through the page context: Ctx.Notices, Ctx.Handlers, Ctx.Steps, Ctx.Services.
     TNotices Notices;
     THandlerRegistry Handlers;
-    TPageEvents Events;
     TPageSteps Steps;
     TStartupServices Services;
 
@@ -93,7 +93,7 @@ public:
     // The account of the sync service, which buildPages puts in Sync's place (gone when a test
     // puts other services there).
     QPointer<TNimboAccount> Account;
-    TPageContext Ctx{State, Settings, Loader, Notices, Handlers, Events, Steps, Services, Sync, *this};
+    TPageContext Ctx{State, Settings, Loader, Notices, Handlers, Steps, Services, Sync, *this};
 
     // Makes the pages of page (and, for the settings page, of its shown tab) that are made on
     // their first show; the page control calls it before it shows a page.
@@ -175,12 +175,6 @@ public:
     // --- Navigation state -----------------------------------------------------------------------
     bool MainMenuShown = true;
     bool ChildFormsCreated = false;
-
-private:
-    int LastChosenPage = 0;
-    int LastChosenSettingsTab = 0;
-
-public:
 
     // The width of the background picture: every width of the navigation is measured in it.
     int W() const;

@@ -18,7 +18,7 @@ void PageEntry<TanksTab>(TPageMaking& m) {
         {.tabs = {SettingsTab::Tanks}}, m.madeLate<TanksTab>([&m, &pages] {
             QWidget* tab = m.Ctx.Host.settingsTab(SettingsTab::Tanks);
             auto* sheet = new TanksTab(m.Ctx, *pages.get<TTanksModel>(), *pages.get<TTankWaterModel>(), tab);
-            pages.hold(new UnitSettingsPage(m.Ctx, *pages.get<TUnitSettingsModel>(), tab));
+            pages.hold(new UnitSettingsPage(m.Ctx, *pages.get<TUnitSettingsModel>(), *pages.get<TTanksModel>(), tab));
             pages.hold(new TSalinityMeasurementPanel(m.Ctx, *pages.get<TSaltingModel>(), tab, m.Images));
             return sheet;
         }),

@@ -4,7 +4,7 @@
 // the consumption by measurement, and the mixing texts of the stock solutions. The page that edits
 // a group writes it here (the recipe settings, or the recipe in use while that tab is not made;
 // the consumption page for the end values); the others read it when they compute, and follow the
-// recipe events (TPageEvents::recipeChanged) for what they show.
+// recipe in use's signals (TRecipeInUse::recipeChanged) for what they show.
 #include <QString>
 
 // The salts of the recipe in use as the dry-salt dosing of the salting page computes with them:

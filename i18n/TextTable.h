@@ -24,7 +24,7 @@ constexpr int kLanguageCount = 7;
 extern const int& Language;
 
 // Tells of a change of the current language (the value only: the window applies its texts
-// afterwards and then emits the pages' languageChanged).
+// afterwards and then tells its pages, TLanguageApplication::applied).
 class TLanguageNotifier : public QObject {
     Q_OBJECT
 Q_SIGNALS:

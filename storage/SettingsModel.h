@@ -7,6 +7,7 @@
 //
 // Members named like a control hold that control's value (a spin edit's value, a check box's
 // state, a combo box's or radio group's item index counted from 0, -1 for no selection).
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -32,6 +33,20 @@ struct TProtectedValue {
     QString value;       // the password, once known in this run
     bool known = false;  // value holds the password (read from the store, entered, or an older line)
     bool dirty = false;  // value still has to reach the store
+};
+
+// Tells what follows the settings model that the window's settings file has been read. A copy of
+// the model (a test's, a values-only snapshot) starts with nobody told.
+class TSettingsNotifier : public QObject {
+    Q_OBJECT
+public:
+    TSettingsNotifier() = default;
+    TSettingsNotifier(const TSettingsNotifier&) : QObject() {}
+    TSettingsNotifier& operator=(const TSettingsNotifier&) { return *this; }
+
+Q_SIGNALS:
+    // The settings file has been read and its values are on the pages.
+    void settingsLoaded();
 };
 
 struct TSettingsModel {
@@ -183,6 +198,8 @@ struct TSettingsModel {
     bool SettingsLoading = false;    // the lines are being read
     bool NoSaveAfterReset = false;   // the settings were reset: nothing is written any more
     QString PreservedFileName;       // where a file with read errors was kept, when it was
+
+    TSettingsNotifier Notifier;
 };
 
 // Sets the service stamps of the tank list and of every slot to 1 January 2000 12:00:00.000.

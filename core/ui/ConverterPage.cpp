@@ -10,7 +10,9 @@
 
 #include "core/ui/PageContext.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/RelDensityCaptions.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "core/Numbers.h"
 #include "core/Seawater.h"
 #include "core/Units.h"
@@ -527,8 +529,8 @@ void PageEntry<ConverterPage>(TPageMaking& m) {
                 const TRelDensityCaptions captions = RelDensityCaptions(state.Water->RelDensTempShown(u), u);
                 c.SetRelDensityUnitTexts(captions.unit, captions.unitAt25);
             };
-            for (auto signal : {&TPageEvents::unitsChanged, &TPageEvents::languageChanged})
-                QObject::connect(&ctx.Events, signal, &c, relDensityCaptions);
+            QObject::connect(m.Pages.get<TUnitSettingsModel>(), &TUnitSettingsModel::unitsChanged, &c, relDensityCaptions);
+            QObject::connect(m.Pages.get<TLanguageApplication>(), &TLanguageApplication::applied, &c, relDensityCaptions);
             QObject::connect(state.Water.get(), &TWaterValues::relDensTempChanged, &c, relDensityCaptions);
             relDensityCaptions();
         });

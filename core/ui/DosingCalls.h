@@ -88,7 +88,7 @@ public:
     // The Ca/Alk adaptation in force (0 by consumption, 1 balanced).
     virtual int caAlkAdaptation() const = 0;
     // The adaptation applied anew (a choice, an ignore box of the balanced ratio): the recipe's
-    // part, then TPageEvents::caAlkAdaptationApplied.
+    // part, then the dosing pages' (the recipe in use tells them).
     virtual void applyCaAlkAdaptation() = 0;
     // The daily consumption changed: the concentrations of the equal-volume mode follow it.
     virtual void consumptionChanged() = 0;
@@ -96,14 +96,6 @@ public:
     // end of the start applies it once more).
     virtual void applyListedRecipe() = 0;
 
-    // What the recipe tab, once made, did to the recipe in use; the recipe in use tells the pages
-    // (TPageEvents): the recipe row shown, the recipe's values changed, the one-off correction or
-    // the daily doses outdated, the correction shown as liquid doses.
-    virtual void recipeShown(int row) = 0;
-    virtual void recipeValuesChanged() = 0;
-    virtual void correctionOutdated() = 0;
-    virtual void dailyDosesOutdated() = 0;
-    virtual void correctionShownLiquid() = 0;
     // The recipe chooser of the consumption by dosage took a recipe (AppState::DosageCamRecipeNr).
     virtual void chooseDosageRecipe(int row) = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "core/ui/PageContext.h"
 #include "i18n/TextTable.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/widgets/TextStyle.h"
 
 namespace {
@@ -15,9 +16,9 @@ constexpr int kRowPageNotBuilt = 2001;
 
 void MarkShellControl(QWidget* control) { control->setProperty(kShellControlProperty, true); }
 
-TNotBuiltNote::TNotBuiltNote(QWidget* page, TPageEvents& events) : QObject(page), page_(page) {
+TNotBuiltNote::TNotBuiltNote(QWidget* page, const TLanguageApplication& language) : QObject(page), page_(page) {
     page->installEventFilter(this);
-    connect(&events, &TPageEvents::languageChanged, this, [this] {
+    connect(&language, &TLanguageApplication::applied, this, [this] {
         if (label_) label_->setText(UiText(kRowPageNotBuilt));
     });
 }

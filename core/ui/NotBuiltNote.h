@@ -8,7 +8,7 @@
 
 class QLabel;
 class QWidget;
-class TPageEvents;
+class TLanguageApplication;
 
 // Marks a control that the window puts on a page of its own (a back or ring control): it does not
 // count as the page's content.
@@ -17,7 +17,7 @@ void MarkShellControl(QWidget* control);
 class TNotBuiltNote : public QObject {
     Q_OBJECT
 public:
-    TNotBuiltNote(QWidget* page, TPageEvents& events);
+    TNotBuiltNote(QWidget* page, const TLanguageApplication& language);
     // True while the page holds nothing but the window's own controls and this note.
     bool PageIsEmpty() const;
 

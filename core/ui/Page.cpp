@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/PageContext.h"
+#include "core/ui/TanksModel.h"
+#include "core/ui/UnitSettingsModel.h"
 
 template <typename Tell>
 void TPageList::tellEach(Tell tell) {
@@ -14,13 +17,13 @@ void TPageList::tellEach(Tell tell) {
         if (!e.lifetime.isNull()) tell(*e.page);
 }
 
-void TPageList::follow(TPageEvents& events) {
-    QObject::connect(&events, &TPageEvents::currentTankChanged, &context_, [this](int TI) {
+void TPageList::follow(const TLanguageApplication& language, const TTanksModel& tanks, const TUnitSettingsModel& units) {
+    QObject::connect(&tanks, &TTanksModel::currentTankChanged, &context_, [this](int TI) {
         if (TI >= 0) tellEach([TI](TPage& p) { p.tankShown(TI); });
         else tellEach([](TPage& p) { p.clear(); });
     });
-    QObject::connect(&events, &TPageEvents::languageChanged, &context_, [this] { tellEach([](TPage& p) { p.retranslate(); }); });
-    QObject::connect(&events, &TPageEvents::unitsChanged, &context_, [this] { tellEach([](TPage& p) { p.unitsChanged(); }); });
+    QObject::connect(&language, &TLanguageApplication::applied, &context_, [this] { tellEach([](TPage& p) { p.retranslate(); }); });
+    QObject::connect(&units, &TUnitSettingsModel::unitsChanged, &context_, [this] { tellEach([](TPage& p) { p.unitsChanged(); }); });
 }
 
 void TPageList::add(TPage& page, QObject& lifetime) {

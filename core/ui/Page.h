@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <vector>
 
-class TPageEvents;
+class TLanguageApplication;
+class TTanksModel;
+class TUnitSettingsModel;
 
 class TPage {
 public:
@@ -22,9 +24,9 @@ public:
 
 class TPageList {
 public:
-    // From now on the list follows the window's events: its pages are told after whatever
-    // subscribed to them before this call.
-    void follow(TPageEvents& events);
+    // From now on the list follows the tank switch, the language application and the unit switch:
+    // its pages are told after whatever subscribed to them before this call.
+    void follow(const TLanguageApplication& language, const TTanksModel& tanks, const TUnitSettingsModel& units);
     // page, which lives as long as lifetime (the page's own object), is told from now on, after
     // the pages added before it.
     void add(TPage& page, QObject& lifetime);

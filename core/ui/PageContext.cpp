@@ -98,11 +98,6 @@ int VolumesTank(const AppState& state) {
     return isSlot(i) ? i : -2;
 }
 
-void ShowTankVolumes(TPageContext& ctx) {
-    const int TI = VolumesTank(ctx.State);
-    if (TI >= -1) Q_EMIT ctx.Events.tankVolumesShown(TI);
-}
-
 QString TankVolumeHeader(double litres, int unitSystem) {
     return unitSystem == 2 ? FormatRealFixed(Liter2Gal(litres), 1) + QStringLiteral(" gal")
                            : FormatRealFixed(litres, 1) + QStringLiteral(" L");

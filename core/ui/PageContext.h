@@ -1,7 +1,7 @@
 #pragma once
 // What a page is given when it is built: the program state, the settings model and its loader, the
-// notices, the handlers the language bindings run by name, the typed events it may react to, the
-// ordered step lists it contributes to, and the window that hosts it. A page keeps the context and never reaches into another page's
+// notices, the handlers the language bindings run by name, the ordered step lists it contributes
+// to, and the window that hosts it. A page keeps the context and never reaches into another page's
 // widgets: what crosses pages goes through these.
 #include <QObject>
 #include <QString>
@@ -25,59 +25,6 @@ struct TSettingsModel;
 class TSettingsLoader;
 class TankSyncServices;
 class TPage;
-
-// What pages react to. Every signal is emitted after the change it names has been made.
-class TPageEvents : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    // A tank became current and its pages are painted (-1: no tank).
-    void currentTankChanged(int TI);
-    // Everything of the current tank TI was downloaded from the service again and merged into
-    // its lists: the pages that show its pictures and animals paint them anew.
-    void tankDataReloaded(int TI);
-    // The tank list changed: a tank added, renamed, deleted or its volumes edited.
-    void tankListChanged();
-    // The calculator pages show the volumes of tank TI anew (-1: there is no tank) and rerun what
-    // depends on them: after a tank switch, in other units, for another kind of salt.
-    void tankVolumesShown(int TI);
-    // The unit system, the alkalinity unit or the dosing unit changed; values stay as stored.
-    void unitsChanged();
-    // The texts of the current language have been applied to the window.
-    void languageChanged();
-    // The settings file has been read and its values are on the pages.
-    void settingsLoaded();
-    // The settings file is about to be written.
-    void settingsAboutToBeSaved();
-    // The name and pictures of a dosing recipe (a row of the recipe table) are to be shown; also
-    // while a tank is painted, before the recipe is in use.
-    void recipeShown(int row);
-    // The recipe in use, or one of the values of the recipe settings, changed: the dosing pages
-    // show, hide and lock what it decides and take its values again.
-    void recipeChanged();
-    // A minimum (upper false) or maximum of the targets sheet changed once the window was ready:
-    // the entry form's gauge of the water-parameter slot draws its limit line at value.
-    void targetLimitChanged(int slot, bool upper, double value);
-    // The user took the way back from a settings tab that a page had jumped into.
-    void returnedFromSettings(int tab);
-    // The Ca/Alk adaptation of the recipe in use was applied (its settings' part done): the dosing
-    // pages show the containers, couplings and zones it decides.
-    void caAlkAdaptationApplied();
-    // The recipe in use or its containers changed: the one-off correction of the Ca/Alk/Mg status
-    // page, or the daily doses of continuous dosing, no longer hold and are cleared.
-    void correctionOutdated();
-    void dailyDosesOutdated();
-    // The one-off correction is shown as liquid doses (the start, a recipe without dry dosing).
-    void correctionShownLiquid();
-    // The recipe chooser of the consumption by dosage took a recipe (AppState::DosageCamRecipeNr).
-    void dosageRecipeChosen();
-    // The entry form saved a measurement of the current tank (new or edited), and the log is
-    // painted anew: what shows the latest measured values takes them again.
-    void measurementsSaved();
-    // The salting page showed the salinity input format anew (what names it paints it again), or
-    // the user chose another one while tanks exist (the journal shows its rows in it).
-    void salinityFormatShown();
-    void salinityFormatChosen();
-};
 
 // The ordered lists the pages contribute their steps to; the step numbers fix the order.
 struct TPageSteps {
@@ -247,7 +194,6 @@ struct TPageContext {
     TSettingsLoader& Loader;
     TNotices& Notices;
     THandlerRegistry& Handlers;
-    TPageEvents& Events;
     TPageSteps& Steps;
     TStartupServices& Services;
     // The calls to the sync service; the default is not logged in and sends nothing.
@@ -280,8 +226,6 @@ void SaveSettingsAndTankLists(TPageContext& ctx);
 // there is no tank, -2 while the choice names none (then nothing is shown anew). A page made on
 // its first show starts from it.
 int VolumesTank(const AppState& state);
-// Has the calculator pages show the volumes of that tank anew (TPageEvents::tankVolumesShown).
-void ShowTankVolumes(TPageContext& ctx);
 // A tank's volume as the calculator pages' headers show it: "500.0 L", in US units "132.1 gal".
 QString TankVolumeHeader(double litres, int unitSystem);
 // The volume of tank TI in whole litres and in gallons with one decimal in the two labels of a

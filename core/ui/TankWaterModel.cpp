@@ -8,8 +8,10 @@
 #include "core/Units.h"
 #include "core/WaterValues.h"
 #include "core/ui/HeldValue.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/RelDensityCaptions.h"
 #include "core/ui/TanksModel.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "storage/SettingsModel.h"
 #include "storage/SettingsLoader.h"
 
@@ -19,7 +21,8 @@ using E = TTankWaterModel::TEditor;
 constexpr int kStepTopOffWater = 300;
 } // namespace
 
-TTankWaterModel::TTankWaterModel(TPageContext& ctx, const TTanksModel& tanks) : QObject(nullptr), ctx_(ctx), tanks_(tanks) {
+TTankWaterModel::TTankWaterModel(TPageContext& ctx, const TTanksModel& tanks, const TUnitSettingsModel& units,
+                                 const TLanguageApplication& language) : QObject(nullptr), ctx_(ctx), tanks_(tanks) {
     setObjectName(QStringLiteral("TankWaterModel"));
     // The reference temperature's editors start at 25 °C and 77 °F.
     held_[index(E::RelDensTemp)].shown = 25.0;
@@ -37,13 +40,13 @@ TTankWaterModel::TTankWaterModel(TPageContext& ctx, const TTanksModel& tanks) : 
         paintTapWater();
     });
 
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
+    connect(&units, &TUnitSettingsModel::unitsChanged, this, [this] {
         PaintRelDensityHelp();
         UpdateDisplayFreshwater();
     });
     // The captions follow the language; the values follow the water model when another page
     // (the measuring-tool chooser) sets the temperature.
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TTankWaterModel::PaintRelDensityHelp);
+    connect(&language, &TLanguageApplication::applied, this, &TTankWaterModel::PaintRelDensityHelp);
     connect(ctx_.State.Water.get(), &TWaterValues::relDensTempChanged, this, &TTankWaterModel::paintRelDensTemp);
 
     // What the language bindings rerun by name, and the settings loader after reading and at a

@@ -18,14 +18,16 @@
 #include "core/ui/HeldValue.h"
 #include "core/ui/PageContext.h"
 
+class TLanguageApplication;
 class TTanksModel;
+class TUnitSettingsModel;
 struct TTAnkRec;
 
 class TTankWaterModel : public QObject {
     Q_OBJECT
 public:
     // tanks: the tank list whose current tank the values belong to.
-    TTankWaterModel(TPageContext& ctx, const TTanksModel& tanks);
+    TTankWaterModel(TPageContext& ctx, const TTanksModel& tanks, const TUnitSettingsModel& units, const TLanguageApplication& language);
 
     enum class TEditor { Ca, Mg, KH, MEq, AlkPPM, RelDensTemp, RelDensTempF, Count };
     // As an editor holds a value.

@@ -166,8 +166,8 @@ void TTanksModel::ChangeTanks() {
         S.TankList[static_cast<size_t>(current)].lastChanged = CurrentTankStamp;
     }
     S.LastTankIndex = current;
-    Q_EMIT ctx_.Events.tankListChanged();
-    Q_EMIT ctx_.Events.currentTankChanged(current);
+    Q_EMIT tankListChanged();
+    Q_EMIT currentTankChanged(current);
     S.MeasureTickCount(QStringLiteral("ChangeTanks - Ended"));
 }
 
@@ -267,7 +267,7 @@ void TTanksModel::tankListMerged(int selected, bool switchTank) {
 
 void TTanksModel::TankListChanged() {
     PaintMyTanksGUI();
-    Q_EMIT ctx_.Events.tankListChanged();
+    Q_EMIT tankListChanged();
 }
 
 void TTanksModel::PaintTankVolumes(int TI) {
@@ -277,7 +277,7 @@ void TTanksModel::PaintTankVolumes(int TI) {
         return ctx_.State.Units.System == 2 ? FormatRealFixed(Liter2Gal(litres), 1) : FormatRealFixed(litres, 0);
     };
     showVolumeTexts(text(t.Vol), text(t.WWvol));
-    Q_EMIT ctx_.Events.tankListChanged();
+    Q_EMIT tankListChanged();
 }
 
 void TTanksModel::showVolumeTexts(const QString& volume, const QString& waterChangeVolume) {
@@ -309,13 +309,18 @@ void TTanksModel::paintTank(int TI) {
     Q_EMIT tankDue();
 }
 
+void TTanksModel::ShowTankVolumes() {
+    const int TI = VolumesTank(ctx_.State);
+    if (TI >= -1) Q_EMIT tankVolumesShown(TI);
+}
+
 // Each calculator page shows the volumes itself and reruns what depends on them.
 void TTanksModel::TankVolChange() {
     if (count() == 0) {
-        Q_EMIT ctx_.Events.tankVolumesShown(-1);
+        Q_EMIT tankVolumesShown(-1);
         return;
     }
     const int i = index_;
     if (i < 0 || i >= MaxTanks) return;
-    Q_EMIT ctx_.Events.tankVolumesShown(i);
+    Q_EMIT tankVolumesShown(i);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The tank list and the tank switch, made with the window: the tank chooser's items and its
 // selection (which the tank sheet's chooser shows and sets), the switch of the current tank (the
-// save of the old tank's data, the load of the new one and the events it emits), the copies of
+// save of the old tank's data, the load of the new one and the signals it emits), the copies of
 // the tank's own fields, the tank list of the settings file and the tank the paint stage makes
 // current. It answers what other pages ask of the tank sheet; what only the sheet can do (the
 // jumps onto it, the new-tank form) it hands to the sheet through the hooks below.
@@ -55,6 +55,8 @@ public:
     void SaveTankLocalData();
     // Has the calculator pages show the chosen tank's volumes and rerun what depends on them.
     void TankVolChange();
+    // The same for the tank the calculator pages show (VolumesTank, core/ui/PageContext.h).
+    void ShowTankVolumes();
     // The tank sheet's part of the switch is painted (its panels, badge and buttons).
     void PaintMyTanksGUI();
     // The tank list changed (a tank deleted): painted anew, and the pages are told.
@@ -107,6 +109,19 @@ Q_SIGNALS:
     void panelsDue();
     void tankDue();
     void volumesDue();
+
+    // What the pages follow; each is emitted after the change it names.
+    // A tank became current and its pages are painted (-1: no tank).
+    void currentTankChanged(int TI);
+    // The tank list changed: a tank added, renamed, deleted or its volumes edited.
+    void tankListChanged();
+    // The calculator pages show the volumes of tank TI anew (-1: there is no tank) and rerun what
+    // depends on them: after a tank switch, in other units, for another kind of salt.
+    void tankVolumesShown(int TI);
+    // Everything of the current tank TI was downloaded from the service again and merged into
+    // its lists (the account emits it): the pages that show its pictures and animals paint them
+    // anew.
+    void tankDataReloaded(int TI);
 
 private:
     // The sheet's view takes tank TI's own fields.

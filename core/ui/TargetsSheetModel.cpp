@@ -281,7 +281,7 @@ void TTargetsSheetModel::MyStdTempFChange() {
 
 void TTargetsSheetModel::limitLines(const std::vector<int>& gauges, bool upper, TTargetParam p) {
     if (!ctx_.State.MainGuiReady) return;
-    for (const int slot : gauges) Q_EMIT ctx_.Events.targetLimitChanged(slot, upper, linked(p));
+    for (const int slot : gauges) Q_EMIT targetLimitChanged(slot, upper, linked(p));
 }
 
 // The calcium and magnesium limits draw their lines and go into the chosen tank as whole numbers.

@@ -73,6 +73,9 @@ public:
 Q_SIGNALS:
     // What the value's editor holds or shows changed.
     void heldChanged(TTargetParam p);
+    // A minimum (upper false) or maximum changed once the window was ready: the entry form's
+    // gauge of the water-parameter slot draws its limit line at value.
+    void targetLimitChanged(int slot, bool upper, double value);
 
 private:
     static size_t index(TTargetParam p) { return static_cast<size_t>(p); }

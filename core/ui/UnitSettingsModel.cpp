@@ -135,7 +135,7 @@ void TUnitSettingsModel::unitPass() {
     QWidget* root = ctx_.Host.window();
     ApplyUnitCaptions(root, ctx_.State.Units);
     // The pages built so far follow at once: their captions and shown fields, the volumes.
-    Q_EMIT ctx_.Events.unitsChanged();
+    Q_EMIT unitsChanged();
     ApplyUnitFields(root, ctx_.State.Units.System, ctx_.State.Units.DosingVolume);
     // The container sizes of the dosing unit shown, then the one-off display emptied, the liquid
     // results cleared, the millilitre sizes again, the grid's unit row and the salinity input

@@ -41,7 +41,7 @@ public:
     // The settings loader's call while the file is read: the list shows the unit read first.
     void SettingsCInputAlkalinityChange();
     // Applies the unit captions and fields of the current units to the window, reruns what
-    // depends on them and tells the pages (TPageEvents::unitsChanged). A refresh
+    // depends on them and tells the pages (unitsChanged). A refresh
     // (core/ui/Refreshes.h): the unit changes of a start-up step share one pass.
     void UpdateUnits();
 
@@ -51,6 +51,9 @@ public:
 Q_SIGNALS:
     // The button or an item changed.
     void choiceChanged();
+    // The unit system, the alkalinity unit or the dosing unit changed and the unit captions are
+    // applied; values stay as stored.
+    void unitsChanged();
 
 private:
     void unitSystemClick(int system);

@@ -8,11 +8,12 @@
 #include "core/AppState.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/UnitSettingsModel.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "core/ui/widgets/TextStyle.h"
 
-UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, TUnitSettingsModel& model, QWidget* tab) : QObject(tab), Model(model), ctx_(ctx) {
+UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, TUnitSettingsModel& model, const TTanksModel& tanks, QWidget* tab) : QObject(tab), Model(model), ctx_(ctx) {
     setObjectName(QStringLiteral("UnitSettingsPage"));
     build(tab);
     PaintTexts();
@@ -28,7 +29,7 @@ UnitSettingsPage::UnitSettingsPage(TPageContext& ctx, TUnitSettingsModel& model,
         GBUnitSystem->setVisible(ctx_.State.TankCount > 0);
         GBInputAlkalinity->setVisible(ctx_.State.TankCount > 0);
     };
-    connect(&ctx_.Events, &TPageEvents::tankListChanged, this, showWithTanks);
+    connect(&tanks, &TTanksModel::tankListChanged, this, showWithTanks);
     showWithTanks();
 }
 

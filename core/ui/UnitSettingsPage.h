@@ -13,11 +13,12 @@ class QRadioButton;
 class QWidget;
 class TComboBox;
 class TUnitSettingsModel;
+class TTanksModel;
 
 class UnitSettingsPage : public QObject, public TPage {
     Q_OBJECT
 public:
-    UnitSettingsPage(TPageContext& ctx, TUnitSettingsModel& model, QWidget* tab);
+    UnitSettingsPage(TPageContext& ctx, TUnitSettingsModel& model, const TTanksModel& tanks, QWidget* tab);
 
     QGroupBox* GBUnitSystem;
     QRadioButton* RB_SI_Units;

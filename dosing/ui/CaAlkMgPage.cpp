@@ -35,6 +35,7 @@
 #include "dosing/LiquidDosing.h"
 #include "dosing/Recipes.h"
 #include "dosing/ui/DosingContext.h"
+#include "dosing/ui/RecipeInUse.h"
 #include "dosing/ui/DosingControls.h"
 #include "i18n/TextTable.h"
 #include "i18n/UnitTexts.h"
@@ -44,6 +45,7 @@
 #include "core/ui/PageRegistry.h"
 #include "storage/SettingsLoader.h"
 #include "core/ui/UnitSettingsCalls.h"
+#include "core/ui/TanksModel.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -140,11 +142,11 @@ void coupledLook(TFloatSpinEdit* e, bool inactive, bool hint) {
 
 } // namespace
 
-CaAlkMgPage::CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures)
+CaAlkMgPage::CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, TRecipeInUse& inUse, const TTanksModel& tanks, QWidget* page, const TImageLists& pictures)
     : QObject(page), ctx_(ctx), dosing_(dosing), pictures_(pictures), page_(page) {
     setObjectName(QStringLiteral("CaAlkMgPage"));
     build(page);
-    wire();
+    wire(inUse, tanks);
     registerSteps();
     // The start values: 440 mg/l Ca, 8 dKH with its twins, 1300 mg/l Mg.
     {
@@ -163,7 +165,7 @@ CaAlkMgPage::CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* pag
     FourZoneModell();
     LBal1xAdapat_Switch2DryClick();
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &CaAlkMgPage::ShowTankVolume);
+    connect(&tanks, &TTanksModel::tankVolumesShown, this, &CaAlkMgPage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
 }
 
@@ -398,7 +400,7 @@ void CaAlkMgPage::buildResults(QWidget* page) {
 
 // --- Wiring ---------------------------------------------------------------------------------
 
-void CaAlkMgPage::wire() {
+void CaAlkMgPage::wire(TRecipeInUse& inUse, const TTanksModel& tanks) {
     connect(SEActualCa, &TFloatSpinEdit::Change, this, &CaAlkMgPage::SEActualCaChange);
     connect(SETargetCa, &TFloatSpinEdit::Change, this, &CaAlkMgPage::SETargetCaChange);
     const TFloatSpinEdit* actual[3] = {SEActualAlkdKH, SEActualAlkmEq, SEActualAlkPPM};
@@ -443,17 +445,17 @@ void CaAlkMgPage::wire() {
     // The settings loader's, after it read the actual alkalinity (a page made later takes the
     // tank's values when it is made).
     ctx_.Loader.AfterReading.add(ReadSteps::ActualAlkalinity, [this] { SEActualAlkChange(1); });
-    connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &CaAlkMgPage::RG_Ca_Alk_AdaptationClick);
-    connect(&ctx_.Events, &TPageEvents::correctionOutdated, this, &CaAlkMgPage::Clear4ZoneDisplay);
-    connect(&ctx_.Events, &TPageEvents::correctionShownLiquid, this, &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick);
+    connect(&inUse, &TRecipeInUse::caAlkAdaptationApplied, this, &CaAlkMgPage::RG_Ca_Alk_AdaptationClick);
+    connect(&inUse, &TRecipeInUse::correctionOutdated, this, &CaAlkMgPage::Clear4ZoneDisplay);
+    connect(&inUse, &TRecipeInUse::correctionShownLiquid, this, &CaAlkMgPage::LBal1xAdapat_Switch2LiqClick);
 
     ctx_.Host.addPage(*this, *this);
-    connect(&ctx_.Events, &TPageEvents::recipeShown, this, &CaAlkMgPage::paintRecipe);
-    connect(&ctx_.Events, &TPageEvents::recipeChanged, this, [this] {
+    connect(&inUse, &TRecipeInUse::recipeShown, this, &CaAlkMgPage::paintRecipe);
+    connect(&inUse, &TRecipeInUse::recipeChanged, this, [this] {
         paintTexts();
         PaintBallingAlkalinityControls();
     });
-    connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &CaAlkMgPage::Clear4ZoneDisplay);
+    connect(&tanks, &TTanksModel::tankListChanged, this, &CaAlkMgPage::Clear4ZoneDisplay);
     connect(ctx_.State.Targets.get(), &TTargetValues::changed, this, &CaAlkMgPage::TargetChanged);
 }
 
@@ -1042,7 +1044,8 @@ template <>
 void PageEntry<CaAlkMgPage>(TPageMaking& m) {
     m.Pages.add<CaAlkMgPage>({.pages = {Page::CamCorrect}}, m.madeLate<CaAlkMgPage>([&m] {
         TPageContext& ctx = m.Ctx;
-        auto* p = new CaAlkMgPage(ctx, *m.Pages.get<TDosingContext>(), ctx.Host.page(Page::CamCorrect), m.Images);
+        TPageRegistry& pages = m.Pages;
+        auto* p = new CaAlkMgPage(ctx, *pages.get<TDosingContext>(), *pages.get<TRecipeInUse>(), *pages.get<TTanksModel>(), ctx.Host.page(Page::CamCorrect), m.Images);
         p->ShowCaMgInfo = [&ctx](const TOneOffResult& r) { ctx.Host.call<ICaMgInfo>().ShowFor(r); };
         p->ShowIonicBalance = [&ctx](const TIonicBalanceValues& v) {
             ctx.Host.call<IIonicBalance>().ShowFor(

@@ -25,7 +25,9 @@ class TImage;
 class TLinkLabel;
 struct TCAM_Recipe;
 struct TDosingContext;
+class TRecipeInUse;
 struct TImageLists;
+class TTanksModel;
 
 class CaAlkMgPage : public QObject, public TPage, public ICaAlkMg {
     Q_OBJECT
@@ -33,7 +35,7 @@ public:
     // The page contract (core/ui/Page.h).
     void retranslate() override;
     void unitsChanged() override;
-    CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
+    CaAlkMgPage(TPageContext& ctx, TDosingContext& dosing, TRecipeInUse& inUse, const TTanksModel& tanks, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
 
@@ -102,7 +104,7 @@ public:
     void RePaint4ZoneDiagram(int Alk);
     void CAMCaChange();
     void CAMAlkChange();
-    // This page's part of the Ca/Alk adaptation's handler (TPageEvents::caAlkAdaptationApplied).
+    // This page's part of the Ca/Alk adaptation's handler (TRecipeInUse::caAlkAdaptationApplied).
     void RG_Ca_Alk_AdaptationClick();
     void PaintBallingAlkalinityControls();
     // The targets as the targets sheet writes them (a page made after it takes them so).
@@ -153,7 +155,7 @@ private:
     void buildValues(QWidget* page);
     void buildCharts(QWidget* page);
     void buildResults(QWidget* page);
-    void wire();
+    void wire(TRecipeInUse& inUse, const TTanksModel& tanks);
     void registerSteps();
     void paintTexts();
     void paintRecipe(int row);

@@ -20,6 +20,7 @@
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
 #include "storage/SettingsLoader.h"
+#include "core/ui/TanksModel.h"
 
 namespace {
 constexpr int kStepSettings = 720;
@@ -41,12 +42,12 @@ bool clampTo(TFloatSpinEdit* e, double clamped) {
 }
 } // namespace
 
-CaReactorPage::CaReactorPage(TPageContext& ctx, QWidget* page) : QObject(page), ctx_(ctx) {
+CaReactorPage::CaReactorPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page) : QObject(page), ctx_(ctx) {
     setObjectName(QStringLiteral("CaReactorPage"));
     build(page);
-    join();
+    join(tanks);
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &CaReactorPage::ShowTankVolume);
+    connect(&tanks, &TTanksModel::tankVolumesShown, this, &CaReactorPage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
 }
 
@@ -136,7 +137,7 @@ void CaReactorPage::takeValues(const TSettingsModel& m) {
     twinsFollow(SECaX_Measure_TankAlk, SECaX_Measure_TankAlkMeq, SECaX_Measure_TankAlkPPM);
 }
 
-void CaReactorPage::join() {
+void CaReactorPage::join(const TTanksModel& tanks) {
     const std::pair<TFloatSpinEdit*, void (CaReactorPage::*)()> editors[] = {
         {CaX_Measure_ml, &CaReactorPage::CaX_Measure_mlChange},
         {CaX_Measure_mins, &CaReactorPage::CaX_Measure_minsChange},
@@ -171,7 +172,7 @@ void CaReactorPage::join() {
 
     // A tank chosen or its volume edited: the result for its volume.
     ctx_.Host.addPage(*this, *this);
-    connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &CaReactorPage::CaX_ShowDosage);
+    connect(&tanks, &TTanksModel::tankListChanged, this, &CaReactorPage::CaX_ShowDosage);
 
     TPageSteps& s = ctx_.Steps;
     s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
@@ -361,6 +362,6 @@ void CaReactorPage::retranslate() {
 template <>
 void PageEntry<CaReactorPage>(TPageMaking& m) {
     m.Pages.add<CaReactorPage>({.pages = {20}},
-                               m.madeLate<CaReactorPage>([&m] { return new CaReactorPage(m.Ctx, m.Ctx.Host.page(20)); }),
+                               m.madeLate<CaReactorPage>([&m] { return new CaReactorPage(m.Ctx, *m.Pages.get<TTanksModel>(), m.Ctx.Host.page(20)); }),
                                [&m](CaReactorPage&) { m.finishPages({20}); });
 }

@@ -17,6 +17,7 @@ class TFloatSpinEdit;
 class TImage;
 class TLinkLabel;
 struct TSettingsModel;
+class TTanksModel;
 
 class CaReactorPage : public QObject, public TPage {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     void clear() override;
     void unitsChanged() override;
     void retranslate() override;
-    CaReactorPage(TPageContext& ctx, QWidget* page);
+    CaReactorPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
 
@@ -63,7 +64,7 @@ public:
 
 private:
     void build(QWidget* page);
-    void join();
+    void join(const TTanksModel& tanks);
     // The editors the settings file keeps, from the model.
     void takeValues(const TSettingsModel& m);
     // The dKH editor's handler: its clamp, in dKH its twins, the result.

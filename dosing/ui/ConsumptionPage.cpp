@@ -21,6 +21,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "dosing/BallingChem.h"
 #include "dosing/ui/DosingContext.h"
+#include "dosing/ui/RecipeInUse.h"
 #include "dosing/ui/DosingControls.h"
 #include "dosing/ui/TFormBalAsk.h"
 #include "i18n/TextTable.h"
@@ -29,6 +30,7 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "storage/SettingsLoader.h"
+#include "core/ui/TanksModel.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -54,12 +56,12 @@ const char* const kMethodPressed = "QPushButton { background: black; color: whit
 const char* const kMethodReleased = "QPushButton { background: white; color: black; font-weight: normal; }";
 } // namespace
 
-ConsumptionPage::ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures)
+ConsumptionPage::ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, TRecipeInUse& inUse, const TTanksModel& tanks, QWidget* page, const TImageLists& pictures)
     : QObject(page), ctx_(ctx), dosing_(dosing), pictures_(pictures), page_(page) {
     setObjectName(QStringLiteral("ConsumptionPage"));
     build(page);
     FormBalAsk = new TFormBalAsk(page->window());
-    wire();
+    wire(inUse);
     registerSteps();
     paintRecipe(ctx_.State.DosageCamRecipeNr);
     BtnCAMConsumptionByMeasuringClick();
@@ -70,7 +72,7 @@ ConsumptionPage::ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, QWid
     SEBalConsumptionVolInLiterChange();
     RGCAMConsumptionEstimationClick();
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &ConsumptionPage::ShowTankVolume);
+    connect(&tanks, &TTanksModel::tankVolumesShown, this, &ConsumptionPage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
     publishDefaultEnds();
 }
@@ -265,7 +267,7 @@ void ConsumptionPage::buildEstimation(QWidget* p) {
 
 // --- Wiring ---------------------------------------------------------------------------------
 
-void ConsumptionPage::wire() {
+void ConsumptionPage::wire(TRecipeInUse& inUse) {
     // The end values, which the one-off correction starts from again, into the recipe values first.
     for (TFloatSpinEdit* e : {SECaDefEnd, SEAlkDefEnd, SEMgDefEnd}) connect(e, &TFloatSpinEdit::Change, this, &ConsumptionPage::publishDefaultEnds);
     connect(BtnCAMConsumptionByMeasuring, &QPushButton::clicked, this, &ConsumptionPage::BtnCAMConsumptionByMeasuringClick);
@@ -311,14 +313,14 @@ void ConsumptionPage::wire() {
     afterReading.add(ReadSteps::AlkStart, [this] { SEAlkDefStartChange(); });
     afterReading.add(ReadSteps::MgStart, [this] { SEMgDefStartChange(); });
     // A recipe chosen for the consumption by dosage: its doses in ml again.
-    connect(&ctx_.Events, &TPageEvents::dosageRecipeChosen, this, [this] {
+    connect(&inUse, &TRecipeInUse::dosageRecipeChosen, this, [this] {
         SEDosageInMlCaChange();
         SEDosageInMlAlkChange();
         SEDosageInMlMgChange();
     });
 
-    connect(&ctx_.Events, &TPageEvents::recipeShown, this, [this](int) { paintRecipe(ctx_.State.DosageCamRecipeNr); });
-    connect(&ctx_.Events, &TPageEvents::recipeChanged, this, [this] {
+    connect(&inUse, &TRecipeInUse::recipeShown, this, [this](int) { paintRecipe(ctx_.State.DosageCamRecipeNr); });
+    connect(&inUse, &TRecipeInUse::recipeChanged, this, [this] {
         paintRecipe(ctx_.State.DosageCamRecipeNr);
         showMethod(method_);
         SECaDefStartChange();
@@ -677,7 +679,7 @@ void ConsumptionPage::retranslate() {
 template <>
 void PageEntry<ConsumptionPage>(TPageMaking& m) {
     m.Pages.add<ConsumptionPage>({.pages = {Page::CamConsumption}}, m.madeLate<ConsumptionPage>([&m] {
-        return new ConsumptionPage(m.Ctx, *m.Pages.get<TDosingContext>(), m.Ctx.Host.page(Page::CamConsumption), m.Images);
+        return new ConsumptionPage(m.Ctx, *m.Pages.get<TDosingContext>(), *m.Pages.get<TRecipeInUse>(), *m.Pages.get<TTanksModel>(), m.Ctx.Host.page(Page::CamConsumption), m.Images);
     }),
                                  [&m](ConsumptionPage& c) {
                                      m.finishPages({Page::CamConsumption});

@@ -23,8 +23,10 @@ class TLinkLabel;
 class TPercentBar;
 class TRadioGroup;
 struct TDosingContext;
+class TRecipeInUse;
 struct TImageLists;
 struct TCAM_Recipe;
+class TTanksModel;
 
 class ConsumptionPage : public QObject, public TPage, public IConsumption {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
     // --- IConsumption ---
     void prefillByDosage() override { LSwitch2DefineCAMConsumptionClick(); }
 
-    ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
+    ConsumptionPage(TPageContext& ctx, TDosingContext& dosing, TRecipeInUse& inUse, const TTanksModel& tanks, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
 
@@ -118,7 +120,7 @@ private:
     void buildMeasuring(QWidget* panel);
     void buildDosage(QWidget* panel);
     void buildEstimation(QWidget* panel);
-    void wire();
+    void wire(TRecipeInUse& inUse);
     void registerSteps();
     void showMethod(int method);
     void paintRecipe(int row);

@@ -41,7 +41,7 @@ struct TChosenSalt {
 
 struct TDosingContext {
     TBallingResults Balling;
-    // The recipe row the recipe settings showed last (TPageEvents::recipeShown): the recipe a page
+    // The recipe row the recipe settings showed last (TRecipeInUse::recipeShown): the recipe a page
     // made later names, and renames in another language.
     int ShownRecipe = -1;
     TBalLiqHandOver HandOver;

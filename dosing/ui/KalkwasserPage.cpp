@@ -18,6 +18,7 @@
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
 #include "storage/SettingsLoader.h"
+#include "core/ui/TanksModel.h"
 
 namespace {
 constexpr int kStepSettings = 730;
@@ -45,12 +46,12 @@ void setShown(TFloatSpinEdit* e, double value, int decimals) {
 }
 } // namespace
 
-KalkwasserPage::KalkwasserPage(TPageContext& ctx, QWidget* page) : QObject(page), ctx_(ctx) {
+KalkwasserPage::KalkwasserPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page) : QObject(page), ctx_(ctx) {
     setObjectName(QStringLiteral("KalkwasserPage"));
     build(page);
-    join();
+    join(tanks);
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &KalkwasserPage::ShowTankVolume);
+    connect(&tanks, &TTanksModel::tankVolumesShown, this, &KalkwasserPage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
 }
 
@@ -138,7 +139,7 @@ void KalkwasserPage::build(QWidget* page) {
     SEKalkCaRaise->setValue(2);
 }
 
-void KalkwasserPage::join() {
+void KalkwasserPage::join(const TTanksModel& tanks) {
     const std::pair<TFloatSpinEdit*, void (KalkwasserPage::*)()> editors[] = {
         {SEKalkCaRaise, &KalkwasserPage::SEKalkCaRaiseChange},
         {SEKalkAlkRaise, &KalkwasserPage::SEKalkAlkRaiseChange},
@@ -154,7 +155,7 @@ void KalkwasserPage::join() {
     ctx_.Handlers.setHandler(QStringLiteral("CKalkTypeSelectChange"), [this] { CKalkTypeSelectChange(); });
 
     ctx_.Host.addPage(*this, *this);
-    connect(&ctx_.Events, &TPageEvents::tankListChanged, this, &KalkwasserPage::Kalkwasser_ShowDosage);
+    connect(&tanks, &TTanksModel::tankListChanged, this, &KalkwasserPage::Kalkwasser_ShowDosage);
 
     TPageSteps& s = ctx_.Steps;
     s.PaintStage.add(kPaintKalk, [this] {
@@ -310,6 +311,6 @@ void KalkwasserPage::retranslate() {
 template <>
 void PageEntry<KalkwasserPage>(TPageMaking& m) {
     m.Pages.add<KalkwasserPage>({.pages = {24}},
-                                m.madeLate<KalkwasserPage>([&m] { return new KalkwasserPage(m.Ctx, m.Ctx.Host.page(24)); }),
+                                m.madeLate<KalkwasserPage>([&m] { return new KalkwasserPage(m.Ctx, *m.Pages.get<TTanksModel>(), m.Ctx.Host.page(24)); }),
                                 [&m](KalkwasserPage&) { m.finishPages({24}); });
 }

@@ -15,6 +15,7 @@ class TComboBox;
 class TFloatSpinEdit;
 class TImage;
 struct TKalkRaise;
+class TTanksModel;
 
 class KalkwasserPage : public QObject, public TPage {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     void clear() override;
     void unitsChanged() override;
     void retranslate() override;
-    KalkwasserPage(TPageContext& ctx, QWidget* page);
+    KalkwasserPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
 
@@ -49,7 +50,7 @@ public:
 
 private:
     void build(QWidget* page);
-    void join();
+    void join(const TTanksModel& tanks);
     // The coupled rise from the alkalinity editor of the unit, when it is the current one.
     void alkRaiseChange(int unit, TFloatSpinEdit* edited);
     // The rise and its twins in their editors, with their decimals (the coupling guard set).

@@ -25,6 +25,7 @@
 #include "core/ui/widgets/WrapButton.h"
 #include "dosing/Recipes.h"
 #include "dosing/ui/DosingContext.h"
+#include "dosing/ui/RecipeInUse.h"
 #include "dosing/ui/DosingControls.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
@@ -32,6 +33,7 @@
 #include "core/ui/PageRegistry.h"
 #include "storage/SettingsLoader.h"
 #include "core/ui/UnitSettingsCalls.h"
+#include "core/ui/TanksModel.h"
 
 using namespace PlacedControls;
 using namespace DosingControls;
@@ -54,11 +56,11 @@ TImage* sign(QWidget* parent, const char* name, Artwork::Sign kind, int x, int y
 
 } // namespace
 
-LiquidDosingPage::LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures)
+LiquidDosingPage::LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, TRecipeInUse& inUse, const TTanksModel& tanks, QWidget* page, const TImageLists& pictures)
     : QObject(page), ctx_(ctx), dosing_(dosing), pictures_(pictures), page_(page) {
     setObjectName(QStringLiteral("LiquidDosingPage"));
     build(page);
-    wire();
+    wire(inUse, tanks);
     registerSteps();
     // The recipe as its tab last showed it.
     paintRecipe(dosing_.ShownRecipe);
@@ -68,7 +70,7 @@ LiquidDosingPage::LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, QW
     SEAlkPerDayChange();
     SEMgPerDayChange();
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &LiquidDosingPage::ShowTankVolume);
+    connect(&tanks, &TTanksModel::tankVolumesShown, this, &LiquidDosingPage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
 }
 
@@ -281,7 +283,7 @@ void LiquidDosingPage::buildAfterCalculation(QWidget* page) {
 
 // --- Wiring ---------------------------------------------------------------------------------
 
-void LiquidDosingPage::wire() {
+void LiquidDosingPage::wire(TRecipeInUse& inUse, const TTanksModel& tanks) {
     connect(SECaPerDay, &TFloatSpinEdit::Change, this, &LiquidDosingPage::SECaPerDayChange);
     connect(SEMgPerDay, &TFloatSpinEdit::Change, this, &LiquidDosingPage::SEMgPerDayChange);
     const TFloatSpinEdit* alk[3] = {SEAlkPerDay, SEAlkPerDayMeq, SEAlkPerDayPPM};
@@ -319,16 +321,16 @@ void LiquidDosingPage::wire() {
     IUnitSettings& units = ctx_.Host.call<IUnitSettings>();
     units.steps(TUnitRun::Pass).add(UnitSteps::Pass::LiquidResults, [this] { BallingLiqClearCalc(); });
     units.steps(TUnitRun::SystemChanged).add(UnitSteps::SystemChanged::LiquidResults, [this] { BallingLiqClearCalc(); });
-    connect(&ctx_.Events, &TPageEvents::dailyDosesOutdated, this, &LiquidDosingPage::BallingLiqClearCalc);
-    connect(&ctx_.Events, &TPageEvents::caAlkAdaptationApplied, this, &LiquidDosingPage::BallingLiqPaintContainerGUI);
+    connect(&inUse, &TRecipeInUse::dailyDosesOutdated, this, &LiquidDosingPage::BallingLiqClearCalc);
+    connect(&inUse, &TRecipeInUse::caAlkAdaptationApplied, this, &LiquidDosingPage::BallingLiqPaintContainerGUI);
 
     ctx_.Host.addPage(*this, *this);
-    connect(&ctx_.Events, &TPageEvents::tankListChanged, this, [this] {
+    connect(&tanks, &TTanksModel::tankListChanged, this, [this] {
         paintTank();
         BallingLiqClearCalc();
     });
-    connect(&ctx_.Events, &TPageEvents::recipeShown, this, &LiquidDosingPage::paintRecipe);
-    connect(&ctx_.Events, &TPageEvents::recipeChanged, this, &LiquidDosingPage::paintRecipeInUse);
+    connect(&inUse, &TRecipeInUse::recipeShown, this, &LiquidDosingPage::paintRecipe);
+    connect(&inUse, &TRecipeInUse::recipeChanged, this, &LiquidDosingPage::paintRecipeInUse);
     // The hand pointer over the result buttons and the dosing information.
     for (QWidget* w : std::initializer_list<QWidget*>{BtnBalLiqAdjust1Time, BtnBSaveBalLiqDeficitAsComment, ImgInfoBalLiq_Dosing})
         w->setCursor(Qt::PointingHandCursor);
@@ -789,7 +791,7 @@ void LiquidDosingPage::clear() {
 template <>
 void PageEntry<LiquidDosingPage>(TPageMaking& m) {
     m.Pages.add<LiquidDosingPage>({.pages = {Page::CamContinuous}}, m.madeLate<LiquidDosingPage>([&m] {
-        return new LiquidDosingPage(m.Ctx, *m.Pages.get<TDosingContext>(), m.Ctx.Host.page(Page::CamContinuous), m.Images);
+        return new LiquidDosingPage(m.Ctx, *m.Pages.get<TDosingContext>(), *m.Pages.get<TRecipeInUse>(), *m.Pages.get<TTanksModel>(), m.Ctx.Host.page(Page::CamContinuous), m.Images);
     }),
                                   [&m](LiquidDosingPage& l) {
                                       m.finishPages({Page::CamContinuous});

@@ -24,9 +24,11 @@ class TImage;
 class TLinkLabel;
 class TPercentBar;
 struct TDosingContext;
+class TRecipeInUse;
 struct TImageLists;
 struct TConsumptionTakeOver;
 struct TCAM_Recipe;
+class TTanksModel;
 
 class LiquidDosingPage : public QObject, public TPage, public ILiquidDosing {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
     void unitsChanged() override;
     void tankShown(int TI) override;
     void clear() override;
-    LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, QWidget* page, const TImageLists& pictures);
+    LiquidDosingPage(TPageContext& ctx, TDosingContext& dosing, TRecipeInUse& inUse, const TTanksModel& tanks, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
 
@@ -134,7 +136,7 @@ private:
     void buildConsumption(QWidget* page);
     void buildDosing(QWidget* page);
     void buildAfterCalculation(QWidget* page);
-    void wire();
+    void wire(TRecipeInUse& inUse, const TTanksModel& tanks);
     void registerSteps();
     void paintTexts();
     void paintTank();

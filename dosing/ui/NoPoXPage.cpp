@@ -26,6 +26,8 @@
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/UnitSettingsCalls.h"
+#include "core/ui/LanguageApplication.h"
+#include "core/ui/TanksModel.h"
 
 namespace {
 constexpr int kRowChooserCaption = 1338, kRowRecipe = 526, kRowManufacturer = 1339, kRowFilterHint = 937,
@@ -109,7 +111,8 @@ QVariant TNoPoXRecipeListModel::headerData(int section, Qt::Orientation orientat
 
 // --- The chooser -------------------------------------------------------------------------------
 
-TFormNoPoX_Recipe::TFormNoPoX_Recipe(TPageContext& ctx, NoPoXPage& page, const TImageLists& pictures, QWidget* parent)
+TFormNoPoX_Recipe::TFormNoPoX_Recipe(TPageContext& ctx, NoPoXPage& page, const TLanguageApplication& language, const TImageLists& pictures,
+                                     QWidget* parent)
     : QDialog(parent), ctx_(ctx), page_(page), pictures_(pictures) {
     setObjectName(QStringLiteral("TFormNoPoX_Recipe"));
     setModal(true);
@@ -139,7 +142,7 @@ TFormNoPoX_Recipe::TFormNoPoX_Recipe(TPageContext& ctx, NoPoXPage& page, const T
     connect(ESGFilter, &QLineEdit::textChanged, this, &TFormNoPoX_Recipe::PaintFilter);
     connect(ImgDelFilter, &TImage::clicked, ESGFilter, &QLineEdit::clear);
     connect(SNoPoXRecipeSel, &QTableView::clicked, this, [this](const QModelIndex& i) { SNoPoXRecipeSelClickCell(i.row()); });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TFormNoPoX_Recipe::paintTexts);
+    connect(&language, &TLanguageApplication::applied, this, &TFormNoPoX_Recipe::paintTexts);
     paintTexts();
 }
 
@@ -219,10 +222,11 @@ bool TFormNoPoX_Recipe::eventFilter(QObject* watched, QEvent* e) {
 
 // --- The page ----------------------------------------------------------------------------------
 
-NoPoXPage::NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictures) : QObject(page), ctx_(ctx), pictures_(pictures) {
+NoPoXPage::NoPoXPage(TPageContext& ctx, const TTanksModel& tanks, const TLanguageApplication& language, QWidget* page,
+                     const TImageLists& pictures) : QObject(page), ctx_(ctx), pictures_(pictures) {
     setObjectName(QStringLiteral("NoPoXPage"));
     build(page);
-    FormNoPoX_Recipe = new TFormNoPoX_Recipe(ctx_, *this, pictures_, page->window());
+    FormNoPoX_Recipe = new TFormNoPoX_Recipe(ctx_, *this, language, pictures_, page->window());
     CBNoPOX->addItems(NoPoXRecipeNames());
     CBNoPOX->setItemIndex(0);
     paintTexts();
@@ -262,7 +266,7 @@ NoPoXPage::NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictur
     CBNoPOXChange();
     ComboNoPoX_NLevelChange();
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &NoPoXPage::ShowTankVolume);
+    connect(&tanks, &TTanksModel::tankVolumesShown, this, &NoPoXPage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
 }
 
@@ -414,7 +418,7 @@ void NoPoXPage::retranslate() {
 template <>
 void PageEntry<NoPoXPage>(TPageMaking& m) {
     m.Pages.add<NoPoXPage>({.pages = {Page::NutrientReduceRecipe}}, m.madeLate<NoPoXPage>([&m] {
-        return new NoPoXPage(m.Ctx, m.Ctx.Host.page(Page::NutrientReduceRecipe), m.Images);
+        return new NoPoXPage(m.Ctx, *m.Pages.get<TTanksModel>(), *m.Pages.get<TLanguageApplication>(), m.Ctx.Host.page(Page::NutrientReduceRecipe), m.Images);
     }),
                            [&m](NoPoXPage&) { m.finishPages({Page::NutrientReduceRecipe}); });
 }

@@ -47,11 +47,13 @@ private:
 };
 
 class NoPoXPage;
+class TLanguageApplication;
+class TTanksModel;
 
 class TFormNoPoX_Recipe : public QDialog {
     Q_OBJECT
 public:
-    TFormNoPoX_Recipe(TPageContext& ctx, NoPoXPage& page, const TImageLists& pictures, QWidget* parent);
+    TFormNoPoX_Recipe(TPageContext& ctx, NoPoXPage& page, const TLanguageApplication& language, const TImageLists& pictures, QWidget* parent);
 
     QLineEdit* ESGFilter;
     TImage* ImgDelFilter;
@@ -83,7 +85,7 @@ class NoPoXPage : public QObject, public TPage {
 public:
     // The page contract (core/ui/Page.h).
     void retranslate() override;
-    NoPoXPage(TPageContext& ctx, QWidget* page, const TImageLists& pictures);
+    NoPoXPage(TPageContext& ctx, const TTanksModel& tanks, const TLanguageApplication& language, QWidget* page, const TImageLists& pictures);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
 

@@ -16,6 +16,7 @@
 #include "storage/MeasurementFile.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
+#include "core/ui/MeasurementLog.h"
 #include "core/ui/PageNumbers.h"
 
 namespace {
@@ -68,7 +69,7 @@ QVariant TNutrientCheckGridModel::headerData(int section, Qt::Orientation orient
     return {};
 }
 
-NutrientCheckPage::NutrientCheckPage(TPageContext& ctx, QWidget* page) : QObject(page), ctx_(ctx) {
+NutrientCheckPage::NutrientCheckPage(TPageContext& ctx, const TMeasurementLog& log, QWidget* page) : QObject(page), ctx_(ctx) {
     setObjectName(QStringLiteral("NutrientCheckPage"));
     build(page);
     SE_NutrientInfo_NO3->setValue(kStartNO3);
@@ -78,7 +79,7 @@ NutrientCheckPage::NutrientCheckPage(TPageContext& ctx, QWidget* page) : QObject
     connect(SE_NutrientInfo_NH4, &TFloatSpinEdit::Change, this, &NutrientCheckPage::SE_NutrientInfo_NH4Change);
     connect(SE_NutrientInfo_NO2, &TFloatSpinEdit::Change, this, &NutrientCheckPage::SE_NutrientInfo_NO2Change);
     ctx_.Handlers.setHandler(QStringLiteral("NutrientCheck"), [this] { NutrientCheck(); });
-    connect(&ctx_.Events, &TPageEvents::measurementsSaved, this, &NutrientCheckPage::FindLastWPsSaved);
+    connect(&log, &TMeasurementLog::measurementSaved, this, &NutrientCheckPage::FindLastWPsSaved);
     ctx_.Steps.PaintStage.add(kStepPaintCheck, [this] { NutrientCheck(); });
     ctx_.Host.addPage(*this, *this);
     NutrientCheck();
@@ -220,7 +221,7 @@ void NutrientCheckPage::FindLastWPsSaved() {
 template <>
 void PageEntry<NutrientCheckPage>(TPageMaking& m) {
     m.Pages.add<NutrientCheckPage>({.pages = {Page::NutrientCheck}}, m.madeLate<NutrientCheckPage>([&m] {
-        return new NutrientCheckPage(m.Ctx, m.Ctx.Host.page(Page::NutrientCheck));
+        return new NutrientCheckPage(m.Ctx, *m.Pages.get<TMeasurementLog>(), m.Ctx.Host.page(Page::NutrientCheck));
     }),
                                    [&m](NutrientCheckPage&) { m.finishPages({Page::NutrientCheck}); });
 }

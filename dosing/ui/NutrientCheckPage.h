@@ -14,6 +14,7 @@ class QLabel;
 class QTableView;
 class TFloatSpinEdit;
 class TImage;
+class TMeasurementLog;
 class TPercentBar;
 
 // The check's grid as a view shows it: the headings as the header, the four types as rows.
@@ -34,7 +35,7 @@ private:
 class NutrientCheckPage : public QObject, public TPage {
     Q_OBJECT
 public:
-    NutrientCheckPage(TPageContext& ctx, QWidget* page);
+    NutrientCheckPage(TPageContext& ctx, const TMeasurementLog& log, QWidget* page);
 
     TFloatSpinEdit *SE_NutrientInfo_NO3, *SE_NutrientInfo_PO4, *SE_NutrientInfo_NH4, *SE_NutrientInfo_NO2;
     QTableView* SGNutrientCheck;

@@ -15,6 +15,7 @@
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
 #include "storage/SettingsLoader.h"
+#include "core/ui/TanksModel.h"
 
 namespace {
 constexpr int kRowWaterVolume = 1782;
@@ -31,7 +32,7 @@ QLabel* label(QWidget* parent, const QString& name, const QRect& r, const char* 
 }
 } // namespace
 
-NutrientRaisePage::NutrientRaisePage(TPageContext& ctx, QWidget* page) : QObject(page), ctx_(ctx) {
+NutrientRaisePage::NutrientRaisePage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page) : QObject(page), ctx_(ctx) {
     setObjectName(QStringLiteral("NutrientRaisePage"));
     build(page);
     ComboRaiseNO3->addItems(No3RaisingListEntries());
@@ -71,7 +72,7 @@ NutrientRaisePage::NutrientRaisePage(TPageContext& ctx, QWidget* page) : QObject
     ComboRaiseNO3Change();
     ComboRaisePO4Change();
     // The chosen tank's volume, now and whenever the tank sheet has the volumes shown anew.
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &NutrientRaisePage::ShowTankVolume);
+    connect(&tanks, &TTanksModel::tankVolumesShown, this, &NutrientRaisePage::ShowTankVolume);
     ShowTankVolume(VolumesTank(ctx_.State));
 }
 
@@ -169,7 +170,7 @@ void NutrientRaisePage::retranslate() {
 template <>
 void PageEntry<NutrientRaisePage>(TPageMaking& m) {
     m.Pages.add<NutrientRaisePage>({.pages = {Page::NutrientRaiseSalts}}, m.madeLate<NutrientRaisePage>([&m] {
-        return new NutrientRaisePage(m.Ctx, m.Ctx.Host.page(Page::NutrientRaiseSalts));
+        return new NutrientRaisePage(m.Ctx, *m.Pages.get<TTanksModel>(), m.Ctx.Host.page(Page::NutrientRaiseSalts));
     }),
                                    [&m](NutrientRaisePage& p) {
                                        m.finishPages({Page::NutrientRaiseSalts});

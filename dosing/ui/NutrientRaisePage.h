@@ -10,13 +10,14 @@ class QGroupBox;
 class QLabel;
 class TComboBox;
 class TFloatSpinEdit;
+class TTanksModel;
 
 class NutrientRaisePage : public QObject, public TPage {
     Q_OBJECT
 public:
     // The page contract (core/ui/Page.h).
     void retranslate() override;
-    NutrientRaisePage(TPageContext& ctx, QWidget* page);
+    NutrientRaisePage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page);
     // Shows the volume of tank TI (-1: no tank) and reruns what depends on it.
     void ShowTankVolume(int TI);
 

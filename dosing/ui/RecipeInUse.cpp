@@ -67,13 +67,13 @@ void ShowTankRecipe(TPageContext& ctx, int TI, const std::function<void(int)>& s
     else ctx.Host.recipeInUse().applyCaAlkAdaptation();
 }
 
-void ShowStartRecipe(TPageContext& ctx, const std::function<void(int)>& select, const std::function<void()>& apply) {
+void ShowStartRecipe(TPageContext& ctx, TRecipeInUse& inUse, const std::function<void(int)>& select, const std::function<void()>& apply) {
     AppState& s = ctx.State;
     const int start = s.SelectedTankAtStart;
     s.CurrentCamRecipeNr = start >= 0 && start < MaxTanks ? BoundedCamRecipeNr(s.TankList[static_cast<size_t>(start)].ballingInt)
                                                           : kDefaultCamRecipeNr;
     select(s.CurrentCamRecipeNr);
-    Q_EMIT ctx.Events.correctionShownLiquid();
+    Q_EMIT inUse.correctionShownLiquid();
     apply();
     ctx.Host.applyDosingUnitChoice();
 }
@@ -225,7 +225,7 @@ void TRecipeInUse::registerSteps() {
         if (!s.RecipeMaxPerDayActive && m.UserAlkDoseSpeed >= 0 && m.UserAlkDoseSpeed <= 1) setDoseSpeed(m.UserAlkDoseSpeed);
     });
     steps.PaintStage.add(RecipeSteps::PaintRecipe, [this] {
-        if (active()) ShowStartRecipe(ctx_, [this](int row) { selectRecipe(row); }, [this] { ComboR_CAMRecipeTypeChange(); });
+        if (active()) ShowStartRecipe(ctx_, *this, [this](int row) { selectRecipe(row); }, [this] { ComboR_CAMRecipeTypeChange(); });
     });
 }
 
@@ -236,11 +236,11 @@ void TRecipeInUse::ComboR_CAMRecipeTypeChange() {
     if (r < 0) return;
     s.DosageCamRecipeNr = r;
     const TCAM_Recipe& recipe = CamRecipe(r, ctx_.Settings.OwnRecipe);
-    Q_EMIT ctx_.Events.recipeShown(r);
+    Q_EMIT recipeShown(r);
     if (s.GuiUpdating) return;
 
     s.CurrentCamRecipeNr = r;
-    Q_EMIT ctx_.Events.correctionOutdated();
+    Q_EMIT correctionOutdated();
     s.CaAlkBalanceRatio = CaAlkBalanceRatioInUse(recipe);
     if (!recipe.AllowConcentrationMode) mode_ = kConcentrationStandard;
 
@@ -249,9 +249,9 @@ void TRecipeInUse::ComboR_CAMRecipeTypeChange() {
     if (editors_.CaAlkAdaptation >= 0 && std::exchange(adaptation_, editors_.CaAlkAdaptation) != editors_.CaAlkAdaptation)
         applyCaAlkAdaptation();
     paintMaxPerDay(recipe);
-    if (!recipe.AllowDryDosage) Q_EMIT ctx_.Events.correctionShownLiquid();
-    Q_EMIT ctx_.Events.dailyDosesOutdated();
-    Q_EMIT ctx_.Events.correctionOutdated();
+    if (!recipe.AllowDryDosage) Q_EMIT correctionShownLiquid();
+    Q_EMIT dailyDosesOutdated();
+    Q_EMIT correctionOutdated();
     computeContainers();
     s.GuiUpdating = false;
     markTank();
@@ -304,7 +304,7 @@ void TRecipeInUse::RG_Ca_Alk_AdaptationClick() {
 
 void TRecipeInUse::applyCaAlkAdaptation() {
     RG_Ca_Alk_AdaptationClick();
-    Q_EMIT ctx_.Events.caAlkAdaptationApplied();
+    Q_EMIT caAlkAdaptationApplied();
 }
 
 void TRecipeInUse::consumptionChanged() {
@@ -317,22 +317,16 @@ void TRecipeInUse::applyListedRecipe() {
     else ComboR_CAMRecipeTypeChange();
 }
 
-void TRecipeInUse::recipeShown(int row) { Q_EMIT ctx_.Events.recipeShown(row); }
-void TRecipeInUse::recipeValuesChanged() { Q_EMIT ctx_.Events.recipeChanged(); }
-void TRecipeInUse::correctionOutdated() { Q_EMIT ctx_.Events.correctionOutdated(); }
-void TRecipeInUse::dailyDosesOutdated() { Q_EMIT ctx_.Events.dailyDosesOutdated(); }
-void TRecipeInUse::correctionShownLiquid() { Q_EMIT ctx_.Events.correctionShownLiquid(); }
-
 void TRecipeInUse::chooseDosageRecipe(int row) {
     ctx_.State.DosageCamRecipeNr = row;
-    Q_EMIT ctx_.Events.dosageRecipeChosen();
-    Q_EMIT ctx_.Events.recipeChanged();
+    Q_EMIT dosageRecipeChosen(row);
+    Q_EMIT recipeChanged();
 }
 
 void TRecipeInUse::containersChanged() {
     if (!ctx_.State.MainGuiReady) return;
     computeContainers();
-    Q_EMIT ctx_.Events.dailyDosesOutdated();
+    Q_EMIT dailyDosesOutdated();
     markTank();
     publish();
 }
@@ -348,7 +342,7 @@ void TRecipeInUse::setOunces(int c, double oz) {
 
 void TRecipeInUse::SECanSizeChange(int c) {
     checkContainerSizes();
-    Q_EMIT ctx_.Events.dailyDosesOutdated();
+    Q_EMIT dailyDosesOutdated();
     if (ctx_.State.Units.DosingVolume == 1) {
         oz_[static_cast<size_t>(c)] = MilliLiter2Fl_oz(ml_[static_cast<size_t>(c)]);
         markTank();
@@ -407,7 +401,7 @@ void TRecipeInUse::computeContainers() {
     in.Day.PurityMg = d.PurityMg;
     in.Day.NaClFreeSaltBox = d.NaClFreeSalt;
     const TConcentrationMode m = ChangeCAMConcentrationMode(mode_, in, r);
-    if (m.ClearsResults) Q_EMIT ctx_.Events.dailyDosesOutdated();
+    if (m.ClearsResults) Q_EMIT dailyDosesOutdated();
     if (m.Applied && mode_ == kConcentrationEqual) balling_.NaCl = m.Day.NaCl;
     balling_.ContainerConcFactor = m.Factors;
     SetRealConcentrations(c, m.Real);
@@ -448,5 +442,5 @@ void TRecipeInUse::publish() {
                         shown.AlkRatio1, shown.MgRatio1});
         model.setMaxPerDay({e.MaxCaPerDay, e.MaxdKHPerDay, e.MaxMgPerDay});
     }
-    Q_EMIT ctx_.Events.recipeChanged();
+    Q_EMIT recipeChanged();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The recipe in use without its settings tab (tab 7): what the tab keeps and computes for the
 // rest of the window until it is made. It applies the recipe in use as the tab does (the shared
-// Balling results the dosing pages compute with, the recipe events they follow, the recipe's
+// Balling results the dosing pages compute with, the recipe signals they follow, the recipe's
 // numbers in AppState), and keeps the concentration mode, the container sizes, the dose speed
 // and the Ca/Alk adaptation through the settings file, the tank records and the paint stage.
 // It answers the tab's handlers that the settings loader reruns and the language bindings run by
@@ -45,10 +45,14 @@ int TakeTankOwnRecipe(TPageContext& ctx, int TI);
 void ShowTankRecipe(TPageContext& ctx, int TI, const std::function<void(int)>& select, const std::function<void()>& apply,
                     const std::function<void()>& adapt = {});
 
+class TRecipeInUse;
+
 // The paint stage's recipe: that of the tank of the last run (the standard recipe without one)
 // applied, and again in the dosing units chosen.
-void ShowStartRecipe(TPageContext& ctx, const std::function<void(int)>& select, const std::function<void()>& apply);
+void ShowStartRecipe(TPageContext& ctx, TRecipeInUse& inUse, const std::function<void(int)>& select, const std::function<void()>& apply);
 
+// Tells the pages what happened to the recipe in use: its own signals, emitted by it while the
+// tab is not made and by the tab, which keeps the recipe in use, once it is.
 class TRecipeInUse : public QObject, public IRecipeInUse {
     Q_OBJECT
 public:
@@ -66,11 +70,6 @@ public:
     void applyCaAlkAdaptation() override;
     void consumptionChanged() override;
     void applyListedRecipe() override;
-    void recipeShown(int row) override;
-    void recipeValuesChanged() override;
-    void correctionOutdated() override;
-    void dailyDosesOutdated() override;
-    void correctionShownLiquid() override;
     void chooseDosageRecipe(int row) override;
     // The recipe list's entry of a row, as the tab's list selects it (what the settings loader's
     // reading of the recipe in use runs while the tab is not made).
@@ -89,6 +88,23 @@ Q_SIGNALS:
     void saltFreeDue();
     void doseSpeedDue();
     void containerSizeDue(int c, bool ounces);
+    // The name and pictures of a dosing recipe (a row of the recipe table) are to be shown; also
+    // while a tank is painted, before the recipe is in use.
+    void recipeShown(int row);
+    // The recipe in use, or one of the values of the recipe settings, changed: the dosing pages
+    // show, hide and lock what it decides and take its values again.
+    void recipeChanged();
+    // The Ca/Alk adaptation of the recipe in use was applied (its settings' part done): the dosing
+    // pages show the containers, couplings and zones it decides.
+    void caAlkAdaptationApplied();
+    // The recipe in use or its containers changed: the one-off correction of the Ca/Alk/Mg status
+    // page, or the daily doses of continuous dosing, no longer hold and are cleared.
+    void correctionOutdated();
+    void dailyDosesOutdated();
+    // The one-off correction is shown as liquid doses (the start, a recipe without dry dosing).
+    void correctionShownLiquid();
+    // The recipe chooser of the consumption by dosage took recipe row (AppState::DosageCamRecipeNr).
+    void dosageRecipeChosen(int row);
 
 private:
     void registerHandlers();

@@ -22,6 +22,7 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/LiquidDosing.h"
+#include "core/ui/LanguageApplication.h"
 #include "dosing/ui/RecipeInUse.h"
 #include "dosing/ui/TFormBallingFeatures.h"
 #include "dosing/ui/TFormCaAlkMg_Recipe.h"
@@ -72,8 +73,9 @@ void setMemo(QPlainTextEdit* memo, const QString& text) { memo->setPlainText(QSt
 
 } // namespace
 
-RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TImageLists& pictures, TBallingResults& balling)
-    : QObject(tab), ctx_(ctx), pictures_(pictures), balling_(balling), tab_(tab) {
+RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, TRecipeInUse& inUse, const TLanguageApplication& language, QWidget* tab,
+                                       const TImageLists& pictures, TBallingResults& balling)
+    : QObject(tab), ctx_(ctx), inUse_(inUse), pictures_(pictures), balling_(balling), tab_(tab) {
     setObjectName(QStringLiteral("RecipeSettingsPage"));
     build(tab);
     const auto bind = [tab](auto*& member, const char* name) {
@@ -239,7 +241,7 @@ RecipeSettingsPage::RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TI
         }
     }
 
-    FormCaAlkMg_Recipe = new TFormCaAlkMg_Recipe(ctx_, *this, pictures_, ctx_.Host.window());
+    FormCaAlkMg_Recipe = new TFormCaAlkMg_Recipe(ctx_, *this, language, pictures_, ctx_.Host.window());
     FormBallingFeatures = new TFormBallingFeatures(*this, pictures_, ctx_.Host.window());
     ComboR_CAMRecipeType->addItems(CamRecipeNameList());
     SelectRecipe(ctx_.State.CurrentCamRecipeNr);
@@ -469,7 +471,7 @@ void RecipeSettingsPage::registerSteps() {
         const auto select = [this](int row) { SelectRecipe(row); };
         const auto apply = [this] { ComboR_CAMRecipeTypeChange(); };
         if (!ctx_.State.StartupDone) {
-            ShowStartRecipe(ctx_, select, apply);
+            ShowStartRecipe(ctx_, inUse_, select, apply);
             return;
         }
         select(ctx_.State.CurrentCamRecipeNr);
@@ -494,8 +496,8 @@ void RecipeSettingsPage::markTank() {
     if (valuesTaken_) MarkCurrentTankChanged(ctx_);
 }
 
-void RecipeSettingsPage::clearDosingResults(void (IRecipeInUse::*outdated)()) {
-    if (valuesTaken_) (ctx_.Host.recipeInUse().*outdated)();
+void RecipeSettingsPage::clearDosingResults(void (TRecipeInUse::*outdated)()) {
+    if (valuesTaken_) Q_EMIT (inUse_.*outdated)();
 }
 
 int RecipeSettingsPage::CaAlkAdaptationShown() const { return RG_Ca_Alk_Adaptation->ItemIndex(); }
@@ -553,7 +555,7 @@ void RecipeSettingsPage::publish() {
     e.WaterchangeText = ERecommendation4Waterchange->text();
     e.WaterchangeWeeks = ClampedInt(ERecommendetInterval4Waterchange->Value());
     publishValues();
-    ctx_.Host.recipeInUse().recipeValuesChanged();
+    Q_EMIT inUse_.recipeChanged();
 }
 
 void RecipeSettingsPage::publishValues() {
@@ -691,12 +693,12 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     LNewCAMRecipe00->setVisible(recipe.OutdatedRecipe);
     premixed_ = IsPremixedRecipe(recipe);
     ImgCAMRecipe->setPicture(pictures_.ILCamPicRes.entry(r));
-    ctx_.Host.recipeInUse().recipeShown(r);
+    Q_EMIT inUse_.recipeShown(r);
     if (s.GuiUpdating) return;
 
     s.CurrentCamRecipeNr = r;
     CAMRecipeShowHide(r);
-    clearDosingResults(&IRecipeInUse::correctionOutdated);
+    clearDosingResults(&TRecipeInUse::correctionOutdated);
     s.CaAlkBalanceRatio = CaAlkBalanceRatioInUse(recipe);
     paintContainerLetters(recipe);
     LPremixedLiquidSolutions->setVisible(premixed_);
@@ -711,7 +713,7 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     if (editors.CaAlkAdaptation >= 0) RG_Ca_Alk_Adaptation->setItemIndex(editors.CaAlkAdaptation);
     PaintEditors(editors);
     paintMaxPerDay(recipe);
-    if (!recipe.AllowDryDosage) ctx_.Host.recipeInUse().correctionShownLiquid();
+    if (!recipe.AllowDryDosage) Q_EMIT inUse_.correctionShownLiquid();
 
     SEMsSatCaChange();
     SEMsSatAlkChange();
@@ -730,8 +732,8 @@ void RecipeSettingsPage::ComboR_CAMRecipeTypeChange() {
     PaintCAMF_ContainersRealConcentrationGUI();
 
     BtnResetAdjustableRecipe->setVisible(s.CurrentCamRecipeNr == 0);
-    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
-    clearDosingResults(&IRecipeInUse::correctionOutdated);
+    clearDosingResults(&TRecipeInUse::dailyDosesOutdated);
+    clearDosingResults(&TRecipeInUse::correctionOutdated);
     ChangeCAMConcentrationMode();
 
     features_ = CalcCamRecipeFeatures(r, ctx_.Settings.OwnRecipe);
@@ -1247,7 +1249,7 @@ void RecipeSettingsPage::ChangeCAMConcentrationMode() {
     in.Day.PurityMg = LinkedValue(SE_PurityMg);
     in.Day.NaClFreeSaltBox = in.NaClFreeSaltBox;
     const TConcentrationMode m = ::ChangeCAMConcentrationMode(RGCAMConcentrationMode->ItemIndex(), in, recipeInUse());
-    if (m.ClearsResults) clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
+    if (m.ClearsResults) clearDosingResults(&TRecipeInUse::dailyDosesOutdated);
     if (m.Applied && RGCAMConcentrationMode->ItemIndex() == kConcentrationEqual) balling_.NaCl = m.Day.NaCl;
     balling_.ContainerConcFactor = m.Factors;
     const bool wasUpdating = s.GuiUpdating;
@@ -1349,7 +1351,7 @@ void RecipeSettingsPage::CalcAddChemCa() {
         EAddChemAccIFU_C->setText(m.Additive.Amount);
         mixingAddUnits_[0]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
-    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
+    clearDosingResults(&TRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1365,7 +1367,7 @@ void RecipeSettingsPage::CalcAddChemAlk() {
         mixingAddUnits_[1]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     UpdateDisplay_Alk();
-    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
+    clearDosingResults(&TRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1381,7 +1383,7 @@ void RecipeSettingsPage::CalcAddChemMg() {
         mixingAddUnits_[2]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
     UpdateDisplay_Mg();
-    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
+    clearDosingResults(&TRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1398,7 +1400,7 @@ void RecipeSettingsPage::CalcAddChemNaClFreeSalt() {
     setVisible({LPlusNaClFreeSalt, LNaClFreeSaltTxt, LUNaClFreeSalt, LUnitSalt, PBarSaltBalLiqConc, LUCanSalt, LIntegratedTracesTxt_F,
                 MTraceEl_Salt, PanRealSat_F},
                shown);
-    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
+    clearDosingResults(&TRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1411,7 +1413,7 @@ void RecipeSettingsPage::CalcAddChemSepTraces() {
         EAddChemAccIFU_T->setText(m.Additive.Amount);
         mixingAddUnits_[4]->setText(DosingUnitText(m.Additive.UnitRow, dosingUnit()));
     }
-    clearDosingResults(&IRecipeInUse::dailyDosesOutdated);
+    clearDosingResults(&TRecipeInUse::dailyDosesOutdated);
     publishMixingTexts();
 }
 
@@ -1524,9 +1526,10 @@ void RecipeSettingsPage::unitsChanged() {
 template <>
 void PageEntry<RecipeSettingsPage>(TPageMaking& m) {
     m.Pages.add<RecipeSettingsPage>({.tabs = {SettingsTab::CamRecipes}}, m.madeLate<RecipeSettingsPage>([&m] {
-        auto* tab = new RecipeSettingsPage(m.Ctx, m.Ctx.Host.settingsTab(SettingsTab::CamRecipes), m.Images,
+        TRecipeInUse& inUse = *m.Pages.get<TRecipeInUse>();
+        auto* tab = new RecipeSettingsPage(m.Ctx, inUse, *m.Pages.get<TLanguageApplication>(), m.Ctx.Host.settingsTab(SettingsTab::CamRecipes), m.Images,
                                            m.Pages.get<TDosingContext>()->Balling);
-        tab->follow(*m.Pages.get<TRecipeInUse>());
+        tab->follow(inUse);
         return tab;
     }),
                                     [&m](RecipeSettingsPage& tab) {

@@ -5,7 +5,7 @@
 // mode, the amounts to mix, the traces they carry, their saturation and fixed product sizes.
 // The user's own recipe (row 0) is edited here; the maximum raise per day and the dose speed
 // sit on the last tab. The dosing pages read what this tab holds from the shared Balling
-// results and follow TPageEvents::recipeShown and recipeChanged.
+// results and follow the recipe in use's recipeShown and recipeChanged.
 #include <QObject>
 #include <array>
 #include <initializer_list>
@@ -37,6 +37,8 @@ class TRadioGroup;
 class TRecipeInUse;
 struct TImageLists;
 struct TCAM_Recipe;
+class TLanguageApplication;
+class TRecipeInUse;
 
 class RecipeSettingsPage : public QObject, public TPage, public IRecipeTab, public IRecipeInUseTab {
     Q_OBJECT
@@ -44,7 +46,9 @@ public:
     // The page contract (core/ui/Page.h).
     void retranslate() override;
     void unitsChanged() override;
-    RecipeSettingsPage(TPageContext& ctx, QWidget* tab, const TImageLists& pictures, TBallingResults& balling);
+    // inUse: the recipe in use, whose signals the tab emits for what it does to it.
+    RecipeSettingsPage(TPageContext& ctx, TRecipeInUse& inUse, const TLanguageApplication& language, QWidget* tab, const TImageLists& pictures,
+                       TBallingResults& balling);
     ~RecipeSettingsPage() override;
     // The tab takes over from the recipe in use, which kept and computed its values until now,
     // and runs its own handlers where that did.
@@ -311,9 +315,10 @@ private:
     void traceVisibility();
     void markTank();
     // Tells the dosing pages that their results no longer hold (once the tab has its values).
-    void clearDosingResults(void (IRecipeInUse::*outdated)());
+    void clearDosingResults(void (TRecipeInUse::*outdated)());
 
     TPageContext& ctx_;
+    TRecipeInUse& inUse_;
     const TImageLists& pictures_;
     TBallingResults& balling_;
     TCamRecipeFeatures features_;

@@ -31,6 +31,7 @@
 #include "storage/SettingsModel.h"
 #include "tables/CamRecipes.h"
 #include "core/ui/PageRegistry.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/PageNumbers.h"
 
 using namespace PlacedControls;
@@ -96,7 +97,7 @@ QLabel* cardLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
 }
 } // namespace
 
-TBalLiqInfoForm::TBalLiqInfoForm(TPageContext& ctx, TDosingContext& dosing, QWidget* parent)
+TBalLiqInfoForm::TBalLiqInfoForm(TPageContext& ctx, TDosingContext& dosing, const TLanguageApplication& language, QWidget* parent)
     : QDialog(parent), ctx_(ctx), dosing_(dosing) {
     setObjectName(QStringLiteral("BalLiqInfoForm"));
     setWindowTitle(QStringLiteral("Information"));
@@ -104,7 +105,7 @@ TBalLiqInfoForm::TBalLiqInfoForm(TPageContext& ctx, TDosingContext& dosing, QWid
     dosing_.ClearBalLiqReach = [form = QPointer<TBalLiqInfoForm>(this)] {
         if (form) form->ClearReach();
     };
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
+    connect(&language, &TLanguageApplication::applied, this, [this] {
         if (isVisible()) FormShow();
     });
 }
@@ -642,5 +643,5 @@ void TBalLiqInfoForm::ButtonChangeSaltTypeClick() {
 template <>
 void PageEntry<TBalLiqInfoForm>(TPageMaking& m) {
     m.Pages.add<TBalLiqInfoForm>(
-        {}, [&m] { return new TBalLiqInfoForm(m.Ctx, *m.Pages.get<TDosingContext>(), m.Ctx.Host.window()); });
+        {}, [&m] { return new TBalLiqInfoForm(m.Ctx, *m.Pages.get<TDosingContext>(), *m.Pages.get<TLanguageApplication>(), m.Ctx.Host.window()); });
 }

@@ -19,11 +19,12 @@ class TImage;
 class TRadioGroup;
 struct TDosingContext;
 struct TCAM_Recipe;
+class TLanguageApplication;
 
 class TBalLiqInfoForm : public QDialog {
     Q_OBJECT
 public:
-    TBalLiqInfoForm(TPageContext& ctx, TDosingContext& dosing, QWidget* parent);
+    TBalLiqInfoForm(TPageContext& ctx, TDosingContext& dosing, const TLanguageApplication& language, QWidget* parent);
 
     QStackedWidget* PContrInfo;
     std::array<QWidget*, 6> Pages{}; // DetermineConsumption, StdSolution, DoseDaily, BalanceSalt, ContainerLabels, TabSheet1

@@ -19,6 +19,7 @@
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
 #include "storage/SettingsModel.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/widgets/TextStyle.h"
 
 namespace {
@@ -27,7 +28,8 @@ constexpr int kRowFilterHint = 937, kRowClearFilterHint = 938, kRowFirstFeature 
 constexpr int kRowHeight = 43, kHeadingHeight = 22;
 } // namespace
 
-TFormCaAlkMg_Recipe::TFormCaAlkMg_Recipe(TPageContext& ctx, RecipeSettingsPage& page, const TImageLists& pictures, QWidget* parent)
+TFormCaAlkMg_Recipe::TFormCaAlkMg_Recipe(TPageContext& ctx, RecipeSettingsPage& page, const TLanguageApplication& language,
+                                         const TImageLists& pictures, QWidget* parent)
     : QDialog(parent), ctx_(ctx), page_(page), pictures_(pictures) {
     setObjectName(QStringLiteral("TFormCaAlkMg_Recipe"));
     setModal(true);
@@ -68,7 +70,7 @@ TFormCaAlkMg_Recipe::TFormCaAlkMg_Recipe(TPageContext& ctx, RecipeSettingsPage& 
     connect(ImgDelFilter, &TImage::clicked, this, &TFormCaAlkMg_Recipe::ImgDelFilterClick);
     connect(LRecipeNotFound, &TLinkLabel::clicked, this, &TFormCaAlkMg_Recipe::LRecipeNotFoundClick);
     connect(SGCaALkMgRecipeSel, &QTableView::clicked, this, [this](const QModelIndex& i) { SGCaALkMgRecipeSelClickCell(i.row()); });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TFormCaAlkMg_Recipe::paintTexts);
+    connect(&language, &TLanguageApplication::applied, this, &TFormCaAlkMg_Recipe::paintTexts);
     busy_ = new BusyUntilPainted(*this);
     paintTexts();
 }

@@ -17,11 +17,13 @@ class TImage;
 class TLinkLabel;
 class TRecipeListModel;
 struct TImageLists;
+class TLanguageApplication;
 
 class TFormCaAlkMg_Recipe : public QDialog {
     Q_OBJECT
 public:
-    TFormCaAlkMg_Recipe(TPageContext& ctx, RecipeSettingsPage& page, const TImageLists& pictures, QWidget* parent);
+    TFormCaAlkMg_Recipe(TPageContext& ctx, RecipeSettingsPage& page, const TLanguageApplication& language, const TImageLists& pictures,
+                        QWidget* parent);
 
     QLabel* LCaption;
     TLinkLabel* LRecipeNotFound;

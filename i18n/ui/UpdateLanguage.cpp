@@ -408,7 +408,6 @@ void UpdateLanguage(TPageContext& ctx) {
     InstallQtTranslation(Language);
     applyBindings(ctx, [](const Applier&, const TLanguageBinding&) { return true; });
     ctx.State.MeasureTickCount(QStringLiteral("Update Language - Ended"));
-    Q_EMIT ctx.Events.languageChanged();
 }
 
 void UpdateLanguageOfPages(TPageContext& ctx, const QStringList& pages, const QList<QWidget*>& roots) {

@@ -13,7 +13,8 @@ struct TPageContext;
 // items, refilled lists (each keeps its selection; GuiUpdating is set around the refills), grid
 // headers, tab and pop-up captions, the language-bound pictures and positions, and the reruns of
 // the other pages' handlers, which the pages register in the context's handlers. A language
-// switch is no edit: the tanks' changed marks are as they were before. Emits languageChanged.
+// switch is no edit: the tanks' changed marks are as they were before. The window then tells what
+// paints texts of its own (TLanguageApplication::applied, core/ui/LanguageApplication.h).
 void UpdateLanguage(TPageContext& ctx);
 // The same for the entries of the given pages only (the binding table's page column: "26",
 // "tab2"), and for every entry whose control lives in one of roots (with its children), whatever

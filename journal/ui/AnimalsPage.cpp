@@ -44,6 +44,7 @@
 #include "storage/TankSyncServices.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/TanksModel.h"
 
 namespace {
 constexpr int kRowSaveAsExcel = 128, kRowFileInUse = 838, kRowSelectPicture = 631, kRowEditAnimal = 842, kRowOneLineOnly = 1416,
@@ -105,7 +106,7 @@ public:
 };
 } // namespace
 
-AnimalsPage::AnimalsPage(TPageContext& ctx, QWidget* page, const TImageLists& images) : QObject(page), ctx_(ctx), images_(images), page_(page) {
+AnimalsPage::AnimalsPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page, const TImageLists& images) : QObject(page), ctx_(ctx), images_(images), page_(page) {
     setObjectName(QStringLiteral("AnimalsPageObject"));
     ChooseOpenFile = [this](const QString& title, const QString& filter) { return ChooseOpenFileDialog(ctx_.Host.openDialog(), title, filter); };
     ChooseSaveFile = [this](const QString& title, const QString& filter, const QString& suffix, const QString& start) {
@@ -156,7 +157,7 @@ AnimalsPage::AnimalsPage(TPageContext& ctx, QWidget* page, const TImageLists& im
     // The paint stage shows the current animal's picture; every tank switch repaints the list.
     ctx_.Steps.PaintStage.add(kPaintAnimalImage, [this] { PaintAnimalImage(CurrentAnimalPic, CurrentAnimalPic); });
     // Downloaded again, the animals are sorted and shown as after a tank switch.
-    connect(&ctx_.Events, &TPageEvents::tankDataReloaded, this, [this](int TI) { tankShown(TI); });
+    connect(&tanks, &TTanksModel::tankDataReloaded, this, [this](int TI) { tankShown(TI); });
     ctx_.Host.addPage(*this, *this);
     ColumnDisplaySGridMyAnimals();
     PaintAnimalGUI();
@@ -798,7 +799,7 @@ void AnimalsPage::retranslate() {
 template <>
 void PageEntry<AnimalsPage>(TPageMaking& m) {
     m.Pages.add<AnimalsPage>({.pages = {Page::Animals}}, m.madeLate<AnimalsPage>([&m] {
-        auto* page = new AnimalsPage(m.Ctx, m.Ctx.Host.page(Page::Animals), m.Images);
+        auto* page = new AnimalsPage(m.Ctx, *m.Pages.get<TTanksModel>(), m.Ctx.Host.page(Page::Animals), m.Images);
         TPageHost& host = m.Ctx.Host;
         page->Inputs.DisplayScalePercent = [&host] { return host.screenScalePercent(); };
         return page;

@@ -23,11 +23,12 @@ class TImage;
 class TPicForm;
 class TPicturePane;
 struct TImageLists;
+class TTanksModel;
 
 class AnimalsPage : public QObject, public TPage {
     Q_OBJECT
 public:
-    AnimalsPage(TPageContext& ctx, QWidget* page, const TImageLists& images);
+    AnimalsPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* page, const TImageLists& images);
     ~AnimalsPage() override;
 
     struct TInputs {

@@ -13,6 +13,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/LazyPicture.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/TanksModel.h"
 #include "i18n/TextTable.h"
 #include "journal/Livestock.h"
 #include "journal/ui/PicturePane.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kRowImportPicture = 518, kRowGraphicFiles = 474, kRowImportFailed = 805, kRowDeletePicture = 517, kRowDocumentation = 843;
 } // namespace
 
-DocuPicsPane::DocuPicsPane(TPageContext& ctx, QWidget* page, const QRect& area) : QObject(page), ctx_(ctx), page_(page) {
+DocuPicsPane::DocuPicsPane(TPageContext& ctx, const TTanksModel& tanks, QWidget* page, const QRect& area) : QObject(page), ctx_(ctx), page_(page) {
     setObjectName(QStringLiteral("DocuPicsPaneObject"));
     ChooseOpenFile = [this](const QString& title, const QString& filter) { return ChooseOpenFileDialog(ctx_.Host.openDialog(), title, filter); };
     ChooseSaveFile = [this](const QString& title, const QString& filter, const QString& suffix, const QString& start) {
@@ -52,7 +53,7 @@ DocuPicsPane::DocuPicsPane(TPageContext& ctx, QWidget* page, const QRect& area) 
     connect(Pane->View, &TPictureView::doubleClicked, this, &DocuPicsPane::ImageEnDocuPicDblClick);
     connect(ImgDocuPicFullScreen, &QPushButton::clicked, this, &DocuPicsPane::ImageEnDocuPicDblClick);
     // Downloaded again, the pictures are shown as after a tank switch.
-    connect(&ctx_.Events, &TPageEvents::tankDataReloaded, this, [this](int TI) { tankShown(TI); });
+    connect(&tanks, &TTanksModel::tankDataReloaded, this, [this](int TI) { tankShown(TI); });
     ctx_.Host.addPage(*this, *this);
     ShowLastDocuPic();
 }

@@ -12,11 +12,12 @@
 class QPushButton;
 class TPicForm;
 class TPicturePane;
+class TTanksModel;
 
 class DocuPicsPane : public QObject, public TPage {
     Q_OBJECT
 public:
-    DocuPicsPane(TPageContext& ctx, QWidget* page, const QRect& area);
+    DocuPicsPane(TPageContext& ctx, const TTanksModel& tanks, QWidget* page, const QRect& area);
     ~DocuPicsPane() override;
 
     std::function<QString(const QString& title, const QString& filter)> ChooseOpenFile;

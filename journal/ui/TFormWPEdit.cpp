@@ -45,6 +45,7 @@
 #include "core/WaterValues.h"
 #include "core/ui/RelDensityCaptions.h"
 #include "core/ui/DosingCalls.h"
+#include "core/ui/TargetsSheetModel.h"
 #include "journal/WPCharts.h"
 
 namespace {
@@ -89,7 +90,7 @@ int salinityDecimals(int salinityState) {
 }
 } // namespace
 
-TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog(nullptr), images_(images), ctx_(ctx) {
+TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TTargetsSheetModel& targets, const TImageLists& images) : QDialog(nullptr), images_(images), ctx_(ctx) {
     setObjectName(QStringLiteral("TFormWPEdit"));
     setModal(true);
     build(images);
@@ -140,7 +141,7 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TImageLists& images) : QDialog
     connect(BtnCopyCaMg, &QPushButton::clicked, this, &TFormWPEdit::BtnCopyCaMgClick);
     connect(BtnChangeReferenceSolSettings, &QPushButton::clicked, this, &TFormWPEdit::BtnChangeReferenceSolSettingsClick);
     connect(BtnSaveWPs, &QPushButton::clicked, this, &TFormWPEdit::BtnSaveWPsClick);
-    connect(&ctx_.Events, &TPageEvents::targetLimitChanged, this, &TFormWPEdit::TargetLimitChanged);
+    connect(&targets, &TTargetsSheetModel::targetLimitChanged, this, &TFormWPEdit::TargetLimitChanged);
     // The alkalinity gauge draws its limits anew once the window is ready.
     connect(ctx_.State.Targets.get(), &TTargetValues::changed, this, [this](TTargetParam p) {
         using P = TTargetParam;
@@ -1000,7 +1001,7 @@ void PageEntry<TFormWPEdit>(TPageMaking& m) {
         {}, m.madeLate<TFormWPEdit>([&m] {
             // A form of 61 parameters takes a moment to make.
             BusyCursor busy;
-            return m.Pages.own(std::make_unique<TFormWPEdit>(m.Ctx, m.Images));
+            return m.Pages.own(std::make_unique<TFormWPEdit>(m.Ctx, *m.Pages.get<TTargetsSheetModel>(), m.Images));
         }),
         [&m](TFormWPEdit& form) {
             AppState& state = m.Ctx.State;

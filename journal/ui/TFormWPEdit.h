@@ -29,13 +29,15 @@ class TImage;
 class TLinkLabel;
 class TWPGauge;
 class TFormHannaChecker;
+class TTargetsSheetModel;
 struct TPhotometerWrite;
 struct TImageLists;
 
 class TFormWPEdit : public QDialog, public IEntryForm {
     Q_OBJECT
 public:
-    TFormWPEdit(TPageContext& ctx, const TImageLists& images);
+    // targets: whose limit lines the gauges draw.
+    TFormWPEdit(TPageContext& ctx, const TTargetsSheetModel& targets, const TImageLists& images);
     ~TFormWPEdit() override;
 
     // What the form reads of the pages around it, wired where the pages are made.

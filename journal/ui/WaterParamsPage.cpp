@@ -33,12 +33,14 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/TanksModel.h"
 #include "core/TargetValues.h"
 #include "core/WaterValues.h"
 #include "journal/ui/DocuPicsPane.h"
 #include "journal/ui/IcpJournal.h"
 #include "storage/SettingsLoader.h"
 #include "core/ui/UnitSettingsCalls.h"
+#include "salt/ui/SaltingModel.h"
 
 namespace {
 constexpr int kRowNoMeasurements = 150;
@@ -59,7 +61,7 @@ constexpr int kStepJournal = 700;
 constexpr int kDocuPicsWidth = Artwork::kBackgroundWidth * 30 / 100;
 } // namespace
 
-WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageLists& images)
+WaterParamsPage::WaterParamsPage(TPageContext& ctx, const TSaltingModel& salting, QWidget* page, const TImageLists& images)
     : QObject(page), ctx_(ctx), page_(page) {
     setObjectName(QStringLiteral("WaterParamsPageObject"));
     build(page, images);
@@ -85,8 +87,8 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageL
     connect(CopyClpValues, &QAction::triggered, this, &WaterParamsPage::CopyClpValuesClick);
     connect(SaveAsExcel, &QAction::triggered, this, &WaterParamsPage::SaveAsExcelClick);
 
-    connect(&ctx_.Events, &TPageEvents::salinityFormatShown, this, &WaterParamsPage::PaintWPGridHeader);
-    connect(&ctx_.Events, &TPageEvents::salinityFormatChosen, this, &WaterParamsPage::CBoxDocuGridDisplayChange);
+    connect(&salting, &TSaltingModel::salinityFormatShown, this, &WaterParamsPage::PaintWPGridHeader);
+    connect(&salting, &TSaltingModel::salinityFormatChosen, this, &WaterParamsPage::CBoxDocuGridDisplayChange);
 
     // What the language bindings run by name.
     THandlerRegistry& h = ctx_.Handlers;
@@ -516,7 +518,7 @@ void PageEntry<WaterParamsPage>(TPageMaking& m) {
     m.Pages.add<WaterParamsPage>({.pages = {Page::WaterParams}}, m.madeLate<WaterParamsPage>([&m] {
         TPageContext& ctx = m.Ctx;
         QWidget* sheet = ctx.Host.page(Page::WaterParams);
-        auto* page = new WaterParamsPage(ctx, sheet, m.Images);
+        auto* page = new WaterParamsPage(ctx, *m.Pages.get<TSaltingModel>(), sheet, m.Images);
         // The journal reads the reference temperature, the display scale and the targets' ranges.
         AppState& state = ctx.State;
         page->Inputs.RelDensTemp = [&state] { return state.Water->RelDensTemp(); };
@@ -530,8 +532,7 @@ void PageEntry<WaterParamsPage>(TPageMaking& m) {
         });
         QObject::connect(page, &WaterParamsPage::EditRecordRequested, page,
                          [&ctx](int record) { ctx.Host.entryForm().EditRecord(record); });
-        TPageRegistry& pages = m.Pages;
-        auto* pictures = pages.hold(new DocuPicsPane(ctx, sheet, page->DocuPicsArea()));
+        auto* pictures = pages.hold(new DocuPicsPane(ctx, *pages.get<TTanksModel>(), sheet, page->DocuPicsArea()));
         QObject::connect(page, &WaterParamsPage::DocuGUIPainted, pictures, &DocuPicsPane::PaintDocuGUI);
         auto* icp = pages.hold(new TIcpJournal(ctx, *page, sheet, m.Images));
         ctx.Host.addPage(*icp, *icp);

@@ -29,6 +29,7 @@ class QMenu;
 class QPushButton;
 class QWidget;
 class TBadge;
+class TSaltingModel;
 class TComboBox;
 class TImage;
 class TWPGridView;
@@ -38,7 +39,8 @@ struct TImageLists;
 class WaterParamsPage : public QObject, public TPage, public IJournal {
     Q_OBJECT
 public:
-    WaterParamsPage(TPageContext& ctx, QWidget* page, const TImageLists& images);
+    // salting: whose salinity input format the grid shows.
+    WaterParamsPage(TPageContext& ctx, const TSaltingModel& salting, QWidget* page, const TImageLists& images);
     ~WaterParamsPage() override;
 
     // What the page reads of other pages, wired where the pages are made.

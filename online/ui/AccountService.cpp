@@ -10,8 +10,10 @@
 #include "core/Files.h"
 #include "core/Texts.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/InfoFormCalls.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/TanksTabCalls.h"
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
@@ -51,7 +53,8 @@ QString cleaned(const QString& text, bool user) {
 }
 } // namespace
 
-TAccountService::TAccountService(TPageContext& ctx, TNimboAccount& account) : QObject(nullptr), ctx_(ctx), account_(account) {
+TAccountService::TAccountService(TPageContext& ctx, TTanksModel& tanks, const TLanguageApplication& language, TNimboAccount& account)
+    : QObject(nullptr), ctx_(ctx), tanks_(tanks), account_(account) {
     setObjectName(QStringLiteral("AccountService"));
     OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     MailProgramRegistered = [] { return !GetDefaultEmailClient().isEmpty(); };
@@ -60,7 +63,7 @@ TAccountService::TAccountService(TPageContext& ctx, TNimboAccount& account) : QO
     connect(&account_, &TNimboAccount::accountUserChanged, this, [this] {
         if (putUser(ctx_.Settings.ENimboUsername, true)) Q_EMIT shownChanged();
     });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TAccountService::PaintConnectionStatus);
+    connect(&language, &TLanguageApplication::applied, this, &TAccountService::PaintConnectionStatus);
     // The hint of the service icons names the user of the current login.
     ctx_.Handlers.setText(QStringLiteral("NimboUserName"), [this] { return ctx_.State.Connection.Login.UserName; });
     account_.Message = [](const QString& text, bool warning) { MessageDlg(text, warning ? mtWarning : mtInformation, mbOK); };
@@ -401,7 +404,7 @@ void TAccountService::SyncNimbo_Data() {
     }
     S.NimboDataMerged = true;
     if (ctx_.Services.PaintJournalPages) ctx_.Services.PaintJournalPages();
-    if (t) Q_EMIT ctx_.Events.tankDataReloaded(S.CurrentTankIndex);
+    if (t) Q_EMIT tanks_.tankDataReloaded(S.CurrentTankIndex);
 }
 
 // ---- IAccountCalls -------------------------------------------------------------------------

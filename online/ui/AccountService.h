@@ -21,6 +21,8 @@ class QUrl;
 class TImage;
 class IInfoForm;
 class TLinkLabel;
+class TLanguageApplication;
+class TTanksModel;
 class TNimboAccount;
 
 // The main window's pictures of the connection state (the tank corner of the main menu).
@@ -37,7 +39,8 @@ struct TConnectionPictures {
 class TAccountService : public QObject, public IAccountCalls {
     Q_OBJECT
 public:
-    TAccountService(TPageContext& ctx, TNimboAccount& account);
+    // tanks: whose pages learn that the current tank's data were downloaded again.
+    TAccountService(TPageContext& ctx, TTanksModel& tanks, const TLanguageApplication& language, TNimboAccount& account);
 
     // What the tab's two edits and its storage radio hold.
     struct TShown {
@@ -136,6 +139,7 @@ private:
     void inform(const QString& text);
 
     TPageContext& ctx_;
+    TTanksModel& tanks_;
     TNimboAccount& account_;
     TConnectionPictures pictures_;
     TShown shown_;

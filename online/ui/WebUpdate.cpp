@@ -9,6 +9,7 @@
 #include "core/ui/UiHelpers.h"
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/LanguageApplication.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 #include "online/UpdateCheck.h"
@@ -23,7 +24,7 @@ constexpr int kRowOpenDownloadPage = 3601, kRowNoVersion = 3605;
 constexpr int kStepSettings = 40;
 } // namespace
 
-TWebUpdate::TWebUpdate(TPageContext& ctx, QWidget* client) : QObject(client), ctx_(ctx) {
+TWebUpdate::TWebUpdate(TPageContext& ctx, const TLanguageApplication& language, QWidget* client) : QObject(client), ctx_(ctx) {
     setObjectName(QStringLiteral("WebUpdate"));
     ImgAutoUpdateAvailable = named(new TImage(client), "ImgAutoUpdateAvailable");
     ImgAutoUpdateAvailable->setPicture(Artwork::SignPicture(Artwork::Sign::Info, 22));
@@ -47,7 +48,7 @@ TWebUpdate::TWebUpdate(TPageContext& ctx, QWidget* client) : QObject(client), ct
     };
     ctx_.Services.CheckForUpdate = [this] { return FormCreateWebUpdate(); };
     connect(ctx_.State.Update.get(), &TUpdateValues::changed, this, &TWebUpdate::paintNotice);
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, &TWebUpdate::paintNotice);
+    connect(&language, &TLanguageApplication::applied, this, &TWebUpdate::paintNotice);
     // Line 1220: the number of the own version as the update stage compared it; after a failed
     // server check the file's value stays.
     ctx_.Steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {

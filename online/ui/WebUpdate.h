@@ -14,13 +14,14 @@
 class QWidget;
 class TImage;
 class TLinkLabel;
+class TLanguageApplication;
 class TUpdateValues;
 
 class TWebUpdate : public QObject, public IWebUpdate {
     Q_OBJECT
 public:
     // The notice is placed on the main window's client area.
-    TWebUpdate(TPageContext& ctx, QWidget* mainWindowClient);
+    TWebUpdate(TPageContext& ctx, const TLanguageApplication& language, QWidget* mainWindowClient);
 
     // The notice of the main window: shown while a newer version is announced.
     TLinkLabel* LAutoUpdateAvailable;

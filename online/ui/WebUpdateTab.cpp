@@ -35,7 +35,7 @@ TWebUpdateTab::TWebUpdateTab(TPageContext& ctx, QWidget* tab, TWebUpdate& update
     connect(ctx_.State.Update.get(), &TUpdateValues::changed, this, &TWebUpdateTab::paint);
     ctx_.Host.addPage(*this, *this);
     // The box shows the settings model's value, and the user's click goes there.
-    connect(&ctx_.Events, &TPageEvents::settingsLoaded, this, [this] { CBAutoUpdateAtStart->setChecked(ctx_.Settings.CBAutoUpdateAtStart); });
+    connect(&ctx_.Settings.Notifier, &TSettingsNotifier::settingsLoaded, this, [this] { CBAutoUpdateAtStart->setChecked(ctx_.Settings.CBAutoUpdateAtStart); });
     connect(CBAutoUpdateAtStart, &QCheckBox::toggled, this, [this](bool on) { ctx_.Settings.CBAutoUpdateAtStart = on; });
     connect(BtnForceWebUpdate, &QPushButton::clicked, this, &TWebUpdateTab::BtnForceWebUpdateClick);
     connect(BtnCopyDLLink, &QPushButton::clicked, this, &TWebUpdateTab::BtnCopyDLLinkClick);

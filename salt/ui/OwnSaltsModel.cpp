@@ -6,6 +6,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/SaltingCalls.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "i18n/TextTable.h"
 #include "salt/SaltProducts.h"
 #include "storage/SettingsModel.h"
@@ -21,10 +22,10 @@ constexpr int kDecimals[] = {0, 1, 0, 3};
 constexpr double kStartValues[] = {400, 7.0, 1300, 0.869};
 } // namespace
 
-TOwnSaltsModel::TOwnSaltsModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
+TOwnSaltsModel::TOwnSaltsModel(TPageContext& ctx, const TUnitSettingsModel& units) : QObject(nullptr), ctx_(ctx) {
     setObjectName(QStringLiteral("OwnSaltsModel"));
     for (size_t i = 0; i < held_.size(); ++i) held_[i].shown = kStartValues[i];
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, &TOwnSaltsModel::SEMySaltSalfactChange);
+    connect(&units, &TUnitSettingsModel::unitsChanged, this, &TOwnSaltsModel::SEMySaltSalfactChange);
 
     // The settings loader's steps after reading and at a first start.
     TSettingsLoader& loader = ctx_.Loader;

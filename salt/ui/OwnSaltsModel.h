@@ -19,10 +19,12 @@
 #include "core/ui/HeldValue.h"
 #include "core/ui/PageContext.h"
 
+class TUnitSettingsModel;
+
 class TOwnSaltsModel : public QObject {
     Q_OBJECT
 public:
-    explicit TOwnSaltsModel(TPageContext& ctx);
+    TOwnSaltsModel(TPageContext& ctx, const TUnitSettingsModel& units);
 
     // --- The editor's number fields -----------------------------------------------------------
     enum class TField { Ca, KH, Mg, SalFact, Count };

@@ -8,8 +8,11 @@
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/HeldValue.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TanksTabCalls.h"
+#include "core/ui/TanksModel.h"
+#include "core/ui/UnitSettingsModel.h"
 #include "dosing/Recipes.h"
 #include "i18n/TextTable.h"
 #include "i18n/UnitTexts.h"
@@ -44,11 +47,12 @@ constexpr int kRowMeasuredBy = 250;
 constexpr int kStartDecimals[] = {2, 2, 1, 1, 0, 1, 2, 0, 0};
 } // namespace
 
-TSaltingModel::TSaltingModel(TPageContext& ctx, std::function<int()> saltPictures)
-    : QObject(nullptr), ctx_(ctx), saltPictures_(std::move(saltPictures)) {
+TSaltingModel::TSaltingModel(TPageContext& ctx, TTanksModel& tanks, const TUnitSettingsModel& units, const TLanguageApplication& language,
+                             std::function<int()> saltPictures)
+    : QObject(nullptr), ctx_(ctx), tanks_(tanks), saltPictures_(std::move(saltPictures)) {
     setObjectName(QStringLiteral("SaltingModel"));
     for (size_t i = 0; i < held_.size(); ++i) held_[i].decimals = kStartDecimals[i];
-    wire();
+    wire(units, language);
     registerSteps();
     PaintSaltCombobox();
     UpdateDisplaySalting();
@@ -156,7 +160,7 @@ const TTargetValues& TSaltingModel::targets() const { return *ctx_.State.Targets
 
 // --- Wiring -------------------------------------------------------------------------------------
 
-void TSaltingModel::wire() {
+void TSaltingModel::wire(const TUnitSettingsModel& units, const TLanguageApplication& language) {
     // The salinity targets of the input format in use; those of another form (their panel hidden
     // on the targets sheet) only keep their own value. The Ca/Alk/Mg targets show in their line.
     connect(ctx_.State.Targets.get(), &TTargetValues::changed, this, [this](TTargetParam p) {
@@ -199,17 +203,17 @@ void TSaltingModel::wire() {
     ctx_.Host.call<IUnitSettings>().steps(TUnitRun::Pass).add(UnitSteps::Pass::SalinityFormat, [this] { RGInputFormatSalinityClick(); });
     ctx_.Handlers.setText(QStringLiteral("CAMvalues2Str"), [this] { return camTargetsText(); });
 
-    connect(&ctx_.Events, &TPageEvents::unitsChanged, this, [this] {
+    connect(&units, &TUnitSettingsModel::unitsChanged, this, [this] {
         // The volumes follow the unit system too (the tank sheet has them shown anew).
         UpdateDisplaySalting();
         PaintSalt_CAMAdaption_Elements();
         Q_EMIT camTargetsPainted();
     });
-    connect(&ctx_.Events, &TPageEvents::languageChanged, this, [this] {
+    connect(&language, &TLanguageApplication::applied, this, [this] {
         PaintSaltCombobox();
         UpdateDisplaySalting();
     });
-    connect(&ctx_.Events, &TPageEvents::tankVolumesShown, this, &TSaltingModel::PaintTankVolumes);
+    connect(&tanks_, &TTanksModel::tankVolumesShown, this, &TSaltingModel::PaintTankVolumes);
 
     // The water model: the reference temperature of the tank sheet, the measurement the entry
     // form takes over.
@@ -466,7 +470,7 @@ void TSaltingModel::RGInputFormatSalinityClick() {
     ctx_.State.SalinityEditLock = wasLocked;
     if (hasTanks()) {
         MarkCurrentTankChanged(ctx_);
-        Q_EMIT ctx_.Events.salinityFormatChosen();
+        Q_EMIT salinityFormatChosen();
     }
 }
 
@@ -485,7 +489,7 @@ void TSaltingModel::ChangeInputFormatSalinity() {
     Q_EMIT inputFormatShown();
     TargetSalDensChange();
     ActualSalDensChange();
-    Q_EMIT ctx_.Events.salinityFormatShown();
+    Q_EMIT salinityFormatShown();
 }
 
 // --- The display --------------------------------------------------------------------------------
@@ -523,7 +527,7 @@ void TSaltingModel::CBoxSaltChange() {
     NewSaltMixtureShown = SaltRow(row, own).OutdatedSaltmix;
     RGSaltDataDBClick();
     UpdateDisplaySalting();
-    ShowTankVolumes(ctx_);
+    tanks_.ShowTankVolumes();
 }
 
 void TSaltingModel::RGSaltDataDBClick() {

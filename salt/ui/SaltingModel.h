@@ -24,6 +24,9 @@
 
 struct TCAM_Recipe;
 struct TTAnkRec;
+class TLanguageApplication;
+class TTanksModel;
+class TUnitSettingsModel;
 
 // The salinities of the current tank: the psu values and the last reading of each other form.
 struct TSalinityValues {
@@ -35,7 +38,9 @@ class TSaltingModel : public QObject, public ISaltingPage {
     Q_OBJECT
 public:
     // saltPictures: how many salt pictures there are (the picture shown is one of them).
-    TSaltingModel(TPageContext& ctx, std::function<int()> saltPictures);
+    // tanks: whose volumes the page shows, and has shown anew for another kind of salt.
+    TSaltingModel(TPageContext& ctx, TTanksModel& tanks, const TUnitSettingsModel& units, const TLanguageApplication& language,
+                  std::function<int()> saltPictures);
 
     // --- The editors' values ------------------------------------------------------------------
     enum class TEditor { ActualReading, TargetReading, TempC, TempF, Ca, KH, Alk, AlkPPM, Mg, Count };
@@ -172,12 +177,16 @@ Q_SIGNALS:
     void camTargetsPainted();
     void relDensityCaptionsPainted();
     void tankVolumesPainted(int TI);
+    // The input format has been shown anew, with the salinities it rereads (what names it paints
+    // it again), or the user chose another one while tanks exist (the journal shows its rows in it).
+    void salinityFormatShown();
+    void salinityFormatChosen();
 
 private:
     static size_t index(TEditor e) { return static_cast<size_t>(e); }
     // The editor's shown value changed: what its change runs.
     void changed(TEditor e);
-    void wire();
+    void wire(const TUnitSettingsModel& units, const TLanguageApplication& language);
     void registerSteps();
     void paintTank(int TI);
     void takeTank(int TI);
@@ -187,6 +196,7 @@ private:
     void setDecimals(TEditor e, int decimals);
 
     TPageContext& ctx_;
+    TTanksModel& tanks_;
     std::function<int()> saltPictures_;
     std::array<THeld, static_cast<size_t>(TEditor::Count)> held_{};
     int inputFormat_ = -1;

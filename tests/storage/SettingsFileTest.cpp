@@ -960,3 +960,17 @@ TEST_F(SettingsFileTest, TextsWithLineBreaksAndForeignLettersKeepTheirLines) {
     EXPECT_EQ(b->state.TankList[0].name, QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac"));
     EXPECT_EQ(b->model.TankChooser.value(0), QStringLiteral("\u0141\u00f3d\u017a Riff \u20ac"));
 }
+
+// The window's settings model keeps who follows its notices when a fresh model is assigned to it;
+// a copy of it (a snapshot of the values) tells none of them.
+TEST(SettingsNotifier, ACopyTellsNobodyAndTheModelAssignedAnewStillTells) {
+    TSettingsModel window;
+    int told = 0;
+    QObject::connect(&window.Notifier, &TSettingsNotifier::settingsLoaded, [&told] { ++told; });
+    TSettingsModel copy = window;
+    Q_EMIT copy.Notifier.settingsLoaded();
+    EXPECT_EQ(told, 0) << "the copy's notifier is its own";
+    window = TSettingsModel();
+    Q_EMIT window.Notifier.settingsLoaded();
+    EXPECT_EQ(told, 1);
+}

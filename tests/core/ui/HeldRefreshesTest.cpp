@@ -141,7 +141,7 @@ TEST_F(HeldRefreshesAtStart, EachStepShowsTheUnitsItsSettingsGaveWhenItEnds) {
         TForm1 form;
         WireSettingsFile(form);
         UnitsShown afterSettings, afterPaint;
-        QObject::connect(&form.Ctx.Events, &TPageEvents::settingsLoaded, &form, [&] { afterSettings = Shown(form); });
+        QObject::connect(&form.Settings.Notifier, &TSettingsNotifier::settingsLoaded, &form, [&] { afterSettings = Shown(form); });
         // The last stage's first call: the paint stage has ended, the language is not applied again yet.
         form.Ctx.Services.CheckForUpdate = [&] {
             afterPaint = Shown(form);

@@ -58,7 +58,7 @@ TEST(Names, EveryNameOfTheTablesResolvesInTheWholeWindowAndNoOtherIsRegistered) 
     // The whole window: the pages made on their first show as well; the language applied once,
     // so that the bindings' names are declared.
     form.BuildAllPages();
-    UpdateLanguage(form.Ctx);
+    form.ApplyLanguage();
     const std::vector<Use> uses = everyNameInUse();
     ASSERT_FALSE(uses.empty());
     QStringList missing;

@@ -18,6 +18,7 @@
 #include "core/ui/UnitSettingsPage.h"
 #include "core/ui/TanksModel.h"
 #include "core/ui/TanksTab.h"
+#include "core/ui/WayBack.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "support/ProcessState.h"
@@ -278,7 +279,7 @@ TEST_F(Navigation, RecipeTabWayBackBeforeAnyJumpGoesToTheStartValues) {
 
 TEST_F(Navigation, TheWayBackFromTheReferenceSolutionsTellsThePages) {
     QList<int> returned;
-    QObject::connect(&form.Ctx.Events, &TPageEvents::returnedFromSettings, &form, [&](int tab) { returned << tab; });
+    QObject::connect(form.pages.get<TWayBack>(), &TWayBack::returnedFromSettings, &form, [&](int tab) { returned << tab; });
     form.PageControlMainView->setTabIndex(0);
     form.JumpToSettings(SettingsTab::RefSolutions, {});
     EXPECT_FALSE(form.BorderTimer.isActive()); // no border, no timer

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/TForm1.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/NotBuiltNote.h"
 #include "i18n/TextTable.h"
 #include "i18n/ui/UpdateLanguage.h"
@@ -54,7 +55,7 @@ TEST_F(NotBuiltNote, APageThatLandsTakesTheNoteAway) {
     // Every page of the window holds controls of its own: blank sheets stand for pages still empty.
     QWidget page;
     page.resize(400, 300);
-    new TNotBuiltNote(&page, form.Ctx.Events);
+    new TNotBuiltNote(&page, *form.pages.get<TLanguageApplication>());
     page.show();
     ASSERT_EQ(noteShown(&page), UiText(2001, 1));
     SetLanguage(form.Ctx, 2);
@@ -64,7 +65,7 @@ TEST_F(NotBuiltNote, APageThatLandsTakesTheNoteAway) {
     EXPECT_EQ(noteShown(&page), QString()) << "a control of the page's own hides the note";
     // Built while the page is out of sight, it is seen at the next showing.
     QWidget other;
-    new TNotBuiltNote(&other, form.Ctx.Events);
+    new TNotBuiltNote(&other, *form.pages.get<TLanguageApplication>());
     other.show();
     ASSERT_EQ(noteShown(&other), UiText(2001, 2));
     other.hide();

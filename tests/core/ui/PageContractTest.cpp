@@ -64,7 +64,7 @@ TEST_F(PageContract, APageInTheListIsToldWhatHappensToTheWindow) {
     EXPECT_EQ(page->told.last(), QStringLiteral("units 1"));
     // No tank shown any more: the page clears.
     page->told.clear();
-    Q_EMIT form.Ctx.Events.currentTankChanged(-1);
+    Q_EMIT form.pages.get<TTanksModel>()->currentTankChanged(-1);
     EXPECT_EQ(page->told, QStringList{QStringLiteral("clear")});
 }
 

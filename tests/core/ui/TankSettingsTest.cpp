@@ -13,6 +13,7 @@
 #include "core/ui/ConverterPage.h"
 #include "core/ui/Dialogs.h"
 #include "app/TForm1.h"
+#include "core/ui/TargetsSheetModel.h"
 #include "core/ui/TargetsTab.h"
 #include "core/ui/UnitSettingsModel.h"
 #include "core/ui/UnitSettingsPage.h"
@@ -434,7 +435,7 @@ TEST_F(TankSettings, LimitsGoIntoTheChosenTankAndTheGaugesOfTheirParameter) {
     addTanks(2);
     select(1);
     std::vector<std::tuple<int, bool, double>> lines;
-    QObject::connect(&form->Ctx.Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
+    QObject::connect(form->pages.get<TTargetsSheetModel>(), &TTargetsSheetModel::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
     // Potassium has limits of its own: they draw its gauge and leave the calcium limits alone.
     targets().MinK->setValue(250);
     targets().MaxK->setValue(500);

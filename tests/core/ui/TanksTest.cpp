@@ -356,8 +356,8 @@ TEST_F(Tanks, TheModelSwitchesTanksAndTheCalculatorPagesShowTheNewVolume) {
     ASSERT_EQ(volume->text(), QStringLiteral("132.1 gal"));
     ASSERT_TRUE(slot(0).HasChanged) << "a unit chosen for the tank is an edit of it";
     std::vector<QString> events;
-    QObject::connect(&form.Ctx.Events, &TPageEvents::tankListChanged, &form, [&events] { events.push_back(QStringLiteral("list")); });
-    QObject::connect(&form.Ctx.Events, &TPageEvents::currentTankChanged, &form, [&events](int TI) { events.push_back(QStringLiteral("current %1").arg(TI)); });
+    QObject::connect(form.pages.get<TTanksModel>(), &TTanksModel::tankListChanged, &form, [&events] { events.push_back(QStringLiteral("list")); });
+    QObject::connect(form.pages.get<TTanksModel>(), &TTanksModel::currentTankChanged, &form, [&events](int TI) { events.push_back(QStringLiteral("current %1").arg(TI)); });
     log.clear();
 
     form.pages.get<TTanksModel>()->chooseTank(1);

@@ -160,7 +160,7 @@ TEST_F(TargetsFollow, WithoutTheTabTheSheetsRulesHoldTheValuesAsItsEditorsWould)
     ASSERT_EQ(form->State.Units.Alkalinity, 1);
     ASSERT_FALSE(form->pages.built<TargetsTab>());
     std::vector<std::tuple<int, bool, double>> lines;
-    QObject::connect(&form->Ctx.Events, &TPageEvents::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
+    QObject::connect(form->pages.get<TTargetsSheetModel>(), &TTargetsSheetModel::targetLimitChanged, [&](int slot, bool upper, double v) { lines.emplace_back(slot, upper, v); });
     TTargetValues& targets = *form->State.Targets;
     TTargetsSheetModel& rules = *form->pages.get<TTargetsSheetModel>();
     form->State.TankList[0].HasChanged = false;

@@ -25,6 +25,7 @@
 
 #include "core/Units.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/TFDisclaimer.h"
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
@@ -194,7 +195,7 @@ TEST_F(Wizard, TheFlagsChangeTheLanguageAtOnceAndTheFrameFollows) {
     // The flags are shown English first.
     EXPECT_LT(wizard->ImgFlag[1]->x(), wizard->ImgFlag[0]->x());
     // Once the window's language application is wired, the flags run it.
-    QObject::connect(&form.Ctx.Events, &TPageEvents::languageChanged, [&] { ++applied; });
+    QObject::connect(form.pages.get<TLanguageApplication>(), &TLanguageApplication::applied, [&] { ++applied; });
     Q_EMIT wizard->ImgFlag[3]->clicked();
     EXPECT_EQ(Language, 4);
     EXPECT_EQ(applied, 1);

@@ -22,6 +22,7 @@
 #include "core/ui/PageNumbers.h"
 #include "core/ui/TanksTab.h"
 #include "core/ui/UnitSettingsPage.h"
+#include "dosing/ui/RecipeInUse.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "i18n/TextTable.h"
@@ -73,7 +74,7 @@ TEST_F(RecipeTab, WhileCodeFillsLinkedControlsOnlyNamesAndPicturesChange) {
     apply(0);
     const QString before = text(page().SEMsSatCa);
     std::vector<int> shownRows;
-    QObject::connect(&form->Ctx.Events, &TPageEvents::recipeShown, [&](int r) { shownRows.push_back(r); });
+    QObject::connect(form->pages.get<TRecipeInUse>(), &TRecipeInUse::recipeShown, [&](int r) { shownRows.push_back(r); });
     form->State.GuiUpdating = true;
     apply(116);
     form->State.GuiUpdating = false;

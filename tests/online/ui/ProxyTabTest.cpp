@@ -10,6 +10,7 @@
 #include <QValidator>
 
 #include "app/TForm1.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/PageNumbers.h"
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
@@ -242,7 +243,7 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
 
 TEST_F(ProxyTabTest, TextsFollowTheLanguage) {
     SetCurrentLanguage(1);
-    Q_EMIT form->Ctx.Events.languageChanged();
+    Q_EMIT form->pages.get<TLanguageApplication>()->applied();
     EXPECT_EQ(tab->CBUseProxy->text(), QStringLiteral("Proxyserver verwenden"));
     EXPECT_EQ(tab->LProxyUsername->text(), QStringLiteral("Benutzername"));
     EXPECT_EQ(tab->LProxyHeader->text(), UiText(1766));

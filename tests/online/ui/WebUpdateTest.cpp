@@ -412,7 +412,7 @@ TEST_F(WebUpdateTest, TheTabsControlsAndHandlers) {
     t.CBAutoUpdateAtStart->click();
     EXPECT_TRUE(form->Settings.CBAutoUpdateAtStart);
     form->Settings.CBAutoUpdateAtStart = false;
-    Q_EMIT form->Ctx.Events.settingsLoaded();
+    Q_EMIT form->Settings.Notifier.settingsLoaded();
     EXPECT_FALSE(t.CBAutoUpdateAtStart->isChecked());
     // The download address onto the clipboard.
     QGuiApplication::clipboard()->clear();

@@ -8,6 +8,7 @@
 
 #include "app/TForm1.h"
 #include "core/ui/ConverterPage.h"
+#include "core/ui/LanguageApplication.h"
 #include "core/ui/widgets/Controls.h"
 #include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
@@ -140,7 +141,7 @@ TEST(SettingsWiring, TheLanguageRequestsOfTheLoadedPagesWaitForTheLoadersOwnAppl
         form.State.Folders.StartFolder = DataRoot() + QStringLiteral("/start");
         TSettingsLoader& loader = SettingsFileOf(form)->Loader;
         std::vector<QString> log;
-        QObject::connect(&form.Ctx.Events, &TPageEvents::languageChanged, &form, [&log] { log.push_back(QStringLiteral("applied")); });
+        QObject::connect(form.pages.get<TLanguageApplication>(), &TLanguageApplication::applied, &form, [&log] { log.push_back(QStringLiteral("applied")); });
         // A page's step before the loader's own application, or one after it (what was applied
         // until then is not part of it).
         loader.AfterReading.add(c.loaderApplies ? ReadSteps::CaPerDay : ReadSteps::Language + 1, [&] {
