@@ -7,6 +7,7 @@
 #include <cmath>
 #include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -233,12 +234,14 @@ void TForm1::FormCreatePaintGUI() {
     State.MainGuiReady = true;
     State.GridsReady = true;
     {
-        // The refreshes the pages' paint steps call run once, when the last step has run.
+        // The refreshes the pages' paint steps call run once, when the last step has run. The
+        // change handlers the painting runs are no edit: they mark no tank (MarkCurrentTankChanged).
+        State.PaintStageRuns = true;
+        const auto painted = qScopeGuard([this] { State.PaintStageRuns = false; });
         THeldRefreshes held(Steps.Refreshes);
         Steps.PaintStage.run();
     }
-    // The handlers of this stage mark the current tank as changed; that is no edit (and moves no
-    // stamp: before the start has ended no handler does). An upload of the stage stays done.
+    // Nor is any other mark this stage set; an upload of the stage stays done.
     SetStartupProgress(71);
     for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = TankChangedAtStart[i] && State.TankList[i].HasChanged;
     PaintGuiStageDone = true;

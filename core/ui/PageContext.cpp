@@ -80,10 +80,10 @@ void MarkCurrentTankChanged(TPageContext& ctx) {
     const int i = s.SelectedTankIndex;
     if (s.TankCount == 0 || !isSlot(i)) return;
     // A user's edit moves the tank's stamp; the handlers the start runs while it paints the pages
-    // are none.
+    // are none and mark nothing, so that the stage's switch to the tank sends nobody's edit up.
     TTAnkRec& t = s.TankList[static_cast<size_t>(i)];
     if (s.StartupDone) MarkEdited(t);
-    else t.HasChanged = true;
+    else if (!s.PaintStageRuns) t.HasChanged = true;
     GUI2TankDataNimbo(ctx, i);
 }
 

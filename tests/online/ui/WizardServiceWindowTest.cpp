@@ -51,12 +51,7 @@ protected:
         if (HasFatalFailure()) return;
         fake.SetClock([] { return kNow; });
         // The installation's endpoints file points the program at the fake: the start reads it.
-        const EndpointSettings& e = Endpoints();
-        const QString conf = QStringLiteral("NimboProductionRoot=%1\nMakerSiteRoot=%2\nProbeHost=%3\nProbePort=%4\n"
-                                            "AdditionalCaFile=%5\nConnectTimeoutMs=3000\nReadTimeoutMs=3000\n")
-                                 .arg(fake.ServiceRoot(), e.MakerSiteRoot, e.ProbeHost, e.ProbePort, e.AdditionalCaFile);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(EndpointsFilePath()).path()));
-        ASSERT_TRUE(WriteWholeFile(EndpointsFilePath(), conf.toUtf8()));
+        ASSERT_TRUE(WriteEndpointsFileForFake(fake));
         SetDialogResponder([this](const DialogRecord& d) {
             messages << d.text;
             return static_cast<int>(d.buttons & mbYes ? mrYes : mrOk);
