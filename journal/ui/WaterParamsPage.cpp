@@ -532,6 +532,7 @@ void PageEntry<WaterParamsPage>(TPageMaking& m) {
         });
         QObject::connect(page, &WaterParamsPage::EditRecordRequested, page,
                          [&ctx](int record) { ctx.Host.entryForm().EditRecord(record); });
+        TPageRegistry& pages = m.Pages;
         auto* pictures = pages.hold(new DocuPicsPane(ctx, *pages.get<TTanksModel>(), sheet, page->DocuPicsArea()));
         QObject::connect(page, &WaterParamsPage::DocuGUIPainted, pictures, &DocuPicsPane::PaintDocuGUI);
         auto* icp = pages.hold(new TIcpJournal(ctx, *page, sheet, m.Images));
