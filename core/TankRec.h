@@ -14,6 +14,13 @@
 inline constexpr int kStartCaActual = 440, kStartMgActual = 1300;
 inline constexpr double kStartAlkActual = 8.0;
 
+// What the pages show for a member that a record leaves unset (an older version's record, a
+// service copy without the member): a reference temperature of 25 °C, containers of 1000 ml, and
+// the recipes' water contents and purities of 100 %.
+inline double ShownRelDensTemp(double celsius) { return celsius < 2.0 ? 25.0 : celsius; }
+inline int ShownContainerSize(int ml) { return ml <= 0 ? 1000 : ml; }
+inline double ShownRecipePercent(double percent) { return percent <= 0 ? 100.0 : percent; }
+
 struct TTAnkRec {
     bool HasChanged = false;       // edits not yet saved and uploaded
     bool LocallyDeleted = false;   // deletion mark of the service record

@@ -385,6 +385,14 @@ QByteArray NimboTankContent(const TTAnkRec& tank) {
     work.tank.lastChanged = work.tank.created = 0;
     work.tank.likeCount = 0;
     work.tank.established = std::floor(work.tank.established);
+    // A member left unset is the value the pages show for it and write back into the record when
+    // they show the tank: that writing is nobody's edit.
+    TTAnkRec& t = work.tank;
+    t.relDichteTemp = ShownRelDensTemp(t.relDichteTemp);
+    for (int* ml : {&t.ContainerSizeC, &t.ContainerSizeA, &t.ContainerSizeM, &t.ContainerSizeF, &t.ContainerSizeT}) *ml = ShownContainerSize(*ml);
+    for (double* percent : {&t.rezCaCl2Watercontent, &t.rezMgCl2Watercontent, &t.rezMgSO4Watercontent, &t.rezCaPurity,
+                            &t.rezAlkPurity, &t.rezMgPurity})
+        *percent = ShownRecipePercent(*percent);
     return TankUpdateBody(work, QString());
 }
 

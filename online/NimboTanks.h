@@ -101,8 +101,9 @@ QByteArray TankUpdateBody(const TNimboTank& work, const QString& loginID);
 // member is missing or empty. ballingInt, when given, gets the recipe number read.
 bool JSON2NimboTank(const QString& objectText, TNimboTank& work, int* ballingInt = nullptr);
 // What a tank holds in the form the service keeps it (its update body without the stamps, the
-// day it was set up without a time of day), for two copies with one stamp: a value kept in
-// another form here (a density to four decimals, a date read with a time) is one value.
+// day it was set up without a time of day, a member left unset as the value the pages show for
+// it), for two copies with one stamp: a value kept in another form here (a density to four
+// decimals, a date read with a time, a container size the pages filled in) is one value.
 QByteArray NimboTankContent(const TTAnkRec& tank);
 // The tank identifier of a listing object ("id"), empty when it is none.
 QString NimboTankObjectID(const QString& objectText);

@@ -176,7 +176,7 @@ void TTankWaterModel::PaintRelDensityHelp() {
 // --- The copies ----------------------------------------------------------------------------------
 
 void TTankWaterModel::paintTankSettings(TTAnkRec& t) {
-    if (t.relDichteTemp < 2.0) t.relDichteTemp = 25.0;
+    t.relDichteTemp = ShownRelDensTemp(t.relDichteTemp);
     put(E::RelDensTempF, Celsius2Fahrenheit(t.relDichteTemp));
     put(E::RelDensTemp, t.relDichteTemp);
     chooseFreshwater(t.PurifiedWater ? 0 : 1);

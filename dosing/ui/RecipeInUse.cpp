@@ -18,7 +18,7 @@
 
 namespace {
 // A container size as its editor holds it: whole ml, and 1000 for none.
-double mlEditorValue(double ml) { return RoundToInt(ml) <= 0 ? 1000 : RoundToInt(ml); }
+double mlEditorValue(double ml) { return ShownContainerSize(RoundToInt(ml)); }
 } // namespace
 
 void TakeTankDay(AppState& s, TBallingDayInput& day) {

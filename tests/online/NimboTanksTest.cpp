@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 
 #include "FakeNetwork.h"
@@ -350,6 +352,38 @@ TEST(NimboTankReader, TheReadFormsOfTheTable) {
     EXPECT_EQ(work.tank.name, QStringLiteral("kept"));
     EXPECT_TRUE(JSON2NimboTank(QStringLiteral(R"({"tank":{"name":"other"}})"), work));
     EXPECT_EQ(work.tank.name, QStringLiteral("other"));
+}
+
+// The content the merge compares: a member an older version's record leaves unset is the value
+// the pages show for it (and write back when they show the tank), so that copy and the shown one
+// are one content; a value of the user's is still a difference.
+TEST(NimboTankContentTest, AnUnsetMemberIsTheValueThePagesShow) {
+    struct Case {
+        const char* member;
+        std::function<void(TTAnkRec&, double)> set;
+        double shown, other;
+    } cases[] = {
+        {"reference temperature", [](TTAnkRec& t, double v) { t.relDichteTemp = v; }, 25, 20},
+        {"calcium container", [](TTAnkRec& t, double v) { t.ContainerSizeC = static_cast<int>(v); }, 1000, 5000},
+        {"trace container", [](TTAnkRec& t, double v) { t.ContainerSizeT = static_cast<int>(v); }, 1000, 500},
+        {"CaCl2 water content", [](TTAnkRec& t, double v) { t.rezCaCl2Watercontent = v; }, 100, 75},
+        {"MgSO4 water content", [](TTAnkRec& t, double v) { t.rezMgSO4Watercontent = v; }, 100, 51},
+        {"alkalinity purity", [](TTAnkRec& t, double v) { t.rezAlkPurity = v; }, 100, 99},
+        {"magnesium purity", [](TTAnkRec& t, double v) { t.rezMgPurity = v; }, 100, 98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        TTAnkRec unset = StartSlot();
+        unset.name = QStringLiteral("Reef");
+        unset.Vol = 400;
+        c.set(unset, 0);
+        TTAnkRec shown = unset, other = unset;
+        c.set(shown, c.shown);
+        c.set(other, c.other);
+        EXPECT_EQ(NimboTankContent(unset), NimboTankContent(shown));
+        EXPECT_NE(NimboTankContent(unset), NimboTankContent(other));
+        EXPECT_NE(NimboTankContent(shown), NimboTankContent(other));
+    }
 }
 
 

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kGerman = 1;
+constexpr int kEnglish = 2;
 constexpr int kRowSynchronized = 796;
 
 QString DataRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator"); }
@@ -98,6 +99,54 @@ protected:
         return r.members[member].is_string() ? r.members[member].get<std::string>() : r.members[member].dump();
     }
 
+    // B takes the tank, goes offline and edits it.
+    void bEditsOffline(InstallationDisk& diskB) {
+        auto b = std::make_unique<ProgramInstallation>(fake, diskB, true);
+        ASSERT_EQ(b->state.TankCount, 1);
+        b->goOffline();
+        later();
+        b->editCurrentTank(QStringLiteral("edited on B"), 320);
+        b->close();
+        b.reset();
+        later();
+    }
+
+    // A: two restarts, then "Synchronize data", editing nothing. Each start leaves the tank as the
+    // service holds it, waiting for nothing, and A sends no tank up; A speaks the language given.
+    void aRestartsUnedited(const QString& id, int language) {
+        fake.ClearJournal();
+        for (int restart = 0; restart < 3; ++restart) {
+            SCOPED_TRACE(restart);
+            startWindow();
+            ASSERT_TRUE(window->State.Connection.LoggedIn);
+            EXPECT_FALSE(window->State.TankList[0].HasChanged);
+            EXPECT_EQ(NimboTankContent(window->State.TankList[0]).toStdString(), serviceContent(id));
+            if (restart == 2) {
+                messages.clear();
+                window->pages.get<TAccountService>()->BtnRefreshNimboClick();
+                EXPECT_EQ(messages.value(messages.size() - 1), UiText(kRowSynchronized, language));
+                EXPECT_FALSE(window->State.TankList[0].HasChanged);
+            }
+            closeWindow();
+            later();
+        }
+        for (const std::string& r : ServiceRequests(fake)) EXPECT_EQ(r.find("tanks/update.json"), std::string::npos) << r;
+    }
+
+    // B's edit goes up when it is back, and every copy keeps it.
+    void bsEditIsKeptEverywhere(InstallationDisk& diskB, const QString& id) {
+        auto b = std::make_unique<ProgramInstallation>(fake, diskB, true);
+        later();
+        EXPECT_TRUE(b->synchronise().nothingLeft());
+        EXPECT_EQ(b->tank(0).note.toStdString(), "edited on B");
+        EXPECT_EQ(serviceText(id, "note"), "edited on B");
+        b.reset();
+        startWindow();
+        EXPECT_EQ(window->State.TankList[0].note.toStdString(), "edited on B");
+        EXPECT_DOUBLE_EQ(window->State.TankList[0].Vol, 320);
+        closeWindow();
+    }
+
     std::unique_ptr<TForm1> window;
     QStringList messages;
 };
@@ -140,46 +189,58 @@ TEST_F(UneditedStartWindowTest, AnUneditedStartSendsTheShownTankNowhere) {
     closeWindow();
     later();
 
-    // B takes the tank, goes offline and edits it.
-    auto b = std::make_unique<ProgramInstallation>(fake, diskB, true);
-    ASSERT_EQ(b->state.TankCount, 1);
-    b->goOffline();
-    later();
-    b->editCurrentTank(QStringLiteral("edited on B"), 320);
-    b->close();
-    b.reset();
-    later();
+    bEditsOffline(diskB);
+    if (HasFatalFailure()) return;
+    aRestartsUnedited(id, kGerman);
+    bsEditIsKeptEverywhere(diskB, id);
+}
 
-    // A: two restarts, then "Synchronize data", editing nothing. Each start leaves the tank as the
-    // service holds it, waiting for nothing.
-    fake.ClearJournal();
-    for (int restart = 0; restart < 3; ++restart) {
-        SCOPED_TRACE(restart);
-        startWindow();
-        ASSERT_TRUE(window->State.Connection.LoggedIn);
-        EXPECT_FALSE(window->State.TankList[0].HasChanged);
-        EXPECT_EQ(NimboTankContent(window->State.TankList[0]).toStdString(), serviceContent(id));
-        if (restart == 2) {
-            messages.clear();
-            window->pages.get<TAccountService>()->BtnRefreshNimboClick();
-            EXPECT_EQ(messages.value(messages.size() - 1), UiText(kRowSynchronized, kGerman));
-            EXPECT_FALSE(window->State.TankList[0].HasChanged);
-        }
-        closeWindow();
-        later();
-    }
-    for (const std::string& r : ServiceRequests(fake)) EXPECT_EQ(r.find("tanks/update.json"), std::string::npos) << r;
-
-    // B's edit goes up when it is back, and every copy keeps it.
-    b = std::make_unique<ProgramInstallation>(fake, diskB, true);
-    later();
-    EXPECT_TRUE(b->synchronise().nothingLeft());
-    EXPECT_EQ(b->tank(0).note.toStdString(), "edited on B");
-    EXPECT_EQ(serviceText(id, "note"), "edited on B");
+// A service copy that an older version wrote: members it did not know are missing, others hold
+// zeros that the pages show as their start values. A takes it, shows it at every start and edits
+// nothing; what the pages fill in for display is no edit, so B's offline edit still wins.
+TEST_F(UneditedStartWindowTest, AServiceCopyWithZerosTheShowingFillsInStaysTheService) {
+    InstallationDisk diskB;
+    const QTemporaryDir scratch;
+    const QByteArray settings = SettingsFileOfTanks(scratch.filePath(QStringLiteral("t")),
+                                                    {{QStringLiteral("Reef"), 400, 40, 35.2,
+                                                      [](TTAnkRec& t) { t.note = QStringLiteral("first"); }}},
+                                                    35.2, [](TSettingsModel& m) {
+                                                        m.ENimboUsername = QStringLiteral("reef@example.org");
+                                                        m.RGSaveDataIn = 1;
+                                                    });
+    ASSERT_FALSE(settings.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(DataRoot()));
+    ASSERT_TRUE(WriteWholeFile(SettingsPath(), settings));
     startWindow();
-    EXPECT_EQ(window->State.TankList[0].note.toStdString(), "edited on B");
-    EXPECT_DOUBLE_EQ(window->State.TankList[0].Vol, 320);
+    ASSERT_TRUE(window->State.Connection.LoggedIn) << messages.join(QStringLiteral("\n")).toStdString();
+    ASSERT_EQ(window->State.TankCount, 1);
+    const QString id = window->State.TankList[0].TankID;
     closeWindow();
+    later();
+
+    // The older version's upload of the tank.
+    NimboFake::Record r;
+    ASSERT_TRUE(fake.Find("U-1", "tanks/", id.toStdString(), &r));
+    for (const char* zero : {"relDichteTemp", "salSoll", "densitySoll", "relDensitySoll", "conductivitySoll",
+                             "containerSizeC", "containerSizeA", "rezCaPurity", "rezAlkPurity"})
+        r.members[zero] = 0;
+    for (const char* missing : {"containerSizeM", "containerSizeF", "containerSizeT", "rezMgPurity"}) r.members.erase(missing);
+    r.members["note"] = "older version";
+    r.lastChanged = serviceSecond();
+    fake.Put("U-1", "tanks/", id.toStdString(), r);
+    later();
+
+    // A takes it at its next start and shows it.
+    startWindow();
+    ASSERT_TRUE(window->State.Connection.LoggedIn);
+    EXPECT_EQ(window->State.TankList[0].note.toStdString(), "older version");
+    closeWindow();
+    later();
+
+    bEditsOffline(diskB);
+    if (HasFatalFailure()) return;
+    aRestartsUnedited(id, kEnglish);
+    bsEditIsKeptEverywhere(diskB, id);
 }
 
 } // namespace
