@@ -30,10 +30,6 @@ class TPage;
 struct TPageSteps {
     // The copies between a tank's record (slot TI) and the pages.
     TStepList<int> TankDataLocal2GUI, GUI2TankDataLocal, TankDataNimbo2GUI, GUI2TankDataNimbo;
-    // The pages' values into the settings model (before reading, so that missing lines keep
-    // them, and before writing) and back (after reading).
-    TStepList<TSettingsModel&> CollectSettings;
-    TStepList<const TSettingsModel&> ApplySettings;
     // The start-up's paint stage: the pages painted and the current tank loaded.
     TStepList<> PaintStage;
     // Closing the window: what each page saves.
@@ -190,7 +186,8 @@ struct TPageContext {
     AppState& State;
     TSettingsModel& Settings;
     // What reading the settings file sets going: the models and pages add their steps to its
-    // ordered lists and follow its signals (storage/SettingsLoader.h).
+    // ordered lists (their values collected and applied, what follows reading) and follow its
+    // signals (storage/SettingsLoader.h).
     TSettingsLoader& Loader;
     TNotices& Notices;
     THandlerRegistry& Handlers;

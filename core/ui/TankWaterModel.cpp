@@ -35,7 +35,7 @@ TTankWaterModel::TTankWaterModel(TPageContext& ctx, const TTanksModel& tanks, co
     steps.GUI2TankDataNimbo.add(kStepTopOffWater, [this](int TI) { takeTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]); });
     // The water model took the settings file's values; the editors' values follow what it holds,
     // whether its signals ran or not (a value read may equal the one held).
-    steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel&) {
+    ctx_.Loader.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel&) {
         paintRelDensTemp();
         paintTapWater();
     });

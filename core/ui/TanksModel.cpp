@@ -58,7 +58,7 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
         ctx_.State.TankList[static_cast<size_t>(TI)].ballingInt = BoundedCamRecipeNr(ctx_.State.CurrentCamRecipeNr);
     });
     // The settings file keeps the tank list and the values of the water model.
-    steps.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
         const TWaterValues& w = *ctx_.State.Water;
         m.TankChooser = TankNames();
         // The tank on the screen is the one the next start shows.
@@ -70,7 +70,7 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
         m.SE_TapwaterCa = RoundToInt(w.TapwaterCa());
         m.SE_TapwaterMg = RoundToInt(w.TapwaterMg());
     });
-    steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel& m) {
         ctx_.State.TankCount = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);
         TWaterValues& w = *ctx_.State.Water;
         w.setRelDensTemp(m.SERelDensTemp, m.SERelDensTempF);

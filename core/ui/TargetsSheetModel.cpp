@@ -8,6 +8,7 @@
 #include "core/Units.h"
 #include "core/ui/HeldValue.h"
 #include "core/ui/UnitSettings.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 
 namespace {
@@ -81,10 +82,10 @@ TTargetsSheetModel::TTargetsSheetModel(TPageContext& ctx) : QObject(nullptr), ct
         t.conductivityTarget = v.value(P::MyStdCond);
         t.relDensityTarget = v.value(P::MyStdDensRel);
     });
-    steps.CollectSettings.add(kStepTargets, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepTargets, [this](TSettingsModel& m) {
         for (const auto& [field, p] : settingsFields()) m.*field = targets().value(p);
     });
-    steps.ApplySettings.add(kStepTargets, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepTargets, [this](const TSettingsModel& m) {
         for (const auto& [field, p] : settingsFields()) put(p, m.*field);
     });
 }

@@ -34,7 +34,7 @@ TUnitSettingsModel::TUnitSettingsModel(TPageContext& ctx) : QObject(nullptr), ct
         t.UsedUnitSystem = ctx_.State.Units.System - 1;
         t.UsedMethodAlkMeasurement = alkalinityItem_;
     });
-    steps.CollectSettings.add(kStepApplyUnits, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepApplyUnits, [this](TSettingsModel& m) {
         m.RB_SI_Units = systemChoice_ == 1;
         m.RB_US_Units = systemChoice_ == 2;
         m.CInputAlkalinity = alkalinityItem_;
@@ -45,7 +45,7 @@ TUnitSettingsModel::TUnitSettingsModel(TPageContext& ctx) : QObject(nullptr), ct
         CInputAlkalinityChange();
         ctx_.State.ChartPaintSuspended = false;
     });
-    steps.ApplySettings.add(kStepApplyUnits, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepApplyUnits, [this](const TSettingsModel& m) {
         // The lists first: selecting in code runs no handler.
         if (m.CInputAlkalinity >= 0 && m.CInputAlkalinity <= 2) setAlkalinityItem(m.CInputAlkalinity);
         if (m.CBUnitySystemBalLiq >= 0 && m.CBUnitySystemBalLiq <= 2) setDosingUnitItem(m.CBUnitySystemBalLiq);

@@ -377,14 +377,14 @@ void LiquidDosingPage::registerSteps() {
         paintWaterChangeAdvice();
         CalcBalLiq(true);
     });
-    s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         m.SECaPerDay = LinkedValue(SECaPerDay);
         m.SEAlkPerDay = LinkedValue(SEAlkPerDay);
         m.SEAlkPerDayMeq = LinkedValue(SEAlkPerDayMeq);
         m.SEAlkPerDayPPM = LinkedValue(SEAlkPerDayPPM);
         m.SEMgPerDay = LinkedValue(SEMgPerDay);
     });
-    s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         // Line 195 is read into the editor of the alkalinity unit; that editor writes the others
         // when the loader runs SEAlkPerDayChange.
         Updating u(ctx_.State);

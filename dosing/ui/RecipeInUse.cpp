@@ -196,7 +196,7 @@ void TRecipeInUse::registerSteps() {
         t.ContainerSizeF = RoundToInt(ml_[3]);
         t.ContainerSizeT = RoundToInt(ml_[4]);
     });
-    steps.CollectSettings.add(RecipeSteps::Settings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(RecipeSteps::Settings, [this](TSettingsModel& m) {
         if (!active()) return;
         m.RGCAMConcentrationMode = mode_;
         m.SECanSizeCa = RoundToInt(ml_[0]);
@@ -208,7 +208,7 @@ void TRecipeInUse::registerSteps() {
         m.SECanSizeMgFract = oz_[2];
         m.SECanSizeSaltFract = oz_[3];
     });
-    steps.ApplySettings.add(RecipeSteps::Settings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(RecipeSteps::Settings, [this](const TSettingsModel& m) {
         if (!active()) return;
         AppState& s = ctx_.State;
         s.CurrentCamRecipeNr = BoundedCamRecipeNr(s.CurrentCamRecipeNr);

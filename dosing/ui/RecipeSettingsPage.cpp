@@ -27,6 +27,7 @@
 #include "dosing/ui/TFormBallingFeatures.h"
 #include "dosing/ui/TFormCaAlkMg_Recipe.h"
 #include "i18n/TextTable.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/PageRegistry.h"
 #include "dosing/ui/DosingContext.h"
@@ -431,7 +432,7 @@ void RecipeSettingsPage::registerSteps() {
         t.ContainerSizeF = RoundToInt(SECanSizeSalt->Value());
         t.ContainerSizeT = RoundToInt(SECanSizeSepTrace->Value());
     });
-    steps.CollectSettings.add(RecipeSteps::Settings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(RecipeSteps::Settings, [this](TSettingsModel& m) {
         m.RGCAMConcentrationMode = RGCAMConcentrationMode->ItemIndex();
         m.SECanSizeCa = RoundToInt(SECanSizeCa->Value());
         m.SECanSizeAlk = RoundToInt(SECanSizeAlk->Value());
@@ -442,7 +443,7 @@ void RecipeSettingsPage::registerSteps() {
         m.SECanSizeMgFract = LinkedValue(SECanSizeMgFract);
         m.SECanSizeSaltFract = LinkedValue(SECanSizeSaltFract);
     });
-    steps.ApplySettings.add(RecipeSteps::Settings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(RecipeSteps::Settings, [this](const TSettingsModel& m) {
         // The settings file has made the recipe it read the one in use.
         AppState& s = ctx_.State;
         s.CurrentCamRecipeNr = BoundedCamRecipeNr(s.CurrentCamRecipeNr);

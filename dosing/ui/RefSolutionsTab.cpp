@@ -82,7 +82,7 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
     steps.GUI2TankDataNimbo.add(kStepRefSolutions, [this](int TI) {
         StoreRefCalibration(Calibration(), ctx_.State.TankList[static_cast<size_t>(TI)]);
     });
-    steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         const TRefCalibration c = Calibration();
         m.CBCorrectionWP_Mode = c.mode;
         for (size_t i = 0; i < c.pairs.size(); ++i) {
@@ -91,7 +91,7 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
             m.SERefMeasured[i] = c.pairs[i].measured;
         }
     });
-    steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) { show(calibrationOfSettings(m)); });
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) { show(calibrationOfSettings(m)); });
     PaintRefSolCombobox();
     // The start state is no edit of the tank on show (the tab may be made after the start).
     paintMode();

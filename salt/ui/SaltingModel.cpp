@@ -261,7 +261,7 @@ void TSaltingModel::registerSteps() {
         SETanksTargetSalDensChange();
     });
 
-    s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         m.SaltTargetDensity = Values.TargetDensity, m.SaltActualDensity = Values.ActualDensity;
         m.SaltTargetPsu = Values.TargetSalinityPsu, m.SaltActualPsu = Values.ActualSalinityPsu;
         m.SaltTargetCond = Values.TargetConductivity, m.SaltActualCond = Values.ActualConductivity;
@@ -278,7 +278,7 @@ void TSaltingModel::registerSteps() {
         m.RGSaltDataDB = saltDataBasis();
         m.SaveSaltingDocu = SaltingSaveAsDocu;
     });
-    s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         put(TEditor::TempC, m.SESWTemp);
         put(TEditor::TempF, m.SESWTempF);
         if (InputFormatSpec(m.RGInputFormatSalinity)) setInputFormat(m.RGInputFormatSalinity);
