@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/SyncedRecord.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "i18n/ui/UpdateLanguage.h"
 #include "storage/SettingsLoader.h"
@@ -44,9 +45,10 @@ void TLatePages::joinSettings(const std::function<void(TSettingsLoader&)>& join)
 }
 
 void TLatePages::joinSteps(const std::function<void()>& make) {
+    TTankCopies& copies = Ctx.Host.tanksTab().tankCopies();
     const auto apply = Ctx.Loader.ApplySettings.mark();
-    const auto local = Ctx.Steps.TankDataLocal2GUI.mark();
-    const auto nimbo = Ctx.Steps.TankDataNimbo2GUI.mark();
+    const auto local = copies.TankDataLocal2GUI.mark();
+    const auto nimbo = copies.TankDataNimbo2GUI.mark();
     const auto paint = Ctx.Steps.PaintStage.mark();
     // Its making is no edit of a tank: a handler its constructor runs that marks the tank would
     // copy the page's start values into the tank's record before the page took the record's.
@@ -58,8 +60,8 @@ void TLatePages::joinSteps(const std::function<void()>& make) {
     const int TI = tankOnShow();
     TNoTankEdit noEdit(s);
     if (settingsApplied_) Ctx.Loader.ApplySettings.addedSince(apply).run(Ctx.Settings);
-    if (TI >= 0) Ctx.Steps.TankDataLocal2GUI.addedSince(local).run(TI);
-    Ctx.Steps.TankDataNimbo2GUI.addedSince(nimbo).run(TI);
+    if (TI >= 0) copies.TankDataLocal2GUI.addedSince(local).run(TI);
+    copies.TankDataNimbo2GUI.addedSince(nimbo).run(TI);
     if (paintStageDone_) Ctx.Steps.PaintStage.addedSince(paint).run();
 }
 
