@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include "core/ui/PageContext.h"
-#include "storage/SettingsLoader.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/LanguageApplication.h"
 #include "core/ui/RelDensityCaptions.h"
@@ -20,6 +19,7 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"

@@ -177,9 +177,10 @@ public:
     // to the settings loader's lists (CollectSettings, ApplySettings, storage/SettingsLoader.h).
     virtual void joinSettings(const std::function<void(TSettingsLoader&)>& join) = 0;
     // A page that keeps settings or tank values, or paints at the paint stage: make builds it, its
-    // constructor adds its steps to the window's lists, and it takes now what it would hold had it
-    // been made with the window. Until then its steps do not exist, so nothing of it is copied into
-    // a tank record or the settings model.
+    // constructor adds its steps to the ordered lists (the settings loader's, the tank model's
+    // copies, the window's paint stage), and it takes now what it would hold had it been made with
+    // the window. Until then its steps do not exist, so nothing of it is copied into a tank
+    // record or the settings model.
     virtual void joinSteps(const std::function<void()>& make) = 0;
     template <typename T>
     std::function<T*()> madeLate(std::function<T*()> make) {
