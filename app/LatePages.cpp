@@ -5,8 +5,10 @@
 
 #include "core/AppState.h"
 #include "core/SyncedRecord.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "i18n/ui/UpdateLanguage.h"
+#include "storage/SettingsLoader.h"
 
 namespace {
 // A page made while it is on the screen (the settings page's tank tab, where the start leaves it
@@ -34,20 +36,19 @@ void TLatePages::finishPages(std::initializer_list<int> pages) {
     }
 }
 
-void TLatePages::joinSettings(const std::function<void(TPageSteps&)>& join) {
+void TLatePages::joinSettings(const std::function<void(TSettingsLoader&)>& join) {
     // Until the page is made the model keeps what the settings file gave it (or its start values);
     // the page takes that now, as it would have after the file was read.
-    TPageSteps own;
-    join(own);
-    if (settingsApplied_) own.ApplySettings.run(Ctx.Settings);
-    Ctx.Steps.CollectSettings.addAll(own.CollectSettings);
-    Ctx.Steps.ApplySettings.addAll(own.ApplySettings);
+    const auto apply = Ctx.Loader.ApplySettings.mark();
+    join(Ctx.Loader);
+    if (settingsApplied_) Ctx.Loader.ApplySettings.addedSince(apply).run(Ctx.Settings);
 }
 
 void TLatePages::joinSteps(const std::function<void()>& make) {
-    const auto apply = Ctx.Steps.ApplySettings.mark();
-    const auto local = Ctx.Steps.TankDataLocal2GUI.mark();
-    const auto nimbo = Ctx.Steps.TankDataNimbo2GUI.mark();
+    TTankCopies& copies = Ctx.Host.tanksTab().tankCopies();
+    const auto apply = Ctx.Loader.ApplySettings.mark();
+    const auto local = copies.TankDataLocal2GUI.mark();
+    const auto nimbo = copies.TankDataNimbo2GUI.mark();
     const auto paint = Ctx.Steps.PaintStage.mark();
     // Its making is no edit of a tank: a handler its constructor runs that marks the tank would
     // copy the page's start values into the tank's record before the page took the record's.
@@ -58,9 +59,9 @@ void TLatePages::joinSteps(const std::function<void()>& make) {
     // Its taking of the tank marks no edit, as the paint stage's does not.
     const int TI = tankOnShow();
     TNoTankEdit noEdit(s);
-    if (settingsApplied_) Ctx.Steps.ApplySettings.addedSince(apply).run(Ctx.Settings);
-    if (TI >= 0) Ctx.Steps.TankDataLocal2GUI.addedSince(local).run(TI);
-    Ctx.Steps.TankDataNimbo2GUI.addedSince(nimbo).run(TI);
+    if (settingsApplied_) Ctx.Loader.ApplySettings.addedSince(apply).run(Ctx.Settings);
+    if (TI >= 0) copies.TankDataLocal2GUI.addedSince(local).run(TI);
+    copies.TankDataNimbo2GUI.addedSince(nimbo).run(TI);
     if (paintStageDone_) Ctx.Steps.PaintStage.addedSince(paint).run();
 }
 

@@ -26,7 +26,7 @@ public:
     void finishPages(std::initializer_list<int> pages) override;
     void finishTab(int tab) override;
     void finishTabControls(int tab) override;
-    void joinSettings(const std::function<void(TPageSteps&)>& join) override;
+    void joinSettings(const std::function<void(TSettingsLoader&)>& join) override;
     void joinSteps(const std::function<void()>& make) override;
     int tankOnShow() const override;
     bool settingsApplied() const override { return settingsApplied_; }

@@ -248,7 +248,7 @@ void TForm1::wireGeneralSettings() {
     };
     generalSettingsToState(Settings);
     State.CurrencySymbol = GeneralSettingsTab::CurrencySymbols().value(0);
-    Steps.ApplySettings.add(kStepWindow, [this, generalSettingsToState](const TSettingsModel& m) {
+    Ctx.Loader.ApplySettings.add(kStepWindow, [this, generalSettingsToState](const TSettingsModel& m) {
         if (!pages.built<GeneralSettingsTab>()) generalSettingsToState(m);
     });
 }
@@ -387,7 +387,7 @@ void TForm1::wireTankMenu() {
 
 void TForm1::wireSettings() {
     // The values the window keeps itself, into the settings model and back.
-    Steps.CollectSettings.add(kStepWindow, [this](TSettingsModel& m) {
+    Ctx.Loader.CollectSettings.add(kStepWindow, [this](TSettingsModel& m) {
         m.DataFolder = State.DataFolder;
         m.LocalUserID = State.LocalUserID;
         m.LastTankID = State.LastTankID;
@@ -401,7 +401,7 @@ void TForm1::wireSettings() {
             m.ParamDefaultFlags[static_cast<size_t>(slot)] = State.ParamDefaultFlags[static_cast<size_t>(slot)];
         }
     });
-    Steps.ApplySettings.add(kStepWindow, [this](const TSettingsModel& m) {
+    Ctx.Loader.ApplySettings.add(kStepWindow, [this](const TSettingsModel& m) {
         // Where the window was; the paint stage brings it back onto a screen when that one is gone.
         move(m.WindowLeft, m.WindowTop);
         State.DataFolder = m.DataFolder;
@@ -419,11 +419,11 @@ void TForm1::wireSettings() {
 
 void TForm1::wireMeasurementSync() {
     // The passes move the stamps of the state; the settings file keeps them.
-    Steps.ApplySettings.add(kStepNimboStamps, [this](const TSettingsModel& m) {
+    Ctx.Loader.ApplySettings.add(kStepNimboStamps, [this](const TSettingsModel& m) {
         for (size_t t = 0; t < MaxTanks; ++t)
             State.NimboStamps[t] = {m.NimboStamps[0][t], m.NimboStamps[1][t], m.NimboStamps[2][t], m.NimboStamps[3][t], m.NimboStamps[4][t]};
     });
-    Steps.CollectSettings.add(kStepNimboStamps, [this](TSettingsModel& m) {
+    Ctx.Loader.CollectSettings.add(kStepNimboStamps, [this](TSettingsModel& m) {
         for (size_t t = 0; t < MaxTanks; ++t) {
             const TNimboStamps& s = State.NimboStamps[t];
             const TDateTime kinds[kNimboStampKinds] = {s.Measurements, s.Notes, s.Animals, s.Pictures, s.Journals};

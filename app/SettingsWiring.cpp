@@ -33,12 +33,10 @@ void WireSettingsFile(TForm1& form) {
     auto* holder = new SettingsHolder(form);
     TSettingsFile& file = holder->file;
     // The window's part of what reading sets going (storage/SettingsLoader.h): the notices, the
-    // pages' values, the copies into the tank slots and the loader's own language application.
+    // copies into the tank slots and the loader's own language application.
     TSettingsLoader& loader = form.Ctx.Loader;
     TPageContext& ctx = form.Ctx;
     QObject::connect(&loader, &TSettingsLoader::notice, holder, [&ctx](const QString& text) { ctx.Notices.Notify(text, mtCustom); });
-    QObject::connect(&loader, &TSettingsLoader::valuesWanted, holder, [&ctx](TSettingsModel& m) { ctx.Steps.CollectSettings.run(m); });
-    QObject::connect(&loader, &TSettingsLoader::valuesRead, holder, [&ctx](const TSettingsModel& m) { ctx.Steps.ApplySettings.run(m); });
     QObject::connect(&loader, &TSettingsLoader::tankSlotDue, holder, [&ctx](int slot) {
         GUI2TankDataLocal(ctx, slot);
         GUI2TankDataNimbo(ctx, slot);

@@ -12,11 +12,6 @@ public:
     using Step = std::function<void(Args...)>;
 
     void add(int stepNumber, Step step) { steps_[stepNumber].push_back(std::move(step)); }
-    // The steps of other, each under its number (a page that joins after the start).
-    void addAll(const TStepList& other) {
-        for (const auto& [number, steps] : other.steps_)
-            for (const Step& s : steps) add(number, s);
-    }
     // A step may add steps (a page it makes joins): those under a later number run as well.
     void run(Args... args) const {
         for (auto entry = steps_.begin(); entry != steps_.end(); ++entry)

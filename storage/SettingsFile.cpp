@@ -773,7 +773,7 @@ void TSettingsFile::prepareTankSlots() {
 
 // Right after line 270: every slot starts as a copy of the pages read so far.
 void TSettingsFile::stepAfterLine270() {
-    Q_EMIT Loader.valuesRead(model_);
+    Loader.ApplySettings.run(model_);
     const bool wasReady = state_.TankGuiReady;
     state_.TankGuiReady = true;
     Q_EMIT Loader.tankSlotsAboutToBeFilled();
@@ -795,7 +795,7 @@ void TSettingsFile::checkCurrentSaltNr() {
 // (storage/SettingsLoader.h).
 void TSettingsFile::applyAfterReading() {
     TSettingsModel& m = model_;
-    Q_EMIT Loader.valuesRead(m);
+    Loader.ApplySettings.run(m);
     if (m.CBoxDocuGridDisplay < 0) m.CBoxDocuGridDisplay = 0;
     Loader.AfterReading.run();
 }
@@ -837,7 +837,7 @@ bool TSettingsFile::LoadIniFile() {
     ownSaltCountTooLarge_ = false;
     m.SettingsReadErrors = false;
     m.PreservedFileName.clear();
-    Q_EMIT Loader.valuesWanted(m);
+    Loader.CollectSettings.run(m);
 
     const bool inDefault = QFileInfo(QDir(Folders.DefaultDataFolder).filePath(kSettingsFileName)).isFile();
     const bool fromStart = !inDefault && startFolderFileUsable();
@@ -929,7 +929,7 @@ bool TSettingsFile::SaveIniFile() {
     saveError_.clear();
     if (m.NoSaveAfterReset) return false;
     if (m.SettingsReadErrors && m.PreservedFileName.isEmpty()) return false;
-    Q_EMIT Loader.valuesWanted(m);
+    Loader.CollectSettings.run(m);
     const QStringList lines = BuildLines();
 
     if (Folders.SettingsFolder.isEmpty()) return false;

@@ -1,12 +1,13 @@
 #pragma once
 // What reading the settings file sets going in the window: a model made with the window, which
-// the settings file (storage/SettingsFile.h) runs while it reads. Two ordered lists bring the
+// the settings file (storage/SettingsFile.h) runs while it reads and before it writes. Its
+// ordered lists take the pages' values into the settings model and give them back, and bring the
 // models and pages in line with the values read (after the last line) or with the start values
 // (a first start, no file): each model adds its steps when it is made, each page when it is made
-// on its first show, under the numbers below, which fix the order; a page not made yet has no
-// step and paints itself from the models when it is made. The loader's own steps sit among them.
-// What needs no order is a signal: a line read whose value one model or page takes at once, the
-// pages' values wanted and given back, the copy of the pages into a tank slot, a notice.
+// on its first show, under the numbers below (or its own), which fix the order; a page not made
+// yet has no step and paints itself from the models when it is made. The loader's own steps sit
+// among them. What needs no order is a signal: a line read whose value one model or page takes
+// at once, the copy of the pages into a tank slot, a notice.
 #include <QObject>
 #include <QString>
 
@@ -81,15 +82,15 @@ public:
     // The loader's own steps work on the settings model and the state the file reads into.
     TSettingsLoader(TSettingsModel& model, AppState& state);
 
+    // Before reading (lines the file lacks keep these values) and before writing: the pages put
+    // their values into the model.
+    TStepList<TSettingsModel&> CollectSettings;
+    // The pages take the values of the model: right after line 270 and after the last line.
+    TStepList<const TSettingsModel&> ApplySettings;
     TStepList<> AfterReading;
     TStepList<> FirstStart;
 
 Q_SIGNALS:
-    // Before reading (lines the file lacks keep these values) and before writing: the pages put
-    // their values into the model.
-    void valuesWanted(TSettingsModel& model);
-    // The pages take the values of the model: right after line 270 and after the last line.
-    void valuesRead(const TSettingsModel& model);
     // Right after line 270, before every tank slot becomes a copy of the pages: the recipe in use
     // is applied to the values read.
     void tankSlotsAboutToBeFilled();

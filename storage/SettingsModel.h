@@ -1,7 +1,7 @@
 #pragma once
 // The values the settings file keeps, typed, each with its start value. The models and pages put
-// their values into this model before the file is written (TSettingsLoader::valuesWanted,
-// storage/SettingsLoader.h) and take them back after it was read (valuesRead). The
+// their values into this model before the file is written (TSettingsLoader::CollectSettings,
+// storage/SettingsLoader.h) and take them back after it was read (ApplySettings). The
 // tank slots live in AppState::TankList and the unit choice in AppState::Units; the process-wide
 // Language is read and written where it lives.
 //

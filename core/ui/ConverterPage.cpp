@@ -19,6 +19,7 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
@@ -317,8 +318,8 @@ void ConverterPage::SetRelDensityUnitTexts(const QString& unit, const QString& u
     LRelDensityUnityT->setText(unitAt25);
 }
 
-void ConverterPage::JoinSettings(TPageSteps& steps) {
-    steps.CollectSettings.add(kStepConverter, [this](TSettingsModel& m) {
+void ConverterPage::JoinSettings(TSettingsLoader& loader) {
+    loader.CollectSettings.add(kStepConverter, [this](TSettingsModel& m) {
         m.SESalinity = SESalinity->Value();
         m.SETemp = SETemp->Value();
         m.SETempF = SETempF->Value();
@@ -327,7 +328,7 @@ void ConverterPage::JoinSettings(TPageSteps& steps) {
     });
     // The temperature first: the referred fields that the density's and the conductivity's change
     // handlers compute depend on it.
-    steps.ApplySettings.add(kStepConverter, [this](const TSettingsModel& m) {
+    loader.ApplySettings.add(kStepConverter, [this](const TSettingsModel& m) {
         SETemp->setValue(m.SETemp);
         SETempF->setValue(m.SETempF);
         write(SESalinity, m.SESalinity);
@@ -518,7 +519,7 @@ void PageEntry<ConverterPage>(TPageMaking& m) {
             c.Inputs.StdDensity = [&state] { return state.Targets->value(TTargetParam::MyStdDens); };
             c.Inputs.StdConductivity = [&state] { return state.Targets->value(TTargetParam::MyStdCond); };
             c.Inputs.StdTemperature = [&state] { return state.Targets->value(TTargetParam::MyStdTemp); };
-            m.joinSettings([&c](TPageSteps& steps) { c.JoinSettings(steps); });
+            m.joinSettings([&c](TSettingsLoader& loader) { c.JoinSettings(loader); });
             m.finishPages({Page::Convert});
             c.UpdateUnits();
             // The unit captions of its relative densities name the reference

@@ -17,7 +17,7 @@ class QPushButton;
 class QWidget;
 class TFloatSpinEdit;
 class TImage;
-struct TPageSteps;
+class TSettingsLoader;
 
 // What the page reads from elsewhere, at the moment it needs it: the unit system, the pressure
 // of the conductivity conversions, the reference temperature of the relative density and the
@@ -53,7 +53,7 @@ public:
     void SetRelDensityUnitTexts(const QString& unit, const QString& unitAt25);
     // The salinity converter's fields that the settings file keeps: into the settings model
     // before the file is written, back onto the page after it was read.
-    void JoinSettings(TPageSteps& steps);
+    void JoinSettings(TSettingsLoader& loader);
 
     // --- Controls ---------------------------------------------------------------------------
     QLabel* LConversionsHeader;

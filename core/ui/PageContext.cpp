@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/SyncedRecord.h"
 #include "core/Units.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "storage/TankSyncServices.h"
 
@@ -60,19 +61,19 @@ bool isSlot(int TI) { return TI >= 0 && TI < MaxTanks; }
 } // namespace
 
 void TankDataLocal2GUI(TPageContext& ctx, int TI) {
-    if (isSlot(TI)) ctx.Steps.TankDataLocal2GUI.run(TI);
+    if (isSlot(TI)) ctx.Host.tanksTab().tankCopies().TankDataLocal2GUI.run(TI);
 }
 
 void GUI2TankDataLocal(TPageContext& ctx, int TI) {
-    if (isSlot(TI)) ctx.Steps.GUI2TankDataLocal.run(TI);
+    if (isSlot(TI)) ctx.Host.tanksTab().tankCopies().GUI2TankDataLocal.run(TI);
 }
 
 // The painting steps also run without a tank (TI -1): the pages show that there is none.
-void TankDataNimbo2GUI(TPageContext& ctx, int TI) { ctx.Steps.TankDataNimbo2GUI.run(isSlot(TI) ? TI : -1); }
+void TankDataNimbo2GUI(TPageContext& ctx, int TI) { ctx.Host.tanksTab().tankCopies().TankDataNimbo2GUI.run(isSlot(TI) ? TI : -1); }
 
 void GUI2TankDataNimbo(TPageContext& ctx, int TI) {
     if (!ctx.State.TankGuiReady || ctx.State.GuiUpdating || !isSlot(TI)) return;
-    ctx.Steps.GUI2TankDataNimbo.run(TI);
+    ctx.Host.tanksTab().tankCopies().GUI2TankDataNimbo.run(TI);
 }
 
 void MarkCurrentTankChanged(TPageContext& ctx) {

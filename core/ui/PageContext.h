@@ -1,8 +1,9 @@
 #pragma once
-// What a page is given when it is built: the program state, the settings model and its loader, the
-// notices, the handlers the language bindings run by name, the ordered step lists it contributes
-// to, and the window that hosts it. A page keeps the context and never reaches into another page's
-// widgets: what crosses pages goes through these.
+// What a page is given when it is built: the program state, the settings model and its loader (with
+// its ordered lists), the notices, the handlers the language bindings run by name, the ordered
+// step lists of the window it contributes to, and the window that hosts it (through which it
+// reaches the tank model's copies and the other pages' calls). A page keeps the context and never
+// reaches into another page's widgets: what crosses pages goes through these.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -26,19 +27,19 @@ class TSettingsLoader;
 class TankSyncServices;
 class TPage;
 
-// The ordered lists the pages contribute their steps to; the step numbers fix the order.
+// What the window itself runs and the pages contribute their steps to (the step numbers fix the
+// order); the other ordered lists belong to the models that run them: the settings loader's
+// (storage/SettingsLoader.h), the tank model's copies (core/ui/TanksTabCalls.h), the unit
+// settings' reruns (core/ui/UnitSettingsCalls.h).
 struct TPageSteps {
-    // The copies between a tank's record (slot TI) and the pages.
-    TStepList<int> TankDataLocal2GUI, GUI2TankDataLocal, TankDataNimbo2GUI, GUI2TankDataNimbo;
-    // The pages' values into the settings model (before reading, so that missing lines keep
-    // them, and before writing) and back (after reading).
-    TStepList<TSettingsModel&> CollectSettings;
-    TStepList<const TSettingsModel&> ApplySettings;
-    // The start-up's paint stage: the pages painted and the current tank loaded.
+    // The start-up's paint stage (the window's start runs it): the pages painted and the current
+    // tank loaded.
     TStepList<> PaintStage;
-    // Closing the window: what each page saves.
+    // What each page saves: run by the window's save of its settings and tank lists
+    // (SaveSettingsAndTankLists, at its close and before a backup).
     TStepList<> SaveAtClose;
-    // The refreshes and their hold (the unit pass).
+    // The refreshes (the unit pass) and their hold, which the window's start keeps while it
+    // applies the settings file and paints the pages.
     TRefreshes Refreshes;
 };
 
@@ -190,7 +191,8 @@ struct TPageContext {
     AppState& State;
     TSettingsModel& Settings;
     // What reading the settings file sets going: the models and pages add their steps to its
-    // ordered lists and follow its signals (storage/SettingsLoader.h).
+    // ordered lists (their values collected and applied, what follows reading) and follow its
+    // signals (storage/SettingsLoader.h).
     TSettingsLoader& Loader;
     TNotices& Notices;
     THandlerRegistry& Handlers;
@@ -205,8 +207,9 @@ struct TPageContext {
 // the online subsystem may have put other services in place).
 TankSyncServices& SyncServices(TPageContext& ctx);
 
-// The copies between the record of slot TI and the pages: the steps of every page in their
-// order. Nothing runs for a slot outside the 50; the page-to-record copy GUI2TankDataNimbo runs
+// The copies between the record of slot TI and the pages: the steps of every model and page in
+// their order, from the tank model's lists (ctx.Host.tanksTab().tankCopies(),
+// core/ui/TanksTabCalls.h), to which they add them. Nothing runs for a slot outside the 50; the page-to-record copy GUI2TankDataNimbo runs
 // only while the current tank's pages are painted and no code is changing linked controls.
 void TankDataLocal2GUI(TPageContext& ctx, int TI);
 void GUI2TankDataLocal(TPageContext& ctx, int TI);

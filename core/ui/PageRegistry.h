@@ -25,7 +25,7 @@
 class QWidget;
 struct TImageLists;
 struct TPageContext;
-struct TPageSteps;
+class TSettingsLoader;
 struct TSettingsModel;
 
 // A page of the main page control (Count: Page::Count) or a tab of the settings page
@@ -174,12 +174,13 @@ public:
     // handlers of models, which ran them with the window's language application.
     virtual void finishTabControls(int tab) = 0;
     // A page that keeps values in the settings file: join adds its steps of the settings model
-    // (TPageSteps::CollectSettings, ApplySettings) to the window's.
-    virtual void joinSettings(const std::function<void(TPageSteps&)>& join) = 0;
+    // to the settings loader's lists (CollectSettings, ApplySettings, storage/SettingsLoader.h).
+    virtual void joinSettings(const std::function<void(TSettingsLoader&)>& join) = 0;
     // A page that keeps settings or tank values, or paints at the paint stage: make builds it, its
-    // constructor adds its steps to the window's lists, and it takes now what it would hold had it
-    // been made with the window. Until then its steps do not exist, so nothing of it is copied into
-    // a tank record or the settings model.
+    // constructor adds its steps to the ordered lists (the settings loader's, the tank model's
+    // copies, the window's paint stage), and it takes now what it would hold had it been made with
+    // the window. Until then its steps do not exist, so nothing of it is copied into a tank
+    // record or the settings model.
     virtual void joinSteps(const std::function<void()>& make) = 0;
     template <typename T>
     std::function<T*()> madeLate(std::function<T*()> make) {

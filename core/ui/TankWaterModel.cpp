@@ -28,14 +28,14 @@ TTankWaterModel::TTankWaterModel(TPageContext& ctx, const TTanksModel& tanks, co
     held_[index(E::RelDensTemp)].shown = 25.0;
     held_[index(E::RelDensTempF)].shown = 77.0;
 
-    TPageSteps& steps = ctx_.Steps;
-    steps.TankDataNimbo2GUI.add(kStepTopOffWater, [this](int TI) {
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
+    copies.TankDataNimbo2GUI.add(kStepTopOffWater, [this](int TI) {
         if (TI >= 0 && tanks_.count() > 0) paintTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]);
     });
-    steps.GUI2TankDataNimbo.add(kStepTopOffWater, [this](int TI) { takeTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]); });
+    copies.GUI2TankDataNimbo.add(kStepTopOffWater, [this](int TI) { takeTankSettings(ctx_.State.TankList[static_cast<size_t>(TI)]); });
     // The water model took the settings file's values; the editors' values follow what it holds,
     // whether its signals ran or not (a value read may equal the one held).
-    steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel&) {
+    ctx_.Loader.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel&) {
         paintRelDensTemp();
         paintTapWater();
     });

@@ -31,7 +31,7 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
     for (TTAnkRec& t : ctx_.State.TankList) t = StartSlot();
 
     TPageSteps& steps = ctx_.Steps;
-    steps.TankDataNimbo2GUI.add(kStepTankSheet, [this](int TI) {
+    copies_.TankDataNimbo2GUI.add(kStepTankSheet, [this](int TI) {
         if (count() == 0 || TI < 0) {
             view_.Volume = view_.WaterChangeVolume = QStringLiteral("-");
             view_.DeleteButton = false;
@@ -43,7 +43,7 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
         PaintMyTanksGUI();
         paintTank(TI);
     });
-    steps.TankDataNimbo2GUI.add(kStepRecipe, [this](int TI) {
+    copies_.TankDataNimbo2GUI.add(kStepRecipe, [this](int TI) {
         if (TI < 0 || count() == 0) return;
         // A recipe number from a file or the service names a row of the recipe table.
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
@@ -53,12 +53,12 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
         view_.DeleteButton = view_.FreshWater = true;
         Q_EMIT panelsDue();
     });
-    steps.GUI2TankDataNimbo.add(kStepTankSheet, [this](int TI) { ctx_.State.TankList[static_cast<size_t>(TI)].UID = QStringLiteral("1"); });
-    steps.GUI2TankDataNimbo.add(kStepRecipe, [this](int TI) {
+    copies_.GUI2TankDataNimbo.add(kStepTankSheet, [this](int TI) { ctx_.State.TankList[static_cast<size_t>(TI)].UID = QStringLiteral("1"); });
+    copies_.GUI2TankDataNimbo.add(kStepRecipe, [this](int TI) {
         ctx_.State.TankList[static_cast<size_t>(TI)].ballingInt = BoundedCamRecipeNr(ctx_.State.CurrentCamRecipeNr);
     });
     // The settings file keeps the tank list and the values of the water model.
-    steps.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepTopOffWater, [this](TSettingsModel& m) {
         const TWaterValues& w = *ctx_.State.Water;
         m.TankChooser = TankNames();
         // The tank on the screen is the one the next start shows.
@@ -70,7 +70,7 @@ TTanksModel::TTanksModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
         m.SE_TapwaterCa = RoundToInt(w.TapwaterCa());
         m.SE_TapwaterMg = RoundToInt(w.TapwaterMg());
     });
-    steps.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepTopOffWater, [this](const TSettingsModel& m) {
         ctx_.State.TankCount = std::min<int>(static_cast<int>(m.TankChooser.size()), MaxTanks);
         TWaterValues& w = *ctx_.State.Water;
         w.setRelDensTemp(m.SERelDensTemp, m.SERelDensTempF);

@@ -3,8 +3,10 @@
 // selection (which the tank sheet's chooser shows and sets), the switch of the current tank (the
 // save of the old tank's data, the load of the new one and the signals it emits), the copies of
 // the tank's own fields, the tank list of the settings file and the tank the paint stage makes
-// current. It answers what other pages ask of the tank sheet; what only the sheet can do (the
-// jumps onto it, the new-tank form) it hands to the sheet through the hooks below.
+// current. It holds the ordered copies between a tank's record and the pages (TTankCopies), which
+// its switch runs (core/ui/PageContext.h). It answers what other pages ask of the tank sheet;
+// what only the sheet can do (the jumps onto it, the new-tank form) it hands to the sheet through
+// the hooks below.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -83,6 +85,7 @@ public:
     const TSheetView& SheetView() const { return view_; }
 
     // --- ITanksTab --------------------------------------------------------------------------
+    TTankCopies& tankCopies() override { return copies_; }
     void showTapWater() override { if (ShowTapWater) ShowTapWater(); }
     void changeToTank(int TI) override {
         if (TI >= 0) SelectTank(TI);
@@ -128,6 +131,7 @@ private:
     void paintTank(int TI);
 
     TPageContext& ctx_;
+    TTankCopies copies_;
     TSheetView view_;
     QStringList names_;
     int index_ = -1;

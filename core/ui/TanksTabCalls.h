@@ -1,8 +1,19 @@
 #pragma once
-// What other pages ask of the tank sheet (settings tab 4).
+// What other pages ask of the tank sheet (settings tab 4), and the ordered copies between a tank's
+// record and the pages that the tank switch runs, to which the models and pages add their steps.
+#include "core/StepList.h"
+
+// The copies between the record of slot TI and the pages (TTanksModel runs them, through the
+// functions of core/ui/PageContext.h), each a list of steps under the numbers that fix their order.
+struct TTankCopies {
+    TStepList<int> TankDataLocal2GUI, GUI2TankDataLocal, TankDataNimbo2GUI, GUI2TankDataNimbo;
+};
+
 class ITanksTab {
 public:
     virtual ~ITanksTab() = default;
+    // The copies between a tank's record and the pages.
+    virtual TTankCopies& tankCopies() = 0;
     // The jump to the top-off water: the tab is shown with the tap water group and its values framed.
     virtual void showTapWater() = 0;
     // After a login to the sync service: tank TI is selected in the chooser (none: -1) and made

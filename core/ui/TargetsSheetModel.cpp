@@ -7,7 +7,9 @@
 #include "core/Numbers.h"
 #include "core/Units.h"
 #include "core/ui/HeldValue.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/UnitSettings.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 
 namespace {
@@ -61,11 +63,11 @@ TTargetsSheetModel::TTargetsSheetModel(TPageContext& ctx) : QObject(nullptr), ct
         if (linked(p) != v && !(std::isnan(v) && std::isnan(linked(p)))) put(p, v);
     });
 
-    TPageSteps& steps = ctx_.Steps;
-    steps.TankDataLocal2GUI.add(kStepTargets, [this](int TI) { tankToPage(TI); });
-    steps.GUI2TankDataLocal.add(kStepTargets, [this](int TI) { pageToTank(TI); });
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
+    copies.TankDataLocal2GUI.add(kStepTargets, [this](int TI) { tankToPage(TI); });
+    copies.GUI2TankDataLocal.add(kStepTargets, [this](int TI) { pageToTank(TI); });
     // The salinity targets travel with the tank's service record.
-    steps.TankDataNimbo2GUI.add(kStepTargets, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(kStepTargets, [this](int TI) {
         if (TI < 0 || ctx_.State.TankCount == 0) return;
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         put(P::MyStdSal, t.salTarget);
@@ -73,7 +75,7 @@ TTargetsSheetModel::TTargetsSheetModel(TPageContext& ctx) : QObject(nullptr), ct
         put(P::MyStdCond, t.conductivityTarget);
         put(P::MyStdDensRel, t.relDensityTarget);
     });
-    steps.GUI2TankDataNimbo.add(kStepTargets, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepTargets, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         const TTargetValues& v = targets();
         t.salTarget = v.value(P::MyStdSal);
@@ -81,10 +83,10 @@ TTargetsSheetModel::TTargetsSheetModel(TPageContext& ctx) : QObject(nullptr), ct
         t.conductivityTarget = v.value(P::MyStdCond);
         t.relDensityTarget = v.value(P::MyStdDensRel);
     });
-    steps.CollectSettings.add(kStepTargets, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepTargets, [this](TSettingsModel& m) {
         for (const auto& [field, p] : settingsFields()) m.*field = targets().value(p);
     });
-    steps.ApplySettings.add(kStepTargets, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepTargets, [this](const TSettingsModel& m) {
         for (const auto& [field, p] : settingsFields()) put(p, m.*field);
     });
 }

@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/Units.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "i18n/UnitTexts.h"
 #include "storage/SettingsLoader.h"
@@ -26,15 +27,16 @@ int listItem(int item) { return item >= 0 && item <= 2 ? item : -1; }
 TUnitSettingsModel::TUnitSettingsModel(TPageContext& ctx) : QObject(nullptr), ctx_(ctx) {
     setObjectName(QStringLiteral("UnitSettingsModel"));
     TPageSteps& steps = ctx_.Steps;
-    steps.TankDataNimbo2GUI.add(kStepUnits, [this](int TI) {
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
+    copies.TankDataNimbo2GUI.add(kStepUnits, [this](int TI) {
         if (TI >= 0 && ctx_.State.TankCount > 0) paintTank(ctx_.State.TankList[static_cast<size_t>(TI)]);
     });
-    steps.GUI2TankDataNimbo.add(kStepUnits, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepUnits, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.UsedUnitSystem = ctx_.State.Units.System - 1;
         t.UsedMethodAlkMeasurement = alkalinityItem_;
     });
-    steps.CollectSettings.add(kStepApplyUnits, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepApplyUnits, [this](TSettingsModel& m) {
         m.RB_SI_Units = systemChoice_ == 1;
         m.RB_US_Units = systemChoice_ == 2;
         m.CInputAlkalinity = alkalinityItem_;
@@ -45,7 +47,7 @@ TUnitSettingsModel::TUnitSettingsModel(TPageContext& ctx) : QObject(nullptr), ct
         CInputAlkalinityChange();
         ctx_.State.ChartPaintSuspended = false;
     });
-    steps.ApplySettings.add(kStepApplyUnits, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepApplyUnits, [this](const TSettingsModel& m) {
         // The lists first: selecting in code runs no handler.
         if (m.CInputAlkalinity >= 0 && m.CInputAlkalinity <= 2) setAlkalinityItem(m.CInputAlkalinity);
         if (m.CBUnitySystemBalLiq >= 0 && m.CBUnitySystemBalLiq <= 2) setDosingUnitItem(m.CBUnitySystemBalLiq);

@@ -495,16 +495,17 @@ void CaAlkMgPage::TargetChanged(TTargetParam p) {
 
 void CaAlkMgPage::registerSteps() {
     TPageSteps& s = ctx_.Steps;
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
     const auto tank = [this](int TI) -> const TTAnkRec* {
         return TI >= 0 && TI < ctx_.State.TankCount ? &ctx_.State.TankList[static_cast<size_t>(TI)] : nullptr;
     };
-    s.TankDataNimbo2GUI.add(kStepIgnoreBox, [this, tank](int TI) {
+    copies.TankDataNimbo2GUI.add(kStepIgnoreBox, [this, tank](int TI) {
         if (const TTAnkRec* t = tank(TI)) {
             Updating u(ctx_.State);
             CBBallingIgnoreBalancedDosing->setChecked(t->IgnoreIonBalanceCAM);
         }
     });
-    s.TankDataNimbo2GUI.add(kStepActualValues, [this, tank](int TI) {
+    copies.TankDataNimbo2GUI.add(kStepActualValues, [this, tank](int TI) {
         const TTAnkRec* t = tank(TI);
         if (!t) return;
         Updating u(ctx_.State);
@@ -514,7 +515,7 @@ void CaAlkMgPage::registerSteps() {
         SetLinked(SEActualAlkmEq, dKH2Alkalinity(t->AlkActual));
         SetLinked(SEActualAlkPPM, dKH2AlkPPM(t->AlkActual));
     });
-    s.TankDataNimbo2GUI.add(kStepCorrectionTicks, [this, tank](int TI) {
+    copies.TankDataNimbo2GUI.add(kStepCorrectionTicks, [this, tank](int TI) {
         const TTAnkRec* t = tank(TI);
         if (!t) return;
         Updating u(ctx_.State);
@@ -522,13 +523,13 @@ void CaAlkMgPage::registerSteps() {
         CBAlk->setChecked(t->caAlkMgAusgleichDosierungAlk);
         CBMg->setChecked(t->caAlkMgAusgleichDosierungMg);
     });
-    s.TankDataNimbo2GUI.add(kStepModel, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(kStepModel, [this](int TI) {
         if (TI >= 0 && TI < ctx_.State.TankCount) FourZoneModell();
     });
-    s.GUI2TankDataNimbo.add(kStepTakeIgnoreBox, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepTakeIgnoreBox, [this](int TI) {
         ctx_.State.TankList[static_cast<size_t>(TI)].IgnoreIonBalanceCAM = CBBallingIgnoreBalancedDosing->isChecked();
     });
-    s.GUI2TankDataNimbo.add(kStepTakeValues, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepTakeValues, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.CaActual = RoundToInt(SEActualCa->Value());
         t.MgActual = RoundToInt(SEActualMG->Value());

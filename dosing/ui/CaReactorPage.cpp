@@ -174,8 +174,7 @@ void CaReactorPage::join(const TTanksModel& tanks) {
     ctx_.Host.addPage(*this, *this);
     connect(&tanks, &TTanksModel::tankListChanged, this, &CaReactorPage::CaX_ShowDosage);
 
-    TPageSteps& s = ctx_.Steps;
-    s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         m.CaX_Measure_ml = static_cast<int>(CaX_Measure_ml->value());
         m.CaX_Measure_mins = CaX_Measure_mins->value();
         m.SECaX_Measure_ReactorCa = SECaX_Measure_ReactorCa->value();
@@ -188,7 +187,7 @@ void CaReactorPage::join(const TTanksModel& tanks) {
         m.SECaX_Measure_TankAlkPPM = SECaX_Measure_TankAlkPPM->value();
         m.CaX_MeasureByCa = CaXMeasureCa;
     });
-    s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         takeValues(m);
         (m.CaX_MeasureByCa ? RBCaX_Measure_Ca : RBCaX_Measure_Alk)->setChecked(true);
         CalcCaXFlowrate();

@@ -330,12 +330,13 @@ void ConsumptionPage::wire(TRecipeInUse& inUse) {
 
 void ConsumptionPage::registerSteps() {
     TPageSteps& s = ctx_.Steps;
-    s.TankDataNimbo2GUI.add(kStepIgnoreBox, [this](int TI) {
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
+    copies.TankDataNimbo2GUI.add(kStepIgnoreBox, [this](int TI) {
         if (TI < 0 || TI >= ctx_.State.TankCount) return;
         const QSignalBlocker quiet(CBBallingIgnoreBalancedDosingLiq2);
         CBBallingIgnoreBalancedDosingLiq2->setChecked(ctx_.State.TankList[static_cast<size_t>(TI)].IgnoreIonBalanceCAMliq);
     });
-    s.TankDataNimbo2GUI.add(kStepMeasurement, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(kStepMeasurement, [this](int TI) {
         if (TI < 0 || TI >= ctx_.State.TankCount) return;
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         Updating u(ctx_.State);
@@ -350,7 +351,7 @@ void ConsumptionPage::registerSteps() {
         SetLinked(SEBalConsumptionVolInGal, Liter2Gal(t.Vol));
         publishDefaultEnds();
     });
-    s.TankDataNimbo2GUI.add(kStepMeasurementAlk, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(kStepMeasurementAlk, [this](int TI) {
         if (TI < 0 || TI >= ctx_.State.TankCount) return;
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         {
@@ -372,7 +373,7 @@ void ConsumptionPage::registerSteps() {
         SEMgDefStartChange();
         publishDefaultEnds();
     });
-    s.GUI2TankDataNimbo.add(kStepTakeMeasurement, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepTakeMeasurement, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.caAlkMgConsumptionCaTage = RoundToInt(SECANrOfDays->Value());
         t.caAlkMgConsumptionCaAusg = RoundToInt(SECaDefStart->Value());
@@ -382,7 +383,7 @@ void ConsumptionPage::registerSteps() {
         t.caAlkMgConsumptionMgEndwert = RoundToInt(SEMgDefEnd->Value());
         t.caAlkMgConsumptionAlkTage = RoundToInt(SEAlkNrOfDays->Value());
     });
-    s.GUI2TankDataNimbo.add(kStepTakeMeasurementAlk, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepTakeMeasurementAlk, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         switch (alkUnit()) {
         case 2:

@@ -162,13 +162,13 @@ void KalkwasserPage::join(const TTanksModel& tanks) {
         SEKalkMixVolChange();
         SEKalkCaRaiseChange();
     });
-    s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         m.SEKalkMixVol = SEKalkMixVol->value();
         m.SEKalkMixVolGal = SEKalkMixVolGal->value();
         m.SEKalkCaRaise = SEKalkCaRaise->value();
         m.CKalkTypeSelect = CKalkTypeSelect->ItemIndex();
     });
-    s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         if (m.CKalkTypeSelect >= 0 && m.CKalkTypeSelect < CKalkTypeSelect->count()) CKalkTypeSelect->setItemIndex(m.CKalkTypeSelect);
         mixing_ = true;
         SEKalkMixVolGal->setValue(m.SEKalkMixVolGal);

@@ -338,12 +338,13 @@ void LiquidDosingPage::wire(TRecipeInUse& inUse, const TTanksModel& tanks) {
 
 void LiquidDosingPage::registerSteps() {
     TPageSteps& s = ctx_.Steps;
-    s.TankDataNimbo2GUI.add(kStepIgnoreBoxes, [this](int TI) {
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
+    copies.TankDataNimbo2GUI.add(kStepIgnoreBoxes, [this](int TI) {
         if (TI < 0 || TI >= ctx_.State.TankCount) return;
         Updating u(ctx_.State);
         CBBallingIgnoreBalancedDosingLiq->setChecked(ctx_.State.TankList[static_cast<size_t>(TI)].IgnoreIonBalanceCAMliq);
     });
-    s.TankDataNimbo2GUI.add(kStepConsumption, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(kStepConsumption, [this](int TI) {
         if (TI < 0 || TI >= ctx_.State.TankCount) return;
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         {
@@ -361,10 +362,10 @@ void LiquidDosingPage::registerSteps() {
         paintTank();
         BallingLiqClearCalc();
     });
-    s.GUI2TankDataNimbo.add(kStepTakeIgnoreBox, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepTakeIgnoreBox, [this](int TI) {
         ctx_.State.TankList[static_cast<size_t>(TI)].IgnoreIonBalanceCAMliq = CBBallingIgnoreBalancedDosingLiq->isChecked();
     });
-    s.GUI2TankDataNimbo.add(kStepTakeConsumption, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepTakeConsumption, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.caAlkMgConsumptionCa = LinkedValue(SECaPerDay);
         t.caAlkMgConsumptionAlk = LinkedValue(SEAlkPerDay);
@@ -377,14 +378,14 @@ void LiquidDosingPage::registerSteps() {
         paintWaterChangeAdvice();
         CalcBalLiq(true);
     });
-    s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         m.SECaPerDay = LinkedValue(SECaPerDay);
         m.SEAlkPerDay = LinkedValue(SEAlkPerDay);
         m.SEAlkPerDayMeq = LinkedValue(SEAlkPerDayMeq);
         m.SEAlkPerDayPPM = LinkedValue(SEAlkPerDayPPM);
         m.SEMgPerDay = LinkedValue(SEMgPerDay);
     });
-    s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         // Line 195 is read into the editor of the alkalinity unit; that editor writes the others
         // when the loader runs SEAlkPerDayChange.
         Updating u(ctx_.State);

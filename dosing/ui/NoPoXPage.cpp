@@ -20,6 +20,7 @@
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "tables/NoPoXRecipes.h"
 #include "core/ui/widgets/TextStyle.h"
@@ -254,8 +255,8 @@ NoPoXPage::NoPoXPage(TPageContext& ctx, const TTanksModel& tanks, const TLanguag
     h.setText(QStringLiteral("NoPoXRecipeInfo"), [this] { return DescribeNoPoXRecipe(ctx_.State.CurrentNoPoXNr).info; });
 
     TPageSteps& steps = ctx_.Steps;
-    steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) { m.CBNoPOX = CBNoPOX->ItemIndex(); });
-    steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) { m.CBNoPOX = CBNoPOX->ItemIndex(); });
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         CBNoPOX->setItemIndex(m.CBNoPOX >= 0 && m.CBNoPOX < CBNoPOX->count() ? m.CBNoPOX : 0);
     });
     steps.PaintStage.add(kStepPaintRecipe, [this] {

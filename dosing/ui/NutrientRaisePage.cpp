@@ -58,12 +58,11 @@ NutrientRaisePage::NutrientRaisePage(TPageContext& ctx, const TTanksModel& tanks
     afterReading.add(ReadSteps::NitrateRise, [this] { SERaiseNO3Change(); });
     afterReading.add(ReadSteps::PhosphateRise, [this] { SERaisePo4Change(); });
 
-    TPageSteps& steps = ctx_.Steps;
-    steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         m.ComboRaiseNO3 = ComboRaiseNO3->ItemIndex();
         m.ComboRaisePO4 = ComboRaisePO4->ItemIndex();
     });
-    steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         ComboRaiseNO3->setItemIndex(m.ComboRaiseNO3 >= 0 && m.ComboRaiseNO3 < ComboRaiseNO3->count() ? m.ComboRaiseNO3 : 0);
         // After the file the phosphate list starts at its first salt.
         ComboRaisePO4->setItemIndex(0);

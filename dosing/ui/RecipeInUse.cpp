@@ -7,6 +7,7 @@
 #include "core/TankList.h"
 #include "core/Units.h"
 #include "core/ui/PageContext.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/UnitSettingsCalls.h"
 #include "dosing/BallingChem.h"
@@ -163,14 +164,15 @@ void TRecipeInUse::registerHandlers() {
 
 void TRecipeInUse::registerSteps() {
     TPageSteps& steps = ctx_.Steps;
-    steps.TankDataNimbo2GUI.add(RecipeSteps::OwnRecipe, [this](int TI) {
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
+    copies.TankDataNimbo2GUI.add(RecipeSteps::OwnRecipe, [this](int TI) {
         if (!active()) return;
         if (const int mode = TakeTankOwnRecipe(ctx_, TI); mode >= 0) mode_ = mode;
     });
-    steps.TankDataNimbo2GUI.add(RecipeSteps::Recipe, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(RecipeSteps::Recipe, [this](int TI) {
         if (active()) ShowTankRecipe(ctx_, TI, [this](int row) { selectRecipe(row); }, [this] { ComboR_CAMRecipeTypeChange(); });
     });
-    steps.TankDataNimbo2GUI.add(RecipeSteps::ContainerSizes, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(RecipeSteps::ContainerSizes, [this](int TI) {
         AppState& s = ctx_.State;
         if (!active() || TI < 0 || s.TankCount == 0) return;
         const TTAnkRec& t = s.TankList[static_cast<size_t>(TI)];
@@ -180,14 +182,14 @@ void TRecipeInUse::registerSteps() {
             setSize(c, sizes[c]);
         }
     });
-    steps.GUI2TankDataNimbo.add(RecipeSteps::Recipe, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(RecipeSteps::Recipe, [this](int TI) {
         if (!active() || ctx_.State.CurrentCamRecipeNr != 0) return;
         TRecipeEditors e = editors_;
         e.CaAlkAdaptation = adaptation_;
         e.ConcentrationMode = mode_;
         StoreTankRecipeBlock(e, listed_, ctx_.State.TankList[static_cast<size_t>(TI)]);
     });
-    steps.GUI2TankDataNimbo.add(RecipeSteps::TakeContainerSizes, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(RecipeSteps::TakeContainerSizes, [this](int TI) {
         if (!active()) return;
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.ContainerSizeC = RoundToInt(ml_[0]);
@@ -196,7 +198,7 @@ void TRecipeInUse::registerSteps() {
         t.ContainerSizeF = RoundToInt(ml_[3]);
         t.ContainerSizeT = RoundToInt(ml_[4]);
     });
-    steps.CollectSettings.add(RecipeSteps::Settings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(RecipeSteps::Settings, [this](TSettingsModel& m) {
         if (!active()) return;
         m.RGCAMConcentrationMode = mode_;
         m.SECanSizeCa = RoundToInt(ml_[0]);
@@ -208,7 +210,7 @@ void TRecipeInUse::registerSteps() {
         m.SECanSizeMgFract = oz_[2];
         m.SECanSizeSaltFract = oz_[3];
     });
-    steps.ApplySettings.add(RecipeSteps::Settings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(RecipeSteps::Settings, [this](const TSettingsModel& m) {
         if (!active()) return;
         AppState& s = ctx_.State;
         s.CurrentCamRecipeNr = BoundedCamRecipeNr(s.CurrentCamRecipeNr);

@@ -19,6 +19,7 @@
 #include "core/ui/ImageLists.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/PageNumbers.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "dosing/LiquidDosing.h"
@@ -27,6 +28,7 @@
 #include "dosing/ui/TFormBallingFeatures.h"
 #include "dosing/ui/TFormCaAlkMg_Recipe.h"
 #include "i18n/TextTable.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/PageRegistry.h"
 #include "dosing/ui/DosingContext.h"
@@ -395,17 +397,18 @@ void RecipeSettingsPage::registerSteps() {
     for (int k = 1; k <= 4; ++k) h.setHandler(QStringLiteral("ComboTraceType%1Change").arg(k), [this, k] { ComboTraceTypeChange(k); });
 
     TPageSteps& steps = ctx_.Steps;
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
     // The tank's own copy of the user's recipe becomes the user's recipe when the tank uses it.
-    steps.TankDataNimbo2GUI.add(RecipeSteps::OwnRecipe, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(RecipeSteps::OwnRecipe, [this](int TI) {
         if (const int mode = TakeTankOwnRecipe(ctx_, TI); mode >= 0) RGCAMConcentrationMode->setItemIndex(mode);
     });
     // The tank's recipe (the tank sheet has made it the one in use) shown and applied. A tab that
     // takes it while it is made adapts only itself: the dosing pages follow that recipe already.
-    steps.TankDataNimbo2GUI.add(RecipeSteps::Recipe, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(RecipeSteps::Recipe, [this](int TI) {
         ShowTankRecipe(ctx_, TI, [this](int row) { SelectRecipe(row); }, [this] { ComboR_CAMRecipeTypeChange(); },
                        valuesTaken_ ? std::function<void()>() : [this] { RG_Ca_Alk_AdaptationClick(); });
     });
-    steps.TankDataNimbo2GUI.add(RecipeSteps::ContainerSizes, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(RecipeSteps::ContainerSizes, [this](int TI) {
         AppState& s = ctx_.State;
         if (TI < 0 || s.TankCount == 0) return;
         const TTAnkRec& t = s.TankList[static_cast<size_t>(TI)];
@@ -417,12 +420,12 @@ void RecipeSettingsPage::registerSteps() {
             ml[c]->setValue(sizes[c]);
         }
     });
-    steps.GUI2TankDataNimbo.add(RecipeSteps::Recipe, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(RecipeSteps::Recipe, [this](int TI) {
         if (!valuesTaken_ || ctx_.State.CurrentCamRecipeNr != 0) return;
         const int listed = ItemIndex2CAM_Nr(CamRecipeNameList(), ComboR_CAMRecipeType->ItemIndex());
         StoreTankRecipeBlock(ReadEditors(), listed, ctx_.State.TankList[static_cast<size_t>(TI)]);
     });
-    steps.GUI2TankDataNimbo.add(RecipeSteps::TakeContainerSizes, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(RecipeSteps::TakeContainerSizes, [this](int TI) {
         if (!valuesTaken_) return;
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.ContainerSizeC = RoundToInt(SECanSizeCa->Value());
@@ -431,7 +434,7 @@ void RecipeSettingsPage::registerSteps() {
         t.ContainerSizeF = RoundToInt(SECanSizeSalt->Value());
         t.ContainerSizeT = RoundToInt(SECanSizeSepTrace->Value());
     });
-    steps.CollectSettings.add(RecipeSteps::Settings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(RecipeSteps::Settings, [this](TSettingsModel& m) {
         m.RGCAMConcentrationMode = RGCAMConcentrationMode->ItemIndex();
         m.SECanSizeCa = RoundToInt(SECanSizeCa->Value());
         m.SECanSizeAlk = RoundToInt(SECanSizeAlk->Value());
@@ -442,7 +445,7 @@ void RecipeSettingsPage::registerSteps() {
         m.SECanSizeMgFract = LinkedValue(SECanSizeMgFract);
         m.SECanSizeSaltFract = LinkedValue(SECanSizeSaltFract);
     });
-    steps.ApplySettings.add(RecipeSteps::Settings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(RecipeSteps::Settings, [this](const TSettingsModel& m) {
         // The settings file has made the recipe it read the one in use.
         AppState& s = ctx_.State;
         s.CurrentCamRecipeNr = BoundedCamRecipeNr(s.CurrentCamRecipeNr);

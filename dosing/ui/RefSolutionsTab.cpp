@@ -10,6 +10,7 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/ImageLists.h"
 #include "core/ui/PageKit.h"
+#include "core/ui/TanksTabCalls.h"
 #include "core/ui/UnitSettings.h"
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
@@ -70,8 +71,8 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
     ctx_.Loader.FirstStart.add(FirstStartSteps::CorrectionMode, [this] { CBCorrectionWP_ModeChange(); });
     ctx_.Host.addPage(*this, *this);
 
-    TPageSteps& steps = ctx_.Steps;
-    steps.TankDataNimbo2GUI.add(kStepRefSolutions, [this](int TI) {
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
+    copies.TankDataNimbo2GUI.add(kStepRefSolutions, [this](int TI) {
         if (TI < 0 || ctx_.State.TankCount == 0) return;
         AppState& s = ctx_.State;
         const bool wasLocked = s.SalinityEditLock;
@@ -79,10 +80,10 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
         show(RefCalibrationOfTank(s.TankList[static_cast<size_t>(TI)]));
         s.SalinityEditLock = wasLocked;
     });
-    steps.GUI2TankDataNimbo.add(kStepRefSolutions, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepRefSolutions, [this](int TI) {
         StoreRefCalibration(Calibration(), ctx_.State.TankList[static_cast<size_t>(TI)]);
     });
-    steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         const TRefCalibration c = Calibration();
         m.CBCorrectionWP_Mode = c.mode;
         for (size_t i = 0; i < c.pairs.size(); ++i) {
@@ -91,7 +92,7 @@ RefSolutionsTab::RefSolutionsTab(TPageContext& ctx, QWidget* tab, const TImageLi
             m.SERefMeasured[i] = c.pairs[i].measured;
         }
     });
-    steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) { show(calibrationOfSettings(m)); });
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) { show(calibrationOfSettings(m)); });
     PaintRefSolCombobox();
     // The start state is no edit of the tank on show (the tab may be made after the start).
     paintMode();

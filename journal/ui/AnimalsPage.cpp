@@ -39,6 +39,7 @@
 #include "journal/ui/TPicForm.h"
 #include "storage/AnimalFiles.h"
 #include "storage/PictureImports.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
@@ -144,12 +145,12 @@ AnimalsPage::AnimalsPage(TPageContext& ctx, const TTanksModel& tanks, QWidget* p
     connect(PanAnimalPics->View, &TPictureView::doubleClicked, this, &AnimalsPage::ImageEnAnimalPicDblClick);
 
     // The settings file keeps the two filters and the grid's order.
-    ctx_.Steps.CollectSettings.add(kStepAnimals, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepAnimals, [this](TSettingsModel& m) {
         m.CBAnimalFilter_Genus = std::max(0, CBAnimalFilter_Genus->ItemIndex());
         m.CBAnimalFilter_IsLiving = std::max(0, CBAnimalFilter_IsLiving->ItemIndex());
         m.AnimalGridNewestFirst = AnimalGridNewestFirst;
     });
-    ctx_.Steps.ApplySettings.add(kStepAnimals, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepAnimals, [this](const TSettingsModel& m) {
         CBAnimalFilter_Genus->setItemIndex(m.CBAnimalFilter_Genus >= 0 && m.CBAnimalFilter_Genus < CBAnimalFilter_Genus->count() ? m.CBAnimalFilter_Genus : 0);
         CBAnimalFilter_IsLiving->setItemIndex(m.CBAnimalFilter_IsLiving >= 0 && m.CBAnimalFilter_IsLiving < CBAnimalFilter_IsLiving->count() ? m.CBAnimalFilter_IsLiving : 0);
         AnimalGridNewestFirst = m.AnimalGridNewestFirst;

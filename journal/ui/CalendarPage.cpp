@@ -26,6 +26,7 @@
 #include "journal/ui/PrintStringGrid.h"
 #include "journal/ui/TCalendarEditForm.h"
 #include "storage/CalendarFile.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "storage/TankFolder.h"
 #include "core/ui/PageRegistry.h"
@@ -182,13 +183,13 @@ void CalendarPage::join() {
 
     // The settings file keeps the filter, the done-date choice and the editor's last interval
     // and repeat box.
-    ctx_.Steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         m.CBoxCalDisplay = CBoxCalDisplay->ItemIndex();
         m.CBoxDoneDate = CBoxDoneDate->ItemIndex();
         m.CalRepeatDays = editForm_->RememberedDays;
         m.CalSaveRepeating = editForm_->RememberedRepeat;
     });
-    ctx_.Steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         if (m.CBoxCalDisplay >= 0 && m.CBoxCalDisplay < CBoxCalDisplay->count()) CBoxCalDisplay->setItemIndex(m.CBoxCalDisplay);
         if (m.CBoxDoneDate >= 0 && m.CBoxDoneDate < CBoxDoneDate->count()) CBoxDoneDate->setItemIndex(m.CBoxDoneDate);
         editForm_->TakeRemembered(m.CalRepeatDays, m.CalSaveRepeating);

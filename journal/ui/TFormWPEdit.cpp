@@ -38,6 +38,7 @@
 #include "online/Endpoints.h"
 #include "salt/Salinity.h"
 #include "storage/MeasurementFile.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "core/ui/PageRegistry.h"
@@ -149,7 +150,7 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TTargetsSheetModel& targets, c
             if (p == limit && ctx_.State.MainGuiReady) paintGaugeLines();
     });
 
-    ctx_.Steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         const auto& r = ctx_.State.EntrySalinityReadings;
         m.EntryDensity = r[ReadingDensity];
         m.EntryRelDensity = r[ReadingRelDensity];
@@ -158,7 +159,7 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TTargetsSheetModel& targets, c
         m.SaveWPsDefault = SaveWPsDefault;
         m.SaveCommentDefault = SaveCommentDefault;
     });
-    ctx_.Steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         auto& r = ctx_.State.EntrySalinityReadings;
         r[ReadingDensity] = m.EntryDensity;
         r[ReadingRelDensity] = m.EntryRelDensity;

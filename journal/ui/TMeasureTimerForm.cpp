@@ -18,6 +18,7 @@
 #include "core/ui/widgets/Controls.h"
 #include "core/ui/widgets/TextStyle.h"
 #include "i18n/TextTable.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageNumbers.h"
@@ -236,10 +237,10 @@ void PageEntry<TMeasureTimerForm>(TPageMaking& m) {
         // While it is open its values are the ones in use (closing stores them too); a settings
         // file read again (a restore) reaches it. Its values go with the window's own, first.
         constexpr int kStepWithTheWindow = 10;
-        m.Ctx.Steps.CollectSettings.add(kStepWithTheWindow, [timer](TSettingsModel& s) {
+        m.Ctx.Loader.CollectSettings.add(kStepWithTheWindow, [timer](TSettingsModel& s) {
             if (timer->isVisible()) timer->StoreSettings(s);
         });
-        m.Ctx.Steps.ApplySettings.add(kStepWithTheWindow, [timer](const TSettingsModel&) {
+        m.Ctx.Loader.ApplySettings.add(kStepWithTheWindow, [timer](const TSettingsModel&) {
             if (timer->isVisible()) timer->RestoreSettings();
         });
         return timer;

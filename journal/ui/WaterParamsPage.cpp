@@ -117,7 +117,7 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, const TSaltingModel& salting
 
     // The settings file keeps the grid's view, its order, the hide-empty box and the chart
     // window's view.
-    ctx_.Steps.CollectSettings.add(kStepJournal, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepJournal, [this](TSettingsModel& m) {
         m.CBoxDocuGridDisplay = CBoxDocuGridDisplay->ItemIndex();
         m.WPGridNewestFirst = Grid.newestFirst();
         m.CBHideEmptyWPs = CBHideEmptyWPs->isChecked();
@@ -131,7 +131,7 @@ WaterParamsPage::WaterParamsPage(TPageContext& ctx, const TSaltingModel& salting
         m.ChartHeight = c.height;
         m.ChartMaximised = c.maximised;
     });
-    ctx_.Steps.ApplySettings.add(kStepJournal, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepJournal, [this](const TSettingsModel& m) {
         const int view = m.CBoxDocuGridDisplay >= 0 && m.CBoxDocuGridDisplay < CBoxDocuGridDisplay->count() ? m.CBoxDocuGridDisplay : 0;
         CBoxDocuGridDisplay->setItemIndex(view);
         TWPGridInputs in = gridInputs();
@@ -535,7 +535,7 @@ void PageEntry<WaterParamsPage>(TPageMaking& m) {
         TPageRegistry& pages = m.Pages;
         auto* pictures = pages.hold(new DocuPicsPane(ctx, *pages.get<TTanksModel>(), sheet, page->DocuPicsArea()));
         QObject::connect(page, &WaterParamsPage::DocuGUIPainted, pictures, &DocuPicsPane::PaintDocuGUI);
-        auto* icp = pages.hold(new TIcpJournal(ctx, *page, sheet, m.Images));
+        auto* icp = m.Pages.hold(new TIcpJournal(ctx, *page, sheet, m.Images));
         ctx.Host.addPage(*icp, *icp);
         return page;
     }),

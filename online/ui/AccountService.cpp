@@ -24,6 +24,7 @@
 #include "storage/AnimalFiles.h"
 #include "storage/DocuPicFile.h"
 #include "storage/MeasurementFile.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 
 namespace {
@@ -68,7 +69,7 @@ TAccountService::TAccountService(TPageContext& ctx, TTanksModel& tanks, const TL
     ctx_.Handlers.setText(QStringLiteral("NimboUserName"), [this] { return ctx_.State.Connection.Login.UserName; });
     account_.Message = [](const QString& text, bool warning) { MessageDlg(text, warning ? mtWarning : mtInformation, mbOK); };
     // The settings file's values; the password stays in the secret store until a login needs it.
-    ctx_.Steps.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         putUser(m.ENimboUsername, true);
         putPassword(m.ENimboPassword.known ? m.ENimboPassword.value : QString(), true);
         shown_.storageItem = m.RGSaveDataIn == 1 ? 1 : 0;

@@ -24,7 +24,7 @@ TProxySettings::TProxySettings(TPageContext& ctx) : ctx_(ctx) {
         Q_EMIT stateChanged();
     });
     // The settings file's values; the password stays in the store until applied.
-    s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         shown_ = {m.CBUseProxy, m.EProxyServer, m.EProxyPort, m.EProxyUsername, m.EProxyPassword.known ? m.EProxyPassword.value : QString()};
         passwordTyped_ = false;
         panelShown_ = shown_.useProxy;

@@ -13,6 +13,7 @@
 #include "i18n/TextTable.h"
 #include "online/Endpoints.h"
 #include "online/UpdateCheck.h"
+#include "storage/SettingsLoader.h"
 #include "storage/SettingsModel.h"
 
 namespace {
@@ -51,7 +52,7 @@ TWebUpdate::TWebUpdate(TPageContext& ctx, const TLanguageApplication& language, 
     connect(&language, &TLanguageApplication::applied, this, &TWebUpdate::paintNotice);
     // Line 1220: the number of the own version as the update stage compared it; after a failed
     // server check the file's value stays.
-    ctx_.Steps.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         if (ctx_.State.Update->Checked()) m.OwnVersionInt64 = ctx_.State.Update->OwnNumber();
     });
     paintNotice();

@@ -35,11 +35,11 @@ TOwnSaltsModel::TOwnSaltsModel(TPageContext& ctx, const TUnitSettingsModel& unit
     connect(&loader, &TSettingsLoader::ownSaltChosen, this, &TOwnSaltsModel::PaintMysalt);
     loader.FirstStart.add(FirstStartSteps::OwnSaltList, [this] { CBMysaltsChange(); });
     // The settings loader selects the own salt it read; the save keeps the one the list holds.
-    ctx_.Steps.ApplySettings.add(kStepOwnSalts, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepOwnSalts, [this](const TSettingsModel& m) {
         fillList(OwnSaltNames(m), m.CBMysalts);
         changed();
     });
-    ctx_.Steps.CollectSettings.add(kStepOwnSalts, [this](TSettingsModel& m) { m.CBMysalts = shown_.itemIndex; });
+    ctx_.Loader.CollectSettings.add(kStepOwnSalts, [this](TSettingsModel& m) { m.CBMysalts = shown_.itemIndex; });
     ctx_.Steps.PaintStage.add(kPaintOwnSalts, [this] { PaintMySaltDisplay(); });
     ctx_.Steps.PaintStage.add(kPaintOwnSaltsAgain, [this] {
         CBMysaltsChange();

@@ -225,7 +225,8 @@ void TSaltingModel::wire(const TUnitSettingsModel& units, const TLanguageApplica
 
 void TSaltingModel::registerSteps() {
     TPageSteps& s = ctx_.Steps;
-    s.TankDataNimbo2GUI.add(kStepFormat, [this](int TI) {
+    TTankCopies& copies = ctx_.Host.tanksTab().tankCopies();
+    copies.TankDataNimbo2GUI.add(kStepFormat, [this](int TI) {
         if (TI < 0 || !hasTanks()) return;
         const TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         // A format read from a file or the service that is none of the four keeps the current one.
@@ -234,15 +235,15 @@ void TSaltingModel::registerSteps() {
         SaltToolID = t.UsedToolSaltMeasurement;
         ctx_.State.Water->setSaltToolID(SaltToolID);
     });
-    s.TankDataNimbo2GUI.add(kStepReadings, [this](int TI) {
+    copies.TankDataNimbo2GUI.add(kStepReadings, [this](int TI) {
         if (TI >= 0 && hasTanks()) paintTank(TI);
     });
-    s.GUI2TankDataNimbo.add(kStepFormat, [this](int TI) {
+    copies.GUI2TankDataNimbo.add(kStepFormat, [this](int TI) {
         TTAnkRec& t = ctx_.State.TankList[static_cast<size_t>(TI)];
         t.UsedMethodSaltMeasurement = inputFormat();
         t.UsedToolSaltMeasurement = SaltToolID;
     });
-    s.GUI2TankDataNimbo.add(kStepReadings, [this](int TI) { takeTank(TI); });
+    copies.GUI2TankDataNimbo.add(kStepReadings, [this](int TI) { takeTank(TI); });
 
     s.PaintStage.add(kPaintSalt, [this] { CBoxSalt.setItemIndex(CBoxSalt.SaltNr2ItemIndex(Choice.CurrentSaltNr, OwnSalts())); });
     s.PaintStage.add(kPaintSaltDisplay, [this] { UpdateDisplaySalting(); });
@@ -261,7 +262,7 @@ void TSaltingModel::registerSteps() {
         SETanksTargetSalDensChange();
     });
 
-    s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         m.SaltTargetDensity = Values.TargetDensity, m.SaltActualDensity = Values.ActualDensity;
         m.SaltTargetPsu = Values.TargetSalinityPsu, m.SaltActualPsu = Values.ActualSalinityPsu;
         m.SaltTargetCond = Values.TargetConductivity, m.SaltActualCond = Values.ActualConductivity;
@@ -278,7 +279,7 @@ void TSaltingModel::registerSteps() {
         m.RGSaltDataDB = saltDataBasis();
         m.SaveSaltingDocu = SaltingSaveAsDocu;
     });
-    s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         put(TEditor::TempC, m.SESWTemp);
         put(TEditor::TempF, m.SESWTempF);
         if (InputFormatSpec(m.RGInputFormatSalinity)) setInputFormat(m.RGInputFormatSalinity);

@@ -108,14 +108,14 @@ void GeneralSettingsTab::join() {
 
     TPageSteps& s = ctx_.Steps;
     s.PaintStage.add(kPaintImageLimit, [this] { RGImageMaxResolutionClick(); });
-    s.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
+    ctx_.Loader.CollectSettings.add(kStepSettings, [this](TSettingsModel& m) {
         m.RGImageMaxResolution = RGImageMaxResolution->ItemIndex();
         m.CBShowWarnings = CBShowWarnings->isChecked();
         m.RGChangeDPISettings = RGChangeDPISettings->ItemIndex();
         m.CBCorrectOffScreen = CBCorrectOffScreen->isChecked();
         m.CBCorrectOffDesktop = CBCorrectOffDesktop->isChecked();
     });
-    s.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
+    ctx_.Loader.ApplySettings.add(kStepSettings, [this](const TSettingsModel& m) {
         RGImageMaxResolution->setItemIndex(m.RGImageMaxResolution);
         CBShowWarnings->setChecked(m.CBShowWarnings);
         RGChangeDPISettings->setItemIndex(m.RGChangeDPISettings);

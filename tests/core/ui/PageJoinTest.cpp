@@ -39,7 +39,7 @@ public:
         SESampleVolume = named(new TFloatSpinEdit(page, 1, 0.1), "SESampleVolume");
         LSampleTitle = named(new QLabel(page), "LSampleTitle");
         LSampleUnits = named(new QLabel(page), "LSampleUnits");
-        ctx_.Steps.TankDataNimbo2GUI.add(900, [this](int TI) {
+        ctx_.Host.tanksTab().tankCopies().TankDataNimbo2GUI.add(900, [this](int TI) {
             if (TI >= 0) SESampleVolume->setValue(ctx_.State.TankList[static_cast<size_t>(TI)].Vol);
         });
     }

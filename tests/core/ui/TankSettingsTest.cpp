@@ -239,7 +239,7 @@ TEST_F(TankSettings, TheSettingsGoThroughTheWaterModel) {
     read.SE_TapwaterKH = 4.5;
     read.SERelDensTemp = 20.0;
     read.SERelDensTempF = 68.0;
-    form->Ctx.Steps.ApplySettings.run(read);
+    form->Ctx.Loader.ApplySettings.run(read);
     const TWaterValues& w = *form->State.Water;
     EXPECT_EQ(w.Freshwater(), 1);
     EXPECT_EQ(w.TapwaterCa(), 300);
@@ -255,11 +255,11 @@ TEST_F(TankSettings, TheSettingsGoThroughTheWaterModel) {
     // A format the file names that is none of the two keeps the one held.
     TSettingsModel odd = read;
     odd.RGFreshwater = 7;
-    form->Ctx.Steps.ApplySettings.run(odd);
+    form->Ctx.Loader.ApplySettings.run(odd);
     EXPECT_EQ(w.Freshwater(), 1);
 
     TSettingsModel written;
-    form->Ctx.Steps.CollectSettings.run(written);
+    form->Ctx.Loader.CollectSettings.run(written);
     EXPECT_EQ(written.RGFreshwater, 1);
     EXPECT_EQ(written.SE_TapwaterCa, 300);
     EXPECT_EQ(written.SE_TapwaterMg, 400);
@@ -702,7 +702,7 @@ TEST_F(TankSettings, TheUnitChoiceTakesTheSettingsFileAndGivesItBack) {
         m.RB_US_Units = c.us;
         m.CInputAlkalinity = c.alkalinityItem;
         m.CBUnitySystemBalLiq = c.dosingItem;
-        form->Ctx.Steps.ApplySettings.run(m);
+        form->Ctx.Loader.ApplySettings.run(m);
         EXPECT_EQ(form->State.Units.System, c.system) << c.what;
         EXPECT_EQ(form->State.Units.DosingVolume, c.dosingVolume) << c.what;
         EXPECT_EQ(form->pages.get<TUnitSettingsModel>()->UnitSystemChoice(), c.system) << c.what;
@@ -711,7 +711,7 @@ TEST_F(TankSettings, TheUnitChoiceTakesTheSettingsFileAndGivesItBack) {
         EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CInputAlkalinity->ItemIndex(), c.alkalinityShown) << c.what;
         EXPECT_EQ(form->pages.get<UnitSettingsPage>()->CBUnitySystemBalLiq->ItemIndex(), c.dosingShown) << c.what;
         TSettingsModel back;
-        form->Ctx.Steps.CollectSettings.run(back);
+        form->Ctx.Loader.CollectSettings.run(back);
         EXPECT_EQ(back.RB_US_Units, c.system == 2) << c.what;
         EXPECT_EQ(back.RB_SI_Units, c.system == 1) << c.what;
         EXPECT_EQ(back.CInputAlkalinity, c.alkalinityShown) << c.what;

@@ -118,13 +118,13 @@ TEST_F(TargetsFollow, TheSettingsTakeTheExactValueOfAnEditorThatShowedItAlready)
     EXPECT_DOUBLE_EQ(target(TTargetParam::MinSal), 32.04);
     EXPECT_DOUBLE_EQ(target(TTargetParam::MaxKh), 10.004);
     TSettingsModel m;
-    form->Ctx.Steps.CollectSettings.run(m);
+    form->Ctx.Loader.CollectSettings.run(m);
     EXPECT_DOUBLE_EQ(m.MinSal, 32.04);
     EXPECT_DOUBLE_EQ(m.MaxKh, 10.004);
     // Read back, the values go into the sheet and the model alike.
     m.MaxIod = 0.12;
     m.MyStdDens = 1.0251;
-    form->Ctx.Steps.ApplySettings.run(m);
+    form->Ctx.Loader.ApplySettings.run(m);
     EXPECT_DOUBLE_EQ(target(TTargetParam::MaxIod), 0.12);
     EXPECT_DOUBLE_EQ(LinkedValue(sheet().MaxIod), 0.12);
     EXPECT_DOUBLE_EQ(target(TTargetParam::MyStdDens), 1.0251);

@@ -283,7 +283,7 @@ TEST_F(Livestock, TheDateHeaderTogglesTheOrderAndTheSettingsKeepIt) {
     EXPECT_FALSE(page().AnimalGridNewestFirst);
     EXPECT_EQ(column(0), (QStringList{"first", "second"}));
     TSettingsModel m;
-    form->Ctx.Steps.CollectSettings.run(m);
+    form->Ctx.Loader.CollectSettings.run(m);
     EXPECT_FALSE(m.AnimalGridNewestFirst);
     page().SGMyAnimalsClickCell(-1, 2);
     EXPECT_EQ(column(0), (QStringList{"second", "first"}));

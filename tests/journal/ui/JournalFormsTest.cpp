@@ -130,7 +130,7 @@ TEST_F(JournalForms, TheChartWindowShowsTheLogInItsChosenWindowAndScope) {
     EXPECT_EQ(shown, 1);
     // The window's choices go into the settings file.
     TSettingsModel m;
-    form->Ctx.Steps.CollectSettings.run(m);
+    form->Ctx.Loader.CollectSettings.run(m);
     EXPECT_EQ(m.RGGraphDisplay, 0);
     EXPECT_EQ(m.RGGraphYAxis, 2);
     EXPECT_EQ(m.CBOptValues, 1);

@@ -203,7 +203,7 @@ TEST_F(JournalPage, ClickOnTheDateHeaderReversesTheOrderAndTheFileKeepsIt) {
     QTest::mouseClick(grid().gridHeader()->viewport(), Qt::LeftButton, {}, section.center());
     EXPECT_EQ(shown(WPGridIdColumn), (QStringList{"A", "B"}));
     TSettingsModel m;
-    form->Ctx.Steps.CollectSettings.run(m);
+    form->Ctx.Loader.CollectSettings.run(m);
     EXPECT_FALSE(m.WPGridNewestFirst);
     // A click on another header cell changes nothing.
     QTest::mouseClick(grid().gridHeader()->viewport(), Qt::LeftButton, {},

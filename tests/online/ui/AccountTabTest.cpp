@@ -295,7 +295,7 @@ TEST_F(AccountTabTest, ThePasswordComesFromTheSecretStoreOnlyForALogin) {
     };
     form->Settings.ENimboUsername = QStringLiteral("reef@example.org");
     form->Settings.ENimboPassword = {QStringLiteral("nimbo"), QString(), false, false};
-    form->Ctx.Steps.ApplySettings.run(form->Settings);
+    form->Ctx.Loader.ApplySettings.run(form->Settings);
     EXPECT_TRUE(tab->ENimboPassword->text().isEmpty());
     // Local storage: the probe needs no password.
     online(false);

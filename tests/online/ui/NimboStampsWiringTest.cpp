@@ -41,7 +41,7 @@ TEST_F(NimboStampsWiringTest, TheSettingsStampsAreTheStampsOfTheNextListing) {
     // The settings load with the reset mark set resets the stamps; the window takes them.
     for (auto& kind : m.NimboStamps) kind.fill(EncodeDateTime(2026, 1, 1));
     ResetNimboStamps(m);
-    form->Ctx.Steps.ApplySettings.run(m);
+    form->Ctx.Loader.ApplySettings.run(m);
     const TDateTime reset = EncodeDateTime(2000, 1, 1, 12, 0, 0);
     EXPECT_EQ(s.NimboStamps[0].Measurements, reset);
     EXPECT_EQ(s.NimboStamps[49].Journals, reset);
@@ -62,7 +62,7 @@ TEST_F(NimboStampsWiringTest, TheSettingsStampsAreTheStampsOfTheNextListing) {
     // The stamp the listing moved is what the settings file writes.
     const TDateTime moved = s.NimboStamps[0].Notes;
     EXPECT_GT(moved, reset);
-    form->Ctx.Steps.CollectSettings.run(m);
+    form->Ctx.Loader.CollectSettings.run(m);
     EXPECT_EQ(m.NimboStamps[1][0], moved);
     EXPECT_EQ(m.NimboStamps[0][0], reset);
 }

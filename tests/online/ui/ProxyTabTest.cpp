@@ -137,7 +137,7 @@ TEST_F(ProxyTabTest, TheSettingsLoaderAppliesTheFilesValues) {
     m.EProxyPort = QStringLiteral("3128");
     m.EProxyUsername = QStringLiteral("puser");
     m.EProxyPassword.handle = QStringLiteral("proxy-secret");
-    form->Ctx.Steps.ApplySettings.run(m);
+    form->Ctx.Loader.ApplySettings.run(m);
     EXPECT_EQ(tab->EProxyServer->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(tab->EProxyPort->text(), QStringLiteral("3128"));
     EXPECT_EQ(tab->EProxyUsername->text(), QStringLiteral("puser"));
@@ -212,7 +212,7 @@ TEST(ProxyWithoutItsTab, TheLoadersClickAppliesTheProxyAndTheTabMadeLaterShowsIt
     m.EProxyPort = QStringLiteral(" 3128");
     m.EProxyUsername = QStringLiteral("puser ");
     m.EProxyPassword.handle = QStringLiteral("proxy-secret");
-    form.Ctx.Steps.ApplySettings.run(m);
+    form.Ctx.Loader.ApplySettings.run(m);
     form.pages.get<TProxySettings>()->CBUseProxyClick();
     EXPECT_TRUE(HttpClient::Instance().ProxyInUse());
     EXPECT_EQ(reveals, 1);

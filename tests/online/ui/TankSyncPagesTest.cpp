@@ -147,7 +147,7 @@ TEST_F(TankSyncPagesTest, TheServiceStageLogsInWithTheAccountOfTheSettingsWithou
         v.known = true;
         return v.value;
     };
-    form->Ctx.Steps.ApplySettings.run(m);
+    form->Ctx.Loader.ApplySettings.run(m);
     connection().UseNimboStorage = false;
     fake.ClearJournal();
     account->FormCreateNimboCheck();

@@ -188,7 +188,7 @@ TEST_F(WebUpdateTest, TheStartComparesTheAnnouncedVersionWithTheOwn) {
         if (c.serverCheck) expected.push_back("maker GET /KorviWin/WU_Korvi.inf");
         EXPECT_EQ(targets(), expected);
         // Line 1220: the number the stage compared (1.0.0.0 gives 10,000,000), else the file's.
-        form->Ctx.Steps.CollectSettings.run(form->Settings);
+        form->Ctx.Loader.CollectSettings.run(form->Settings);
         EXPECT_EQ(form->Settings.OwnVersionInt64, c.serverCheck ? VersionStrToInt(own) : 42);
         EXPECT_EQ(form->Settings.OwnVersionText, own) << "line 1188 never holds an empty version";
         // The box was clear: nothing was offered, nothing opened.
