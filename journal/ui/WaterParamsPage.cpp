@@ -535,7 +535,7 @@ void PageEntry<WaterParamsPage>(TPageMaking& m) {
         TPageRegistry& pages = m.Pages;
         auto* pictures = pages.hold(new DocuPicsPane(ctx, *pages.get<TTanksModel>(), sheet, page->DocuPicsArea()));
         QObject::connect(page, &WaterParamsPage::DocuGUIPainted, pictures, &DocuPicsPane::PaintDocuGUI);
-        auto* icp = m.Pages.hold(new TIcpJournal(ctx, *page, sheet, m.Images));
+        auto* icp = pages.hold(new TIcpJournal(ctx, *page, sheet, m.Images));
         ctx.Host.addPage(*icp, *icp);
         return page;
     }),
