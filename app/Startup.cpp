@@ -229,7 +229,8 @@ void TForm1::FormCreatePaintGUI() {
     if (placement.resetToMonitor) MessageDlg(UiText(1934), mtInformation, mbOK);
 
     SetStartupProgress(58);
-    for (int i = 0; i < MaxTanks; ++i) TankChangedAtStart[i] = State.TankList[i].HasChanged;
+    std::array<bool, MaxTanks> changedBefore{};
+    for (int i = 0; i < MaxTanks; ++i) changedBefore[i] = State.TankList[i].HasChanged;
     State.SalinityEditLock = false;
     State.MainGuiReady = true;
     State.GridsReady = true;
@@ -243,7 +244,7 @@ void TForm1::FormCreatePaintGUI() {
     }
     // Nor is any other mark this stage set; an upload of the stage stays done.
     SetStartupProgress(71);
-    for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = TankChangedAtStart[i] && State.TankList[i].HasChanged;
+    for (int i = 0; i < MaxTanks; ++i) State.TankList[i].HasChanged = changedBefore[i] && State.TankList[i].HasChanged;
     PaintGuiStageDone = true;
     SetStartupProgress(72);
     MeasureTickCount(QStringLiteral("FormCreatePaintGUI - Ended"));

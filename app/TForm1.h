@@ -165,7 +165,6 @@ private:
     // waits for the loader's own, which comes once every page has taken its values.
     bool LanguageWaitsForLoader = false;
     bool LanguageRequested = false;
-    std::array<bool, MaxTanks> TankChangedAtStart{};
     int ScreenScalePercent = 100;
     QString ServerCheckUrl;
     QString NimboServerRoot; // the sync service's root: production, or test by the command-line switch
