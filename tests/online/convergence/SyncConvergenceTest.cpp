@@ -7,7 +7,8 @@
 // after its deletion, and what a single installation edited last is what everyone holds (edits and
 // deletions that still waited on an installation when it deleted their tank go with the tank).
 // Every computer's clock and the service's are off the true time (from 10 minutes behind to 10
-// minutes ahead), and now and then two steps fall within one second.
+// minutes ahead), and now and then two steps fall within one second. Most comments and notes the
+// keeper types are 255 characters of Cyrillic, Greek, Japanese or emoji.
 // The zone of the process (TZ) is set by the ctest entry: one ahead of UTC, one behind it.
 #include <QCryptographicHash>
 #include <QProcessEnvironment>
@@ -78,6 +79,20 @@ QString AnimalContent(const TAnimalRec& a) { return a.name + QLatin1Char('|') + 
 
 // A picture: its note and its file.
 QString PictureContent(const QString& note, const QString& file) { return note + QLatin1Char('|') + Sha256(FileBytes(file)); }
+
+// A text the keeper types: four steps in five fill it to the 255 characters a comment holds with
+// letters outside Windows-1252 (Cyrillic, Greek, Japanese, emoji), so that every file, listing
+// and upload has to keep them whole.
+QString Typed(const QString& text, int step) {
+    static const QString pieces[] = {QString(), QStringLiteral(" вода"), QStringLiteral(" νερό"), QStringLiteral(" 水槽の水"),
+                                     QStringLiteral(" 🐠")};
+    const QString& piece = pieces[step % 5];
+    if (piece.isEmpty()) return text;
+    QString s = text;
+    while (s.size() + piece.size() <= 255) s += piece;
+    while (s.size() < 255) s += QLatin1Char('.');
+    return s;
+}
 
 // A picture colour of its own for each import.
 QColor Colour(int n) { return QColor::fromHsv((n * 47) % 360, 200, 80 + (n * 31) % 170); }
@@ -213,18 +228,18 @@ protected:
                 q.switchTo(pick(tanks));
             } else if (action < 31) {
                 if (static_cast<int>(q.shownRecords().size()) < kMaxRecords) {
-                    const QString id = q.addMeasurement(pick(5000) / 100.0, pick(300) / 100.0, chance(50) ? QStringLiteral("test %1").arg(step) : QString(),
+                    const QString id = q.addMeasurement(pick(5000) / 100.0, pick(300) / 100.0, chance(50) ? Typed(QStringLiteral("test %1").arg(step), step) : QString(),
                                                         EncodeDateTime(2026, 3, 1 + pick(28), 8 + pick(10), pick(60), 0));
                     noteRecord(q, id, who);
                 }
             } else if (action < 37) {
-                if (static_cast<int>(q.shownRecords().size()) < kMaxRecords) noteRecord(q, q.addNote(QStringLiteral("note %1 on %2").arg(step).arg(who)), who);
+                if (static_cast<int>(q.shownRecords().size()) < kMaxRecords) noteRecord(q, q.addNote(Typed(QStringLiteral("note %1 on %2").arg(step).arg(who), step)), who);
             } else if (action < 45) {
                 const std::vector<int> shown = q.shownRecords();
                 if (!shown.empty()) {
                     const int n = shown[static_cast<size_t>(pick(static_cast<int>(shown.size())))];
                     const QString id = q.state.LocalMeasurements[n].ID;
-                    q.editRecord(n, chance(60), pick(5000) / 100.0, pick(300) / 100.0, QStringLiteral("edited %1 on %2").arg(step).arg(who));
+                    q.editRecord(n, chance(60), pick(5000) / 100.0, pick(300) / 100.0, Typed(QStringLiteral("edited %1 on %2").arg(step).arg(who), step));
                     noteRecord(q, id, who);
                 }
             } else if (action < 50) {
@@ -300,7 +315,7 @@ protected:
         } else if (kind == 1) {
             const int i = any(animals);
             const QString id = q.state.LocalAnimals[i].ID;
-            q.editAnimal(i, QStringLiteral("edited %1 on %2").arg(step).arg(who));
+            q.editAnimal(i, Typed(QStringLiteral("edited %1 on %2").arg(step).arg(who), step));
             noteAnimal(q, id, who);
         } else if (kind == 2) {
             const TAnimalRec a = q.state.LocalAnimals[any(animals)];
@@ -322,7 +337,7 @@ protected:
             const int k = 1 + pick(a.NrOfPics);
             const QString id = a.PicID[static_cast<size_t>(k)];
             if (kind == 4) q.rotateAnimalPicture(i, k);
-            else if (kind == 5) q.renoteAnimalPicture(i, k, QStringLiteral("picture note %1 on %2").arg(step).arg(who));
+            else if (kind == 5) q.renoteAnimalPicture(i, k, Typed(QStringLiteral("picture note %1 on %2").arg(step).arg(who), step));
             else {
                 note(id, who, true, {});
                 q.deleteAnimalPicture(i, k);
@@ -338,7 +353,7 @@ protected:
             const int i = any(docus);
             const QString id = q.state.LocalDocuPics[i].ID;
             if (kind == 8) q.rotateDocuPicture(i);
-            else if (kind == 9) q.renoteDocuPicture(i, chance(80) ? QStringLiteral("docu note %1 on %2").arg(step).arg(who) : QString());
+            else if (kind == 9) q.renoteDocuPicture(i, chance(80) ? Typed(QStringLiteral("docu note %1 on %2").arg(step).arg(who), step) : QString());
             else {
                 note(id, who, true, {});
                 q.deleteDocuPicture(i);
