@@ -197,8 +197,19 @@ int NimboAnimal2LocalAnimals(AppState& state, const TNimboAnimal& w) {
             TAnimalRec& a = list[i];
             if (a.ID != w.ID) continue;
             if (a.LocallyDeletedAni && !w.deleted) {
-                // Deleted here: the deletion goes to the service, the animal does not come back.
-                localWins = true;
+                // Deleted here and the deletion still waits: it goes to the service, the animal
+                // does not come back.
+                if (a.NeedsNimboUpdate > 0) {
+                    localWins = true;
+                    continue;
+                }
+                // The service took the deletion and lists the animal live again: an edit made
+                // elsewhere after the deletion brought it back. It comes back here as the service
+                // holds it, without the pictures that went with the deletion.
+                if (target == 0) {
+                    a = TAnimalRec{};
+                    target = i;
+                }
                 continue;
             }
             TSyncMeet meet = MeetServiceCopy(a.lastChanged, w.lastChanged);

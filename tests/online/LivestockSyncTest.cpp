@@ -463,6 +463,66 @@ TEST_P(LivestockSync, WhatIsEditedElsewhereAfterItsDeletionHereComesBackHereToo)
     }
 }
 
+// The same when A's deletion went up only with a later save of the page and A moved on to
+// another tank before the deleted record left its list: the service's later copy replaces the
+// deleted one here too, in the files of the tank A no longer shows.
+TEST_P(LivestockSync, WhatIsEditedElsewhereAfterItsDeletionHereComesBackInATankNotShown) {
+    for (const bool animal : {true, false}) {
+        SCOPED_TRACE(animal ? "an animal" : "a documentation picture");
+        InstallationDisk one, two;
+        twoInstallations(one, two);
+        if (HasFatalFailure()) return;
+        const QString id = animal ? a->addAnimal(QStringLiteral("Wrasse"), QStringLiteral("new")) : a->addDocuPicture(QColor(10, 120, 240));
+        const QString other = animal ? a->addAnimal(QStringLiteral("Goby"), QStringLiteral("new")) : a->addDocuPicture(QColor(200, 20, 40));
+        later();
+        b->synchronise();
+        ASSERT_GT(animal ? animalOf(*b, id) : docuOf(*b, id), 0);
+        later();
+        const std::string stem = animal ? "animals/" : "pictures/";
+        const std::string key = animal ? id.toUpper().toStdString() : (id + QStringLiteral(".jpg")).toStdString();
+        fake.AddFault(stem + "delete.json", NimboFake::Fault::Http500);
+        if (animal) a->deleteAnimal(animalOf(*a, id));
+        else a->deleteDocuPicture(docuOf(*a, id));
+        later();
+        // The next save of the page sends the deletion that waits.
+        if (animal) a->editAnimal(animalOf(*a, other), QStringLiteral("edited"));
+        else a->renoteDocuPicture(docuOf(*a, other), QStringLiteral("edited"));
+        NimboFake::Record r;
+        ASSERT_TRUE(fake.Find("U-1", stem, key, &r) && r.deleted);
+        later();
+        a->addTank(QStringLiteral("Frag tank"), 100, QString());
+        later();
+        if (animal) b->editAnimal(animalOf(*b, id), QStringLiteral("edited after"));
+        else b->renoteDocuPicture(docuOf(*b, id), QStringLiteral("edited after"));
+        for (ProgramInstallation* q : {a.get(), b.get(), a.get(), a.get()}) {
+            later();
+            q->synchronise();
+        }
+        ASSERT_TRUE(fake.Find("U-1", stem, key, &r));
+        EXPECT_FALSE(r.deleted) << "b's later edit on the service";
+        AppState scratch;
+        scratch.IsFirstStart = false;
+        scratch.DataFolder = a->state.DataFolder;
+        scratch.TankCount = 1;
+        scratch.TankList[0].TankID = tankID;
+        scratch.TankList[0].name = QStringLiteral("Reef");
+        scratch.CurrentTankIndex = 0;
+        QStringList notices;
+        bool held = false;
+        if (animal) {
+            LoadAllAnimals_Local(scratch, a->folderOf(tankID), scratch.TankList[0], &notices);
+            for (const TAnimalRec& x : scratch.LocalAnimals)
+                held = held || (x.ID == id && !x.LocallyDeletedAni && x.note == QStringLiteral("edited after"));
+        } else {
+            LoadAllDocuPics_Local(scratch, a->folderOf(tankID), scratch.TankList[0].name, &notices);
+            for (const TDocuPicRec& x : scratch.LocalDocuPics)
+                held = held || (x.ID == id && !x.LocallyDeleted && x.note == QStringLiteral("edited after"));
+            EXPECT_EQ(Sha256(FileBytes(PicID2Filename(a->state.DataFolder, tankID, id))), servicePicture(id)) << "the picture's file on a";
+        }
+        EXPECT_EQ(held, !r.deleted) << "in a's files";
+    }
+}
+
 // A rotates a picture, B gives it a note before it has synchronised (online: the note goes up at
 // once; offline: with the next synchronisation): in the end both hold the note and the same file
 // as the service, the rotated one.
