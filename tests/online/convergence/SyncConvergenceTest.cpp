@@ -8,7 +8,9 @@
 // deletions that still waited on an installation when it deleted their tank go with the tank).
 // Every computer's clock and the service's are off the true time (from 10 minutes behind to 10
 // minutes ahead), and now and then two steps fall within one second. Most comments and notes the
-// keeper types are 255 characters of Cyrillic, Greek, Japanese or emoji.
+// keeper types are 255 characters of Cyrillic, Greek, Japanese or emoji. The service refuses
+// updates older than its copy or takes every update; one that also keeps its deletions whatever
+// update comes must leave every deleted record deleted.
 // The zone of the process (TZ) is set by the ctest entry: one ahead of UTC, one behind it.
 #include <QCryptographicHash>
 #include <QProcessEnvironment>
@@ -142,7 +144,8 @@ protected:
                 ++left;
                 continue;
             }
-            SCOPED_TRACE(testing::Message() << "seed " << seed << (refuseOlder ? " (service refuses older updates)" : " (service takes every update)"));
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (refuseOlder ? " (service refuses older updates)" : " (service takes every update)")
+                                            << (keepsDeletions_ ? " (and keeps its deletions)" : ""));
             runSequence(seed, refuseOlder, stats);
             doneActing();
             // One failing sequence tells enough; the seed reproduces it, the steps tell its story.
@@ -151,9 +154,9 @@ protected:
                 break;
             }
         }
-        std::printf("[ sync ] %s: %d sequences, %d steps, %d field comparisons, %zu requests\n",
-                    refuseOlder ? "refusing older updates" : "taking every update", stats.sequences, stats.steps, stats.comparisons,
-                    stats.requests);
+        std::printf("[ sync ] %s%s: %d sequences, %d steps, %d field comparisons, %zu requests\n",
+                    refuseOlder ? "refusing older updates" : "taking every update", keepsDeletions_ ? ", keeping deletions" : "",
+                    stats.sequences, stats.steps, stats.comparisons, stats.requests);
         EXPECT_EQ(stats.sequences + left, count);
     }
 
@@ -164,7 +167,10 @@ protected:
         fake.ClearStore();
         fake.ClearFaults();
         fake.ClearJournal();
-        fake.Set([&](NimboFake::Switches& s) { s.refuseOlderUpdate = refuseOlder; });
+        fake.Set([&](NimboFake::Switches& s) {
+            s.refuseOlderUpdate = refuseOlder;
+            s.updateRevivesDeleted = !keepsDeletions_;
+        });
         clockMs = kClockStartMs;
         // Each computer's clock and the service's own set off the true time, from 10 minutes
         // behind to 10 minutes ahead.
@@ -239,7 +245,11 @@ protected:
                 if (!shown.empty()) {
                     const int n = shown[static_cast<size_t>(pick(static_cast<int>(shown.size())))];
                     const QString id = q.state.LocalMeasurements[n].ID;
-                    q.editRecord(n, chance(60), pick(5000) / 100.0, pick(300) / 100.0, Typed(QStringLiteral("edited %1 on %2").arg(step).arg(who), step));
+                    // On a service that keeps its deletions a record keeps its kind: a change of kind
+                    // and back meets the tombstone the first change left (the docs say so).
+                    const bool withValues = chance(60);
+                    q.editRecord(n, keepsDeletions_ ? !IsCommentOnly(q.state.LocalMeasurements[n]) : withValues, pick(5000) / 100.0,
+                                 pick(300) / 100.0, Typed(QStringLiteral("edited %1 on %2").arg(step).arg(who), step));
                     noteRecord(q, id, who);
                 }
             } else if (action < 50) {
@@ -508,6 +518,9 @@ protected:
             if (refuseOlder && isLive && lastDeletion >= 0 && !droppedWithTank_.count(id)) {
                 EXPECT_GT(lastEdit, lastDeletion) << id.toStdString() << " was deleted and came back without a later edit";
             }
+            if (keepsDeletions_ && lastDeletion >= 0 && !droppedWithTank_.count(id)) {
+                EXPECT_FALSE(isLive) << id.toStdString() << " is live again on a service that keeps its deletions" << told({}, {id.toStdString()});
+            }
             if (lastDeletion < 0 && editors.size() == 1 && !droppedWithTank_.count(id)) {
                 const QString expected = events.back().content;
                 const QString got = finalContent(p, id);
@@ -743,10 +756,17 @@ protected:
     int pictures_ = 0;
     const ProgramInstallation* firstInstallation_ = nullptr;
     TOwnClock clocks_[kInstallations];
+    // The service takes an update of a deleted record and keeps it deleted.
+    bool keepsDeletions_ = false;
 };
 
 TEST_F(SyncConvergence, ServiceRefusingOlderUpdates) { runSequences(sequenceCount(100), true); }
 
 TEST_F(SyncConvergence, ServiceTakingEveryUpdate) { runSequences(sequenceCount(50), false); }
+
+TEST_F(SyncConvergence, ServiceKeepingItsDeletions) {
+    keepsDeletions_ = true;
+    runSequences(sequenceCount(50), true);
+}
 
 } // namespace
