@@ -425,101 +425,88 @@ TEST_P(LivestockSync, APictureDeletedHereLeavesAnAnimalEditedElsewhereAsEdited) 
     EXPECT_EQ(serviceText("animals/", animal.toUpper(), "note"), "edited offline");
 }
 
-// A deletes an animal or a documentation picture, and its deletion reaches the service; B, which
-// still holds it, edits it afterwards, and the service keeps that later edit. A takes it back with
-// its next synchronisations, as every other installation does.
+// A deletes an animal or a documentation picture, and its deletion reaches the service (at once,
+// or only with the page's next save, after which A moves on to another tank before the deleted
+// record has left its list); B, which still holds it, edits it afterwards, and the service keeps
+// that later edit. A takes it back with its next synchronisations, as every other installation
+// does, also into the files of a tank it no longer shows.
 TEST_P(LivestockSync, WhatIsEditedElsewhereAfterItsDeletionHereComesBackHereToo) {
-    for (const bool animal : {false, true}) {
-        SCOPED_TRACE(animal ? "an animal" : "a documentation picture");
+    const struct {
+        const char* what;
+        bool animal, deletionWaits;
+    } cases[] = {
+        {"a documentation picture", false, false},
+        {"an animal", true, false},
+        {"a documentation picture whose deletion went up with the next save, in a tank no longer shown", false, true},
+        {"an animal whose deletion went up with the next save, in a tank no longer shown", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool animal = c.animal;
         InstallationDisk one, two;
         twoInstallations(one, two);
         if (HasFatalFailure()) return;
-        const QString id = animal ? a->addAnimal(QStringLiteral("Wrasse"), QStringLiteral("new")) : a->addDocuPicture(QColor(10, 120, 240));
-        later();
-        b->synchronise();
-        ASSERT_GT(animal ? animalOf(*b, id) : docuOf(*b, id), 0);
-        later();
-        if (animal) a->deleteAnimal(animalOf(*a, id));
-        else a->deleteDocuPicture(docuOf(*a, id));
-        later();
-        if (animal) b->editAnimal(animalOf(*b, id), QStringLiteral("edited after"));
-        else b->renoteDocuPicture(docuOf(*b, id), QStringLiteral("edited after"));
-        // Every installation synchronised twice: b's note went up without the file the service
-        // deleted, which follows with b's next pass.
-        for (ProgramInstallation* q : {a.get(), b.get(), a.get()}) {
-            later();
-            q->synchronise();
-        }
-        for (ProgramInstallation* q : {a.get(), b.get()}) {
-            const int i = animal ? animalOf(*q, id) : docuOf(*q, id);
-            EXPECT_GT(i, 0) << (q == a.get() ? "not back on a" : "gone on b");
-            if (i <= 0) continue;
-            const QString note = animal ? q->state.LocalAnimals[i].note : q->state.LocalDocuPics[i].note;
-            EXPECT_EQ(note.toStdString(), "edited after");
-        }
-        if (!animal) {
-            EXPECT_EQ(localPicture(*a, id), servicePicture(id));
-        }
-    }
-}
-
-// The same when A's deletion went up only with a later save of the page and A moved on to
-// another tank before the deleted record left its list: the service's later copy replaces the
-// deleted one here too, in the files of the tank A no longer shows.
-TEST_P(LivestockSync, WhatIsEditedElsewhereAfterItsDeletionHereComesBackInATankNotShown) {
-    for (const bool animal : {true, false}) {
-        SCOPED_TRACE(animal ? "an animal" : "a documentation picture");
-        InstallationDisk one, two;
-        twoInstallations(one, two);
-        if (HasFatalFailure()) return;
-        const QString id = animal ? a->addAnimal(QStringLiteral("Wrasse"), QStringLiteral("new")) : a->addDocuPicture(QColor(10, 120, 240));
-        const QString other = animal ? a->addAnimal(QStringLiteral("Goby"), QStringLiteral("new")) : a->addDocuPicture(QColor(200, 20, 40));
+        const auto add = [&](const QString& name, QColor colour) {
+            return animal ? a->addAnimal(name, QStringLiteral("new")) : a->addDocuPicture(colour);
+        };
+        const QString id = add(QStringLiteral("Wrasse"), QColor(10, 120, 240));
+        const QString other = c.deletionWaits ? add(QStringLiteral("Goby"), QColor(200, 20, 40)) : QString();
         later();
         b->synchronise();
         ASSERT_GT(animal ? animalOf(*b, id) : docuOf(*b, id), 0);
         later();
         const std::string stem = animal ? "animals/" : "pictures/";
         const std::string key = animal ? id.toUpper().toStdString() : (id + QStringLiteral(".jpg")).toStdString();
-        fake.AddFault(stem + "delete.json", NimboFake::Fault::Http500);
+        if (c.deletionWaits) fake.AddFault(stem + "delete.json", NimboFake::Fault::Http500);
         if (animal) a->deleteAnimal(animalOf(*a, id));
         else a->deleteDocuPicture(docuOf(*a, id));
-        later();
-        // The next save of the page sends the deletion that waits.
-        if (animal) a->editAnimal(animalOf(*a, other), QStringLiteral("edited"));
-        else a->renoteDocuPicture(docuOf(*a, other), QStringLiteral("edited"));
         NimboFake::Record r;
-        ASSERT_TRUE(fake.Find("U-1", stem, key, &r) && r.deleted);
-        later();
-        a->addTank(QStringLiteral("Frag tank"), 100, QString());
+        if (c.deletionWaits) {
+            later();
+            // The page's next save sends the deletion that waits.
+            if (animal) a->editAnimal(animalOf(*a, other), QStringLiteral("edited"));
+            else a->renoteDocuPicture(docuOf(*a, other), QStringLiteral("edited"));
+            ASSERT_TRUE(fake.Find("U-1", stem, key, &r) && r.deleted);
+            later();
+            a->addTank(QStringLiteral("Frag tank"), 100, QString());
+        }
         later();
         if (animal) b->editAnimal(animalOf(*b, id), QStringLiteral("edited after"));
         else b->renoteDocuPicture(docuOf(*b, id), QStringLiteral("edited after"));
+        // Every installation synchronised twice: b's note went up without the file the service
+        // deleted, which follows with b's next pass.
         for (ProgramInstallation* q : {a.get(), b.get(), a.get(), a.get()}) {
             later();
             q->synchronise();
         }
         ASSERT_TRUE(fake.Find("U-1", stem, key, &r));
         EXPECT_FALSE(r.deleted) << "b's later edit on the service";
-        AppState scratch;
-        scratch.IsFirstStart = false;
-        scratch.DataFolder = a->state.DataFolder;
-        scratch.TankCount = 1;
-        scratch.TankList[0].TankID = tankID;
-        scratch.TankList[0].name = QStringLiteral("Reef");
-        scratch.CurrentTankIndex = 0;
+        // b shows the tank; a's files of it are read as a load of the tank reads them.
+        const int i = animal ? animalOf(*b, id) : docuOf(*b, id);
+        EXPECT_GT(i, 0) << "gone on b";
+        if (i > 0) {
+            EXPECT_EQ((animal ? b->state.LocalAnimals[i].note : b->state.LocalDocuPics[i].note).toStdString(), "edited after");
+        }
+        AppState files;
+        files.IsFirstStart = false;
+        files.DataFolder = a->state.DataFolder;
+        files.TankCount = 1;
+        files.TankList[0].TankID = tankID;
+        files.TankList[0].name = QStringLiteral("Reef");
+        files.CurrentTankIndex = 0;
         QStringList notices;
-        bool held = false;
+        QString note = QStringLiteral("(not back on a)");
         if (animal) {
-            LoadAllAnimals_Local(scratch, a->folderOf(tankID), scratch.TankList[0], &notices);
-            for (const TAnimalRec& x : scratch.LocalAnimals)
-                held = held || (x.ID == id && !x.LocallyDeletedAni && x.note == QStringLiteral("edited after"));
+            LoadAllAnimals_Local(files, a->folderOf(tankID), files.TankList[0], &notices);
+            for (const TAnimalRec& x : files.LocalAnimals)
+                if (x.ID == id && !x.LocallyDeletedAni) note = x.note;
         } else {
-            LoadAllDocuPics_Local(scratch, a->folderOf(tankID), scratch.TankList[0].name, &notices);
-            for (const TDocuPicRec& x : scratch.LocalDocuPics)
-                held = held || (x.ID == id && !x.LocallyDeleted && x.note == QStringLiteral("edited after"));
+            LoadAllDocuPics_Local(files, a->folderOf(tankID), files.TankList[0].name, &notices);
+            for (const TDocuPicRec& x : files.LocalDocuPics)
+                if (x.ID == id && !x.LocallyDeleted) note = x.note;
             EXPECT_EQ(Sha256(FileBytes(PicID2Filename(a->state.DataFolder, tankID, id))), servicePicture(id)) << "the picture's file on a";
         }
-        EXPECT_EQ(held, !r.deleted) << "in a's files";
+        EXPECT_EQ(note.toStdString(), "edited after") << "in a's files";
     }
 }
 
