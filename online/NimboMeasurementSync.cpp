@@ -10,6 +10,7 @@
 #include <array>
 
 #include "core/AppState.h"
+#include "core/SyncedRecord.h"
 #include "i18n/TextTable.h"
 #include "online/NimboJournals.h"
 #include "online/NimboJson.h"
@@ -501,9 +502,21 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     if (full && Notify) Notify(UiText(kRowMeasurementListFull));
     if (listed.read) stamps->Notes = listed.date;
     finishMerge(merge);
+    followDeletedJournals();
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
     return merged;
+}
+
+void TNimboMeasurementSync::followDeletedJournals() {
+    if (DeletedJournals.isEmpty()) return;
+    for (TMeasurementRec& r : state_.LocalMeasurements) {
+        if (r.LocallyDeleted || r.journalID.isEmpty()) continue;
+        const auto j = DeletedJournals.constFind(r.journalID);
+        if (j == DeletedJournals.constEnd() || !TombstoneRemoves(r.lastChanged, *j)) continue;
+        r.lastChanged = *j;
+        r.LocallyDeleted = r.NeedsUpload = r.ChangedLocally = true;
+    }
 }
 
 // ---- Uploads and deletions -----------------------------------------------------------------

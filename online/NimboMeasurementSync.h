@@ -98,6 +98,10 @@ private:
     bool bringUpToDate(TNimboEntity entity);
     bool ready() const;
     int uploadPass(const QString& tankID);
+    // A record whose journal entry the last journal load listed as deleted after the record's
+    // last change was being deleted elsewhere (its journal entry goes first): it is deleted here
+    // too, in the second of that deletion, and the next pass completes it on the service.
+    void followDeletedJournals();
     bool deleteSteps(const QString& tankID, TMeasurementRec& rec);
     // After an update refused as older: the service's copy holds what w holds (an upload whose
     // reply was lost, taken all the same), so that the update counts as done with its stamp.

@@ -471,6 +471,49 @@ TEST_F(SyncInstallations, ARecordTakenInPartIsCompletedByTheNextPass) {
     }
 }
 
+// A deletes a measurement or a note, but only its journal entry goes (its answer is lost, so the
+// record's own deletion waits); then A deletes the whole tank, and what still waited of the record's
+// deletion goes with it. B edits the tank later, so the tank lives on. The record's deletion was
+// begun: B and a third installation delete it too, and the service's copy goes, so that no record
+// lives without its journal entry.
+TEST_F(SyncInstallations, ADeletionBegunElsewhereIsCompletedHere) {
+    for (const bool note : {false, true}) {
+        SCOPED_TRACE(note ? "a note" : "a measurement");
+        InstallationDisk first, second, third;
+        fake.ClearStore();
+        auto a = run(first);
+        a->addTank(QStringLiteral("Reef"), 300, QString());
+        const QString id = note ? a->addNote(QStringLiteral("fed the corals"))
+                                : a->addMeasurement(10, 0.05, QStringLiteral("measured"), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+        const QString journal = a->state.LocalMeasurements[RecordIndexOfID(a->state, id)].journalID;
+        later();
+        auto b = run(second);
+        ASSERT_GT(RecordIndexOfID(b->state, id), 0);
+        later();
+        // The service deletes the journal entry, but its answer is lost: the rest of the
+        // deletion waits.
+        fake.AddFault("journals/delete.json", NimboFake::Fault::CloseConnection, 10);
+        a->deleteRecord(RecordIndexOfID(a->state, id));
+        ASSERT_FALSE(LiveOnFake(fake, "journals/", journal));
+        ASSERT_TRUE(LiveOnFake(fake, note ? "notes/" : "measurements/", id));
+        later();
+        a->deleteCurrentTank();
+        fake.ClearFaults();
+        later();
+        b->editCurrentTank(QStringLiteral("edited after"), 250);
+        for (ProgramInstallation* q : {b.get(), b.get()}) {
+            later();
+            q->synchronise();
+        }
+        EXPECT_EQ(RecordIndexOfID(b->state, id), 0) << "on b";
+        EXPECT_FALSE(LiveOnFake(fake, note ? "notes/" : "measurements/", id)) << "on the service";
+        later();
+        auto c = run(third);
+        ASSERT_EQ(c->state.TankCount, 1);
+        EXPECT_EQ(RecordIndexOfID(c->state, id), 0) << "on a third installation";
+    }
+}
+
 // An installation that edits nothing sends nothing: A, whose tank was set up on a day at
 // midnight (a date the tank list reads without a time and the settings file with one), restarts
 // twice and synchronises while B edits the tank offline; B's edit, the only one, is what all
