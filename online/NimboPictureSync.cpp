@@ -236,7 +236,14 @@ int TNimboPictureSync::NimboPic2LocalDocuPic() {
             // Newer here, or the same second won here: it goes (again) up.
             if (CompareStampSeconds(Work.lastChanged, here.lastChanged) == 0) here.HasChanged = 1;
             return NimboPictureMerge::NotTaken;
-        case TSyncMeet::Confirmed: list[index].HasChanged = 0; return NimboPictureMerge::NotTaken;
+        case TSyncMeet::Confirmed:
+            // The service holds this content. A copy that waited to go up may have been taken with
+            // its answer lost, before its file went along: the service's file is brought along,
+            // and when the service has none, this copy goes up again with its file.
+            if (list[index].HasChanged > 0 && !list[index].RequiresNimboUpload && !fileAlong(Work.ID, false, &list[index].RequiresNimboUpload))
+                return NimboPictureMerge::NotTaken;
+            list[index].HasChanged = 0;
+            return NimboPictureMerge::NotTaken;
         case TSyncMeet::TakeService: break;
         }
     } else if (list.full()) {

@@ -342,7 +342,7 @@ TEST_F(NimboPicturesTest, AnAnimalWithSeveralPicturesReachesTheSameAnimalOnASeco
 TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
     struct Case {
         const char* what;
-        enum { New, OfAnimal, TankPhoto, NoJournal, DeletedOlderLocal, DeletedEqual, Newer, Older, Equal } kind;
+        enum { New, OfAnimal, TankPhoto, NoJournal, DeletedOlderLocal, DeletedEqual, Newer, Older, Equal, EqualWithoutFile } kind;
         int pictures;       // the local list afterwards
         bool fullFile;      // the local picture's file afterwards
         const char* note;   // the local note afterwards, when there is one
@@ -358,8 +358,11 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
         {"deleted on the service with the local stamp", Case::DeletedEqual, 0, false, nullptr, 0},
         {"newer on the service", Case::Newer, 1, true, "vom Dienst", 1},
         {"older on the service", Case::Older, 1, true, "hier", 0},
-        // The same second with the same record is the same change.
-        {"the same stamp and note", Case::Equal, 1, true, "vom Dienst", 0},
+        // The same second with the same record is the same change; the copy that waited here may
+        // have gone up with its answer lost, before its file went along: the service's file comes
+        // along, and when the service has none, this copy goes up again with its own.
+        {"the same stamp and note", Case::Equal, 1, true, "vom Dienst", 1},
+        {"the same stamp and note, the service without the file", Case::EqualWithoutFile, 1, true, "vom Dienst", 1},
     };
     const int64_t t0 = kClockStart;
     for (const Case& c : cases) {
@@ -376,7 +379,7 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
             r.ID = p.id;
             r.thumbID = p.thumb;
             r.journalID = p.journal;
-            r.note = c.kind == Case::Equal ? p.note : QStringLiteral("hier");
+            r.note = c.kind >= Case::Equal ? p.note : QStringLiteral("hier");
             r.date = ReadNimboDateTime(QStringLiteral("2026-04-02 07:15:00"));
             r.HasChanged = 1;
             // As an accepted upload leaves it: the service's whole second.
@@ -393,6 +396,7 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
         case Case::DeletedEqual: p.deleted = true; break;
         case Case::Newer: p.changed = t0 + 5; break;
         case Case::Older: p.changed = t0 - 5; break;
+        case Case::EqualWithoutFile: p.bytes.clear(); break;
         default: break;
         }
         put(p);
@@ -406,7 +410,7 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
         if (c.note) {
             EXPECT_EQ(here.state.LocalDocuPics[1].note, QString::fromLatin1(c.note));
         }
-        if (c.fetched) {
+        if (c.fetched && !p.bytes.isEmpty()) {
             EXPECT_EQ(FileBytes(here.file(p.id)), p.bytes);
         } else if (c.fullFile && local) {
             EXPECT_EQ(FileBytes(here.file(p.id)), localBytes);
@@ -414,8 +418,11 @@ TEST_F(NimboPicturesTest, TheDocumentationPictureMergeTakesWhatItShould) {
         if (local) {
             EXPECT_TRUE(QFile::exists(here.file(p.thumb, true))) << "a thumbnail file stays";
         }
-        if (c.kind == Case::Equal || c.kind == Case::Older) {
+        if (c.kind == Case::Equal || c.kind == Case::EqualWithoutFile || c.kind == Case::Older) {
             EXPECT_EQ(here.state.LocalDocuPics[1].HasChanged, c.kind == Case::Equal ? 0 : 1);
+        }
+        if (c.kind == Case::EqualWithoutFile) {
+            EXPECT_TRUE(here.state.LocalDocuPics[1].RequiresNimboUpload) << "the file goes up with the next pass";
         }
         EXPECT_DOUBLE_EQ(here.state.NimboStamps[0].Pictures, NimboNullStamp) << "this merge leaves the stamp";
     }
