@@ -180,7 +180,7 @@ void CaAlkMgPage::build(QWidget* page) {
     // The title's line ends where its subtitle's begins, above the recipe.
     LHeaderBalling = PageHeader(page, "LHeaderBalling", 80, 640);
     LHeaderBalling->setGeometry(80, 2, 640, 26);
-    LHeaderBalling1xAdaptationInfo = Label(page, "LHeaderBalling1xAdaptationInfo", 82, 28, 640, 16, kSmall);
+    LHeaderBalling1xAdaptationInfo = Label(page, "LHeaderBalling1xAdaptationInfo", 82, 26, 640, 30, kSmall);
 
     ImgBal1xAdaptatationChoosenRec = Picture(page, "ImgBal1xAdaptatationChoosenRec", 8, 48, 93, 39);
     ImgBal1xAdaptatationChoosenRec->setCursor(Qt::PointingHandCursor);
@@ -208,7 +208,7 @@ void CaAlkMgPage::build(QWidget* page) {
 void CaAlkMgPage::buildValues(QWidget* page) {
     LBalDryDefineAdaptation = Label(page, "LBalDryDefineAdaptation", 8, 98, 226, 16, kBold);
     LBallingCaNow = Label(page, "LBallingCaNow", 112, 118, 80, 16, kSmall);
-    LBallingDryTargetsTxt = Link(page, "LBallingDryTargetsTxt", 196, 118, 80, 16);
+    LBallingDryTargetsTxt = Link(page, "LBallingDryTargetsTxt", 196, 118, 96, 16);
     boldOnHover(LBallingDryTargetsTxt);
 
     struct Row {

@@ -84,9 +84,10 @@ void ConsumptionPage::ShowTankVolume(int TI) { ShowTankVolumeEditors(SEBalConsum
 
 void ConsumptionPage::build(QWidget* page) {
     LHeaderDetConsumption = PageHeader(page, "LHeaderDetConsumption", 80, 560);
-    BtnCAMConsumptionByMeasuring = Button(page, "BtnCAMConsumptionByMeasuring", 8, 44, 236, 32);
-    BtnCAMConsumptionByDosage = Button(page, "BtnCAMConsumptionByDosage", 251, 44, 236, 32);
-    BtnCAMConsumptionByEstimation = Button(page, "BtnCAMConsumptionByEstimation", 494, 44, 236, 32);
+    // The third way's caption is the longest in some languages.
+    BtnCAMConsumptionByMeasuring = Button(page, "BtnCAMConsumptionByMeasuring", 8, 44, 226, 32);
+    BtnCAMConsumptionByDosage = Button(page, "BtnCAMConsumptionByDosage", 240, 44, 226, 32);
+    BtnCAMConsumptionByEstimation = Button(page, "BtnCAMConsumptionByEstimation", 472, 44, 258, 32);
     const auto panel = [page](const char* name) {
         auto* p = named(new QWidget(page), name);
         p->setGeometry(0, 82, 738, 470);
@@ -133,7 +134,7 @@ void ConsumptionPage::buildMeasuring(QWidget* p) {
     const int x0 = 266;
     LDefizitMeasured = Label(p, "LDefizitMeasured", x0, 44, 300, 18, kBold);
     LBalLigTotalTxt = Label(p, "LBalLigTotalTxt", x0 + 72, 66, 140, 30, kSmall);
-    LDeltaReqTxt = Label(p, "LDeltaReqTxt", x0 + 262, 66, 72, 30, kSmall);
+    LDeltaReqTxt = Label(p, "LDeltaReqTxt", x0 + 262, 62, 76, 46, kSmall);
     LBalLigPDayTxt = Label(p, "LBalLigPDayTxt", x0 + 342, 66, 110, 30, kSmall);
     struct Row {
         QLabel** caption; const char* captionName;

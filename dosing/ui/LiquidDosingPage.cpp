@@ -243,18 +243,19 @@ void LiquidDosingPage::buildAfterCalculation(QWidget* page) {
     PanBalLiqAfterCalculation->setGeometry(0, 360, 738, 190);
     page = PanBalLiqAfterCalculation;
     LHeaderBallingLiquidInfo = Label(page, "LHeaderBallingLiquidInfo", 8, 0, 724, 18, kBold);
-    LBalLiqCheckSalinity = Label(page, "LBalLiqCheckSalinity", 8, 22, 236, 34, "font-weight: bold;");
-    LBalLiqCheckSalinityInfo = Label(page, "LBalLiqCheckSalinityInfo", 8, 56, 236, 44, kSmall);
+    // Each advice in two columns: its bold heading takes up to three lines, its text up to four.
+    LBalLiqCheckSalinity = Label(page, "LBalLiqCheckSalinity", 8, 20, 236, 52, "font-weight: bold;");
+    LBalLiqCheckSalinityInfo = Label(page, "LBalLiqCheckSalinityInfo", 8, 72, 236, 60, kSmall);
     BtnAdjustBalLiqSalinityRaise = named(new TWrapButton(page), "BtnAdjustBalLiqSalinityRaise");
-    BtnAdjustBalLiqSalinityRaise->setGeometry(8, 102, 200, 30);
-    LBalLiqCheckCAM = Label(page, "LBalLiqCheckCAM", 250, 22, 236, 34, "font-weight: bold;");
-    LBalLiqCheckCAMInfo = Label(page, "LBalLiqCheckCAMInfo", 250, 56, 236, 44, kSmall);
+    BtnAdjustBalLiqSalinityRaise->setGeometry(8, 134, 200, 30);
+    LBalLiqCheckCAM = Label(page, "LBalLiqCheckCAM", 250, 20, 236, 52, "font-weight: bold;");
+    LBalLiqCheckCAMInfo = Label(page, "LBalLiqCheckCAMInfo", 250, 72, 236, 60, kSmall);
     BtnBalLiqAdjust1Time = named(new TWrapButton(page), "BtnBalLiqAdjust1Time");
-    BtnBalLiqAdjust1Time->setGeometry(250, 102, 200, 30);
+    BtnBalLiqAdjust1Time->setGeometry(250, 134, 200, 30);
     for (QPushButton* b : {BtnAdjustBalLiqSalinityRaise, BtnBalLiqAdjust1Time, BtnBSaveBalLiqDeficitAsComment}) b->setCursor(Qt::PointingHandCursor);
 
     PanInfoBalLiq_AdaptAgain = named(new QWidget(page), "PanInfoBalLiq_AdaptAgain");
-    PanInfoBalLiq_AdaptAgain->setGeometry(250, 136, 236, 26);
+    PanInfoBalLiq_AdaptAgain->setGeometry(250, 164, 236, 26);
     PanInfoBalLiq_AdaptAgain->setAttribute(Qt::WA_StyledBackground);
     PanInfoBalLiq_AdaptAgain->setStyleSheet(QStringLiteral("#PanInfoBalLiq_AdaptAgain { background: #fff3c4; border-radius: 4px; }"));
     PanInfoBalLiq_AdaptAgain->setCursor(Qt::PointingHandCursor);

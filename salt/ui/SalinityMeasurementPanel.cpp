@@ -54,27 +54,27 @@ TSalinityMeasurementPanel::TSalinityMeasurementPanel(TPageContext& ctx, TSalting
 void TSalinityMeasurementPanel::build(QWidget* tab) {
     // The measuring method: the input format and the tool, beside the top-off water.
     PanSalinityMeasurement = named(new QFrame(tab), "PanSalinityMeasurement");
-    PanSalinityMeasurement->setGeometry(514, 244, 216, 130);
+    PanSalinityMeasurement->setGeometry(464, 244, 266, 130);
     // A style sheet, not a painted border: the radio group inside takes its margins from the
     // style it was made under, and its items would move without the sheet.
     PanSalinityMeasurement->setStyleSheet(QStringLiteral("#PanSalinityMeasurement { border: 1px solid #c8d4e0; border-radius: 4px; }"));
     QWidget* p = PanSalinityMeasurement;
     constexpr const char* kTiny = "font-size: 10px; color: #4a6a8a;";
     LMeasFormat = Label(p, "LMeasFormat", 6, 3, 96, 14, kTiny);
-    LChoosenMeasurmentUnit = Label(p, "LChoosenMeasurmentUnit", 102, 3, 110, 14, "font-size: 10px; font-weight: bold;");
+    LChoosenMeasurmentUnit = Label(p, "LChoosenMeasurmentUnit", 102, 3, 160, 14, "font-size: 10px; font-weight: bold;");
     RGInputFormatSalinity = named(new TRadioGroup(p), "RGInputFormatSalinity");
-    RGInputFormatSalinity->setGeometry(2, 16, 212, 78);
+    RGInputFormatSalinity->setGeometry(2, 16, 262, 78);
     RGInputFormatSalinity->setItems({QString(), QString(), QString(), QString()});
     if (QLayout* l = RGInputFormatSalinity->layout()) {
         l->setSpacing(0);
         l->setContentsMargins(6, 0, 6, 0);
     }
     RGInputFormatSalinity->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin-top: 0px; }"));
-    LMeasTool = Label(p, "LMeasTool", 6, 94, 80, 14, kTiny);
-    LChoosenMeasurementTool = Label(p, "LChoosenMeasurementTool", 86, 94, 126, 14, "font-size: 10px; font-weight: bold;");
+    LMeasTool = Label(p, "LMeasTool", 6, 94, 110, 14, kTiny);
+    LChoosenMeasurementTool = Label(p, "LChoosenMeasurementTool", 116, 94, 146, 14, "font-size: 10px; font-weight: bold;");
     LChoosenMeasurementTool->setWordWrap(false);
     ImgSalToolSelect = Picture(p, "ImgSalToolSelect", 6, 108, 80, 20);
-    BtnSaltMeasurementWizard = Button(p, "BtnSaltMeasurementWizard", 90, 106, 122, 22);
+    BtnSaltMeasurementWizard = Button(p, "BtnSaltMeasurementWizard", 90, 106, 172, 22);
     SetTextStyle(BtnSaltMeasurementWizard, u"font-size: 10px;");
 }
 

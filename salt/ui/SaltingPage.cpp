@@ -91,7 +91,7 @@ void SaltingPage::build(QWidget* page) {
     ImgTankSalinityWarning = Picture(GBTank, "ImgTankSalinityWarning", 176, 142, 24, 24, [] { return SaltArtwork::Warning(24); });
     ImgTankSalinityWarning->hide();
     ImgTankSalOK = Picture(GBTank, "ImgTankSalOK", 206, 142, 24, 24, [] { return SaltArtwork::GoodBand(24); });
-    LTankSal_dots = Label(GBTank, "LTankSal_dots", 206, 166, 24, 12, "color: #2e8b57; font-weight: bold;");
+    LTankSal_dots = Label(GBTank, "LTankSal_dots", 206, 164, 24, 16, "color: #2e8b57; font-weight: bold;");
     LTankSal_dots->setText(QStringLiteral("•••"));
     LSWMTemp = Label(GBTank, "LSWMTemp", 8, 176, 24, 18);
     SESWTemp = Editor(GBTank, "SESWTemp", 34, 172, 66, 1, 0.1);
@@ -116,7 +116,7 @@ void SaltingPage::build(QWidget* page) {
     ImgTargetSalinityWarning = Picture(GBSalt01, "ImgTargetSalinityWarning", 176, 42, 24, 24, [] { return SaltArtwork::Warning(24); });
     ImgTargetSalinityWarning->hide();
     ImgTargetSalOK = Picture(GBSalt01, "ImgTargetSalOK", 206, 42, 24, 24, [] { return SaltArtwork::GoodBand(24); });
-    LTargetSal_dots = Label(GBSalt01, "LTargetSal_dots", 206, 66, 24, 12, "color: #2e8b57; font-weight: bold;");
+    LTargetSal_dots = Label(GBSalt01, "LTargetSal_dots", 206, 64, 24, 16, "color: #2e8b57; font-weight: bold;");
     LTargetSal_dots->setText(QStringLiteral("•••"));
     LTargetSalinityTxt = Label(GBSalt01, "LTargetSalinityTxt", 6, 80, 116, 44, kForms);
     LTargetSalinityOtherUnits = Label(GBSalt01, "LTargetSalinityOtherUnits", 122, 80, 114, 44, kForms);
@@ -169,9 +169,10 @@ void SaltingPage::build(QWidget* page) {
     Img_FreshwaterSaltingTank01 = Picture(GBTank, "Img_FreshwaterSaltingTank01", 214, 94, 20, 36, treated);
     Img_FreshwaterSaltingTank02 = Picture(GBTank, "Img_FreshwaterSaltingTank02", 214, 94, 20, 36, tap);
     for (TImage* i : {Img_FreshwaterSalting02, Img_FreshwaterSaltingTank01, Img_FreshwaterSaltingTank02}) i->hide();
-    LTapwaterInfoTxt = Link(GBWC, "LTapwaterInfoTxt", 8, 76, 226, 16);
-    LTapwaterInfo = Link(GBWC, "LTapwaterInfo", 8, 92, 226, 16);
-    LTapwaterInfoTxt2 = Label(GBWC, "LTapwaterInfoTxt2", 8, 108, 226, 16, kSmall);
+    // The note below the water's name takes two lines in the longer translations.
+    LTapwaterInfoTxt = Link(GBWC, "LTapwaterInfoTxt", 8, 66, 226, 16);
+    LTapwaterInfo = Link(GBWC, "LTapwaterInfo", 8, 82, 226, 16);
+    LTapwaterInfoTxt2 = Label(GBWC, "LTapwaterInfoTxt2", 8, 98, 226, 30, kSmall);
 
     // Ca, Alk and Mg with the salinity.
     VrBorder_CAM4salting = named(new TBorderFrame({QColor(0x9b, 0xb7, 0xd4), 1, 4, {}}, page), "VrBorder_CAM4salting");
