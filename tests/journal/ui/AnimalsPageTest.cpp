@@ -213,6 +213,68 @@ TEST_F(Livestock, LongGermanWordsStandWholeAndALongNoteKeepsItsRowShort) {
     SetCurrentLanguage(2);
 }
 
+// How a cell's text stands painted in its cell: every line of it inside the cell, and a break
+// inside a word only where that word is wider than the cell. Empty when it does, else what is
+// wrong.
+std::string HowTheCellCuts(const QTableWidget& g, const QTableWidgetItem& item) {
+    const QRect cell = g.visualItemRect(&item).adjusted(3, 1, -3, -1);
+    const QString text = item.text();
+    const QFontMetrics fm(g.font());
+    QTextLayout layout(text, g.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    std::string wrong;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(cell.width());
+        height += line.height();
+        const int end = line.textStart() + line.textLength();
+        if (end > 0 && end < text.size() && !text[end - 1].isSpace() && !text[end].isSpace()) {
+            int from = end, to = end;
+            while (from > 0 && !text[from - 1].isSpace()) --from;
+            while (to < text.size() && !text[to].isSpace()) ++to;
+            const QString word = text.mid(from, to - from);
+            if (fm.horizontalAdvance(word) <= cell.width())
+                wrong += "broken inside \"" + word.toStdString() + "\" at " + std::to_string(end - from) + ", which fits " + std::to_string(cell.width()) + " px; ";
+        }
+    }
+    layout.endLayout();
+    if (height > cell.height()) wrong += "lines " + std::to_string(int(std::ceil(height))) + " px high in a row of " + std::to_string(cell.height()) + " px";
+    return wrong;
+}
+
+// In German, names with a long word in brackets stand whole in their rows: broken at their
+// blanks, inside a word only where it is wider than its column, and every line in the row; so
+// too right after an animal is added through the editor, before anything repaints the list.
+TEST_F(Livestock, NamesWrapAtTheirBlanksAndTheirRowsHoldEveryLine) {
+    SetCurrentLanguage(1);
+    addAnimal("Zebrasoma flavescens (Gelber Segelflossendoktor)", 0, 0, 45000, 0).PurchasedFrom = QStringLiteral("Meerwasseraquaristikfachhandel");
+    addAnimal("Paracanthurus hepatus (Paletten-Doktorfisch)", 0, 0, 45100, 0).note = QStringLiteral("Kam aus der Quarantäne und frisst gut.");
+    addAnimal("Acropora millepora", 1, 1, 45200, 0).DyingDate = 45350;
+    QTableWidget& g = shownGrid();
+    const auto everyCell = [&](const char* when) {
+        for (int r = 0; r < g.rowCount(); ++r)
+            for (const int c : {0, 1, 3, 4}) {
+                const std::string wrong = HowTheCellCuts(g, *g.item(r, c));
+                EXPECT_EQ(wrong, "") << when << ": " << g.item(r, c)->text().toStdString();
+            }
+    };
+    everyCell("painted");
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TAnimalEditForm&>(d);
+        f.EAnimalName->setText(QStringLiteral("Pseudanthias squamipinnis (Juwelen-Fahnenbarsch, Weibchen und Männchen)"));
+        f.BtnSaveAnimalClick();
+        return f.result();
+    });
+    page().AddAnimal();
+    SetFormResponder({});
+    ASSERT_EQ(g.rowCount(), 4);
+    everyCell("added");
+    SetCurrentLanguage(2);
+}
+
 } // namespace
 
 TEST_F(Livestock, GridNewestFirstFiltersAndTheirIndicators) {
