@@ -392,9 +392,7 @@ void AnimalsPage::ColumnDisplaySGridMyAnimals() {
             words += word[c];
             above += natural[c] - word[c];
         }
-        // Where the longest words do not fit beside an eighth either, the note gives up room for
-        // them down to its header's word.
-        int note = std::max({minimum, headerWord[7], std::min({natural[7], available / 8, available - fixed - words})});
+        int note = std::max({minimum, headerWord[7], std::min(natural[7], available / 8)});
         for (const int part : {5, 8})
             if (const int n = std::max(minimum, std::min(natural[7], available / part)); available - fixed - n >= words) {
                 note = n;

@@ -85,6 +85,8 @@ TAnimalEditForm::TAnimalEditForm(TPageContext& ctx, QWidget* parent) : QDialog(p
     LDyingDate = label("LDyingDate");
     DTPDyingDate = named(new TDateField(TDateField::Shows::Date, this), "DTPDyingDate");
     ImgDyingToday = today("ImgDyingToday", DTPDyingDate);
+    // The dates stand clear of their arrows: two blanks of room beside the widest date.
+    for (TDateField* d : {DTPBuyingDate, DTPDyingDate}) d->setMinimumWidth(d->sizeHint().width() + 2 * d->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     auto* dates = new QHBoxLayout;
     dates->addWidget(DTPBuyingDate);
     dates->addWidget(ImgBuyingToday);

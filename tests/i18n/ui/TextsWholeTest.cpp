@@ -1,17 +1,20 @@
 // Every text of the window and of its forms stands whole in each of the seven languages: no label,
 // button, check box, radio button, group title or column header is wider (or, wrapped, taller)
-// than the room its control gives it, measured with the program's own font.
+// than the room its control gives it, and no date runs into its arrow, measured with the
+// program's own font.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -139,6 +142,15 @@ std::vector<TextRoom> TextRooms(QWidget* w) {
         // The title is drawn at the style's place, as wide as it is, and cut at the box's edge.
         const QRect label = style->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
         out.push_back({o.text, {label.right() + 1 - std::min(0, label.left()), label.bottom() + 1}, g->size()});
+        return out;
+    }
+    if (auto* d = qobject_cast<QDateTimeEdit*>(w)) {
+        // A date stands clear of its arrow: its text, the edit's own margins and a blank's width
+        // beside it.
+        QLineEdit* edit = d->findChild<QLineEdit*>();
+        if (!edit || d->text().isEmpty()) return out;
+        const QFontMetrics efm(edit->font());
+        out.push_back({d->text(), {efm.horizontalAdvance(d->text()) + 4 + efm.horizontalAdvance(QLatin1Char(' ')), efm.ascent()}, edit->contentsRect().size()});
         return out;
     }
     if (auto* h = qobject_cast<QHeaderView*>(w)) {
