@@ -180,7 +180,7 @@ void CaAlkMgPage::build(QWidget* page) {
     // The title's line ends where its subtitle's begins, above the recipe.
     LHeaderBalling = PageHeader(page, "LHeaderBalling", 80, 640);
     LHeaderBalling->setGeometry(80, 2, 640, 26);
-    LHeaderBalling1xAdaptationInfo = Label(page, "LHeaderBalling1xAdaptationInfo", 82, 26, 640, 30, kSmall);
+    LHeaderBalling1xAdaptationInfo = Label(page, "LHeaderBalling1xAdaptationInfo", 82, 28, 640, 16, kSmall);
 
     ImgBal1xAdaptatationChoosenRec = Picture(page, "ImgBal1xAdaptatationChoosenRec", 8, 48, 93, 39);
     ImgBal1xAdaptatationChoosenRec->setCursor(Qt::PointingHandCursor);
@@ -394,7 +394,9 @@ void CaAlkMgPage::buildResults(QWidget* page) {
     LSwitchToDailyBalsDosing = Link(PanBal1xAdaptation_Dry, "LSwitchToDailyBalsDosing", 4, 160, 300, 18);
     LSwitchToDailyBalsDosing2 = Link(PanBal1xAdaptation_Liq, "LSwitchToDailyBalsDosing2", 4, 150, 300, 18);
     boldOnHover(LSwitchToDailyBalsDosing2);
-    LBal1xAdpatationAdaptSalinity = Label(PanBal1xAdaptation_Liq, "LBal1xAdpatationAdaptSalinity", 380, 150, 160, 18, kSmall);
+    LBal1xAdpatationAdaptSalinity = Label(PanBal1xAdaptation_Liq, "LBal1xAdpatationAdaptSalinity", 300, 150, 240, 18, kSmall);
+    // Beside the button it leads to, however long it is in the language shown.
+    LBal1xAdpatationAdaptSalinity->setAlignment(Qt::AlignRight | Qt::AlignTop);
     BtnBal1xAdaptationSaltAdaptation = Button(PanBal1xAdaptation_Liq, "BtnBal1xAdaptationSaltAdaptation", 550, 144, 180, 28);
 }
 
@@ -554,6 +556,8 @@ void CaAlkMgPage::paintTexts() {
     LCaAndAlk->setText(UiText(96) + QStringLiteral(" + ") + UiText(144));
     BtnPrint->setToolTip(UiText(2900));
     LTargetMg->setText(FormatRealFixed(mgTarget(), 0));
+    // The subtitle's two sentences stand on its one line, between the title and the recipe.
+    LHeaderBalling1xAdaptationInfo->setText(LHeaderBalling1xAdaptationInfo->text().simplified());
 }
 
 void CaAlkMgPage::paintUnits() {

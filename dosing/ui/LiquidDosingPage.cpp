@@ -1,5 +1,7 @@
 #include "dosing/ui/LiquidDosingPage.h"
 
+#include <QHBoxLayout>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -273,9 +275,20 @@ void LiquidDosingPage::buildAfterCalculation(QWidget* page) {
     LBalLiqReccommendWaterChangeTxt02 = Label(w, "LBalLiqReccommendWaterChangeTxt02", 0, 66, 240, 16, "font-weight: bold;");
     LBalLiqReccommendPercentageWaterChange = Label(w, "LBalLiqReccommendPercentageWaterChange", 0, 84, 60, 16, "font-weight: bold;");
     LBalLiqReccommendWaterChangeTxt03 = Label(w, "LBalLiqReccommendWaterChangeTxt03", 62, 84, 178, 32, kSmall);
-    LBalLiqReccommendWaterChangeTxt04 = Label(w, "LBalLiqReccommendWaterChangeTxt04", 0, 118, 90, 16, kSmall);
-    LBalLiqReccommendNrWeeksWaterChange = Label(w, "LBalLiqReccommendNrWeeksWaterChange", 92, 118, 30, 16, "font-weight: bold;");
-    LBalLiqReccommendWaterChangeTxt05 = Label(w, "LBalLiqReccommendWaterChangeTxt05", 124, 118, 116, 16, kSmall);
+    // "Every [n] weeks": the three parts side by side, each as wide as its text.
+    auto* interval = new QWidget(w);
+    interval->setGeometry(0, 118, 240, 16);
+    auto* row = new QHBoxLayout(interval);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    LBalLiqReccommendWaterChangeTxt04 = Label(interval, "LBalLiqReccommendWaterChangeTxt04", 0, 0, 0, 16, kSmall);
+    LBalLiqReccommendNrWeeksWaterChange = Label(interval, "LBalLiqReccommendNrWeeksWaterChange", 0, 0, 0, 16, "font-weight: bold;");
+    LBalLiqReccommendWaterChangeTxt05 = Label(interval, "LBalLiqReccommendWaterChangeTxt05", 0, 0, 0, 16, kSmall);
+    for (QLabel* l : {LBalLiqReccommendWaterChangeTxt04, LBalLiqReccommendNrWeeksWaterChange, LBalLiqReccommendWaterChangeTxt05}) {
+        l->setWordWrap(false);
+        row->addWidget(l);
+    }
+    row->addStretch(1);
     PanBalLiqWaterChangesConsidered = named(new QWidget(page), "PanBalLiqWaterChangesConsidered");
     PanBalLiqWaterChangesConsidered->setGeometry(492, 22, 240, 140);
     LBalLiqWaterChangesConsidered = Label(PanBalLiqWaterChangesConsidered, "LBalLiqWaterChangesConsidered", 0, 0, 240, 140, kSmall);

@@ -224,7 +224,8 @@ namespace {
 void setColumnWidths(QTableView* grid) {
     grid->setColumnWidth(0, 70);
     grid->setColumnWidth(1, 70);
-    grid->setColumnWidth(2, 116);
+    // The kind of entry: at least as wide as its header needs in the language shown.
+    grid->setColumnWidth(2, std::max(100, grid->horizontalHeader()->sectionSizeHint(2)));
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 } // namespace

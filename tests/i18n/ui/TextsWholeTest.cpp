@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QTemporaryDir>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -29,6 +30,9 @@
 #include <set>
 
 #include "app/TForm1.h"
+#include "core/TankList.h"
+#include "core/ui/ImageLists.h"
+#include "core/ui/TanksModel.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/TFDisclaimer.h"
 #include "core/ui/TNewTankForm.h"
@@ -259,6 +263,7 @@ QDialog* Opened(const std::function<void()>& action) {
 
 class TextsWhole : public ProcessStateTest {
 protected:
+    QTemporaryDir dataFolder;
     TForm1 form;
 };
 
@@ -267,7 +272,21 @@ TEST_F(TextsWhole, EveryTextStandsWholeInEveryLanguage) {
     EXPECT_EQ(QFontInfo(QApplication::font()).family().toStdString(), "Carlito") << "the program's font is not the one it ships";
     form.BuildAllPages();
     TanksTab& tanks = *form.pages.get<TanksTab>();
+    // The window as a keeper with one tank sees it: the pictures loaded and the pages painted, as
+    // the start paints them.
+    ASSERT_TRUE(dataFolder.isValid());
+    form.State.DataFolder = dataFolder.path();
+    InitImageListData(form.ImageLists);
+    form.State.MainGuiReady = true;
+    form.Ctx.Steps.PaintStage.run();
     tanks.AddATank(QStringLiteral("Reef"), 500, 50, 0);
+    SetNewTankDefaults(form.State.TankList[0]);
+    form.State.TankList[0].name = QStringLiteral("Reef");
+    form.State.TankList[0].Vol = 500;
+    form.State.TankList[0].WWvol = 50;
+    form.State.TankCount = 1;
+    form.pages.get<TTanksModel>()->FillTankChooser(0);
+    form.pages.get<TTanksModel>()->ChangeTanks();
     QWidget* window = &form;
     // The forms, each made as its page makes it and prepared as it shows.
     SaltingPage& salting = *form.pages.get<SaltingPage>();
