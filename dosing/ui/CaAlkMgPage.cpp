@@ -181,6 +181,9 @@ void CaAlkMgPage::build(QWidget* page) {
     LHeaderBalling = PageHeader(page, "LHeaderBalling", 80, 640);
     LHeaderBalling->setGeometry(80, 2, 640, 26);
     LHeaderBalling1xAdaptationInfo = Label(page, "LHeaderBalling1xAdaptationInfo", 82, 28, 640, 16, kSmall);
+    // Its two sentences flow on its one line, between the title and the recipe (as rich text a
+    // line break of the text is a blank).
+    LHeaderBalling1xAdaptationInfo->setTextFormat(Qt::RichText);
 
     ImgBal1xAdaptatationChoosenRec = Picture(page, "ImgBal1xAdaptatationChoosenRec", 8, 48, 93, 39);
     ImgBal1xAdaptatationChoosenRec->setCursor(Qt::PointingHandCursor);
@@ -556,8 +559,6 @@ void CaAlkMgPage::paintTexts() {
     LCaAndAlk->setText(UiText(96) + QStringLiteral(" + ") + UiText(144));
     BtnPrint->setToolTip(UiText(2900));
     LTargetMg->setText(FormatRealFixed(mgTarget(), 0));
-    // The subtitle's two sentences stand on its one line, between the title and the recipe.
-    LHeaderBalling1xAdaptationInfo->setText(LHeaderBalling1xAdaptationInfo->text().simplified());
 }
 
 void CaAlkMgPage::paintUnits() {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,10 +85,20 @@ void ConsumptionPage::ShowTankVolume(int TI) { ShowTankVolumeEditors(SEBalConsum
 
 void ConsumptionPage::build(QWidget* page) {
     LHeaderDetConsumption = PageHeader(page, "LHeaderDetConsumption", 80, 560);
-    // The third way's caption is the longest in some languages.
-    BtnCAMConsumptionByMeasuring = Button(page, "BtnCAMConsumptionByMeasuring", 8, 44, 226, 32);
-    BtnCAMConsumptionByDosage = Button(page, "BtnCAMConsumptionByDosage", 240, 44, 226, 32);
-    BtnCAMConsumptionByEstimation = Button(page, "BtnCAMConsumptionByEstimation", 472, 44, 258, 32);
+    // The three ways side by side across the page: each as wide as its caption needs in the
+    // language shown, the rest shared alike.
+    auto* ways = named(new QWidget(page), "PanCAMConsumptionWays");
+    ways->setGeometry(8, 44, 722, 32);
+    auto* row = new QHBoxLayout(ways);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(7);
+    BtnCAMConsumptionByMeasuring = Button(ways, "BtnCAMConsumptionByMeasuring", 0, 0, 0, 32);
+    BtnCAMConsumptionByDosage = Button(ways, "BtnCAMConsumptionByDosage", 0, 0, 0, 32);
+    BtnCAMConsumptionByEstimation = Button(ways, "BtnCAMConsumptionByEstimation", 0, 0, 0, 32);
+    for (QPushButton* b : {BtnCAMConsumptionByMeasuring, BtnCAMConsumptionByDosage, BtnCAMConsumptionByEstimation}) {
+        b->setMinimumHeight(32);
+        row->addWidget(b, 1);
+    }
     const auto panel = [page](const char* name) {
         auto* p = named(new QWidget(page), name);
         p->setGeometry(0, 82, 738, 470);
