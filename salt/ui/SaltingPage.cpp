@@ -170,9 +170,9 @@ void SaltingPage::build(QWidget* page) {
     Img_FreshwaterSaltingTank02 = Picture(GBTank, "Img_FreshwaterSaltingTank02", 214, 94, 20, 36, tap);
     for (TImage* i : {Img_FreshwaterSalting02, Img_FreshwaterSaltingTank01, Img_FreshwaterSaltingTank02}) i->hide();
     // The note below the water's name takes two lines in the longer translations.
-    LTapwaterInfoTxt = Link(GBWC, "LTapwaterInfoTxt", 8, 70, 226, 16);
-    LTapwaterInfo = Link(GBWC, "LTapwaterInfo", 8, 86, 226, 16);
-    LTapwaterInfoTxt2 = Label(GBWC, "LTapwaterInfoTxt2", 8, 102, 226, 30, kSmall);
+    LTapwaterInfoTxt = Link(GBWC, "LTapwaterInfoTxt", 8, 72, 226, 16);
+    LTapwaterInfo = Link(GBWC, "LTapwaterInfo", 8, 88, 226, 16);
+    LTapwaterInfoTxt2 = Label(GBWC, "LTapwaterInfoTxt2", 8, 104, 226, 30, kSmall);
 
     // Ca, Alk and Mg with the salinity.
     VrBorder_CAM4salting = named(new TBorderFrame({QColor(0x9b, 0xb7, 0xd4), 1, 4, {}}, page), "VrBorder_CAM4salting");
