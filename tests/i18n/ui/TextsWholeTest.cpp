@@ -45,6 +45,7 @@
 #include "dosing/ui/NoPoXPage.h"
 #include "dosing/ui/RecipeSettingsPage.h"
 #include "dosing/ui/TBalLiqInfoForm.h"
+#include "dosing/ui/TCaMgInfoForm.h"
 #include "dosing/ui/TFormBalAsk.h"
 #include "dosing/ui/TFormBallingFeatures.h"
 #include "dosing/ui/TFormCaAlkMg_Recipe.h"
@@ -61,6 +62,9 @@
 #include "journal/ui/TFormHannaChecker.h"
 #include "journal/ui/TFormICPImport.h"
 #include "journal/ui/TMeasureTimerForm.h"
+#include "journal/ui/TFormFSWPChart.h"
+#include "journal/ui/TWPGraphicForm.h"
+#include "journal/ui/WaterParamsPage.h"
 #include "salt/ui/SaltingPage.h"
 #include "salt/ui/TFChooseMTool.h"
 #include "salt/ui/TFSaltdata.h"
@@ -290,6 +294,8 @@ TEST_F(TextsWhole, EveryTextStandsWholeInEveryLanguage) {
     QWidget* window = &form;
     // The forms, each made as its page makes it and prepared as it shows.
     SaltingPage& salting = *form.pages.get<SaltingPage>();
+    TFChooseMTool* chooseTool = nullptr;
+    TFormHannaChecker* hanna = nullptr;
     const std::vector<std::pair<const char*, std::function<QDialog*()>>> forms = {
         {"TNewTankForm", [&]() -> QDialog* { return &tanks.NewTankForm(); }},
         {"TTankQSelectorForm", [&]() -> QDialog* { auto& f = tanks.TankQSelectorForm(); f.FormShow(); return &f; }},
@@ -310,6 +316,20 @@ TEST_F(TextsWhole, EveryTextStandsWholeInEveryLanguage) {
         {"TFormBallingFeatures", [&]() -> QDialog* { auto* f = form.pages.get<RecipeSettingsPage>()->FormBallingFeatures; f->FormShow(); return f; }},
         {"TBackupSaveForm", [&]() -> QDialog* { auto* f = form.pages.get<TBackupTab>()->BackupSaveForm; f->FormShow(); return f; }},
         {"TFAQ_LangSel", [&]() -> QDialog* { return form.pages.get<FaqPage>()->FAQ_LangSel; }},
+        {"TFChooseMTool", [&]() -> QDialog* {
+             if (!chooseTool) chooseTool = new TFChooseMTool(&form);
+             chooseTool->FormShow();
+             return chooseTool;
+         }},
+        {"TFormHannaChecker", [&]() -> QDialog* {
+             if (!hanna) hanna = new TFormHannaChecker(form.ImageLists, &form);
+             hanna->FormShow();
+             return hanna;
+         }},
+        {"TWPGraphicForm", [&]() -> QDialog* { return form.pages.get<WaterParamsPage>()->chartForm(); }},
+        {"TFormFSWPChart", [&]() -> QDialog* { return form.pages.get<WaterParamsPage>()->fullScreenForm(); }},
+        {"TCaMgInfoForm", [&]() -> QDialog* { return form.pages.get<TCaMgInfoForm>(); }},
+        {"TFormWPEdit", [&]() -> QDialog* { return Opened([&] { form.pages.get<WaterParamsPage>()->AddNewWPRequested(); }); }},
     };
     std::map<QString, std::map<QString, TextRoom>> cuts;
     form.show();
