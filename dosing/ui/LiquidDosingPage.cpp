@@ -1,9 +1,8 @@
 #include "dosing/ui/LiquidDosingPage.h"
 
-#include <QHBoxLayout>
-
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>

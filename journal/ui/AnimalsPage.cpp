@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cmath>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -20,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/AppState.h"
 #include "core/Files.h"
