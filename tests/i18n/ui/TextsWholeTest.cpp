@@ -219,12 +219,15 @@ QString PathOf(QWidget* w) {
         if (!a->objectName().isEmpty()) names.prepend(a->objectName());
         if (a->isWindow()) break;
     }
-    if (w->objectName().isEmpty()) names << QString::fromLatin1(w->metaObject()->className());
+    // An unnamed control (a radio group's item) by its class and its place among its siblings.
+    if (w->objectName().isEmpty())
+        names << QString::fromLatin1(w->metaObject()->className()) +
+                     (w->parentWidget() ? QStringLiteral("#%1").arg(w->parentWidget()->children().indexOf(w)) : QString());
     return names.join(QLatin1Char('/'));
 }
 
 // The cut texts of one window: every page of every stacked control brought forward in turn, the
-// controls of each measured as it shows them. Key: the control's place and text number.
+// controls of each measured as it shows them; by the control's place, the languages that cut it.
 void Measure(QWidget* window, int language, std::map<QString, std::map<QString, TextRoom>>& cuts) {
     const auto measure = [&](QWidget* page) {
         const QList<QWidget*> all = page->findChildren<QWidget*>();
