@@ -18,6 +18,7 @@
 #include "storage/CalendarFile.h"
 #include "storage/DocuPicFile.h"
 #include "storage/FileSet.h"
+#include "storage/InstanceLock.h"
 #include "storage/LegacyMeasurements.h"
 #include "storage/MeasurementFile.h"
 #include "storage/PictureImports.h"
@@ -26,9 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // Rows of the text table.
-constexpr int kRowRefusedDataFolder = 2034, kRowAlreadyThere = 2035, kRowInsideMovedData = 2036,
-              kRowSameNames = 2037, kRowNotDeleted = 2039, kRowNotMovedCopiesRemoved = 4111, kRowOriginalsLeft = 4112,
-              kRowCopyNotComplete = 4113;
+constexpr int kRowRefusedDataFolder = 2034, kRowNotDeleted = 2039;
 
 const QString kTankInfoFileName = QStringLiteral("TankInfo.txt");
 const QString kBackupSuffix = QStringLiteral(".KVzip");
@@ -57,8 +56,8 @@ bool HasTankFile(const QString& folder) {
     return false;
 }
 
-bool IsOwnedEntry(const QString& folder, const QFileInfo& entry, const KnownTanks& tanks, bool includeSettingsFile) {
-    if (entry.isSymLink()) return false;
+// An entry of the program's by its name and kind; a link counts by what it points to.
+bool IsProgramEntry(const QString& folder, const QFileInfo& entry, const KnownTanks& tanks, bool includeSettingsFile) {
     const QString name = entry.fileName();
     if (!IsPlainName(name)) return false;
     if (entry.isFile()) {
@@ -72,6 +71,10 @@ bool IsOwnedEntry(const QString& folder, const QFileInfo& entry, const KnownTank
     for (const QString& tankName : tanks.TankNames)
         if (!tankName.isEmpty() && (name == tankName || name == tankName + QStringLiteral("[Animals]"))) return true;
     return HasTankFile(QDir(folder).filePath(name));
+}
+
+bool IsOwnedEntry(const QString& folder, const QFileInfo& entry, const KnownTanks& tanks, bool includeSettingsFile) {
+    return !entry.isSymLink() && IsProgramEntry(folder, entry, tanks, includeSettingsFile);
 }
 
 void Append(FileOpResult& into, const FileOpResult& from) {
@@ -115,6 +118,15 @@ QString CanonicalDataFileName(const QString& name, bool inTankFolder) {
     return name;
 }
 
+QStringList LinkedDataEntries(const QString& folder, const KnownTanks& tanks) {
+    QStringList linked;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& e : entries)
+        if (e.isSymLink() && IsProgramEntry(folder, e, tanks, false)) linked << e.fileName();
+    return linked;
+}
+
 QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, bool includeSettingsFile) {
     QStringList owned;
     const QFileInfoList entries =
@@ -122,100 +134,6 @@ QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, boo
     for (const QFileInfo& e : entries)
         if (IsOwnedEntry(folder, e, tanks, includeSettingsFile)) owned << e.fileName();
     return owned;
-}
-
-namespace {
-
-fs::path P(const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); }
-
-// The same names, kinds, sizes and link targets below both (links are not followed): what a
-// complete copy of from looks like.
-bool SameTree(const QString& from, const QString& to, QString& why) {
-    std::error_code ea, eb;
-    const fs::file_status a = fs::symlink_status(P(from), ea), b = fs::symlink_status(P(to), eb);
-    const auto differs = [&] {
-        why = to + QStringLiteral(": ") + UiText(kRowCopyNotComplete);
-        return false;
-    };
-    if (ea || eb || a.type() != b.type()) return differs();
-    if (fs::is_symlink(a)) return fs::read_symlink(P(from), ea) == fs::read_symlink(P(to), eb) && !ea && !eb ? true : differs();
-    if (fs::is_regular_file(a)) return fs::file_size(P(from), ea) == fs::file_size(P(to), eb) && !ea && !eb ? true : differs();
-    if (!fs::is_directory(a)) return true;
-    const auto names = [](const QString& folder) {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    };
-    const QStringList inFrom = names(from);
-    if (inFrom != names(to)) return differs();
-    for (const QString& n : inFrom)
-        if (!SameTree(QDir(from).filePath(n), QDir(to).filePath(n), why)) return false;
-    return true;
-}
-
-} // namespace
-
-FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
-                                   const EntryMover& copier) {
-    if (!QFileInfo(fromFolder).isDir()) return Refuse(QStringLiteral("The source path does not exist !"));
-    if (!QFileInfo(toFolder).isDir()) return Refuse(QStringLiteral("The destination path does not exist !"));
-    if (IsRefusedDataFolder(toFolder)) return Refuse(RefusedDataFolderMessage(toFolder));
-    const QString from = Canonical(fromFolder);
-    const QString to = Canonical(toFolder);
-    if (from == to) return Refuse(UiText(kRowAlreadyThere));
-
-    const QStringList entries = OwnedDataEntries(from, tanks, false);
-    QStringList inTheWay;
-    for (const QString& e : entries) {
-        if (IsInsideOrSame(to, Canonical(QDir(from).filePath(e))))
-            return Refuse(UiText(kRowInsideMovedData)
-                              .arg(QDir::toNativeSeparators(QDir(from).filePath(e))));
-        if (QFileInfo::exists(QDir(to).filePath(e)) || QFileInfo(QDir(to).filePath(e)).isSymLink()) inTheWay << e;
-    }
-    if (!inTheWay.isEmpty())
-        return Refuse(UiText(kRowSameNames)
-                          .arg(QDir::toNativeSeparators(to), inTheWay.join(QStringLiteral(", "))));
-
-    const auto source = [&](const QString& e) { return QDir(from).filePath(e); };
-    const auto target = [&](const QString& e) { return QDir(to).filePath(e); };
-    FileOpResult result;
-    // On one file system each entry is renamed, at once and whole. Entries that must cross to
-    // another file system are copied, all of them, before any original goes.
-    QStringList renamed, toCopy;
-    for (const QString& e : entries) {
-        std::error_code ec;
-        if (!copier) fs::rename(P(source(e)), P(target(e)), ec);
-        if (copier || ec == std::errc::cross_device_link) toCopy << e;
-        else if (ec) { result.Fail(source(e), QString::fromLocal8Bit(ec.message().c_str())); break; }
-        else renamed << e;
-    }
-    QStringList copied;
-    if (result.ok) {
-        for (const QString& e : toCopy) {
-            copied << e; // a copy that failed half way has left part of the entry in the target
-            FileOpResult one = copier ? copier(source(e), target(e)) : CopyFileEx(source(e), target(e), false);
-            if (QString why; one.ok && !SameTree(source(e), target(e), why)) one.Fail(target(e), why);
-            if (!one.ok) { Append(result, one); break; }
-        }
-    }
-    if (!result.ok) {
-        // The partial copies go, the renamed entries come back: every original stays where it was.
-        for (const QString& e : copied) Append(result, DeleteDirRecursive(target(e)));
-        for (const QString& e : renamed) {
-            std::error_code ec;
-            fs::rename(P(target(e)), P(source(e)), ec);
-            if (ec) result.Fail(target(e), QString::fromLocal8Bit(ec.message().c_str()));
-        }
-        result.message = UiText(kRowNotMovedCopiesRemoved).arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
-        return result;
-    }
-    // Every copy is complete and checked: now the originals go. One that cannot be removed is
-    // reported; the data are used from the new folder all the same.
-    FileOpResult left;
-    for (const QString& e : toCopy) Append(left, DeleteDirRecursive(source(e)));
-    if (!left.ok) {
-        result.notDone = left.notDone;
-        result.message = UiText(kRowOriginalsLeft).arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from));
-    }
-    return result;
 }
 
 FileOpResult DeleteLocalData(const QString& dataFolder, const QString& settingsFolder, const KnownTanks& tanks) {
@@ -227,7 +145,13 @@ FileOpResult DeleteLocalData(const QString& dataFolder, const QString& settingsF
         const QString settings = QDir(settingsFolder).filePath(SettingsFileName);
         if (QFileInfo::exists(settings) && !QFile::remove(settings)) result.Fail(settings, UiText(kRowNotDeleted));
     }
-    // The folder itself goes only when nothing but the program's data was in it.
+    // The folder itself goes only when nothing but the program's data was in it; the program
+    // ends after the deletion, so its lock on the folder goes too.
+    if (QFileInfo(dataFolder).isDir() &&
+        QDir(dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) == QStringList{DataFolderLockName}) {
+        DataFolderLocks().Release(dataFolder);
+        QFile::remove(DataFolderLockFile(dataFolder));
+    }
     if (QFileInfo(dataFolder).isDir() &&
         QDir(dataFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         QDir().rmdir(dataFolder);
@@ -312,7 +236,7 @@ bool isSavedInTankFolder(const QString& name) {
 }
 
 bool isSavedInTopFolder(const QString& name) {
-    for (const QString& fixed : {SettingsFileName, TanksToDeleteFileName, VersionNoteFileName})
+    for (const QString& fixed : {SettingsFileName, TanksToDeleteFileName, VersionNoteFileName, DataMoveJournalName})
         if (name.compare(fixed, Qt::CaseInsensitive) == 0) return true;
     return isBackupWorkingName(name);
 }

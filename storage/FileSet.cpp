@@ -8,10 +8,13 @@
 #include <system_error>
 
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "storage/TankFolder.h"
 #include "storage/TextFile.h"
 
 namespace {
+
+constexpr int kRowSetFileIsALink = 4300;
 
 std::function<bool(int)>& stepHook() {
     static std::function<bool(int)> hook;
@@ -97,6 +100,12 @@ bool ReplaceFileSet(const TFileSet& set, const std::vector<TFileSetFile>& files,
         const QString path = setPath(set, f.name);
         if (path.isEmpty() || journal.isEmpty()) {
             if (error) *error = FileNotSavedMessage(QDir(set.folder).filePath(f.name), QString());
+            return false;
+        }
+        // The files of a set take their places by a rename in this folder, which would put a
+        // plain file where a link is: the keeper is told instead, and nothing is written.
+        if (QFileInfo(path).isSymLink()) {
+            if (error) *error = FileNotSavedMessage(path, UiText(kRowSetFileIsALink));
             return false;
         }
         paths.push_back(path);

@@ -17,6 +17,7 @@
 #include "i18n/TextTable.h"
 #include "storage/ArchiveFixtures.h"
 #include "storage/BackupArchive.h"
+#include "storage/TextFile.h"
 #include "storage/ui/BackupTab.h"
 #include "storage/ui/DirListBox.h"
 #include "storage/ui/TBackupSaveForm.h"
@@ -50,7 +51,13 @@ protected:
         tab->ShowDataFolder();
         tab->EndProgram = [this] { ++ended; };
         tab->ChooseBackupFile = [this](const QString&, const QString&, const QString&) { return chosenFile; };
-        form.Ctx.Services.SaveIniFile = [this] { ++settingsSaved; };
+        // The settings file as the program writes it: its line 161 names the data folder.
+        form.Ctx.Services.SaveIniFile = [this] {
+            ++settingsSaved;
+            QStringList lines;
+            for (int n = 1; n < 161; ++n) lines << QStringLiteral("line %1").arg(n);
+            WriteTextFileLines(def + "/Korvi.ini", lines << form.State.DataFolder);
+        };
         SetDialogResponder([this](const DialogRecord& d) {
             messages.push_back(d);
             if (answers.empty()) {
@@ -130,6 +137,29 @@ TEST_F(BackupTabTest, ChangingTheDataFolderMovesTheTanksAndKeepsTheSettingsFile)
     EXPECT_TRUE(QFileInfo::exists(def + "/" + kTankA + "/MeasurementData.bin"));
     EXPECT_EQ(form.State.DataFolder, def);
     EXPECT_EQ(tab->MyDirListBox->Directory(), def);
+}
+
+// The settings on disk name the new folder before the message of the move shows: a kill or a
+// power cut while it is open loses no way to the data, and no journal of the move is left.
+TEST_F(BackupTabTest, TheSettingsNameTheNewFolderBeforeTheMessageShows) {
+    OneTank(2);
+    Show(other);
+    QString named = QStringLiteral("not asked");
+    bool journalLeft = true;
+    SetDialogResponder([&](const DialogRecord& d) {
+        messages.push_back(d);
+        if (d.text == UiText(907)) {
+            const QList<QByteArray> lines = ReadFile(def + "/Korvi.ini").split('\n');
+            named = lines.size() > 160 ? QString::fromUtf8(lines[160]).trimmed() : QString();
+            journalLeft = QFileInfo::exists(def + "/KorviMove.txt");
+        }
+        return static_cast<int>(mrOk);
+    });
+    tab->BtnChangeDataPath->click();
+    EXPECT_EQ(Texts(), QStringList({UiText(906), UiText(907)}));
+    EXPECT_EQ(named, other);
+    EXPECT_FALSE(journalLeft);
+    EXPECT_TRUE(QFileInfo::exists(other + "/" + kTankB + "/Animal_0001.Txt"));
 }
 
 TEST_F(BackupTabTest, CancellingTheQuestionMovesNothing) {
