@@ -189,7 +189,8 @@ void TForm1::FormCreateIniFile() {
     Start.IniFileStageDone = true;
     // One program per data folder: the data are this program's only once it holds their lock.
     if (TInstanceLock::State lock; !DataFolderLocks().Hold(State.DataFolder, &lock)) {
-        refuseDataFolder(LockRefusalMessage(State.DataFolder, DataFolderLockFile(State.DataFolder), lock));
+        refuseDataFolder(LockRefusalMessage(State.DataFolder, DataFolderLockFile(State.DataFolder), lock),
+                         lock == TInstanceLock::State::HeldByOther);
         return;
     }
     DataFolderLocks().KeepOnly(State.DataFolder);
@@ -203,11 +204,11 @@ void TForm1::FormCreateIniFile() {
     if (!State.IsFirstStart) FormCreateNimbo();
 }
 
-void TForm1::refuseDataFolder(const QString& text) {
+void TForm1::refuseDataFolder(const QString& text, bool heldByOther) {
     // Told on the terminal too; then the start ends without reading or writing the data.
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
-    MessageDlg(text, mtError, mbOK);
+    MessageDlg(text, heldByOther ? mtInformation : mtError, mbOK);
     Start.TerminateRequested = true;
     Start.EndWithoutSaving = true;
     Start.ExitCode = kExitDataInUse;

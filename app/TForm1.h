@@ -142,8 +142,9 @@ public:
     void ShowFirstStartWizard();
     // The exit code of a start that found the program running on its data (or its data not lockable).
     static constexpr int kExitDataInUse = 3;
-    // Tells why the start cannot run on the data folder and ends the start-up without them.
-    void refuseDataFolder(const QString& text);
+    // Tells why the start cannot run on the data folder (another program holds it, or no lock
+    // can be made there) and ends the start-up without them.
+    void refuseDataFolder(const QString& text, bool heldByOther);
     // Saves what closing the window saves (nothing during the first start, nothing before the
     // settings file has been read).
     void FormClose();

@@ -950,7 +950,8 @@ bool TSettingsFile::LoadIniFile() {
     LoadTankUploadList(state_, Folders.DefaultDataFolder);
 
     // A move completed at this start: the settings name its folder now, and its journal goes.
-    if (MovePending && SaveIniFile() && ConcludeDataFolderMove(Folders.SettingsFolder, SettingsFileDataFolder(Folders.SettingsFolder)))
+    if (MovePending && DataFolderLocks().Holds(m.DataFolder) && SaveIniFile() &&
+        ConcludeDataFolderMove(Folders.SettingsFolder, SettingsFileDataFolder(Folders.SettingsFolder)))
         MovePending = false;
     // An older installation's file in the start folder moves to the per-user folder; it is
     // removed only once the new file has been written.

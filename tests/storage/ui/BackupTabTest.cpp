@@ -368,6 +368,9 @@ TEST_F(BackupTabTest, RestoreThroughTheFirstStartWizard) {
     EXPECT_FALSE(form.State.IsFirstStart);
     auto expected = saved;
     expected.remove("23-01-02_Korvi-Backup.KVzip");
-    EXPECT_EQ(Snapshot(def), expected);
+    // The settings stage that follows holds the data folder's lock, in the folder.
+    auto restored = Snapshot(def);
+    EXPECT_TRUE(restored.remove(".OrloCalculator.lock"));
+    EXPECT_EQ(restored, expected);
     EXPECT_EQ(ended, 0);
 }
