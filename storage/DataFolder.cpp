@@ -32,15 +32,6 @@ constexpr int kRowRefusedDataFolder = 2034, kRowNotDeleted = 2039;
 const QString kTankInfoFileName = QStringLiteral("TankInfo.txt");
 const QString kBackupSuffix = QStringLiteral(".KVzip");
 
-QString Canonical(const QString& path) {
-    const QFileInfo info(path);
-    const QString c = info.canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
-}
-
-bool IsInsideOrSame(const QString& path, const QString& folder) {
-    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
 
 // The older per-tank files at the top of the data folder: "WP_<n>.Txt" and "Cal_<n>.Txt".
 bool IsOlderTankFile(const QString& name) {
@@ -91,14 +82,24 @@ FileOpResult Refuse(const QString& message) {
 
 } // namespace
 
+QString CanonicalFolderPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString c = info.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
+}
+
+bool IsInsideOrSameFolder(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
 bool IsRefusedDataFolder(const QString& folder) {
     if (folder.trimmed().isEmpty()) return true;
-    const QString path = Canonical(folder);
+    const QString path = CanonicalFolderPath(folder);
     if (path == QLatin1String("/")) return true;
-    const QString home = Canonical(QDir::homePath());
-    if (IsInsideOrSame(home, path)) return true; // the home folder or one above it
+    const QString home = CanonicalFolderPath(QDir::homePath());
+    if (IsInsideOrSameFolder(home, path)) return true; // the home folder or one above it
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return !desktop.isEmpty() && path == Canonical(desktop);
+    return !desktop.isEmpty() && path == CanonicalFolderPath(desktop);
 }
 
 QString RefusedDataFolderMessage(const QString& folder) {
@@ -278,7 +279,7 @@ QStringList RemoveSaveLeftovers(const QString& folder, SavedFilesOf where) {
 
 QStringList RemoveSaveLeftoversAtStart(const QString& settingsFolder, const QString& dataFolder, const QStringList& tankIDs) {
     QStringList removed = RemoveSaveLeftovers(settingsFolder, SavedFilesOf::TopFolder);
-    if (!dataFolder.isEmpty() && Canonical(dataFolder) != Canonical(settingsFolder))
+    if (!dataFolder.isEmpty() && CanonicalFolderPath(dataFolder) != CanonicalFolderPath(settingsFolder))
         removed << RemoveSaveLeftovers(dataFolder, SavedFilesOf::TopFolder);
     for (const QString& id : tankIDs) {
         const QString tankFolder = id.isEmpty() ? QString() : SafeChildPath(dataFolder, id);

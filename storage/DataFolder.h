@@ -26,6 +26,11 @@ struct KnownTanks {
     QStringList TankNames;
 };
 
+// The path with links resolved, or cleaned as it stands when it does not exist.
+QString CanonicalFolderPath(const QString& path);
+// True when path is folder or lies below it (both canonical).
+bool IsInsideOrSameFolder(const QString& path, const QString& folder);
+
 // True for a folder that must never be the data folder: the root, the home folder or a folder
 // above it, the desktop. The empty text counts as refused too.
 bool IsRefusedDataFolder(const QString& folder);

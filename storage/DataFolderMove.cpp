@@ -4,14 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "core/SafePath.h"
 #include "i18n/TextTable.h"
+#include "storage/BackupArchive.h"
 #include "storage/DataFolder.h"
 #include "storage/InstanceLock.h"
 #include "storage/TextFile.h"
@@ -27,26 +26,9 @@ constexpr int kRowAlreadyThere = 2035, kRowInsideMovedData = 2036, kRowSameNames
 
 fs::path P(const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); }
 
-QString Canonical(const QString& path) {
-    const QFileInfo info(path);
-    const QString c = info.canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
-}
-
-bool IsInsideOrSame(const QString& path, const QString& folder) {
-    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
-
 bool Exists(const QString& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(P(path), ec));
-}
-
-// The device and inode of a real folder (a link not followed); empty when there is none.
-QString Identity(const QString& folder) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    return QStringLiteral("%1:%2").arg(static_cast<qulonglong>(st.st_dev)).arg(static_cast<qulonglong>(st.st_ino));
 }
 
 void Append(FileOpResult& into, const FileOpResult& from) {
@@ -223,14 +205,14 @@ FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toF
     if (!QFileInfo(fromFolder).isDir()) return Refuse(QStringLiteral("The source path does not exist !"));
     if (!QFileInfo(toFolder).isDir()) return Refuse(QStringLiteral("The destination path does not exist !"));
     if (IsRefusedDataFolder(toFolder)) return Refuse(RefusedDataFolderMessage(toFolder));
-    const QString from = Canonical(fromFolder);
-    const QString to = Canonical(toFolder);
+    const QString from = CanonicalFolderPath(fromFolder);
+    const QString to = CanonicalFolderPath(toFolder);
     if (from == to) return Refuse(UiText(kRowAlreadyThere));
 
     const QStringList entries = OwnedDataEntries(from, tanks, false);
     QStringList inTheWay;
     for (const QString& e : entries) {
-        if (IsInsideOrSame(to, Canonical(QDir(from).filePath(e))))
+        if (IsInsideOrSameFolder(to, CanonicalFolderPath(QDir(from).filePath(e))))
             return Refuse(UiText(kRowInsideMovedData).arg(QDir::toNativeSeparators(QDir(from).filePath(e))));
         if (Exists(QDir(to).filePath(e))) inTheWay << e;
     }
@@ -247,11 +229,11 @@ FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toF
     if (!journalPath.isEmpty() && Exists(journalPath)) {
         const std::optional<Journal> earlier = ReadJournal(journalPath);
         if (!earlier) QFile::remove(journalPath);
-        else if (earlier->phase != kPhaseCopy && Canonical(earlier->to) == from && steps.NameNewFolder && steps.NameNewFolder())
+        else if (earlier->phase != kPhaseCopy && CanonicalFolderPath(earlier->to) == from && steps.NameNewFolder && steps.NameNewFolder())
             QFile::remove(journalPath);
         if (Exists(journalPath)) return Refuse(UiText(kRowEarlierMoveOpen).arg(QDir::toNativeSeparators(journalPath)));
     }
-    Journal journal{kPhaseCopy, from, to, Identity(from), Identity(to), entries};
+    Journal journal{kPhaseCopy, from, to, RestoreFolderIdentity(from), RestoreFolderIdentity(to), entries};
     const auto notMoved = [&](FileOpResult r) {
         r.ok = false;
         r.message = UiText(kRowNotMovedCopiesRemoved).arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
@@ -330,7 +312,7 @@ DataMoveRecovery RecoverInterruptedMove(const QString& journalFolder) {
     const QString path = JournalPath(journalFolder);
     const std::optional<Journal> j = ReadJournal(path);
     if (!j) return r;
-    const bool fromIsIt = Identity(j->from) == j->fromId, toIsIt = Identity(j->to) == j->toId;
+    const bool fromIsIt = RestoreFolderIdentity(j->from) == j->fromId, toIsIt = RestoreFolderIdentity(j->to) == j->toId;
     // The journal counts only for the very folders it names: folders put in their places since
     // are not the move's.
     if (!toIsIt || (j->phase == kPhaseCopy && !fromIsIt)) {
@@ -374,6 +356,6 @@ bool ConcludeDataFolderMove(const QString& journalFolder, const QString& namedFo
     const QString path = JournalPath(journalFolder);
     const std::optional<Journal> j = ReadJournal(path);
     if (!j) return !Exists(path);
-    if (j->phase != kPhaseDone || namedFolder.isEmpty() || Canonical(namedFolder) != Canonical(j->to)) return false;
+    if (j->phase != kPhaseDone || namedFolder.isEmpty() || CanonicalFolderPath(namedFolder) != CanonicalFolderPath(j->to)) return false;
     return QFile::remove(path);
 }

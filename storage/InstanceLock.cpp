@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "i18n/TextTable.h"
+#include "storage/DataFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -67,18 +68,10 @@ QString DataFolderLockFile(const QString& dataFolder) {
     return QDir(QDir::cleanPath(QDir(dataFolder).absolutePath())).filePath(DataFolderLockName);
 }
 
-namespace {
-QString FolderKey(const QString& folder) {
-    const QFileInfo info(folder);
-    const QString c = info.canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
-}
-} // namespace
-
 bool TDataFolderLocks::Hold(const QString& folder, TInstanceLock::State* state) {
     if (state) *state = TInstanceLock::State::NotPossible;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
-    const QString key = FolderKey(folder);
+    const QString key = CanonicalFolderPath(folder);
     if (held_.contains(key)) {
         if (state) *state = TInstanceLock::State::Held;
         return true;
@@ -90,14 +83,14 @@ bool TDataFolderLocks::Hold(const QString& folder, TInstanceLock::State* state) 
     return true;
 }
 
-bool TDataFolderLocks::Holds(const QString& folder) const { return !folder.isEmpty() && held_.contains(FolderKey(folder)); }
+bool TDataFolderLocks::Holds(const QString& folder) const { return !folder.isEmpty() && held_.contains(CanonicalFolderPath(folder)); }
 
 void TDataFolderLocks::Release(const QString& folder) {
-    if (!folder.isEmpty()) held_.remove(FolderKey(folder));
+    if (!folder.isEmpty()) held_.remove(CanonicalFolderPath(folder));
 }
 
 void TDataFolderLocks::KeepOnly(const QString& folder) {
-    const QString key = folder.isEmpty() ? QString() : FolderKey(folder);
+    const QString key = folder.isEmpty() ? QString() : CanonicalFolderPath(folder);
     for (auto it = held_.begin(); it != held_.end();) it = it.key() == key ? std::next(it) : held_.erase(it);
 }
 

@@ -67,6 +67,22 @@ QString Start(const QString& settings) {
     return folder;
 }
 
+// The move in a child process that is killed before its file operation number `kill` (after its
+// end, while the message would be open, for a number beyond its last operation).
+void KillAMoveAt(int kill, const QString& settings, const QString& from, const QString& to) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetDataMoveStepHook([kill](int step) {
+            if (step == kill) ::_exit(0);
+        });
+        Move(settings, from, to);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+}
+
 // The number of file operations of a whole move from `from` to `to`.
 int OperationsOfAMove(const QString& settings, const QString& from, const QString& to) {
     int steps = 0;
@@ -99,17 +115,7 @@ void KillAtEveryOperation(const QString& home, const QString& elsewhere, int atL
     for (int kill = 1; kill <= operations + 1; ++kill) {
         SCOPED_TRACE(kill);
         reset();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            SetDataMoveStepHook([kill](int step) {
-                if (step == kill) ::_exit(0);
-            });
-            Move(home, home, elsewhere);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
+        KillAMoveAt(kill, home, home, elsewhere);
 
         const QString now = Start(home);
         ASSERT_TRUE(now == home || now == elsewhere) << now.toStdString();
@@ -157,16 +163,7 @@ TEST(DataFolderMove, AJournalOfOtherFoldersTouchesNothing) {
     QDir().mkpath(elsewhere);
     ASSERT_TRUE(WriteSettingsNaming(home, home));
     // A move killed after its first rename...
-    const pid_t child = ::fork();
-    if (child == 0) {
-        SetDataMoveStepHook([](int step) {
-            if (step == 3) ::_exit(0);
-        });
-        Move(home, home, elsewhere);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    KillAMoveAt(3, home, home, elsewhere);
     // ...whose target the keeper replaced by a folder of his own.
     ASSERT_TRUE(QDir().rename(elsewhere, tmp.filePath("Moved away")));
     WriteFile(elsewhere + "/mine.txt", "the keeper's own");
@@ -190,16 +187,7 @@ TEST(DataFolderMove, TheRepairWaitsForAnotherProgramOnTheFolders) {
     MakeDataFolder(home);
     QDir().mkpath(elsewhere);
     ASSERT_TRUE(WriteSettingsNaming(home, home));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        SetDataMoveStepHook([](int step) {
-            if (step == 3) ::_exit(0);
-        });
-        Move(home, home, elsewhere);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    KillAMoveAt(3, home, home, elsewhere);
     const auto before = Snapshot(tmp.path());
     {
         TInstanceLock other(DataFolderLockFile(elsewhere));
