@@ -97,15 +97,15 @@ bool ReplaceFileSet(const TFileSet& set, const std::vector<TFileSetFile>& files,
     std::vector<QString> paths;
     paths.reserve(files.size());
     for (const TFileSetFile& f : files) {
+        // The files of a set take their places by a rename in this folder, which would put a
+        // plain file where a link is: the keeper is told instead, and nothing is written.
+        if (const QString link = QDir(set.folder).filePath(f.name); IsPlainName(f.name) && QFileInfo(link).isSymLink()) {
+            if (error) *error = FileNotSavedMessage(link, UiText(kRowSetFileIsALink));
+            return false;
+        }
         const QString path = setPath(set, f.name);
         if (path.isEmpty() || journal.isEmpty()) {
             if (error) *error = FileNotSavedMessage(QDir(set.folder).filePath(f.name), QString());
-            return false;
-        }
-        // The files of a set take their places by a rename in this folder, which would put a
-        // plain file where a link is: the keeper is told instead, and nothing is written.
-        if (QFileInfo(path).isSymLink()) {
-            if (error) *error = FileNotSavedMessage(path, UiText(kRowSetFileIsALink));
             return false;
         }
         paths.push_back(path);

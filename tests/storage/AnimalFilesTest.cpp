@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "StorageTestSupport.h"
+#include "i18n/TextTable.h"
 #include "storage/AnimalFiles.h"
 #include "storage/FileSet.h"
 #include "storage/TankSyncServices.h"
@@ -463,6 +464,8 @@ TEST_F(AnimalFiles, AnAnimalFileThatIsALinkIsToldNotReplaced) {
     QString error;
     EXPECT_FALSE(SaveAllAnimals_Local(state, folder, tank().TankID, &error));
     EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    // Why: the link, and what the keeper can do.
+    EXPECT_TRUE(error.contains(UiText(4300))) << error.toStdString();
     EXPECT_TRUE(QFileInfo(file).isSymLink());
     EXPECT_EQ(readFile(elsewhere), before);
 }
