@@ -101,8 +101,10 @@ TDataFolderLocks& DataFolderLocks() {
     return locks;
 }
 
-QString LockRefusalMessage(const QString& folder, const QString& lockFile, TInstanceLock::State state) {
-    constexpr int kRowAlreadyRunning = 4106, kRowNoLockPossible = 4305;
-    return UiText(state == TInstanceLock::State::HeldByOther ? kRowAlreadyRunning : kRowNoLockPossible)
-        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(lockFile));
+QString LockRefusalMessage(const QString& folder, const QString& lockFile, TInstanceLock::State state, LockRefusalOf of) {
+    constexpr int kRowAlreadyRunning = 4106, kRowNoLockPossible = 4305, kRowMoveTargetInUse = 4306, kRowMoveNoLockPossible = 4309;
+    const bool held = state == TInstanceLock::State::HeldByOther;
+    const int row = of == LockRefusalOf::Start ? (held ? kRowAlreadyRunning : kRowNoLockPossible)
+                                               : (held ? kRowMoveTargetInUse : kRowMoveNoLockPossible);
+    return UiText(row).arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(lockFile));
 }

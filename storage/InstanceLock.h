@@ -69,6 +69,8 @@ private:
 };
 TDataFolderLocks& DataFolderLocks();
 
-// What a start or a move that cannot lock tells the keeper: another program runs on the data
-// in folder, or no lock can be made there; both name the lock file.
-QString LockRefusalMessage(const QString& folder, const QString& lockFile, TInstanceLock::State state);
+// What a start (or a move) that cannot lock tells the keeper: another program runs on the data
+// in folder, or no lock can be made there; each names the lock file.
+enum class LockRefusalOf { Start, Move };
+QString LockRefusalMessage(const QString& folder, const QString& lockFile, TInstanceLock::State state,
+                           LockRefusalOf of = LockRefusalOf::Start);

@@ -185,7 +185,7 @@ bool TBackupTab::MoveKorviDataFiles(const QString& from, const QString& to, cons
     // No other program may run on the new folder's data: its lock is taken first, and the old
     // folder's goes once the data have left it.
     if (TInstanceLock::State lock; QFileInfo(to).isDir() && !DataFolderLocks().Hold(to, &lock)) {
-        MessageDlg(LockRefusalMessage(to, DataFolderLockFile(to), lock), mtWarning, mbOK);
+        MessageDlg(LockRefusalMessage(to, DataFolderLockFile(to), lock, LockRefusalOf::Move), mtWarning, mbOK);
         return false;
     }
     const QString settingsFolder = QFileInfo(settingsFile()).path();

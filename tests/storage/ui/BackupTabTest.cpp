@@ -17,6 +17,7 @@
 #include "i18n/TextTable.h"
 #include "storage/ArchiveFixtures.h"
 #include "storage/BackupArchive.h"
+#include "storage/InstanceLock.h"
 #include "storage/TextFile.h"
 #include "storage/ui/BackupTab.h"
 #include "storage/ui/DirListBox.h"
@@ -160,6 +161,24 @@ TEST_F(BackupTabTest, TheSettingsNameTheNewFolderBeforeTheMessageShows) {
     EXPECT_EQ(named, other);
     EXPECT_FALSE(journalLeft);
     EXPECT_TRUE(QFileInfo::exists(other + "/" + kTankB + "/Animal_0001.Txt"));
+}
+
+// Another program (of another settings folder) works on the data of the folder chosen: the move
+// says so, naming its lock file, and moves nothing.
+TEST_F(BackupTabTest, AFolderThatAnotherProgramWorksOnIsNoTarget) {
+    WriteFile(other + "/TANK-OF-THE-OTHER/MyAppointments.Txt", "the other program's tank");
+    TInstanceLock elsewhere(DataFolderLockFile(other));
+    ASSERT_EQ(elsewhere.state(), TInstanceLock::State::Held);
+    const auto before = Snapshot(def);
+    Show(other);
+    answers = {mrOk, mrOk};
+    tab->BtnChangeDataPath->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, LockRefusalMessage(other, DataFolderLockFile(other), TInstanceLock::State::HeldByOther, LockRefusalOf::Move));
+    EXPECT_TRUE(messages[1].text.contains(QDir::toNativeSeparators(DataFolderLockFile(other))));
+    EXPECT_EQ(Snapshot(def), before);
+    EXPECT_EQ(form.State.DataFolder, def);
+    EXPECT_EQ(Snapshot(other).keys(), QStringList({DataFolderLockName, "TANK-OF-THE-OTHER/", "TANK-OF-THE-OTHER/MyAppointments.Txt"}));
 }
 
 TEST_F(BackupTabTest, CancellingTheQuestionMovesNothing) {
