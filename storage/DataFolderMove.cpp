@@ -313,6 +313,9 @@ DataMoveRecovery RecoverInterruptedMove(const QString& journalFolder) {
     const std::optional<Journal> j = ReadJournal(path);
     if (!j) return r;
     const bool fromIsIt = RestoreFolderIdentity(j->from) == j->fromId, toIsIt = RestoreFolderIdentity(j->to) == j->toId;
+    // A folder of the move that is not there now (a disk not plugged in) keeps the journal for
+    // the start that finds it again.
+    if (!Exists(j->to) || (j->phase == kPhaseCopy && !Exists(j->from))) return r;
     // The journal counts only for the very folders it names: folders put in their places since
     // are not the move's.
     if (!toIsIt || (j->phase == kPhaseCopy && !fromIsIt)) {

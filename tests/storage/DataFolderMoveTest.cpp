@@ -164,8 +164,11 @@ TEST(DataFolderMove, AJournalOfOtherFoldersTouchesNothing) {
     ASSERT_TRUE(WriteSettingsNaming(home, home));
     // A move killed after its first rename...
     KillAMoveAt(3, home, home, elsewhere);
-    // ...whose target the keeper replaced by a folder of his own.
+    // ...whose target is not there at the next start (a disk not plugged in): the journal waits.
     ASSERT_TRUE(QDir().rename(elsewhere, tmp.filePath("Moved away")));
+    EXPECT_TRUE(RecoverInterruptedMove(home).DataFolder.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(QDir(home).filePath(DataMoveJournalName)));
+    // Then the keeper put a folder of his own in its place.
     WriteFile(elsewhere + "/mine.txt", "the keeper's own");
     const auto before = Snapshot(tmp.path());
     const DataMoveRecovery r = RecoverInterruptedMove(home);
