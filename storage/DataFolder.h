@@ -52,7 +52,7 @@ QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, boo
 // that is a link to another disk): a move refuses them, naming them.
 QStringList LinkedDataEntries(const QString& folder, const KnownTanks& tanks);
 
-// ---- The move of the data (storage/DataFolderMove.cpp) ----
+// ---- The move of the data ----
 //
 // Moves the entries the program owns from one folder into another; the settings file stays
 // where it is. Nothing is moved when a folder is missing (the fixed messages "The source path

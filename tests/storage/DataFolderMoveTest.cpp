@@ -154,17 +154,27 @@ TEST(DataFolderMove, AKillAtEveryOperationOntoAnotherFileSystemLosesNothing) {
     KillAtEveryOperation(tmp.filePath("OrloCalculator"), disk.filePath("Elsewhere"), 30);
 }
 
+namespace {
+// A move on one file system killed after its first rename.
+class AMoveKilledAfterItsFirstRename : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString home = tmp.filePath("OrloCalculator"), elsewhere = tmp.filePath("Elsewhere");
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        MakeDataFolder(home);
+        QDir().mkpath(elsewhere);
+        ASSERT_TRUE(WriteSettingsNaming(home, home));
+        KillAMoveAt(3, home, home, elsewhere);
+    }
+    void TearDown() override { DataFolderLocks().ReleaseAll(); }
+};
+} // namespace
+
 // A journal of folders that are no longer the move's (the keeper renamed them away and made new
 // ones of those names) touches nothing and goes.
-TEST(DataFolderMove, AJournalOfOtherFoldersTouchesNothing) {
-    QTemporaryDir tmp;
-    const QString home = tmp.filePath("OrloCalculator"), elsewhere = tmp.filePath("Elsewhere");
-    MakeDataFolder(home);
-    QDir().mkpath(elsewhere);
-    ASSERT_TRUE(WriteSettingsNaming(home, home));
-    // A move killed after its first rename...
-    KillAMoveAt(3, home, home, elsewhere);
-    // ...whose target is not there at the next start (a disk not plugged in): the journal waits.
+TEST_F(AMoveKilledAfterItsFirstRename, AJournalOfOtherFoldersTouchesNothing) {
+    // A target that is not there at the next start (a disk not plugged in): the journal waits.
     ASSERT_TRUE(QDir().rename(elsewhere, tmp.filePath("Moved away")));
     EXPECT_TRUE(RecoverInterruptedMove(home).DataFolder.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(QDir(home).filePath(DataMoveJournalName)));
@@ -184,13 +194,7 @@ TEST(DataFolderMove, AJournalOfOtherFoldersTouchesNothing) {
 
 // Another program at work on a folder of the move: the start touches neither and says whose
 // lock it met.
-TEST(DataFolderMove, TheRepairWaitsForAnotherProgramOnTheFolders) {
-    QTemporaryDir tmp;
-    const QString home = tmp.filePath("OrloCalculator"), elsewhere = tmp.filePath("Elsewhere");
-    MakeDataFolder(home);
-    QDir().mkpath(elsewhere);
-    ASSERT_TRUE(WriteSettingsNaming(home, home));
-    KillAMoveAt(3, home, home, elsewhere);
+TEST_F(AMoveKilledAfterItsFirstRename, TheRepairWaitsForAnotherProgramOnTheFolders) {
     const auto before = Snapshot(tmp.path());
     {
         TInstanceLock other(DataFolderLockFile(elsewhere));
