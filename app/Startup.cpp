@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <cstdio>
 #include <QDir>
@@ -187,7 +188,13 @@ void TForm1::FormCreateIniFile() {
         }
     }
     Start.IniFileStageDone = true;
-    // One program per data folder: the data are this program's only once it holds their lock.
+    // One program per data folder: the data are this program's only once it holds their lock
+    // (and, after a move cut short, the locks of both its folders).
+    if (const TSettingsFile* file = SettingsFileOf(*this); file && !file->HeldMoveLockFile.isEmpty()) {
+        const QString& lockFile = file->HeldMoveLockFile;
+        refuseDataFolder(LockRefusalMessage(QFileInfo(lockFile).path(), lockFile, TInstanceLock::State::HeldByOther), true);
+        return;
+    }
     if (TInstanceLock::State lock; !DataFolderLocks().Hold(State.DataFolder, &lock)) {
         refuseDataFolder(LockRefusalMessage(State.DataFolder, DataFolderLockFile(State.DataFolder), lock),
                          lock == TInstanceLock::State::HeldByOther);

@@ -448,6 +448,7 @@ void TSettingsFile::buildTable() {
                   if (!moved.Notice.isEmpty()) Q_EMIT Loader.notice(moved.Notice);
                   if (!moved.DataFolder.isEmpty()) t = moved.DataFolder;
                   MovePending = moved.Pending;
+                  HeldMoveLockFile = moved.HeldLockFile;
                   if (!moved.HeldLockFile.isEmpty()) {
                       // Another program is at work on those data: the start ends without them.
                       m.DataFolder = t;
@@ -878,6 +879,7 @@ bool TSettingsFile::LoadIniFile() {
     m.SettingsReadErrors = false;
     m.PreservedFileName.clear();
     MovePending = false;
+    HeldMoveLockFile.clear();
     Loader.CollectSettings.run(m);
 
     const bool inDefault = QFileInfo(QDir(Folders.DefaultDataFolder).filePath(kSettingsFileName)).isFile();

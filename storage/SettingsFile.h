@@ -53,6 +53,9 @@ public:
     // A move of the data completed at this start whose journal waits for the settings to name
     // its folder (storage/DataFolder.h).
     bool MovePending = false;
+    // The lock file of a folder of such a move that another program holds: the move is neither
+    // completed nor undone, and the start must not run on either folder.
+    QString HeldMoveLockFile;
 
     // Reads the settings file; false when there is none (the first start).
     bool LoadIniFile();

@@ -7,11 +7,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
 #include "core/ui/Dialogs.h"
 #include "i18n/TextTable.h"
 #include "storage/ArchiveFixtures.h"
+#include "storage/DataFolder.h"
 #include "storage/InstanceLock.h"
 #include "storage/SettingsFile.h"
 #include "support/ProcessState.h"
@@ -96,4 +100,38 @@ TEST_F(DataFolderLockAtStart, AFreeDataFolderIsLockedForTheRunOfTheProgram) {
     EXPECT_EQ(form.State.DataFolder, data);
     EXPECT_TRUE(DataFolderLocks().Holds(data));
     EXPECT_EQ(TInstanceLock(DataFolderLockFile(data)).state(), TInstanceLock::State::HeldByOther);
+}
+
+// A move of the data cut short by a kill, whose new folder another program now works on: the
+// start neither completes nor undoes it, runs on neither folder, and names the lock it met.
+TEST_F(DataFolderLockAtStart, AMoveCutShortOntoDataAnotherProgramHoldsIsLeftAlone) {
+    const QString elsewhere = tmp.filePath("Elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const KnownTanks tanks{{fixtures::kTankA, fixtures::kTankB}, {}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetDataMoveStepHook([](int step) {
+            if (step == 3) ::_exit(0); // after the journal and the first rename
+        });
+        DataMoveSteps steps;
+        steps.JournalFolder = SettingsRoot();
+        MoveDataFolderEntries(data, elsewhere, tanks, steps);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(QFileInfo::exists(SettingsRoot() + "/" + DataMoveJournalName));
+    TInstanceLock other(DataFolderLockFile(elsewhere));
+    ASSERT_EQ(other.state(), TInstanceLock::State::Held);
+    const auto here = fixtures::Snapshot(data), there = fixtures::Snapshot(elsewhere);
+    TForm1 form;
+    EXPECT_FALSE(Start(form));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, LockRefusalMessage(elsewhere, DataFolderLockFile(elsewhere), TInstanceLock::State::HeldByOther));
+    EXPECT_EQ(form.Start.ExitCode, TForm1::kExitDataInUse);
+    form.FormClose();
+    DataFolderLocks().ReleaseAll();
+    EXPECT_EQ(fixtures::Snapshot(data), here);
+    EXPECT_EQ(fixtures::Snapshot(elsewhere), there);
+    EXPECT_TRUE(QFileInfo::exists(SettingsRoot() + "/" + DataMoveJournalName));
 }
