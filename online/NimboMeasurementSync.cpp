@@ -185,6 +185,7 @@ TNimboTransport::TListingRead TNimboMeasurementSync::readListing(TNimboEntity en
                 const QByteArray piece = f.read(1024 * 1024);
                 whole = !piece.isEmpty() && splitter.Feed(piece);
             }
+            whole = whole && splitter.Finish();
             f.close();
             QFile::remove(k.file);
             if (whole) return out;

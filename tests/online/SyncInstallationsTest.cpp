@@ -320,6 +320,56 @@ TEST_F(SyncInstallations, AListCutShortIsToldAndItsStampStays) {
         << b->notices.join('|').toStdString();
 }
 
+// A listing spoiled in its middle (a stray "}", an object whose string never closes) is no
+// whole list, whether it is built whole or streamed: "Synchronize data" tells it, the stamp
+// stays, and once the listing is sound every record arrives.
+TEST_F(SyncInstallations, ASpoiledListingIsToldAndEveryRecordComesWithTheNextPass) {
+    const QString notWhole = QStringLiteral("Error encountered during GET: ") + UiText(4250).arg(QStringLiteral("measurement"));
+    const struct {
+        const char* what;
+        std::string spoil;
+        bool stream;
+    } cases[] = {
+        {"a stray closing brace", "}", false},
+        {"a stray closing brace in a streamed listing", "}", true},
+        {"an object whose string never closes", R"({"Measurement":{"comment":"open)", false},
+        {"an object whose string never closes, streamed", R"({"Measurement":{"comment":"open)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearStore();
+        InstallationDisk diskOfA, diskOfB;
+        auto a = run(diskOfA);
+        a->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        auto b = run(diskOfB);
+        ASSERT_EQ(b->state.TankCount, 1);
+        const TDateTime stamp = b->state.NimboStamps[0].Measurements;
+        later();
+        QStringList made;
+        for (int k = 0; k < 20; ++k) made << a->addMeasurement(k, 0.01, QString(), EncodeDateTime(2026, 3, 1, 9, k, 0));
+        later();
+        fake.Set([&c](NimboFake::Switches& s) {
+            s.listingSpoil = c.spoil;
+            s.listingSpoilAfter = 10;
+            s.streamListings = c.stream;
+        });
+        TNimboWaiting w = b->synchronise();
+        EXPECT_FALSE(w.nothingLeft()) << "a listing that is not whole is no success";
+        EXPECT_GE(w.listsNotRead, 1);
+        EXPECT_TRUE(w.listFailures.contains(notWhole)) << w.listFailures.join('|').toStdString();
+        EXPECT_EQ(b->state.NimboStamps[0].Measurements, stamp) << "the stamp stays where it was";
+        fake.Set([](NimboFake::Switches& s) {
+            s.listingSpoil.clear();
+            s.streamListings = false;
+        });
+        later();
+        w = b->synchronise();
+        EXPECT_TRUE(w.nothingLeft()) << w.listsNotRead << " lists not read";
+        for (const QString& m : made) EXPECT_GT(RecordIndexOfID(b->state, m), 0) << m.toStdString();
+    }
+}
+
 // A listing larger than the client's reply bound arrives whole: it is read as it comes.
 TEST_F(SyncInstallations, AListLargerThanTheReplyBoundArrivesWhole) {
     auto a = run(diskA);

@@ -593,11 +593,12 @@ void NimboFake::routeService() {
             if (sw.streamListings) {
                 struct Stream {
                     std::vector<Listed> records;
-                    std::string head, open, after;
-                    size_t next = 0;
+                    std::string head, open, after, spoil;
+                    size_t spoilAfter = 0, next = 0;
                     bool headSent = false, afterSent = false;
                 };
-                auto st = std::make_shared<Stream>(Stream{std::move(records), std::move(out), open, sw.listingTextAfter});
+                auto st = std::make_shared<Stream>(
+                    Stream{std::move(records), std::move(out), open, sw.listingTextAfter, sw.listingSpoil, sw.listingSpoilAfter});
                 res.set_chunked_content_provider(kJsonReply, [st](size_t, httplib::DataSink& sink) {
                     if (!st->headSent) {
                         st->headSent = true;
@@ -605,6 +606,7 @@ void NimboFake::routeService() {
                     }
                     std::string piece;
                     for (int k = 0; k < 64 && st->next < st->records.size(); ++k, ++st->next) {
+                        if (st->next == st->spoilAfter) piece += st->spoil;
                         piece += st->open;
                         piece += *st->records[st->next].text;
                         piece += '}';
@@ -621,8 +623,10 @@ void NimboFake::routeService() {
             }
             size_t size = out.size() + sw.listingTextAfter.size();
             for (const Listed& l : records) size += open.size() + l.text->size() + 1;
-            out.reserve(size);
-            for (const Listed& l : records) {
+            out.reserve(size + sw.listingSpoil.size());
+            for (size_t k = 0; k < records.size(); ++k) {
+                const Listed& l = records[k];
+                if (k == sw.listingSpoilAfter) out += sw.listingSpoil;
                 out += open;
                 out += *l.text;
                 out += '}';

@@ -106,6 +106,10 @@ public:
         // member and a string with braces and quotes in every record.
         std::string listingTextBefore, listingTextAfter;
         bool listingBlanksInKey = false, listingNullMember = false, listingTrickyString = false;
+        // A listing spoiled: listingSpoil written as it stands before the record listingSpoilAfter
+        // (from 0) of a listing that holds it (a stray "}", an object whose string never closes).
+        std::string listingSpoil;
+        size_t listingSpoilAfter = 0;
         int faultDelayMs = 0;                // bounded to 20 s
         // Listings in the order the records last changed, as the service gives them (else in the
         // order of their identifiers).
