@@ -4,6 +4,7 @@
 // whose existence check failed, records made before the account, and what "Synchronize data"
 // says is still waiting.
 #include <QScopeGuard>
+#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,6 +319,53 @@ TEST_F(SyncInstallations, AListCutShortIsToldAndItsStampStays) {
     EXPECT_TRUE(std::any_of(b->notices.cbegin(), b->notices.cend(),
                             [](const QString& n) { return n.startsWith(QStringLiteral("Error encountered during GET: ")); }))
         << b->notices.join('|').toStdString();
+}
+
+// A comment of 255 characters (emoji, letters with combining marks) is the same text in memory,
+// in the file after a restart, on the service and on the other installation; a longer one is cut
+// between two characters, never inside one.
+TEST_F(SyncInstallations, ACommentKeepsItsCharactersInMemoryInTheFileAndOnTheService) {
+    const auto chars = [](const QString& piece, int n) {
+        QStringList characters;
+        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, piece);
+        for (qsizetype at = 0, next; (next = f.toNextBoundary()) > 0; at = next) characters << piece.mid(at, next - at);
+        QString text;
+        for (int i = 0; i < n; ++i) text += characters[i % characters.size()];
+        return text;
+    };
+    const QString mixed = QStringLiteral("ж\u0301😀е\u0308 ");
+    const struct {
+        const char* what;
+        QString typed, kept;
+    } cases[] = {
+        {"255 emoji", chars(QStringLiteral("🐠"), 255), chars(QStringLiteral("🐠"), 255)},
+        {"Cyrillic with emoji and combining marks, 255 characters", chars(mixed, 255), chars(mixed, 255)},
+        {"300 emoji: 255 of them", chars(QStringLiteral("😀"), 300), chars(QStringLiteral("😀"), 255)},
+    };
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    QStringList ids;
+    for (const auto& c : cases) {
+        later();
+        ids << a->addMeasurement(10, 0.05, c.typed, EncodeDateTime(2026, 3, 1, 9, static_cast<int>(ids.size()), 0));
+        const int i = RecordIndexOfID(a->state, ids.back());
+        ASSERT_GT(i, 0) << c.what;
+        EXPECT_EQ(a->state.LocalMeasurements[i].comment, c.kept) << c.what << ": in memory";
+    }
+    a->close();
+    a.reset();
+    a = run(diskA);
+    auto b = run(diskB);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        const QString& id = ids[static_cast<qsizetype>(k)];
+        const int here = RecordIndexOfID(a->state, id), there = RecordIndexOfID(b->state, id);
+        ASSERT_GT(here, 0);
+        ASSERT_GT(there, 0);
+        EXPECT_EQ(a->state.LocalMeasurements[here].comment, cases[k].kept) << "in the file, read after a restart";
+        EXPECT_EQ(QString::fromStdString(serviceText("measurements/", id, "note")), cases[k].kept) << "on the service";
+        EXPECT_EQ(b->state.LocalMeasurements[there].comment, cases[k].kept) << "on the other installation";
+    }
 }
 
 // A listing spoiled in its middle (a stray "}", an object whose string never closes) is no
