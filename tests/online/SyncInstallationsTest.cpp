@@ -368,6 +368,47 @@ TEST_F(SyncInstallations, ACommentKeepsItsCharactersInMemoryInTheFileAndOnTheSer
     }
 }
 
+// A new measurement whose journal entry the service refuses three times (its own record taken):
+// every pass sends the entry again until the service holds it, and until then "Synchronize data"
+// says the record waits; the other installation then holds the measurement.
+TEST_F(SyncInstallations, AJournalEntryNotYetTakenIsSentByEveryPassUntilItIs) {
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    later();
+    fake.AddFault("journals/update.json", NimboFake::Fault::Http500NotTaken, 3);
+    const QString id = a->addMeasurement(10, 0.05, QString(), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+    const int i = RecordIndexOfID(a->state, id);
+    ASSERT_GT(i, 0);
+    const QString journal = a->state.LocalMeasurements[i].journalID;
+    EXPECT_TRUE(LiveOnFake(fake, "measurements/", id)) << "the measurement itself was taken";
+    EXPECT_FALSE(LiveOnFake(fake, "journals/", journal));
+    const auto journalUpdates = [&] {
+        int n = 0;
+        for (const auto& r : fake.JournalOf("service"))
+            if (r.target.find("journals/update.json") != std::string::npos) ++n;
+        return n;
+    };
+    int passes = 0;
+    while (!LiveOnFake(fake, "journals/", journal) && passes < 6) {
+        ++passes;
+        later();
+        const int before = journalUpdates();
+        const TNimboWaiting w = a->synchronise();
+        EXPECT_GT(journalUpdates(), before) << "pass " << passes << " sends the journal entry again";
+        if (!LiveOnFake(fake, "journals/", journal)) {
+            EXPECT_FALSE(w.nothingLeft()) << "pass " << passes << ": a record waiting for its journal entry is no success";
+            EXPECT_EQ(w.records, 1) << "pass " << passes;
+        } else {
+            EXPECT_TRUE(w.nothingLeft()) << "pass " << passes;
+        }
+    }
+    EXPECT_TRUE(LiveOnFake(fake, "journals/", journal));
+    later();
+    EXPECT_TRUE(a->synchronise().nothingLeft());
+    auto b = run(diskB);
+    EXPECT_GT(RecordIndexOfID(b->state, id), 0);
+}
+
 // A listing spoiled in its middle (a stray "}", an object whose string never closes) is no
 // whole list, whether it is built whole or streamed: "Synchronize data" tells it, the stamp
 // stays, and once the listing is sound every record arrives.

@@ -390,15 +390,24 @@ bool NimboFake::takeFault(const std::string& route, Fault* fault) {
     return true;
 }
 
+bool NimboFake::takeFaultIf(const std::string& route, Fault fault) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = faults_.find(route);
+    if (it == faults_.end() || it->second.empty() || it->second.front() != fault) return false;
+    it->second.pop_front();
+    return true;
+}
+
 bool NimboFake::replaced(Fault fault, httplib::Response& res) {
     switch (fault) {
     case Fault::NotJson:
         res.set_content("<html>Service temporarily unavailable</html>", "text/html");
         return true;
     case Fault::Http500:
+    case Fault::Http500NotTaken:
     case Fault::Http404:
     case Fault::Http403:
-        res.status = fault == Fault::Http500 ? 500 : fault == Fault::Http404 ? 404 : 403;
+        res.status = fault == Fault::Http500 || fault == Fault::Http500NotTaken ? 500 : fault == Fault::Http404 ? 404 : 403;
         res.set_content("{\"response\":\"ERROR\"}", kJsonReply);
         return true;
     case Fault::CloseConnection:
@@ -638,6 +647,10 @@ void NimboFake::routeService() {
         http.Post(root + stem + "update.json", [=, this](const httplib::Request& req, httplib::Response& res) {
             std::string userId;
             if (!authorised(req, &userId)) return refuseAuth(res);
+            if (takeFaultIf(stem + "update.json", Fault::Http500NotTaken)) {
+                replaced(Fault::Http500NotTaken, res);
+                return;
+            }
             const ordered_json body = ordered_json::parse(req.body, nullptr, false);
             const std::string id = JsonString(body, "id");
             const int64_t now = NowSeconds();
