@@ -4,7 +4,6 @@
 // whose existence check failed, records made before the account, and what "Synchronize data"
 // says is still waiting.
 #include <QScopeGuard>
-#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "storage/MeasurementFile.h"
 #include "core/DateTime.h"
 #include "i18n/TextTable.h"
+#include "support/Characters.h"
 #include "support/ProcessState.h"
 #include "tables/BuiltInTables.h"
 
@@ -36,6 +36,14 @@ protected:
     }
     std::unique_ptr<ProgramInstallation> run(InstallationDisk& disk, bool online = true) {
         return std::make_unique<ProgramInstallation>(fake, disk, online);
+    }
+    // A fresh account, with one tank made on the installation of disk.
+    std::unique_ptr<ProgramInstallation> freshAccountWithTank(InstallationDisk& disk) {
+        fake.ClearStore();
+        auto a = run(disk);
+        a->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        return a;
     }
     NimboFake::Record serviceRecord(const std::string& stem, const QString& id) {
         NimboFake::Record r;
@@ -206,11 +214,8 @@ TEST_F(SyncInstallations, ADeletionWhoseCheckFailsIsNotTakenAsDone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.route);
-        fake.ClearStore();
         InstallationDisk disk, other;
-        auto a = run(disk);
-        a->addTank(QStringLiteral("Reef"), 300, QString());
-        later();
+        auto a = freshAccountWithTank(disk);
         const QString id = a->addMeasurement(8, 0.02, QStringLiteral("before"), EncodeDateTime(2026, 3, 2, 9, 0, 0));
         const QString journal = a->state.LocalMeasurements[RecordIndexOfID(a->state, id)].journalID;
         ASSERT_TRUE(LiveOnFake(fake, "measurements/", id));
@@ -325,22 +330,14 @@ TEST_F(SyncInstallations, AListCutShortIsToldAndItsStampStays) {
 // in the file after a restart, on the service and on the other installation; a longer one is cut
 // between two characters, never inside one.
 TEST_F(SyncInstallations, ACommentKeepsItsCharactersInMemoryInTheFileAndOnTheService) {
-    const auto chars = [](const QString& piece, int n) {
-        QStringList characters;
-        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, piece);
-        for (qsizetype at = 0, next; (next = f.toNextBoundary()) > 0; at = next) characters << piece.mid(at, next - at);
-        QString text;
-        for (int i = 0; i < n; ++i) text += characters[i % characters.size()];
-        return text;
-    };
     const QString mixed = QStringLiteral("ж\u0301😀е\u0308 ");
     const struct {
         const char* what;
         QString typed, kept;
     } cases[] = {
-        {"255 emoji", chars(QStringLiteral("🐠"), 255), chars(QStringLiteral("🐠"), 255)},
-        {"Cyrillic with emoji and combining marks, 255 characters", chars(mixed, 255), chars(mixed, 255)},
-        {"300 emoji: 255 of them", chars(QStringLiteral("😀"), 300), chars(QStringLiteral("😀"), 255)},
+        {"255 emoji", RepeatedCharacters(QStringLiteral("🐠"), 255), RepeatedCharacters(QStringLiteral("🐠"), 255)},
+        {"Cyrillic with emoji and combining marks, 255 characters", RepeatedCharacters(mixed, 255), RepeatedCharacters(mixed, 255)},
+        {"300 emoji: 255 of them", RepeatedCharacters(QStringLiteral("😀"), 300), RepeatedCharacters(QStringLiteral("😀"), 255)},
     };
     auto a = run(diskA);
     a->addTank(QStringLiteral("Reef"), 300, QString());
@@ -426,11 +423,8 @@ TEST_F(SyncInstallations, ASpoiledListingIsToldAndEveryRecordComesWithTheNextPas
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fake.ClearStore();
         InstallationDisk diskOfA, diskOfB;
-        auto a = run(diskOfA);
-        a->addTank(QStringLiteral("Reef"), 300, QString());
-        later();
+        auto a = freshAccountWithTank(diskOfA);
         auto b = run(diskOfB);
         ASSERT_EQ(b->state.TankCount, 1);
         const TDateTime stamp = b->state.NimboStamps[0].Measurements;

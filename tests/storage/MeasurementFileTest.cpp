@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTextBoundaryFinder>
 #include <QtEndian>
 #include <cstring>
 #include <limits>
@@ -16,6 +15,7 @@
 #include "storage/RecordLine.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
+#include "support/Characters.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -227,17 +227,6 @@ TEST_F(MeasurementFileTest, NonFiniteValueFieldsReadAsNoValue) {
     EXPECT_EQ(stored, 0) << "no NaN in the file";
 }
 
-// n characters (as a reader sees them: a letter with its marks, an emoji with its joiners), the
-// characters of piece one after another.
-QString Chars(const QString& piece, int n) {
-    QStringList characters;
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, piece);
-    for (qsizetype at = 0, next; (next = f.toNextBoundary()) > 0; at = next) characters << piece.mid(at, next - at);
-    QString s;
-    for (int i = 0; i < n; ++i) s += characters[i % characters.size()];
-    return s;
-}
-
 // A comment keeps its 255 characters whatever its letters; the field, which older versions read,
 // keeps what fits of it; once another version changed the field, the field is the comment.
 TEST_F(MeasurementFileTest, CommentsKeepTheir255CharactersInEveryScript) {
@@ -247,20 +236,20 @@ TEST_F(MeasurementFileTest, CommentsKeepTheir255CharactersInEveryScript) {
         const char* what;
         QString comment, kept;
     } cases[] = {
-        {"Cyrillic, 148 letters", Chars(QStringLiteral("Вода "), 148), Chars(QStringLiteral("Вода "), 148)},
-        {"Greek, 255 letters", Chars(QStringLiteral("νερό "), 255), Chars(QStringLiteral("νερό "), 255)},
-        {"Japanese, 255 letters", Chars(QStringLiteral("水槽の水"), 255), Chars(QStringLiteral("水槽の水"), 255)},
-        {"emoji, 255 of them", Chars(QStringLiteral("🐠"), 255), Chars(QStringLiteral("🐠"), 255)},
-        {"Cyrillic with emoji and combining marks, 255 characters", Chars(QStringLiteral("ж\u0301😀е\u0308 "), 255),
-         Chars(QStringLiteral("ж\u0301😀е\u0308 "), 255)},
-        {"Windows-1252 letters, 255 of them", Chars(QStringLiteral("Wasserqualität "), 255), Chars(QStringLiteral("Wasserqualität "), 255)},
-        {"longer than 255: cut to 255", Chars(QStringLiteral("Привет "), 400), Chars(QStringLiteral("Привет "), 255)},
-        {"a pair at the cut is not halved", QStringLiteral("a") + Chars(QStringLiteral("😀"), 300), QStringLiteral("a") + Chars(QStringLiteral("😀"), 254)},
-        {"a letter keeps its marks at the cut", Chars(QStringLiteral("a"), 255) + QStringLiteral("\u0301\u0323b"),
-         Chars(QStringLiteral("a"), 255) + QStringLiteral("\u0301\u0323")},
-        {"an emoji of joined emoji at the cut stays whole", Chars(QStringLiteral("a"), 254) + family + QStringLiteral("b"),
-         Chars(QStringLiteral("a"), 254) + family},
-        {"characters of many bytes: as many as the file holds", Chars(family, 255), Chars(family, 2422 / 25)},
+        {"Cyrillic, 148 letters", RepeatedCharacters(QStringLiteral("Вода "), 148), RepeatedCharacters(QStringLiteral("Вода "), 148)},
+        {"Greek, 255 letters", RepeatedCharacters(QStringLiteral("νερό "), 255), RepeatedCharacters(QStringLiteral("νερό "), 255)},
+        {"Japanese, 255 letters", RepeatedCharacters(QStringLiteral("水槽の水"), 255), RepeatedCharacters(QStringLiteral("水槽の水"), 255)},
+        {"emoji, 255 of them", RepeatedCharacters(QStringLiteral("🐠"), 255), RepeatedCharacters(QStringLiteral("🐠"), 255)},
+        {"Cyrillic with emoji and combining marks, 255 characters", RepeatedCharacters(QStringLiteral("ж\u0301😀е\u0308 "), 255),
+         RepeatedCharacters(QStringLiteral("ж\u0301😀е\u0308 "), 255)},
+        {"Windows-1252 letters, 255 of them", RepeatedCharacters(QStringLiteral("Wasserqualität "), 255), RepeatedCharacters(QStringLiteral("Wasserqualität "), 255)},
+        {"longer than 255: cut to 255", RepeatedCharacters(QStringLiteral("Привет "), 400), RepeatedCharacters(QStringLiteral("Привет "), 255)},
+        {"a pair at the cut is not halved", QStringLiteral("a") + RepeatedCharacters(QStringLiteral("😀"), 300), QStringLiteral("a") + RepeatedCharacters(QStringLiteral("😀"), 254)},
+        {"a letter keeps its marks at the cut", RepeatedCharacters(QStringLiteral("a"), 255) + QStringLiteral("\u0301\u0323b"),
+         RepeatedCharacters(QStringLiteral("a"), 255) + QStringLiteral("\u0301\u0323")},
+        {"an emoji of joined emoji at the cut stays whole", RepeatedCharacters(QStringLiteral("a"), 254) + family + QStringLiteral("b"),
+         RepeatedCharacters(QStringLiteral("a"), 254) + family},
+        {"characters of many bytes: as many as the file holds", RepeatedCharacters(family, 255), RepeatedCharacters(family, 2422 / 25)},
         {"half of a pair on its own", lone, QStringLiteral("Wasser \uFFFD blau")},
     };
     for (const auto& c : cases) {
