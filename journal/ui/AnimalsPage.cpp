@@ -728,13 +728,11 @@ void AnimalsPage::ImgAddAnimalPicClick() {
     TakeImportedAnimalPicture(s, a, k, Now());
     CurrentAnimalPic = k;
     PaintAnimalImage(k, k);
-    TankSyncServices& sync = SyncServices(ctx_);
-    if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty()) {
-        QString error;
-        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.NotifyFailure(error);
-    }
+    // A save of the animal as the editor's: written here (the file then names the picture), then
+    // sent after what changed on the service, so that a waiting edit made before a deletion
+    // elsewhere yields to it instead of going up with the picture.
+    SaveAnimalsHereThenWithNimbo(s, SyncServices(ctx_));
     EndPictureImport(picFolder, file);
-    sync.Sychronize_AnimalsPics_2Nimbo(s, s.currentTank()->TankID);
     AnimalPicDebug();
 }
 

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <cmath>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -375,6 +376,7 @@ TEST_F(Livestock, MenuMessagesWithoutOrWithTooManyRows) {
 }
 
 TEST_F(Livestock, ThreeAnimalsAtOnceFromTheEditor) {
+    sync->loggedIn = true;
     repaint();
     EXPECT_TRUE(page().ImgEnterAnimalsHere->isVisibleTo(form->Pages[Page::Animals]));
     SetFormResponder([&](QDialog& d) {
@@ -428,6 +430,63 @@ TEST_F(Livestock, ThreeAnimalsAtOnceFromTheEditor) {
     });
     page().SGMyAnimalsDblClickCell(0);
     EXPECT_EQ(column(0).count("Renamed"), 1);
+}
+
+// Every save of the editor, of a new animal and of an edit, first takes what changed on the
+// service, then sends: an edit made here before a deletion elsewhere yields to the deletion.
+TEST_F(Livestock, TheEditorsSaveTakesTheServicesAnimalsBeforeItSends) {
+    sync->loggedIn = true;
+    repaint();
+    const auto save = [&](const QString& name) {
+        SetFormResponder([&](QDialog& d) {
+            auto& f = static_cast<TAnimalEditForm&>(d);
+            f.EAnimalName->setText(name);
+            f.BtnSaveAnimalClick();
+            return f.result();
+        });
+    };
+    save(QStringLiteral("Zebrasoma flavescens"));
+    page().AddAnimal();
+    ASSERT_EQ(form->State.LocalAnimals.count(), 1);
+    EXPECT_EQ(sync->calls.mid(0, 2), (QStringList{"merge animals", "upload animals"})) << sync->calls.join('|').toStdString();
+    sync->calls.clear();
+    save(QStringLiteral("Renamed"));
+    page().SGMyAnimalsDblClickCell(0);
+    EXPECT_EQ(form->State.LocalAnimals[1].name, QStringLiteral("Renamed"));
+    EXPECT_EQ(sync->calls.mid(0, 2), (QStringList{"merge animals", "upload animals"})) << sync->calls.join('|').toStdString();
+}
+
+// A picture added, rotated or deleted on the page is a save of its animal: the service's animals
+// are taken first, then the animal that waits here goes up, then its pictures.
+TEST_F(Livestock, ThePagesPictureSavesTakeTheServicesAnimalsBeforeTheySend) {
+    sync->loggedIn = true;
+    addAnimal("Anemone", 2, 0, 45000, 1);
+    repaint();
+    QTemporaryDir source;
+    const QString chosen = source.filePath("new.png");
+    QImage image(QSize(60, 40), QImage::Format_RGB888);
+    image.fill(QColor(200, 60, 40));
+    ASSERT_TRUE(image.save(chosen, "PNG"));
+    page().ChooseOpenFile = [&](const QString&, const QString&) { return chosen; };
+    const struct {
+        const char* what;
+        std::function<void()> save;
+    } cases[] = {
+        {"a picture added", [&] { page().ImgAddAnimalPicClick(); }},
+        {"a picture rotated", [&] { page().RotateAnimalPic(false); }},
+        {"a picture deleted", [&] { page().ImgDeleteAnimalPicClick(); }},
+    };
+    for (const auto& c : cases) {
+        sync->calls.clear();
+        c.save();
+        const QString calls = sync->calls.join('|');
+        const qsizetype merge = sync->calls.indexOf("merge animals"), animals = sync->calls.indexOf("upload animals"),
+                        pictures = sync->calls.indexOf("upload animal pictures");
+        EXPECT_GE(merge, 0) << c.what << ": " << calls.toStdString();
+        EXPECT_GT(animals, merge) << c.what << ": " << calls.toStdString();
+        EXPECT_GT(pictures, animals) << c.what << ": " << calls.toStdString();
+    }
+    EXPECT_EQ(form->State.LocalAnimals[1].NrOfPics, 1);
 }
 
 // The add button's hint titles the window as plain text, in German as in English.
@@ -518,6 +577,8 @@ TEST_F(Livestock, ThePictureImportsShowTheWindowsOneOpenDialog) {
 }
 
 TEST_F(Livestock, ImportedPicturesAreLimitedAndStoredAsJpeg) {
+    // Logged in: each import is sent.
+    sync->loggedIn = true;
     AppState& s = form->State;
     s.PictureMaxWidth = 1280;
     addAnimal("Anemone", 2, 0, 45000, 0);
