@@ -120,7 +120,7 @@ FIXED = {
 }
 
 LOG_LINE = re.compile(r"\b(qWarning|qDebug|qInfo|qCritical|qFatal|MeasureTickCount|fprintf|fputs|StageLog|"
-                      r"TNameTable|TNameRef|THandlerSequence)\b")
+                      r"TNameTable|TNameRef|THandlerSequence|static_assert)\b")
 SHOWN_BY = re.compile(r"\b(setText|setTitle|setWindowTitle|setCaption|SetCaptionOf|setPlaceholderText|setToolTip|"
                       r"SetHint|MessageDlg|ShowMessage|Notify|ShowInfo|addItem|addItems|setItemText|setTabText|"
                       r"setItemCaption|setNameFilter|TLinkLabel|QLabel|QPushButton|QCheckBox|QRadioButton)\s*\(")
