@@ -19,6 +19,7 @@
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,34 +39,68 @@ constexpr int kRowNotAnHttpAnswer = 4101, kRowClosedEarly = 4102, kRowDamagedBod
 constexpr long kMaxKeptConnections = 8;
 // The codings the request offers, the ones THttpBodyDecoder undoes.
 const QByteArray kAcceptEncoding = QByteArrayLiteral("gzip, deflate");
+// The most a turn of the event loop decodes (in all the stages of a body's codings together).
+constexpr qint64 kDecodeStepBytes = 4 * 1024 * 1024;
 
 class TTransfer;
 
+// What the file of the endpoint setting AdditionalCaFile is at a moment: its name, and for a
+// file that exists its device, inode, size and times, so that a file rewritten under the same
+// name is another file of roots.
+struct TRootsFile {
+    QString name;
+    bool exists = false;
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const TRootsFile&) const = default;
+};
+
+TRootsFile RootsFileNow(const QString& name) {
+    TRootsFile f;
+    f.name = name;
+    struct stat st {};
+    if (name.isEmpty() || ::stat(QFile::encodeName(name).constData(), &st) != 0) return f;
+    f.exists = true;
+    f.device = st.st_dev;
+    f.inode = st.st_ino;
+    f.size = st.st_size;
+    f.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    f.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return f;
+}
+
 // The trusted roots: the system's and those of the endpoint setting AdditionalCaFile, read once
-// (and again only when the setting names another file), shared by every TLS connection.
+// for the file as it is (and again when it is another file, or the same one changed), shared by
+// every TLS connection.
 class TRoots {
 public:
     ~TRoots() {
         if (store_) X509_STORE_free(store_);
     }
-    X509_STORE* Get(const QString& extraCaFile) {
-        if (store_ && extraCaFile == file_) return store_;
-        if (store_) X509_STORE_free(store_);
+    // The roots of the file given to Use, read at the first need.
+    X509_STORE* Get() {
+        if (store_) return store_;
         store_ = X509_STORE_new();
         X509_STORE_set_default_paths(store_);
-        if (!extraCaFile.isEmpty()) X509_STORE_load_file(store_, QFile::encodeName(extraCaFile).constData());
+        if (!file_.name.isEmpty()) X509_STORE_load_file(store_, QFile::encodeName(file_.name).constData());
         ERR_clear_error(); // a file that cannot be read adds nothing: its servers are refused
-        file_ = extraCaFile;
         return store_;
     }
+    // The roots are to be those of file; those read for another are dropped.
+    void Use(const TRootsFile& file) {
+        if (store_ && file == file_) return;
+        if (store_) X509_STORE_free(store_);
+        store_ = nullptr;
+        file_ = file;
+    }
 
-    // Whether roots were read, and for which file.
+    // Whether roots were read, and of which file.
     bool Read() const { return store_ != nullptr; }
-    const QString& File() const { return file_; }
+    const TRootsFile& File() const { return file_; }
 
 private:
     X509_STORE* store_ = nullptr;
-    QString file_;
+    TRootsFile file_;
 };
 
 // libcurl of the process: one multi handle (its pool of connections), one share of cookies, name
@@ -166,7 +201,11 @@ private:
 
     size_t header(QByteArrayView line);
     bool endOfHeaders();
+    bool framingValid() const;
     size_t body(const char* data, size_t size);
+    bool take(QByteArrayView piece);
+    bool decode();
+    void decodeTurn();
     int prerequest(int localPort);
     void end(CURLcode result);
     void timeOut(Stop why);
@@ -198,9 +237,14 @@ private:
     bool stale_ = false, resendRefused_ = false, piecesRefused_ = false;
     int responseStatus_ = 0;  // of the response whose head is being read
     QByteArray responseReason_, responseLocation_;
-    QList<QByteArray> responseCodings_;
-    bool responseLength_ = false, responseChunked_ = false;
+    QList<QByteArray> responseCodings_, responseLengths_, responseTransfer_;
+    bool responseHttp10_ = false;
+    bool framingLine_ = false; // the last field line read was Content-Length or Transfer-Encoding
+    bool invalid_ = false;     // the answer is no HTTP/1.1 the client can read
     THttpBodyDecoder decoder_;
+    QTimer decodeTimer_;       // the next step of decoding, on the next turn of the loop
+    bool paused_ = false;      // libcurl keeps bytes until the decoder has taken what came before
+    bool endAwaitsDecoder_ = false; // libcurl is done, the decoder not yet
     bool undecodable_ = false, damaged_ = false;
     bool untilClose_ = false;  // the body ends with the connection's close
     const SSL* tls_ = nullptr; // the TLS connection of the answer, if any
@@ -235,13 +279,18 @@ void TCurl::newMulti() {
 }
 
 void TCurl::UseRoots(const QString& extraCaFile) {
-    if (running > 0 || !roots.Read() || roots.File() == extraCaFile) return;
-    for (CURL* easy : std::as_const(free_)) curl_easy_cleanup(easy); // the share is free to change then
-    free_.clear();
-    curl_multi_cleanup(multi);
-    newMulti();
-    curl_share_setopt(share, CURLSHOPT_UNSHARE, CURL_LOCK_DATA_SSL_SESSION);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    if (running > 0) return;
+    const TRootsFile file = RootsFileNow(extraCaFile);
+    if (file == roots.File()) return;
+    if (roots.Read()) {
+        for (CURL* easy : std::as_const(free_)) curl_easy_cleanup(easy); // the share is free to change then
+        free_.clear();
+        curl_multi_cleanup(multi);
+        newMulti();
+        curl_share_setopt(share, CURLSHOPT_UNSHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    roots.Use(file);
 }
 
 TCurl::~TCurl() {
@@ -418,6 +467,9 @@ TTransfer::TTransfer(THttpExchange& x, TCurl& net, bool fresh) : x_(x), net_(net
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer); // never early
     QObject::connect(&timer_, &QTimer::timeout, &loop_, [this] { expire(); });
+    decodeTimer_.setSingleShot(true);
+    decodeTimer_.setInterval(0);
+    QObject::connect(&decodeTimer_, &QTimer::timeout, &loop_, [this] { decodeTurn(); });
 }
 
 TTransfer::~TTransfer() {
@@ -439,8 +491,9 @@ void TTransfer::Run() {
         return;
     }
     net_.Act(CURL_SOCKET_TIMEOUT, 0); // under way at once, not at the next turn of the loop
-    if (!ended_) loop_.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!ended_ || endAwaitsDecoder_) loop_.exec(QEventLoop::ExcludeUserInputEvents);
     timer_.stop();
+    decodeTimer_.stop();
     curl_multi_remove_handle(net_.multi, easy_); // a transfer given up on closes its connection
     added_ = false;
     judge();
@@ -450,6 +503,11 @@ void TTransfer::end(CURLcode result) {
     if (ended_) return;
     ended_ = true;
     result_ = result;
+    // A body still being decoded ends once it is decoded (decodeTurn).
+    if (result == CURLE_OK && decoder_.Active() && !decoder_.Drained()) {
+        endAwaitsDecoder_ = true;
+        return;
+    }
     loop_.quit();
 }
 
@@ -468,9 +526,13 @@ void TTransfer::expire() {
 }
 
 void TTransfer::timeOut(Stop why) {
-    if (ended_) return;
+    if (ended_ && !endAwaitsDecoder_) return;
     stop_ = why;
-    end(CURLE_OPERATION_TIMEDOUT);
+    ended_ = true;
+    endAwaitsDecoder_ = false;
+    result_ = CURLE_OPERATION_TIMEDOUT;
+    decodeTimer_.stop();
+    loop_.quit();
 }
 
 curl_socket_t TTransfer::OnOpen(void* self, curlsocktype, curl_sockaddr* a) {
@@ -486,7 +548,7 @@ curl_socket_t TTransfer::OnOpen(void* self, curlsocktype, curl_sockaddr* a) {
 CURLcode TTransfer::OnTlsContext(CURL*, void* context, void* self) {
     auto* t = static_cast<TTransfer*>(self);
     auto* ctx = static_cast<SSL_CTX*>(context);
-    SSL_CTX_set1_cert_store(ctx, t->net_.roots.Get(t->x_.extraCaFile));
+    SSL_CTX_set1_cert_store(ctx, t->net_.roots.Get());
     // Whether a connection ends with TLS's close_notify, where a body runs until the close.
     SSL_CTX_set_info_callback(ctx, &TTransfer::OnTlsInfo);
     return CURLE_OK;
@@ -550,18 +612,59 @@ size_t TTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
     return static_cast<TTransfer*>(self)->header(QByteArrayView(data, static_cast<qsizetype>(size * count)));
 }
 
+namespace {
+
+// The status line of HTTP/1.x: the version, a blank, three digits, and a reason phrase after a
+// blank or none ("HTTP/1.1 200 OK", "HTTP/1.1 204"). Nothing else speaks HTTP/1.1.
+bool ValidStatusLine(QByteArrayView line) {
+    if (line.endsWith("\r\n")) line.chop(2);
+    else if (line.endsWith("\n")) line.chop(1);
+    if (line.size() < 12 || !(line.startsWith("HTTP/1.1 ") || line.startsWith("HTTP/1.0 "))) return false;
+    for (int i = 9; i < 12; ++i)
+        if (line[i] < '0' || line[i] > '9') return false;
+    return line.size() == 12 || line[12] == ' ';
+}
+
+// A field name: one or more of the token characters, nothing else (no blank before the colon).
+bool IsToken(QByteArrayView name) {
+    static constexpr QByteArrayView kMarks("!#$%&'*+-.^_`|~");
+    if (name.isEmpty()) return false;
+    for (const char c : name) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum && !kMarks.contains(c)) return false;
+    }
+    return true;
+}
+
+// The elements of the values of a list field ("a, b" and "c" give a, b, c), as they stand.
+QList<QByteArray> ListElements(const QList<QByteArray>& values) {
+    QList<QByteArray> out;
+    for (const QByteArray& v : values)
+        for (const QByteArray& element : v.split(',')) out.append(element.trimmed());
+    return out;
+}
+
+} // namespace
+
 size_t TTransfer::header(QByteArrayView line) {
     if (sending_) responded_ = true;
     if (line.startsWith("HTTP/")) {
         // A new response: "HTTP/1.1 200 OK". Anything kept of one before it is dropped.
         inHead_ = true;
+        if (sending_ && !ValidStatusLine(line)) {
+            invalid_ = true;
+            return 0;
+        }
         const QByteArray text = line.trimmed().toByteArray();
         const qsizetype blank = text.indexOf(' ');
         responseStatus_ = blank > 0 ? text.mid(blank + 1, 3).toInt() : 0;
         responseReason_ = blank > 0 ? text.mid(blank + 5) : QByteArray();
+        responseHttp10_ = text.startsWith("HTTP/1.0");
         responseLocation_.clear();
         responseCodings_.clear();
-        responseLength_ = responseChunked_ = false;
+        responseLengths_.clear();
+        responseTransfer_.clear();
+        framingLine_ = false;
         x_.replyBody.clear();
         received_ = 0;
         return line.size();
@@ -571,21 +674,60 @@ size_t TTransfer::header(QByteArrayView line) {
         inHead_ = false;
         return endOfHeaders() ? line.size() : 0;
     }
+    if (sending_ && (line.startsWith(' ') || line.startsWith('\t'))) {
+        // A value folded onto the next line: read as one blank, but never in the fields that
+        // say where the body ends.
+        if (!framingLine_) return line.size();
+        invalid_ = true;
+        return 0;
+    }
     const qsizetype colon = line.indexOf(':');
+    if (sending_ && (colon <= 0 || !IsToken(line.first(colon)))) {
+        invalid_ = true;
+        return 0;
+    }
     if (colon <= 0) return line.size();
     const QByteArrayView name = line.first(colon).trimmed();
     const QByteArray value = line.sliced(colon + 1).trimmed().toByteArray();
+    framingLine_ = false;
     if (name.compare("Location", Qt::CaseInsensitive) == 0) responseLocation_ = value;
     else if (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0) responseCodings_.append(value);
-    else if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) responseLength_ = true;
-    else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) responseChunked_ = value.toLower().contains("chunked");
+    else if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+        responseLengths_.append(value);
+        framingLine_ = true;
+    } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+        responseTransfer_.append(value);
+        framingLine_ = true;
+    }
     return line.size();
+}
+
+// Whether the answer says plainly where its body ends: a Content-Length of digits alone (the same
+// length where it is given more than once), or the transfer coding chunked alone and no length
+// beside it (in HTTP/1.1), or neither (the body runs until the close).
+bool TTransfer::framingValid() const {
+    qint64 length = -1;
+    for (const QByteArray& element : ListElements(responseLengths_)) {
+        if (element.isEmpty() || element.size() > 18) return false; // more digits than any body
+        for (const char c : element)
+            if (c < '0' || c > '9') return false;
+        const qint64 n = element.toLongLong();
+        if (length >= 0 && n != length) return false;
+        length = n;
+    }
+    if (responseTransfer_.isEmpty()) return true;
+    const QList<QByteArray> codings = ListElements(responseTransfer_);
+    return !responseHttp10_ && length < 0 && codings.size() == 1 && codings.front().compare("chunked", Qt::CaseInsensitive) == 0;
 }
 
 // The head of a response is in: a proxy's answer to the tunnel's request, an interim answer, or an
 // answer to the request. False ends the transfer.
 bool TTransfer::endOfHeaders() {
     if (!sending_ || responseStatus_ < 200) return true;
+    if (!framingValid()) {
+        invalid_ = true;
+        return false;
+    }
     answered_ = true;
     setDue(Stop::Headers, -1);
     x_.status = responseStatus_;
@@ -593,12 +735,11 @@ bool TTransfer::endOfHeaders() {
     x_.location = responseLocation_.isEmpty() ? QUrl() : QUrl::fromEncoded(responseLocation_);
     // A body announced larger than the bound is not read at all (a HEAD, 204 and 304 have none).
     const bool bodyless = x_.method == "HEAD" || x_.status == 204 || x_.status == 304;
-    const bool pieces = x_.pieces && x_.status >= 200 && x_.status < 300;
     curl_off_t length = -1;
     curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (!bodyless && !pieces && length > x_.maxReplyBytes) x_.tooLarge = true;
-    if (!bodyless && !decoder_.Set(responseCodings_)) undecodable_ = true;
-    untilClose_ = !bodyless && !responseLength_ && !responseChunked_;
+    if (!bodyless && length > x_.maxReplyBytes) x_.tooLarge = true;
+    if (!bodyless && !decoder_.Set(responseCodings_, x_.maxReplyBytes)) undecodable_ = true;
+    untilClose_ = !bodyless && responseLengths_.isEmpty() && responseTransfer_.isEmpty();
     if (untilClose_ && IsHttpsUrl(x_.url)) {
         // Only TLS's close_notify tells that such a body is whole.
         curl_tlssessioninfo* info = nullptr;
@@ -615,39 +756,79 @@ size_t TTransfer::OnBody(char* data, size_t size, size_t count, void* self) { re
 
 size_t TTransfer::body(const char* data, size_t size) {
     responded_ = true;
-    const bool success = x_.status >= 200 && x_.status < 300;
-    const bool pieces = success && x_.pieces;
-    QByteArray decoded;
-    QByteArrayView piece(data, static_cast<qsizetype>(size));
+    const QByteArrayView piece(data, static_cast<qsizetype>(size));
     if (decoder_.Active()) {
-        const auto r = decoder_.Decode(piece, decoded, pieces ? std::numeric_limits<qint64>::max() : x_.maxReplyBytes);
-        if (r != THttpBodyDecoder::Result::Ok) {
-            x_.tooLarge = r == THttpBodyDecoder::Result::TooLarge;
-            damaged_ = !x_.tooLarge;
-            return 0;
+        // What came before is still being decoded: libcurl keeps these bytes until it is done.
+        if (!decoder_.Drained()) {
+            paused_ = true;
+            return CURL_WRITEFUNC_PAUSE;
         }
-        piece = decoded;
-    } else if (!pieces) {
-        received_ += piece.size();
-        if (received_ > x_.maxReplyBytes) {
-            x_.tooLarge = true;
-            return 0;
-        }
+        decoder_.Feed(piece);
+        return decode() ? size : 0;
     }
-    if (piece.isEmpty()) return size;
-    if (pieces) {
-        if (x_.pieces(piece)) return size;
-        piecesRefused_ = true;
+    received_ += piece.size();
+    if (received_ > x_.maxReplyBytes) {
+        x_.tooLarge = true;
         return 0;
+    }
+    return take(piece) ? size : 0;
+}
+
+// Hands a piece of the body on: to the receiver of pieces or the sink (a 2xx body), else into
+// the reply. False ends the transfer.
+bool TTransfer::take(QByteArrayView piece) {
+    if (piece.isEmpty()) return true;
+    const bool success = x_.status >= 200 && x_.status < 300;
+    if (success && x_.pieces) {
+        if (x_.pieces(piece)) return true;
+        piecesRefused_ = true;
+        return false;
     }
     if (success && x_.sink) {
-        if (x_.sink->write(piece.constData(), piece.size()) == piece.size()) return size;
+        if (x_.sink->write(piece.constData(), piece.size()) == piece.size()) return true;
         x_.sinkFailed = true;
-        return 0;
+        return false;
     }
     x_.replyBody.append(piece);
-    return size;
+    return true;
 }
+
+// One step of decoding, as much as a turn of the event loop may take; what is left waits for the
+// next turn, so that the windows paint meanwhile however far a small body inflates. False once
+// the body failed.
+bool TTransfer::decode() {
+    const auto r = decoder_.Pump(kDecodeStepBytes, [this](QByteArrayView block) { return take(block); });
+    if (r == THttpBodyDecoder::Result::TooLarge) x_.tooLarge = true;
+    else if (r == THttpBodyDecoder::Result::Damaged) damaged_ = true;
+    if (r != THttpBodyDecoder::Result::Ok) return false;
+    if (!decoder_.Drained()) decodeTimer_.start();
+    return true;
+}
+
+void TTransfer::decodeTurn() {
+    if (ended_ && !endAwaitsDecoder_) return;
+    // The client is the slow one now, not the peer.
+    if (x_.underway) setDue(Stop::Silence, x_.readMs);
+    if (!decode()) {
+        // The body failed while libcurl waits (or was done): the transfer ends here.
+        if (endAwaitsDecoder_) {
+            endAwaitsDecoder_ = false;
+            loop_.quit();
+        } else {
+            end(CURLE_WRITE_ERROR);
+        }
+        return;
+    }
+    if (!decoder_.Drained()) return;
+    if (endAwaitsDecoder_) {
+        endAwaitsDecoder_ = false;
+        loop_.quit();
+    } else if (paused_) {
+        paused_ = false;
+        curl_easy_pause(easy_, CURLPAUSE_CONT); // the bytes libcurl kept come now
+    }
+}
+
 
 // What the transfer's end means for the client.
 void TTransfer::judge() {
@@ -657,6 +838,14 @@ void TTransfer::judge() {
     if (offered & CURLAUTH_NTLM) x_.proxyOffered << "NTLM";
     if (offered & CURLAUTH_BASIC) x_.proxyOffered << "Basic";
     if (stale_) return;
+    long tunnel = 0;
+    curl_easy_getinfo(easy_, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    if (result_ != CURLE_OK && tunnel >= 300 && stop_ == Stop::None) {
+        // The proxy answered the tunnel's request, and not with the tunnel.
+        x_.proxyStatus = static_cast<int>(tunnel);
+        x_.failed = true;
+        return;
+    }
     if (result_ == CURLE_OK) {
         // A compressed body that stops before its stream ends is damaged, not short; one that
         // runs until the close over TLS is whole only with TLS's close_notify.
@@ -680,6 +869,7 @@ void TTransfer::judge() {
         return;
     }
     if (x_.tooLarge || x_.sinkFailed) return;
+    if (invalid_) return fail(UiText(kRowNotAnHttpAnswer).arg(host));
     if (piecesRefused_) {
         x_.sinkFailed = true;
         return;
