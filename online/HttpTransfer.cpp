@@ -789,7 +789,11 @@ bool TTransfer::take(QByteArrayView piece) {
         x_.sinkFailed = true;
         return false;
     }
-    x_.replyBody.append(piece);
+    // The reply grows as Qt grows it, but never beyond the room it may fill.
+    QByteArray& reply = x_.replyBody;
+    if (reply.size() + piece.size() > reply.capacity())
+        reply.reserve(std::min(x_.maxReplyBytes, std::max(2 * reply.capacity(), reply.size() + piece.size())));
+    reply.append(piece);
     return true;
 }
 
@@ -825,7 +829,8 @@ void TTransfer::decodeTurn() {
         loop_.quit();
     } else if (paused_) {
         paused_ = false;
-        curl_easy_pause(easy_, CURLPAUSE_CONT); // the bytes libcurl kept come now
+        // The bytes libcurl kept come now; when they fail the body, libcurl says so here alone.
+        if (curl_easy_pause(easy_, CURLPAUSE_CONT) != CURLE_OK) end(CURLE_WRITE_ERROR);
     }
 }
 

@@ -25,9 +25,6 @@ namespace {
 
 const QByteArray kJson = "application/json";
 constexpr int kRowNotAPicture = 4100, kRowNoListing = 4115, kRowListEntryTooLong = 4116;
-// The most a listing may hold, decoded: read in pieces, it is never held whole, and the largest
-// account (50 tanks of 10,000 measurements, some 2 KB each as listed) lists about 1 GB.
-constexpr qint64 kMaxListingBytes = qint64(2048) * 1024 * 1024;
 
 void LetMessagesThrough() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();

@@ -125,6 +125,10 @@ public:
     // held, kept in ListingFailures.
     TListingRead ReadChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since,
                              const std::function<void(QByteArrayView object, qsizetype n)>& record);
+    // The most a listing may hold, decoded (the reply's room, HttpRequest::maxBodyBytes): read in
+    // pieces it is never held whole, and the largest account (50 tanks of 10,000 measurements,
+    // some 2 KB each as listed) lists about 1 GB.
+    static constexpr qint64 kMaxListingBytes = qint64(2048) * 1024 * 1024;
     // The same for a listing small enough to be held (the tanks): its objects after the header.
     QStringList ReadChangedObjects(TNimboEntity entity, const TNimboCredentials& login, TDateTime since, TListingRead* read);
     int ListingsNotRead = 0;

@@ -20,6 +20,7 @@
 #include "core/BusyHook.h"
 #include "online/Endpoints.h"
 #include "online/HttpDecoding.h"
+#include "support/CompressedZeros.h"
 #include "support/ScriptedServer.h"
 #include "support/TestProxy.h"
 #include "support/TestServer.h"
@@ -1052,30 +1053,6 @@ TEST_F(HttpClientTest, TheBodyInPieces) {
 
 namespace bounds {
 
-// zeros zero bytes after lead, compressed by zlib (windowBits 31 gzip, 15 zlib deflate), made as
-// they are compressed, so that the zeros are never held.
-QByteArray CompressedZeros(qint64 zeros, int windowBits, const QByteArray& lead = {}) {
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    static const QByteArray block(1024 * 1024, '\0');
-    QByteArray out, buffer(256 * 1024, '\0');
-    const auto run = [&](const char* data, qsizetype size, int flush) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        z.avail_in = static_cast<uInt>(size);
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-            z.avail_out = static_cast<uInt>(buffer.size());
-            deflate(&z, flush);
-            out.append(buffer.constData(), buffer.size() - static_cast<qsizetype>(z.avail_out));
-        } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
-    };
-    run(lead.constData(), lead.size(), Z_NO_FLUSH);
-    for (qint64 left = zeros; left > 0; left -= block.size()) run(block.constData(), std::min<qint64>(left, block.size()), Z_NO_FLUSH);
-    run(nullptr, 0, Z_FINISH);
-    deflateEnd(&z);
-    return out;
-}
-
 // VmRSS or VmHWM of this process in kB, -1 when they cannot be read.
 long StatusKb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -1098,31 +1075,17 @@ struct Bomb {
     ScriptedServer::Answer answer;
 };
 std::vector<Bomb> Bombs() {
-    constexpr qint64 kZeros = 128 * 1024 * 1024;
-    static const QByteArray gzip = CompressedZeros(kZeros, 31);
+    static const QByteArray gzip = CompressedZeros(128, 31);
     static const QByteArray twice = wire::Gzip(gzip);
-    static const QByteArray deflateThenGzip = wire::Gzip(CompressedZeros(kZeros, 15));
-    static const QByteArray deflateHeader = [] {
-        // A zlib deflate stream of a listing's header, then 128 MB after its end, all in gzip.
-        z_stream z{};
-        deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
-        const QByteArray header = R"({"response":"measurement","date":"2024-05-01 10:00:00"})";
-        QByteArray out(256, '\0');
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(header.constData()));
-        z.avail_in = static_cast<uInt>(header.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = static_cast<uInt>(out.size());
-        deflate(&z, Z_FINISH);
-        out.resize(static_cast<qsizetype>(z.total_out));
-        deflateEnd(&z);
-        return CompressedZeros(kZeros, 31, out);
-    }();
+    static const QByteArray deflateThenGzip = wire::Gzip(CompressedZeros(128, 15));
+    // A zlib deflate stream of a listing's header, then 128 MB after its end, all in gzip.
+    static const QByteArray behindTheEnd = CompressedZeros(128, 31, CompressedBody(R"({"response":"measurement","date":"2024-05-01 10:00:00"})", 15));
     return {
         {"gzip", wire::Ok(gzip, "Content-Encoding: gzip\r\n")},
         {"gzip, chunked", wire::Chunked(gzip, "Content-Encoding: gzip\r\n")},
         {"gzip, gzip", wire::Ok(twice, "Content-Encoding: gzip, gzip\r\n")},
         {"deflate then gzip, two headers", wire::Ok(deflateThenGzip, "Content-Encoding: deflate\r\nContent-Encoding: gzip\r\n")},
-        {"a short deflate body, 128 MB behind its end", wire::Ok(deflateHeader, "Content-Encoding: deflate, gzip\r\n")},
+        {"a short deflate body, 128 MB behind its end", wire::Ok(behindTheEnd, "Content-Encoding: deflate, gzip\r\n")},
     };
 }
 
@@ -1133,52 +1096,56 @@ std::vector<Bomb> Bombs() {
 // the process holds meanwhile stays far below what the bombs inflate to. A large compressed body
 // that is no bomb arrives whole on every path, decoded over several turns of the loop.
 TEST_F(HttpClientTest, CompressedBombsAreRefusedOnEveryPathHoldingLittle) {
-    constexpr qint64 kRoom = 8 * 1024 * 1024;
-    constexpr long kHeldKb = 24 * 1024;
-    Client().SetMaxReplyMegabytes(8);
     enum class Path { Pieces, Memory, File };
     const struct { const char* what; Path path; } paths[] = {{"pieces", Path::Pieces}, {"memory", Path::Memory}, {"file", Path::File}};
     const QByteArray json = QByteArray("{\"Measurement\":{\"id\":\"a\",\"value\":\"8,2\"}}\n").repeated(150000); // 6.3 MB
     std::vector<bounds::Bomb> cases = bounds::Bombs();
-    cases.push_back({"no bomb: a large listing in gzip", wire::Ok(bounds::CompressedZeros(0, 31, json), "Content-Encoding: gzip\r\n")});
+    cases.push_back({"no bomb: a large listing in gzip", wire::Ok(CompressedBody(json, 31), "Content-Encoding: gzip\r\n")});
     cases.push_back({"no bomb: a large listing in gzip, gzip", wire::Chunked(wire::Gzip(wire::Gzip(json)), "Content-Encoding: gzip, gzip\r\n")});
-    for (const auto& p : paths)
-        for (const auto& c : cases) {
-            const std::string what = std::string(p.what) + ", " + c.what;
-            const bool bomb = !QByteArray(c.what).startsWith("no bomb");
-            ScriptedServer server({c.answer});
-            ASSERT_TRUE(server.Start());
-            HttpRequest r;
-            r.url = QUrl(server.BaseUrl() + "measurements/changed.json");
-            qsizetype largest = 0;
-            QByteArray taken;
-            if (p.path == Path::Pieces) {
-                r.maxBodyBytes = kRoom;
-                r.bodyPieces = [&](QByteArrayView piece) {
-                    largest = std::max(largest, piece.size());
-                    if (!bomb) taken += piece;
-                    return true;
-                };
+    // Rooms that a bomb passes while a turn of the loop decodes, and while libcurl hands on what
+    // it kept during the decoding before.
+    for (const int megabytes : {8, 18})
+        for (const auto& p : paths)
+            for (const auto& c : cases) {
+                const std::string what = std::to_string(megabytes) + " MB, " + p.what + ", " + c.what;
+                const bool bomb = !QByteArray(c.what).startsWith("no bomb");
+                ASSERT_GT(c.answer.bytes.size(), 200) << what << ": the body could not be made";
+                const qint64 room = qint64(megabytes) * 1024 * 1024;
+                Client().SetMaxReplyMegabytes(megabytes);
+                ScriptedServer server({c.answer});
+                ASSERT_TRUE(server.Start());
+                HttpRequest r;
+                r.url = QUrl(server.BaseUrl() + "measurements/changed.json");
+                qsizetype largest = 0;
+                QByteArray taken;
+                if (p.path == Path::Pieces) {
+                    Client().SetMaxReplyMegabytes(1); // the request's own room counts
+                    r.maxBodyBytes = room;
+                    r.bodyPieces = [&](QByteArrayView piece) {
+                        largest = std::max(largest, piece.size());
+                        if (!bomb) taken += piece;
+                        return true;
+                    };
+                }
+                QBuffer file;
+                file.open(QIODevice::WriteOnly);
+                ASSERT_TRUE(bounds::ResetPeak()) << "the test needs /proc/self/clear_refs to measure what is held";
+                const long before = bounds::StatusKb("VmRSS:");
+                const HttpReply reply = p.path == Path::File ? Client().Download(r, file) : Client().Send(r);
+                const long held = bounds::StatusKb("VmHWM:") - before;
+                if (p.path == Path::Memory) taken = reply.body;
+                if (p.path == Path::File) taken = file.data();
+                if (bomb) {
+                    EXPECT_FALSE(reply.ok) << what;
+                    EXPECT_EQ(reply.failure, HttpFailure::TooLarge) << what << ": " << reply.errorText.toStdString();
+                    EXPECT_TRUE(reply.errorText.contains(QStringLiteral("larger than %1 MB").arg(megabytes))) << what << ": " << reply.errorText.toStdString();
+                    EXPECT_LE(held, (megabytes + 16) * 1024) << what << ": kB held while it was refused";
+                } else {
+                    ASSERT_TRUE(reply.ok) << what << ": " << reply.errorText.toStdString();
+                    EXPECT_TRUE(taken == json) << what << ": " << taken.size() << " bytes";
+                }
+                EXPECT_LE(largest, THttpBodyDecoder::kBlockBytes) << what << ": the largest piece handed on";
             }
-            QBuffer file;
-            file.open(QIODevice::WriteOnly);
-            ASSERT_TRUE(bounds::ResetPeak()) << "the test needs /proc/self/clear_refs to measure what is held";
-            const long before = bounds::StatusKb("VmRSS:");
-            const HttpReply reply = p.path == Path::File ? Client().Download(r, file) : Client().Send(r);
-            const long held = bounds::StatusKb("VmHWM:") - before;
-            if (p.path == Path::Memory) taken = reply.body;
-            if (p.path == Path::File) taken = file.data();
-            if (bomb) {
-                EXPECT_FALSE(reply.ok) << what;
-                EXPECT_EQ(reply.failure, HttpFailure::TooLarge) << what << ": " << reply.errorText.toStdString();
-                EXPECT_TRUE(reply.errorText.contains("larger than 8 MB")) << what << ": " << reply.errorText.toStdString();
-                EXPECT_LE(held, kHeldKb) << what << ": kB held while it was refused";
-            } else {
-                ASSERT_TRUE(reply.ok) << what << ": " << reply.errorText.toStdString();
-                EXPECT_TRUE(taken == json) << what << ": " << taken.size() << " bytes";
-            }
-            EXPECT_LE(largest, THttpBodyDecoder::kBlockBytes) << what << ": the largest piece handed on";
-        }
 }
 
 // The answers the client cannot read as HTTP/1.1 fail at once as what they are, and their
