@@ -202,14 +202,14 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         out.reason = x.reason;
         out.body = x.replyBody;
         // The proxy's own refusals, of the tunnel (https) or of the request it forwards (http).
-        const QString proxy = proxyServer_ + QLatin1Char(':') + QString::number(proxyPort_);
+        const auto proxy = [this] { return proxyServer_ + QLatin1Char(':') + QString::number(proxyPort_); };
         if (x.proxyStatus == 407 || (proxyPort_ != 0 && out.status == 407)) {
             out.status = 407;
-            return Failed(out, HttpFailure::Status, UiText(kRowProxyRefused).arg(proxy));
+            return Failed(out, HttpFailure::Status, UiText(kRowProxyRefused).arg(proxy()));
         }
         if (x.proxyStatus != 0) {
             out.status = x.proxyStatus;
-            return Failed(out, HttpFailure::Status, UiText(kRowHttpStatus).arg(x.proxyStatus).arg(proxy));
+            return Failed(out, HttpFailure::Status, UiText(kRowHttpStatus).arg(x.proxyStatus).arg(proxy()));
         }
 
         if (x.timedOut) {
