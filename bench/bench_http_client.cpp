@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 #include <curl/curl.h>
@@ -39,6 +38,7 @@
 #include "online/HttpClient.h"
 #include "online/NimboTransport.h"
 #include "support/CompressedZeros.h"
+#include "support/PeakMemory.h"
 #include "support/ScriptedServer.h"
 #include "support/TestServer.h"
 
@@ -224,19 +224,6 @@ const TBomb& BombOf(int kind) {
     return bombs[static_cast<size_t>(kind)];
 }
 
-long StatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-void ResetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 // Runs request() with a 1 ms timer ticking; the longest gap between its ticks (and from the start
 // to the first, from the last to the end) in ms.
 template <class F>
@@ -271,8 +258,8 @@ void Bomb(benchmark::State& state, bool listing) {
     for (auto _ : state) {
         ScriptedServer server({{answer}});
         if (!server.Start()) return state.SkipWithError("no loopback server");
-        ResetPeak();
-        const long before = StatusKb("VmRSS:");
+        ResetPeakMemory();
+        const long before = ProcessStatusKb("VmRSS:");
         QElapsedTimer clock;
         clock.start();
         pause = LongestPause([&] {
@@ -293,7 +280,7 @@ void Bomb(benchmark::State& state, bool listing) {
             }
         });
         took = static_cast<double>(clock.nsecsElapsed()) * 1e-6;
-        rise = static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0;
+        rise = static_cast<double>(ProcessStatusKb("VmHWM:") - before) / 1024.0;
     }
     state.SetLabel(account.toStdString());
     if (!refused) state.SkipWithError("the bomb was taken");

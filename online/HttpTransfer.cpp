@@ -41,7 +41,7 @@ constexpr long kMaxKeptConnections = 8;
 // The codings the request offers, the ones THttpBodyDecoder undoes.
 const QByteArray kAcceptEncoding = QByteArrayLiteral("gzip, deflate");
 // The most a turn of the event loop decodes (in all the stages of a body's codings together).
-constexpr qint64 kDecodeStepBytes = 4 * 1024 * 1024;
+constexpr qint64 kDecodeStepBytes = 1024 * 1024;
 
 class TTransfer;
 
@@ -765,8 +765,6 @@ size_t TTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
     return static_cast<TTransfer*>(self)->header(QByteArrayView(data, static_cast<qsizetype>(size * count)));
 }
 
-namespace {
-
 // The status line of HTTP/1.x: the version, a blank, three digits, and a reason phrase after a
 // blank or none ("HTTP/1.1 200 OK", "HTTP/1.1 204"). Nothing else speaks HTTP/1.1.
 bool ValidStatusLine(QByteArrayView line) {
@@ -803,8 +801,6 @@ QList<QByteArray> ListElements(const QList<QByteArray>& values) {
         for (const QByteArray& element : v.split(',')) out.append(element.trimmed());
     return out;
 }
-
-} // namespace
 
 size_t TTransfer::header(QByteArrayView line) {
     if (sending_) responded_ = true;
@@ -993,7 +989,6 @@ void TTransfer::decodeTurn() {
         if (curl_easy_pause(easy_, CURLPAUSE_CONT) != CURLE_OK) end(CURLE_WRITE_ERROR);
     }
 }
-
 
 // What the transfer's end means for the client.
 void TTransfer::judge() {

@@ -21,6 +21,7 @@
 #include "online/Endpoints.h"
 #include "online/HttpDecoding.h"
 #include "support/CompressedZeros.h"
+#include "support/PeakMemory.h"
 #include "support/ScriptedServer.h"
 #include "support/TestProxy.h"
 #include "support/TestServer.h"
@@ -1053,21 +1054,6 @@ TEST_F(HttpClientTest, TheBodyInPieces) {
 
 namespace bounds {
 
-// VmRSS or VmHWM of this process in kB, -1 when they cannot be read.
-long StatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Sets the peak resident memory back to what is resident now; false when the system does not let it.
-bool ResetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-
 // The bombs: small bodies that inflate to 128 MB of zeros, alone and stacked, and a short body
 // whose outer coding inflates to 128 MB behind the end of the inner one.
 struct Bomb {
@@ -1129,10 +1115,10 @@ TEST_F(HttpClientTest, CompressedBombsAreRefusedOnEveryPathHoldingLittle) {
                 }
                 QBuffer file;
                 file.open(QIODevice::WriteOnly);
-                ASSERT_TRUE(bounds::ResetPeak()) << "the test needs /proc/self/clear_refs to measure what is held";
-                const long before = bounds::StatusKb("VmRSS:");
+                ASSERT_TRUE(ResetPeakMemory()) << "the test needs /proc/self/clear_refs to measure what is held";
+                const long before = ProcessStatusKb("VmRSS:");
                 const HttpReply reply = p.path == Path::File ? Client().Download(r, file) : Client().Send(r);
-                const long held = bounds::StatusKb("VmHWM:") - before;
+                const long held = ProcessStatusKb("VmHWM:") - before;
                 if (p.path == Path::Memory) taken = reply.body;
                 if (p.path == Path::File) taken = file.data();
                 if (bomb) {
