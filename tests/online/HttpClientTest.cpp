@@ -118,6 +118,13 @@ TEST_F(HttpClientTest, GetAndPostOverHttpAndHttps) {
         EXPECT_EQ(r.failure, HttpFailure::Status) << what;
         EXPECT_EQ(r.status, 404) << what;
         EXPECT_EQ(r.body, "{\"response\":\"not found\"}") << what;
+
+        // A GET after the POST carries nothing of it: no credentials, no content type, no body.
+        r = Client().Get(QUrl(server.BaseUrl() + "hello"));
+        ASSERT_TRUE(r.ok) << what << ": " << r.errorText.toStdString();
+        EXPECT_EQ(Seen("Authorization"), "<none>") << what;
+        EXPECT_EQ(Seen("Content-Type"), "<none>") << what;
+        EXPECT_EQ(Seen("Content-Length"), "<none>") << what;
     }
 }
 
