@@ -10,7 +10,8 @@
 // the client and a round of the bare loop in pairs (the order changing from pair to pair); the
 // medians over the pairs of the time per request (client_us, bare_us), of the user time of the
 // calling thread per request (client_user_us, bare_user_us) and of each pair's ratios (ratio,
-// user_ratio). The goal is a ratio of at most 1.1.
+// user_ratio, and cpu_ratio of its user and system time together). The goal is a ratio of at
+// most 1.1.
 //
 // BM_ListingBomb / BM_ReplyBomb: a listing of the sync service read as the sync reads it
 // (TNimboTransport::ReadChanges, the body in pieces, with the listing's room) and an ordinary
@@ -171,17 +172,18 @@ void BM_KeptConnectionPairedRounds(benchmark::State& state) {
     TBareLoop bare(url.toString().toStdString());
     if (!client.Get(url).ok || !bare.Get()) return state.SkipWithError("the first requests failed");
     struct Round {
-        double wall = 0, user = 0;
+        double wall = 0, user = 0, cpu = 0;
     };
     bool failed = false;
     const auto round = [&](bool ours) {
         QElapsedTimer clock;
-        const double user = ThreadUser();
+        const double user = ThreadUser(), cpu = ThreadCpu();
         clock.start();
         for (int i = 0; i < kRequests && !failed; ++i) failed = ours ? !client.Get(url).ok : !bare.Get();
-        return Round{static_cast<double>(clock.nsecsElapsed()) * 1e-9 / kRequests, (ThreadUser() - user) / kRequests};
+        return Round{static_cast<double>(clock.nsecsElapsed()) * 1e-9 / kRequests, (ThreadUser() - user) / kRequests,
+                     (ThreadCpu() - cpu) / kRequests};
     };
-    std::vector<double> oursWall, theirsWall, oursUser, theirsUser, ratios, userRatios;
+    std::vector<double> oursWall, theirsWall, oursUser, theirsUser, ratios, userRatios, cpuRatios;
     for (auto _ : state)
         for (int pair = 0; pair < kPairs; ++pair) {
             Round a, b;
@@ -199,6 +201,7 @@ void BM_KeptConnectionPairedRounds(benchmark::State& state) {
             theirsUser.push_back(b.user);
             ratios.push_back(a.wall / b.wall);
             if (b.user > 0) userRatios.push_back(a.user / b.user);
+            if (b.cpu > 0) cpuRatios.push_back(a.cpu / b.cpu);
         }
     state.counters["client_us"] = Median(oursWall) * 1e6;
     state.counters["bare_us"] = Median(theirsWall) * 1e6;
@@ -206,6 +209,7 @@ void BM_KeptConnectionPairedRounds(benchmark::State& state) {
     state.counters["bare_user_us"] = Median(theirsUser) * 1e6;
     state.counters["ratio"] = Median(ratios);
     state.counters["user_ratio"] = Median(userRatios);
+    state.counters["cpu_ratio"] = Median(cpuRatios);
 }
 
 // ---- Bombs ------------------------------------------------------------------------------------

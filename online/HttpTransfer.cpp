@@ -125,8 +125,8 @@ struct THandle {
     }
 };
 
-// What a transfer waits with: its nested event loop that takes no user input, the timer of its
-// time-outs and the timer of its next step of decoding; made once, for one transfer after another.
+// What a transfer waits with: the loop it turns (taking no user input), the timer of its time-outs
+// and the timer of its next step of decoding; made once, for one transfer after another.
 struct TWaiter {
     QEventLoop loop;
     QTimer deadline, decode;
@@ -166,6 +166,14 @@ public:
     }
     // libcurl's work on socket s (CURL_SOCKET_TIMEOUT for its timer), then the transfers done.
     void Act(curl_socket_t s, int flags);
+    // Adds a transfer, to be started by Act(CURL_SOCKET_TIMEOUT, 0) at once.
+    bool Add(CURL* easy) {
+        const bool outer = !acting_;
+        acting_ = true; // what libcurl asks to do at once, that Act does
+        const bool added = curl_multi_add_handle(multi, easy) == CURLM_OK;
+        if (outer) acting_ = false;
+        return added;
+    }
     // Before a transfer, while none runs: when the roots are to change, the kept connections
     // and the TLS sessions, trusted by the old ones, are not used again.
     void UseRoots(const QString& extraCaFile);
@@ -416,6 +424,7 @@ void TCurl::Act(curl_socket_t s, int flags) {
     // the event loop later.
     const bool outer = !acting_;
     acting_ = true;
+    if (outer && s == CURL_SOCKET_TIMEOUT) again_ = false; // done now
     int running = 0;
     curl_multi_socket_action(multi, s, flags, &running);
     for (int again = 0; outer && again_ && again < 16; ++again) {
@@ -645,14 +654,16 @@ TTransfer::~TTransfer() {
 void TTransfer::Run() {
     due_[int(Stop::Connect)] = QDeadlineTimer(x_.connectMs, Qt::PreciseTimer);
     setDue(Stop::Bound, x_.boundMs);
-    added_ = easy_ && curl_multi_add_handle(net_.multi, easy_) == CURLM_OK;
+    added_ = easy_ && net_.Add(easy_);
     if (!added_) {
         x_.failed = true;
         x_.errorText = QString::fromUtf8(curl_multi_strerror(CURLM_INTERNAL_ERROR));
         return;
     }
     net_.Act(CURL_SOCKET_TIMEOUT, 0); // under way at once, not at the next turn of the loop
-    if (!ended_ || endAwaitsDecoder_) wait_->loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The nested loop: each turn handles what is ready (no user input) and returns, until the
+    // transfer has ended (a flag, not an exit of the loop, which would wake it once more).
+    while (!ended_ || endAwaitsDecoder_) wait_->loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     wait_->deadline.stop();
     wait_->decode.stop();
     curl_multi_remove_handle(net_.multi, easy_); // a transfer given up on closes its connection
@@ -665,11 +676,7 @@ void TTransfer::end(CURLcode result) {
     ended_ = true;
     result_ = result;
     // A body still being decoded ends once it is decoded (decodeTurn).
-    if (result == CURLE_OK && decoder_.Active() && !decoder_.Drained()) {
-        endAwaitsDecoder_ = true;
-        return;
-    }
-    wait_->loop.quit();
+    if (result == CURLE_OK && decoder_.Active() && !decoder_.Drained()) endAwaitsDecoder_ = true;
 }
 
 void TTransfer::arm() {
@@ -696,7 +703,6 @@ void TTransfer::timeOut(Stop why) {
     endAwaitsDecoder_ = false;
     result_ = CURLE_OPERATION_TIMEDOUT;
     wait_->decode.stop();
-    wait_->loop.quit();
 }
 
 curl_socket_t TTransfer::OnOpen(void* self, curlsocktype, curl_sockaddr* a) {
@@ -971,18 +977,13 @@ void TTransfer::decodeTurn() {
     if (x_.underway) setDue(Stop::Silence, x_.readMs);
     if (!decode()) {
         // The body failed while libcurl waits (or was done): the transfer ends here.
-        if (endAwaitsDecoder_) {
-            endAwaitsDecoder_ = false;
-            wait_->loop.quit();
-        } else {
-            end(CURLE_WRITE_ERROR);
-        }
+        if (endAwaitsDecoder_) endAwaitsDecoder_ = false;
+        else end(CURLE_WRITE_ERROR);
         return;
     }
     if (!decoder_.Drained()) return;
     if (endAwaitsDecoder_) {
         endAwaitsDecoder_ = false;
-        wait_->loop.quit();
     } else if (paused_) {
         paused_ = false;
         // The bytes libcurl kept come now; when they fail the body, libcurl says so here alone.
