@@ -8,8 +8,8 @@
 //   included, so that a peer that answers a byte now and then cannot hold it either.
 // - A reply larger than 64 MB (or the room its request gives it) is refused on every path: it is
 //   read as it arrives, and a Content-Length, a running size, or what any stage of its decoding
-//   makes beyond the bound ends the transfer. Compressed bodies are inflated a few MB per turn of
-//   the event loop, so a small body that inflates to gigabytes holds no window back.
+//   makes beyond the bound ends the transfer. Compressed bodies are inflated at most 1 MB per turn
+//   of the event loop, so a small body that inflates to gigabytes holds no window back.
 // - Redirects are followed up to 10 times, never from https to http. A request that carries a
 //   secret (credentials, a password in its body, an access key in its address) follows them only
 //   within its own origin (scheme, host and port): a redirect anywhere else fails it.
