@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
+#include <cstdio>
 #include <QDir>
 #include <QLabel>
 #include <QScopeGuard>
@@ -31,6 +33,7 @@
 #include "journal/WaterParams.h"
 #include "storage/BackupArchive.h"
 #include "storage/DataFolder.h"
+#include "storage/InstanceLock.h"
 #include "storage/SettingsFile.h"
 #include "app/SettingsWiring.h"
 #include "storage/ui/BackupTab.h"
@@ -185,6 +188,19 @@ void TForm1::FormCreateIniFile() {
         }
     }
     Start.IniFileStageDone = true;
+    // One program per data folder: the data are this program's only once it holds their lock
+    // (and, after a move cut short, the locks of both its folders).
+    if (const TSettingsFile* file = SettingsFileOf(*this); file && !file->HeldMoveLockFile.isEmpty()) {
+        const QString& lockFile = file->HeldMoveLockFile;
+        refuseDataFolder(LockRefusalMessage(QFileInfo(lockFile).path(), lockFile, TInstanceLock::State::HeldByOther), true);
+        return;
+    }
+    if (TInstanceLock::State lock; !DataFolderLocks().Hold(State.DataFolder, &lock)) {
+        refuseDataFolder(LockRefusalMessage(State.DataFolder, DataFolderLockFile(State.DataFolder), lock),
+                         lock == TInstanceLock::State::HeldByOther);
+        return;
+    }
+    DataFolderLocks().KeepOnly(State.DataFolder);
     // What saves cut short by a kill left beside the files goes; no backup takes it in either.
     QStringList tankIDs;
     for (const TTAnkRec& t : State.TankList) tankIDs << t.TankID;
@@ -193,6 +209,16 @@ void TForm1::FormCreateIniFile() {
     MeasureTickCount(QStringLiteral("FormCreateIniFile - Ended"));
     // Without a settings file the chain stops here: the first-start wizard takes over.
     if (!State.IsFirstStart) FormCreateNimbo();
+}
+
+void TForm1::refuseDataFolder(const QString& text, bool heldByOther) {
+    // Told on the terminal too; then the start ends without reading or writing the data.
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    MessageDlg(text, heldByOther ? mtInformation : mtError, mbOK);
+    Start.TerminateRequested = true;
+    Start.EndWithoutSaving = true;
+    Start.ExitCode = kExitDataInUse;
 }
 
 void TForm1::ShowFirstStartWizard() {

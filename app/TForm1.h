@@ -48,6 +48,7 @@ struct TStartupState {
     // A request to end the program during start-up: it takes effect when the event loop would start.
     bool TerminateRequested = false;
     bool EndWithoutSaving = false;     // the user cancelled at the server check
+    int ExitCode = 0;                  // the process's exit code when the start-up ends it
     std::vector<QString> StageLog;     // the stages in the order they ran
     TProgressSplash* Splash = nullptr; // shows the progress while the program starts
     CommandLineSwitches Switches;
@@ -139,6 +140,11 @@ public:
     void FormCreateWebUpdate();
     // The first start without a settings file: the wizard's first page comes up.
     void ShowFirstStartWizard();
+    // The exit code of a start that found the program running on its data (or its data not lockable).
+    static constexpr int kExitDataInUse = 3;
+    // Tells why the start cannot run on the data folder (another program holds it, or no lock
+    // can be made there) and ends the start-up without them.
+    void refuseDataFolder(const QString& text, bool heldByOther);
     // Saves what closing the window saves (nothing during the first start, nothing before the
     // settings file has been read).
     void FormClose();

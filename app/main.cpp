@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
@@ -150,24 +151,21 @@ int endProcess(int code) {
     std::_Exit(code);
 }
 
-constexpr int kRowAlreadyRunning = 4106;
-// The exit code of a start that found the program running on its data.
-constexpr int kExitAlreadyRunning = 3;
-
-// A second start on the same data: told in the user's language (the settings file's, else the
-// system's), on the terminal too, before anything of the data is read or written; then the end.
-int refuseSecondStart(const QString& settingsFolder) {
+// A second start on the same settings (or a lock that cannot be made beside them): told in the
+// user's language (the settings file's, else the system's), on the terminal too, before anything
+// of the data is read or written; then the end.
+int refuseSecondStart(const QString& settingsFolder, const TInstanceLock& lock) {
     UseSystemLanguage();
     if (const int language = SettingsFileLanguage(settingsFolder)) {
         SetCurrentLanguage(language);
         InstallQtTranslation(language);
     }
-    const QString text = UiText(kRowAlreadyRunning).arg(QDir::toNativeSeparators(settingsFolder));
+    const QString text = LockRefusalMessage(settingsFolder, lock.path(), lock.state());
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
     TerminationRequests requests(nullptr, nullptr);
     MessageDlg(text, mtInformation, mbOK);
-    return endProcess(kExitAlreadyRunning);
+    return endProcess(TForm1::kExitDataInUse);
 }
 } // namespace
 
@@ -175,11 +173,15 @@ int main(int argc, char** argv) {
     catchTerminationRequests();
     QApplication app(argc, argv);
     InitApplication(app);
-    // One program per data: the lock is held until the process ends.
+    // One program per settings folder: the lock is held until the process ends. The data
+    // folder's own lock is taken once the settings have said which it is (the start-up's
+    // settings stage).
     const QString settingsFolder = DefaultSettingsFolder();
-    TInstanceLock lock(settingsFolder);
-    if (lock.state() == TInstanceLock::State::HeldByOther) return refuseSecondStart(settingsFolder);
+    QDir().mkpath(QFileInfo(settingsFolder).path());
+    TInstanceLock lock(SettingsFolderLockFile(settingsFolder));
+    if (lock.state() != TInstanceLock::State::Held) return refuseSecondStart(settingsFolder, lock);
     const auto end = [&lock](int code) {
+        DataFolderLocks().ReleaseAll();
         lock.release();
         return endProcess(code);
     };
@@ -219,7 +221,7 @@ int main(int argc, char** argv) {
     if (form.Start.TerminateRequested) {
         splash.close();
         if (!form.Start.EndWithoutSaving) form.FormClose();
-        return end(0);
+        return end(form.Start.ExitCode);
     }
     requests->LoopRunning = true;
     new SplashCloser(splash, form);

@@ -61,11 +61,22 @@ bool FileWriter::open() {
     }
     failed_.clear();
     if (target_.isEmpty()) return fail(systemError(ENOENT));
+    // A link is written through: the file it points to is replaced, beside which the temporary
+    // file is made. A link to nothing is not written.
+    destination_ = target_;
+    struct stat link {};
+    if (::lstat(encoded(target_).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        destination_ = QFileInfo(target_).canonicalFilePath();
+        if (destination_.isEmpty()) {
+            destination_ = target_;
+            return fail(systemError(ENOENT));
+        }
+    }
     // The new file keeps the permissions of the one it replaces.
     struct stat old {};
-    const bool replacing = ::stat(encoded(target_).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::stat(encoded(destination_).constData(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = temporaryNameFor(target_);
+        const QString name = temporaryNameFor(destination_);
         // Made with no more rights than the file it replaces has, from its first moment.
         const mode_t mode = replacing ? (old.st_mode & 0666) : 0666;
         const int fd = ::open(encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
@@ -121,7 +132,8 @@ bool FileWriter::syncAndClose() {
 }
 
 bool FileWriter::place(Placement placement) {
-    const QByteArray from = encoded(temporary_), to = encoded(target_);
+    if (destination_.isEmpty()) destination_ = target_;
+    const QByteArray from = encoded(temporary_), to = encoded(destination_);
     int result = 0;
     if (placement == Placement::Replace) {
         result = ::rename(from.constData(), to.constData());
@@ -141,7 +153,7 @@ bool FileWriter::place(Placement placement) {
     }
     if (result != 0) return fail(systemError(errno));
     temporary_.clear();
-    syncFolderOf(target_);
+    syncFolderOf(destination_);
     return true;
 }
 

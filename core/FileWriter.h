@@ -5,7 +5,9 @@
 // or digits, made new so that nothing that exists is opened or followed). Every write is
 // checked; a write that fails sticks, so that no later step can report the file as saved. The
 // commit flushes, syncs (fsync) and closes the temporary file, checking each, and only then
-// renames it over the target (a link there is replaced, never followed) and syncs the folder.
+// renames it over the target and syncs the folder. A target that is a symbolic link is written
+// through the link: the file it points to is replaced whole, as any file, and the link stays (a
+// link to nothing is a failure). The temporary file is never a link, nor is one followed to make it.
 // Any failure leaves the old file whole, removes the temporary file and reaches the caller.
 // A writer destroyed without a commit removes its temporary file.
 //
@@ -67,6 +69,7 @@ private:
     bool place(Placement placement);
 
     QString target_;
+    QString destination_; // the file that is replaced: the target, or the file its link points to
     QString temporary_;
     int fd_ = -1;
     QString failed_;

@@ -437,17 +437,9 @@ int TNimboAccount::Sychronize_DocuPics_2Nimbo(AppState&, const QString& tankID) 
     return Pictures.Sychronize_DocuPics_2Nimbo(tankID);
 }
 
-int TNimboAccount::Sychronize_AnimalsPics_2Nimbo(AppState&, const QString& tankID) {
-    // A picture names its animal: an animal that waits with a picture to send goes up first.
-    const auto waitsWithPicture = [](const TAnimalRec& a) {
-        if (a.LocallyDeletedAni || a.NeedsNimboUpdate <= 0) return false;
-        for (int k = 1; k <= std::min(a.NrOfPics, MaxAnimalPics); ++k)
-            if (!a.PicDeleted[static_cast<size_t>(k)] && a.PicNeedsNimboUpdate[static_cast<size_t>(k)] > 0) return true;
-        return false;
-    };
-    if (std::any_of(state_.LocalAnimals.begin(), state_.LocalAnimals.end(), waitsWithPicture)) Animals.Sychronize_Animals_2Nimbo(tankID);
-    return Pictures.Sychronize_AnimalsPics_2Nimbo(tankID);
-}
+// The pictures only: their animals go up before them, after the service's animals were merged
+// (every save and load of the animals does both); a picture of an animal that still waits waits too.
+int TNimboAccount::Sychronize_AnimalsPics_2Nimbo(AppState&, const QString& tankID) { return Pictures.Sychronize_AnimalsPics_2Nimbo(tankID); }
 
 void TNimboAccount::ResetNimbo_LastUpdates() {
     ResetNimboStamps(settings_);

@@ -395,6 +395,18 @@ bool saveOrNotify(AppState& state, const QString& folder, TankSyncServices& serv
     services.NotifyFailure(error);
     return false;
 }
+
+// The one way animals go up: the service's animals first, so that an edit made here before a
+// deletion elsewhere is dropped by that deletion instead of bringing the animal back on a service
+// that takes every update; then what waits here, each animal before its pictures (a picture names
+// its animal, and waits while it does). The tank's load merges the animal pictures too, after its
+// documentation pictures, which share their stamp.
+void mergeThenSendAnimals(AppState& state, TankSyncServices& services, const QString& tankID, bool mergePictures) {
+    services.AddAllMatching_Nimbo_Animals(state, tankID);
+    if (mergePictures) services.AddAllMatching_Nimbo_AnimalPics(state, tankID);
+    services.Sychronize_Animals_2Nimbo(state, tankID);
+    services.Sychronize_AnimalsPics_2Nimbo(state, tankID);
+}
 } // namespace
 
 int PurgeDeletedAnimals(AppState& state, bool accountKnown) {
@@ -419,14 +431,9 @@ int LoadAndMergeAnimals(AppState& state, TankSyncServices& services) {
     const int n = LoadAllAnimals_Local(state, folder, tank, &notices, &renamed);
     for (const QString& text : notices) services.Notify(text);
     services.CheckConnectionStatus();
-    if (services.NimboLoggedIn()) {
-        services.AddAllMatching_Nimbo_Animals(state, tank.TankID);
-        services.AddAllMatching_Nimbo_AnimalPics(state, tank.TankID);
-        // What waits here (an edit made offline) goes up now, before a later edit elsewhere can
-        // pass it by.
-        services.Sychronize_Animals_2Nimbo(state, tank.TankID);
-        services.Sychronize_AnimalsPics_2Nimbo(state, tank.TankID);
-    }
+    // What waits here (an edit made offline) goes up now, before a later edit elsewhere can pass
+    // it by.
+    if (services.NimboLoggedIn()) mergeThenSendAnimals(state, services, tank.TankID, true);
     const bool purged = PurgeDeletedAnimals(state, services.NimboAccountKnown()) > 0;
     const bool changed = std::any_of(state.LocalAnimals.begin(), state.LocalAnimals.end(), [](const TAnimalRec& a) { return a.LocDataHasChanged; });
     if ((state.LocalAnimals.count() > n || changed || purged) && !saveOrNotify(state, folder, services)) {
@@ -441,15 +448,13 @@ int LoadAndMergeAnimals(AppState& state, TankSyncServices& services) {
 bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services) {
     const QString folder = CurrentTankFolder(state, services);
     if (folder.isEmpty()) return false;
-    if (services.NimboLoggedIn()) {
-        const QString tankID = state.currentTank()->TankID;
-        // The service's animals first: an edit made here before a deletion elsewhere is dropped
-        // by that deletion instead of bringing the animal back on a service that takes every
-        // update. (The animal pictures are merged with the tank's load, after its documentation
-        // pictures, which share their stamp.)
-        services.AddAllMatching_Nimbo_Animals(state, tankID);
-        services.Sychronize_Animals_2Nimbo(state, tankID);
-        services.Sychronize_AnimalsPics_2Nimbo(state, tankID);
-    }
+    if (services.NimboLoggedIn()) mergeThenSendAnimals(state, services, state.currentTank()->TankID, false);
     return saveOrNotify(state, folder, services);
+}
+
+bool SaveAnimalsHereThenWithNimbo(AppState& state, TankSyncServices& services) {
+    const QString folder = CurrentTankFolder(state, services);
+    if (folder.isEmpty()) return false;
+    const bool saved = saveOrNotify(state, folder, services);
+    return services.NimboLoggedIn() ? SaveAnimalsAndSynchronizeWithNimbo(state, services) : saved;
 }

@@ -68,6 +68,11 @@ int PurgeDeletedAnimals(AppState& state, bool accountKnown);
 // anything changed (a merge, an upload, a purge, a renamed picture); a failed save gives the
 // renamed pictures their old names back.
 int LoadAndMergeAnimals(AppState& state, TankSyncServices& services);
-// The save of the animal page and editor: while logged in, the service's animals merged, then
-// what waits here sent; then the save.
+// The save of the animal page: while logged in, the service's animals merged, then what waits
+// here sent (each animal before its pictures); then the save. The only way, with the load above,
+// that animals and their pictures go up.
 bool SaveAnimalsAndSynchronizeWithNimbo(AppState& state, TankSyncServices& services);
+// The save of the animal editor and of a picture added on the page: the animals written here at
+// once, so that nothing the keeper made waits on the service, then, while logged in, as
+// SaveAnimalsAndSynchronizeWithNimbo. False when the tank has no folder or the last save failed.
+bool SaveAnimalsHereThenWithNimbo(AppState& state, TankSyncServices& services);

@@ -25,6 +25,8 @@
 #include "i18n/TextTable.h"
 #include "storage/AnimalFiles.h"
 #include "storage/DataFolder.h"
+#include "storage/InstanceLock.h"
+#include "storage/SettingsFile.h"
 #include "storage/PictureImports.h"
 #include "storage/TextFile.h"
 
@@ -144,6 +146,8 @@ struct ArchiveWriter {
                 continue;
             if (prefix.isEmpty() && e.fileName().compare(SettingsFileName, Qt::CaseInsensitive) == 0 && !settingsInData.isEmpty())
                 continue;
+            // The lock of the running program and the journal of a move are no data.
+            if (prefix.isEmpty() && (e.fileName() == DataFolderLockName || e.fileName() == DataMoveJournalName)) continue;
             if (!addFile(e.filePath(), entry)) return false;
         }
         return true;
@@ -485,6 +489,17 @@ bool FinishSwap(const QString& D, const QString& B) {
     return DeleteDirRecursive(B).ok;
 }
 
+// The settings file unpacked into Z names D, where the unpacked data will be.
+bool NameRestoredDataFolder(const QString& Z, const QString& D, QString* why = nullptr) {
+    const QString settings = QDir(Z).filePath(SettingsFileName);
+    if (!QFileInfo(settings).isFile()) return true;
+    if (QString error; !NameDataFolderInSettingsFile(settings, D, &error)) {
+        if (why) *why = Why(settings, error.isEmpty() ? UiText(kRowCannotBeWritten) : error);
+        return false;
+    }
+    return true;
+}
+
 // The unpacked entries of Z take their places in D (files of the same names are replaced); Z goes.
 bool MergeInto(const QString& Z, const QString& D) {
     bool ok = true;
@@ -590,6 +605,9 @@ RestoreResult RestoreFromBackup(const QString& archive, const QString& dataFolde
         const FileOpResult copy = CopyFileEx(currentSettings, QDir(Z).filePath(SettingsFileName), false);
         if (!copy) return cleanUp(copy.notDone.join(QLatin1Char('\n')));
     }
+    // The restored settings name the folder the restore made, never the one of the installation
+    // the archive came from.
+    if (QString why; !NameRestoredDataFolder(Z, D, &why)) return cleanUp(why);
     QFile::setPermissions(Z, QFileInfo(D).permissions());
     journal.phase = kPhaseSwap;
     if (!WriteJournal(D, journal)) return cleanUp(Why(JournalPath(D), kRowCannotBeWritten));
@@ -640,7 +658,7 @@ unsigned char LoadBackupFile(const QString& archive, const QString& targetFolder
         }
     }
     journal.phase = kPhaseMerge;
-    if (!WriteJournal(target, journal)) {
+    if (!NameRestoredDataFolder(Z, target) || !WriteJournal(target, journal)) {
         DeleteDirRecursive(Z);
         QFile::remove(JournalPath(target));
         return kBackupUnzipError;

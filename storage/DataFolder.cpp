@@ -9,39 +9,32 @@
 #include <QStorageInfo>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/Numbers.h"
 #include "core/SafePath.h"
 #include "i18n/TextTable.h"
 #include "storage/AnimalFiles.h"
+#include "storage/BackupArchive.h"
 #include "storage/CalendarFile.h"
 #include "storage/DocuPicFile.h"
 #include "storage/FileSet.h"
+#include "storage/InstanceLock.h"
 #include "storage/LegacyMeasurements.h"
 #include "storage/MeasurementFile.h"
 #include "storage/PictureImports.h"
+#include "storage/TextFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 // Rows of the text table.
-constexpr int kRowRefusedDataFolder = 2034, kRowAlreadyThere = 2035, kRowInsideMovedData = 2036,
-              kRowSameNames = 2037, kRowNotDeleted = 2039, kRowNotMovedCopiesRemoved = 4111, kRowOriginalsLeft = 4112,
-              kRowCopyNotComplete = 4113;
+constexpr int kRowRefusedDataFolder = 2034, kRowNotDeleted = 2039;
 
 const QString kTankInfoFileName = QStringLiteral("TankInfo.txt");
 const QString kBackupSuffix = QStringLiteral(".KVzip");
 
-QString Canonical(const QString& path) {
-    const QFileInfo info(path);
-    const QString c = info.canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
-}
-
-bool IsInsideOrSame(const QString& path, const QString& folder) {
-    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
 
 // The older per-tank files at the top of the data folder: "WP_<n>.Txt" and "Cal_<n>.Txt".
 bool IsOlderTankFile(const QString& name) {
@@ -57,8 +50,8 @@ bool HasTankFile(const QString& folder) {
     return false;
 }
 
-bool IsOwnedEntry(const QString& folder, const QFileInfo& entry, const KnownTanks& tanks, bool includeSettingsFile) {
-    if (entry.isSymLink()) return false;
+// An entry of the program's by its name and kind; a link counts by what it points to.
+bool IsProgramEntry(const QString& folder, const QFileInfo& entry, const KnownTanks& tanks, bool includeSettingsFile) {
     const QString name = entry.fileName();
     if (!IsPlainName(name)) return false;
     if (entry.isFile()) {
@@ -72,6 +65,10 @@ bool IsOwnedEntry(const QString& folder, const QFileInfo& entry, const KnownTank
     for (const QString& tankName : tanks.TankNames)
         if (!tankName.isEmpty() && (name == tankName || name == tankName + QStringLiteral("[Animals]"))) return true;
     return HasTankFile(QDir(folder).filePath(name));
+}
+
+bool IsOwnedEntry(const QString& folder, const QFileInfo& entry, const KnownTanks& tanks, bool includeSettingsFile) {
+    return !entry.isSymLink() && IsProgramEntry(folder, entry, tanks, includeSettingsFile);
 }
 
 void Append(FileOpResult& into, const FileOpResult& from) {
@@ -88,14 +85,24 @@ FileOpResult Refuse(const QString& message) {
 
 } // namespace
 
+QString CanonicalFolderPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString c = info.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
+}
+
+bool IsInsideOrSameFolder(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
 bool IsRefusedDataFolder(const QString& folder) {
     if (folder.trimmed().isEmpty()) return true;
-    const QString path = Canonical(folder);
+    const QString path = CanonicalFolderPath(folder);
     if (path == QLatin1String("/")) return true;
-    const QString home = Canonical(QDir::homePath());
-    if (IsInsideOrSame(home, path)) return true; // the home folder or one above it
+    const QString home = CanonicalFolderPath(QDir::homePath());
+    if (IsInsideOrSameFolder(home, path)) return true; // the home folder or one above it
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return !desktop.isEmpty() && path == Canonical(desktop);
+    return !desktop.isEmpty() && path == CanonicalFolderPath(desktop);
 }
 
 QString RefusedDataFolderMessage(const QString& folder) {
@@ -115,6 +122,15 @@ QString CanonicalDataFileName(const QString& name, bool inTankFolder) {
     return name;
 }
 
+QStringList LinkedDataEntries(const QString& folder, const KnownTanks& tanks) {
+    QStringList linked;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& e : entries)
+        if (e.isSymLink() && IsProgramEntry(folder, e, tanks, false)) linked << e.fileName();
+    return linked;
+}
+
 QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, bool includeSettingsFile) {
     QStringList owned;
     const QFileInfoList entries =
@@ -124,9 +140,123 @@ QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, boo
     return owned;
 }
 
+// ---- The move of the data ----
+
 namespace {
 
 fs::path P(const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); }
+
+// Rows of the text table of the move.
+constexpr int kRowAlreadyThere = 2035, kRowInsideMovedData = 2036, kRowSameNames = 2037, kRowNotMovedCopiesRemoved = 4111,
+              kRowOriginalsLeft = 4112, kRowCopyNotComplete = 4113, kRowLinksNotMoved = 4301, kRowMoveUndone = 4302,
+              kRowMoveCompleted = 4303, kRowEarlierMoveOpen = 4307, kRowSettingsNotNamingIt = 4308;
+
+bool Exists(const QString& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(P(path), ec));
+}
+
+QString SystemReason(const std::error_code& ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
+
+std::function<void(int)>& StepHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// Numbers the file operations of one move (or one recovery) and tells the hook before each.
+class Steps {
+public:
+    void operator()() {
+        if (StepHook()) StepHook()(++n_);
+    }
+
+private:
+    int n_ = 0;
+};
+
+// The journal: its phase, the two folders with their identities, and the entries of the move.
+const QString kPhaseCopy = QStringLiteral("copy");   // entries move; the originals count
+const QString kPhaseMoved = QStringLiteral("moved"); // every entry is whole in the target; it counts
+const QString kPhaseDone = QStringLiteral("done");   // the originals are gone; the settings are to name the target
+constexpr int kJournalHead = 5;
+
+struct Journal {
+    QString phase, from, to, fromId, toId;
+    QStringList entries;
+};
+
+QString JournalPath(const QString& folder) { return QDir(folder).filePath(DataMoveJournalName); }
+
+bool WriteJournal(const QString& path, const Journal& j, Steps& step, QString* why) {
+    step();
+    return WriteTextFileLines(path, QStringList{j.phase, j.from, j.to, j.fromId, j.toId} + j.entries, why);
+}
+
+std::optional<Journal> ReadJournal(const QString& path) {
+    TextFileLines read;
+    if (!QFileInfo(path).isFile() || !ReadTextFileLines(path, read) || !read.damaged.isEmpty() || read.lines.size() < kJournalHead)
+        return std::nullopt;
+    const QStringList& l = read.lines;
+    Journal j{l[0], l[1], l[2], l[3], l[4], l.mid(kJournalHead)};
+    if ((j.phase != kPhaseCopy && j.phase != kPhaseMoved && j.phase != kPhaseDone) || !QDir::isAbsolutePath(j.from) ||
+        !QDir::isAbsolutePath(j.to) || j.fromId.isEmpty() || j.toId.isEmpty())
+        return std::nullopt;
+    // Only plain names below the two folders are ever touched.
+    for (const QString& e : j.entries)
+        if (!IsPlainName(e)) return std::nullopt;
+    return j;
+}
+
+bool RemoveJournal(const QString& path, Steps& step) {
+    step();
+    return QFile::remove(path) || !Exists(path);
+}
+
+// A rename, one operation.
+bool RenameEntry(const QString& from, const QString& to, Steps& step, std::error_code& ec) {
+    step();
+    fs::rename(P(from), P(to), ec);
+    return !ec;
+}
+
+// Copies an entry to its full target name, file by file: folders are made, files copied whole
+// (each through a file beside it that takes its name once complete), links copied as links.
+void CopyTree(const QString& source, const QString& target, FileOpResult& r, Steps& step) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(P(source), ec);
+    if (ec) { r.Fail(source, SystemReason(ec)); return; }
+    step();
+    if (fs::is_symlink(st)) {
+        fs::copy_symlink(P(source), P(target), ec);
+        if (ec) r.Fail(source, SystemReason(ec));
+        return;
+    }
+    if (!fs::is_directory(st)) {
+        Append(r, CopyFileEx(source, target, false));
+        return;
+    }
+    fs::create_directory(P(target), ec);
+    if (ec) { r.Fail(target, SystemReason(ec)); return; }
+    fs::permissions(P(target), fs::status(P(source), ec).permissions(), ec);
+    const QStringList names = QDir(source).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& n : names) {
+        CopyTree(QDir(source).filePath(n), QDir(target).filePath(n), r, step);
+        if (!r.ok) return;
+    }
+}
+
+// Removes an entry, file by file; links are removed, never followed.
+void RemoveTree(const QString& path, FileOpResult& r, Steps& step) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(P(path), ec);
+    if (ec || !fs::exists(st)) return;
+    if (fs::is_directory(st))
+        for (const QString& n : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            RemoveTree(QDir(path).filePath(n), r, step);
+    step();
+    fs::remove(P(path), ec);
+    if (ec) r.Fail(path, SystemReason(ec));
+}
 
 // The same names, kinds, sizes and link targets below both (links are not followed): what a
 // complete copy of from looks like.
@@ -151,71 +281,199 @@ bool SameTree(const QString& from, const QString& to, QString& why) {
     return true;
 }
 
+// The undo of a move in its first phase: what stands in both folders is a copy (whole or not)
+// and goes from the target; what stands only in the target was renamed there and comes back.
+void UndoEntries(const QString& from, const QString& to, const QStringList& entries, FileOpResult& r, Steps& step) {
+    for (const QString& e : entries) {
+        const QString source = QDir(from).filePath(e), target = QDir(to).filePath(e);
+        if (!Exists(target)) continue;
+        if (Exists(source)) {
+            RemoveTree(target, r, step);
+            continue;
+        }
+        if (std::error_code ec; !RenameEntry(target, source, step, ec)) r.Fail(target, SystemReason(ec));
+    }
+}
+
+// The end of a move whose entries are all whole in the target: originals still in the old
+// folder go.
+void RemoveOriginals(const QString& from, const QString& to, const QStringList& entries, FileOpResult& r, Steps& step) {
+    for (const QString& e : entries)
+        if (Exists(QDir(to).filePath(e))) RemoveTree(QDir(from).filePath(e), r, step);
+}
+
 } // namespace
 
+void SetDataMoveStepHook(std::function<void(int step)> hook) { StepHook() = std::move(hook); }
+
 FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
-                                   const EntryMover& copier) {
+                                   const EntryMover& copy) {
+    DataMoveSteps steps;
+    steps.Copy = copy;
+    return MoveDataFolderEntries(fromFolder, toFolder, tanks, steps);
+}
+
+FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
+                                   const DataMoveSteps& steps) {
     if (!QFileInfo(fromFolder).isDir()) return Refuse(QStringLiteral("The source path does not exist !"));
     if (!QFileInfo(toFolder).isDir()) return Refuse(QStringLiteral("The destination path does not exist !"));
     if (IsRefusedDataFolder(toFolder)) return Refuse(RefusedDataFolderMessage(toFolder));
-    const QString from = Canonical(fromFolder);
-    const QString to = Canonical(toFolder);
+    const QString from = CanonicalFolderPath(fromFolder);
+    const QString to = CanonicalFolderPath(toFolder);
     if (from == to) return Refuse(UiText(kRowAlreadyThere));
 
     const QStringList entries = OwnedDataEntries(from, tanks, false);
     QStringList inTheWay;
     for (const QString& e : entries) {
-        if (IsInsideOrSame(to, Canonical(QDir(from).filePath(e))))
-            return Refuse(UiText(kRowInsideMovedData)
-                              .arg(QDir::toNativeSeparators(QDir(from).filePath(e))));
-        if (QFileInfo::exists(QDir(to).filePath(e)) || QFileInfo(QDir(to).filePath(e)).isSymLink()) inTheWay << e;
+        if (IsInsideOrSameFolder(to, CanonicalFolderPath(QDir(from).filePath(e))))
+            return Refuse(UiText(kRowInsideMovedData).arg(QDir::toNativeSeparators(QDir(from).filePath(e))));
+        if (Exists(QDir(to).filePath(e))) inTheWay << e;
     }
     if (!inTheWay.isEmpty())
-        return Refuse(UiText(kRowSameNames)
-                          .arg(QDir::toNativeSeparators(to), inTheWay.join(QStringLiteral(", "))));
+        return Refuse(UiText(kRowSameNames).arg(QDir::toNativeSeparators(to), inTheWay.join(QStringLiteral(", "))));
+    // A link would be moved as a link, pointing where it pointed (or, relative, nowhere): the
+    // data behind it would stay behind. The keeper is told which.
+    if (const QStringList links = LinkedDataEntries(from, tanks); !links.isEmpty())
+        return Refuse(UiText(kRowLinksNotMoved).arg(QDir::toNativeSeparators(from), links.join(QStringLiteral(", "))));
+
+    Steps step;
+    const QString journalPath = steps.JournalFolder.isEmpty() ? QString() : JournalPath(steps.JournalFolder);
+    // An earlier move whose settings could not be saved has its data here: they are named first.
+    if (!journalPath.isEmpty() && Exists(journalPath)) {
+        const std::optional<Journal> earlier = ReadJournal(journalPath);
+        if (!earlier) QFile::remove(journalPath);
+        else if (earlier->phase != kPhaseCopy && CanonicalFolderPath(earlier->to) == from && steps.NameNewFolder && steps.NameNewFolder())
+            QFile::remove(journalPath);
+        if (Exists(journalPath)) return Refuse(UiText(kRowEarlierMoveOpen).arg(QDir::toNativeSeparators(journalPath)));
+    }
+    Journal journal{kPhaseCopy, from, to, RestoreFolderIdentity(from), RestoreFolderIdentity(to), entries};
+    const auto notMoved = [&](FileOpResult r) {
+        r.ok = false;
+        r.message = UiText(kRowNotMovedCopiesRemoved).arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
+        return r;
+    };
+    if (QString why; !journalPath.isEmpty() && !WriteJournal(journalPath, journal, step, &why)) {
+        FileOpResult r;
+        r.Fail(journalPath, why);
+        return notMoved(r);
+    }
 
     const auto source = [&](const QString& e) { return QDir(from).filePath(e); };
     const auto target = [&](const QString& e) { return QDir(to).filePath(e); };
     FileOpResult result;
     // On one file system each entry is renamed, at once and whole. Entries that must cross to
     // another file system are copied, all of them, before any original goes.
-    QStringList renamed, toCopy;
+    QStringList toCopy;
     for (const QString& e : entries) {
         std::error_code ec;
-        if (!copier) fs::rename(P(source(e)), P(target(e)), ec);
-        if (copier || ec == std::errc::cross_device_link) toCopy << e;
-        else if (ec) { result.Fail(source(e), QString::fromLocal8Bit(ec.message().c_str())); break; }
-        else renamed << e;
+        if (!steps.Copy) RenameEntry(source(e), target(e), step, ec);
+        if (steps.Copy || ec == std::errc::cross_device_link) toCopy << e;
+        else if (ec) { result.Fail(source(e), SystemReason(ec)); break; }
     }
-    QStringList copied;
     if (result.ok) {
         for (const QString& e : toCopy) {
-            copied << e; // a copy that failed half way has left part of the entry in the target
-            FileOpResult one = copier ? copier(source(e), target(e)) : CopyFileEx(source(e), target(e), false);
+            FileOpResult one;
+            if (steps.Copy) {
+                step();
+                one = steps.Copy(source(e), target(e));
+            } else {
+                CopyTree(source(e), target(e), one, step);
+            }
             if (QString why; one.ok && !SameTree(source(e), target(e), why)) one.Fail(target(e), why);
             if (!one.ok) { Append(result, one); break; }
         }
     }
+    journal.phase = kPhaseMoved;
+    if (QString why; result.ok && !journalPath.isEmpty() && !WriteJournal(journalPath, journal, step, &why)) result.Fail(journalPath, why);
     if (!result.ok) {
         // The partial copies go, the renamed entries come back: every original stays where it was.
-        for (const QString& e : copied) Append(result, DeleteDirRecursive(target(e)));
-        for (const QString& e : renamed) {
-            std::error_code ec;
-            fs::rename(P(target(e)), P(source(e)), ec);
-            if (ec) result.Fail(target(e), QString::fromLocal8Bit(ec.message().c_str()));
-        }
-        result.message = UiText(kRowNotMovedCopiesRemoved).arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
-        return result;
+        FileOpResult undo;
+        UndoEntries(from, to, entries, undo, step);
+        Append(result, undo);
+        // An undo that did not end keeps its journal: the next start ends it.
+        if (!journalPath.isEmpty() && undo.ok) RemoveJournal(journalPath, step);
+        return notMoved(result);
     }
-    // Every copy is complete and checked: now the originals go. One that cannot be removed is
-    // reported; the data are used from the new folder all the same.
+    // Every entry is whole in the new folder: from here on it holds the data, and the settings say so.
+    step();
+    const bool named = !steps.NameNewFolder || steps.NameNewFolder();
+    // The originals go. One that cannot be removed is reported; the data are used from the new
+    // folder all the same.
     FileOpResult left;
-    for (const QString& e : toCopy) Append(left, DeleteDirRecursive(source(e)));
+    RemoveOriginals(from, to, toCopy, left, step);
     if (!left.ok) {
         result.notDone = left.notDone;
         result.message = UiText(kRowOriginalsLeft).arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from));
     }
+    if (!journalPath.isEmpty()) {
+        if (named) {
+            RemoveJournal(journalPath, step);
+        } else {
+            // Until the settings can be saved, each start takes the data from the new folder.
+            journal.phase = kPhaseDone;
+            WriteJournal(journalPath, journal, step, nullptr);
+            result.notDone << UiText(kRowSettingsNotNamingIt).arg(QDir::toNativeSeparators(to));
+            if (result.message.isEmpty()) result.message = result.notDone.first();
+        }
+    }
     return result;
+}
+
+DataMoveRecovery RecoverInterruptedMove(const QString& journalFolder) {
+    DataMoveRecovery r;
+    if (journalFolder.isEmpty()) return r;
+    const QString path = JournalPath(journalFolder);
+    const std::optional<Journal> j = ReadJournal(path);
+    if (!j) return r;
+    const bool fromIsIt = RestoreFolderIdentity(j->from) == j->fromId, toIsIt = RestoreFolderIdentity(j->to) == j->toId;
+    // A folder of the move that is not there now (a disk not plugged in) keeps the journal for
+    // the start that finds it again.
+    if (!Exists(j->to) || (j->phase == kPhaseCopy && !Exists(j->from))) return r;
+    // The journal counts only for the very folders it names: folders put in their places since
+    // are not the move's.
+    if (!toIsIt || (j->phase == kPhaseCopy && !fromIsIt)) {
+        QFile::remove(path);
+        return r;
+    }
+    // No other program may be at work on either folder.
+    for (const QString& folder : {j->from, j->to}) {
+        TInstanceLock::State state = TInstanceLock::State::Held;
+        if (QFileInfo(folder).isDir() && !DataFolderLocks().Hold(folder, &state) && state == TInstanceLock::State::HeldByOther) {
+            r.HeldLockFile = DataFolderLockFile(folder);
+            return r;
+        }
+    }
+    Steps step;
+    FileOpResult done;
+    const QString from = QDir::toNativeSeparators(j->from), to = QDir::toNativeSeparators(j->to);
+    if (j->phase == kPhaseCopy) {
+        UndoEntries(j->from, j->to, j->entries, done, step);
+        r.DataFolder = j->from;
+        if (done.ok) RemoveJournal(path, step);
+        r.Notice = UiText(kRowMoveUndone).arg(from, to);
+    } else {
+        if (j->phase == kPhaseMoved && fromIsIt) RemoveOriginals(j->from, j->to, j->entries, done, step);
+        if (j->phase == kPhaseMoved && done.ok) {
+            Journal next = *j;
+            next.phase = kPhaseDone;
+            WriteJournal(path, next, step, nullptr);
+        }
+        r.DataFolder = j->to;
+        r.Pending = true;
+        r.Notice = UiText(kRowMoveCompleted).arg(from, to);
+        if (!done.ok) r.Notice += QStringLiteral("\r\n") + UiText(kRowOriginalsLeft).arg(to, from);
+    }
+    if (!done.ok) r.Notice += QStringLiteral("\r\n") + done.notDone.join(QStringLiteral("\r\n"));
+    return r;
+}
+
+bool ConcludeDataFolderMove(const QString& journalFolder, const QString& namedFolder) {
+    if (journalFolder.isEmpty()) return true;
+    const QString path = JournalPath(journalFolder);
+    const std::optional<Journal> j = ReadJournal(path);
+    if (!j) return !Exists(path);
+    if (j->phase != kPhaseDone || namedFolder.isEmpty() || CanonicalFolderPath(namedFolder) != CanonicalFolderPath(j->to)) return false;
+    return QFile::remove(path);
 }
 
 FileOpResult DeleteLocalData(const QString& dataFolder, const QString& settingsFolder, const KnownTanks& tanks) {
@@ -227,7 +485,13 @@ FileOpResult DeleteLocalData(const QString& dataFolder, const QString& settingsF
         const QString settings = QDir(settingsFolder).filePath(SettingsFileName);
         if (QFileInfo::exists(settings) && !QFile::remove(settings)) result.Fail(settings, UiText(kRowNotDeleted));
     }
-    // The folder itself goes only when nothing but the program's data was in it.
+    // The folder itself goes only when nothing but the program's data was in it; the program
+    // ends after the deletion, so its lock on the folder goes too.
+    if (QFileInfo(dataFolder).isDir() &&
+        QDir(dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) == QStringList{DataFolderLockName}) {
+        DataFolderLocks().Release(dataFolder);
+        QFile::remove(DataFolderLockFile(dataFolder));
+    }
     if (QFileInfo(dataFolder).isDir() &&
         QDir(dataFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         QDir().rmdir(dataFolder);
@@ -312,7 +576,7 @@ bool isSavedInTankFolder(const QString& name) {
 }
 
 bool isSavedInTopFolder(const QString& name) {
-    for (const QString& fixed : {SettingsFileName, TanksToDeleteFileName, VersionNoteFileName})
+    for (const QString& fixed : {SettingsFileName, TanksToDeleteFileName, VersionNoteFileName, DataMoveJournalName})
         if (name.compare(fixed, Qt::CaseInsensitive) == 0) return true;
     return isBackupWorkingName(name);
 }
@@ -354,7 +618,7 @@ QStringList RemoveSaveLeftovers(const QString& folder, SavedFilesOf where) {
 
 QStringList RemoveSaveLeftoversAtStart(const QString& settingsFolder, const QString& dataFolder, const QStringList& tankIDs) {
     QStringList removed = RemoveSaveLeftovers(settingsFolder, SavedFilesOf::TopFolder);
-    if (!dataFolder.isEmpty() && Canonical(dataFolder) != Canonical(settingsFolder))
+    if (!dataFolder.isEmpty() && CanonicalFolderPath(dataFolder) != CanonicalFolderPath(settingsFolder))
         removed << RemoveSaveLeftovers(dataFolder, SavedFilesOf::TopFolder);
     for (const QString& id : tankIDs) {
         const QString tankFolder = id.isEmpty() ? QString() : SafeChildPath(dataFolder, id);

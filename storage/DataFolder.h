@@ -26,6 +26,11 @@ struct KnownTanks {
     QStringList TankNames;
 };
 
+// The path with links resolved, or cleaned as it stands when it does not exist.
+QString CanonicalFolderPath(const QString& path);
+// True when path is folder or lies below it (both canonical).
+bool IsInsideOrSameFolder(const QString& path, const QString& folder);
+
 // True for a folder that must never be the data folder: the root, the home folder or a folder
 // above it, the desktop. The empty text counts as refused too.
 bool IsRefusedDataFolder(const QString& folder);
@@ -43,21 +48,72 @@ QString CanonicalDataFileName(const QString& name, bool inTankFolder);
 // includeSettingsFile false, the settings file is left out.
 QStringList OwnedDataEntries(const QString& folder, const KnownTanks& tanks, bool includeSettingsFile);
 
+// The links at the top of folder that stand where entries of the program's would (a tank folder
+// that is a link to another disk): a move refuses them, naming them.
+QStringList LinkedDataEntries(const QString& folder, const KnownTanks& tanks);
+
+// ---- The move of the data ----
+//
 // Moves the entries the program owns from one folder into another; the settings file stays
 // where it is. Nothing is moved when a folder is missing (the fixed messages "The source path
 // does not exist !" and "The destination path does not exist !"), when the two are the same
-// folder, when the target lies inside what would be moved, or when the target is a refused data
-// folder; the result's message then says why. On one file system every entry is renamed; entries
-// that cross to another file system are all copied (each file read back and compared) and the
+// folder, when the target lies inside what would be moved, when the target is a refused data
+// folder, when the target already holds entries of those names, or when an entry is a link
+// (LinkedDataEntries); the result's message then says why. On one file system every entry is
+// renamed; entries that cross to another file system are all copied, file by file, and the
 // copies checked whole before any original is removed. When anything fails, the partial copies
 // are removed and the renamed entries come back: every original stays whole where it was, and the
 // result's message says so and lists what failed. An original that cannot be removed after its
 // copy is complete is listed with a message, and the result is true: the data are in the target.
-// copy copies one entry to its full target name (CopyFileEx when empty); tests replace it, and
-// then every entry takes the way of the copy.
+//
+// With a journal folder (the settings folder) the move is a journal there (DataMoveJournalName),
+// written before the first entry moves ("copy": the entries, the two folders and their
+// identities) and again once every entry is whole in the target ("moved"). Then NameNewFolder
+// runs (the settings take the new folder and are saved, before any message), then the originals
+// go. The journal is removed once the saved settings name the new folder; while it stays, a start
+// takes the data from the new folder (RecoverInterruptedMove). So a kill at any operation leaves
+// every file reachable once, from one folder, and the next move possible.
 using EntryMover = std::function<FileOpResult(const QString& source, const QString& dest)>;
+struct DataMoveSteps {
+    QString JournalFolder;
+    // True when the settings, saved, name the new folder.
+    std::function<bool()> NameNewFolder;
+    // Copies one entry to its full target name; empty: file by file. Tests replace it, and then
+    // every entry takes the way of the copy.
+    EntryMover Copy;
+};
+FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
+                                   const DataMoveSteps& steps);
+// The move without a journal (every entry copied through copy when one is given).
 FileOpResult MoveDataFolderEntries(const QString& fromFolder, const QString& toFolder, const KnownTanks& tanks,
                                    const EntryMover& copy = {});
+
+// The journal of a move, in the settings folder.
+inline const QString DataMoveJournalName = QStringLiteral("KorviMove.txt");
+
+struct DataMoveRecovery {
+    // The folder the data are in now; empty when no journal of a move was found.
+    QString DataFolder;
+    // The journal stays until the saved settings name DataFolder (ConcludeDataFolderMove).
+    bool Pending = false;
+    // What was done, for the keeper (empty when nothing).
+    QString Notice;
+    // The lock file of a folder of the move that another program holds: then nothing was done.
+    QString HeldLockFile;
+};
+// At start, before anything reads the data: a move that a kill cut short is undone (a journal of
+// "copy": the copies in the target go, the renamed entries come back) or completed (a journal of
+// "moved": the originals that still stand in the old folder go). The locks of both folders are
+// taken first (DataFolderLocks).
+DataMoveRecovery RecoverInterruptedMove(const QString& journalFolder);
+// Removes the journal of a completed move once namedFolder, the data folder that the saved
+// settings name, is its new folder. True when no journal is left.
+bool ConcludeDataFolderMove(const QString& journalFolder, const QString& namedFolder);
+
+// For the tests of a kill: called before each file operation of a move and of its recovery (each
+// journal write, rename, copy of a file, made folder or link, removal of a file or folder and the
+// settings' save) with its number from 1. An empty function (the default) does nothing.
+void SetDataMoveStepHook(std::function<void(int step)> hook);
 
 // Deletes all local data: the owned entries of the data folder, the settings file in the
 // settings folder, and the data folder itself when nothing else is left in it. A refused data

@@ -8,10 +8,13 @@
 #include <system_error>
 
 #include "core/SafePath.h"
+#include "i18n/TextTable.h"
 #include "storage/TankFolder.h"
 #include "storage/TextFile.h"
 
 namespace {
+
+constexpr int kRowSetFileIsALink = 4300;
 
 std::function<bool(int)>& stepHook() {
     static std::function<bool(int)> hook;
@@ -94,6 +97,12 @@ bool ReplaceFileSet(const TFileSet& set, const std::vector<TFileSetFile>& files,
     std::vector<QString> paths;
     paths.reserve(files.size());
     for (const TFileSetFile& f : files) {
+        // The files of a set take their places by a rename in this folder, which would put a
+        // plain file where a link is: the keeper is told instead, and nothing is written.
+        if (const QString link = QDir(set.folder).filePath(f.name); IsPlainName(f.name) && QFileInfo(link).isSymLink()) {
+            if (error) *error = FileNotSavedMessage(link, UiText(kRowSetFileIsALink));
+            return false;
+        }
         const QString path = setPath(set, f.name);
         if (path.isEmpty() || journal.isEmpty()) {
             if (error) *error = FileNotSavedMessage(QDir(set.folder).filePath(f.name), QString());

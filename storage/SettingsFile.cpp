@@ -22,6 +22,8 @@
 #include "core/Units.h"
 #include "i18n/TextTable.h"
 #include "storage/BackupArchive.h"
+#include "storage/DataFolder.h"
+#include "storage/InstanceLock.h"
 #include "storage/RecordLine.h"
 #include "storage/TankLine.h"
 #include "storage/TankUploadList.h"
@@ -30,6 +32,9 @@
 #include "tables/RaisingSalts.h"
 
 const QString kSettingsFileName = QStringLiteral("Korvi.ini");
+namespace {
+constexpr int kDataFolderLine = 161; // the data folder
+} // namespace
 const QString kProtectedLineMarker = QStringLiteral("{OrloSecret}");
 
 namespace {
@@ -435,11 +440,30 @@ void TSettingsFile::buildTable() {
     spare(155, QStringLiteral("False"));
     boolean(157, m.CBShowWarnings);
     // The data folder: taken only when it is an existing folder.
-    set(161, {[&m] { return m.DataFolder; }, [this, &m](const QString& t) {
-                  // A restore into that folder that a crash cut short is put right first.
+    set(kDataFolderLine, {[&m] { return m.DataFolder; }, [this, &m](const QString& line) {
+                  QString t = line;
+                  // A move of the data that a kill cut short is completed or undone first: its
+                  // journal knows where the data are, whatever the file says.
+                  const DataMoveRecovery moved = RecoverInterruptedMove(Folders.SettingsFolder);
+                  if (!moved.Notice.isEmpty()) Q_EMIT Loader.notice(moved.Notice);
+                  if (!moved.DataFolder.isEmpty()) t = moved.DataFolder;
+                  MovePending = moved.Pending;
+                  HeldMoveLockFile = moved.HeldLockFile;
+                  if (!moved.HeldLockFile.isEmpty()) {
+                      // Another program is at work on those data: the start ends without them.
+                      m.DataFolder = t;
+                      Q_EMIT Loader.dataFolderRead();
+                      return true;
+                  }
+                  // A restore into that folder that a crash cut short is put right first, unless
+                  // another program runs on the folder.
                   if (!t.isEmpty() && QDir::isAbsolutePath(t)) {
-                      const QString recovered = RecoverInterruptedRestore(t);
-                      if (!recovered.isEmpty()) Q_EMIT Loader.notice(recovered);
+                      TInstanceLock::State lock = TInstanceLock::State::Held;
+                      if (QFileInfo(t).isDir()) DataFolderLocks().Hold(t, &lock);
+                      if (lock != TInstanceLock::State::HeldByOther) {
+                          const QString recovered = RecoverInterruptedRestore(t);
+                          if (!recovered.isEmpty()) Q_EMIT Loader.notice(recovered);
+                      }
                   }
                   if (!t.isEmpty() && QDir::isAbsolutePath(t) && QFileInfo(t).isDir()) m.DataFolder = t;
                   Q_EMIT Loader.dataFolderRead();
@@ -820,6 +844,23 @@ QString DefaultSettingsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OrloCalculator");
 }
 
+QString SettingsFileDataFolder(const QString& settingsFolder) {
+    TextFileLines read;
+    if (!ReadTextFileLines(QDir(settingsFolder).filePath(kSettingsFileName), read) || read.lines.size() < kDataFolderLine ||
+        read.damaged.contains(kDataFolderLine - 1))
+        return {};
+    return read.lines[kDataFolderLine - 1];
+}
+
+bool NameDataFolderInSettingsFile(const QString& settingsFile, const QString& dataFolder, QString* error) {
+    TextFileLines read;
+    if (!ReadTextFileLines(settingsFile, read, error)) return false;
+    // A damaged file is never written back: the start reports it and keeps a copy.
+    if (!read.damaged.isEmpty() || read.lines.size() < kDataFolderLine || read.lines[kDataFolderLine - 1] == dataFolder) return true;
+    read.lines[kDataFolderLine - 1] = dataFolder;
+    return WriteTextFileLines(settingsFile, read.lines, error);
+}
+
 int SettingsFileLanguage(const QString& settingsFolder) {
     constexpr int kLanguageLine = 23;
     TextFileLines read;
@@ -837,6 +878,8 @@ bool TSettingsFile::LoadIniFile() {
     ownSaltCountTooLarge_ = false;
     m.SettingsReadErrors = false;
     m.PreservedFileName.clear();
+    MovePending = false;
+    HeldMoveLockFile.clear();
     Loader.CollectSettings.run(m);
 
     const bool inDefault = QFileInfo(QDir(Folders.DefaultDataFolder).filePath(kSettingsFileName)).isFile();
@@ -908,6 +951,10 @@ bool TSettingsFile::LoadIniFile() {
     applyAfterReading();
     LoadTankUploadList(state_, Folders.DefaultDataFolder);
 
+    // A move completed at this start: the settings name its folder now, and its journal goes.
+    if (MovePending && DataFolderLocks().Holds(m.DataFolder) && SaveIniFile() &&
+        ConcludeDataFolderMove(Folders.SettingsFolder, SettingsFileDataFolder(Folders.SettingsFolder)))
+        MovePending = false;
     // An older installation's file in the start folder moves to the per-user folder; it is
     // removed only once the new file has been written.
     if (startFolderFileUsable()) {

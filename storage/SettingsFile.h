@@ -26,6 +26,13 @@ QString DefaultSettingsFolder();
 // The language (1..7) the settings file in the folder names, read without changing anything;
 // 0 when there is none.
 int SettingsFileLanguage(const QString& settingsFolder);
+// The data folder the settings file in the folder names, read without changing anything; empty
+// when there is none.
+QString SettingsFileDataFolder(const QString& settingsFolder);
+// Makes the settings file name dataFolder as the data folder (the restore: the restored settings
+// take the folder the restore made). False when the file cannot be read or written; a damaged
+// file, or one too short to name a data folder, stays as it is.
+bool NameDataFolderInSettingsFile(const QString& settingsFile, const QString& dataFolder, QString* error = nullptr);
 
 class TSettingsFile {
 public:
@@ -43,6 +50,12 @@ public:
     // What reading sets going (its own loader, or the window's).
     TSettingsLoader& Loader;
     TSettingsFolders Folders;
+    // A move of the data completed at this start whose journal waits for the settings to name
+    // its folder (storage/DataFolder.h).
+    bool MovePending = false;
+    // The lock file of a folder of such a move that another program holds: the move is neither
+    // completed nor undone, and the start must not run on either folder.
+    QString HeldMoveLockFile;
 
     // Reads the settings file; false when there is none (the first start).
     bool LoadIniFile();

@@ -193,6 +193,17 @@ QString DecodeTextFileBytes(const QByteArray& bytes) {
 
 namespace {
 
+// The last character of the line break whose CR is at i: CR LF, and the CR CR LF of a file that
+// went through a text-mode copy on Windows, are one break each; a lone CR is one.
+char16_t unit(char c) { return static_cast<unsigned char>(c); }
+char16_t unit(QChar c) { return c.unicode(); }
+template <class C>
+qsizetype endOfBreak(const C* chars, qsizetype i, qsizetype n) {
+    qsizetype j = i;
+    while (j + 1 < n && unit(chars[j + 1]) == u'\r') ++j;
+    return j + 1 < n && unit(chars[j + 1]) == u'\n' ? j + 1 : i;
+}
+
 // Calls line(begin, end) for every line of the bytes from `from` on, split at CR LF, CR or LF;
 // a line break at the very end starts no further line.
 template <class F>
@@ -203,7 +214,7 @@ void forEachByteLine(const QByteArray& bytes, qsizetype from, F line) {
     for (qsizetype i = from; i < n; ++i) {
         if (data[i] != '\r' && data[i] != '\n') continue;
         line(start, i);
-        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+        if (data[i] == '\r') i = endOfBreak(data, i, n);
         start = i + 1;
     }
     if (start < n) line(start, n);
@@ -284,7 +295,7 @@ QStringList SplitTextLines(const QString& text) {
         const char16_t c = chars[i].unicode();
         if (c > u'\r' || (c != u'\r' && c != u'\n')) continue;
         lines.append(QString(chars + start, i - start));
-        if (c == u'\r' && i + 1 < n && chars[i + 1] == QLatin1Char('\n')) ++i;
+        if (c == u'\r') i = endOfBreak(chars, i, n);
         start = i + 1;
     }
     if (start < n) lines.append(text.mid(start));
@@ -300,6 +311,14 @@ QByteArray EncodeTextFileLines(const QStringList& lines) {
         appendCp1252(out, line, -1);
         out += "\r\n";
     }
+    // A file whose first bytes read as a byte-order mark ("ÿþ", "þÿ", "ï»¿" at the start of its
+    // first line) would read back in another encoding: its first character is written as its
+    // escape, which reads back as that character.
+    for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+        if (out.startsWith(mark)) {
+            out.replace(0, 1, codePointEscape(static_cast<unsigned char>(out.at(0))));
+            break;
+        }
     return out;
 }
 

@@ -4,9 +4,10 @@
 //
 // Written in Windows-1252 without a byte-order mark, every line (the last one included) ending
 // in CR LF, through the one file writer (core/FileWriter.h), so that a failed write never leaves
-// half a file. Read tolerantly:
+// half a file. A file whose first bytes would read as a byte-order mark has its first character
+// written as its escape (below). Read tolerantly:
 // a UTF-8 or UTF-16 byte-order mark selects that encoding, otherwise Windows-1252; lines end at
-// CR LF, a lone CR or a lone LF. A line that holds a NUL or bytes that do not decode is damaged
+// CR LF, at CR CR LF (a text-mode copy on Windows), a lone CR or a lone LF. A line that holds a NUL or bytes that do not decode is damaged
 // (what a crash or a failing disk leaves): it is told apart, and every other line reads as usual.
 #include <QByteArray>
 #include <QString>
@@ -28,7 +29,7 @@ QString DecodeCp1252(const QByteArray& bytes);
 // The text of a whole file's bytes: the byte-order mark (UTF-8, UTF-16 LE or BE) when there is
 // one, else Windows-1252. A NUL stays in the text.
 QString DecodeTextFileBytes(const QByteArray& bytes);
-// Lines split at CR LF, CR or LF; a line break at the very end starts no further line.
+// Lines split at CR LF, CR CR LF, CR or LF; a line break at the very end starts no further line.
 QStringList SplitTextLines(const QString& text);
 // The lines joined with CR LF after every line, in Windows-1252.
 QByteArray EncodeTextFileLines(const QStringList& lines);

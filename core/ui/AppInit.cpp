@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 
 #include "core/BusyHook.h"
 #include "core/FormatSettings.h"
@@ -15,6 +16,14 @@ static void initResources() {
     Q_INIT_RESOURCE(tables);
     Q_INIT_RESOURCE(ui);
     Q_INIT_RESOURCE(sounds);
+    Q_INIT_RESOURCE(fonts);
+}
+
+// The program's font travels with it (its four faces, compiled in): the texts have the room they
+// were given whether or not the machine has the font installed.
+static void addProgramFont() {
+    for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"})
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Carlito-%1.ttf").arg(QLatin1String(face)));
 }
 
 void InitApplication(QApplication& app) {
@@ -27,6 +36,7 @@ void InitApplication(QApplication& app) {
     // Model code (downloads, picture rotation) shows the busy cursor through these hooks.
     SetBusyCursorHooks([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
                        [] { QApplication::restoreOverrideCursor(); });
+    addProgramFont();
     QFont font(QStringLiteral("Carlito"));
     font.setPointSize(10);
     app.setFont(font);

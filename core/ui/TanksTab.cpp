@@ -122,13 +122,13 @@ void TanksTab::build(QWidget* tab) {
 
     GBFreshWater = named(new QGroupBox(tab), "GBFreshWater");
     // The right part of the row holds the salinity measuring method.
-    GBFreshWater->setGeometry(8, 238, 500, 136);
+    GBFreshWater->setGeometry(8, 238, 450, 136);
     RGFreshwater = named(new TRadioGroup(GBFreshWater), "RGFreshwater");
     RGFreshwater->setItems({QString(), QString()});
-    RGFreshwater->setGeometry(8, 20, 220, 108);
+    RGFreshwater->setGeometry(8, 20, 178, 108);
     // Purified water: its picture and what it is made with.
     PanROWater = named(new QFrame(GBFreshWater), "PanROWater");
-    PanROWater->setGeometry(236, 20, 256, 108);
+    PanROWater->setGeometry(188, 20, 256, 108);
     ImgTreatedWater = named(new TImage(PanROWater), "ImgTreatedWater");
     ImgTreatedWater->setPicture([] { return symbol(QStringLiteral("\u2248"), QColor(60, 150, 210), 40); }, QSize(40, 40));
     ImgTreatedWater->setGeometry(4, 8, 40, 40);
@@ -138,7 +138,7 @@ void TanksTab::build(QWidget* tab) {
     roText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Tap water: its picture, the warning and its composition.
     PanTapwaterData = named(new QFrame(GBFreshWater), "PanTapwaterData");
-    PanTapwaterData->setGeometry(236, 20, 256, 108);
+    PanTapwaterData->setGeometry(188, 20, 256, 108);
     Img_Freshwater = named(new TImage(PanTapwaterData), "Img_Freshwater");
     Img_Freshwater->setPicture([] { return symbol(QStringLiteral("\u2248"), QColor(120, 140, 160), 40); }, QSize(40, 40));
     Img_Freshwater->setGeometry(4, 8, 40, 40);

@@ -141,6 +141,7 @@ void TargetsTab::build(QWidget* tab) {
     {
         auto* g = new QGridLayout(GBMyTargetDoku);
         g->setVerticalSpacing(2);
+        g->setHorizontalSpacing(4);
         g->addWidget(heading(GBMyTargetDoku, "LTarget2"), 0, 1);
         g->addWidget(label(GBMyTargetDoku, "LMytemp"), 1, 0);
         g->addWidget(MyStdTemp = edit(GBMyTargetDoku, "MyStdTemp", 1, 0.1), 1, 1);

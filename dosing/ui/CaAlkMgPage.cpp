@@ -181,6 +181,9 @@ void CaAlkMgPage::build(QWidget* page) {
     LHeaderBalling = PageHeader(page, "LHeaderBalling", 80, 640);
     LHeaderBalling->setGeometry(80, 2, 640, 26);
     LHeaderBalling1xAdaptationInfo = Label(page, "LHeaderBalling1xAdaptationInfo", 82, 28, 640, 16, kSmall);
+    // Its two sentences flow on its one line, between the title and the recipe (as rich text a
+    // line break of the text is a blank).
+    LHeaderBalling1xAdaptationInfo->setTextFormat(Qt::RichText);
 
     ImgBal1xAdaptatationChoosenRec = Picture(page, "ImgBal1xAdaptatationChoosenRec", 8, 48, 93, 39);
     ImgBal1xAdaptatationChoosenRec->setCursor(Qt::PointingHandCursor);
@@ -208,7 +211,7 @@ void CaAlkMgPage::build(QWidget* page) {
 void CaAlkMgPage::buildValues(QWidget* page) {
     LBalDryDefineAdaptation = Label(page, "LBalDryDefineAdaptation", 8, 98, 226, 16, kBold);
     LBallingCaNow = Label(page, "LBallingCaNow", 112, 118, 80, 16, kSmall);
-    LBallingDryTargetsTxt = Link(page, "LBallingDryTargetsTxt", 196, 118, 80, 16);
+    LBallingDryTargetsTxt = Link(page, "LBallingDryTargetsTxt", 196, 118, 96, 16);
     boldOnHover(LBallingDryTargetsTxt);
 
     struct Row {
@@ -394,7 +397,9 @@ void CaAlkMgPage::buildResults(QWidget* page) {
     LSwitchToDailyBalsDosing = Link(PanBal1xAdaptation_Dry, "LSwitchToDailyBalsDosing", 4, 160, 300, 18);
     LSwitchToDailyBalsDosing2 = Link(PanBal1xAdaptation_Liq, "LSwitchToDailyBalsDosing2", 4, 150, 300, 18);
     boldOnHover(LSwitchToDailyBalsDosing2);
-    LBal1xAdpatationAdaptSalinity = Label(PanBal1xAdaptation_Liq, "LBal1xAdpatationAdaptSalinity", 380, 150, 160, 18, kSmall);
+    LBal1xAdpatationAdaptSalinity = Label(PanBal1xAdaptation_Liq, "LBal1xAdpatationAdaptSalinity", 300, 150, 240, 18, kSmall);
+    // Beside the button it leads to, however long it is in the language shown.
+    LBal1xAdpatationAdaptSalinity->setAlignment(Qt::AlignRight | Qt::AlignTop);
     BtnBal1xAdaptationSaltAdaptation = Button(PanBal1xAdaptation_Liq, "BtnBal1xAdaptationSaltAdaptation", 550, 144, 180, 28);
 }
 

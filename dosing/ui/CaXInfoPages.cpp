@@ -110,7 +110,7 @@ void CaXInfoPages::build(const std::array<QWidget*, 5>& pages) {
              {"HintImg_CaXC02", ReactorArtwork::ReactorPartRect(ReactorPart::Media)},
              {"HintImg_CaXC03", ReactorArtwork::ReactorPartRect(ReactorPart::CO2Valve)},
              {"HintImg_CaXC04", ReactorArtwork::ReactorPartRect(ReactorPart::PhController)}});
-    mouseNote(adjust, "LCaXxMoveMouse", {384, 330, 346, 24});
+    mouseNote(adjust, "LCaXxMoveMouse", {380, 330, 352, 24});
 
     // 22: values too high.
     PageHeader(tooHigh, "LCAM2High_Header", 80, 640);

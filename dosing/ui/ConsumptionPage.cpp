@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,9 +85,20 @@ void ConsumptionPage::ShowTankVolume(int TI) { ShowTankVolumeEditors(SEBalConsum
 
 void ConsumptionPage::build(QWidget* page) {
     LHeaderDetConsumption = PageHeader(page, "LHeaderDetConsumption", 80, 560);
-    BtnCAMConsumptionByMeasuring = Button(page, "BtnCAMConsumptionByMeasuring", 8, 44, 236, 32);
-    BtnCAMConsumptionByDosage = Button(page, "BtnCAMConsumptionByDosage", 251, 44, 236, 32);
-    BtnCAMConsumptionByEstimation = Button(page, "BtnCAMConsumptionByEstimation", 494, 44, 236, 32);
+    // The three ways side by side across the page: each as wide as its caption needs in the
+    // language shown, the rest shared alike.
+    auto* ways = named(new QWidget(page), "PanCAMConsumptionWays");
+    ways->setGeometry(8, 44, 722, 32);
+    auto* row = new QHBoxLayout(ways);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(7);
+    BtnCAMConsumptionByMeasuring = Button(ways, "BtnCAMConsumptionByMeasuring", 0, 0, 0, 32);
+    BtnCAMConsumptionByDosage = Button(ways, "BtnCAMConsumptionByDosage", 0, 0, 0, 32);
+    BtnCAMConsumptionByEstimation = Button(ways, "BtnCAMConsumptionByEstimation", 0, 0, 0, 32);
+    for (QPushButton* b : {BtnCAMConsumptionByMeasuring, BtnCAMConsumptionByDosage, BtnCAMConsumptionByEstimation}) {
+        b->setMinimumHeight(32);
+        row->addWidget(b, 1);
+    }
     const auto panel = [page](const char* name) {
         auto* p = named(new QWidget(page), name);
         p->setGeometry(0, 82, 738, 470);
@@ -133,7 +145,7 @@ void ConsumptionPage::buildMeasuring(QWidget* p) {
     const int x0 = 266;
     LDefizitMeasured = Label(p, "LDefizitMeasured", x0, 44, 300, 18, kBold);
     LBalLigTotalTxt = Label(p, "LBalLigTotalTxt", x0 + 72, 66, 140, 30, kSmall);
-    LDeltaReqTxt = Label(p, "LDeltaReqTxt", x0 + 262, 66, 72, 30, kSmall);
+    LDeltaReqTxt = Label(p, "LDeltaReqTxt", x0 + 262, 62, 76, 46, kSmall);
     LBalLigPDayTxt = Label(p, "LBalLigPDayTxt", x0 + 342, 66, 110, 30, kSmall);
     struct Row {
         QLabel** caption; const char* captionName;

@@ -61,8 +61,8 @@ void KalkwasserPage::ShowTankVolume(int TI) {
 }
 
 void KalkwasserPage::build(QWidget* page) {
-    PageHeader(page, "LKalkHeadline", 80, 340);
-    PlacedLabel(page, "LKalkTankVolTxt", {420, 8, 210, 22})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PageHeader(page, "LKalkHeadline", 80, 420);
+    PlacedLabel(page, "LKalkTankVolTxt", {502, 8, 128, 22})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The volume shows; a click on it does nothing here.
     LKalkTankVol = PlacedLabel(page, "LKalkTankVol", {636, 8, 94, 22});
     SetTextStyle(LKalkTankVol, u"font-weight: bold;");

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -243,18 +244,19 @@ void LiquidDosingPage::buildAfterCalculation(QWidget* page) {
     PanBalLiqAfterCalculation->setGeometry(0, 360, 738, 190);
     page = PanBalLiqAfterCalculation;
     LHeaderBallingLiquidInfo = Label(page, "LHeaderBallingLiquidInfo", 8, 0, 724, 18, kBold);
-    LBalLiqCheckSalinity = Label(page, "LBalLiqCheckSalinity", 8, 22, 236, 34, "font-weight: bold;");
-    LBalLiqCheckSalinityInfo = Label(page, "LBalLiqCheckSalinityInfo", 8, 56, 236, 44, kSmall);
+    // Each advice in two columns: its bold heading takes up to three lines, its text up to four.
+    LBalLiqCheckSalinity = Label(page, "LBalLiqCheckSalinity", 8, 20, 236, 52, "font-weight: bold;");
+    LBalLiqCheckSalinityInfo = Label(page, "LBalLiqCheckSalinityInfo", 8, 72, 236, 60, kSmall);
     BtnAdjustBalLiqSalinityRaise = named(new TWrapButton(page), "BtnAdjustBalLiqSalinityRaise");
-    BtnAdjustBalLiqSalinityRaise->setGeometry(8, 102, 200, 30);
-    LBalLiqCheckCAM = Label(page, "LBalLiqCheckCAM", 250, 22, 236, 34, "font-weight: bold;");
-    LBalLiqCheckCAMInfo = Label(page, "LBalLiqCheckCAMInfo", 250, 56, 236, 44, kSmall);
+    BtnAdjustBalLiqSalinityRaise->setGeometry(8, 134, 200, 30);
+    LBalLiqCheckCAM = Label(page, "LBalLiqCheckCAM", 250, 20, 236, 52, "font-weight: bold;");
+    LBalLiqCheckCAMInfo = Label(page, "LBalLiqCheckCAMInfo", 250, 72, 236, 60, kSmall);
     BtnBalLiqAdjust1Time = named(new TWrapButton(page), "BtnBalLiqAdjust1Time");
-    BtnBalLiqAdjust1Time->setGeometry(250, 102, 200, 30);
+    BtnBalLiqAdjust1Time->setGeometry(250, 134, 200, 30);
     for (QPushButton* b : {BtnAdjustBalLiqSalinityRaise, BtnBalLiqAdjust1Time, BtnBSaveBalLiqDeficitAsComment}) b->setCursor(Qt::PointingHandCursor);
 
     PanInfoBalLiq_AdaptAgain = named(new QWidget(page), "PanInfoBalLiq_AdaptAgain");
-    PanInfoBalLiq_AdaptAgain->setGeometry(250, 136, 236, 26);
+    PanInfoBalLiq_AdaptAgain->setGeometry(250, 164, 236, 26);
     PanInfoBalLiq_AdaptAgain->setAttribute(Qt::WA_StyledBackground);
     PanInfoBalLiq_AdaptAgain->setStyleSheet(QStringLiteral("#PanInfoBalLiq_AdaptAgain { background: #fff3c4; border-radius: 4px; }"));
     PanInfoBalLiq_AdaptAgain->setCursor(Qt::PointingHandCursor);
@@ -272,9 +274,20 @@ void LiquidDosingPage::buildAfterCalculation(QWidget* page) {
     LBalLiqReccommendWaterChangeTxt02 = Label(w, "LBalLiqReccommendWaterChangeTxt02", 0, 66, 240, 16, "font-weight: bold;");
     LBalLiqReccommendPercentageWaterChange = Label(w, "LBalLiqReccommendPercentageWaterChange", 0, 84, 60, 16, "font-weight: bold;");
     LBalLiqReccommendWaterChangeTxt03 = Label(w, "LBalLiqReccommendWaterChangeTxt03", 62, 84, 178, 32, kSmall);
-    LBalLiqReccommendWaterChangeTxt04 = Label(w, "LBalLiqReccommendWaterChangeTxt04", 0, 118, 90, 16, kSmall);
-    LBalLiqReccommendNrWeeksWaterChange = Label(w, "LBalLiqReccommendNrWeeksWaterChange", 92, 118, 30, 16, "font-weight: bold;");
-    LBalLiqReccommendWaterChangeTxt05 = Label(w, "LBalLiqReccommendWaterChangeTxt05", 124, 118, 116, 16, kSmall);
+    // "Every [n] weeks": the three parts side by side, each as wide as its text.
+    auto* interval = new QWidget(w);
+    interval->setGeometry(0, 118, 240, 16);
+    auto* row = new QHBoxLayout(interval);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    LBalLiqReccommendWaterChangeTxt04 = Label(interval, "LBalLiqReccommendWaterChangeTxt04", 0, 0, 0, 16, kSmall);
+    LBalLiqReccommendNrWeeksWaterChange = Label(interval, "LBalLiqReccommendNrWeeksWaterChange", 0, 0, 0, 16, "font-weight: bold;");
+    LBalLiqReccommendWaterChangeTxt05 = Label(interval, "LBalLiqReccommendWaterChangeTxt05", 0, 0, 0, 16, kSmall);
+    for (QLabel* l : {LBalLiqReccommendWaterChangeTxt04, LBalLiqReccommendNrWeeksWaterChange, LBalLiqReccommendWaterChangeTxt05}) {
+        l->setWordWrap(false);
+        row->addWidget(l);
+    }
+    row->addStretch(1);
     PanBalLiqWaterChangesConsidered = named(new QWidget(page), "PanBalLiqWaterChangesConsidered");
     PanBalLiqWaterChangesConsidered->setGeometry(492, 22, 240, 140);
     LBalLiqWaterChangesConsidered = Label(PanBalLiqWaterChangesConsidered, "LBalLiqWaterChangesConsidered", 0, 0, 240, 140, kSmall);

@@ -385,11 +385,11 @@ void RecipeSettingsPage::buildSaltsTab(QWidget* page) {
     L_PurityCaDry = page->findChild<QLabel*>(QStringLiteral("L_PurityCaDry"));
     L_PurityAlkDry = page->findChild<QLabel*>(QStringLiteral("L_PurityAlkDry"));
     L_PurityMgDry = page->findChild<QLabel*>(QStringLiteral("L_PurityMgDry"));
-    L_CaCl2_Watercontent = label(page, "L_CaCl2_Watercontent", QRect(4, 100, 130, 20));
+    L_CaCl2_Watercontent = label(page, "L_CaCl2_Watercontent", QRect(4, 94, 132, 34), true);
     SE_WaterContent_CaCl2 = spin(page, "SE_WaterContent_CaCl2", QRect(138, 98, 70, 24), 1, 10, 0, 100);
-    L_WaterContent_MgCl2 = label(page, "L_WaterContent_MgCl2", QRect(484, 100, 130, 20));
+    L_WaterContent_MgCl2 = label(page, "L_WaterContent_MgCl2", QRect(484, 94, 132, 32), true);
     SE_WaterContent_MgCl2 = spin(page, "SE_WaterContent_MgCl2", QRect(618, 98, 70, 24), 1, 10, 0, 100);
-    L_WaterContent_MgSO4 = label(page, "L_WaterContent_MgSO4", QRect(484, 130, 130, 20));
+    L_WaterContent_MgSO4 = label(page, "L_WaterContent_MgSO4", QRect(484, 126, 132, 32), true);
     SE_WaterContent_MgSO4 = spin(page, "SE_WaterContent_MgSO4", QRect(618, 128, 70, 24), 1, 10, 0, 100);
     for (const char* unit : {"SE_WaterContent_CaCl2Unit", "SE_WaterContent_MgCl2Unit", "SE_WaterContent_MgSO4Unit"}) {
         const QWidget* e = page->findChild<QWidget*>(QString::fromLatin1(unit).chopped(4));

@@ -152,6 +152,8 @@ void RefSolutionsTab::build(QWidget* tab) {
         LRefDeviationWarn[k] = named(new QLabel(GBRefSolutions), QStringLiteral("LRefDeviationWarn%1").arg(i + 1));
         // In the size of the column headings, so that the longer translations fit the row.
         SetTextStyle(LRefDeviationWarn[k], u"color: rgb(200, 40, 30); font-size: 11px;");
+        // The longer translations take a second line.
+        LRefDeviationWarn[k]->setWordWrap(true);
         g->addWidget(CBCalibrate[k], row, 0);
         g->addWidget(SERefTarget[k], row, 1, Qt::AlignCenter);
         g->addWidget(SERefMeasured[k], row, 2, Qt::AlignCenter);

@@ -133,7 +133,7 @@ FaqPage::FaqPage(QWidget* page, AppState& state, IInfoForm* infoForm)
     int y = 40;
     auto group = [&](QLabel*& l, const char* name) {
         l = named(new QLabel(page), name);
-        header(l, left, y, leftWidth, 20, "font-size: 13px; font-weight: bold; color: #1c4e80;");
+        header(l, left, y, leftWidth, 20, "font-size: 12px; font-weight: bold; color: #1c4e80;");
         y += 22;
     };
     auto question = [&](int id) {

@@ -14,10 +14,12 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTableWidget>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/AppState.h"
 #include "core/Files.h"
@@ -64,7 +66,8 @@ QPixmap filterPicture(bool on) {
 }
 // Draws a cell's text wrapped at its blanks and, where one word is wider than the cell (a long
 // German name in a narrow column), inside that word, so that no text of the grid ends in an
-// ellipsis; the rows take the height of their wrapped texts.
+// ellipsis; the rows take the height of their wrapped texts. The height a row is given and the
+// lines painted come from one layout of the text.
 class WrapAnywhereDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -78,31 +81,62 @@ public:
         QStyle* style = w ? w->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
         const QRect r = o.rect.adjusted(kMargin, 1, -kMargin, -1);
-        // A text taller than its cell (a long note) shows its beginning.
-        Qt::Alignment align = o.displayAlignment;
-        if (Needed(o.fontMetrics, o.rect.width(), text).height() > o.rect.height()) align = (align & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
-        QTextOption wrap(align);
-        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTextLayout layout(text, o.font);
+        const qreal height = LayOut(layout, r.width());
+        // Centred as the alignment asks; a text taller than its cell (a long note) shows its
+        // beginning.
+        qreal top = r.top();
+        if (height < r.height()) {
+            if (o.displayAlignment & Qt::AlignVCenter) top += (r.height() - height) / 2;
+            else if (o.displayAlignment & Qt::AlignBottom) top += r.height() - height;
+        }
         p->save();
         p->setClipRect(r);
-        p->setFont(o.font);
         p->setPen(o.palette.color(o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
                                   o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        p->drawText(QRectF(r), text, wrap);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            qreal left = r.left();
+            const qreal free = r.width() - line.naturalTextWidth();
+            if (o.displayAlignment & Qt::AlignRight) left += free;
+            else if (o.displayAlignment & Qt::AlignHCenter) left += free / 2;
+            line.draw(p, QPointF(left - line.x(), top));
+        }
         p->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
-        return Needed(o.fontMetrics, o.rect.width(), o.text);
+        return Needed(o.font, o.rect.width(), o.text);
     }
-    // The size a text takes wrapped in a cell of that width.
-    static QSize Needed(const QFontMetrics& fm, int cellWidth, const QString& text) {
-        const int width = std::max(1, cellWidth - 2 * kMargin);
-        const QRect needed = fm.boundingRect(QRect(0, 0, width, 1 << 20), int(Qt::TextWordWrap | Qt::TextWrapAnywhere), text);
-        // Lines of at least the font's height, with room above and below.
-        const int lines = std::max(1, (needed.height() + fm.lineSpacing() / 2) / std::max(1, fm.lineSpacing()));
-        return {needed.width() + 2 * kMargin, std::max(needed.height(), lines * fm.height()) + 6};
+    // The size a text takes wrapped in a cell of that width, with room above and below.
+    static QSize Needed(const QFont& font, int cellWidth, const QString& text) {
+        QTextLayout layout(text, font);
+        const qreal height = LayOut(layout, std::max(1, cellWidth - 2 * kMargin));
+        qreal widest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+        const int lines = std::max(1, layout.lineCount());
+        return {int(std::ceil(widest)) + 2 * kMargin, std::max(int(std::ceil(height)), lines * QFontMetrics(font).height()) + 6};
+    }
+
+private:
+    // Lays the text out in lines of that width, broken at blanks and inside a word only where
+    // the word is wider than the line; the lines' height.
+    static qreal LayOut(QTextLayout& layout, int width) {
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            // Lines a line spacing apart, as the font sets text.
+            line.setLeadingIncluded(true);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
     }
 };
 } // namespace
@@ -390,7 +424,7 @@ void AnimalsPage::ColumnDisplaySGridMyAnimals() {
             int height = g->verticalHeader()->defaultSectionSize();
             for (int c = 0; c < kAnimalVisibleColumns; ++c)
                 if (const QTableWidgetItem* it = g->item(r, c)) {
-                    const int needed = WrapAnywhereDelegate::Needed(cell, width[c], it->text()).height();
+                    const int needed = WrapAnywhereDelegate::Needed(g->font(), width[c], it->text()).height();
                     height = std::max(height, c == 7 ? std::min(needed, tallest) : needed);
                 }
             g->setRowHeight(r, height);
@@ -694,13 +728,11 @@ void AnimalsPage::ImgAddAnimalPicClick() {
     TakeImportedAnimalPicture(s, a, k, Now());
     CurrentAnimalPic = k;
     PaintAnimalImage(k, k);
-    TankSyncServices& sync = SyncServices(ctx_);
-    if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty()) {
-        QString error;
-        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.NotifyFailure(error);
-    }
+    // A save of the animal as the editor's: written here (the file then names the picture), then
+    // sent after what changed on the service, so that a waiting edit made before a deletion
+    // elsewhere yields to it instead of going up with the picture.
+    SaveAnimalsHereThenWithNimbo(s, SyncServices(ctx_));
     EndPictureImport(picFolder, file);
-    sync.Sychronize_AnimalsPics_2Nimbo(s, s.currentTank()->TankID);
     AnimalPicDebug();
 }
 

@@ -111,7 +111,7 @@ void CalendarPage::build(QWidget* page) {
     BtnSaveCalender->setGeometry(226, 40, 190, 30);
     BtnSaveCalender->setIcon(TLazyPicture([] { return Artwork::Tool(Artwork::ToolIcon::Add, 20); }, QSize(20, 20)).icon());
     LCalendarSyncHint = named(new QLabel(page), "LCalendarSyncHint");
-    LCalendarSyncHint->setGeometry(424, 36, W - 424 - 52, 40);
+    LCalendarSyncHint->setGeometry(424, 33, W - 424 - 52, 46);
     LCalendarSyncHint->setWordWrap(true);
     SetTextStyle(LCalendarSyncHint, u"color: #8a5a00; font-size: 11px;");
     BtnPrintCalGrid = named(new QPushButton(page), "BtnPrintCalGrid");
@@ -224,7 +224,8 @@ namespace {
 void setColumnWidths(QTableView* grid) {
     grid->setColumnWidth(0, 70);
     grid->setColumnWidth(1, 70);
-    grid->setColumnWidth(2, 100);
+    // The kind of entry: at least as wide as its header needs in the language shown.
+    grid->setColumnWidth(2, std::max(100, grid->horizontalHeader()->sectionSizeHint(2)));
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 } // namespace

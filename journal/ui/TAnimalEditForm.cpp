@@ -18,7 +18,6 @@
 #include "core/ui/widgets/TextStyle.h"
 #include "i18n/TextTable.h"
 #include "storage/AnimalFiles.h"
-#include "storage/TankFolder.h"
 #include "storage/TankSyncServices.h"
 #include "core/ui/widgets/DateField.h"
 
@@ -85,6 +84,8 @@ TAnimalEditForm::TAnimalEditForm(TPageContext& ctx, QWidget* parent) : QDialog(p
     LDyingDate = label("LDyingDate");
     DTPDyingDate = named(new TDateField(TDateField::Shows::Date, this), "DTPDyingDate");
     ImgDyingToday = today("ImgDyingToday", DTPDyingDate);
+    // The dates stand clear of their arrows: two blanks of room beside the widest date.
+    for (TDateField* d : {DTPBuyingDate, DTPDyingDate}) d->setMinimumWidth(d->sizeHint().width() + 2 * d->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     auto* dates = new QHBoxLayout;
     dates->addWidget(DTPBuyingDate);
     dates->addWidget(ImgBuyingToday);
@@ -273,12 +274,9 @@ void TAnimalEditForm::BtnSaveAnimalClick() {
     case TAnimalSave::Saved: break;
     }
     AnimalEditOpen = false;
-    TankSyncServices& sync = SyncServices(ctx_);
-    if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty() && s.currentTank()) {
-        QString error;
-        if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.NotifyFailure(error);
-        sync.Sychronize_Animals_2Nimbo(s, s.currentTank()->TankID);
-    }
+    // Written here, then sent after what changed on the service: an edit made here before a
+    // deletion elsewhere yields to that deletion instead of bringing it back.
+    SaveAnimalsHereThenWithNimbo(s, SyncServices(ctx_));
     SortLocalAnimalData(s);
     if (Saved) Saved(newMode);
     accept();

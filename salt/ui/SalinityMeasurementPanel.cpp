@@ -1,5 +1,6 @@
 #include "salt/ui/SalinityMeasurementPanel.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -54,27 +55,49 @@ TSalinityMeasurementPanel::TSalinityMeasurementPanel(TPageContext& ctx, TSalting
 void TSalinityMeasurementPanel::build(QWidget* tab) {
     // The measuring method: the input format and the tool, beside the top-off water.
     PanSalinityMeasurement = named(new QFrame(tab), "PanSalinityMeasurement");
-    PanSalinityMeasurement->setGeometry(514, 244, 216, 130);
+    PanSalinityMeasurement->setGeometry(464, 244, 266, 130);
     // A style sheet, not a painted border: the radio group inside takes its margins from the
     // style it was made under, and its items would move without the sheet.
     PanSalinityMeasurement->setStyleSheet(QStringLiteral("#PanSalinityMeasurement { border: 1px solid #c8d4e0; border-radius: 4px; }"));
     QWidget* p = PanSalinityMeasurement;
     constexpr const char* kTiny = "font-size: 10px; color: #4a6a8a;";
-    LMeasFormat = Label(p, "LMeasFormat", 6, 3, 96, 14, kTiny);
-    LChoosenMeasurmentUnit = Label(p, "LChoosenMeasurmentUnit", 102, 3, 110, 14, "font-size: 10px; font-weight: bold;");
+    // Top to bottom: the format chosen, its choices, the tool chosen, its picture and the button
+    // that chooses it; each caption beside its value as wide as its text in the language shown,
+    // the button taking the rest of its row.
+    auto* column = new QVBoxLayout(p);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(0);
+    const auto line = [column](QWidget* caption, QWidget* value, int height, int stretch) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        for (QWidget* w : {caption, value}) w->setFixedHeight(height);
+        row->addWidget(caption);
+        row->addWidget(value, stretch);
+        if (!stretch) row->addStretch(1);
+        column->addLayout(row);
+    };
+    LMeasFormat = Label(p, "LMeasFormat", 0, 0, 0, 14, kTiny);
+    LChoosenMeasurmentUnit = Label(p, "LChoosenMeasurmentUnit", 0, 0, 0, 14, "font-size: 10px; font-weight: bold;");
     RGInputFormatSalinity = named(new TRadioGroup(p), "RGInputFormatSalinity");
-    RGInputFormatSalinity->setGeometry(2, 16, 212, 78);
     RGInputFormatSalinity->setItems({QString(), QString(), QString(), QString()});
     if (QLayout* l = RGInputFormatSalinity->layout()) {
         l->setSpacing(0);
         l->setContentsMargins(6, 0, 6, 0);
     }
     RGInputFormatSalinity->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin-top: 0px; }"));
-    LMeasTool = Label(p, "LMeasTool", 6, 94, 80, 14, kTiny);
-    LChoosenMeasurementTool = Label(p, "LChoosenMeasurementTool", 86, 94, 126, 14, "font-size: 10px; font-weight: bold;");
-    LChoosenMeasurementTool->setWordWrap(false);
-    ImgSalToolSelect = Picture(p, "ImgSalToolSelect", 6, 108, 80, 20);
-    BtnSaltMeasurementWizard = Button(p, "BtnSaltMeasurementWizard", 90, 106, 122, 22);
+    RGInputFormatSalinity->setFixedHeight(78);
+    LMeasTool = Label(p, "LMeasTool", 0, 0, 0, 14, kTiny);
+    LChoosenMeasurementTool = Label(p, "LChoosenMeasurementTool", 0, 0, 0, 14, "font-size: 10px; font-weight: bold;");
+    for (QLabel* l : {LMeasFormat, LChoosenMeasurmentUnit, LMeasTool, LChoosenMeasurementTool}) l->setWordWrap(false);
+    ImgSalToolSelect = Picture(p, "ImgSalToolSelect", 0, 0, 80, 20);
+    ImgSalToolSelect->setFixedWidth(80);
+    BtnSaltMeasurementWizard = Button(p, "BtnSaltMeasurementWizard", 0, 0, 0, 22);
+    line(LMeasFormat, LChoosenMeasurmentUnit, 14, 0);
+    column->addWidget(RGInputFormatSalinity);
+    line(LMeasTool, LChoosenMeasurementTool, 14, 0);
+    column->addSpacing(1);
+    line(ImgSalToolSelect, BtnSaltMeasurementWizard, 22, 1);
+    column->addStretch(1);
     SetTextStyle(BtnSaltMeasurementWizard, u"font-size: 10px;");
 }
 

@@ -91,7 +91,7 @@ void SaltingPage::build(QWidget* page) {
     ImgTankSalinityWarning = Picture(GBTank, "ImgTankSalinityWarning", 176, 142, 24, 24, [] { return SaltArtwork::Warning(24); });
     ImgTankSalinityWarning->hide();
     ImgTankSalOK = Picture(GBTank, "ImgTankSalOK", 206, 142, 24, 24, [] { return SaltArtwork::GoodBand(24); });
-    LTankSal_dots = Label(GBTank, "LTankSal_dots", 206, 166, 24, 12, "color: #2e8b57; font-weight: bold;");
+    LTankSal_dots = Label(GBTank, "LTankSal_dots", 206, 164, 24, 16, "color: #2e8b57; font-weight: bold;");
     LTankSal_dots->setText(QStringLiteral("•••"));
     LSWMTemp = Label(GBTank, "LSWMTemp", 8, 176, 24, 18);
     SESWTemp = Editor(GBTank, "SESWTemp", 34, 172, 66, 1, 0.1);
@@ -116,7 +116,7 @@ void SaltingPage::build(QWidget* page) {
     ImgTargetSalinityWarning = Picture(GBSalt01, "ImgTargetSalinityWarning", 176, 42, 24, 24, [] { return SaltArtwork::Warning(24); });
     ImgTargetSalinityWarning->hide();
     ImgTargetSalOK = Picture(GBSalt01, "ImgTargetSalOK", 206, 42, 24, 24, [] { return SaltArtwork::GoodBand(24); });
-    LTargetSal_dots = Label(GBSalt01, "LTargetSal_dots", 206, 66, 24, 12, "color: #2e8b57; font-weight: bold;");
+    LTargetSal_dots = Label(GBSalt01, "LTargetSal_dots", 206, 64, 24, 16, "color: #2e8b57; font-weight: bold;");
     LTargetSal_dots->setText(QStringLiteral("•••"));
     LTargetSalinityTxt = Label(GBSalt01, "LTargetSalinityTxt", 6, 80, 116, 44, kForms);
     LTargetSalinityOtherUnits = Label(GBSalt01, "LTargetSalinityOtherUnits", 122, 80, 114, 44, kForms);
@@ -153,7 +153,7 @@ void SaltingPage::build(QWidget* page) {
     LSaltInfoCAMTarget = Label(GBSyntSaltMixture, "LSaltInfoCAMTarget", 8, 330, 220, 16, kSmall);
 
     // The water of a water change.
-    GBWC = Group(page, "GBWC", 6, 304, 240, 130);
+    GBWC = Group(page, "GBWC", 6, 304, 240, 136);
     LFW_HeaderInfo = Label(GBWC, "LFW_HeaderInfo", 8, 22, 130, 18);
     LFW_Header = Link(GBWC, "LFW_Header", 140, 22, 70, 18);
     LFW_Header->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -169,9 +169,10 @@ void SaltingPage::build(QWidget* page) {
     Img_FreshwaterSaltingTank01 = Picture(GBTank, "Img_FreshwaterSaltingTank01", 214, 94, 20, 36, treated);
     Img_FreshwaterSaltingTank02 = Picture(GBTank, "Img_FreshwaterSaltingTank02", 214, 94, 20, 36, tap);
     for (TImage* i : {Img_FreshwaterSalting02, Img_FreshwaterSaltingTank01, Img_FreshwaterSaltingTank02}) i->hide();
-    LTapwaterInfoTxt = Link(GBWC, "LTapwaterInfoTxt", 8, 76, 226, 16);
-    LTapwaterInfo = Link(GBWC, "LTapwaterInfo", 8, 92, 226, 16);
-    LTapwaterInfoTxt2 = Label(GBWC, "LTapwaterInfoTxt2", 8, 108, 226, 16, kSmall);
+    // The note below the water's name takes two lines in the longer translations.
+    LTapwaterInfoTxt = Link(GBWC, "LTapwaterInfoTxt", 8, 72, 226, 16);
+    LTapwaterInfo = Link(GBWC, "LTapwaterInfo", 8, 88, 226, 16);
+    LTapwaterInfoTxt2 = Label(GBWC, "LTapwaterInfoTxt2", 8, 104, 226, 30, kSmall);
 
     // Ca, Alk and Mg with the salinity.
     VrBorder_CAM4salting = named(new TBorderFrame({QColor(0x9b, 0xb7, 0xd4), 1, 4, {}}, page), "VrBorder_CAM4salting");
@@ -216,7 +217,8 @@ void SaltingPage::build(QWidget* page) {
     };
     for (const auto& b : buttons) {
         auto* button = named(new TWrapButton(page), b.name);
-        button->setGeometry(b.x, 442, b.w, 80);
+        // Tall enough for the longest caption's lines beside the picture.
+        button->setGeometry(b.x, 442, b.w, 96);
         SetTextStyle(button, u"font-size: 12px;");
         button->setProperty("Picture", b.picture);
         *b.button = button;
@@ -388,6 +390,47 @@ void showGoodBand(TImage* image, QLabel* dots, TGoodBand band) {
     SetHint(image, hint ? UiText(hint) : QString());
     SetHint(dots, hint ? UiText(hint) : QString());
 }
+// The other forms of a salinity, names beside values: the names as wide as they need of what the
+// values leave, a name still too long wrapped at its last blank that fits, its value on its
+// first line; the labels grow by the lines that adds.
+constexpr int kOtherFormsHeight = 44;
+void showOtherForms(QLabel* names, QLabel* values, const TOtherForms& forms, int height) {
+    names->ensurePolished();
+    values->ensurePolished();
+    const QFontMetrics nfm(names->font()), vfm(values->font());
+    const int left = names->x(), width = values->x() + values->width() - left, gap = 4;
+    const QStringList nameLines = forms.names.split(QLatin1Char('\n')), valueLines = forms.values.split(QLatin1Char('\n'));
+    int valueWidth = 0, nameWidth = 0;
+    for (const QString& v : valueLines) valueWidth = std::max(valueWidth, vfm.horizontalAdvance(v) + 2);
+    const int room = std::max(1, width - valueWidth - gap);
+    QStringList shownNames, shownValues;
+    for (qsizetype i = 0; i < nameLines.size(); ++i) {
+        const QString& name = nameLines[i];
+        const QString value = valueLines.value(i);
+        int cut = -1;
+        if (nfm.horizontalAdvance(name) > room)
+            for (qsizetype at = name.lastIndexOf(QLatin1Char(' ')); at > 0; at = name.lastIndexOf(QLatin1Char(' '), at - 1))
+                if (nfm.horizontalAdvance(name.left(at)) <= room) {
+                    cut = int(at);
+                    break;
+                }
+        if (cut > 0) {
+            shownNames << name.left(cut) << name.mid(cut + 1);
+            shownValues << value << QString();
+        } else {
+            shownNames << name;
+            shownValues << value;
+        }
+    }
+    for (const QString& n : shownNames) nameWidth = std::max(nameWidth, nfm.horizontalAdvance(n));
+    nameWidth = std::min(nameWidth + 2, room);
+    const int lines = int(shownNames.size());
+    const int h = std::max(height, lines * std::max(nfm.lineSpacing(), vfm.lineSpacing()) + 2);
+    names->setGeometry(left, names->y(), nameWidth, h);
+    values->setGeometry(left + nameWidth + gap, values->y(), width - nameWidth - gap, h);
+    names->setText(shownNames.join(QLatin1Char('\n')));
+    values->setText(shownValues.join(QLatin1Char('\n')));
+}
 } // namespace
 
 void SaltingPage::UpdateDisplaySalting() {
@@ -399,10 +442,8 @@ void SaltingPage::UpdateDisplaySalting() {
     const TTargetValues& targets = *ctx_.State.Targets;
 
     const TOtherForms target = SalinityOtherForms(f, St, Tref, u, P), actual = SalinityOtherForms(f, Sa, Tref, u, P);
-    LTargetSalinityTxt->setText(target.names);
-    LTargetSalinityOtherUnits->setText(target.values);
-    LActualSalinityTxt->setText(actual.names);
-    LActualSalinityOtherUnits->setText(actual.values);
+    showOtherForms(LTargetSalinityTxt, LTargetSalinityOtherUnits, target, kOtherFormsHeight);
+    showOtherForms(LActualSalinityTxt, LActualSalinityOtherUnits, actual, kOtherFormsHeight);
 
     const TSalinityBands b = ClassifySalinity(St, Sa, targets.value(TTargetParam::MinSal), targets.value(TTargetParam::MaxSal));
     ImgTargetSalinityLowHigh->setVisible(b.targetRangeRow != 0);

@@ -23,6 +23,9 @@
 #include "core/ui/widgets/Controls.h"
 #include "i18n/TextTable.h"
 #include "storage/BackupArchive.h"
+#include "storage/DataFolder.h"
+#include "storage/InstanceLock.h"
+#include "storage/SettingsFile.h"
 #include "storage/TankFolder.h"
 #include "storage/ui/DirListBox.h"
 #include "storage/ui/TBackupSaveForm.h"
@@ -179,15 +182,33 @@ QString TBackupTab::settingsFile() const {
 
 bool TBackupTab::MoveKorviDataFiles(const QString& from, const QString& to, const QString& question) {
     if (!question.isEmpty() && MessageDlg(question, mtConfirmation, mbOK | mbCancel) != mrOk) return false;
+    // No other program may run on the new folder's data: its lock is taken first, and the old
+    // folder's goes once the data have left it.
+    if (TInstanceLock::State lock; QFileInfo(to).isDir() && !DataFolderLocks().Hold(to, &lock)) {
+        MessageDlg(LockRefusalMessage(to, DataFolderLockFile(to), lock, LockRefusalOf::Move), mtWarning, mbOK);
+        return false;
+    }
+    const QString settingsFolder = QFileInfo(settingsFile()).path();
+    DataMoveSteps steps;
+    steps.JournalFolder = settingsFolder;
+    // Once every file is in the new folder, the settings name it, before anything is shown.
+    steps.NameNewFolder = [&] {
+        SetDataFolder(to);
+        if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
+        return SameFolder(SettingsFileDataFolder(settingsFolder), to);
+    };
     FileOpResult moved;
     {
         BusyCursor busy;
-        moved = MoveDataFolderEntries(from, to, knownTanks());
+        moved = MoveDataFolderEntries(from, to, knownTanks(), steps);
     }
     if (!moved) {
+        SetDataFolder(from);
+        if (!SameFolder(from, to)) DataFolderLocks().Release(to);
         MessageDlg(Failures(moved), mtWarning, mbOK);
         return false;
     }
+    DataFolderLocks().KeepOnly(to);
     // Moved, but originals that could not be removed are left in the old folder.
     if (!moved.message.isEmpty()) MessageDlg(Failures(moved), mtWarning, mbOK);
     else ShowMessage(UiText(kRowMoved));
@@ -198,8 +219,6 @@ void TBackupTab::AdvGlowButton24Click() {
     if (MoveKorviDataFiles(DataFolder(), ctx_.State.Folders.DefaultDataFolder, QString())) {
         SetDataFolder(ctx_.State.Folders.DefaultDataFolder);
         MyDirListBox->setDirectory(ctx_.State.Folders.DefaultDataFolder);
-        // The settings name the new data folder at once, so that a crash cannot lose the way to them.
-        if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
     }
     MyDirListBoxChange();
 }
@@ -212,7 +231,6 @@ void TBackupTab::AdvGlowButton26Click() {
     }
     if (MoveKorviDataFiles(DataFolder(), target, UiText(kRowChangeQuestion))) {
         SetDataFolder(target);
-        if (ctx_.Services.SaveIniFile) ctx_.Services.SaveIniFile();
     } else {
         MyDirListBox->setDirectory(ctx_.State.Folders.DefaultDataFolder);
     }

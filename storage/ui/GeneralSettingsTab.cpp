@@ -51,7 +51,7 @@ void GeneralSettingsTab::build(QWidget* tab) {
     RGImageMaxResolution->setGeometry(16, 48, 350, 150);
     RGImageMaxResolution->setItems({QString(), QString(), QString(), QString()});
     LImageMaxResolutionHint = named(new QLabel(tab), "LImageMaxResolutionHint");
-    LImageMaxResolutionHint->setGeometry(380, 56, 342, 84);
+    LImageMaxResolutionHint->setGeometry(380, 52, 342, 94);
     LImageMaxResolutionHint->setWordWrap(true);
     LImageMaxResolutionHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetTextStyle(LImageMaxResolutionHint, u"color: #4a6a8a;");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
@@ -55,6 +56,12 @@ protected:
         lines[22] = QByteArray::number(kGerman) + "\r";
         settings = lines.join('\n');
     }
+    // The settings with line 161 naming the data folder.
+    QByteArray settingsNaming(const QString& dataFolder) const {
+        QList<QByteArray> lines = settings.split('\n');
+        lines[160] = QFile::encodeName(dataFolder) + "\r";
+        return lines.join('\n');
+    }
     // A run in its own home on the data of `first` (its own data when none).
     std::unique_ptr<ProgramProcess> run(const QString& name, const ProgramProcess* first = nullptr) {
         return std::make_unique<ProgramProcess>(dir.filePath(name), first ? first->dataHome() : QString());
@@ -70,7 +77,8 @@ TEST_F(SecondStart, TheSecondCopyOnTheSameDataRefusesAndTouchesNothing) {
     ASSERT_TRUE(first->waitForFile(first->idleFile(), kTimeLimit)) << first->howEnded() << "\n" << first->output().toStdString();
     const auto before = FilesBelow(first->dataHome());
 
-    const QString told = UiText(kRowAlreadyRunning, kGerman).arg(QDir::toNativeSeparators(first->dataFolder()));
+    const QString told = UiText(kRowAlreadyRunning, kGerman)
+                             .arg(QDir::toNativeSeparators(first->dataFolder()), QDir::toNativeSeparators(first->dataFolder() + ".lock"));
     auto second = run(QStringLiteral("second"), first.get());
     ASSERT_TRUE(second->start(QStringLiteral(ORLO_PROGRAM)));
     EXPECT_TRUE(WaitForOutput(*second, told)) << "said: " << second->output().toStdString();
@@ -111,6 +119,66 @@ TEST_F(SecondStart, TheLockOfAKilledProgramIsTakenOver) {
     ASSERT_TRUE(next->ended(kTimeLimit));
     EXPECT_EQ(next->howEnded(), "exit code 0") << next->output().toStdString();
     EXPECT_TRUE(QFileInfo::exists(next->idleFile())) << "the start after the kill did not come up";
+}
+
+// Two settings folders (two homes, two users, a second profile) that name one data folder:
+// the second program refuses, naming the data folder's lock, and touches nothing; the first goes
+// on, and its records are all there after it closed.
+TEST_F(SecondStart, TwoSettingsFoldersOnOneDataFolderRunOneProgram) {
+    const QString shared = dir.filePath(QStringLiteral("shared reef data"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    auto first = run(QStringLiteral("first"));
+    auto second = run(QStringLiteral("second"));
+    ASSERT_TRUE(WriteWholeFile(first->settingsPath(), settingsNaming(shared)));
+    ASSERT_TRUE(WriteWholeFile(second->settingsPath(), settingsNaming(shared)));
+    ASSERT_TRUE(first->start(QStringLiteral(ORLO_PROGRAM)));
+    ASSERT_TRUE(first->waitForFile(first->idleFile(), kTimeLimit)) << first->howEnded() << "\n" << first->output().toStdString();
+    const auto before = FilesBelow(shared);
+    ASSERT_TRUE(QFileInfo::exists(shared + "/.OrloCalculator.lock")) << "the data folder has no lock";
+
+    const QString told = UiText(kRowAlreadyRunning, kGerman)
+                             .arg(QDir::toNativeSeparators(shared), QDir::toNativeSeparators(shared + "/.OrloCalculator.lock"));
+    ASSERT_TRUE(second->start(QStringLiteral(ORLO_PROGRAM)));
+    EXPECT_TRUE(WaitForOutput(*second, told)) << "said: " << second->output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(second->idleFile())) << "the second program came up on the same data";
+    second->signal(SIGTERM);
+    ASSERT_TRUE(second->ended(kTimeLimit));
+    EXPECT_EQ(second->howEnded(), "exit code 3");
+    EXPECT_EQ(FilesBelow(shared), before) << "the second program changed the data";
+
+    EXPECT_FALSE(first->ended());
+    first->signal(SIGTERM);
+    ASSERT_TRUE(first->ended(kTimeLimit));
+    EXPECT_EQ(first->howEnded(), "exit code 0") << first->output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(shared + "/.OrloCalculator.lock"));
+    // Now the second one comes up on those data.
+    auto again = run(QStringLiteral("second again"), second.get());
+    ASSERT_TRUE(again->start(QStringLiteral(ORLO_PROGRAM), {"ORLO_QUIT_WHEN_IDLE=1"}));
+    ASSERT_TRUE(again->ended(kTimeLimit));
+    EXPECT_EQ(again->howEnded(), "exit code 0") << again->output().toStdString();
+}
+
+// A lock file left by a program that ended, whose process number now belongs to a running
+// program of the same name (on other data): it blocks nothing.
+TEST_F(SecondStart, ALockFileNamingARunningProgramOfTheSameNameDoesNotBlock) {
+    auto running = run(QStringLiteral("running"));
+    ASSERT_TRUE(WriteWholeFile(running->settingsPath(), settingsNaming(running->dataFolder())));
+    ASSERT_TRUE(running->start(QStringLiteral(ORLO_PROGRAM)));
+    ASSERT_TRUE(running->waitForFile(running->idleFile(), kTimeLimit)) << running->howEnded();
+
+    auto next = run(QStringLiteral("next"));
+    ASSERT_TRUE(WriteWholeFile(next->settingsPath(), settingsNaming(next->dataFolder())));
+    // What a lock file of the program holds: its process number, its name and the computer's.
+    const QByteArray left = QByteArray::number(running->pid()) + "\nOrloCalculator\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    ASSERT_TRUE(WriteWholeFile(next->dataFolder() + ".lock", left));
+    ASSERT_TRUE(WriteWholeFile(next->dataFolder() + "/.OrloCalculator.lock", left));
+    ASSERT_TRUE(next->start(QStringLiteral(ORLO_PROGRAM), {"ORLO_QUIT_WHEN_IDLE=1"}));
+    ASSERT_TRUE(next->ended(kTimeLimit));
+    EXPECT_EQ(next->howEnded(), "exit code 0") << next->output().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(next->idleFile())) << "a lock of no program on these data blocked the start";
+    EXPECT_FALSE(running->ended());
+    running->signal(SIGTERM);
+    EXPECT_TRUE(running->ended(kTimeLimit));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The one file writer on a disk with room: what takes the target's place and what never does.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ protected:
 
 } // namespace
 
-TEST_F(FileWriterTest, TheNewFileKeepsTheRightsOfTheOldAndALinkIsReplacedNotFollowed) {
-    const QString target = path("Korvi.ini"), elsewhere = path("elsewhere.txt");
+TEST_F(FileWriterTest, TheNewFileKeepsTheRightsOfTheOld) {
+    const QString target = path("Korvi.ini");
     ASSERT_TRUE(WriteWholeFile(target, "old"));
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
     ASSERT_TRUE(WriteWholeFile(target, "new"));
@@ -33,13 +34,34 @@ TEST_F(FileWriterTest, TheNewFileKeepsTheRightsOfTheOldAndALinkIsReplacedNotFoll
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(Read(target), QByteArray("new"));
+}
 
-    ASSERT_TRUE(WriteWholeFile(elsewhere, "not to be touched"));
-    ASSERT_TRUE(QFile::link(elsewhere, path("link.txt")));
-    ASSERT_TRUE(WriteWholeFile(path("link.txt"), "written"));
-    EXPECT_FALSE(QFileInfo(path("link.txt")).isSymLink());
-    EXPECT_EQ(Read(path("link.txt")), QByteArray("written"));
-    EXPECT_EQ(Read(elsewhere), QByteArray("not to be touched"));
+// A file that is a link (the settings or a data file kept on another disk or in a synchronised
+// folder) is written through the link: the file it points to is replaced whole, with its rights,
+// and the link stays. A link to nothing is not written.
+TEST_F(FileWriterTest, ALinkIsWrittenThroughAndStaysALink) {
+    const QString other = path("other disk"), elsewhere = path("other disk/Korvi.ini");
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(WriteWholeFile(elsewhere, "old settings"));
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0600), 0);
+    for (const QString& link : {path("Korvi.ini"), path("relative.ini")}) {
+        SCOPED_TRACE(link.toStdString());
+        ASSERT_TRUE(QFile::link(link == path("Korvi.ini") ? elsewhere : QStringLiteral("other disk/Korvi.ini"), link));
+        ASSERT_TRUE(WriteWholeFile(link, "written through " + QFileInfo(link).fileName().toUtf8()));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(Read(elsewhere), "written through " + QFileInfo(link).fileName().toUtf8());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Korvi.ini"});
+
+    ASSERT_TRUE(QFile::link(path("nowhere/gone.txt"), path("dangling.txt")));
+    QString error;
+    EXPECT_FALSE(WriteWholeFile(path("dangling.txt"), "lost", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(path("dangling.txt")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path("nowhere")));
 }
 
 TEST_F(FileWriterTest, WhatIsRefusedLeavesTheOldFileAndNoTemporaryFile) {

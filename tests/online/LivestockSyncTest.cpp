@@ -707,35 +707,47 @@ TEST_P(LivestockSync, ADeletionWhoseAnswerWasLostLeavesAPictureEditedLaterElsewh
         }
 }
 
-// B edits an animal offline; A deletes it afterwards; back online, B saves another animal in the
-// editor before anything else. The deletion is the later change: the animal is gone everywhere,
-// also with a service that takes every update and brings a deleted record back with it.
+// B edits an animal offline; A deletes it afterwards; back online, B's first save is of another
+// animal in the editor, or a picture added to the edited animal on the page. The deletion is the
+// later change of the animal: it is gone everywhere, with the picture added to it, also with a
+// service that takes every update and brings a deleted record back with it.
 TEST_P(LivestockSync, AnAnimalEditedOfflineBeforeItsDeletionElsewhereStaysDeleted) {
-    twoInstallations();
-    if (HasFatalFailure()) return;
-    const QString gone = a->addAnimal(QStringLiteral("Wrasse"), QStringLiteral("new"));
-    const QString other = a->addAnimal(QStringLiteral("Goby"), QStringLiteral("new"));
-    later();
-    b->synchronise();
-    ASSERT_GT(animalOf(*b, gone), 0);
-    b->goOffline();
-    later();
-    b->editAnimal(animalOf(*b, gone), QStringLiteral("edited offline"));
-    later();
-    a->deleteAnimal(animalOf(*a, gone));
-    later();
-    b->goOnline();
-    later();
-    b->editAnimal(animalOf(*b, other), QStringLiteral("edited online"));
-    for (ProgramInstallation* q : {a.get(), b.get(), a.get()}) {
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "a picture added to the edited animal" : "another animal saved in the editor");
+        InstallationDisk one, two;
+        twoInstallations(one, two);
+        if (HasFatalFailure()) return;
+        const QString gone = a->addAnimal(QStringLiteral("Wrasse"), QStringLiteral("new"));
+        const QString other = a->addAnimal(QStringLiteral("Goby"), QStringLiteral("new"));
         later();
-        q->synchronise();
+        b->synchronise();
+        ASSERT_GT(animalOf(*b, gone), 0);
+        b->goOffline();
+        later();
+        b->editAnimal(animalOf(*b, gone), QStringLiteral("edited offline"));
+        later();
+        a->deleteAnimal(animalOf(*a, gone));
+        later();
+        b->goOnline();
+        later();
+        QString pic;
+        if (picture) pic = b->addAnimalPicture(animalOf(*b, gone), QColor(30, 160, 90));
+        else b->editAnimal(animalOf(*b, other), QStringLiteral("edited online"));
+        for (ProgramInstallation* q : {a.get(), b.get(), a.get()}) {
+            later();
+            q->synchronise();
+        }
+        NimboFake::Record r;
+        EXPECT_TRUE(fake.Find("U-1", "animals/", gone.toUpper().toStdString(), &r) && r.deleted) << "live again on the service";
+        EXPECT_EQ(animalOf(*a, gone), 0) << "back on a";
+        EXPECT_EQ(animalOf(*b, gone), 0) << "still on b";
+        if (picture) {
+            EXPECT_FALSE(fake.Find("U-1", "pictures/", (pic + QStringLiteral(".jpg")).toStdString(), &r) && !r.deleted)
+                << "a picture of the deleted animal is live on the service";
+        } else {
+            EXPECT_EQ(serviceText("animals/", other.toUpper(), "note"), "edited online");
+        }
     }
-    NimboFake::Record r;
-    EXPECT_TRUE(fake.Find("U-1", "animals/", gone.toUpper().toStdString(), &r) && r.deleted) << "live again on the service";
-    EXPECT_EQ(animalOf(*a, gone), 0) << "back on a";
-    EXPECT_EQ(animalOf(*b, gone), 0) << "still on b";
-    EXPECT_EQ(serviceText("animals/", other.toUpper(), "note"), "edited online");
 }
 
 // Deleted animals make no room for new ones while they stay in the list: once the service has

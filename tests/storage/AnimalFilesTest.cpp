@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "StorageTestSupport.h"
+#include "i18n/TextTable.h"
 #include "storage/AnimalFiles.h"
 #include "storage/FileSet.h"
 #include "storage/TankSyncServices.h"
@@ -389,4 +390,82 @@ TEST_F(AnimalFiles, AJournalMovesOnlyFilesOfTheSet) {
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath("MeasurementData.bin.new")));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath("MeasurementData.bin")));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(AnimalSaveJournalName)));
+}
+
+// A tank folder copied in text mode on Windows: every CR LF became CR CR LF. Its animals read as
+// written, and can be saved again.
+TEST_F(AnimalFiles, FilesWithCrCrLfLineEndsReadAndSaveAgain) {
+    DecimalSeparatorScope point(QLatin1Char('.'));
+    TAnimalRec a;
+    a.ID = QStringLiteral("ANIMAL-1");
+    a.name = QStringLiteral("Doktorfisch");
+    a.note = QStringLiteral("two\r\nlines");
+    a.NrOfAnimals = 2;
+    a.Price = 9.5;
+    a.BuyingDate = EncodeDateTime(2021, 5, 3, 0, 0, 0);
+    a.LocDataHasChanged = true;
+    state.LocalAnimals.append(a);
+    ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        const QString path = QDir(folder).filePath(name);
+        writeFile(path, readFile(path).replace("\r\n", "\r\r\n"));
+    }
+    state.LocalAnimals.clear();
+    QStringList notices;
+    ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank(), &notices), 1) << notices.join('\n').toStdString();
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('\n').toStdString();
+    EXPECT_EQ(state.LocalAnimals[1].name, a.name);
+    EXPECT_EQ(state.LocalAnimals[1].note, a.note);
+    EXPECT_EQ(state.LocalAnimals[1].NrOfAnimals, 2);
+    state.LocalAnimals[1].LocDataHasChanged = true;
+    EXPECT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+}
+
+// A name whose first characters are the bytes of a byte-order mark in the file's code page (a
+// name may come from the service): saved, it reads back as it was, and the tank's animals can
+// be saved state.
+TEST_F(AnimalFiles, ANameThatBeginsLikeAByteOrderMarkReadsBack) {
+    for (const char* start : {"\u00ff\u00fe", "\u00fe\u00ff", "\u00ef\u00bb\u00bf"}) {
+        const QString name = QString::fromUtf8(start) + QStringLiteral("Fisch K\u00fcche");
+        SCOPED_TRACE(name.toStdString());
+        state.LocalAnimals.clear();
+        TAnimalRec a;
+        a.ID = QStringLiteral("ANIMAL-1");
+        a.name = name;
+        a.LocDataHasChanged = true;
+        state.LocalAnimals.append(a);
+        ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+        state.LocalAnimals.clear();
+        QStringList notices;
+        ASSERT_EQ(LoadAllAnimals_Local(state, folder, tank(), &notices), 1) << notices.join('\n').toStdString();
+        EXPECT_EQ(state.LocalAnimals[1].name, name);
+        state.LocalAnimals[1].LocDataHasChanged = true;
+        EXPECT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    }
+}
+
+// An animal file that is a link (to a synchronised folder): the save does not put a plain file
+// in its place; the keeper is told, and the link and its file stay as they were.
+TEST_F(AnimalFiles, AnAnimalFileThatIsALinkIsToldNotReplaced) {
+    TAnimalRec a;
+    a.ID = QStringLiteral("ANIMAL-1");
+    a.name = QStringLiteral("Clownfish");
+    a.LocDataHasChanged = true;
+    state.LocalAnimals.append(a);
+    ASSERT_TRUE(SaveAllAnimals_Local(state, folder, tank().TankID));
+    const QString file = QDir(folder).filePath(QStringLiteral("Animal_0001.Txt"));
+    const QString elsewhere = dir.filePath(QStringLiteral("synced/Animal_0001.Txt"));
+    QDir().mkpath(QFileInfo(elsewhere).path());
+    ASSERT_TRUE(QFile::rename(file, elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, file));
+    const QByteArray before = readFile(elsewhere);
+    state.LocalAnimals[1].name = QStringLiteral("Tang");
+    state.LocalAnimals[1].LocDataHasChanged = true;
+    QString error;
+    EXPECT_FALSE(SaveAllAnimals_Local(state, folder, tank().TankID, &error));
+    EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    // Why: the link, and what the keeper can do.
+    EXPECT_TRUE(error.contains(UiText(4300))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(readFile(elsewhere), before);
 }

@@ -14,6 +14,7 @@
 #include "storage/ArchiveFixtures.h"
 #include "i18n/TextTable.h"
 #include "storage/BackupArchive.h"
+#include "storage/TextFile.h"
 #include "support/BusyCount.h"
 
 using namespace fixtures;
@@ -541,4 +542,58 @@ TEST_F(BackupArchiveTest, ARestoreKilledAtAnyMomentLosesNothing) {
     }
     EXPECT_GT(oldSeen, 0);
     EXPECT_GT(newSeen, 0);
+}
+
+namespace {
+// The data folder that line 161 of the settings file in the folder names.
+QString NamedDataFolder(const QString& folder) {
+    TextFileLines read;
+    if (!ReadTextFileLines(folder + "/Korvi.ini", read) || read.lines.size() < 161) return {};
+    return read.lines[160];
+}
+} // namespace
+
+// A backup restored where the installation it came from still has its data folder (the same
+// computer, a second user, a copied settings folder): the restored settings name the folder the
+// restore made, so that the restored program works on what was unpacked, never on those data.
+TEST_F(BackupArchiveTest, TheRestoredSettingsNameTheFolderTheRestoreMade) {
+    const QString source = tmp.filePath("old installation");
+    MakeDataFolder(source);
+    QStringList lines;
+    for (int n = 1; n < 161; ++n) lines << QStringLiteral("line %1").arg(n);
+    lines << source << QStringLiteral("line 162");
+    ASSERT_TRUE(WriteTextFileLines(source + "/Korvi.ini", lines));
+    const QString archive = BackupFilePath(out, QDate(2024, 3, 5));
+    ASSERT_TRUE(WriteBackupArchive(source, QString(), archive).ok);
+    const auto sourceBefore = Snapshot(source);
+
+    // From the settings page, into this installation's data folder.
+    MakeDataFolder(data);
+    const RestoreResult restored = RestoreFromBackup(archive, data, data);
+    ASSERT_TRUE(restored.ok) << restored.detail.toStdString();
+    EXPECT_EQ(NamedDataFolder(data), QDir::cleanPath(data));
+    // From the first-start wizard, into a fresh home.
+    const QString fresh = tmp.filePath("fresh home/OrloCalculator");
+    ASSERT_EQ(LoadBackupFile(archive, fresh), kBackupLoaded);
+    EXPECT_EQ(NamedDataFolder(fresh), QDir::cleanPath(fresh));
+    // Every other line as it was; the installation the backup came from untouched.
+    TextFileLines read;
+    ASSERT_TRUE(ReadTextFileLines(fresh + "/Korvi.ini", read));
+    lines[160] = QDir::cleanPath(fresh);
+    EXPECT_EQ(read.lines, lines);
+    EXPECT_EQ(Snapshot(source), sourceBefore);
+}
+
+// The lock of the running program and the journal of a move are no data of a backup.
+TEST_F(BackupArchiveTest, TheLockAndTheMoveJournalStayOutOfTheArchive) {
+    MakeDataFolder(data);
+    WriteFile(data + "/.OrloCalculator.lock", "12345\n");
+    WriteFile(data + "/KorviMove.txt", "done\r\n");
+    const QString archive = BackupFilePath(out, QDate(2024, 3, 5));
+    ASSERT_TRUE(WriteBackupArchive(data, QString(), archive).ok);
+    const QString unpacked = tmp.filePath("unpacked");
+    ASSERT_TRUE(ExtractBackupArchive(archive, unpacked, true).ok());
+    EXPECT_FALSE(QFileInfo::exists(unpacked + "/.OrloCalculator.lock"));
+    EXPECT_FALSE(QFileInfo::exists(unpacked + "/KorviMove.txt"));
+    EXPECT_TRUE(QFileInfo::exists(unpacked + "/Korvi.ini"));
 }

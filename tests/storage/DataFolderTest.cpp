@@ -158,3 +158,28 @@ TEST_F(DataFolderTest, Sizes) {
     EXPECT_GT(space.FreeBytes, 0);
     EXPECT_GE(space.TotalBytes, space.FreeBytes);
 }
+
+// A tank folder that is a link (to another disk): a move would leave the tank's data behind it.
+// The move refuses and names it, and moves nothing; with the link replaced by its folder, the
+// move takes it along.
+TEST_F(DataFolderTest, AMoveRefusesTheLinksItWouldLeaveBehind) {
+    const QString disk = tmp.filePath("other disk");
+    ASSERT_TRUE(QDir().rename(home + "/" + kTankA, disk));
+    ASSERT_TRUE(QFile::link(disk, home + "/" + kTankA));
+    ASSERT_TRUE(QFile::link(home + "/TanksToDeleteNimbo.txt", home + "/WP_7.Txt"));
+    const auto before = Snapshot(home);
+    const FileOpResult r = MoveDataFolderEntries(home, other, kTanks);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(kTankA)) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("WP_7.Txt")) << r.message.toStdString();
+    EXPECT_EQ(Snapshot(home), before);
+    EXPECT_TRUE(Snapshot(other).isEmpty());
+    EXPECT_EQ(LinkedDataEntries(home, kTanks), QStringList({kTankA, "WP_7.Txt"}));
+
+    QFile::remove(home + "/WP_7.Txt");
+    QFile::remove(home + "/" + kTankA);
+    ASSERT_TRUE(QDir().rename(disk, home + "/" + kTankA));
+    const FileOpResult moved = MoveDataFolderEntries(home, other, kTanks);
+    ASSERT_TRUE(moved.ok) << moved.message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(other + "/" + kTankA + "/MeasurementData.bin"));
+}

@@ -118,6 +118,8 @@ TEST(TextFile, ReadsEncodingsAndLineEnds) {
         {"UTF-16 LE BOM", QByteArray("\xFF\xFE" "a\0\xFC\0\r\0\n\0b\0", 12), {QStringLiteral("a\u00fc"), "b"}},
         {"UTF-16 BE BOM", QByteArray("\xFE\xFF\0a\0\r\0b", 8), {"a", "b"}},
         {"empty file", QByteArray(), {}},
+        {"CR CR LF of a text-mode copy", QByteArray("a\r\r\nb\r\r\n\r\r\nc\r\r\n"), {"a", "b", "", "c"}},
+        {"CR CR LF beside lone CRs", QByteArray("a\r\rb\r\r\r\nc"), {"a", "", "b", "c"}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -337,4 +339,22 @@ TEST(TextFile, RealsFollowTheUserSeparatorAndNeverUseExponents) {
     DecimalSeparatorScope point(QLatin1Char('.'));
     EXPECT_EQ(RealToField(1e15, 2), "1000000000000000.00");
     EXPECT_EQ(RealToFieldGeneral(1e15), "1000000000000000");
+}
+
+// A file whose first line starts with the characters whose code-page bytes are a byte-order
+// mark reads back as it was written, and so does every other line.
+TEST(TextFile, AFirstLineThatLooksLikeAByteOrderMarkReadsBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    for (const char* start : {"\u00ff\u00fe", "\u00fe\u00ff", "\u00ef\u00bb\u00bf", "\u00ff", "\u00ef\u00bb"}) {
+        const QStringList lines = {QString::fromUtf8(start) + QStringLiteral("K\u00fcche 34,8"), QStringLiteral("\u00ff\u00fe second")};
+        SCOPED_TRACE(lines.first().toStdString());
+        ASSERT_TRUE(WriteTextFileLines(path, lines));
+        QStringList back;
+        ASSERT_TRUE(ReadTextFileLines(path, back));
+        EXPECT_EQ(back, lines);
+    }
+    // A file that does not begin so is written as it always was.
+    ASSERT_TRUE(WriteTextFileLines(path, {QStringLiteral("K\u00fcche")}));
+    EXPECT_EQ(readFile(path), QByteArray("K\xfc" "che\r\n"));
 }

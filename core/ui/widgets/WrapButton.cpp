@@ -19,13 +19,22 @@ void TWrapButton::paintEvent(QPaintEvent*) {
     option.text.clear();
     option.icon = QIcon();
     p.drawControl(QStyle::CE_PushButton, option);
-    QRect r = rect().adjusted(8, 4, -8, -4);
+    const QRect r = rect().adjusted(8, 4, -8, -4);
     if (const QPixmap& picture = picture_.pixmap(); !picture.isNull()) {
-        const int side = std::min(r.height(), 48);
-        const QSize s = picture.size().scaled(QSize(side, side), Qt::KeepAspectRatio);
+        const QSize s = pictureSize(picture, r);
         p.drawPixmap(QRect(QPoint(r.left(), r.top() + (r.height() - s.height()) / 2), s), picture);
-        r.setLeft(r.left() + s.width() + 8);
     }
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+    p.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+}
+
+QSize TWrapButton::pictureSize(const QPixmap& picture, const QRect& inside) {
+    const int side = std::min(inside.height(), 48);
+    return picture.size().scaled(QSize(side, side), Qt::KeepAspectRatio);
+}
+
+QRect TWrapButton::textRect() const {
+    QRect r = rect().adjusted(8, 4, -8, -4);
+    if (const QPixmap& picture = picture_.pixmap(); !picture.isNull()) r.setLeft(r.left() + pictureSize(picture, r).width() + 8);
+    return r;
 }

@@ -15,10 +15,14 @@ public:
     void setPicture(const QPixmap& picture) { setPicture(TLazyPicture(picture)); }
     // The picture shown (made if it was not yet).
     QPixmap picture() const { return picture_.pixmap(); }
+    // Where the caption is drawn: inside the button's margins, right of the picture.
+    QRect textRect() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // The picture's size drawn inside the button's margins.
+    static QSize pictureSize(const QPixmap& picture, const QRect& inside);
     TLazyPicture picture_;
 };

@@ -1127,8 +1127,8 @@ TEST_F(PagesOnFirstShow, TheTankSheetMadeLateShowsTheTankOnShowInTheUnitsInUse) 
     EXPECT_EQ(sheet.CBoxMyTanks->ItemIndex(), nano);
     EXPECT_EQ(sheet.CBoxMyTanks->currentText(), QStringLiteral("Nano"));
     EXPECT_EQ(sheet.LTanksName->text(), QStringLiteral("Nano"));
-    EXPECT_EQ(sheet.LSettingsMytankVol->text(), QStringLiteral("15.9"));
-    EXPECT_EQ(sheet.LSettingsMytankWWVol->text(), QStringLiteral("1.6"));
+    EXPECT_EQ(sheet.LSettingsMytankVol->text(), QStringLiteral("15") + LocaleDecimalSeparator() + QStringLiteral("9"));
+    EXPECT_EQ(sheet.LSettingsMytankWWVol->text(), QStringLiteral("1") + LocaleDecimalSeparator() + QStringLiteral("6"));
     for (const QWidget* w : {static_cast<const QWidget*>(sheet.PanTankdata), static_cast<const QWidget*>(sheet.ImgTankDelete),
                              static_cast<const QWidget*>(sheet.GBFreshWater), static_cast<const QWidget*>(sheet.GBSalInput)})
         EXPECT_TRUE(w->isVisibleTo(tab)) << w->objectName().toStdString();

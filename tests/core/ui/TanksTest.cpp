@@ -351,9 +351,11 @@ TEST_F(Tanks, TheModelSwitchesTanksAndTheCalculatorPagesShowTheNewVolume) {
         t.UsedUnitSystem = 0;
     });
     QLabel* volume = form.pages.get<KalkwasserPage>()->LKalkTankVol;
-    ASSERT_EQ(volume->text(), QStringLiteral("500.0 L"));
+    // The page writes the volume with the user's decimal separator.
+    const auto inLocale = [](QString text) { return text.replace(QLatin1Char('.'), LocaleDecimalSeparator()); };
+    ASSERT_EQ(volume->text(), inLocale(QStringLiteral("500.0 L")));
     form.pages.get<TUnitSettingsModel>()->chooseUnitSystem(2);
-    ASSERT_EQ(volume->text(), QStringLiteral("132.1 gal"));
+    ASSERT_EQ(volume->text(), inLocale(QStringLiteral("132.1 gal")));
     ASSERT_TRUE(slot(0).HasChanged) << "a unit chosen for the tank is an edit of it";
     std::vector<QString> events;
     QObject::connect(form.pages.get<TTanksModel>(), &TTanksModel::tankListChanged, &form, [&events] { events.push_back(QStringLiteral("list")); });
@@ -366,7 +368,7 @@ TEST_F(Tanks, TheModelSwitchesTanksAndTheCalculatorPagesShowTheNewVolume) {
     EXPECT_EQ(form.State.Units.System, 1) << "the new tank brings its unit system";
     EXPECT_EQ(form.pages.get<TUnitSettingsModel>()->UnitSystemChoice(), 1);
     EXPECT_TRUE(form.pages.get<UnitSettingsPage>()->RB_SI_Units->isChecked());
-    EXPECT_EQ(volume->text(), QStringLiteral("300.0 L"));
+    EXPECT_EQ(volume->text(), inLocale(QStringLiteral("300.0 L")));
     EXPECT_EQ(form.pages.get<TanksTab>()->CBoxMyTanks->currentText(), QStringLiteral("Nano")) << "the sheet's chooser shows the model";
     EXPECT_EQ(slot(0).UsedUnitSystem, 1) << "the old tank was saved in US units";
     ASSERT_FALSE(log.empty());
@@ -378,7 +380,7 @@ TEST_F(Tanks, TheModelSwitchesTanksAndTheCalculatorPagesShowTheNewVolume) {
     form.pages.get<TTanksModel>()->chooseTank(0);
     EXPECT_EQ(form.State.Units.System, 2);
     EXPECT_TRUE(form.pages.get<UnitSettingsPage>()->RB_US_Units->isChecked());
-    EXPECT_EQ(volume->text(), QStringLiteral("132.1 gal"));
+    EXPECT_EQ(volume->text(), inLocale(QStringLiteral("132.1 gal")));
 }
 
 // The chooser of the model selects as a list does when a tank is added, renamed or removed.

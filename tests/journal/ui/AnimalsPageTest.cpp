@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <cmath>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -213,6 +214,68 @@ TEST_F(Livestock, LongGermanWordsStandWholeAndALongNoteKeepsItsRowShort) {
     SetCurrentLanguage(2);
 }
 
+// How a cell's text stands painted in its cell: every line of it inside the cell, and a break
+// inside a word only where that word is wider than the cell. Empty when it does, else what is
+// wrong.
+std::string HowTheCellCuts(const QTableWidget& g, const QTableWidgetItem& item) {
+    const QRect cell = g.visualItemRect(&item).adjusted(3, 1, -3, -1);
+    const QString text = item.text();
+    const QFontMetrics fm(g.font());
+    QTextLayout layout(text, g.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    std::string wrong;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(cell.width());
+        height += line.height();
+        const int end = line.textStart() + line.textLength();
+        if (end > 0 && end < text.size() && !text[end - 1].isSpace() && !text[end].isSpace()) {
+            int from = end, to = end;
+            while (from > 0 && !text[from - 1].isSpace()) --from;
+            while (to < text.size() && !text[to].isSpace()) ++to;
+            const QString word = text.mid(from, to - from);
+            if (fm.horizontalAdvance(word) <= cell.width())
+                wrong += "broken inside \"" + word.toStdString() + "\" at " + std::to_string(end - from) + ", which fits " + std::to_string(cell.width()) + " px; ";
+        }
+    }
+    layout.endLayout();
+    if (height > cell.height()) wrong += "lines " + std::to_string(int(std::ceil(height))) + " px high in a row of " + std::to_string(cell.height()) + " px";
+    return wrong;
+}
+
+// In German, names with a long word in brackets stand whole in their rows: broken at their
+// blanks, inside a word only where it is wider than its column, and every line in the row; so
+// too right after an animal is added through the editor, before anything repaints the list.
+TEST_F(Livestock, NamesWrapAtTheirBlanksAndTheirRowsHoldEveryLine) {
+    SetCurrentLanguage(1);
+    addAnimal("Zebrasoma flavescens (Gelber Segelflossendoktor)", 0, 0, 45000, 0).PurchasedFrom = QStringLiteral("Meerwasseraquaristikfachhandel");
+    addAnimal("Paracanthurus hepatus (Paletten-Doktorfisch)", 0, 0, 45100, 0).note = QStringLiteral("Kam aus der Quarantäne und frisst gut.");
+    addAnimal("Acropora millepora", 1, 1, 45200, 0).DyingDate = 45350;
+    QTableWidget& g = shownGrid();
+    const auto everyCell = [&](const char* when) {
+        for (int r = 0; r < g.rowCount(); ++r)
+            for (const int c : {0, 1, 3, 4}) {
+                const std::string wrong = HowTheCellCuts(g, *g.item(r, c));
+                EXPECT_EQ(wrong, "") << when << ": " << g.item(r, c)->text().toStdString();
+            }
+    };
+    everyCell("painted");
+    SetFormResponder([&](QDialog& d) {
+        auto& f = static_cast<TAnimalEditForm&>(d);
+        f.EAnimalName->setText(QStringLiteral("Pseudanthias squamipinnis (Juwelen-Fahnenbarsch, Weibchen und Männchen)"));
+        f.BtnSaveAnimalClick();
+        return f.result();
+    });
+    page().AddAnimal();
+    SetFormResponder({});
+    ASSERT_EQ(g.rowCount(), 4);
+    everyCell("added");
+    SetCurrentLanguage(2);
+}
+
 } // namespace
 
 TEST_F(Livestock, GridNewestFirstFiltersAndTheirIndicators) {
@@ -313,6 +376,7 @@ TEST_F(Livestock, MenuMessagesWithoutOrWithTooManyRows) {
 }
 
 TEST_F(Livestock, ThreeAnimalsAtOnceFromTheEditor) {
+    sync->loggedIn = true;
     repaint();
     EXPECT_TRUE(page().ImgEnterAnimalsHere->isVisibleTo(form->Pages[Page::Animals]));
     SetFormResponder([&](QDialog& d) {
@@ -366,6 +430,63 @@ TEST_F(Livestock, ThreeAnimalsAtOnceFromTheEditor) {
     });
     page().SGMyAnimalsDblClickCell(0);
     EXPECT_EQ(column(0).count("Renamed"), 1);
+}
+
+// Every save of the editor, of a new animal and of an edit, first takes what changed on the
+// service, then sends: an edit made here before a deletion elsewhere yields to the deletion.
+TEST_F(Livestock, TheEditorsSaveTakesTheServicesAnimalsBeforeItSends) {
+    sync->loggedIn = true;
+    repaint();
+    const auto save = [&](const QString& name) {
+        SetFormResponder([&](QDialog& d) {
+            auto& f = static_cast<TAnimalEditForm&>(d);
+            f.EAnimalName->setText(name);
+            f.BtnSaveAnimalClick();
+            return f.result();
+        });
+    };
+    save(QStringLiteral("Zebrasoma flavescens"));
+    page().AddAnimal();
+    ASSERT_EQ(form->State.LocalAnimals.count(), 1);
+    EXPECT_EQ(sync->calls.mid(0, 2), (QStringList{"merge animals", "upload animals"})) << sync->calls.join('|').toStdString();
+    sync->calls.clear();
+    save(QStringLiteral("Renamed"));
+    page().SGMyAnimalsDblClickCell(0);
+    EXPECT_EQ(form->State.LocalAnimals[1].name, QStringLiteral("Renamed"));
+    EXPECT_EQ(sync->calls.mid(0, 2), (QStringList{"merge animals", "upload animals"})) << sync->calls.join('|').toStdString();
+}
+
+// A picture added, rotated or deleted on the page is a save of its animal: the service's animals
+// are taken first, then the animal that waits here goes up, then its pictures.
+TEST_F(Livestock, ThePagesPictureSavesTakeTheServicesAnimalsBeforeTheySend) {
+    sync->loggedIn = true;
+    addAnimal("Anemone", 2, 0, 45000, 1);
+    repaint();
+    QTemporaryDir source;
+    const QString chosen = source.filePath("new.png");
+    QImage image(QSize(60, 40), QImage::Format_RGB888);
+    image.fill(QColor(200, 60, 40));
+    ASSERT_TRUE(image.save(chosen, "PNG"));
+    page().ChooseOpenFile = [&](const QString&, const QString&) { return chosen; };
+    const struct {
+        const char* what;
+        std::function<void()> save;
+    } cases[] = {
+        {"a picture added", [&] { page().ImgAddAnimalPicClick(); }},
+        {"a picture rotated", [&] { page().RotateAnimalPic(false); }},
+        {"a picture deleted", [&] { page().ImgDeleteAnimalPicClick(); }},
+    };
+    for (const auto& c : cases) {
+        sync->calls.clear();
+        c.save();
+        const QString calls = sync->calls.join('|');
+        const qsizetype merge = sync->calls.indexOf("merge animals"), animals = sync->calls.indexOf("upload animals"),
+                        pictures = sync->calls.indexOf("upload animal pictures");
+        EXPECT_GE(merge, 0) << c.what << ": " << calls.toStdString();
+        EXPECT_GT(animals, merge) << c.what << ": " << calls.toStdString();
+        EXPECT_GT(pictures, animals) << c.what << ": " << calls.toStdString();
+    }
+    EXPECT_EQ(form->State.LocalAnimals[1].NrOfPics, 1);
 }
 
 // The add button's hint titles the window as plain text, in German as in English.
@@ -456,6 +577,8 @@ TEST_F(Livestock, ThePictureImportsShowTheWindowsOneOpenDialog) {
 }
 
 TEST_F(Livestock, ImportedPicturesAreLimitedAndStoredAsJpeg) {
+    // Logged in: each import is sent.
+    sync->loggedIn = true;
     AppState& s = form->State;
     s.PictureMaxWidth = 1280;
     addAnimal("Anemone", 2, 0, 45000, 0);

@@ -316,8 +316,7 @@ public:
         WriteJpeg(pictureFile(id), QSize(24, 16), colour);
         a.PicID[static_cast<size_t>(k)] = id;
         TakeImportedAnimalPicture(state, a, k, Now());
-        SaveAllAnimals_Local(state, folderOf(tank(current()).TankID), tank(current()).TankID);
-        account->Sychronize_AnimalsPics_2Nimbo(state, tank(current()).TankID);
+        SaveAnimalsHereThenWithNimbo(state, *account);
         return id;
     }
     void rotateAnimalPicture(int i, int k) {

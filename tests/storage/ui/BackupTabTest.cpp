@@ -17,6 +17,8 @@
 #include "i18n/TextTable.h"
 #include "storage/ArchiveFixtures.h"
 #include "storage/BackupArchive.h"
+#include "storage/InstanceLock.h"
+#include "storage/TextFile.h"
 #include "storage/ui/BackupTab.h"
 #include "storage/ui/DirListBox.h"
 #include "storage/ui/TBackupSaveForm.h"
@@ -50,7 +52,13 @@ protected:
         tab->ShowDataFolder();
         tab->EndProgram = [this] { ++ended; };
         tab->ChooseBackupFile = [this](const QString&, const QString&, const QString&) { return chosenFile; };
-        form.Ctx.Services.SaveIniFile = [this] { ++settingsSaved; };
+        // The settings file as the program writes it: its line 161 names the data folder.
+        form.Ctx.Services.SaveIniFile = [this] {
+            ++settingsSaved;
+            QStringList lines;
+            for (int n = 1; n < 161; ++n) lines << QStringLiteral("line %1").arg(n);
+            WriteTextFileLines(def + "/Korvi.ini", lines << form.State.DataFolder);
+        };
         SetDialogResponder([this](const DialogRecord& d) {
             messages.push_back(d);
             if (answers.empty()) {
@@ -130,6 +138,47 @@ TEST_F(BackupTabTest, ChangingTheDataFolderMovesTheTanksAndKeepsTheSettingsFile)
     EXPECT_TRUE(QFileInfo::exists(def + "/" + kTankA + "/MeasurementData.bin"));
     EXPECT_EQ(form.State.DataFolder, def);
     EXPECT_EQ(tab->MyDirListBox->Directory(), def);
+}
+
+// The settings on disk name the new folder before the message of the move shows: a kill or a
+// power cut while it is open loses no way to the data, and no journal of the move is left.
+TEST_F(BackupTabTest, TheSettingsNameTheNewFolderBeforeTheMessageShows) {
+    OneTank(2);
+    Show(other);
+    QString named = QStringLiteral("not asked");
+    bool journalLeft = true;
+    SetDialogResponder([&](const DialogRecord& d) {
+        messages.push_back(d);
+        if (d.text == UiText(907)) {
+            const QList<QByteArray> lines = ReadFile(def + "/Korvi.ini").split('\n');
+            named = lines.size() > 160 ? QString::fromUtf8(lines[160]).trimmed() : QString();
+            journalLeft = QFileInfo::exists(def + "/KorviMove.txt");
+        }
+        return static_cast<int>(mrOk);
+    });
+    tab->BtnChangeDataPath->click();
+    EXPECT_EQ(Texts(), QStringList({UiText(906), UiText(907)}));
+    EXPECT_EQ(named, other);
+    EXPECT_FALSE(journalLeft);
+    EXPECT_TRUE(QFileInfo::exists(other + "/" + kTankB + "/Animal_0001.Txt"));
+}
+
+// Another program (of another settings folder) works on the data of the folder chosen: the move
+// says so, naming its lock file, and moves nothing.
+TEST_F(BackupTabTest, AFolderThatAnotherProgramWorksOnIsNoTarget) {
+    WriteFile(other + "/TANK-OF-THE-OTHER/MyAppointments.Txt", "the other program's tank");
+    TInstanceLock elsewhere(DataFolderLockFile(other));
+    ASSERT_EQ(elsewhere.state(), TInstanceLock::State::Held);
+    const auto before = Snapshot(def);
+    Show(other);
+    answers = {mrOk, mrOk};
+    tab->BtnChangeDataPath->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, LockRefusalMessage(other, DataFolderLockFile(other), TInstanceLock::State::HeldByOther, LockRefusalOf::Move));
+    EXPECT_TRUE(messages[1].text.contains(QDir::toNativeSeparators(DataFolderLockFile(other))));
+    EXPECT_EQ(Snapshot(def), before);
+    EXPECT_EQ(form.State.DataFolder, def);
+    EXPECT_EQ(Snapshot(other).keys(), QStringList({DataFolderLockName, "TANK-OF-THE-OTHER/", "TANK-OF-THE-OTHER/MyAppointments.Txt"}));
 }
 
 TEST_F(BackupTabTest, CancellingTheQuestionMovesNothing) {
@@ -338,6 +387,9 @@ TEST_F(BackupTabTest, RestoreThroughTheFirstStartWizard) {
     EXPECT_FALSE(form.State.IsFirstStart);
     auto expected = saved;
     expected.remove("23-01-02_Korvi-Backup.KVzip");
-    EXPECT_EQ(Snapshot(def), expected);
+    // The settings stage that follows holds the data folder's lock, in the folder.
+    auto restored = Snapshot(def);
+    EXPECT_TRUE(restored.remove(".OrloCalculator.lock"));
+    EXPECT_EQ(restored, expected);
     EXPECT_EQ(ended, 0);
 }
