@@ -5,32 +5,17 @@
 // the reply's size (reply_MB).
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 
 #include <algorithm>
 #include <string>
 
 #include "online/HttpClient.h"
+#include "support/PeakMemory.h"
 #include "support/TestServer.h"
 
 namespace {
 
 constexpr size_t kMb = 1024 * 1024;
-
-// VmRSS or VmHWM of this process in kB.
-long StatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(std::char_traits<char>::length(field))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Sets the peak resident memory back to what is resident now.
-void ResetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 // The loopback server: /announced/<MB> and /growing/<MB> send that many megabytes, with or
 // without a Content-Length, made 64 kB at a time.
@@ -68,10 +53,10 @@ void Reply(benchmark::State& state, const char* kind, bool refused) {
     const QUrl url(server.BaseUrl() + QLatin1String(kind) + QLatin1Char('/') + QString::number(megabytes));
     double rise = 0;
     for (auto _ : state) {
-        ResetPeak();
-        const long before = StatusKb("VmRSS:");
+        ResetPeakMemory();
+        const long before = ProcessStatusKb("VmRSS:");
         const HttpReply r = HttpClient::Instance().Get(url);
-        rise = static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0;
+        rise = static_cast<double>(ProcessStatusKb("VmHWM:") - before) / 1024.0;
         if (r.ok == refused || (refused && r.failure != HttpFailure::TooLarge)) state.SkipWithError(r.errorText.toStdString().c_str());
         benchmark::DoNotOptimize(r.body.size());
     }

@@ -40,7 +40,7 @@ namespace {
 constexpr int kRowCannotBeWritten = 2072, kRowNoApplication = 2073, kRowPlaceholder = 2074, kRowNoAnswer = 2075,
               kRowDownloadNotWritten = 2076, kRowTlsRefused = 2077, kRowInsecureRedirect = 2078, kRowRedirects = 2079,
               kRowHttpStatus = 2080, kRowNotHttp = 2068, kRowForeignRedirect = 3950, kRowRequestBound = 3951,
-              kRowTooLarge = 3952, kRowSilentHost = 3953;
+              kRowTooLarge = 3952, kRowSilentHost = 3953, kRowProxyRefused = 4350;
 
 HttpReply Failed(HttpReply r, HttpFailure failure, const QString& text) {
     r.ok = false;
@@ -187,7 +187,7 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         x.connectMs = connectMs_;
         x.readMs = readMs_;
         x.boundMs = static_cast<int>(left);
-        x.maxReplyBytes = qint64(maxReplyMegabytes_) * 1024 * 1024;
+        x.maxReplyBytes = request.maxBodyBytes > 0 ? request.maxBodyBytes : qint64(maxReplyMegabytes_) * 1024 * 1024;
         x.extraCaFile = Endpoints().AdditionalCaFile;
         x.proxyServer = proxyPort_ ? proxyServer_ : QString();
         x.proxyPort = proxyPort_;
@@ -201,6 +201,16 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         out.status = x.status;
         out.reason = x.reason;
         out.body = x.replyBody;
+        // The proxy's own refusals, of the tunnel (https) or of the request it forwards (http).
+        const auto proxy = [this] { return proxyServer_ + QLatin1Char(':') + QString::number(proxyPort_); };
+        if (x.proxyStatus == 407 || (proxyPort_ != 0 && out.status == 407)) {
+            out.status = 407;
+            return Failed(out, HttpFailure::Status, UiText(kRowProxyRefused).arg(proxy()));
+        }
+        if (x.proxyStatus != 0) {
+            out.status = x.proxyStatus;
+            return Failed(out, HttpFailure::Status, UiText(kRowHttpStatus).arg(x.proxyStatus).arg(proxy()));
+        }
 
         if (x.timedOut) {
             if (skipSilentHosts_ && !silentHosts_.contains(HostKey(url))) silentHosts_.append(HostKey(url));
@@ -210,7 +220,8 @@ HttpReply HttpClient::Run(const HttpRequest& request, QIODevice* sink) {
         }
         if (x.tooLarge) {
             out.body.clear();
-            return Failed(out, HttpFailure::TooLarge, UiText(kRowTooLarge).arg(url.host()).arg(maxReplyMegabytes_));
+            constexpr qint64 kMb = 1024 * 1024;
+            return Failed(out, HttpFailure::TooLarge, UiText(kRowTooLarge).arg(url.host()).arg((x.maxReplyBytes + kMb - 1) / kMb));
         }
         if (x.sinkFailed) return Failed(out, HttpFailure::File, UiText(kRowDownloadNotWritten));
         if (x.tlsFailed) return Failed(out, HttpFailure::Tls, UiText(kRowTlsRefused).arg(url.host(), x.errorText));

@@ -6,8 +6,10 @@
 // - Connect time-out 5000 ms (until the request is on its way), read time-out 9000 ms (the
 //   longest silence of the peer afterwards), and a bound of 30 s on the whole request, redirects
 //   included, so that a peer that answers a byte now and then cannot hold it either.
-// - A reply larger than 64 MB is refused: it is read as it arrives, and a Content-Length or a
-//   running size beyond the bound ends the transfer.
+// - A reply larger than 64 MB (or the room its request gives it) is refused on every path: it is
+//   read as it arrives, and a Content-Length, a running size, or what any stage of its decoding
+//   makes beyond the bound ends the transfer. Compressed bodies are inflated at most 1 MB per turn
+//   of the event loop, so a small body that inflates to gigabytes holds no window back.
 // - Redirects are followed up to 10 times, never from https to http. A request that carries a
 //   secret (credentials, a password in its body, an access key in its address) follows them only
 //   within its own origin (scheme, host and port): a redirect anywhere else fails it.
@@ -19,6 +21,11 @@
 // - HTTP/1.1 on libcurl with kept connections; answers in gzip or deflate (stacked too) arrive
 //   decoded; a body that cannot be decoded, or that ends early, is a failure, also where only the
 //   connection's close ends it (over TLS it must end with TLS's close_notify).
+// - An answer that is not HTTP/1.1 as the client reads it fails at once and its connection is
+//   closed: a status line of another version, a field name with a blank before its colon, a
+//   Content-Length that is not digits alone (or differs where it is given twice), a transfer
+//   coding other than chunked alone, chunked beside a Content-Length.
+// - A proxy that refuses its credentials (407) is told as that, for http and https alike.
 // - The status line and the headers of the answer come within the read time-out of the request
 //   going out. A request that may create something (any but GET, HEAD, OPTIONS) is sent once: when
 //   a kept connection closes before it is answered, it fails rather than going again.
@@ -48,11 +55,14 @@ struct HttpRequest {
     bool carriesSecret = false;
     QList<QPair<QByteArray, QByteArray>> headers;    // added to, or replacing, the default headers
     bool busyCursor = false;                         // show the busy cursor while it runs
-    // When set, a 2xx body is handed here piece by piece as it arrives and is not kept in
-    // HttpReply::body; the reply bound does not apply to it (the receiver bounds what it holds).
-    // Returning false ends the transfer: the reply fails with HttpFailure::File and the
-    // receiver's own account stays the caller's to report.
+    // When set, a 2xx body is handed here piece by piece (at most 64 KiB each) as it arrives and
+    // is not kept in HttpReply::body. Returning false ends the transfer: the reply fails with
+    // HttpFailure::File and the receiver's own account stays the caller's to report.
     std::function<bool(QByteArrayView piece)> bodyPieces;
+    // The most bytes this reply's body may hold, on every path (memory, file, pieces), whether
+    // announced, received, or made by any stage of its decoding; 0 for the client's reply bound.
+    // A body that goes to bodyPieces may be given more room than a reply held in memory.
+    qint64 maxBodyBytes = 0;
 };
 
 // Why a request failed; the name is the failure's class in error texts.

@@ -168,7 +168,7 @@ void TNimboTransport::listingNotRead(const QString& account) {
 }
 
 TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since,
-                                                           const std::function<void(QByteArrayView, qsizetype)>& record) {
+                                                           const std::function<void(QByteArrayView, qsizetype)>& record, qint64 room) {
     const TNimboEntityRow& e = NimboEntity(entity);
     if (!loggedIn()) {
         ++ListingsNotRead;
@@ -195,6 +195,7 @@ TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, 
         return true;
     });
     r.bodyPieces = [&splitter](QByteArrayView piece) { return splitter.Feed(piece); };
+    r.maxBodyBytes = room;
     const HttpReply reply = HttpClient::Instance().Send(r);
     if (splitter.Overlong()) {
         listingNotRead(UiText(kRowListEntryTooLong).arg(QLatin1String(e.headerWord)).arg(TNimboListingSplitter::kMaxObjectBytes / (1024 * 1024)));
@@ -222,7 +223,7 @@ TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, 
 
 QStringList TNimboTransport::ReadChangedObjects(TNimboEntity entity, const TNimboCredentials& login, TDateTime since, TListingRead* read) {
     QStringList objects;
-    *read = ReadChanges(entity, login, since, [&objects](QByteArrayView object, qsizetype) { objects << QString::fromUtf8(object); });
+    *read = ReadChanges(entity, login, since, [&objects](QByteArrayView object, qsizetype) { objects << QString::fromUtf8(object); }, 0);
     if (!read->read) objects.clear();
     return objects;
 }

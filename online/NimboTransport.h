@@ -124,9 +124,15 @@ public:
     // that stops being a list (a brace of no object), ends the transfer. Every listing not read counts in ListingsNotRead and is told: at once through
     // ShowMessage ("Error encountered during GET: " and its account), or, while the notices are
     // held, kept in ListingFailures.
+    // room: the most the listing may hold, decoded (HttpRequest::maxBodyBytes; 0 for the client's
+    // reply bound).
     TListingRead ReadChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since,
-                             const std::function<void(QByteArrayView object, qsizetype n)>& record);
-    // The same for a listing small enough to be held (the tanks): its objects after the header.
+                             const std::function<void(QByteArrayView object, qsizetype n)>& record, qint64 room = kMaxListingBytes);
+    // The most a listing read in pieces may hold, decoded: it is never held whole, and the largest
+    // account (50 tanks of 10,000 measurements, some 2 KB each as listed) lists about 1 GB.
+    static constexpr qint64 kMaxListingBytes = qint64(2048) * 1024 * 1024;
+    // The same for a listing small enough to be held (the tanks), within the reply bound: its
+    // objects after the header.
     QStringList ReadChangedObjects(TNimboEntity entity, const TNimboCredentials& login, TDateTime since, TListingRead* read);
     int ListingsNotRead = 0;
     bool HoldListingNotices = false;

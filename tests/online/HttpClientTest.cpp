@@ -1,5 +1,6 @@
 #include "online/HttpClient.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +19,9 @@
 
 #include "core/BusyHook.h"
 #include "online/Endpoints.h"
+#include "online/HttpDecoding.h"
+#include "support/CompressedZeros.h"
+#include "support/PeakMemory.h"
 #include "support/ScriptedServer.h"
 #include "support/TestProxy.h"
 #include "support/TestServer.h"
@@ -114,6 +118,13 @@ TEST_F(HttpClientTest, GetAndPostOverHttpAndHttps) {
         EXPECT_EQ(r.failure, HttpFailure::Status) << what;
         EXPECT_EQ(r.status, 404) << what;
         EXPECT_EQ(r.body, "{\"response\":\"not found\"}") << what;
+
+        // A GET after the POST carries nothing of it: no credentials, no content type, no body.
+        r = Client().Get(QUrl(server.BaseUrl() + "hello"));
+        ASSERT_TRUE(r.ok) << what << ": " << r.errorText.toStdString();
+        EXPECT_EQ(Seen("Authorization"), "<none>") << what;
+        EXPECT_EQ(Seen("Content-Type"), "<none>") << what;
+        EXPECT_EQ(Seen("Content-Length"), "<none>") << what;
     }
 }
 
@@ -418,10 +429,11 @@ TEST_F(HttpClientTest, RepliesLargerThanTheBoundAreRefused) {
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-// A body handed on in pieces is the receiver's to bound: one far over the reply bound arrives
-// whole, announced or not, decoded, and none of it is kept in the reply; an error answer's body
-// stays in the reply; a receiver that says no ends the transfer as a failure of its own.
-TEST_F(HttpClientTest, ABodyHandedOnInPiecesIsNotBoundedAndNotKept) {
+// A body handed on in pieces has the room its request gives it: one far over the reply bound
+// arrives whole within that room, announced or not, and none of it is kept in the reply; without
+// a room of its own the reply bound holds for it as for any reply; an error answer's body stays in
+// the reply; a receiver that says no ends the transfer as a failure of its own.
+TEST_F(HttpClientTest, ABodyHandedOnInPiecesHasItsRequestsRoomAndIsNotKept) {
     Client().SetMaxReplyMegabytes(1);
     constexpr size_t kMb = 1024 * 1024;
     const std::string big(3 * kMb, 'p');
@@ -445,6 +457,10 @@ TEST_F(HttpClientTest, ABodyHandedOnInPiecesIsNotBoundedAndNotKept) {
     for (const char* path : {"announced", "growing"}) {
         HttpRequest r;
         r.url = QUrl(server.BaseUrl() + path);
+        r.bodyPieces = [](QByteArrayView) { return true; };
+        const HttpReply bounded = Client().Send(r);
+        EXPECT_EQ(bounded.failure, HttpFailure::TooLarge) << path << ": without a room of its own";
+        r.maxBodyBytes = 4 * qint64(kMb);
         qint64 taken = 0;
         int pieces = 0;
         bool onlyP = true;
@@ -473,6 +489,7 @@ TEST_F(HttpClientTest, ABodyHandedOnInPiecesIsNotBoundedAndNotKept) {
 
     HttpRequest stopped;
     stopped.url = QUrl(server.BaseUrl() + "growing");
+    stopped.maxBodyBytes = 4 * qint64(kMb);
     qint64 before = 0;
     stopped.bodyPieces = [&](QByteArrayView piece) {
         before += piece.size();
@@ -994,8 +1011,9 @@ TEST_F(HttpClientTest, TimeOutsFireNoEarlierThanTheirTime) {
 }
 
 // The body in pieces, as the sync's list reader takes it: a 2xx body goes to the receiver as it
-// arrives (decoded) and not into the reply, beyond the reply bound; a receiver that refuses ends
-// the transfer as a file failure; the body of another status is the reply's as ever.
+// arrives (decoded) and not into the reply, beyond the reply bound within the room its request
+// gives; a receiver that refuses ends the transfer as a file failure; the body of another status
+// is the reply's as ever.
 TEST_F(HttpClientTest, TheBodyInPieces) {
     Client().SetMaxReplyMegabytes(1);
     const QByteArray json = QByteArray("{\"Measurement\":{\"id\":\"a\",\"value\":\"8,2\"}}\n").repeated(60000); // 2.5 MB
@@ -1007,6 +1025,7 @@ TEST_F(HttpClientTest, TheBodyInPieces) {
         int pieces = 0;
         HttpRequest r;
         r.url = QUrl(server.BaseUrl() + "measurements/changed.json");
+        r.maxBodyBytes = 4 * 1024 * 1024;
         r.bodyPieces = [&](QByteArrayView piece) {
             taken += piece;
             ++pieces;
@@ -1020,6 +1039,7 @@ TEST_F(HttpClientTest, TheBodyInPieces) {
     }
     HttpRequest refusing;
     refusing.url = QUrl(server.BaseUrl() + "measurements/changed.json");
+    refusing.maxBodyBytes = 4 * 1024 * 1024;
     int asked = 0;
     refusing.bodyPieces = [&](QByteArrayView) { return ++asked < 2; };
     HttpReply reply = Client().Send(refusing);
@@ -1034,6 +1054,215 @@ TEST_F(HttpClientTest, TheBodyInPieces) {
     reply = Client().Send(refusing);
     EXPECT_EQ(reply.failure, HttpFailure::Status);
     EXPECT_EQ(reply.body, "not found");
+}
+
+
+// ---- Every reply bounded, every failure told as it was ------------------------------------------
+
+namespace bounds {
+
+// The bombs: small bodies that inflate to 128 MB of zeros, alone and stacked, and a short body
+// whose outer coding inflates to 128 MB behind the end of the inner one.
+struct Bomb {
+    const char* what;
+    ScriptedServer::Answer answer;
+};
+std::vector<Bomb> Bombs() {
+    static const QByteArray gzip = CompressedZeros(128, 31);
+    static const QByteArray twice = wire::Gzip(gzip);
+    static const QByteArray deflateThenGzip = wire::Gzip(CompressedZeros(128, 15));
+    // A zlib deflate stream of a listing's header, then 128 MB after its end, all in gzip.
+    static const QByteArray behindTheEnd = CompressedZeros(128, 31, CompressedBody(R"({"response":"measurement","date":"2024-05-01 10:00:00"})", 15));
+    return {
+        {"gzip", wire::Ok(gzip, "Content-Encoding: gzip\r\n")},
+        {"gzip, chunked", wire::Chunked(gzip, "Content-Encoding: gzip\r\n")},
+        {"gzip, gzip", wire::Ok(twice, "Content-Encoding: gzip, gzip\r\n")},
+        {"deflate then gzip, two headers", wire::Ok(deflateThenGzip, "Content-Encoding: deflate\r\nContent-Encoding: gzip\r\n")},
+        {"a short deflate body, 128 MB behind its end", wire::Ok(behindTheEnd, "Content-Encoding: deflate, gzip\r\n")},
+    };
+}
+
+} // namespace bounds
+
+// Compressed bombs on every path (the listing's pieces, memory, a file) are refused at the reply's
+// room at whatever stage of their decoding they pass it: the pieces handed on stay small, and what
+// the process holds meanwhile stays far below what the bombs inflate to. A large compressed body
+// that is no bomb arrives whole on every path, decoded over several turns of the loop.
+TEST_F(HttpClientTest, CompressedBombsAreRefusedOnEveryPathHoldingLittle) {
+    enum class Path { Pieces, Memory, File };
+    const struct { const char* what; Path path; } paths[] = {{"pieces", Path::Pieces}, {"memory", Path::Memory}, {"file", Path::File}};
+    const QByteArray json = QByteArray("{\"Measurement\":{\"id\":\"a\",\"value\":\"8,2\"}}\n").repeated(150000); // 6.3 MB
+    std::vector<bounds::Bomb> cases = bounds::Bombs();
+    cases.push_back({"no bomb: a large listing in gzip", wire::Ok(CompressedBody(json, 31), "Content-Encoding: gzip\r\n")});
+    cases.push_back({"no bomb: a large listing in gzip, gzip", wire::Chunked(wire::Gzip(wire::Gzip(json)), "Content-Encoding: gzip, gzip\r\n")});
+    // Rooms that a bomb passes while a turn of the loop decodes, and while libcurl hands on what
+    // it kept during the decoding before.
+    for (const int megabytes : {8, 18})
+        for (const auto& p : paths)
+            for (const auto& c : cases) {
+                const std::string what = std::to_string(megabytes) + " MB, " + p.what + ", " + c.what;
+                const bool bomb = !QByteArray(c.what).startsWith("no bomb");
+                ASSERT_GT(c.answer.bytes.size(), 200) << what << ": the body could not be made";
+                const qint64 room = qint64(megabytes) * 1024 * 1024;
+                Client().SetMaxReplyMegabytes(megabytes);
+                ScriptedServer server({c.answer});
+                ASSERT_TRUE(server.Start());
+                HttpRequest r;
+                r.url = QUrl(server.BaseUrl() + "measurements/changed.json");
+                qsizetype largest = 0;
+                QByteArray taken;
+                if (p.path == Path::Pieces) {
+                    Client().SetMaxReplyMegabytes(1); // the request's own room counts
+                    r.maxBodyBytes = room;
+                    r.bodyPieces = [&](QByteArrayView piece) {
+                        largest = std::max(largest, piece.size());
+                        if (!bomb) taken += piece;
+                        return true;
+                    };
+                }
+                QBuffer file;
+                file.open(QIODevice::WriteOnly);
+                ASSERT_TRUE(ResetPeakMemory()) << "the test needs /proc/self/clear_refs to measure what is held";
+                const long before = ProcessStatusKb("VmRSS:");
+                const HttpReply reply = p.path == Path::File ? Client().Download(r, file) : Client().Send(r);
+                const long held = ProcessStatusKb("VmHWM:") - before;
+                if (p.path == Path::Memory) taken = reply.body;
+                if (p.path == Path::File) taken = file.data();
+                if (bomb) {
+                    EXPECT_FALSE(reply.ok) << what;
+                    EXPECT_EQ(reply.failure, HttpFailure::TooLarge) << what << ": " << reply.errorText.toStdString();
+                    EXPECT_TRUE(reply.errorText.contains(QStringLiteral("larger than %1 MB").arg(megabytes))) << what << ": " << reply.errorText.toStdString();
+                    EXPECT_LE(held, (megabytes + 16) * 1024) << what << ": kB held while it was refused";
+                } else {
+                    ASSERT_TRUE(reply.ok) << what << ": " << reply.errorText.toStdString();
+                    EXPECT_TRUE(taken == json) << what << ": " << taken.size() << " bytes";
+                }
+                EXPECT_LE(largest, THttpBodyDecoder::kBlockBytes) << what << ": the largest piece handed on";
+            }
+}
+
+// The answers the client cannot read as HTTP/1.1 fail at once as what they are, and their
+// connection is closed: the next request goes on a new one and gets its own answer. Answers
+// within the rules are read as ever.
+TEST_F(HttpClientTest, AnswersThatAreNotHttp11FailAtOnceAndCloseTheirConnection) {
+    Client().SetTimeouts(2000, 2000, 20000);
+    const QByteArray chunkedGzip = "Transfer-Encoding: gzip, chunked\r\n\r\n" + [] {
+        const QByteArray z = wire::Gzip("hello");
+        return QByteArray::number(z.size(), 16) + "\r\n" + z + "\r\n0\r\n\r\n";
+    }();
+    const struct { const char* what; QByteArray answer; bool ok; } cases[] = {
+        {"a length with a sign", "HTTP/1.1 200 OK\r\nContent-Length: +5\r\n\r\nhello", false},
+        {"two lengths in one field", "HTTP/1.1 200 OK\r\nContent-Length: 5, 6\r\n\r\nhello", false},
+        {"two fields of other lengths", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nhello", false},
+        {"a length of 20 digits", "HTTP/1.1 200 OK\r\nContent-Length: 12345678901234567890\r\n\r\nhello", false},
+        {"a blank before the colon", "HTTP/1.1 200 OK\r\nContent-Length : 5\r\n\r\nhello", false},
+        {"a length folded onto the next line", "HTTP/1.1 200 OK\r\nContent-Length:\r\n 5\r\n\r\nhello", false},
+        {"HTTP/2 on an HTTP/1.1 connection", "HTTP/2 200\r\nContent-Length: 5\r\n\r\nhello", false},
+        {"a status of two digits", "HTTP/1.1 20 OK\r\nContent-Length: 5\r\n\r\nhello", false},
+        {"gzip, chunked as transfer coding", "HTTP/1.1 200 OK\r\n" + chunkedGzip, false},
+        {"identity as transfer coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\n\r\nhello", false},
+        {"chunked twice", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", false},
+        {"chunked beside a length", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n5\r\nhello\r\n0\r\n\r\n", false},
+        {"the same length twice", "HTTP/1.1 200 OK\r\nContent-Length: 5, 5\r\n\r\nhello", true},
+        {"no reason phrase", "HTTP/1.1 200\r\nContent-Length: 5\r\n\r\nhello", true},
+        {"HTTP/1.0", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello", true},
+        {"Chunked in capitals", "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", true},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server({{c.answer}, wire::Ok("next")});
+        ASSERT_TRUE(server.Start());
+        const HttpReply r = Client().Get(QUrl(server.BaseUrl() + "tanks/changed.json"));
+        EXPECT_EQ(r.ok, c.ok) << c.what << ": " << r.errorText.toStdString() << " / " << r.body.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(r.body, "hello") << c.what;
+        } else {
+            EXPECT_EQ(r.failure, HttpFailure::Network) << c.what << ": " << r.errorText.toStdString();
+            EXPECT_TRUE(r.errorText.contains("is not a valid HTTP answer")) << c.what << ": " << r.errorText.toStdString();
+            EXPECT_TRUE(r.body.isEmpty()) << c.what;
+        }
+        const HttpReply next = Client().Get(QUrl(server.BaseUrl() + "next"));
+        EXPECT_TRUE(next.ok) << c.what << ": " << next.errorText.toStdString();
+        EXPECT_EQ(next.body, "next") << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(server.Connections(), 2) << c.what << ": the connection was used again";
+        }
+    }
+}
+
+// A proxy that does not take the credentials of the proxy settings says so, for https (its answer
+// to the tunnel's request) as for plain http (its answer to the request it would forward).
+TEST_F(HttpClientTest, AProxyRefusingItsCredentialsIsToldAsThat) {
+    TestProxy tunnels({TestProxy::Scheme::Basic}, "puser", "right pass");
+    ASSERT_TRUE(tunnels.Start());
+    TestServer forwards;
+    forwards.Http().Get(R"(.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 407;
+        res.set_header("Proxy-Authenticate", "Basic realm=\"test proxy\"");
+    });
+    Start(forwards);
+    ScriptedServer target({wire::Ok("never")}, ScriptedServer::PastTheScript::Refuse, ScriptedServer::Transport::Tls);
+    ASSERT_TRUE(target.Start());
+    const struct { const char* what; int proxyPort; QString url; const char* password; } cases[] = {
+        {"https, a wrong password", tunnels.Port(), target.HttpsUrl() + "x", "wrong pass"},
+        {"https, no password", tunnels.Port(), target.HttpsUrl() + "x", ""},
+        {"plain http", forwards.Port(), QStringLiteral("http://example.test/x"), "wrong pass"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Client().SetProxy({true, "127.0.0.1", QString::number(c.proxyPort), "puser", c.password}));
+        const HttpReply r = Client().Get(QUrl(c.url));
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.failure, HttpFailure::Status) << c.what << ": " << r.errorText.toStdString();
+        EXPECT_EQ(r.status, 407) << c.what;
+        EXPECT_EQ(r.errorText,
+                  QStringLiteral("the proxy 127.0.0.1:%1 did not accept the user name and password of the proxy settings (HTTP status 407)").arg(c.proxyPort))
+            << c.what;
+    }
+    EXPECT_EQ(target.Requests().size(), 0u);
+    // The right password opens the tunnel.
+    ASSERT_TRUE(Client().SetProxy({true, "127.0.0.1", QString::number(tunnels.Port()), "puser", "right pass"}));
+    const HttpReply r = Client().Get(QUrl(target.HttpsUrl() + "x"));
+    EXPECT_TRUE(r.ok) << r.errorText.toStdString();
+}
+
+// The trusted roots follow what the file of AdditionalCaFile holds, not only its name: a CA taken
+// out of the file is not trusted by the next request (nor by a connection or TLS session kept
+// from before), and one put back is trusted again.
+TEST_F(HttpClientTest, TheTrustedRootsFollowTheFilesContent) {
+    QTemporaryDir dir;
+    const QString roots = dir.filePath("roots.pem");
+    QFile ca(TestCertificates::Get().caFile);
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    const QByteArray testCa = ca.readAll();
+    const auto write = [&roots](const QByteArray& content) {
+        QFile f(roots);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(content), content.size());
+    };
+    write(testCa);
+    EndpointSettings e = DefaultEndpoints();
+    e.AdditionalCaFile = roots;
+    SetEndpoints(e);
+    TestServer server(TestServer::Tls::TrustedCa);
+    server.Http().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    Start(server);
+    const struct { const char* what; QByteArray content; bool ok; } steps[] = {
+        {"the test CA in the file", testCa, true},
+        {"the file emptied", QByteArray(), false},
+        {"the test CA back", testCa, true},
+        {"another CA in its place", [&] {
+             QFile other(TestCertificates::Get().unknownCaFile);
+             return other.open(QIODevice::ReadOnly) ? other.readAll() : QByteArray();
+         }(), false},
+    };
+    for (const auto& s : steps) {
+        write(s.content);
+        const HttpReply r = Client().Get(QUrl(server.BaseUrl()));
+        EXPECT_EQ(r.ok, s.ok) << s.what << ": " << r.errorText.toStdString();
+        if (!s.ok) {
+            EXPECT_EQ(r.failure, HttpFailure::Tls) << s.what;
+            EXPECT_TRUE(r.body.isEmpty()) << s.what;
+        }
+    }
 }
 
 } // namespace

@@ -76,4 +76,65 @@ TEST(HttpBodyDecoder, KnowsWhatItCannotUndo) {
     EXPECT_FALSE(d.Set({"gzip, gzip, gzip, gzip, gzip"})) << "more codings than any server stacks";
 }
 
+// count zero bytes after lead, compressed as Compressed does.
+QByteArray ZerosAfter(const QByteArray& lead, qsizetype count, int windowBits) { return Compressed(lead + QByteArray(count, '\0'), windowBits); }
+
+// The room holds at every stage, not only for what leaves the last one: an outer coding that
+// inflates far behind the end of the inner stream is too large, although the inner one makes
+// only a few bytes.
+TEST(HttpBodyDecoder, TheRoomHoldsAtEveryStage) {
+    using Result = THttpBodyDecoder::Result;
+    const QByteArray header = R"({"response":"measurement"})";
+    const struct { const char* what; QList<QByteArray> codings; QByteArray body; Result result; } cases[] = {
+        {"deflate, gzip: 8 MB behind the end of the deflate stream", {"deflate, gzip"}, ZerosAfter(Compressed(header, 15), 8 << 20, 31), Result::TooLarge},
+        {"gzip, gzip: 8 MB of zeros", {"gzip, gzip"}, Compressed(ZerosAfter({}, 8 << 20, 31), 31), Result::TooLarge},
+        {"deflate, gzip: the stream alone", {"deflate, gzip"}, Compressed(Compressed(header, 15), 31), Result::Ok},
+    };
+    for (const auto& c : cases) {
+        THttpBodyDecoder d;
+        ASSERT_TRUE(d.Set(c.codings)) << c.what;
+        QByteArray out;
+        EXPECT_EQ(d.Decode(c.body, out, 1 << 20), c.result) << c.what;
+        if (c.result == Result::Ok) EXPECT_EQ(out, header) << c.what;
+        EXPECT_LE(out.size(), 1 << 20) << c.what;
+    }
+}
+
+// A body that inflates far is decoded in steps of the work given, each block it hands on no
+// larger than kBlockBytes, and comes out whole once the steps are done.
+TEST(HttpBodyDecoder, DecodesInStepsAndSmallBlocks) {
+    constexpr qsizetype kZeros = 8 << 20;
+    for (const QList<QByteArray>& codings : {QList<QByteArray>{"gzip"}, QList<QByteArray>{"gzip", "gzip"}, QList<QByteArray>{"deflate"}}) {
+        const std::string what = codings.join(", ").toStdString();
+        QByteArray body = ZerosAfter({}, kZeros, codings.front() == "deflate" ? 15 : 31);
+        if (codings.size() == 2) body = Compressed(body, 31);
+        THttpBodyDecoder d;
+        ASSERT_TRUE(d.Set(codings, kZeros)) << what;
+        qsizetype made = 0, largest = 0;
+        bool zeros = true;
+        const auto take = [&](QByteArrayView block) {
+            made += block.size();
+            largest = std::max(largest, block.size());
+            zeros = zeros && block.count('\0') == block.size();
+            return true;
+        };
+        d.Feed(body);
+        int steps = 0;
+        while (!d.Drained() && steps < 1000) {
+            ASSERT_EQ(d.Pump(1 << 20, take), THttpBodyDecoder::Result::Ok) << what;
+            ++steps;
+        }
+        EXPECT_GE(steps, 8) << what << ": 8 MB in steps of 1 MB";
+        EXPECT_EQ(made, kZeros) << what;
+        EXPECT_TRUE(zeros) << what;
+        EXPECT_LE(largest, THttpBodyDecoder::kBlockBytes) << what;
+        EXPECT_TRUE(d.Finished()) << what;
+        // A receiver that says no stops it.
+        THttpBodyDecoder refusing;
+        ASSERT_TRUE(refusing.Set(codings, kZeros));
+        refusing.Feed(body);
+        EXPECT_EQ(refusing.Pump(kZeros, [](QByteArrayView) { return false; }), THttpBodyDecoder::Result::Refused) << what;
+    }
+}
+
 } // namespace
