@@ -157,7 +157,7 @@ TEST_F(EntryFormSave, TheCorrectionHintIsWhatTheSaveStores) {
             f.Value[4] = 400;
             f.Value[5] = 0.05;
             MirrorEntryAlkalinity(f, alkUnit, alkUnit == 1 ? 7.2 : alkUnit == 2 ? 2.6 : 128);
-            for (const int typed : {4, 5, 6}) f.Untouched[typed] = false;
+            for (const int typed : {4, 5, 6}) f.Checked[typed] = true;
             TEntrySaveInputs in = inputs(mode);
             in.AlkalinityUnit = alkUnit;
             const QString prefix = UiText(1292);
@@ -251,7 +251,7 @@ TEST_F(EntryFormSave, USUnitsAreStoredMetricAndDefaultsInStoredUnits) {
     MirrorEntryEvaporated(f, 2, true);
     f.Checked[16] = true;
     f.Value[16] = 25; // µg/l
-    for (const int typed : {kSlotTemperature, kSlotEvaporated, 16}) f.Untouched[typed] = false;
+    f.Checked[kSlotTemperature] = true;
     const TEntrySaveResult res = SaveEntryForm(f, s, inputs());
     ASSERT_TRUE(res.saved);
     const TMeasurementRec& r = s.LocalMeasurements[1];
@@ -266,27 +266,34 @@ TEST_F(EntryFormSave, USUnitsAreStoredMetricAndDefaultsInStoredUnits) {
     EXPECT_NEAR(next.Value[16], 25, 1e-9);
 }
 
-// A first entry's start values that the keeper neither typed over nor ticked are no
-// measurement: only the typed and the ticked slots are saved as measured. A new entry that starts
-// from a record, and an edit, save every checked slot.
-TEST_F(EntryFormSave, StartValuesLeftAloneAreNoMeasurement) {
+// A first entry offers its start values with nothing ticked, and saves what is ticked: the
+// screen and the record the same. A new entry that starts from a record, and an edit, save every
+// checked slot.
+TEST_F(EntryFormSave, AFirstEntryOffersItsStartValuesUnticked) {
     AppState s;
     TEntryFormState f;
     PrepareNewEntry(f, s, 0, 0, true, false);
-    for (const int slot : {2, 3, 4, 5, 6, 8, 12, 13}) EXPECT_TRUE(f.Checked[static_cast<size_t>(slot)]) << slot << " checked at the start";
+    for (int slot = 1; slot <= kEntrySlots; ++slot) EXPECT_FALSE(f.Checked[static_cast<size_t>(slot)]) << slot << " ticked at the start";
+    EXPECT_DOUBLE_EQ(f.Value[kSlotAlkalinity], 8) << "the start value is offered";
+    EXPECT_DOUBLE_EQ(f.Value[kSlotTemperature], 25);
+    f.Checked[4] = true;
     f.Value[4] = 430; // typed
-    f.Untouched[4] = false;
-    f.Untouched[2] = false; // ticked off and on again: the keeper's 0
+    f.Checked[2] = true; // ticked with its start value: the keeper's 0
     TEntrySaveResult r = SaveEntryForm(f, s, inputs());
     ASSERT_TRUE(r.saved) << r.message.toStdString();
     const TMeasurementRec first = s.LocalMeasurements[RecordIndexOfID(s, r.ID)];
     for (int slot = 1; slot <= kEntrySlots; ++slot)
         EXPECT_EQ(first.Measured[static_cast<size_t>(slot)], slot == 4 || slot == 2) << slot;
     EXPECT_GT(first.Values[4], 400) << "the typed value";
-    // Nothing typed and nothing ticked, no comment: nothing to save.
+    // Nothing ticked, no comment: nothing to save, and the message asks for a value ticked, not
+    // for "Save water values", which stays ticked.
     TEntryFormState untouched;
     PrepareNewEntry(untouched, s, 0, 0, true, false);
-    EXPECT_FALSE(SaveEntryForm(untouched, s, inputs()).saved);
+    r = SaveEntryForm(untouched, s, inputs());
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, UiText(4403));
+    EXPECT_TRUE(untouched.SaveWP);
+    EXPECT_EQ(SaveEntryForm(untouched, s, inputs()).message, UiText(4403)) << "the same the second time";
     EXPECT_EQ(s.LocalMeasurements.count(), 1);
     // Started from the record: its checked slots are saved as they are.
     TEntryFormState next;

@@ -545,34 +545,46 @@ TEST_F(EntryForm, USUnitsEnterFahrenheitAndGallonsAndStoreMetric) {
     EXPECT_EQ(r.comment, "line 1\r\nline 2");
 }
 
-// What the keeper did not type is not saved as measured: on a first entry the start values left
-// alone are no measurement; a value typed over the rounding of a held value is the typed value
-// (143 ppm over 8 dKH = 142.8 ppm shown as 143).
-TEST_F(EntryForm, OnlyWhatTheKeeperTypedIsMeasured) {
+// A first entry shows ticked only what it saves: its start values are offered with no slot
+// ticked; what the keeper ticks and types is measured, a value typed over the rounding of a held
+// value is the typed value (143 ppm over 8 dKH = 142.8 ppm shown as 143), and a start value ticked
+// as it stands is measured. With nothing ticked, "Add" asks for a value ticked and leaves
+// "Save water values" ticked, as often as it is pressed.
+TEST_F(EntryForm, AFirstEntryShowsTickedOnlyWhatItSaves) {
     form->State.Units.Alkalinity = 3;
     newEntry([&](TFormWPEdit& f) {
+        for (int slot = 1; slot <= kEntrySlots; ++slot)
+            EXPECT_FALSE(f.CheckBoxOfSlot(slot)->isChecked()) << "slot " << slot << " ticked at the start";
         ASSERT_EQ(f.EWp6PPM->text(), QStringLiteral("143"));
+        f.CheckBoxOfSlot(kSlotAlkalinity)->click();
         f.EWp6PPM->selectAll();
         QTest::keyClicks(f.EWp6PPM, QStringLiteral("143"));
+        f.CheckBoxOfSlot(4)->click();
         type(f.EditOfSlot(4), 430);
         f.BtnSaveWPs->click();
     });
     ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
     const TMeasurementRec& r = form->State.LocalMeasurements[1];
     EXPECT_NEAR(r.Values[kSlotAlkalinity], 143 / 17.85, 1e-9) << "the typed ppm, not 8 dKH";
-    EXPECT_TRUE(r.Measured[kSlotAlkalinity]);
-    EXPECT_TRUE(r.Measured[4]);
     EXPECT_DOUBLE_EQ(r.Values[4], 430);
-    for (const int slot : {2, 3, 5, 8, kSlotSalinity, kSlotTemperature})
-        EXPECT_FALSE(r.Measured[static_cast<size_t>(slot)]) << "slot " << slot << " was left alone";
-    // Ticked by the keeper: a start value that is measured.
+    for (int slot = 1; slot <= kEntrySlots; ++slot)
+        EXPECT_EQ(r.Measured[static_cast<size_t>(slot)], slot == kSlotAlkalinity || slot == 4) << "slot " << slot;
+    // Nothing ticked: the message names what to do, twice alike; then a start value ticked.
     form->State.LocalMeasurements.clear();
     newEntry([&](TFormWPEdit& f) {
+        for (int press = 0; press < 2; ++press) {
+            messages.clear();
+            f.BtnSaveWPs->click();
+            EXPECT_EQ(messages, QStringList{UiText(4403)}) << "press " << press;
+            EXPECT_TRUE(f.CBSaveWP->isChecked()) << "left as the keeper left it";
+            EXPECT_EQ(form->State.LocalMeasurements.count(), 0);
+        }
         QCheckBox* ph = f.CheckBoxOfSlot(8);
         ph->click();
-        ph->click();
         ASSERT_TRUE(ph->isChecked());
+        messages.clear();
         f.BtnSaveWPs->click();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     });
     ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
     EXPECT_TRUE(form->State.LocalMeasurements[1].Measured[8]);
