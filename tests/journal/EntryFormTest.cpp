@@ -220,12 +220,14 @@ TEST_F(EntryFormSave, AnEditedRecordIsStoredAsEnteredAndNothingCheckedIsRefused)
     EXPECT_EQ(res.message, UiText(799) + "\r\n- Save water values\r\n- Add comment");
     EXPECT_TRUE(s.LocalMeasurements[1].Measured[4]) << "nothing saved";
 
+    // A new entry with both save boxes unticked; with "Save water values" ticked and no value,
+    // the message asks for a value (AFirstEntryOffersItsStartValuesUnticked).
     TEntryFormState n;
-    PrepareNewEntry(n, s, 0, 0, true, false);
+    PrepareNewEntry(n, s, 0, 0, false, false);
     n.Checked.fill(false);
     res = SaveEntryForm(n, s, inputs());
     EXPECT_FALSE(res.saved);
-    EXPECT_TRUE(res.message.startsWith(UiText(798) + "\r\n- "));
+    EXPECT_EQ(res.message, UiText(798) + "\r\n- Save water values\r\n- Add comment");
     EXPECT_EQ(s.LocalMeasurements.count(), 1);
 }
 
@@ -324,10 +326,7 @@ TEST(EntryFormStart, DefaultsOfEachInputFormat) {
         EXPECT_EQ(f.SalinityState, c.state);
         EXPECT_DOUBLE_EQ(f.Value[kSlotSalinity], c.reading);
         EXPECT_DOUBLE_EQ(s.EntrySalinityReadings[c.entry], c.reading);
-        for (int slot = 1; slot <= kEntrySlots; ++slot) {
-            const bool on = slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 6 || slot == 8 || slot == 12 || slot == 13;
-            EXPECT_EQ(f.Checked[static_cast<size_t>(slot)], on) << slot;
-        }
+        for (int slot = 1; slot <= kEntrySlots; ++slot) EXPECT_FALSE(f.Checked[static_cast<size_t>(slot)]) << slot << ": offered, not ticked";
         EXPECT_DOUBLE_EQ(f.Value[kSlotAlkalinity], 8);
         EXPECT_DOUBLE_EQ(f.Value[kSlotTemperature], 25);
         EXPECT_DOUBLE_EQ(f.TempF, 77);

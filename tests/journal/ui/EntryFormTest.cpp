@@ -85,6 +85,11 @@ protected:
         page().EditRecordRequested(n);
         SetFormResponder({});
     }
+    // The keeper ticks the slots measured: a first entry ticks none by itself.
+    static void tick(TFormWPEdit& f, std::initializer_list<int> measured) {
+        for (const int slot : measured)
+            if (!f.CheckBoxOfSlot(slot)->isChecked()) f.CheckBoxOfSlot(slot)->click();
+    }
     // The user replaces the editor's text key by key.
     static void type(TFloatSpinEdit* e, double v) {
         e->selectAll();
@@ -342,6 +347,7 @@ TEST_F(EntryForm, ACalibratedNewEntryIsStoredCorrectedAndItsEditAsEntered) {
     QString hint;
     newEntry([&](TFormWPEdit& f) {
         EXPECT_TRUE(f.WPCalPanel && f.TimerCalPanel.isActive()) << "a new entry follows the clock";
+        tick(f, {4});
         type(f.EditOfSlot(4), 400);
         hint = Hint(f.EditOfSlot(4));
         EXPECT_TRUE(f.LWPCorrection02->isVisibleTo(&f));
@@ -380,6 +386,7 @@ TEST_F(EntryForm, ValuesTypedKeyByKeyAreHeldToTheirRanges) {
         {12, "35,2", 35.2, {"55", "-5"}},           // salinity 0..40 psu
     };
     newEntry([&](TFormWPEdit& f) {
+        tick(f, {4, 6, 12});
         for (const auto& c : cases) {
             TFloatSpinEdit* e = f.EditOfSlot(c.slot);
             TypeAndEnter(e, c.taken);
@@ -532,6 +539,7 @@ TEST_F(EntryForm, USUnitsEnterFahrenheitAndGallonsAndStoreMetric) {
     newEntry([&](TFormWPEdit& f) {
         EXPECT_TRUE(f.EWp13Fah->isVisibleTo(&f));
         EXPECT_FALSE(f.EditOfSlot(kSlotTemperature)->isVisibleTo(&f));
+        tick(f, {kSlotTemperature});
         type(f.EWp13Fah, 80.6);
         f.CheckBoxOfSlot(kSlotEvaporated)->setChecked(true);
         type(f.EWP60Fract, 2);
@@ -595,6 +603,7 @@ TEST_F(EntryForm, ARelativeDensityShowsTheGridsPsu) {
     form->pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(3);
     SetLinked(form->pages.get<TanksTab>()->SERelDensTemp, 20);
     newEntry([&](TFormWPEdit& f) {
+        tick(f, {kSlotTemperature, kSlotSalinity});
         type(f.EditOfSlot(kSlotTemperature), 27);
         f.EditOfSlot(kSlotSalinity)->setDecimals(4);
         type(f.EditOfSlot(kSlotSalinity), 1.0264);
@@ -683,6 +692,7 @@ TEST_F(EntryForm, TheSavedValuesGoToTheSaltCalculatorOnlyWhenAsked) {
     for (const bool autoCopy : {false, true}) {
         SCOPED_TRACE(autoCopy);
         newEntry([&](TFormWPEdit& f) {
+            tick(f, {kSlotTemperature, kSlotSalinity, 4, 3, kSlotAlkalinity});
             type(f.EditOfSlot(kSlotTemperature), 26.5);
             type(f.EditOfSlot(kSlotSalinity), 1.025);
             type(f.EditOfSlot(4), 425);
@@ -710,6 +720,7 @@ TEST_F(EntryForm, TheCaAlkMgButtonFillsTheStatusPage) {
     SetLinked(cam.SEActualAlkdKH, 7);
     SetLinked(cam.SEActualMG, 1250);
     newEntry([&](TFormWPEdit& f) {
+        tick(f, {4, 3, kSlotAlkalinity});
         type(f.EditOfSlot(4), 425);
         type(f.EditOfSlot(3), 1290);
         type(f.EditOfSlot(kSlotAlkalinity), 7.6);
@@ -751,6 +762,8 @@ TEST_F(EntryForm, TheGaugesDrawTheLimitsAndTheValue) {
         TWPGauge* ca = f.Gauges[static_cast<size_t>(EntryGaugeOfSlot(4))];
         EXPECT_EQ(ca->lowerLine(), QLineF(390, 0, 390, 10));
         EXPECT_EQ(ca->upperLine(), QLineF(450, 0, 450, 10));
+        EXPECT_FALSE(ca->point().has_value()) << "not ticked";
+        tick(f, {4, kSlotSalinity});
         type(f.EditOfSlot(4), 420);
         ASSERT_TRUE(ca->point().has_value());
         EXPECT_EQ(*ca->point(), QPointF(420, 5));
@@ -868,6 +881,7 @@ TEST_F(EntryFormOnScreen, AMeasurementAddedOnAFullDiskIsToldAndTheOldRecordsStay
     QCoreApplication::processEvents(); // the window is up: its notices show at once
     const auto add = [&](double calcium) {
         newEntry([&](TFormWPEdit& f) {
+            tick(f, {4});
             type(f.EditOfSlot(4), calcium);
             f.BtnSaveWPs->click();
         });

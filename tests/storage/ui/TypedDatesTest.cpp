@@ -137,11 +137,21 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
     std::map<QString, std::string> tanks, entries, animals, tasks;
     std::string lastPicture;
     {
+        // The first start of the installation, with one tank.
+        TForm1 first;
+        WireSettingsFile(first);
+        first.FormCreate();
+        first.FormCreatePaintGUI();
+        AddTankAsUser(first, QStringLiteral("Reef"), 300);
+        SelectTankAsUser(first, 0);
+        first.FormClose();
+    }
+    {
         TForm1 form;
         Start(form);
         SetLanguage(form.Ctx, GetParam());
-        AddTankAsUser(form, QStringLiteral("Reef"), 300);
         AppState& s = form.State;
+        ASSERT_EQ(s.CurrentTankIndex, 0);
         const QString folder = TankFolderPath(s.DataFolder, s.ListsTankID);
         ASSERT_TRUE(QDir().mkpath(folder));
         // One documentation picture, whose date each row types anew.
