@@ -64,12 +64,26 @@ const TypedRow kRows[] = {
     {"5.3.99", kNov, QDate(1999, 3, 5)},
     {"31.12.2025", kNov, QDate(2025, 12, 31)}, // a day November lacks, then December
     {"29.02.2028", kFeb, QDate(2028, 2, 29)},   // a day the shown February lacks, then a leap year
+    {"22.01.2027", kNov, QDate(2027, 1, 22)},
     {"12/01/2026", kNov, QDate(2026, 1, 12)},   // day first, as the field shows its order
     {"01/15/2027", kNov, {}},                   // a month first: month 15
     {"31.11.2026", kNov, {}},
     {"29.02.2027", kNov, {}},
     {"5.3.202", kNov, {}},                      // three digits of a year
     {"05.03.0026", kNov, {}},                   // no year of another era
+};
+
+// The entry form's date and time.
+const struct {
+    const char* keys;
+    QDateTime saved; // invalid: refused
+} kTimeRows[] = {
+    {"05.11.2025 18:30", QDateTime(QDate(2025, 11, 5), QTime(18, 30))},
+    {"5.11.25 8:05", QDateTime(QDate(2025, 11, 5), QTime(8, 5))},
+    {"051120250930", QDateTime(QDate(2025, 11, 5), QTime(9, 30))},
+    {"05/11/2025 18.30", QDateTime(QDate(2025, 11, 5), QTime(18, 30))},
+    {"05.11.2025 24:00", {}},
+    {"11/30/2025 07:15", {}},
 };
 
 class TypedDates : public ProcessStateTest, public ::testing::WithParamInterface<int> {
@@ -125,7 +139,8 @@ protected:
 
 std::string iso(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate).toStdString() : "refused"; }
 std::string isoOf(TDateTime t) { return iso(TDateTimeToQDateTime(t).date()); }
-QString rowName(int i) { return QStringLiteral("Row %1").arg(i); }
+// The name of a row's record: its number and its keys.
+QString rowName(int i) { return QStringLiteral("Row %1 (%2)").arg(i).arg(QLatin1String(kRows[i].keys)); }
 
 } // namespace
 
@@ -134,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(InGermanAndEnglish, TypedDates, ::testing::Values(1, 2)
 
 TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
     const int n = static_cast<int>(std::size(kRows));
-    std::map<QString, std::string> tanks, entries, animals, tasks;
+    std::map<std::string, std::string> tanks, entries, times, animals, tasks;
     std::string lastPicture;
     {
         // The first start of the installation, with one tank.
@@ -182,7 +197,7 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
                 return f.result();
             });
             form.pages.get<WaterParamsPage>()->AddNewWPRequested();
-            entries[rowName(i)] = iso(row.saved);
+            entries[rowName(i).toStdString()] = iso(row.saved);
             // The animal form: the buying date.
             SetFormResponder([&](QDialog& d) {
                 auto& f = static_cast<TAnimalEditForm&>(d);
@@ -193,7 +208,7 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
                 return f.result();
             });
             form.pages.get<AnimalsPage>()->AddAnimal();
-            animals[rowName(i)] = iso(row.saved);
+            animals[rowName(i).toStdString()] = iso(row.saved);
             // The calendar's task form.
             SetFormResponder([&](QDialog& d) {
                 auto& f = static_cast<TCalendarEditForm&>(d);
@@ -204,7 +219,7 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
                 return f.result();
             });
             form.pages.get<CalendarPage>()->BtnSaveCalenderClick();
-            tasks[rowName(i)] = iso(row.saved);
+            tasks[rowName(i).toStdString()] = iso(row.saved);
             // The documentation picture's form.
             SetFormResponder([&](QDialog& d) {
                 auto& f = static_cast<TPicForm&>(d);
@@ -225,6 +240,22 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
             if (row.saved.isValid()) lastPicture = iso(row.saved);
             EXPECT_EQ(isoOf(s.LocalDocuPics[1].date), lastPicture) << "the picture";
         }
+        // The entry form's date and time, typed on from the date.
+        for (const auto& row : kTimeRows) {
+            SCOPED_TRACE(row.keys);
+            const QString name = QStringLiteral("Time (%1)").arg(QLatin1String(row.keys));
+            const TypedRow asRow{row.keys, kNov, row.saved.date()};
+            SetFormResponder([&](QDialog& d) {
+                auto& f = static_cast<TFormWPEdit&>(d);
+                EXPECT_TRUE(ShowOnScreen(f));
+                f.MWPComment->setPlainText(name);
+                typeRow(f.WPCalPanel, asRow);
+                save(f, f.BtnSaveWPs, asRow, f.WPCalPanel);
+                return f.result();
+            });
+            form.pages.get<WaterParamsPage>()->AddNewWPRequested();
+            times[name.toStdString()] = row.saved.isValid() ? row.saved.toString(Qt::ISODate).toStdString() : "refused";
+        }
         // The new-tank form: each row a new tank, named after it.
         for (int i = 0; i < n; ++i) {
             const TypedRow& row = kRows[i];
@@ -238,7 +269,7 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
                 return f.result();
             });
             form.pages.get<TanksTab>()->ImgTankAddClick();
-            tanks[rowName(i)] = iso(row.saved);
+            tanks[rowName(i).toStdString()] = iso(row.saved);
         }
         SetFormResponder({});
         SelectTankAsUser(form, 0);
@@ -250,37 +281,44 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
     Start(form);
     AppState& s = form.State;
     ASSERT_EQ(s.CurrentTankIndex, 0);
-    const auto found = [](const std::map<QString, std::string>& expected, const std::function<std::map<QString, std::string>()>& read) {
-        std::map<QString, std::string> got = read();
-        for (const auto& [name, date] : expected) {
-            if (!got.count(name)) got[name] = "refused";
-        }
+    const auto found = [](const std::map<std::string, std::string>& expected, const std::function<std::map<std::string, std::string>()>& read) {
+        const std::map<std::string, std::string> read_ = read();
+        std::map<std::string, std::string> got;
+        for (const auto& [name, date] : expected) got[name] = read_.count(name) ? read_.at(name) : "refused";
         return got;
     };
     EXPECT_EQ(found(entries, [&] {
-                  std::map<QString, std::string> m;
-                  for (const TMeasurementRec& r : s.LocalMeasurements) m[r.comment] = isoOf(UTCToLocalTime(r.date));
+                  std::map<std::string, std::string> m;
+                  for (const TMeasurementRec& r : s.LocalMeasurements) m[r.comment.toStdString()] = isoOf(UTCToLocalTime(r.date));
                   return m;
               }),
               entries)
         << "the entry form";
+    EXPECT_EQ(found(times, [&] {
+                  std::map<std::string, std::string> m;
+                  for (const TMeasurementRec& r : s.LocalMeasurements)
+                      m[r.comment.toStdString()] = TDateTimeToQDateTime(UTCToLocalTime(r.date)).toString(Qt::ISODate).toStdString();
+                  return m;
+              }),
+              times)
+        << "the entry form's time";
     EXPECT_EQ(found(animals, [&] {
-                  std::map<QString, std::string> m;
-                  for (const TAnimalRec& a : s.LocalAnimals) m[a.name] = isoOf(a.BuyingDate);
+                  std::map<std::string, std::string> m;
+                  for (const TAnimalRec& a : s.LocalAnimals) m[a.name.toStdString()] = isoOf(a.BuyingDate);
                   return m;
               }),
               animals)
         << "the animal form";
     EXPECT_EQ(found(tasks, [&] {
-                  std::map<QString, std::string> m;
-                  for (const TCalRec& t : s.LocalCalendar) m[t.Comment] = isoOf(t.date);
+                  std::map<std::string, std::string> m;
+                  for (const TCalRec& t : s.LocalCalendar) m[t.Comment.toStdString()] = isoOf(t.date);
                   return m;
               }),
               tasks)
         << "the task form";
     EXPECT_EQ(found(tanks, [&] {
-                  std::map<QString, std::string> m;
-                  for (int i = 1; i < s.TankCount; ++i) m[s.TankList[static_cast<size_t>(i)].name] = isoOf(s.TankList[static_cast<size_t>(i)].established);
+                  std::map<std::string, std::string> m;
+                  for (int i = 1; i < s.TankCount; ++i) m[s.TankList[static_cast<size_t>(i)].name.toStdString()] = isoOf(s.TankList[static_cast<size_t>(i)].established);
                   return m;
               }),
               tanks)
