@@ -37,6 +37,7 @@
 #include "journal/ui/TPicForm.h"
 #include "journal/ui/WaterParamsPage.h"
 #include "storage/TankFolder.h"
+#include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
 #include "support/TankSheetDriver.h"
 #include "support/TypedDate.h"
@@ -100,14 +101,6 @@ protected:
         SetDialogResponder({});
         QDir(DataRoot()).removeRecursively();
     }
-    static void Start(TForm1& form) {
-        WireSettingsFile(form);
-        form.FormCreate();
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QApplication::processEvents();
-    }
-    // The row typed into the field as the keeper types: a click into the day, then each key.
     // The date shown before is the form's own (set as the form sets it, without a change to
     // answer); the first click stops the clock of a new entry.
     static void typeRow(TDateField* field, const TypedRow& row) {
@@ -133,6 +126,21 @@ protected:
         EXPECT_TRUE(boxes[0].contains(FieldText(field)->text())) << "the message shows what was typed";
         EXPECT_TRUE(boxes[0].contains(UiText(4400).left(10))) << "and the field's order";
         f.reject();
+    }
+    // The program opens the form (open); the keeper fills what names the row (fill), types the
+    // row into the form's date field and clicks its save button.
+    template <class Form>
+    void typeIntoForm(const TypedRow& row, TDateField* Form::*field, QPushButton* Form::*button, const std::function<void(Form&)>& fill,
+                      const std::function<void()>& open) {
+        SetFormResponder([&](QDialog& d) {
+            auto& f = static_cast<Form&>(d);
+            EXPECT_TRUE(ShowOnScreen(f));
+            fill(f);
+            typeRow(f.*field, row);
+            save(f, f.*button, row, f.*field);
+            return f.result();
+        });
+        open();
     }
     QStringList boxes;
 };
@@ -163,7 +171,7 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
     }
     {
         TForm1 form;
-        Start(form);
+        StartShown(form);
         SetLanguage(form.Ctx, GetParam());
         AppState& s = form.State;
         ASSERT_EQ(s.CurrentTankIndex, 0);
@@ -187,39 +195,22 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
         for (int i = 0; i < n; ++i) {
             const TypedRow& row = kRows[i];
             SCOPED_TRACE(row.keys);
+            const QString name = rowName(i);
             // The entry form: its date and time; the comment names the row.
-            SetFormResponder([&](QDialog& d) {
-                auto& f = static_cast<TFormWPEdit&>(d);
-                EXPECT_TRUE(ShowOnScreen(f));
-                f.MWPComment->setPlainText(rowName(i));
-                typeRow(f.WPCalPanel, row);
-                save(f, f.BtnSaveWPs, row, f.WPCalPanel);
-                return f.result();
-            });
-            form.pages.get<WaterParamsPage>()->AddNewWPRequested();
-            entries[rowName(i).toStdString()] = iso(row.saved);
+            typeIntoForm<TFormWPEdit>(
+                row, &TFormWPEdit::WPCalPanel, &TFormWPEdit::BtnSaveWPs, [&](TFormWPEdit& f) { f.MWPComment->setPlainText(name); },
+                [&] { form.pages.get<WaterParamsPage>()->AddNewWPRequested(); });
+            entries[name.toStdString()] = iso(row.saved);
             // The animal form: the buying date.
-            SetFormResponder([&](QDialog& d) {
-                auto& f = static_cast<TAnimalEditForm&>(d);
-                EXPECT_TRUE(ShowOnScreen(f));
-                f.EAnimalName->setText(rowName(i));
-                typeRow(f.DTPBuyingDate, row);
-                save(f, f.BtnSaveAnimal, row, f.DTPBuyingDate);
-                return f.result();
-            });
-            form.pages.get<AnimalsPage>()->AddAnimal();
-            animals[rowName(i).toStdString()] = iso(row.saved);
+            typeIntoForm<TAnimalEditForm>(
+                row, &TAnimalEditForm::DTPBuyingDate, &TAnimalEditForm::BtnSaveAnimal, [&](TAnimalEditForm& f) { f.EAnimalName->setText(name); },
+                [&] { form.pages.get<AnimalsPage>()->AddAnimal(); });
+            animals[name.toStdString()] = iso(row.saved);
             // The calendar's task form.
-            SetFormResponder([&](QDialog& d) {
-                auto& f = static_cast<TCalendarEditForm&>(d);
-                EXPECT_TRUE(ShowOnScreen(f));
-                f.ECalComment->setText(rowName(i));
-                typeRow(f.CalCalPanel, row);
-                save(f, f.BtnSaveCalendarTask, row, f.CalCalPanel);
-                return f.result();
-            });
-            form.pages.get<CalendarPage>()->BtnSaveCalenderClick();
-            tasks[rowName(i).toStdString()] = iso(row.saved);
+            typeIntoForm<TCalendarEditForm>(
+                row, &TCalendarEditForm::CalCalPanel, &TCalendarEditForm::BtnSaveCalendarTask,
+                [&](TCalendarEditForm& f) { f.ECalComment->setText(name); }, [&] { form.pages.get<CalendarPage>()->BtnSaveCalenderClick(); });
+            tasks[name.toStdString()] = iso(row.saved);
             // The documentation picture's form.
             SetFormResponder([&](QDialog& d) {
                 auto& f = static_cast<TPicForm&>(d);
@@ -245,31 +236,20 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
             SCOPED_TRACE(row.keys);
             const QString name = QStringLiteral("Time (%1)").arg(QLatin1String(row.keys));
             const TypedRow asRow{row.keys, kNov, row.saved.date()};
-            SetFormResponder([&](QDialog& d) {
-                auto& f = static_cast<TFormWPEdit&>(d);
-                EXPECT_TRUE(ShowOnScreen(f));
-                f.MWPComment->setPlainText(name);
-                typeRow(f.WPCalPanel, asRow);
-                save(f, f.BtnSaveWPs, asRow, f.WPCalPanel);
-                return f.result();
-            });
-            form.pages.get<WaterParamsPage>()->AddNewWPRequested();
+            typeIntoForm<TFormWPEdit>(
+                asRow, &TFormWPEdit::WPCalPanel, &TFormWPEdit::BtnSaveWPs, [&](TFormWPEdit& f) { f.MWPComment->setPlainText(name); },
+                [&] { form.pages.get<WaterParamsPage>()->AddNewWPRequested(); });
             times[name.toStdString()] = row.saved.isValid() ? row.saved.toString(Qt::ISODate).toStdString() : "refused";
         }
         // The new-tank form: each row a new tank, named after it.
         for (int i = 0; i < n; ++i) {
             const TypedRow& row = kRows[i];
             SCOPED_TRACE(row.keys);
-            SetFormResponder([&](QDialog& d) {
-                auto& f = static_cast<TNewTankForm&>(d);
-                EXPECT_TRUE(ShowOnScreen(f));
-                f.EMyTankName->setText(rowName(i));
-                typeRow(f.DatePickerTankEstablished, row);
-                save(f, f.BtnConfirmTankChange, row, f.DatePickerTankEstablished);
-                return f.result();
-            });
-            form.pages.get<TanksTab>()->ImgTankAddClick();
-            tanks[rowName(i).toStdString()] = iso(row.saved);
+            const QString name = rowName(i);
+            typeIntoForm<TNewTankForm>(
+                row, &TNewTankForm::DatePickerTankEstablished, &TNewTankForm::BtnConfirmTankChange,
+                [&](TNewTankForm& f) { f.EMyTankName->setText(name); }, [&] { form.pages.get<TanksTab>()->ImgTankAddClick(); });
+            tanks[name.toStdString()] = iso(row.saved);
         }
         SetFormResponder({});
         SelectTankAsUser(form, 0);
@@ -278,7 +258,7 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
 
     // After a restart, from the files.
     TForm1 form;
-    Start(form);
+    StartShown(form);
     AppState& s = form.State;
     ASSERT_EQ(s.CurrentTankIndex, 0);
     const auto found = [](const std::map<std::string, std::string>& expected, const std::function<std::map<std::string, std::string>()>& read) {
