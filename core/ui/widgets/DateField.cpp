@@ -345,7 +345,7 @@ void TDateField::focusInEvent(QFocusEvent* e) {
 
 void TDateField::focusOutEvent(QFocusEvent* e) {
     finishTyping();
-    const QString refused = refused_;
+    const QString refused = IsTaken() ? QString() : refused_;
     QDateTimeEdit::focusOutEvent(e);
     if (!refused.isEmpty()) refuse(refused);
 }
