@@ -132,12 +132,17 @@ bool TDateField::EndTyping() {
 void TDateField::beginTyping() {
     clearRefusal();
     showOrderHint();
-    // A part clicked into (and so selected) is where the typing starts; the whole text selected
-    // is typed over from the first part.
-    const QString selected = lineEdit()->selectedText();
-    int from = currentSectionIndex();
-    if (from < 0 || selected.size() > sectionText(currentSection()).size()) from = 0;
-    typing_ = std::make_unique<TDateTyping>(partsOf(shows_), from);
+    // The typing starts at the part where the selection starts (a part clicked into is selected;
+    // the whole text selected is typed over from the first part), or where the cursor stands: the
+    // part after as many separators as stand before.
+    const QLineEdit* text = lineEdit();
+    const int at = text->hasSelectedText() ? text->selectionStart() : text->cursorPosition();
+    const QString shown = text->text();
+    const int parts = static_cast<int>(partsOf(shows_).size());
+    int from = 0;
+    for (int i = 0; i < at && i < shown.size(); ++i)
+        if (!shown[i].isLetterOrNumber()) ++from;
+    typing_ = std::make_unique<TDateTyping>(partsOf(shows_), std::min(from, parts - 1));
     typingBase_ = dateTime();
 }
 

@@ -122,3 +122,19 @@ TEST_F(DateFieldTyping, ATextThatIsNoDateIsRefusedAndTheDateKept) {
     EXPECT_EQ(text(), QStringLiteral("02.01.2025"));
     EXPECT_TRUE(DatesTaken({field}));
 }
+
+// The typing starts where the selection starts (a drag over the month and the year), or where the
+// cursor stands.
+TEST_F(DateFieldTyping, TheTypingStartsWhereTheSelectionOrTheCursorIs) {
+    field->setDate(QDate(2026, 11, 18));
+    field->setFocus();
+    FieldText(field)->setSelection(3, 7);
+    QTest::keyClicks(field, QStringLiteral("03.2025"));
+    leave();
+    EXPECT_EQ(field->date(), QDate(2025, 3, 18));
+    field->setFocus();
+    FieldText(field)->setCursorPosition(6);
+    QTest::keyClicks(field, QStringLiteral("2024"));
+    leave();
+    EXPECT_EQ(field->date(), QDate(2024, 3, 18));
+}
