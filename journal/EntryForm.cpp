@@ -34,7 +34,6 @@ const std::array<TEntryGauge, 13> kGauges = {{
 // The order of the correction list, with the names it lists.
 constexpr std::pair<int, const char*> kCorrectionOrder[] = {{2, "N3"}, {5, "PO4"}, {4, "Ca"}, {6, "dKH"}, {3, "Mg"}, {14, "K"}, {11, "Stro"}};
 
-
 TWPEntry entryOf(const TEntryFormState& s, const TEntrySaveInputs& in) {
     TWPEntry e;
     e.LocalDateTime = s.LocalDate;
@@ -272,7 +271,7 @@ TEntrySaveResult SaveEntryForm(TEntryFormState& s, AppState& state, const TEntry
         // "Save water values" is ticked but no value is: ticking it again would not help, ticking a
         // value does. The box stays as the keeper left it.
         if (s.isNew() && valuesWanted && !any) {
-            s.SaveWP = valuesWanted;
+            s.SaveWP = true;
             result.message = UiText(kRowNoValueTicked);
             return result;
         }

@@ -102,9 +102,10 @@ TWPCalibration WPCalibrationOf(const TRefCalibration& c);
 // the raw salinity reading of its state, the twins; the comment and its box. The date stays.
 void CopyWP2Form(TEntryFormState& s, const TMeasurementRec& r);
 // The start of a new entry without a record to start from: its values are offered with no slot
-// ticked (what is ticked is saved, and the keeper ticks what was measured): 8 dKH, the salinity default of the input format (stored into EntrySalinityReadings), 25 °C and
-// 77 °F, the gallons of the litres of slot 42, the other slots from ParamDefaults (x 1000 for unit
-// kind 2) where at least -9000.
+// ticked (what is ticked is saved, and the keeper ticks what was measured): 8 dKH, the salinity
+// default of the input format (stored into EntrySalinityReadings), 25 °C and 77 °F, the gallons of
+// the litres of slot 42, the other slots from ParamDefaults (x 1000 for unit kind 2) where at
+// least -9000.
 void SetNewEntryDefaults(TEntryFormState& s, AppState& state, int inputFormat);
 // AddNewWP: a new entry from the record startRecord (0: the defaults), tag 0, the save boxes
 // from their defaults, no comment; the salinity state of the input format.
@@ -127,9 +128,10 @@ struct TEntrySaveResult {
     QString ID;      // the saved record's identifier
 };
 // The save: a check mark in at least one save box (else row 799 for an edit, 798 for a new
-// entry; a new entry with "Save water values" ticked and no value ticked gets row 4403, which names
-// what to tick, and its box stays ticked), the update of record n in place, or a new record (refused with row 768 at 10,000)
-// with its corrections, after which ParamDefaults hold the values in their stored units.
+// entry; a new entry with "Save water values" ticked and no value ticked gets row 4403, which
+// names what to tick, and its box stays ticked), the update of record n in place, or a new record
+// (refused with row 768 at 10,000) with its corrections, after which ParamDefaults hold the values
+// in their stored units.
 TEntrySaveResult SaveEntryForm(TEntryFormState& s, AppState& state, const TEntrySaveInputs& in);
 
 // --- Knowledge base -------------------------------------------------------------------------
