@@ -12,6 +12,7 @@ constexpr int kRowCorrectionHint = 1292;
 constexpr int kRowNothingToSaveNew = 798;
 constexpr int kRowNothingToSaveEdit = 799;
 constexpr int kRowNoValueTicked = 4403;
+constexpr int kRowNoValueTickedEdit = 4404;
 constexpr double kRedoxLow = 250, kRedoxHigh = 450;
 constexpr double kDefaultDKH = 8, kDefaultCelsius = 25, kDefaultFahrenheit = 77;
 
@@ -260,6 +261,18 @@ bool PrepareEditEntry(TEntryFormState& s, const AppState& state, int n) {
     return true;
 }
 
+namespace {
+// Why the form has nothing to save, in the one message for a new entry and an edit. With "Save
+// water values" ticked and no value, ticking the box again would not help, ticking a value or
+// writing a comment does: the message says so and the box stays ticked. With both boxes unticked,
+// the message names the two boxes.
+QString nothingToSaveMessage(const TEntryFormState& s, bool valuesWanted, const TEntrySaveInputs& in) {
+    if (valuesWanted) return UiText(s.isNew() ? kRowNoValueTicked : kRowNoValueTickedEdit);
+    return UiText(s.isNew() ? kRowNothingToSaveNew : kRowNothingToSaveEdit) + QStringLiteral("\r\n- ") + in.SaveWPCaption +
+           QStringLiteral("\r\n- ") + in.SaveCommentCaption;
+}
+} // namespace
+
 TEntrySaveResult SaveEntryForm(TEntryFormState& s, AppState& state, const TEntrySaveInputs& in) {
     TEntrySaveResult result;
     bool any = false;
@@ -268,15 +281,8 @@ TEntrySaveResult SaveEntryForm(TEntryFormState& s, AppState& state, const TEntry
     if (!s.isNew()) s.SaveWP = any;
     else if (!any) s.SaveWP = false;
     if (!s.SaveWP && !s.SaveComment) {
-        // "Save water values" is ticked but no value is: ticking it again would not help, ticking a
-        // value does. The box stays as the keeper left it.
-        if (s.isNew() && valuesWanted && !any) {
-            s.SaveWP = true;
-            result.message = UiText(kRowNoValueTicked);
-            return result;
-        }
-        result.message = UiText(s.isNew() ? kRowNothingToSaveNew : kRowNothingToSaveEdit) + QStringLiteral("\r\n- ") +
-                         in.SaveWPCaption + QStringLiteral("\r\n- ") + in.SaveCommentCaption;
+        s.SaveWP = valuesWanted;
+        result.message = nothingToSaveMessage(s, valuesWanted, in);
         return result;
     }
     const TWPEntry e = entryOf(s, in);

@@ -128,8 +128,8 @@ struct TEntrySaveResult {
     QString ID;      // the saved record's identifier
 };
 // The save: a check mark in at least one save box (else row 799 for an edit, 798 for a new
-// entry; a new entry with "Save water values" ticked and no value ticked gets row 4403, which
-// names what to tick, and its box stays ticked), the update of record n in place, or a new record
+// entry; with "Save water values" ticked and no value ticked, row 4403 for a new entry and 4404
+// for an edit, which name what to tick, and the box stays ticked), the update of record n in place, or a new record
 // (refused with row 768 at 10,000) with its corrections, after which ParamDefaults hold the values
 // in their stored units.
 TEntrySaveResult SaveEntryForm(TEntryFormState& s, AppState& state, const TEntrySaveInputs& in);

@@ -215,6 +215,7 @@ TEST_F(EntryFormSave, AnEditedRecordIsStoredAsEnteredAndNothingCheckedIsRefused)
     f.Checked.fill(false);
     f.Comment.clear();
     f.SaveComment = false;
+    f.SaveWP = false; // both boxes unticked (NothingToSaveSaysWhatToTickAndKeepsTheBoxes)
     res = SaveEntryForm(f, s, inputs());
     EXPECT_FALSE(res.saved);
     EXPECT_EQ(res.message, UiText(799) + "\r\n- Save water values\r\n- Add comment");
@@ -229,6 +230,45 @@ TEST_F(EntryFormSave, AnEditedRecordIsStoredAsEnteredAndNothingCheckedIsRefused)
     EXPECT_FALSE(res.saved);
     EXPECT_EQ(res.message, UiText(798) + "\r\n- Save water values\r\n- Add comment");
     EXPECT_EQ(s.LocalMeasurements.count(), 1);
+}
+
+// Nothing to save, for a new entry and an edit alike: with "Save water values" ticked and no
+// value ticked, the message asks for a value ticked or a comment, not for the box, which stays
+// ticked, as often as the keeper presses save; with both boxes unticked it names the two boxes.
+TEST_F(EntryFormSave, NothingToSaveSaysWhatToTickAndKeepsTheBoxes) {
+    const QString bothBoxes = QStringLiteral("\r\n- Save water values\r\n- Add comment");
+    const struct {
+        bool edit;
+        bool saveValues; // "Save water values" as the keeper left it
+        QString message;
+    } cases[] = {
+        {false, true, UiText(4403)},
+        {true, true, UiText(4404)},
+        {false, false, UiText(798) + bothBoxes},
+        {true, false, UiText(799) + bothBoxes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit ? "edit" : "new") + (c.saveValues ? ", box ticked" : ", box unticked"));
+        OneTankState t;
+        AppState& s = *t;
+        s.LocalMeasurements.append(Measurement("E", EncodeDateTime(2024, 4, 2, 7, 30), {{4, 410}, {6, 8}}));
+        TEntryFormState f;
+        if (c.edit) ASSERT_TRUE(PrepareEditEntry(f, s, 1));
+        else PrepareNewEntry(f, s, 1, 0, true, false);
+        f.Checked.fill(false);
+        f.Comment.clear();
+        f.SaveComment = false;
+        f.SaveWP = c.saveValues;
+        for (int press = 0; press < 2; ++press) {
+            const TEntrySaveResult r = SaveEntryForm(f, s, inputs());
+            EXPECT_FALSE(r.saved) << "press " << press;
+            EXPECT_EQ(r.message, c.message) << "press " << press;
+            EXPECT_EQ(f.SaveWP, c.saveValues) << "the box as the keeper left it, press " << press;
+            EXPECT_FALSE(f.SaveComment);
+        }
+        EXPECT_EQ(s.LocalMeasurements.count(), 1);
+        EXPECT_TRUE(s.LocalMeasurements[1].Measured[4]) << "the record as it was";
+    }
 }
 
 TEST_F(EntryFormSave, AFullListRefusesTheNewRecord) {

@@ -515,22 +515,44 @@ TEST_F(EntryForm, TheFormOpensOverTheMainWindow) {
     EXPECT_GE(client.top(), screen.top());
 }
 
+// An edit with every value unticked and no comment keeps the form open: with "Save water values"
+// ticked the message asks for a value ticked or a comment and the box stays ticked, as often as
+// the keeper presses save; with the box unticked too it names the two boxes. A value ticked again
+// is saved.
 TEST_F(EntryForm, AnEditWithNothingToSaveKeepsTheFormOpen) {
     form->State.LocalMeasurements.append(Measurement("E", EncodeDateTime(2024, 4, 2, 7, 30), {{4, 410}}));
     page().PaintWPChart();
+    QStringList shown;
     bool accepted = true;
     editRecord(1, [&](TFormWPEdit& f) {
-        f.CheckBoxOfSlot(4)->setChecked(false);
+        ASSERT_TRUE(f.CBSaveWP->isChecked());
+        f.CheckBoxOfSlot(4)->click();
         f.MWPComment->clear();
-        messages.clear();
-        f.setResult(QDialog::Rejected);
-        f.BtnSaveWPs->click();
-        accepted = f.result() == QDialog::Accepted;
+        const auto press = [&] {
+            messages.clear();
+            f.setResult(QDialog::Rejected);
+            f.BtnSaveWPs->click();
+            shown << messages;
+            return f.result() == QDialog::Accepted;
+        };
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(press()) << "press " << i;
+            EXPECT_EQ(messages, QStringList{UiText(4404)}) << "press " << i;
+            EXPECT_TRUE(f.CBSaveWP->isChecked()) << "left as the keeper left it, press " << i;
+        }
+        f.CBSaveWP->click();
+        EXPECT_FALSE(press());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(UiText(799)));
+        EXPECT_TRUE(messages[0].endsWith("- " + UiText(674) + "\r\n- " + UiText(675)));
+        EXPECT_FALSE(f.CBSaveWP->isChecked());
+        EXPECT_TRUE(form->State.LocalMeasurements[1].Measured[4]) << "nothing saved";
+        f.CheckBoxOfSlot(4)->click();
+        accepted = press();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     });
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(UiText(799)));
-    EXPECT_TRUE(messages[0].endsWith("- " + UiText(674) + "\r\n- " + UiText(675)));
-    EXPECT_FALSE(accepted);
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_TRUE(accepted) << "a value ticked again is saved";
     EXPECT_TRUE(form->State.LocalMeasurements[1].Measured[4]);
 }
 
