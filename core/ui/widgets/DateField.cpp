@@ -1,9 +1,13 @@
 #include "core/ui/widgets/DateField.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QShowEvent>
@@ -144,6 +148,42 @@ void TDateField::beginTyping() {
         if (!shown[i].isLetterOrNumber()) ++from;
     typing_ = std::make_unique<TDateTyping>(partsOf(shows_), std::min(from, parts - 1));
     typingBase_ = dateTime();
+}
+
+// Text that enters whole: its keys typed anew from the first part over the date the field held
+// before, then taken as leaving the field takes them. A key the typing does not take refuses the
+// text as it stands (on one line), and the field keeps that date.
+void TDateField::enterText(const QString& text) {
+    Q_EMIT touched();
+    const QString keys = text.trimmed();
+    if (isReadOnly() || keys.isEmpty()) return;
+    if (!typing_) beginTyping();
+    typing_ = std::make_unique<TDateTyping>(partsOf(shows_), 0);
+    bool taken = true;
+    for (const QChar c : keys) {
+        taken = typing_->Type(c);
+        if (!taken) break;
+    }
+    if (taken) {
+        finishTyping();
+        return;
+    }
+    typing_.reset();
+    if (dateTime() != typingBase_) setOwnDateTime(typingBase_);
+    refuse(keys.simplified());
+}
+
+// The paste of the field's context menu, which the spin box makes from its text's own menu, pastes
+// through enterText.
+void TDateField::pasteInto(QObject* menu) {
+    auto* m = qobject_cast<QMenu*>(menu);
+    if (!m) return;
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction* a : m->actions()) {
+        if (a->text().section(QLatin1Char('\t'), 0, 0) != paste) continue;
+        disconnect(a, &QAction::triggered, lineEdit(), nullptr);
+        connect(a, &QAction::triggered, this, [this] { enterText(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+    }
 }
 
 QString TDateField::partText(int i, bool withLetters) const {
@@ -287,21 +327,38 @@ void TDateField::fixup(QString& input) const {
 // --- Events ----------------------------------------------------------------------------------
 
 bool TDateField::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == lineEdit()) {
-        if (e->type() == QEvent::MouseButtonPress) {
-            Q_EMIT touched();
-            auto* m = static_cast<QMouseEvent*>(e);
-            if (m->button() == Qt::LeftButton && clickIntoTyping(m->position().toPoint())) return true;
+    if (watched != lineEdit()) {
+        if (e->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            pasteInto(watched);
         }
-        // The text edit places the cursor on the release; the part under it is selected once the
-        // release is through, unless the user dragged a selection of their own.
-        if (e->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText())
-            QTimer::singleShot(0, this, [this] {
-                if (typing_) return;
-                if (IsTaken()) clearRefusal();
-                if (!lineEdit()->hasSelectedText()) setSelectedSection(currentSection());
-            });
+        return QDateTimeEdit::eventFilter(watched, e);
     }
+    // The context menu being made: its paste is wired once it shows, with every action in it.
+    if (e->type() == QEvent::ChildAdded && menuOpening_) {
+        QObject* child = static_cast<QChildEvent*>(e)->child();
+        if (child->isWidgetType()) child->installEventFilter(this);
+    }
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) {
+        // The selection pasted with the middle button, where the window system has one.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && lineEdit()->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
+            enterText(clipboard->text(QClipboard::Selection));
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress) {
+        Q_EMIT touched();
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton && clickIntoTyping(m->position().toPoint())) return true;
+    }
+    // The text edit places the cursor on the release; the part under it is selected once the
+    // release is through, unless the user dragged a selection of their own.
+    if (e->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText())
+        QTimer::singleShot(0, this, [this] {
+            if (typing_) return;
+            if (IsTaken()) clearRefusal();
+            if (!lineEdit()->hasSelectedText()) setSelectedSection(currentSection());
+        });
     return QDateTimeEdit::eventFilter(watched, e);
 }
 
@@ -313,6 +370,15 @@ void TDateField::mousePressEvent(QMouseEvent* e) {
 
 void TDateField::keyPressEvent(QKeyEvent* e) {
     Q_EMIT touched();
+    if (e->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert pastes the selection where the window system has one.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const bool selection = e->key() == Qt::Key_Insert && e->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                               clipboard->supportsSelection();
+        enterText(clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard));
+        e->accept();
+        return;
+    }
     const QString text = e->text();
     const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && text.size() == 1 && (text.front().isDigit() || IsTypedDateSeparator(text.front()))) {
@@ -336,6 +402,13 @@ void TDateField::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDateTimeEdit::keyPressEvent(e);
+}
+
+void TDateField::contextMenuEvent(QContextMenuEvent* e) {
+    finishTyping();
+    menuOpening_ = true;
+    QDateTimeEdit::contextMenuEvent(e);
+    menuOpening_ = false;
 }
 
 // The field shows its date anew when it takes the focus; a refused text stays.

@@ -7,10 +7,14 @@
 // show their letters in the keeper's language (dd.mm.yyyy), so the field says its order where the
 // keeper types. A day is kept while the month and the year are typed after it, also where the
 // keeper clicks into the month or the year to type it, and a click into a refused text goes on
-// with what was typed. Once the keeper
-// leaves the field (or presses Enter), what was typed is the field's date; what cannot be read
-// as a date in the field's order stays shown in red and is not taken: the field keeps its date
-// before the typing, IsTaken is false, and a form's save asks the keeper to mend it (DatesTaken).
+// with what was typed. Once the keeper leaves the field (or presses Enter), what was typed is the
+// field's date; what cannot be read as a date in the field's order stays shown in red and is not
+// taken: the field keeps its date before the typing, IsTaken is false, and a form's save asks the
+// keeper to mend it (DatesTaken).
+// A text that enters whole (pasted with the keys or the context menu, or the selection pasted
+// with the middle button) is read the same way, as its keys typed from the first part, blanks
+// around it left out, and is taken or refused at once; a character the field takes nowhere (a
+// letter, a second line, a part too many) refuses the whole text.
 #include <QDateTimeEdit>
 #include <initializer_list>
 #include <memory>
@@ -50,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -60,6 +65,8 @@ protected:
 
 private:
     void beginTyping();
+    void enterText(const QString& text);
+    void pasteInto(QObject* menu);
     void showTyping();
     void finishTyping();
     void dropTyping();
@@ -77,6 +84,7 @@ private:
     QDateTime typingBase_;
     QString refused_; // the refused text shown, empty when none
     bool settingOwn_ = false;
+    bool menuOpening_ = false;
 };
 
 // A form's save first ends the typing in its date fields: false, with the message of the first

@@ -3,9 +3,15 @@
 // without another date taking its place.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -15,6 +21,8 @@
 #include "support/TypedDate.h"
 
 namespace {
+std::string iso(const QDateTime& t) { return t.toString(Qt::ISODate).toStdString(); }
+
 class DateFieldTyping : public ProcessStateTest {
 protected:
     void SetUp() override {
@@ -26,8 +34,8 @@ protected:
     }
     QString text() const { return FieldText(field)->text(); }
     // The keeper leaves the field: the focus goes to the window.
-    void leave() {
-        field->clearFocus();
+    void leave(QWidget* from = nullptr) {
+        (from ? from : field)->clearFocus();
         QApplication::processEvents();
     }
     QWidget window;
@@ -137,4 +145,106 @@ TEST_F(DateFieldTyping, TheTypingStartsWhereTheSelectionOrTheCursorIs) {
     QTest::keyClicks(field, QStringLiteral("2024"));
     leave();
     EXPECT_EQ(field->date(), QDate(2024, 3, 18));
+}
+
+// A date pasted, with the keys or the context menu, is read as the same keys typed: taken at once,
+// or refused in red with the field's date kept, never read as another date or taken in part.
+// The paste goes from the first part wherever the keeper clicked (here into the year); blanks
+// around the text are left out; a letter, a second line or a part too many refuses the text,
+// shown on one line.
+TEST_F(DateFieldTyping, APastedDateIsReadAsTypedOrRefused) {
+    auto* withTime = new TDateField(TDateField::Shows::DateAndTime, &window);
+    window.layout()->addWidget(withTime);
+    withTime->show();
+    const QDateTime before(QDate(2026, 11, 18), QTime(9, 0));
+    const struct {
+        const char* text;
+        bool time; // into the date and time of the entry form's field
+        QDateTime taken; // invalid: refused
+        bool typedAlike; // the keys typed one by one after a click into the day give the same
+        const char* shown = nullptr; // the refused text as the field shows it
+    } rows[] = {
+        {"5.3.2025", false, QDateTime(QDate(2025, 3, 5), QTime(9, 0)), true},
+        {"12/01/2026", false, QDateTime(QDate(2026, 1, 12), QTime(9, 0)), true},
+        {"  05.03.2025 \n", false, QDateTime(QDate(2025, 3, 5), QTime(9, 0)), false},
+        {"29.02.2024", false, QDateTime(QDate(2024, 2, 29), QTime(9, 0)), true},
+        {"5.3.25", false, QDateTime(QDate(2025, 3, 5), QTime(9, 0)), true},
+        {"05032025", false, QDateTime(QDate(2025, 3, 5), QTime(9, 0)), true},
+        {"07-08-2023", false, QDateTime(QDate(2023, 8, 7), QTime(9, 0)), true},
+        {"01/15/2027", false, {}, true, "01.15.2027"},
+        {"31.11.2026", false, {}, true, "31.11.2026"},
+        {"5 March 2025", false, {}, false, "5 March 2025"},
+        {"05.11.2025 18:30", false, {}, false, "05.11.2025 18:30"},
+        {"05.03.2025\n06.03.2025", false, {}, false, "05.03.2025 06.03.2025"},
+        {"05.11.2025 18:30", true, QDateTime(QDate(2025, 11, 5), QTime(18, 30)), true},
+        {" 5.11.25 8:05 ", true, QDateTime(QDate(2025, 11, 5), QTime(8, 5)), false},
+        {"05.11.2025", true, QDateTime(QDate(2025, 11, 5), QTime(9, 0)), true},
+        {"05.11.2025 24:00", true, {}, true, "05.11.2025 24:00"},
+    };
+    // The ways a text is pasted.
+    const auto byKeys = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [=](TDateField* f) { QTest::keyClick(f, key, modifiers); };
+    };
+    const auto byMenu = [](TDateField* f) {
+        bool pasted = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu)
+                for (QAction* a : menu->actions())
+                    if (!pasted && a->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
+                        a->trigger();
+                        pasted = true;
+                    }
+            if (menu) menu->close();
+        });
+        const QPoint at = FieldText(f)->geometry().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, f->mapToGlobal(at));
+        QApplication::sendEvent(f, &event);
+        EXPECT_TRUE(pasted) << "the context menu's paste";
+        f->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    };
+    const struct {
+        const char* name;
+        std::function<void(TDateField*)> paste;
+    } ways[] = {
+        {"Ctrl+V", byKeys(Qt::Key_V, Qt::ControlModifier)},
+        {"Shift+Insert", byKeys(Qt::Key_Insert, Qt::ShiftModifier)},
+        {"the context menu", byMenu},
+    };
+    SetCurrentLanguage(2);
+    for (const auto& row : rows) {
+        TDateField* f = row.time ? withTime : field;
+        const QString text = QString::fromUtf8(row.text);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(row.text) + " by " + way.name);
+            f->setDateTime(before);
+            const QColor normal = FieldText(f)->palette().color(QPalette::Text);
+            QGuiApplication::clipboard()->setText(text);
+            ClickAndType(f, QDateTimeEdit::YearSection, "");
+            way.paste(f);
+            for (const char* when : {"pasted", "left"}) {
+                SCOPED_TRACE(when);
+                if (row.taken.isValid()) {
+                    EXPECT_TRUE(f->IsTaken());
+                    EXPECT_EQ(iso(f->dateTime()), iso(row.taken));
+                    EXPECT_EQ(FieldText(f)->text(), row.taken.toString(f->displayFormat()));
+                } else {
+                    EXPECT_FALSE(f->IsTaken());
+                    EXPECT_EQ(iso(f->dateTime()), iso(before)) << "no other date";
+                    EXPECT_EQ(FieldText(f)->text(), QString::fromUtf8(row.shown));
+                    EXPECT_NE(FieldText(f)->palette().color(QPalette::Text), normal) << "in red";
+                    EXPECT_TRUE(f->RefusalText().contains(QString::fromUtf8(row.shown)));
+                }
+                leave(f);
+            }
+        }
+        if (!row.typedAlike) continue;
+        SCOPED_TRACE(std::string(row.text) + " typed");
+        f->setDateTime(before);
+        ClickAndType(f, QDateTimeEdit::DaySection, row.text);
+        leave(f);
+        EXPECT_EQ(f->IsTaken(), row.taken.isValid());
+        EXPECT_EQ(iso(f->dateTime()), iso(row.taken.isValid() ? row.taken : before));
+    }
 }
