@@ -1,11 +1,12 @@
 // Dates typed key by key into every form of the real window, as a keeper types them after a click
 // into the day: with dots, slashes or dashes, one- and two-digit parts, two-digit years, a day
-// the shown month lacks, a US keeper's month first. Each row is saved as the date it reads in
-// the field's order, or refused with a message while the form stays open; the records are read
-// back from the files after a restart. In German and in English.
+// the shown month lacks, a US keeper's month first; and dates pasted into the entry form. Each row
+// is saved as the date it reads in the field's order, or refused with a message while the form
+// stays open; the records are read back from the files after a restart. In German and in English.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -87,6 +88,18 @@ const struct {
     {"11/30/2025 07:15", {}},
 };
 
+// Texts pasted into the entry form's date and time (Ctrl+V after a click into the day), read as
+// their keys typed.
+const struct {
+    const char* text;
+    QDateTime saved; // invalid: refused
+} kPastedRows[] = {
+    {" 05.11.2025 18:30\n", QDateTime(QDate(2025, 11, 5), QTime(18, 30))},
+    {"12/01/2026 07:05", QDateTime(QDate(2026, 1, 12), QTime(7, 5))},
+    {"11/30/2025 07:15", {}},
+    {"5 Nov 2025", {}},
+};
+
 class TypedDates : public ProcessStateTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -102,15 +115,22 @@ protected:
         QDir(DataRoot()).removeRecursively();
     }
     // The date shown before is the form's own (set as the form sets it, without a change to
-    // answer); the first click stops the clock of a new entry.
-    static void typeRow(TDateField* field, const TypedRow& row) {
+    // answer); the first click stops the clock of a new entry. The keys are typed, or pasted.
+    void typeRow(TDateField* field, const TypedRow& row) {
         QTest::mouseClick(FieldText(field), Qt::LeftButton);
         {
             const QSignalBlocker quiet(field);
             field->setDate(row.shown);
         }
-        ClickAndType(field, QDateTimeEdit::DaySection, row.keys);
+        if (!pasting) {
+            ClickAndType(field, QDateTimeEdit::DaySection, row.keys);
+            return;
+        }
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(row.keys));
+        ClickAndType(field, QDateTimeEdit::DaySection, "");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : field, Qt::Key_V, Qt::ControlModifier);
     }
+    bool pasting = false;
     // A click on the form's save button; a refused date keeps the form open with its message,
     // and the keeper closes it.
     void save(QDialog& f, QPushButton* button, const TypedRow& row, TDateField* field) {
@@ -241,6 +261,17 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
                 [&] { form.pages.get<WaterParamsPage>()->AddNewWPRequested(); });
             times[name.toStdString()] = row.saved.isValid() ? row.saved.toString(Qt::ISODate).toStdString() : "refused";
         }
+        pasting = true;
+        for (const auto& row : kPastedRows) {
+            SCOPED_TRACE(row.text);
+            const QString name = QStringLiteral("Pasted (%1)").arg(QString::fromUtf8(row.text).trimmed());
+            const TypedRow asRow{row.text, kNov, row.saved.date()};
+            typeIntoForm<TFormWPEdit>(
+                asRow, &TFormWPEdit::WPCalPanel, &TFormWPEdit::BtnSaveWPs, [&](TFormWPEdit& f) { f.MWPComment->setPlainText(name); },
+                [&] { form.pages.get<WaterParamsPage>()->AddNewWPRequested(); });
+            times[name.toStdString()] = row.saved.isValid() ? row.saved.toString(Qt::ISODate).toStdString() : "refused";
+        }
+        pasting = false;
         // The new-tank form: each row a new tank, named after it.
         for (int i = 0; i < n; ++i) {
             const TypedRow& row = kRows[i];
