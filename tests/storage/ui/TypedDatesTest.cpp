@@ -17,6 +17,7 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <span>
 
 #include "app/SettingsWiring.h"
 #include "app/TForm1.h"
@@ -76,10 +77,11 @@ const TypedRow kRows[] = {
 };
 
 // The entry form's date and time.
-const struct {
+struct TimedRow {
     const char* keys;
     QDateTime saved; // invalid: refused
-} kTimeRows[] = {
+};
+const TimedRow kTimeRows[] = {
     {"05.11.2025 18:30", QDateTime(QDate(2025, 11, 5), QTime(18, 30))},
     {"5.11.25 8:05", QDateTime(QDate(2025, 11, 5), QTime(8, 5))},
     {"051120250930", QDateTime(QDate(2025, 11, 5), QTime(9, 30))},
@@ -90,10 +92,7 @@ const struct {
 
 // Texts pasted into the entry form's date and time (Ctrl+V after a click into the day), read as
 // their keys typed.
-const struct {
-    const char* text;
-    QDateTime saved; // invalid: refused
-} kPastedRows[] = {
+const TimedRow kPastedRows[] = {
     {" 05.11.2025 18:30\n", QDateTime(QDate(2025, 11, 5), QTime(18, 30))},
     {"12/01/2026 07:05", QDateTime(QDate(2026, 1, 12), QTime(7, 5))},
     {"11/30/2025 07:15", {}},
@@ -251,25 +250,20 @@ TEST_P(TypedDates, EveryFormSavesTheTypedDateOrRefusesIt) {
             if (row.saved.isValid()) lastPicture = iso(row.saved);
             EXPECT_EQ(isoOf(s.LocalDocuPics[1].date), lastPicture) << "the picture";
         }
-        // The entry form's date and time, typed on from the date.
-        for (const auto& row : kTimeRows) {
-            SCOPED_TRACE(row.keys);
-            const QString name = QStringLiteral("Time (%1)").arg(QLatin1String(row.keys));
-            const TypedRow asRow{row.keys, kNov, row.saved.date()};
-            typeIntoForm<TFormWPEdit>(
-                asRow, &TFormWPEdit::WPCalPanel, &TFormWPEdit::BtnSaveWPs, [&](TFormWPEdit& f) { f.MWPComment->setPlainText(name); },
-                [&] { form.pages.get<WaterParamsPage>()->AddNewWPRequested(); });
-            times[name.toStdString()] = row.saved.isValid() ? row.saved.toString(Qt::ISODate).toStdString() : "refused";
-        }
-        pasting = true;
-        for (const auto& row : kPastedRows) {
-            SCOPED_TRACE(row.text);
-            const QString name = QStringLiteral("Pasted (%1)").arg(QString::fromUtf8(row.text).trimmed());
-            const TypedRow asRow{row.text, kNov, row.saved.date()};
-            typeIntoForm<TFormWPEdit>(
-                asRow, &TFormWPEdit::WPCalPanel, &TFormWPEdit::BtnSaveWPs, [&](TFormWPEdit& f) { f.MWPComment->setPlainText(name); },
-                [&] { form.pages.get<WaterParamsPage>()->AddNewWPRequested(); });
-            times[name.toStdString()] = row.saved.isValid() ? row.saved.toString(Qt::ISODate).toStdString() : "refused";
+        // The entry form's date and time, typed on from the date, then pasted.
+        for (const bool paste : {false, true}) {
+            pasting = paste;
+            for (const TimedRow& row : paste ? std::span<const TimedRow>(kPastedRows) : std::span<const TimedRow>(kTimeRows)) {
+                SCOPED_TRACE(row.keys);
+                const QString name = QStringLiteral("%1 (%2)").arg(paste ? QStringLiteral("Pasted") : QStringLiteral("Time"),
+                                                                   QString::fromUtf8(row.keys).trimmed());
+                const TypedRow asRow{row.keys, kNov, row.saved.date()};
+                typeIntoForm<TFormWPEdit>(
+                    asRow, &TFormWPEdit::WPCalPanel, &TFormWPEdit::BtnSaveWPs,
+                    [&](TFormWPEdit& f) { f.MWPComment->setPlainText(name); },
+                    [&] { form.pages.get<WaterParamsPage>()->AddNewWPRequested(); });
+                times[name.toStdString()] = row.saved.isValid() ? row.saved.toString(Qt::ISODate).toStdString() : "refused";
+            }
         }
         pasting = false;
         // The new-tank form: each row a new tank, named after it.
