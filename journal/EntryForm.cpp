@@ -55,6 +55,16 @@ TWPEntry entryOf(const TEntryFormState& s, const TEntrySaveInputs& in) {
     e.ApplyCorrections = true;
     return e;
 }
+
+// Why the form has nothing to save, in the one message for a new entry and an edit. With "Save
+// water values" ticked and no value, ticking the box again would not help, ticking a value or
+// writing a comment does: the message says so and the box stays ticked. With both boxes unticked,
+// the message names the two boxes.
+QString nothingToSaveMessage(const TEntryFormState& s, bool valuesWanted, const TEntrySaveInputs& in) {
+    if (valuesWanted) return UiText(s.isNew() ? kRowNoValueTicked : kRowNoValueTickedEdit);
+    return UiText(s.isNew() ? kRowNothingToSaveNew : kRowNothingToSaveEdit) + QStringLiteral("\r\n- ") + in.SaveWPCaption +
+           QStringLiteral("\r\n- ") + in.SaveCommentCaption;
+}
 } // namespace
 
 TEntryReading EntryReadingOfState(int salinityState) {
@@ -260,18 +270,6 @@ bool PrepareEditEntry(TEntryFormState& s, const AppState& state, int n) {
     s.LocalDate = UTCToLocalTime(r.date);
     return true;
 }
-
-namespace {
-// Why the form has nothing to save, in the one message for a new entry and an edit. With "Save
-// water values" ticked and no value, ticking the box again would not help, ticking a value or
-// writing a comment does: the message says so and the box stays ticked. With both boxes unticked,
-// the message names the two boxes.
-QString nothingToSaveMessage(const TEntryFormState& s, bool valuesWanted, const TEntrySaveInputs& in) {
-    if (valuesWanted) return UiText(s.isNew() ? kRowNoValueTicked : kRowNoValueTickedEdit);
-    return UiText(s.isNew() ? kRowNothingToSaveNew : kRowNothingToSaveEdit) + QStringLiteral("\r\n- ") + in.SaveWPCaption +
-           QStringLiteral("\r\n- ") + in.SaveCommentCaption;
-}
-} // namespace
 
 TEntrySaveResult SaveEntryForm(TEntryFormState& s, AppState& state, const TEntrySaveInputs& in) {
     TEntrySaveResult result;
