@@ -11,6 +11,8 @@ namespace {
 constexpr int kRowCorrectionHint = 1292;
 constexpr int kRowNothingToSaveNew = 798;
 constexpr int kRowNothingToSaveEdit = 799;
+constexpr int kRowNoValueTicked = 4403;
+constexpr int kRowNoValueTickedEdit = 4404;
 constexpr double kRedoxLow = 250, kRedoxHigh = 450;
 constexpr double kDefaultDKH = 8, kDefaultCelsius = 25, kDefaultFahrenheit = 77;
 
@@ -33,19 +35,6 @@ const std::array<TEntryGauge, 13> kGauges = {{
 // The order of the correction list, with the names it lists.
 constexpr std::pair<int, const char*> kCorrectionOrder[] = {{2, "N3"}, {5, "PO4"}, {4, "Ca"}, {6, "dKH"}, {3, "Mg"}, {14, "K"}, {11, "Stro"}};
 
-bool checkedByDefault(int slot) {
-    switch (slot) {
-    case 2: case 3: case 4: case 5: case 6: case 8: case 12: case 13: return true;
-    default: return false;
-    }
-}
-
-// A checked slot is measured unless it is a new entry's start value the keeper left alone.
-bool measured(const TEntryFormState& s, int slot) {
-    const auto k = static_cast<size_t>(slot);
-    return s.Checked[k] && !(s.isNew() && s.Untouched[k]);
-}
-
 TWPEntry entryOf(const TEntryFormState& s, const TEntrySaveInputs& in) {
     TWPEntry e;
     e.LocalDateTime = s.LocalDate;
@@ -55,7 +44,7 @@ TWPEntry entryOf(const TEntryFormState& s, const TEntrySaveInputs& in) {
     e.Comment = s.Comment;
     for (int slot = 1; slot <= kEntrySlots; ++slot) {
         e.Value[static_cast<size_t>(slot)] = s.Value[static_cast<size_t>(slot)];
-        e.Checked[static_cast<size_t>(slot)] = measured(s, slot);
+        e.Checked[static_cast<size_t>(slot)] = s.Checked[static_cast<size_t>(slot)];
     }
     e.AlkalinityUnit = in.AlkalinityUnit;
     e.AlkalinityShown = EntryAlkalinityShown(s, in.AlkalinityUnit);
@@ -65,6 +54,16 @@ TWPEntry entryOf(const TEntryFormState& s, const TEntrySaveInputs& in) {
     e.Calibration = in.Calibration;
     e.ApplyCorrections = true;
     return e;
+}
+
+// Why the form has nothing to save, in the one message for a new entry and an edit. With "Save
+// water values" ticked and no value, ticking the box again would not help, ticking a value or
+// writing a comment does: the message says so and the box stays ticked. With both boxes unticked,
+// the message names the two boxes.
+QString nothingToSaveMessage(const TEntryFormState& s, bool valuesWanted, const TEntrySaveInputs& in) {
+    if (valuesWanted) return UiText(s.isNew() ? kRowNoValueTicked : kRowNoValueTickedEdit);
+    return UiText(s.isNew() ? kRowNothingToSaveNew : kRowNothingToSaveEdit) + QStringLiteral("\r\n- ") + in.SaveWPCaption +
+           QStringLiteral("\r\n- ") + in.SaveCommentCaption;
 }
 } // namespace
 
@@ -224,7 +223,7 @@ void CopyWP2Form(TEntryFormState& s, const TMeasurementRec& r) {
 void SetNewEntryDefaults(TEntryFormState& s, AppState& state, int inputFormat) {
     for (int slot = 1; slot <= kEntrySlots; ++slot) {
         const auto k = static_cast<size_t>(slot);
-        s.Checked[k] = checkedByDefault(slot);
+        s.Checked[k] = false;
         switch (slot) {
         case kSlotAlkalinity: MirrorEntryAlkalinity(s, 1, kDefaultDKH); break;
         case kSlotSalinity: {
@@ -248,12 +247,10 @@ void SetNewEntryDefaults(TEntryFormState& s, AppState& state, int inputFormat) {
 
 void PrepareNewEntry(TEntryFormState& s, AppState& state, int startRecord, int inputFormat, bool saveWPsDefault,
                      bool saveCommentDefault) {
-    s.Untouched = {};
     if (startRecord >= 1 && startRecord <= state.LocalMeasurements.count()) {
         CopyWP2Form(s, state.LocalMeasurements[startRecord]);
     } else {
         SetNewEntryDefaults(s, state, inputFormat);
-        s.Untouched.fill(true);
     }
     s.Tag = 0;
     s.SalinityState = LoggedSalinityState(inputFormat);
@@ -268,7 +265,6 @@ bool PrepareEditEntry(TEntryFormState& s, const AppState& state, int n) {
     if (n < 1 || n > state.LocalMeasurements.count()) return false;
     const TMeasurementRec& r = state.LocalMeasurements[n];
     CopyWP2Form(s, r);
-    s.Untouched = {};
     s.Tag = n;
     s.SalinityState = r.SalinityToolState;
     s.LocalDate = UTCToLocalTime(r.date);
@@ -278,12 +274,13 @@ bool PrepareEditEntry(TEntryFormState& s, const AppState& state, int n) {
 TEntrySaveResult SaveEntryForm(TEntryFormState& s, AppState& state, const TEntrySaveInputs& in) {
     TEntrySaveResult result;
     bool any = false;
-    for (int slot = 1; slot <= kEntrySlots; ++slot) any = any || measured(s, slot);
+    for (int slot = 1; slot <= kEntrySlots; ++slot) any = any || s.Checked[static_cast<size_t>(slot)];
+    const bool valuesWanted = s.SaveWP;
     if (!s.isNew()) s.SaveWP = any;
     else if (!any) s.SaveWP = false;
     if (!s.SaveWP && !s.SaveComment) {
-        result.message = UiText(s.isNew() ? kRowNothingToSaveNew : kRowNothingToSaveEdit) + QStringLiteral("\r\n- ") +
-                         in.SaveWPCaption + QStringLiteral("\r\n- ") + in.SaveCommentCaption;
+        s.SaveWP = valuesWanted;
+        result.message = nothingToSaveMessage(s, valuesWanted, in);
         return result;
     }
     const TWPEntry e = entryOf(s, in);

@@ -25,9 +25,6 @@ struct TEntryFormState {
     int Tag = 0; // 0 a new measurement, n editing record n
     std::array<bool, kEntrySlots + 1> Checked{};
     std::array<double, kEntrySlots + 1> Value{};
-    // The start values of a first entry (no measurement to start from) that the keeper has
-    // neither typed over nor ticked: saved, they are no measurement.
-    std::array<bool, kEntrySlots + 1> Untouched{};
     double AlkMeq = 0, AlkPpm = 0; // the alkalinity in meq/l and ppm
     double TempF = 0;              // the temperature in °F
     double EvaporatedGallons = 0;  // the evaporated water in US gallons
@@ -104,10 +101,11 @@ TWPCalibration WPCalibrationOf(const TRefCalibration& c);
 // A record into the form: check marks, values in their shown units (a value below -9998 as 0),
 // the raw salinity reading of its state, the twins; the comment and its box. The date stays.
 void CopyWP2Form(TEntryFormState& s, const TMeasurementRec& r);
-// The start of a new entry without a record to start from: slots 2..6, 8, 12 and 13 checked,
-// 8 dKH, the salinity default of the input format (stored into EntrySalinityReadings), 25 °C and
-// 77 °F, the gallons of the litres of slot 42, the other slots from ParamDefaults (x 1000 for unit
-// kind 2) where at least -9000.
+// The start of a new entry without a record to start from: its values are offered with no slot
+// ticked (what is ticked is saved, and the keeper ticks what was measured): 8 dKH, the salinity
+// default of the input format (stored into EntrySalinityReadings), 25 °C and 77 °F, the gallons of
+// the litres of slot 42, the other slots from ParamDefaults (x 1000 for unit kind 2) where at
+// least -9000.
 void SetNewEntryDefaults(TEntryFormState& s, AppState& state, int inputFormat);
 // AddNewWP: a new entry from the record startRecord (0: the defaults), tag 0, the save boxes
 // from their defaults, no comment; the salinity state of the input format.
@@ -130,8 +128,10 @@ struct TEntrySaveResult {
     QString ID;      // the saved record's identifier
 };
 // The save: a check mark in at least one save box (else row 799 for an edit, 798 for a new
-// entry), the update of record n in place, or a new record (refused with row 768 at 10,000)
-// with its corrections, after which ParamDefaults hold the values in their stored units.
+// entry; with "Save water values" ticked and no value ticked, row 4403 for a new entry and 4404
+// for an edit, which name what to tick, and the box stays ticked), the update of record n in place, or a new record
+// (refused with row 768 at 10,000) with its corrections, after which ParamDefaults hold the values
+// in their stored units.
 TEntrySaveResult SaveEntryForm(TEntryFormState& s, AppState& state, const TEntrySaveInputs& in);
 
 // --- Knowledge base -------------------------------------------------------------------------

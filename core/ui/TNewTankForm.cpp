@@ -543,6 +543,8 @@ void TNewTankForm::writeShape(TTAnkRec& t) const {
 }
 
 void TNewTankForm::BtnConfirmTankChangeClick() {
+    // A set-up date that cannot be read keeps the form open with what the keeper typed.
+    if (!DatesTaken({DatePickerTankEstablished})) return;
     accept();
     BusyCursor busy;
     AppState& S = Ctx.State;

@@ -375,6 +375,7 @@ void CalendarPage::BtnMarkAsDoneClick() {
     AppState& s = ctx_.State;
     const int r = currentRow();
     if (r < 1) return;
+    if (!DatesTaken({taskDoneCal})) return;
     TCalRec& t = s.LocalCalendar[r];
     const QDate picked = taskDoneCal->date();
     const TDateTime doneDate =

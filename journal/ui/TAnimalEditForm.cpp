@@ -265,6 +265,7 @@ TAnimalForm TAnimalEditForm::formValues() const {
 }
 
 void TAnimalEditForm::BtnSaveAnimalClick() {
+    if (!DatesTaken({DTPBuyingDate, DTPDyingDate->isHidden() ? nullptr : DTPDyingDate})) return;
     AppState& s = ctx_.State;
     const bool newMode = AnimalEditMode == 2;
     switch (SaveAnimalForm(s, newMode, CurrentAnimal, SENrOfAnimals->value(), formValues())) {

@@ -83,6 +83,7 @@ void TCalendarEditForm::CbSaveSerialCalEntryClick() {
 }
 
 void TCalendarEditForm::BtnSaveCalendarTaskClick() {
+    if (!DatesTaken({CalCalPanel})) return;
     SECalSerEnt->commitEdit();
     const QDate day = CalCalPanel->date();
     TCalTaskInput in;

@@ -108,16 +108,11 @@ TFormWPEdit::TFormWPEdit(TPageContext& ctx, const TTargetsSheetModel& targets, c
     });
 
     for (int slot = 1; slot <= kEntrySlots; ++slot) {
-        connect(cb_[static_cast<size_t>(slot)], &QCheckBox::clicked, this, [this, slot] { touchSlot(slot); });
-        connect(edit_[static_cast<size_t>(slot)], &TFloatSpinEdit::Typed, this, [this, slot] { touchSlot(slot); });
         connect(cb_[static_cast<size_t>(slot)], &QCheckBox::toggled, this, [this, slot] { CBWPClick(slot); });
         connect(edit_[static_cast<size_t>(slot)], &TFloatSpinEdit::Change, this, [this, slot] { EWPChange(slot); });
         if (TLinkLabel* l = label_[static_cast<size_t>(slot)])
             connect(l, &TLinkLabel::clicked, this, [this, slot] { LWPClick(wpIdOf(slot)); });
     }
-    for (const auto& [twin, slot] : {std::pair{EWp6Alk, kSlotAlkalinity}, std::pair{EWp6PPM, kSlotAlkalinity},
-                                     std::pair{EWp13Fah, kSlotTemperature}, std::pair{EWP60Fract, kSlotEvaporated}})
-        connect(twin, &TFloatSpinEdit::Typed, this, [this, slot = slot] { touchSlot(slot); });
     connect(EWp6Alk, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp6AlkChange);
     connect(EWp6PPM, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp6PPMChange);
     connect(EWp13Fah, &TFloatSpinEdit::Change, this, &TFormWPEdit::EWp13FahChange);
@@ -441,7 +436,6 @@ TEntryFormState TFormWPEdit::ReadState() const {
         s.Checked[i] = cb_[i]->isChecked();
         s.Value[i] = LinkedValue(edit_[i]);
     }
-    s.Untouched = untouched_;
     s.AlkMeq = LinkedValue(EWp6Alk);
     s.AlkPpm = LinkedValue(EWp6PPM);
     s.TempF = LinkedValue(EWp13Fah);
@@ -457,7 +451,6 @@ TEntryFormState TFormWPEdit::ReadState() const {
 
 void TFormWPEdit::WriteState(const TEntryFormState& s) {
     Tag = s.Tag;
-    untouched_ = s.Untouched;
     SalinityState = s.SalinityState;
     // The salinity edit takes the decimals of its form before its reading.
     edit_[kSlotSalinity]->setDecimals(salinityDecimals(SalinityState));
@@ -690,7 +683,6 @@ void TFormWPEdit::MarkAll(int category, bool checked) {
     BulkChecking = true;
     for (int slot = 1; slot <= kEntrySlots; ++slot)
         if (WPDefs()[static_cast<size_t>(slot)].Category == category) {
-            touchSlot(slot);
             cb_[static_cast<size_t>(slot)]->setChecked(checked);
         }
     BulkChecking = false;
@@ -929,7 +921,6 @@ TFormHannaChecker& TFormWPEdit::HannaChecker() {
 }
 
 void TFormWPEdit::BtnHannaClick(int slot) {
-    touchSlot(slot);
     cb_[static_cast<size_t>(slot)]->setChecked(true);
     const double v = LinkedValue(edit_[static_cast<size_t>(slot)]);
     int tag = 1;
@@ -972,6 +963,7 @@ void TFormWPEdit::takePhotometerValue(const TPhotometerWrite& w) {
 // --- Save --------------------------------------------------------------------------------------
 
 void TFormWPEdit::BtnSaveWPsClick() {
+    if (!DatesTaken({WPCalPanel})) return;
     AppState& state = ctx_.State;
     TEntryFormState s = ReadState();
     TEntrySaveInputs in;

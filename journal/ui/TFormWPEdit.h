@@ -177,9 +177,6 @@ private:
     std::array<QLabel*, kEntrySlots + 1> unit_{};
     std::array<TLinkLabel*, kEntrySlots + 1> label_{};
     bool preparing_ = false; // the preparing steps set the boxes: no question asked
-    // The keeper typed into or ticked the slot (TEntryFormState::Untouched, inverted).
-    void touchSlot(int slot) { untouched_[static_cast<size_t>(slot)] = false; }
-    std::array<bool, kEntrySlots + 1> untouched_{};
     bool clockSetting_ = false; // the program, not the user, sets the date and time
     // The date and time set by the program (the clock, the preparing steps, the reset button).
     void setCalPanel(const QDateTime& when);

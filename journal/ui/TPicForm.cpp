@@ -100,6 +100,7 @@ TDateTime TPicForm::Date() const {
 }
 
 void TPicForm::BtnSaveChanges_Click() {
+    if (!DatesTaken({DTPDate})) return;
     if (SaveChanges) SaveChanges(Note(), Date());
     accept();
 }

@@ -157,7 +157,7 @@ TEST_F(EntryFormSave, TheCorrectionHintIsWhatTheSaveStores) {
             f.Value[4] = 400;
             f.Value[5] = 0.05;
             MirrorEntryAlkalinity(f, alkUnit, alkUnit == 1 ? 7.2 : alkUnit == 2 ? 2.6 : 128);
-            for (const int typed : {4, 5, 6}) f.Untouched[typed] = false;
+            for (const int typed : {4, 5, 6}) f.Checked[typed] = true;
             TEntrySaveInputs in = inputs(mode);
             in.AlkalinityUnit = alkUnit;
             const QString prefix = UiText(1292);
@@ -215,18 +215,60 @@ TEST_F(EntryFormSave, AnEditedRecordIsStoredAsEnteredAndNothingCheckedIsRefused)
     f.Checked.fill(false);
     f.Comment.clear();
     f.SaveComment = false;
+    f.SaveWP = false; // both boxes unticked (NothingToSaveSaysWhatToTickAndKeepsTheBoxes)
     res = SaveEntryForm(f, s, inputs());
     EXPECT_FALSE(res.saved);
     EXPECT_EQ(res.message, UiText(799) + "\r\n- Save water values\r\n- Add comment");
     EXPECT_TRUE(s.LocalMeasurements[1].Measured[4]) << "nothing saved";
 
+    // A new entry with both save boxes unticked; with "Save water values" ticked and no value,
+    // the message asks for a value (AFirstEntryOffersItsStartValuesUnticked).
     TEntryFormState n;
-    PrepareNewEntry(n, s, 0, 0, true, false);
+    PrepareNewEntry(n, s, 0, 0, false, false);
     n.Checked.fill(false);
     res = SaveEntryForm(n, s, inputs());
     EXPECT_FALSE(res.saved);
-    EXPECT_TRUE(res.message.startsWith(UiText(798) + "\r\n- "));
+    EXPECT_EQ(res.message, UiText(798) + "\r\n- Save water values\r\n- Add comment");
     EXPECT_EQ(s.LocalMeasurements.count(), 1);
+}
+
+// Nothing to save, for a new entry and an edit alike: with "Save water values" ticked and no
+// value ticked, the message asks for a value ticked or a comment, not for the box, which stays
+// ticked, as often as the keeper presses save; with both boxes unticked it names the two boxes.
+TEST_F(EntryFormSave, NothingToSaveSaysWhatToTickAndKeepsTheBoxes) {
+    const QString bothBoxes = QStringLiteral("\r\n- Save water values\r\n- Add comment");
+    const struct {
+        bool edit;
+        bool saveValues; // "Save water values" as the keeper left it
+        QString message;
+    } cases[] = {
+        {false, true, UiText(4403)},
+        {true, true, UiText(4404)},
+        {false, false, UiText(798) + bothBoxes},
+        {true, false, UiText(799) + bothBoxes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit ? "edit" : "new") + (c.saveValues ? ", box ticked" : ", box unticked"));
+        OneTankState t;
+        AppState& s = *t;
+        s.LocalMeasurements.append(Measurement("E", EncodeDateTime(2024, 4, 2, 7, 30), {{4, 410}, {6, 8}}));
+        TEntryFormState f;
+        if (c.edit) ASSERT_TRUE(PrepareEditEntry(f, s, 1));
+        else PrepareNewEntry(f, s, 1, 0, true, false);
+        f.Checked.fill(false);
+        f.Comment.clear();
+        f.SaveComment = false;
+        f.SaveWP = c.saveValues;
+        for (int press = 0; press < 2; ++press) {
+            const TEntrySaveResult r = SaveEntryForm(f, s, inputs());
+            EXPECT_FALSE(r.saved) << "press " << press;
+            EXPECT_EQ(r.message, c.message) << "press " << press;
+            EXPECT_EQ(f.SaveWP, c.saveValues) << "the box as the keeper left it, press " << press;
+            EXPECT_FALSE(f.SaveComment);
+        }
+        EXPECT_EQ(s.LocalMeasurements.count(), 1);
+        EXPECT_TRUE(s.LocalMeasurements[1].Measured[4]) << "the record as it was";
+    }
 }
 
 TEST_F(EntryFormSave, AFullListRefusesTheNewRecord) {
@@ -251,7 +293,7 @@ TEST_F(EntryFormSave, USUnitsAreStoredMetricAndDefaultsInStoredUnits) {
     MirrorEntryEvaporated(f, 2, true);
     f.Checked[16] = true;
     f.Value[16] = 25; // µg/l
-    for (const int typed : {kSlotTemperature, kSlotEvaporated, 16}) f.Untouched[typed] = false;
+    f.Checked[kSlotTemperature] = true;
     const TEntrySaveResult res = SaveEntryForm(f, s, inputs());
     ASSERT_TRUE(res.saved);
     const TMeasurementRec& r = s.LocalMeasurements[1];
@@ -266,27 +308,34 @@ TEST_F(EntryFormSave, USUnitsAreStoredMetricAndDefaultsInStoredUnits) {
     EXPECT_NEAR(next.Value[16], 25, 1e-9);
 }
 
-// A first entry's start values that the keeper neither typed over nor ticked are no
-// measurement: only the typed and the ticked slots are saved as measured. A new entry that starts
-// from a record, and an edit, save every checked slot.
-TEST_F(EntryFormSave, StartValuesLeftAloneAreNoMeasurement) {
+// A first entry offers its start values with nothing ticked, and saves what is ticked: the
+// screen and the record the same. A new entry that starts from a record, and an edit, save every
+// checked slot.
+TEST_F(EntryFormSave, AFirstEntryOffersItsStartValuesUnticked) {
     AppState s;
     TEntryFormState f;
     PrepareNewEntry(f, s, 0, 0, true, false);
-    for (const int slot : {2, 3, 4, 5, 6, 8, 12, 13}) EXPECT_TRUE(f.Checked[static_cast<size_t>(slot)]) << slot << " checked at the start";
+    for (int slot = 1; slot <= kEntrySlots; ++slot) EXPECT_FALSE(f.Checked[static_cast<size_t>(slot)]) << slot << " ticked at the start";
+    EXPECT_DOUBLE_EQ(f.Value[kSlotAlkalinity], 8) << "the start value is offered";
+    EXPECT_DOUBLE_EQ(f.Value[kSlotTemperature], 25);
+    f.Checked[4] = true;
     f.Value[4] = 430; // typed
-    f.Untouched[4] = false;
-    f.Untouched[2] = false; // ticked off and on again: the keeper's 0
+    f.Checked[2] = true; // ticked with its start value: the keeper's 0
     TEntrySaveResult r = SaveEntryForm(f, s, inputs());
     ASSERT_TRUE(r.saved) << r.message.toStdString();
     const TMeasurementRec first = s.LocalMeasurements[RecordIndexOfID(s, r.ID)];
     for (int slot = 1; slot <= kEntrySlots; ++slot)
         EXPECT_EQ(first.Measured[static_cast<size_t>(slot)], slot == 4 || slot == 2) << slot;
     EXPECT_GT(first.Values[4], 400) << "the typed value";
-    // Nothing typed and nothing ticked, no comment: nothing to save.
+    // Nothing ticked, no comment: nothing to save, and the message asks for a value ticked, not
+    // for "Save water values", which stays ticked.
     TEntryFormState untouched;
     PrepareNewEntry(untouched, s, 0, 0, true, false);
-    EXPECT_FALSE(SaveEntryForm(untouched, s, inputs()).saved);
+    r = SaveEntryForm(untouched, s, inputs());
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, UiText(4403));
+    EXPECT_TRUE(untouched.SaveWP);
+    EXPECT_EQ(SaveEntryForm(untouched, s, inputs()).message, UiText(4403)) << "the same the second time";
     EXPECT_EQ(s.LocalMeasurements.count(), 1);
     // Started from the record: its checked slots are saved as they are.
     TEntryFormState next;
@@ -317,10 +366,7 @@ TEST(EntryFormStart, DefaultsOfEachInputFormat) {
         EXPECT_EQ(f.SalinityState, c.state);
         EXPECT_DOUBLE_EQ(f.Value[kSlotSalinity], c.reading);
         EXPECT_DOUBLE_EQ(s.EntrySalinityReadings[c.entry], c.reading);
-        for (int slot = 1; slot <= kEntrySlots; ++slot) {
-            const bool on = slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 6 || slot == 8 || slot == 12 || slot == 13;
-            EXPECT_EQ(f.Checked[static_cast<size_t>(slot)], on) << slot;
-        }
+        for (int slot = 1; slot <= kEntrySlots; ++slot) EXPECT_FALSE(f.Checked[static_cast<size_t>(slot)]) << slot << ": offered, not ticked";
         EXPECT_DOUBLE_EQ(f.Value[kSlotAlkalinity], 8);
         EXPECT_DOUBLE_EQ(f.Value[kSlotTemperature], 25);
         EXPECT_DOUBLE_EQ(f.TempF, 77);

@@ -16,6 +16,9 @@ inline bool ShowOnScreen(QWidget& form) {
     return QTest::qWaitForWindowExposed(&form);
 }
 
+// The text part of a date field, where the keeper types.
+inline QLineEdit* FieldText(QDateTimeEdit* field) { return field->findChild<QLineEdit*>(); }
+
 // The point of the field's text over the first digit of a part of the shown date.
 inline QPoint PointOfSection(QDateTimeEdit* field, QDateTimeEdit::Section section) {
     const QString format = field->displayFormat();

@@ -185,7 +185,6 @@ void TFloatSpinEdit::textEdited(const QString& text) {
         // a value held for the editor (typing "143" over 142.8 shown as 143).
         linked_.held = false;
     }
-    Q_EMIT Typed();
     refusedTimer_.stop();
     const bool refused = refuses(text);
     if (refused && (!refused_ || starting)) {
@@ -275,7 +274,6 @@ void TFloatSpinEdit::timerEvent(QTimerEvent* e) {
 // range's end, and a value set in code outside the range stays put when stepped outwards.
 void TFloatSpinEdit::stepBy(int steps) {
     showRefused(false);
-    Q_EMIT Typed();
     const double from = value();
     const double to = from + steps * singleStep();
     double held = to;

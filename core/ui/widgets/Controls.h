@@ -135,8 +135,6 @@ public:
 Q_SIGNALS:
     // The shown value changed, by the user or by code.
     void Change();
-    // The user typed into the editor or stepped its value.
-    void Typed();
     void DblClick();
     void Enter();
 

@@ -169,7 +169,7 @@ QStringList Picture(QWidget* page) {
     return lines;
 }
 
-// The entry form as the journal opens it for a new entry, with a calcium reading typed (the clock
+// The entry form as the journal opens it for a new entry, with a calcium reading ticked and typed (the clock
 // stopped at one time); empty when it does not open (no tank). corrected: it previews the
 // correction of the reference solutions.
 QStringList EntryFormPicture(TForm1& form, bool& corrected) {
@@ -179,6 +179,7 @@ QStringList EntryFormPicture(TForm1& form, bool& corrected) {
         auto& f = static_cast<TFormWPEdit&>(d);
         f.TimerCalPanel.stop();
         f.WPCalPanel->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(9, 30)));
+        f.CheckBoxOfSlot(4)->setChecked(true); // a first entry ticks nothing by itself
         f.EditOfSlot(4)->setValue(400);
         corrected = f.LWPCorrection02->isVisibleTo(&f) && f.ImgCaCor->isVisibleTo(&f);
         picture = Picture(&f);

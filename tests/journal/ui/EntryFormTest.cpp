@@ -85,6 +85,11 @@ protected:
         page().EditRecordRequested(n);
         SetFormResponder({});
     }
+    // The keeper ticks the slots measured: a first entry ticks none by itself.
+    static void tick(TFormWPEdit& f, std::initializer_list<int> measured) {
+        for (const int slot : measured)
+            if (!f.CheckBoxOfSlot(slot)->isChecked()) f.CheckBoxOfSlot(slot)->click();
+    }
     // The user replaces the editor's text key by key.
     static void type(TFloatSpinEdit* e, double v) {
         e->selectAll();
@@ -342,6 +347,7 @@ TEST_F(EntryForm, ACalibratedNewEntryIsStoredCorrectedAndItsEditAsEntered) {
     QString hint;
     newEntry([&](TFormWPEdit& f) {
         EXPECT_TRUE(f.WPCalPanel && f.TimerCalPanel.isActive()) << "a new entry follows the clock";
+        tick(f, {4});
         type(f.EditOfSlot(4), 400);
         hint = Hint(f.EditOfSlot(4));
         EXPECT_TRUE(f.LWPCorrection02->isVisibleTo(&f));
@@ -380,6 +386,7 @@ TEST_F(EntryForm, ValuesTypedKeyByKeyAreHeldToTheirRanges) {
         {12, "35,2", 35.2, {"55", "-5"}},           // salinity 0..40 psu
     };
     newEntry([&](TFormWPEdit& f) {
+        tick(f, {4, 6, 12});
         for (const auto& c : cases) {
             TFloatSpinEdit* e = f.EditOfSlot(c.slot);
             TypeAndEnter(e, c.taken);
@@ -508,22 +515,44 @@ TEST_F(EntryForm, TheFormOpensOverTheMainWindow) {
     EXPECT_GE(client.top(), screen.top());
 }
 
+// An edit with every value unticked and no comment keeps the form open: with "Save water values"
+// ticked the message asks for a value ticked or a comment and the box stays ticked, as often as
+// the keeper presses save; with the box unticked too it names the two boxes. A value ticked again
+// is saved.
 TEST_F(EntryForm, AnEditWithNothingToSaveKeepsTheFormOpen) {
     form->State.LocalMeasurements.append(Measurement("E", EncodeDateTime(2024, 4, 2, 7, 30), {{4, 410}}));
     page().PaintWPChart();
+    QStringList shown;
     bool accepted = true;
     editRecord(1, [&](TFormWPEdit& f) {
-        f.CheckBoxOfSlot(4)->setChecked(false);
+        ASSERT_TRUE(f.CBSaveWP->isChecked());
+        f.CheckBoxOfSlot(4)->click();
         f.MWPComment->clear();
-        messages.clear();
-        f.setResult(QDialog::Rejected);
-        f.BtnSaveWPs->click();
-        accepted = f.result() == QDialog::Accepted;
+        const auto press = [&] {
+            messages.clear();
+            f.setResult(QDialog::Rejected);
+            f.BtnSaveWPs->click();
+            shown << messages;
+            return f.result() == QDialog::Accepted;
+        };
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(press()) << "press " << i;
+            EXPECT_EQ(messages, QStringList{UiText(4404)}) << "press " << i;
+            EXPECT_TRUE(f.CBSaveWP->isChecked()) << "left as the keeper left it, press " << i;
+        }
+        f.CBSaveWP->click();
+        EXPECT_FALSE(press());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(UiText(799)));
+        EXPECT_TRUE(messages[0].endsWith("- " + UiText(674) + "\r\n- " + UiText(675)));
+        EXPECT_FALSE(f.CBSaveWP->isChecked());
+        EXPECT_TRUE(form->State.LocalMeasurements[1].Measured[4]) << "nothing saved";
+        f.CheckBoxOfSlot(4)->click();
+        accepted = press();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     });
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(UiText(799)));
-    EXPECT_TRUE(messages[0].endsWith("- " + UiText(674) + "\r\n- " + UiText(675)));
-    EXPECT_FALSE(accepted);
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_TRUE(accepted) << "a value ticked again is saved";
     EXPECT_TRUE(form->State.LocalMeasurements[1].Measured[4]);
 }
 
@@ -532,6 +561,7 @@ TEST_F(EntryForm, USUnitsEnterFahrenheitAndGallonsAndStoreMetric) {
     newEntry([&](TFormWPEdit& f) {
         EXPECT_TRUE(f.EWp13Fah->isVisibleTo(&f));
         EXPECT_FALSE(f.EditOfSlot(kSlotTemperature)->isVisibleTo(&f));
+        tick(f, {kSlotTemperature});
         type(f.EWp13Fah, 80.6);
         f.CheckBoxOfSlot(kSlotEvaporated)->setChecked(true);
         type(f.EWP60Fract, 2);
@@ -545,34 +575,46 @@ TEST_F(EntryForm, USUnitsEnterFahrenheitAndGallonsAndStoreMetric) {
     EXPECT_EQ(r.comment, "line 1\r\nline 2");
 }
 
-// What the keeper did not type is not saved as measured: on a first entry the start values left
-// alone are no measurement; a value typed over the rounding of a held value is the typed value
-// (143 ppm over 8 dKH = 142.8 ppm shown as 143).
-TEST_F(EntryForm, OnlyWhatTheKeeperTypedIsMeasured) {
+// A first entry shows ticked only what it saves: its start values are offered with no slot
+// ticked; what the keeper ticks and types is measured, a value typed over the rounding of a held
+// value is the typed value (143 ppm over 8 dKH = 142.8 ppm shown as 143), and a start value ticked
+// as it stands is measured. With nothing ticked, "Add" asks for a value ticked and leaves
+// "Save water values" ticked, as often as it is pressed.
+TEST_F(EntryForm, AFirstEntryShowsTickedOnlyWhatItSaves) {
     form->State.Units.Alkalinity = 3;
     newEntry([&](TFormWPEdit& f) {
+        for (int slot = 1; slot <= kEntrySlots; ++slot)
+            EXPECT_FALSE(f.CheckBoxOfSlot(slot)->isChecked()) << "slot " << slot << " ticked at the start";
         ASSERT_EQ(f.EWp6PPM->text(), QStringLiteral("143"));
+        f.CheckBoxOfSlot(kSlotAlkalinity)->click();
         f.EWp6PPM->selectAll();
         QTest::keyClicks(f.EWp6PPM, QStringLiteral("143"));
+        f.CheckBoxOfSlot(4)->click();
         type(f.EditOfSlot(4), 430);
         f.BtnSaveWPs->click();
     });
     ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
     const TMeasurementRec& r = form->State.LocalMeasurements[1];
     EXPECT_NEAR(r.Values[kSlotAlkalinity], 143 / 17.85, 1e-9) << "the typed ppm, not 8 dKH";
-    EXPECT_TRUE(r.Measured[kSlotAlkalinity]);
-    EXPECT_TRUE(r.Measured[4]);
     EXPECT_DOUBLE_EQ(r.Values[4], 430);
-    for (const int slot : {2, 3, 5, 8, kSlotSalinity, kSlotTemperature})
-        EXPECT_FALSE(r.Measured[static_cast<size_t>(slot)]) << "slot " << slot << " was left alone";
-    // Ticked by the keeper: a start value that is measured.
+    for (int slot = 1; slot <= kEntrySlots; ++slot)
+        EXPECT_EQ(r.Measured[static_cast<size_t>(slot)], slot == kSlotAlkalinity || slot == 4) << "slot " << slot;
+    // Nothing ticked: the message names what to do, twice alike; then a start value ticked.
     form->State.LocalMeasurements.clear();
     newEntry([&](TFormWPEdit& f) {
+        for (int press = 0; press < 2; ++press) {
+            messages.clear();
+            f.BtnSaveWPs->click();
+            EXPECT_EQ(messages, QStringList{UiText(4403)}) << "press " << press;
+            EXPECT_TRUE(f.CBSaveWP->isChecked()) << "left as the keeper left it";
+            EXPECT_EQ(form->State.LocalMeasurements.count(), 0);
+        }
         QCheckBox* ph = f.CheckBoxOfSlot(8);
         ph->click();
-        ph->click();
         ASSERT_TRUE(ph->isChecked());
+        messages.clear();
         f.BtnSaveWPs->click();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     });
     ASSERT_EQ(form->State.LocalMeasurements.count(), 1);
     EXPECT_TRUE(form->State.LocalMeasurements[1].Measured[8]);
@@ -583,6 +625,7 @@ TEST_F(EntryForm, ARelativeDensityShowsTheGridsPsu) {
     form->pages.get<TSalinityMeasurementPanel>()->RGInputFormatSalinity->setItemIndex(3);
     SetLinked(form->pages.get<TanksTab>()->SERelDensTemp, 20);
     newEntry([&](TFormWPEdit& f) {
+        tick(f, {kSlotTemperature, kSlotSalinity});
         type(f.EditOfSlot(kSlotTemperature), 27);
         f.EditOfSlot(kSlotSalinity)->setDecimals(4);
         type(f.EditOfSlot(kSlotSalinity), 1.0264);
@@ -671,6 +714,7 @@ TEST_F(EntryForm, TheSavedValuesGoToTheSaltCalculatorOnlyWhenAsked) {
     for (const bool autoCopy : {false, true}) {
         SCOPED_TRACE(autoCopy);
         newEntry([&](TFormWPEdit& f) {
+            tick(f, {kSlotTemperature, kSlotSalinity, 4, 3, kSlotAlkalinity});
             type(f.EditOfSlot(kSlotTemperature), 26.5);
             type(f.EditOfSlot(kSlotSalinity), 1.025);
             type(f.EditOfSlot(4), 425);
@@ -698,6 +742,7 @@ TEST_F(EntryForm, TheCaAlkMgButtonFillsTheStatusPage) {
     SetLinked(cam.SEActualAlkdKH, 7);
     SetLinked(cam.SEActualMG, 1250);
     newEntry([&](TFormWPEdit& f) {
+        tick(f, {4, 3, kSlotAlkalinity});
         type(f.EditOfSlot(4), 425);
         type(f.EditOfSlot(3), 1290);
         type(f.EditOfSlot(kSlotAlkalinity), 7.6);
@@ -739,6 +784,8 @@ TEST_F(EntryForm, TheGaugesDrawTheLimitsAndTheValue) {
         TWPGauge* ca = f.Gauges[static_cast<size_t>(EntryGaugeOfSlot(4))];
         EXPECT_EQ(ca->lowerLine(), QLineF(390, 0, 390, 10));
         EXPECT_EQ(ca->upperLine(), QLineF(450, 0, 450, 10));
+        EXPECT_FALSE(ca->point().has_value()) << "not ticked";
+        tick(f, {4, kSlotSalinity});
         type(f.EditOfSlot(4), 420);
         ASSERT_TRUE(ca->point().has_value());
         EXPECT_EQ(*ca->point(), QPointF(420, 5));
@@ -856,6 +903,7 @@ TEST_F(EntryFormOnScreen, AMeasurementAddedOnAFullDiskIsToldAndTheOldRecordsStay
     QCoreApplication::processEvents(); // the window is up: its notices show at once
     const auto add = [&](double calcium) {
         newEntry([&](TFormWPEdit& f) {
+            tick(f, {4});
             type(f.EditOfSlot(4), calcium);
             f.BtnSaveWPs->click();
         });

@@ -35,6 +35,7 @@
 #include "storage/RecordLine.h"
 #include "storage/SettingsFile.h"
 #include "storage/TextFile.h"
+#include "support/AcrossARestart.h"
 #include "support/ProcessState.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TankSheetDriver.h"
@@ -81,13 +82,7 @@ protected:
         QDir(DataRoot()).removeRecursively();
     }
     // A start of the program: the window built and started, then shown as main shows it.
-    static void Start(TForm1& form) {
-        WireSettingsFile(form);
-        form.FormCreate();
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QApplication::processEvents();
-    }
+    static void Start(TForm1& form) { StartShown(form); }
     // The first start of an installation with the given tanks; returns their identifiers.
     QStringList FirstStartWithTanks(const QStringList& names) {
         TForm1 form;
