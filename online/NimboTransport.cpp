@@ -1,5 +1,6 @@
 #include "online/NimboTransport.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -211,6 +212,19 @@ TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, 
         return {};
     }
     out.read = true;
+    // The service's present before the date asked: its clock went back, and what changed there
+    // since carries stamps before that date. They are asked for again from as far before it as the
+    // clock went back (as the boot clock, which no correction moves, measured the step; at least
+    // by the distance seen), so that no change is missed; a record read twice merges as once.
+    if (out.date > NullDateTime && out.date < since - 1.0 / 86400.0) {
+        const TDateTime back = std::max(since - out.date, static_cast<double>(ServiceClockStepBackMs()) / 86400000.0);
+        const TDateTime earlier = since - back - 2.0 / 86400.0;
+        if (earlier < since) {
+            const TListingRead again = ReadChanges(entity, login, earlier, record);
+            if (!again.read) return {};
+            return {true, again.date, out.records + again.records};
+        }
+    }
     return out;
 }
 
