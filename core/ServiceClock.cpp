@@ -223,6 +223,7 @@ TServiceClockState ServiceClockState() {
     s.bootOffsetMs = c.bootOffsetMs;
     s.trusted = c.bootKnown && c.trusted;
     s.guessed = c.bootKnown && c.guessed;
+    s.stepBackMs = c.stepBackMs;
     for (const auto& [stamp, e] : c.unsettled) s.unsettled.push_back({stamp, e.bootMs, e.floorMs, e.settledMs, e.settled, e.earlierBoot, e.wholeSecond});
     return s;
 }
@@ -236,7 +237,7 @@ void SetServiceClockState(const TServiceClockState& s) {
     c.bootOffsetMs = s.bootOffsetMs;
     c.trusted = s.trusted;
     c.guessed = s.guessed;
-    c.stepBackMs = 0;
+    c.stepBackMs = std::max<qint64>(s.stepBackMs, 0);
     c.unsettled.clear();
     for (const TServiceClockState::TUnsettled& u : s.unsettled)
         c.unsettled[u.stampMs] = TEntry{u.bootMs, u.floorMs, u.settledMs, u.settled, u.earlierBoot, u.wholeSecond};
@@ -244,13 +245,13 @@ void SetServiceClockState(const TServiceClockState& s) {
 
 void ResetServiceClock() { SetServiceClockState(TServiceClockState{}); }
 
-// "1;<boot>;<flags>;<boot offset>;<wall offset>;<stamp>,<boot ms>,<floor>,<settled>,<flags> ..."
+// "1;<boot>;<flags>;<boot offset>;<wall offset>;<step back>;<stamp>,<boot ms>,<floor>,<settled>,<flags> ..."
 QString ServiceClockStateText() {
     const TServiceClockState s = ServiceClockState();
     QStringList parts;
     parts << QStringLiteral("1") << QString::fromLatin1(s.boot)
           << QString::fromLatin1(s.trusted ? "t" : s.guessed ? "g" : "-") << QString::number(s.bootOffsetMs)
-          << QString::number(s.wallOffsetMs);
+          << QString::number(s.wallOffsetMs) << QString::number(s.stepBackMs);
     QStringList entries;
     for (const TServiceClockState::TUnsettled& u : s.unsettled) {
         QString flags;
@@ -271,7 +272,7 @@ QString ServiceClockStateText() {
 
 bool ReadServiceClockStateText(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(';'));
-    if (parts.size() != 6 || parts[0] != QLatin1String("1")) return false;
+    if (parts.size() != 7 || parts[0] != QLatin1String("1")) return false;
     TServiceClockState s;
     s.boot = parts[1].toLatin1();
     for (const QChar ch : parts[1])
@@ -280,13 +281,14 @@ bool ReadServiceClockStateText(const QString& text) {
             return false;
     const QString& flags = parts[2];
     if (flags != QLatin1String("t") && flags != QLatin1String("g") && flags != QLatin1String("-")) return false;
-    bool ok1 = false, ok2 = false;
+    bool ok1 = false, ok2 = false, ok3 = false;
     s.bootOffsetMs = parts[3].toLongLong(&ok1);
     s.wallOffsetMs = parts[4].toLongLong(&ok2);
-    if (!ok1 || !ok2) return false;
+    s.stepBackMs = parts[5].toLongLong(&ok3);
+    if (!ok1 || !ok2 || !ok3 || s.stepBackMs < 0) return false;
     s.trusted = flags == QLatin1String("t");
     s.guessed = flags == QLatin1String("g");
-    for (const QString& entry : parts[5].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& entry : parts[6].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList f = entry.split(QLatin1Char(','));
         if (f.size() != 5) return false;
         TServiceClockState::TUnsettled u;

@@ -36,8 +36,8 @@ void SetServiceClockOffsetMs(qint64 offsetMs);
 void LearnServiceTime(TDateTime serviceNowUtc);
 // Whether the difference in use was learned in this boot (else edits are stamped on a guess).
 bool ServiceClockTrusted();
-// The most the service's clock was seen to step back in this run (by the boot clock), 0 when it
-// never did: a stamp the service gave after the step can be that much earlier than one before it.
+// The most the service's clock was seen to step back (by the boot clock), 0 when it never was: a
+// stamp the service gave after the step can be that much earlier than one it gave before.
 qint64 ServiceClockStepBackMs();
 // The present moment in the service's time (UTC).
 TDateTime ServiceNowUtc();
@@ -69,6 +69,7 @@ struct TServiceClockState {
     qint64 bootOffsetMs = 0;
     bool trusted = false; // learned from a reply in that boot
     bool guessed = false; // a guess taken for that boot (bootOffsetMs), no reply yet
+    qint64 stepBackMs = 0; // ServiceClockStepBackMs
     // The stamps given on a guess: their value, their moment on the boot clock and the least
     // value they may take (the second after the copy they edit); settled once the service
     // answered (settledMs), or placed by their guess when their boot is over (earlierBoot).
