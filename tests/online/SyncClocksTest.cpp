@@ -265,6 +265,8 @@ TEST_F(SyncClocks, AnEditIsStampedInTheServicesTimeWhateverBecameOfTheClock) {
             later(60);
             clocks[0].skewMs = c.afterwards;
             if (c.newBoot) reboot(clocks[0]);
+            // The line is down: the start and the edits after it hear nothing from the service.
+            fake.AddFault("users/login.json", NimboFake::Fault::CloseConnection, 1000);
             a = run(0, false);
         } else {
             on(0, [&] { a->goOffline(); });
@@ -272,6 +274,7 @@ TEST_F(SyncClocks, AnEditIsStampedInTheServicesTimeWhateverBecameOfTheClock) {
             clocks[0].skewMs = c.afterwards;
         }
         on(0, [&] { a->editRecord(RecordIndexOfID(a->state, m[0]), true, 21, 0.05, QStringLiteral("earlier edit on A")); });
+        ASSERT_FALSE(a->online());
         later(20);
         on(1, [&] {
             b->editRecord(RecordIndexOfID(b->state, m[0]), true, 22, 0.05, QStringLiteral("later edit on B"));
@@ -283,6 +286,7 @@ TEST_F(SyncClocks, AnEditIsStampedInTheServicesTimeWhateverBecameOfTheClock) {
             a->editRecord(RecordIndexOfID(a->state, m[1]), true, 24, 0.05, QStringLiteral("later edit on A"));
             a->editRecord(RecordIndexOfID(a->state, m[2]), true, 25, 0.05, QStringLiteral("edit on A after the deletion"));
         });
+        fake.ClearFaults();
         for (int round = 0; round < 2; ++round) {
             later();
             on(0, [&] {
