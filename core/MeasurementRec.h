@@ -43,5 +43,15 @@ struct TMeasurementRec {
     bool operator==(const TMeasurementRec&) const = default;
 };
 
+// A comment holds at most 255 characters as the user sees them (a letter with its combining
+// marks, an emoji with its modifiers and joiners: one character each), in at most
+// MaxCommentUtf8Bytes bytes of UTF-8, the room the measurement file keeps for the whole comment.
+constexpr int MaxCommentChars = 255;
+constexpr int MaxCommentUtf8Bytes = 2422;
+// The comment as a measurement keeps it, in memory, in the file and on the service alike: cut
+// between two characters to those bounds, and a lone half of a surrogate pair (which no UTF-8
+// text can hold) as U+FFFD.
+QString KeptComment(const QString& text);
+
 // True when none of the measured flags of slots 1..41 is set (slots 42 and up are not looked at).
 bool IsCommentOnly(const TMeasurementRec& rec);

@@ -10,7 +10,6 @@
 #include "storage/TankSyncServices.h"
 
 namespace {
-constexpr int kShortStringLength = 255;
 
 // The raw reading into the field of its tool state, the other three cleared.
 void setRawSalinity(TMeasurementRec& r, int toolState, double reading) {
@@ -46,7 +45,7 @@ TWPChange AddNewWP2LocalMeasurements(AppState& state, const TWPEntry& e) {
     MarkEdited(r);
     r.ChangedLocally = true;
     r.LocallyDeleted = false;
-    if (e.Mode == 0 || e.Mode == 2) r.comment = e.Comment.left(kShortStringLength);
+    if (e.Mode == 0 || e.Mode == 2) r.comment = KeptComment(e.Comment);
     const bool values = e.Mode == 0 || e.Mode == 1;
     for (int s = 1; s <= WPValueSlots; ++s) {
         if (s == 12) {
@@ -89,7 +88,7 @@ TWPChange UpdateWPInLocalMeasurements(AppState& state, int n, const TWPEntry& e)
         }
         r.Measured[s] = e.SaveValues && e.Checked[s];
     }
-    r.comment = e.SaveComment ? e.Comment.left(kShortStringLength) : QString();
+    r.comment = e.SaveComment ? KeptComment(e.Comment) : QString();
     r.CommentOnly = IsCommentOnly(r);
     const QString id = r.ID;
     SortLocalMeasurementData(state);
@@ -125,7 +124,7 @@ QString AppendCommentOnlyMeasurement(AppState& state, const QString& text, bool 
     if (list.full()) return {};
     TMeasurementRec r;
     for (int s = 1; s <= 43; ++s) r.Values[s] = state.ParamDefaults[s];
-    r.comment = text.left(kShortStringLength);
+    r.comment = KeptComment(text);
     const TDateTime utc = NowUtc();
     r.date = correctDateTime ? CorrectTDateTime(utc) : utc;
     // A stamp at midnight is moved off it only in the rare second it falls there.

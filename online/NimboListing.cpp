@@ -22,13 +22,14 @@ bool TNimboListingSplitter::hand(QByteArrayView object) {
 }
 
 bool TNimboListingSplitter::Feed(QByteArrayView piece) {
-    if (stopped_ || overlong_) return false;
-    if (ended_) return true;
+    if (failed()) return false;
     const char* const data = piece.data();
     const qsizetype n = piece.size();
     // Where the object that is open begins in this piece (-1: it began in an earlier one, or
     // none is open).
     qsizetype start = depth_ > 0 ? -1 : 0;
+    // The size of the open object up to and with the byte at i.
+    const auto sizeTo = [&](qsizetype i) { return start >= 0 ? i - start + 1 : open_.size() + i + 1; };
     for (qsizetype i = 0; i < n; ++i) {
         const char c = data[i];
         if (inString_) {
@@ -47,11 +48,17 @@ bool TNimboListingSplitter::Feed(QByteArrayView piece) {
             // Before the first object, a closing brace is text like any other and is dropped.
             if (depth_ == 0 && !begun_) continue;
             if (depth_ == 0) {
-                // A closing brace of no object: the rest is no listing.
-                ended_ = true;
-                return true;
+                // A closing brace of no object: what follows cannot be told apart from records.
+                broken_ = true;
+                open_.clear();
+                return false;
             }
             if (--depth_ == 0) {
+                if (sizeTo(i) > kMaxObjectBytes) {
+                    overlong_ = true;
+                    open_.clear();
+                    return false;
+                }
                 bool handed;
                 if (start >= 0) {
                     handed = hand(piece.sliced(start, i - start + 1));
@@ -66,14 +73,24 @@ bool TNimboListingSplitter::Feed(QByteArrayView piece) {
         }
     }
     if (depth_ > 0) {
-        // The object continues in the next piece.
-        if (start >= 0) open_.append(data + start, n - start);
-        else open_.append(data, n);
-        if (open_.size() > kMaxObjectBytes) {
+        // The object continues in the next piece; one already past the bound is not kept.
+        if (sizeTo(n - 1) > kMaxObjectBytes) {
             overlong_ = true;
             open_.clear();
             return false;
         }
+        if (start >= 0) open_.append(data + start, n - start);
+        else open_.append(data, n);
+    }
+    return true;
+}
+
+bool TNimboListingSplitter::Finish() {
+    if (failed()) return false;
+    if (depth_ > 0) {
+        broken_ = true;
+        open_.clear();
+        return false;
     }
     return true;
 }

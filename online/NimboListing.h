@@ -20,32 +20,43 @@
 #include "core/DateTime.h"
 
 // Cuts a listing into its top-level objects as its bytes arrive, in pieces of any size: text
-// before the first "{" is dropped, braces inside strings (escapes honoured) do not count, a
-// closing brace of no object ends the listing, an object still open at the end is no object.
-// Each object is handed to the receiver once it is complete (a view valid during the call).
+// before the first "{" and blanks or text between and after the objects are dropped, braces
+// inside strings (escapes honoured) do not count. Each object is handed to the receiver once it
+// is complete (a view valid during the call). A listing is whole only when every brace after the
+// first object belongs to an object and the last object is closed: a closing brace of no object
+// ends the listing as broken at once, an object still open at its end (a string that never
+// closes swallows the rest) makes Finish fail. Whoever reads a listing calls Finish once its
+// last byte arrived; what was handed on before a failure is no whole list.
 class TNimboListingSplitter {
 public:
-    // The largest object taken: a longer one ends the listing as one that cannot be read.
+    // The largest object taken: a longer one ends the listing as one that cannot be read, wherever
+    // the pieces of the listing end.
     static constexpr qsizetype kMaxObjectBytes = 8 * 1024 * 1024;
 
     // The receiver: false stops the listing (Feed then gives false).
     explicit TNimboListingSplitter(std::function<bool(QByteArrayView object)> receiver) : receiver_(std::move(receiver)) {}
 
-    // Takes the next piece; false once the receiver stopped or an object passed the bound.
+    // Takes the next piece; false once the receiver stopped, an object passed the bound or the
+    // listing broke.
     bool Feed(QByteArrayView piece);
+    // The listing's end: true when it was whole (no failure, no object left open).
+    bool Finish();
     bool Stopped() const { return stopped_; }
     bool Overlong() const { return overlong_; }
+    // A brace of no object, or an object still open at the end.
+    bool Broken() const { return broken_; }
     // The objects handed on so far.
     qsizetype Objects() const { return objects_; }
 
 private:
     bool hand(QByteArrayView object);
+    bool failed() const { return stopped_ || overlong_ || broken_; }
 
     std::function<bool(QByteArrayView)> receiver_;
     QByteArray open_;     // the beginning of an object that continues in the next piece
     int depth_ = 0;
     bool begun_ = false; // an object has been opened
-    bool inString_ = false, escaped_ = false, ended_ = false, stopped_ = false, overlong_ = false;
+    bool inString_ = false, escaped_ = false, stopped_ = false, overlong_ = false, broken_ = false;
     qsizetype objects_ = 0;
 };
 

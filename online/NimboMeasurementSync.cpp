@@ -185,6 +185,7 @@ TNimboTransport::TListingRead TNimboMeasurementSync::readListing(TNimboEntity en
                 const QByteArray piece = f.read(1024 * 1024);
                 whole = !piece.isEmpty() && splitter.Feed(piece);
             }
+            whole = whole && splitter.Finish();
             f.close();
             QFile::remove(k.file);
             if (whole) return out;
@@ -434,6 +435,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
     bool full = false;
     TNimboStatus& status = TNimboStatus::Instance();
     TNimboMeasurementMerge merge(state_);
+    const QHash<QString, TDateTime> waiting = waitingRecords();
     const QByteArray tank = tankID.toUtf8();
     // The tank's records are read on a few threads as they arrive, and merged here in the
     // listing's order.
@@ -468,6 +470,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Measurements(const QString& tank
     // next load lists it again).
     if (listed.read) stamps->Measurements = listed.date;
     finishMerge(merge);
+    keepWhatIsMissing(waiting, tankID);
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
     return merged;
@@ -484,6 +487,7 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     bool full = false;
     TNimboStatus& status = TNimboStatus::Instance();
     TNimboMeasurementMerge merge(state_);
+    const QHash<QString, TDateTime> waiting = waitingRecords();
     TNimboMembers members;
     const QByteArray tank = tankID.toUtf8();
     transport_.PaintCircularProgress(true);
@@ -502,10 +506,42 @@ int TNimboMeasurementSync::AddAllMatching_Nimbo_Notes(const QString& tankID) {
     if (full && Notify) Notify(UiText(kRowMeasurementListFull));
     if (listed.read) stamps->Notes = listed.date;
     finishMerge(merge);
+    keepWhatIsMissing(waiting, tankID);
     followDeletedJournals();
     transport_.PaintCircularProgress(false);
     status.PaintNimboStatus(QString(), QString());
     return merged;
+}
+
+QHash<QString, TDateTime> TNimboMeasurementSync::waitingRecords() const {
+    QHash<QString, TDateTime> out;
+    for (const TMeasurementRec& r : state_.LocalMeasurements)
+        if (r.NeedsUpload && !r.LocallyDeleted && !r.ID.isEmpty()) out.insert(r.ID, r.lastChanged);
+    return out;
+}
+
+void TNimboMeasurementSync::keepWhatIsMissing(const QHash<QString, TDateTime>& waiting, const QString& tankID) {
+    if (waiting.isEmpty() || !ready()) return;
+    // One look at each list for all the records.
+    const bool ownPass = !passRunning_;
+    passRunning_ = true;
+    for (TMeasurementRec& r : state_.LocalMeasurements) {
+        if (r.NeedsUpload || r.LocallyDeleted) continue;
+        const auto before = waiting.constFind(r.ID);
+        // Not waiting before, or taken from a newer service copy: nothing of it is this
+        // installation's to complete.
+        if (before == waiting.cend() || *before != r.lastChanged) continue;
+        const bool note = IsCommentOnly(r);
+        const bool complete =
+            (r.journalID.isEmpty() ||
+             Holds(TNimboEntity::Journal, tankID, r.journalID, note ? NimboJournalType::Note : NimboJournalType::Measurement) == TNimboHeld::Yes) &&
+            Holds(note ? TNimboEntity::Measurement : TNimboEntity::Note, tankID, r.ID) == TNimboHeld::No;
+        if (!complete) r.NeedsUpload = r.ChangedLocally = true;
+    }
+    if (ownPass) {
+        lists_->endPass();
+        passRunning_ = false;
+    }
 }
 
 void TNimboMeasurementSync::followDeletedJournals() {
@@ -633,6 +669,9 @@ bool TNimboMeasurementSync::SaveMeasurement_Nimbo(int MI) {
     }
     if (result && dates.valid) rec.lastChanged = dates.latest;
     else if (ownPartTaken) rec.lastChanged = ownStamp;
+    // The stamp the service gave goes into the file also when a part failed (the record is then
+    // still waiting): a load from the file must not meet its own upload as a newer copy.
+    if (ownPartTaken || (result && dates.valid)) rec.ChangedLocally = true;
     return result;
 }
 

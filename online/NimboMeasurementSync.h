@@ -109,6 +109,12 @@ private:
     // The end of a merge: the list sorted once, and the file written once when service deletions
     // removed records.
     void finishMerge(TNimboMeasurementMerge& merge);
+    // The records waiting to go up, by identifier, with their stamps, before a merge; after it, a
+    // record the merge found equal on the service (it no longer waits, its stamp unchanged) is done
+    // only once every part of it is there, its journal entry and the deletion of its other form:
+    // until then it waits again, so that every pass sends what is missing.
+    QHash<QString, TDateTime> waitingRecords() const;
+    void keepWhatIsMissing(const QHash<QString, TDateTime>& waiting, const QString& tankID);
     void addError();
     AppState& state_;
     TNimboTransport& transport_;

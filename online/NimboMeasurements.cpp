@@ -356,7 +356,7 @@ int TNimboMeasurementMerge::Merge(const TNimboMeasurement& w) {
     r.journalID = w.journalID;
     r.date = w.date;
     r.lastChanged = w.lastChanged;
-    r.comment = w.note;
+    r.comment = KeptComment(w.note);
     r.CommentOnly = w.CommentOnly;
     r.CommentOnlyImported = w.CommentOnlyImported;
     r.NeedsUpload = false;

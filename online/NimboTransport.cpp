@@ -25,7 +25,7 @@
 namespace {
 
 const QByteArray kJson = "application/json";
-constexpr int kRowNotAPicture = 4100, kRowNoListing = 4115, kRowListEntryTooLong = 4116;
+constexpr int kRowNotAPicture = 4100, kRowNoListing = 4115, kRowListEntryTooLong = 4116, kRowListingNotWhole = 4250;
 
 void LetMessagesThrough() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
@@ -205,6 +205,12 @@ TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, 
     const HttpReply reply = HttpClient::Instance().Send(r);
     if (splitter.Overlong()) {
         listingNotRead(UiText(kRowListEntryTooLong).arg(QLatin1String(e.headerWord)).arg(TNimboListingSplitter::kMaxObjectBytes / (1024 * 1024)));
+        return {};
+    }
+    // A listing that arrived to its end is whole only when its last object closed.
+    if (reply.ok) splitter.Finish();
+    if (splitter.Broken()) {
+        listingNotRead(UiText(kRowListingNotWhole).arg(QLatin1String(e.headerWord)));
         return {};
     }
     if (reply.ok || headerSeen) {

@@ -110,7 +110,8 @@ public:
     void PaintCircularProgress(bool RotateProgress);
 
     // How a listing read as it arrived went: read when its header was the entity's and the whole
-    // body arrived; the header's date; how many records were handed on.
+    // body arrived as a whole list (every brace in place, the last object closed); the header's
+    // date; how many records were handed on.
     struct TListingRead {
         bool read = false;
         TDateTime date = 0;
@@ -119,8 +120,8 @@ public:
     // The list of changes of one entity since a date, read as it arrives: the header checked, then
     // each object after it handed to record(object, n) (n from 1) while the reply comes in; nothing
     // of the body is kept. record runs inside the transfer: it processes no window messages and
-    // sends no request. A reply that is no listing of the entity (no header, another word) ends
-    // the transfer. Every listing not read counts in ListingsNotRead and is told: at once through
+    // sends no request. A reply that is no listing of the entity (no header, another word), or
+    // that stops being a list (a brace of no object), ends the transfer. Every listing not read counts in ListingsNotRead and is told: at once through
     // ShowMessage ("Error encountered during GET: " and its account), or, while the notices are
     // held, kept in ListingFailures.
     TListingRead ReadChanges(TNimboEntity entity, const TNimboCredentials& login, TDateTime since,

@@ -45,7 +45,7 @@ bool storeField(int k, const QString& raw, TMeasurementRec& rec) {
     } else if (k == 16) {
         for (int s = 1; s <= 41; ++s) setFlag(rec, s, s <= t.size() && t.at(s - 1) == QLatin1Char('1'));
     } else if (k == 17) {
-        rec.comment = DecodeLineBreaks(t).left(255);
+        rec.comment = KeptComment(DecodeLineBreaks(t));
     } else if (k == 18) {
         rec.ID = t.left(255);
     } else if (k == 19) {

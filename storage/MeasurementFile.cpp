@@ -77,43 +77,49 @@ QString getShortString(const char* p) {
 // the code page lacks takes an escape of ten or eleven bytes: a comment of such letters would be
 // cut far below its 255 characters. Such a comment is kept whole, in UTF-8, in the reserved block
 // of the record, which every version reads past and writes back as it found it; the field keeps
-// what fits, as before. The block names the field's bytes it was written with: once another
-// version changed the field, the field is the comment.
+// what fits, as before. The block holds a copy of the field's bytes it was written with: once
+// another version changed the field, the field is the comment.
+//   "OCm2", the field's 256 bytes as written, a 16-bit length, the UTF-8 text.
+// Blocks of the first form ("OCm1", a 16-bit checksum of the field in 32 bits, the length, the
+// text) are read while the field is what the text gives.
 constexpr int oWholeComment = 2220, kWholeCommentRoom = 2684;
-constexpr char kWholeCommentMark[4] = {'O', 'C', 'm', '1'};
-constexpr int kCommentChars = 255;
+constexpr char kWholeCommentMark[4] = {'O', 'C', 'm', '2'}, kFirstWholeCommentMark[4] = {'O', 'C', 'm', '1'};
+constexpr int kFieldBytes = 256, oCommentLength = 4 + kFieldBytes, oCommentText = oCommentLength + 2;
+static_assert(oCommentText + MaxCommentUtf8Bytes == kWholeCommentRoom, "the longest comment fills the block");
 
 // The field's significant bytes: its length and that many characters.
-quint32 fieldCheck(const char* field) { return qChecksum(QByteArrayView(field, 1 + static_cast<unsigned char>(*field))); }
-
-// The comment as the Part keeps it: at most 255 characters, no half of a pair cut off.
-QString keptComment(const QString& comment) {
-    if (comment.size() <= kCommentChars) return comment;
-    const bool split = comment.at(kCommentChars - 1).isHighSurrogate();
-    return comment.left(split ? kCommentChars - 1 : kCommentChars);
-}
+QByteArrayView fieldBytes(const char* field) { return QByteArrayView(field, 1 + static_cast<unsigned char>(*field)); }
 
 void putWholeComment(char* d, const QString& comment) {
     char* block = d + oWholeComment;
-    const QByteArray utf8 = keptComment(comment).toUtf8();
-    if (DecodeCp1252(QByteArray(d + oComment + 1, static_cast<unsigned char>(d[oComment]))) == keptComment(comment)) {
+    const bool marked = std::memcmp(block, kWholeCommentMark, 4) == 0 || std::memcmp(block, kFirstWholeCommentMark, 4) == 0;
+    if (getShortString(d + oComment) == comment) {
         // The field holds it all: no block (one an earlier text left is made void).
-        if (std::memcmp(block, kWholeCommentMark, 4) == 0) std::memset(block, 0, 4);
+        if (marked) std::memset(block, 0, 4);
         return;
     }
-    if (utf8.size() + 10 > kWholeCommentRoom) return;
+    const QByteArray utf8 = comment.toUtf8();
+    if (utf8.size() > MaxCommentUtf8Bytes) return;
     std::memcpy(block, kWholeCommentMark, 4);
-    qToLittleEndian(fieldCheck(d + oComment), block + 4);
-    qToLittleEndian(static_cast<quint16>(utf8.size()), block + 8);
-    std::memcpy(block + 10, utf8.constData(), static_cast<size_t>(utf8.size()));
+    std::memcpy(block + 4, d + oComment, kFieldBytes);
+    qToLittleEndian(static_cast<quint16>(utf8.size()), block + oCommentLength);
+    std::memcpy(block + oCommentText, utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
 // The whole comment when the block holds one written with the field as it is; else the field's.
 QString getComment(const char* d) {
     const char* block = d + oWholeComment;
-    if (std::memcmp(block, kWholeCommentMark, 4) == 0 && qFromLittleEndian<quint32>(block + 4) == fieldCheck(d + oComment)) {
+    const QByteArrayView field = fieldBytes(d + oComment);
+    if (std::memcmp(block, kWholeCommentMark, 4) == 0) {
+        const int n = qFromLittleEndian<quint16>(block + oCommentLength);
+        if (n <= MaxCommentUtf8Bytes && QByteArrayView(block + 4, field.size()) == field)
+            return KeptComment(QString::fromUtf8(block + oCommentText, n));
+    } else if (std::memcmp(block, kFirstWholeCommentMark, 4) == 0) {
         const int n = qFromLittleEndian<quint16>(block + 8);
-        if (n + 10 <= kWholeCommentRoom) return keptComment(QString::fromUtf8(block + 10, n));
+        if (n + 10 <= kWholeCommentRoom && qFromLittleEndian<quint32>(block + 4) == qChecksum(field)) {
+            const QString text = QString::fromUtf8(block + 10, n);
+            if (EncodeCp1252(text, 255) == field.sliced(1)) return KeptComment(text);
+        }
     }
     return getShortString(d + oComment);
 }
@@ -139,8 +145,9 @@ void encodeRecordInto(const TMeasurementRec& rec, char* d) {
     putFlag(d + oCommentOnly, rec.CommentOnly);
     putFlag(d + oCommentOnlyImported, rec.CommentOnlyImported);
     putDouble(d + oDate, rec.date);
-    putShortString(d + oComment, rec.comment);
-    putWholeComment(d, rec.comment);
+    const QString comment = KeptComment(rec.comment);
+    putShortString(d + oComment, comment);
+    putWholeComment(d, comment);
     putInt(d + oSmell, rec.smell);
     putInt(d + oColor, rec.color);
     putInt(d + oICPVendor, rec.ICPVendor);

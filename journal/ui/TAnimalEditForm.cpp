@@ -277,7 +277,9 @@ void TAnimalEditForm::BtnSaveAnimalClick() {
     if (const QString folder = CurrentTankFolder(s, sync); !folder.isEmpty() && s.currentTank()) {
         QString error;
         if (!SaveAllAnimals_Local(s, folder, s.currentTank()->TankID, &error)) sync.NotifyFailure(error);
-        sync.Sychronize_Animals_2Nimbo(s, s.currentTank()->TankID);
+        // Sent as every save of the animals sends, after what changed on the service: an edit made
+        // here before a deletion elsewhere yields to that deletion instead of bringing it back.
+        if (sync.NimboLoggedIn()) SaveAnimalsAndSynchronizeWithNimbo(s, sync);
     }
     SortLocalAnimalData(s);
     if (Saved) Saved(newMode);

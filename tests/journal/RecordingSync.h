@@ -14,7 +14,8 @@ struct RecordingSync : TankSyncServices {
     bool accountKnown = false;
     // Identifiers whose service deletion fails, and those of them the service no longer holds.
     QSet<QString> failing, gone;
-    // "picture ID", "thumbnail ID", "journal ID", "animal ID", "upload animals", ... in call order.
+    // "picture ID", "thumbnail ID", "journal ID", "animal ID", "merge animals", "upload animals", ...
+    // in call order.
     QStringList calls;
     QStringList notices;
     RecordingSync() {
@@ -38,6 +39,7 @@ struct RecordingSync : TankSyncServices {
         calls << QStringLiteral("holds ") + id;
         return !gone.contains(id);
     }
+    void AddAllMatching_Nimbo_Animals(AppState&, const QString&) override { calls << QStringLiteral("merge animals"); }
     int Sychronize_Animals_2Nimbo(AppState&, const QString&) override {
         calls << QStringLiteral("upload animals");
         return 0;

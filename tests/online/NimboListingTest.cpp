@@ -24,6 +24,7 @@ QStringList SplitInPieces(const QByteArray& text, int size, bool* fed = nullptr,
         if (size == 0) ok = splitter.Feed(QByteArrayView()) && ok;
         ok = splitter.Feed(QByteArrayView(text).sliced(at, std::min<qsizetype>(step, text.size() - at))) && ok;
     }
+    ok = splitter.Finish() && ok;
     if (fed) *fed = ok;
     if (counted) *counted = splitter.Objects();
     return out;
@@ -52,6 +53,7 @@ TEST(NimboListingSplitter, PiecesOfEverySizeCutTheTopLevelObjects) {
         const char* what;
         QString text;
         QStringList objects;
+        bool whole = true; // the listing read to its end as a whole list
     } cases[] = {
         {"a header and two objects", header + tankA + tankB, {header, tankA, tankB}},
         {"text before the first { and after the last }", QStringLiteral("Notice: ok\r\n") + header + tankA + QStringLiteral("\r\n-- end"),
@@ -59,10 +61,14 @@ TEST(NimboListingSplitter, PiecesOfEverySizeCutTheTopLevelObjects) {
         {"a header alone", header, {header}},
         {"an empty reply", QString(), {}},
         {"no object at all", QStringLiteral("<html>error</html>"), {}},
-        {"an object cut off", header + QStringLiteral(R"({"Tank":{"id":"A")"), {header}},
+        {"an object cut off", header + QStringLiteral(R"({"Tank":{"id":"A")"), {header}, false},
         {"braces inside a string", braces + tankB, {braces, tankB}},
         {"escaped quotes and backslashes inside a string", escapes + tankB, {escapes, tankB}},
-        {"a stray closing brace ends the listing", header + QStringLiteral("}") + tankA, {header}},
+        {"a stray closing brace ends the listing as broken", header + QStringLiteral("}") + tankA, {header}, false},
+        {"a stray closing brace after the last object", header + tankA + QStringLiteral("}\r\n"), {header, tankA}, false},
+        {"a string that never closes swallows the rest", header + tankA + QStringLiteral(R"({"Note":{"note":"open)") + tankB + tankA,
+         {header, tankA}, false},
+        {"an opening brace of no object", header + QStringLiteral("{") + tankA + tankB, {header}, false},
         {"a closing brace before the first object is dropped with the text", QStringLiteral("Debug: }\n") + header + tankA, {header, tankA}},
         {"blanks between objects are dropped", header + QStringLiteral("\n ") + tankB, {header, tankB}},
         // The quote before the first "{" opens no string; the one after it does.
@@ -76,7 +82,7 @@ TEST(NimboListingSplitter, PiecesOfEverySizeCutTheTopLevelObjects) {
             bool fed = false;
             qsizetype counted = -1;
             const QStringList pieces = SplitInPieces(c.text.toUtf8(), size, &fed, &counted);
-            EXPECT_TRUE(fed) << c.what << " in pieces of " << size;
+            EXPECT_EQ(fed, c.whole) << c.what << " in pieces of " << size;
             EXPECT_EQ(pieces, c.objects) << c.what << " in pieces of " << size << ": " << Show(pieces);
             EXPECT_EQ(counted, c.objects.size()) << c.what << " in pieces of " << size;
         }
@@ -119,6 +125,50 @@ TEST(NimboListingSplitter, AReceiverThatSaysNoAndAnObjectBeyondTheBoundEndTheLis
     for (int i = 0; i <= TNimboListingSplitter::kMaxObjectBytes / block.size() && fed; ++i) fed = bounded.Feed(block);
     EXPECT_FALSE(fed);
     EXPECT_TRUE(bounded.Overlong());
+}
+
+TEST(NimboListingSplitter, TheObjectBoundHoldsWhereverThePiecesEnd) {
+    const qsizetype bound = TNimboListingSplitter::kMaxObjectBytes;
+    const QByteArray header = R"({"response":"note","date":"2024-05-01 10:00:00"})";
+    const QByteArray small = R"({"Note":{"id":"N"}})";
+    // {"Note":{"note":"nn..."}} of exactly size bytes.
+    const auto objectOf = [](qsizetype size) {
+        const QByteArray open = R"({"Note":{"note":")", close = R"("}})";
+        return open + QByteArray(size - open.size() - close.size(), 'n') + close;
+    };
+    for (const qsizetype size : {bound, bound + 1}) {
+        const QByteArray listing = header + objectOf(size) + small;
+        const struct {
+            const char* what;
+            qsizetype piece;
+        } cuts[] = {
+            {"the whole listing in one piece", listing.size()},
+            {"a piece that begins the object, then one that crosses the bound and completes it", header.size() + 10},
+            {"the bound crossed inside the piece that completes the object", header.size() + bound - 3},
+            {"pieces of 1 MiB", qsizetype(1) << 20},
+            {"pieces of 64 KiB and one byte", 65537},
+        };
+        for (const auto& cut : cuts) {
+            SCOPED_TRACE(testing::Message() << cut.what << ", an object of " << size << " bytes");
+            std::vector<qsizetype> taken;
+            TNimboListingSplitter splitter([&](QByteArrayView o) {
+                taken.push_back(o.size());
+                return true;
+            });
+            bool fed = true;
+            for (qsizetype at = 0; at < listing.size() && fed; at += cut.piece)
+                fed = splitter.Feed(QByteArrayView(listing).sliced(at, std::min(cut.piece, listing.size() - at)));
+            if (size <= bound) {
+                EXPECT_TRUE(fed && splitter.Finish());
+                EXPECT_EQ(taken, (std::vector<qsizetype>{header.size(), size, small.size()}));
+            } else {
+                EXPECT_FALSE(fed);
+                EXPECT_TRUE(splitter.Overlong());
+                EXPECT_FALSE(splitter.Finish());
+                EXPECT_EQ(taken, std::vector<qsizetype>{header.size()}) << "nothing longer than the bound is handed on";
+            }
+        }
+    }
 }
 
 // What each member reads as, by the SAX members and by a JSON tree.

@@ -382,11 +382,12 @@ TEST_F(NimboTransportTest, ATextArrivesAsPlainAsciiAndListsBackUnchanged) {
     fake.Set([](NimboFake::Switches& s) { s.changedSinceInclusive = false; });
     EXPECT_TRUE(t.ReadChangedObjects(TNimboEntity::Measurement, login, EncodeDateTime(2024, 5, 1, 10, 0, 0), &read).isEmpty());
     EXPECT_TRUE(read.read);
-    // Listings with text around, blanks in the record key and strings holding braces.
+    // Listings with text around, blanks in the record key and strings holding braces. (A brace
+    // after the last object belongs to no object: that listing is no whole list.)
     fake.Set([](NimboFake::Switches& s) {
         s.changedSinceInclusive = true;
         s.listingTextBefore = "Debug: }\n";
-        s.listingTextAfter = "\n{ trailing";
+        s.listingTextAfter = "\n\"trailing\" text";
         s.listingTrickyString = true;
         s.listingNullMember = true;
     });

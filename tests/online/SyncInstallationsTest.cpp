@@ -19,6 +19,7 @@
 #include "storage/MeasurementFile.h"
 #include "core/DateTime.h"
 #include "i18n/TextTable.h"
+#include "support/Characters.h"
 #include "support/ProcessState.h"
 #include "tables/BuiltInTables.h"
 
@@ -35,6 +36,14 @@ protected:
     }
     std::unique_ptr<ProgramInstallation> run(InstallationDisk& disk, bool online = true) {
         return std::make_unique<ProgramInstallation>(fake, disk, online);
+    }
+    // A fresh account, with one tank made on the installation of disk.
+    std::unique_ptr<ProgramInstallation> freshAccountWithTank(InstallationDisk& disk) {
+        fake.ClearStore();
+        auto a = run(disk);
+        a->addTank(QStringLiteral("Reef"), 300, QString());
+        later();
+        return a;
     }
     NimboFake::Record serviceRecord(const std::string& stem, const QString& id) {
         NimboFake::Record r;
@@ -205,11 +214,8 @@ TEST_F(SyncInstallations, ADeletionWhoseCheckFailsIsNotTakenAsDone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.route);
-        fake.ClearStore();
         InstallationDisk disk, other;
-        auto a = run(disk);
-        a->addTank(QStringLiteral("Reef"), 300, QString());
-        later();
+        auto a = freshAccountWithTank(disk);
         const QString id = a->addMeasurement(8, 0.02, QStringLiteral("before"), EncodeDateTime(2026, 3, 2, 9, 0, 0));
         const QString journal = a->state.LocalMeasurements[RecordIndexOfID(a->state, id)].journalID;
         ASSERT_TRUE(LiveOnFake(fake, "measurements/", id));
@@ -318,6 +324,133 @@ TEST_F(SyncInstallations, AListCutShortIsToldAndItsStampStays) {
     EXPECT_TRUE(std::any_of(b->notices.cbegin(), b->notices.cend(),
                             [](const QString& n) { return n.startsWith(QStringLiteral("Error encountered during GET: ")); }))
         << b->notices.join('|').toStdString();
+}
+
+// A comment of 255 characters (emoji, letters with combining marks) is the same text in memory,
+// in the file after a restart, on the service and on the other installation; a longer one is cut
+// between two characters, never inside one.
+TEST_F(SyncInstallations, ACommentKeepsItsCharactersInMemoryInTheFileAndOnTheService) {
+    const QString mixed = QStringLiteral("ж\u0301😀е\u0308 ");
+    const struct {
+        const char* what;
+        QString typed, kept;
+    } cases[] = {
+        {"255 emoji", RepeatedCharacters(QStringLiteral("🐠"), 255), RepeatedCharacters(QStringLiteral("🐠"), 255)},
+        {"Cyrillic with emoji and combining marks, 255 characters", RepeatedCharacters(mixed, 255), RepeatedCharacters(mixed, 255)},
+        {"300 emoji: 255 of them", RepeatedCharacters(QStringLiteral("😀"), 300), RepeatedCharacters(QStringLiteral("😀"), 255)},
+    };
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    QStringList ids;
+    for (const auto& c : cases) {
+        later();
+        ids << a->addMeasurement(10, 0.05, c.typed, EncodeDateTime(2026, 3, 1, 9, static_cast<int>(ids.size()), 0));
+        const int i = RecordIndexOfID(a->state, ids.back());
+        ASSERT_GT(i, 0) << c.what;
+        EXPECT_EQ(a->state.LocalMeasurements[i].comment, c.kept) << c.what << ": in memory";
+    }
+    a->close();
+    a.reset();
+    a = run(diskA);
+    auto b = run(diskB);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        const QString& id = ids[static_cast<qsizetype>(k)];
+        const int here = RecordIndexOfID(a->state, id), there = RecordIndexOfID(b->state, id);
+        ASSERT_GT(here, 0);
+        ASSERT_GT(there, 0);
+        EXPECT_EQ(a->state.LocalMeasurements[here].comment, cases[k].kept) << "in the file, read after a restart";
+        EXPECT_EQ(QString::fromStdString(serviceText("measurements/", id, "note")), cases[k].kept) << "on the service";
+        EXPECT_EQ(b->state.LocalMeasurements[there].comment, cases[k].kept) << "on the other installation";
+    }
+}
+
+// A new measurement whose journal entry the service refuses three times (its own record taken):
+// every pass sends the entry again until the service holds it, and until then "Synchronize data"
+// says the record waits; the other installation then holds the measurement.
+TEST_F(SyncInstallations, AJournalEntryNotYetTakenIsSentByEveryPassUntilItIs) {
+    auto a = run(diskA);
+    a->addTank(QStringLiteral("Reef"), 300, QString());
+    later();
+    fake.AddFault("journals/update.json", NimboFake::Fault::Http500NotTaken, 3);
+    const QString id = a->addMeasurement(10, 0.05, QString(), EncodeDateTime(2026, 3, 1, 9, 0, 0));
+    const int i = RecordIndexOfID(a->state, id);
+    ASSERT_GT(i, 0);
+    const QString journal = a->state.LocalMeasurements[i].journalID;
+    EXPECT_TRUE(LiveOnFake(fake, "measurements/", id)) << "the measurement itself was taken";
+    EXPECT_FALSE(LiveOnFake(fake, "journals/", journal));
+    const auto journalUpdates = [&] {
+        int n = 0;
+        for (const auto& r : fake.JournalOf("service"))
+            if (r.target.find("journals/update.json") != std::string::npos) ++n;
+        return n;
+    };
+    int passes = 0;
+    while (!LiveOnFake(fake, "journals/", journal) && passes < 6) {
+        ++passes;
+        later();
+        const int before = journalUpdates();
+        const TNimboWaiting w = a->synchronise();
+        EXPECT_GT(journalUpdates(), before) << "pass " << passes << " sends the journal entry again";
+        if (!LiveOnFake(fake, "journals/", journal)) {
+            EXPECT_FALSE(w.nothingLeft()) << "pass " << passes << ": a record waiting for its journal entry is no success";
+            EXPECT_EQ(w.records, 1) << "pass " << passes;
+        } else {
+            EXPECT_TRUE(w.nothingLeft()) << "pass " << passes;
+        }
+    }
+    EXPECT_TRUE(LiveOnFake(fake, "journals/", journal));
+    later();
+    EXPECT_TRUE(a->synchronise().nothingLeft());
+    auto b = run(diskB);
+    EXPECT_GT(RecordIndexOfID(b->state, id), 0);
+}
+
+// A listing spoiled in its middle (a stray "}", an object whose string never closes) is no
+// whole list, whether it is built whole or streamed: "Synchronize data" tells it, the stamp
+// stays, and once the listing is sound every record arrives.
+TEST_F(SyncInstallations, ASpoiledListingIsToldAndEveryRecordComesWithTheNextPass) {
+    const QString notWhole = QStringLiteral("Error encountered during GET: ") + UiText(4250).arg(QStringLiteral("measurement"));
+    const struct {
+        const char* what;
+        std::string spoil;
+        bool stream;
+    } cases[] = {
+        {"a stray closing brace", "}", false},
+        {"a stray closing brace in a streamed listing", "}", true},
+        {"an object whose string never closes", R"({"Measurement":{"comment":"open)", false},
+        {"an object whose string never closes, streamed", R"({"Measurement":{"comment":"open)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallationDisk diskOfA, diskOfB;
+        auto a = freshAccountWithTank(diskOfA);
+        auto b = run(diskOfB);
+        ASSERT_EQ(b->state.TankCount, 1);
+        const TDateTime stamp = b->state.NimboStamps[0].Measurements;
+        later();
+        QStringList made;
+        for (int k = 0; k < 20; ++k) made << a->addMeasurement(k, 0.01, QString(), EncodeDateTime(2026, 3, 1, 9, k, 0));
+        later();
+        fake.Set([&c](NimboFake::Switches& s) {
+            s.listingSpoil = c.spoil;
+            s.listingSpoilAfter = 10;
+            s.streamListings = c.stream;
+        });
+        TNimboWaiting w = b->synchronise();
+        EXPECT_FALSE(w.nothingLeft()) << "a listing that is not whole is no success";
+        EXPECT_GE(w.listsNotRead, 1);
+        EXPECT_TRUE(w.listFailures.contains(notWhole)) << w.listFailures.join('|').toStdString();
+        EXPECT_EQ(b->state.NimboStamps[0].Measurements, stamp) << "the stamp stays where it was";
+        fake.Set([](NimboFake::Switches& s) {
+            s.listingSpoil.clear();
+            s.streamListings = false;
+        });
+        later();
+        w = b->synchronise();
+        EXPECT_TRUE(w.nothingLeft()) << w.listsNotRead << " lists not read";
+        for (const QString& m : made) EXPECT_GT(RecordIndexOfID(b->state, m), 0) << m.toStdString();
+    }
 }
 
 // A listing larger than the client's reply bound arrives whole: it is read as it comes.

@@ -15,6 +15,7 @@
 #include "storage/RecordLine.h"
 #include "storage/TankSyncServices.h"
 #include "storage/TextFile.h"
+#include "support/Characters.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -229,22 +230,27 @@ TEST_F(MeasurementFileTest, NonFiniteValueFieldsReadAsNoValue) {
 // A comment keeps its 255 characters whatever its letters; the field, which older versions read,
 // keeps what fits of it; once another version changed the field, the field is the comment.
 TEST_F(MeasurementFileTest, CommentsKeepTheir255CharactersInEveryScript) {
-    const auto repeat = [](const QString& piece, int units) {
-        QString s;
-        while (s.size() + piece.size() <= units) s += piece;
-        return s;
-    };
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"); // one character, 25 bytes of UTF-8
+    const QString lone = QStringLiteral("Wasser ") + QChar(0xD83D) + QStringLiteral(" blau");
     const struct {
         const char* what;
         QString comment, kept;
     } cases[] = {
-        {"Cyrillic, 148 letters", repeat(QStringLiteral("Вода "), 148), repeat(QStringLiteral("Вода "), 148)},
-        {"Greek, 255 letters", repeat(QStringLiteral("νερό "), 255), repeat(QStringLiteral("νερό "), 255)},
-        {"Japanese, 255 letters", repeat(QStringLiteral("水槽の水"), 255), repeat(QStringLiteral("水槽の水"), 255)},
-        {"emoji, 255 characters", repeat(QStringLiteral("🐠"), 254) + QStringLiteral("!"), repeat(QStringLiteral("🐠"), 254) + QStringLiteral("!")},
-        {"Windows-1252 letters, 255 of them", repeat(QStringLiteral("Wasserqualität "), 255), repeat(QStringLiteral("Wasserqualität "), 255)},
-        {"longer than 255: cut to 255", repeat(QStringLiteral("Привет "), 400), repeat(QStringLiteral("Привет "), 400).left(255)},
-        {"a pair at the cut is not halved", QStringLiteral("a") + repeat(QStringLiteral("😀"), 300), QStringLiteral("a") + repeat(QStringLiteral("😀"), 254)},
+        {"Cyrillic, 148 letters", RepeatedCharacters(QStringLiteral("Вода "), 148), RepeatedCharacters(QStringLiteral("Вода "), 148)},
+        {"Greek, 255 letters", RepeatedCharacters(QStringLiteral("νερό "), 255), RepeatedCharacters(QStringLiteral("νερό "), 255)},
+        {"Japanese, 255 letters", RepeatedCharacters(QStringLiteral("水槽の水"), 255), RepeatedCharacters(QStringLiteral("水槽の水"), 255)},
+        {"emoji, 255 of them", RepeatedCharacters(QStringLiteral("🐠"), 255), RepeatedCharacters(QStringLiteral("🐠"), 255)},
+        {"Cyrillic with emoji and combining marks, 255 characters", RepeatedCharacters(QStringLiteral("ж\u0301😀е\u0308 "), 255),
+         RepeatedCharacters(QStringLiteral("ж\u0301😀е\u0308 "), 255)},
+        {"Windows-1252 letters, 255 of them", RepeatedCharacters(QStringLiteral("Wasserqualität "), 255), RepeatedCharacters(QStringLiteral("Wasserqualität "), 255)},
+        {"longer than 255: cut to 255", RepeatedCharacters(QStringLiteral("Привет "), 400), RepeatedCharacters(QStringLiteral("Привет "), 255)},
+        {"a pair at the cut is not halved", QStringLiteral("a") + RepeatedCharacters(QStringLiteral("😀"), 300), QStringLiteral("a") + RepeatedCharacters(QStringLiteral("😀"), 254)},
+        {"a letter keeps its marks at the cut", RepeatedCharacters(QStringLiteral("a"), 255) + QStringLiteral("\u0301\u0323b"),
+         RepeatedCharacters(QStringLiteral("a"), 255) + QStringLiteral("\u0301\u0323")},
+        {"an emoji of joined emoji at the cut stays whole", RepeatedCharacters(QStringLiteral("a"), 254) + family + QStringLiteral("b"),
+         RepeatedCharacters(QStringLiteral("a"), 254) + family},
+        {"characters of many bytes: as many as the file holds", RepeatedCharacters(family, 255), RepeatedCharacters(family, 2422 / 25)},
+        {"half of a pair on its own", lone, QStringLiteral("Wasser \uFFFD blau")},
     };
     for (const auto& c : cases) {
         TMeasurementRec r = rec("ID-C", 45000.5);
@@ -252,6 +258,7 @@ TEST_F(MeasurementFileTest, CommentsKeepTheir255CharactersInEveryScript) {
         const QByteArray bytes = EncodeMeasurementRecord(r);
         ASSERT_EQ(bytes.size(), 4968) << c.what;
         EXPECT_EQ(DecodeMeasurementRecord(bytes.constData()).comment, c.kept) << c.what;
+        EXPECT_EQ(KeptComment(c.comment), c.kept) << c.what << ": the same text in memory as in the file";
         // What an older version reads: the field, a beginning of the comment.
         const int n = static_cast<unsigned char>(bytes[792]);
         const QString field = DecodeCp1252(bytes.mid(793, n));
@@ -271,6 +278,45 @@ TEST_F(MeasurementFileTest, CommentsKeepTheir255CharactersInEveryScript) {
         const QByteArray again = EncodeMeasurementRecord(shorter);
         EXPECT_EQ(DecodeMeasurementRecord(again.constData()).comment, QStringLiteral("kurz")) << c.what;
     }
+}
+
+// An older version's edit of the field is the comment, also when the edited field has the same
+// 16-bit checksum as the one the whole comment was written with; a block of the first form is
+// read while its field is the one its text gives.
+TEST_F(MeasurementFileTest, AnEditOfTheFieldElsewhereIsNeverTakenForTheOldOne) {
+    const QString whole = QStringLiteral("Вода: ") + QString(60, QChar(0x0436));
+    TMeasurementRec r = rec("ID-T", 45000.5);
+    r.comment = whole;
+    const QByteArray bytes = EncodeMeasurementRecord(r);
+    const int n = static_cast<unsigned char>(bytes[792]);
+    const QByteArray field = bytes.mid(792, 1 + n);
+    ASSERT_LT(DecodeCp1252(field.mid(1)).size(), whole.size()) << "the field does not hold it all";
+    ASSERT_EQ(DecodeMeasurementRecord(bytes.constData()).comment, whole);
+    // An edit of the same length and checksum as the field, as an older version might write.
+    QByteArray collision;
+    for (int i = 0; i < 1 << 20 && collision.isEmpty(); ++i) {
+        QByteArray text = QByteArray("Wasserwechsel ") + QByteArray::number(i);
+        text = text.leftJustified(n, ' ', true);
+        const QByteArray candidate = char(n) + text;
+        if (candidate != field && qChecksum(candidate) == qChecksum(field)) collision = text;
+    }
+    ASSERT_FALSE(collision.isEmpty());
+    const auto withField = [](QByteArray record, const QByteArray& text) {
+        record[792] = static_cast<char>(text.size());
+        record.replace(793, text.size(), text);
+        return record;
+    };
+    EXPECT_EQ(DecodeMeasurementRecord(withField(bytes, collision).constData()).comment, QString::fromLatin1(collision));
+
+    // The first form: "OCm1", the field's checksum in 32 bits, a 16-bit length, the text.
+    QByteArray first = bytes;
+    const QByteArray utf8 = whole.toUtf8();
+    QByteArray block = QByteArray("OCm1") + QByteArray(6, '\0') + utf8;
+    qToLittleEndian(static_cast<quint32>(qChecksum(field)), block.data() + 4);
+    qToLittleEndian(static_cast<quint16>(utf8.size()), block.data() + 8);
+    first.replace(2220, block.size(), block);
+    EXPECT_EQ(DecodeMeasurementRecord(first.constData()).comment, whole);
+    EXPECT_EQ(DecodeMeasurementRecord(withField(first, collision).constData()).comment, QString::fromLatin1(collision));
 }
 
 TEST_F(MeasurementFileTest, SavesOnlyWhenSomethingChangedOrForced) {

@@ -313,6 +313,7 @@ TEST_F(Livestock, MenuMessagesWithoutOrWithTooManyRows) {
 }
 
 TEST_F(Livestock, ThreeAnimalsAtOnceFromTheEditor) {
+    sync->loggedIn = true;
     repaint();
     EXPECT_TRUE(page().ImgEnterAnimalsHere->isVisibleTo(form->Pages[Page::Animals]));
     SetFormResponder([&](QDialog& d) {
@@ -366,6 +367,30 @@ TEST_F(Livestock, ThreeAnimalsAtOnceFromTheEditor) {
     });
     page().SGMyAnimalsDblClickCell(0);
     EXPECT_EQ(column(0).count("Renamed"), 1);
+}
+
+// Every save of the editor, of a new animal and of an edit, first takes what changed on the
+// service, then sends: an edit made here before a deletion elsewhere yields to the deletion.
+TEST_F(Livestock, TheEditorsSaveTakesTheServicesAnimalsBeforeItSends) {
+    sync->loggedIn = true;
+    repaint();
+    const auto save = [&](const QString& name) {
+        SetFormResponder([&](QDialog& d) {
+            auto& f = static_cast<TAnimalEditForm&>(d);
+            f.EAnimalName->setText(name);
+            f.BtnSaveAnimalClick();
+            return f.result();
+        });
+    };
+    save(QStringLiteral("Zebrasoma flavescens"));
+    page().AddAnimal();
+    ASSERT_EQ(form->State.LocalAnimals.count(), 1);
+    EXPECT_EQ(sync->calls.mid(0, 2), (QStringList{"merge animals", "upload animals"})) << sync->calls.join('|').toStdString();
+    sync->calls.clear();
+    save(QStringLiteral("Renamed"));
+    page().SGMyAnimalsDblClickCell(0);
+    EXPECT_EQ(form->State.LocalAnimals[1].name, QStringLiteral("Renamed"));
+    EXPECT_EQ(sync->calls.mid(0, 2), (QStringList{"merge animals", "upload animals"})) << sync->calls.join('|').toStdString();
 }
 
 // The add button's hint titles the window as plain text, in German as in English.

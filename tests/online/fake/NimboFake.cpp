@@ -390,15 +390,24 @@ bool NimboFake::takeFault(const std::string& route, Fault* fault) {
     return true;
 }
 
+bool NimboFake::takeFaultIf(const std::string& route, Fault fault) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = faults_.find(route);
+    if (it == faults_.end() || it->second.empty() || it->second.front() != fault) return false;
+    it->second.pop_front();
+    return true;
+}
+
 bool NimboFake::replaced(Fault fault, httplib::Response& res) {
     switch (fault) {
     case Fault::NotJson:
         res.set_content("<html>Service temporarily unavailable</html>", "text/html");
         return true;
     case Fault::Http500:
+    case Fault::Http500NotTaken:
     case Fault::Http404:
     case Fault::Http403:
-        res.status = fault == Fault::Http500 ? 500 : fault == Fault::Http404 ? 404 : 403;
+        res.status = fault == Fault::Http500 || fault == Fault::Http500NotTaken ? 500 : fault == Fault::Http404 ? 404 : 403;
         res.set_content("{\"response\":\"ERROR\"}", kJsonReply);
         return true;
     case Fault::CloseConnection:
@@ -595,11 +604,12 @@ void NimboFake::routeService() {
             if (sw.streamListings) {
                 struct Stream {
                     std::vector<Listed> records;
-                    std::string head, open, after;
-                    size_t next = 0;
+                    std::string head, open, after, spoil;
+                    size_t spoilAfter = 0, next = 0;
                     bool headSent = false, afterSent = false;
                 };
-                auto st = std::make_shared<Stream>(Stream{std::move(records), std::move(out), open, sw.listingTextAfter});
+                auto st = std::make_shared<Stream>(
+                    Stream{std::move(records), std::move(out), open, sw.listingTextAfter, sw.listingSpoil, sw.listingSpoilAfter});
                 res.set_chunked_content_provider(kJsonReply, [st](size_t, httplib::DataSink& sink) {
                     if (!st->headSent) {
                         st->headSent = true;
@@ -607,6 +617,7 @@ void NimboFake::routeService() {
                     }
                     std::string piece;
                     for (int k = 0; k < 64 && st->next < st->records.size(); ++k, ++st->next) {
+                        if (st->next == st->spoilAfter) piece += st->spoil;
                         piece += st->open;
                         piece += *st->records[st->next].text;
                         piece += '}';
@@ -623,9 +634,11 @@ void NimboFake::routeService() {
             }
             size_t size = out.size() + sw.listingTextAfter.size();
             for (const Listed& l : records) size += open.size() + l.text->size() + 1;
-            out.reserve(size);
+            out.reserve(size + sw.listingSpoil.size());
             size_t n = 0;
-            for (const Listed& l : records) {
+            for (size_t k = 0; k < records.size(); ++k) {
+                const Listed& l = records[k];
+                if (k == sw.listingSpoilAfter) out += sw.listingSpoil;
                 out += open;
                 out += *l.text;
                 out += '}';
@@ -640,6 +653,10 @@ void NimboFake::routeService() {
         http.Post(root + stem + "update.json", [=, this](const httplib::Request& req, httplib::Response& res) {
             std::string userId;
             if (!authorised(req, &userId)) return refuseAuth(res);
+            if (takeFaultIf(stem + "update.json", Fault::Http500NotTaken)) {
+                replaced(Fault::Http500NotTaken, res);
+                return;
+            }
             const ordered_json body = ordered_json::parse(req.body, nullptr, false);
             const std::string id = JsonString(body, "id");
             const int64_t now = NowSeconds();

@@ -44,12 +44,14 @@ public:
         DateUnreadable,                                 // "date":"2024-13-45 99:00:00"
         LowerCaseOk,                                    // "response":"ok"
         InfoNewerNoBlank,                               // "info":"neweravailable" (no trailing blank)
-        NotJson, Http500, Http404, Http403,             // another reply
+        NotJson, Http500, Http404, Http403,             // another reply (the request carried out)
+        Http500NotTaken,                                // HTTP 500 to an update, which is not carried out
         CloseConnection,                                // the connection closed mid-reply
         Delay,                                          // the reply after FaultDelayMs
         RedirectToOther,                                // 302 to the other origin's /landing
-        // A listing (changed.json) spoiled after its first record, the rest as usual: a stray "}"
-        // of no object, or an object whose string never closes (so the rest is inside it).
+        // One listing (changed.json, built whole) spoiled after its first record, the rest as
+        // usual: a stray "}" of no object, or an object whose string never closes (so the rest is
+        // inside it).
         ListingStrayBrace, ListingOpenString,
     };
     enum class Registration { Accept, NameTaken, BadPassword, Both, NeitherText };
@@ -109,6 +111,10 @@ public:
         // member and a string with braces and quotes in every record.
         std::string listingTextBefore, listingTextAfter;
         bool listingBlanksInKey = false, listingNullMember = false, listingTrickyString = false;
+        // A listing spoiled: listingSpoil written as it stands before the record listingSpoilAfter
+        // (from 0) of a listing that holds it (a stray "}", an object whose string never closes).
+        std::string listingSpoil;
+        size_t listingSpoilAfter = 0;
         int faultDelayMs = 0;                // bounded to 20 s
         // Listings in the order the records last changed, as the service gives them (else in the
         // order of their identifiers).
@@ -153,6 +159,8 @@ private:
     void routeOthers();
     bool authorised(const httplib::Request& req, std::string* userId, bool passwordNeeded = true) const;
     bool takeFault(const std::string& route, Fault* fault);
+    // The next fault of route when it is that one (it is then taken).
+    bool takeFaultIf(const std::string& route, Fault fault);
     // Applies the faults that replace the reply; true when the reply is done.
     bool replaced(Fault fault, httplib::Response& res);
     void record(const std::string& server, const httplib::Request& req);
