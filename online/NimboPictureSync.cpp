@@ -421,6 +421,13 @@ int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
             }
             return NimboPictureMerge::NotTaken;
         case TSyncMeet::Confirmed:
+            // The service holds this content; a record taken with its answer lost before its
+            // files went along still waits for them, and goes up again with them.
+            if (a.PicFileToBeUploaded[j]) {
+                if (a.PicNeedsNimboUpdate[j] == 0) a.LocDataHasChanged = true;
+                a.PicNeedsNimboUpdate[j] = 1;
+                return NimboPictureMerge::NotTaken;
+            }
             // The animal's file keeps the mark: a cleared one is written with the next save.
             if (a.PicNeedsNimboUpdate[j] > 0) a.LocDataHasChanged = true;
             a.PicNeedsNimboUpdate[j] = 0;
