@@ -54,7 +54,7 @@ constexpr int kMaxDocuPictures = 3;
 constexpr int64_t kHour = 3600 * 1000;
 // Listings spoiled by the service now and then (a stray "}" after the first record, or a string
 // that never closes): a listing that is not a whole list must fail, never end short.
-constexpr bool kSpoiledListings = false;
+constexpr bool kSpoiledListings = true;
 
 // A user's change of one record: when, on which installation, a deletion or the content it left.
 struct TEvent {
