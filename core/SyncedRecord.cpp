@@ -3,6 +3,9 @@
 #include <cmath>
 
 int CompareStampSeconds(TDateTime service, TDateTime local) {
+    // A stamp given here on a guess counts as what it turned out to be (core/ServiceClock.h).
+    service = SettledStamp(service);
+    local = SettledStamp(local);
     const long long s = (std::llround(service * 86400000.0) + 500) / 1000;
     const long long ms = std::llround(local * 86400000.0);
     const long long l = ms >= 0 ? (ms + 999) / 1000 : -((-ms) / 1000);

@@ -110,6 +110,17 @@ inline bool TombstoneRemoves(TDateTime localStamp, TDateTime tombstoneStamp) {
     return CompareStampSeconds(tombstoneStamp, localStamp) >= 0;
 }
 
+// Only a copy that waits to go up (pending) competes by stamp. A copy not edited here takes the
+// service's copy whatever the stamps say: the service's clock may have stepped back, so that a
+// later change there carries an earlier stamp than the copy here. One second with one content is
+// the same change still.
+inline TSyncMeet MeetServiceCopy(TSyncMeet meet, bool pending) {
+    return pending || meet == TSyncMeet::Confirmed ? meet : TSyncMeet::TakeService;
+}
+inline bool TombstoneRemoves(TDateTime localStamp, TDateTime tombstoneStamp, bool pending) {
+    return !pending || TombstoneRemoves(localStamp, tombstoneStamp);
+}
+
 // The tanks' pending marks and change stamps as they are now, put back when the guard ends: what
 // runs in between (the pages painted, the language applied again, a page made) is no edit of a
 // tank, whatever change handlers it runs.

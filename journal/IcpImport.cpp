@@ -117,7 +117,7 @@ TIcpConversion ICPJSON2LocalMeasurement(const AppState& state, const QString& JS
     }
     if (!dated) return TIcpConversion::NoAnalysis;
 
-    record.lastChanged = ServiceNowUtc();
+    record.lastChanged = EditStamp(0);
     record.NeedsUpload = true;
     record.ChangedLocally = true;
     record.LocallyDeleted = false;

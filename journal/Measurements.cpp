@@ -127,7 +127,9 @@ QString AppendCommentOnlyMeasurement(AppState& state, const QString& text, bool 
     r.comment = KeptComment(text);
     const TDateTime utc = NowUtc();
     r.date = correctDateTime ? CorrectTDateTime(utc) : utc;
-    r.lastChanged = correctDateTime ? CorrectTDateTime(ServiceNowUtc()) : ServiceNowUtc();
+    // A stamp at midnight is moved off it only in the rare second it falls there.
+    r.lastChanged = EditStamp(0);
+    if (correctDateTime) r.lastChanged = CorrectTDateTime(r.lastChanged);
     r.ID = CreateGuid(true);
     r.journalID = CreateGuid(true);
     r.NeedsUpload = r.ChangedLocally = r.CommentOnly = true;

@@ -100,7 +100,7 @@ void TNimboAnimalSync::removeDeleted(const QString& id, TDateTime serviceStamp) 
     auto& list = state_.LocalAnimals;
     for (int i = 1; i <= list.count(); ++i) {
         TAnimalRec& a = list[i];
-        if (id.isEmpty() || a.ID != id || a.LocallyDeletedAni || !TombstoneRemoves(a.lastChanged, serviceStamp)) continue;
+        if (id.isEmpty() || a.ID != id || a.LocallyDeletedAni || !TombstoneRemoves(a.lastChanged, serviceStamp, a.NeedsNimboUpdate > 0)) continue;
         DeleteAnimalDataAndPics(state_, services_, i);
     }
 }

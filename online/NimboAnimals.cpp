@@ -9,6 +9,7 @@
 #include "online/NimboJson.h"
 #include "online/NimboMeasurements.h"
 #include "online/NimboTransport.h"
+#include "core/ServiceClock.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void WriteMember(TNimboJsonWriter& w, const TAnimalMember& m, const TNimboAnimal
     case W::Text: w.Text(m.key, a.*m.text); break;
     case W::Price: w.Text(m.key, NimboAnimalPriceText(a.*m.real)); break;
     case W::Number: w.Integer(m.key, a.*m.integer); break;
-    case W::Stamp: w.Text(m.key, NimboIsoDateText(orNow(a.*m.real, nowUtc))); break;
+    case W::Stamp: w.Text(m.key, NimboIsoDateText(orNow(SettledStamp(a.*m.real), nowUtc))); break;
     case W::Date: w.Text(m.key, NimboDateTimeText(orNow(a.*m.real, nowLocal))); break;
     case W::DyingDate:
         if (a.Status == 1 || a.Status == 2) w.Text(m.key, NimboDateTimeText(orNow(a.*m.real, nowLocal)));
@@ -217,12 +218,9 @@ int NimboAnimal2LocalAnimals(AppState& state, const TNimboAnimal& w) {
                 TNimboAnimal here;
                 LocalAnimal2NimboAnimal(a, here);
                 meet = MeetServiceCopy(a.lastChanged, w.lastChanged, NimboAnimalContent(here), NimboAnimalContent(w));
-                if (meet == TSyncMeet::KeepLocal && a.NeedsNimboUpdate == 0) {
-                    // The same second won here: the animal goes up again.
-                    a.NeedsNimboUpdate = 1;
-                    a.LocDataHasChanged = true;
-                }
             }
+            // A copy that won the same second waits to go up already.
+            meet = MeetServiceCopy(meet, a.NeedsNimboUpdate > 0);
             if (meet == TSyncMeet::KeepLocal) {
                 localWins = true;
             } else if (meet == TSyncMeet::Confirmed) {

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "online/NimboJson.h"
 #include "online/NimboMeasurements.h"
+#include "core/ServiceClock.h"
 
 QByteArray NimboNoteBody(const QString& note, const QString& noteID, TDateTime update, TDateTime date, const QString& animalID,
                          const QString& tankID, const QString& journalID) {
@@ -16,7 +17,7 @@ QByteArray NimboNoteBody(const QString& note, const QString& noteID, TDateTime u
         .Text("tankid", tankID)
         .Text("animalid", animalID)
         .IsoDateOrNull("date", date)
-        .IsoDateOrNull("update", update)
+        .IsoDateOrNull("update", SettledStamp(update))
         .Body();
 }
 
@@ -31,7 +32,7 @@ QByteArray NimboJournalBody(const QString& journalID, const QString& tankID, TDa
         .Text("pictureid", pictureID.isEmpty() ? QString() : pictureID + QStringLiteral(".jpg"))
         .Integer("type", type)
         .IsoDateOrNull("date", date)
-        .IsoDateOrNull("update", update)
+        .IsoDateOrNull("update", SettledStamp(update))
         .Body();
 }
 

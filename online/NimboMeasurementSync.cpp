@@ -549,7 +549,7 @@ void TNimboMeasurementSync::followDeletedJournals() {
     for (TMeasurementRec& r : state_.LocalMeasurements) {
         if (r.LocallyDeleted || r.journalID.isEmpty()) continue;
         const auto j = DeletedJournals.constFind(r.journalID);
-        if (j == DeletedJournals.constEnd() || !TombstoneRemoves(r.lastChanged, *j)) continue;
+        if (j == DeletedJournals.constEnd() || !TombstoneRemoves(r.lastChanged, *j, r.NeedsUpload)) continue;
         r.lastChanged = *j;
         r.LocallyDeleted = r.NeedsUpload = r.ChangedLocally = true;
     }

@@ -13,6 +13,7 @@
 #include "journal/Measurements.h"
 #include "storage/MeasurementFile.h"
 #include "online/NimboJson.h"
+#include "core/ServiceClock.h"
 
 const std::array<TNimboParam, kNimboParamCount> kNimboParams = {{
     {4, "calcium", true, true, -1},         {3, "magnesium", true, true, -1},      {14, "potassium", true, true, -1},
@@ -169,7 +170,7 @@ QByteArray NimboMeasurementBody(const TNimboMeasurement& w, const QString& userI
         .Text("tankid", w.TankID)
         .Text("journalid", w.journalID)
         .IsoDateOrNull("date", w.date)
-        .IsoDateOrNull("update", w.lastChanged)
+        .IsoDateOrNull("update", SettledStamp(w.lastChanged))
         .Text("originid", QString())
         .Text("origin", QString::number(w.origin))
         .Text("smell", QString::number(w.smell))
@@ -314,7 +315,11 @@ int TNimboMeasurementMerge::Merge(const TNimboMeasurement& w) {
                 LocalMeasurement2NimboMeasurement(state_, here, i, tank->TankID);
                 meet = MeetServiceCopy(r.lastChanged, w.lastChanged, NimboMeasurementContent(here, IsCommentOnly(r)),
                                        NimboMeasurementContent(w, w.CommentOnly));
+            } else if (meet == TSyncMeet::Confirmed && !r.NeedsUpload) {
+                // Of the other form: not the same change.
+                meet = TSyncMeet::TakeService;
             }
+            meet = MeetServiceCopy(meet, r.NeedsUpload);
             switch (meet) {
             case TSyncMeet::KeepLocal:
                 // Newer here, or the same second won here: it goes (again) up.
@@ -417,7 +422,7 @@ int TNimboMeasurementMerge::RemoveOlder(const QString& id, TDateTime serviceStam
     QVarLengthArray<int, 1> kept;
     for (const int i : *found) {
         TMeasurementRec& r = list[i];
-        const bool removes = TombstoneRemoves(r.lastChanged, serviceStamp);
+        const bool removes = TombstoneRemoves(r.lastChanged, serviceStamp, r.NeedsUpload);
         // A record keeps its identifier when it turns from a note into a measurement or back; the
         // service then deletes its other form, and that tombstone is no deletion of the record.
         const auto journalGone = [&] {

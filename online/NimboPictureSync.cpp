@@ -230,8 +230,9 @@ int TNimboPictureSync::NimboPic2LocalDocuPic() {
     if (PendingDeletions.contains(Work.ID) || (index > 0 && list[index].LocallyDeleted)) return NimboPictureMerge::NotTaken;
     if (index > 0) {
         TDocuPicRec& here = list[index];
-        switch (MeetServiceCopy(here.lastChanged, Work.lastChanged, NimboPictureContent(here.note, here.journalID, here.thumbID, here.date),
-                                NimboPictureContent(Work.note, Work.journalID, Work.thumbID, Work.date))) {
+        switch (MeetServiceCopy(MeetServiceCopy(here.lastChanged, Work.lastChanged, NimboPictureContent(here.note, here.journalID, here.thumbID, here.date),
+                                                NimboPictureContent(Work.note, Work.journalID, Work.thumbID, Work.date)),
+                                here.HasChanged > 0 || here.RequiresNimboUpload)) {
         case TSyncMeet::KeepLocal:
             // Newer here, or the same second won here: it goes (again) up.
             if (CompareStampSeconds(Work.lastChanged, here.lastChanged) == 0) here.HasChanged = 1;
@@ -347,7 +348,7 @@ int TNimboPictureSync::AddAllMatching_Nimbo_DocuPics(const QString& tankID) {
         if (Work.deleted) {
             if (!usableNames()) continue;
             for (int i = list.count(); i >= 1; --i) {
-                if (list[i].ID != Work.ID || !TombstoneRemoves(list[i].lastChanged, Work.lastChanged)) continue;
+                if (list[i].ID != Work.ID || !TombstoneRemoves(list[i].lastChanged, Work.lastChanged, list[i].HasChanged > 0 || list[i].RequiresNimboUpload)) continue;
                 // The full-size file goes with the record; a thumbnail file stays.
                 const QString file = PicID2Filename(state_.DataFolder, tankID, Work.ID);
                 if (QFileInfo(file).isFile()) QFile::remove(file);
@@ -408,9 +409,10 @@ int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
         if (a.PicID[static_cast<size_t>(k)] == Work.ID) slot = k;
     if (slot > 0) {
         const size_t j = static_cast<size_t>(slot);
-        switch (MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged,
-                                NimboPictureContent(a.PicNote[j], a.PicJournalID[j], a.PicThumbID[j], a.PicFileDate[j]),
-                                NimboPictureContent(Work.note, Work.journalID, Work.thumbID, Work.date))) {
+        switch (MeetServiceCopy(MeetServiceCopy(a.PicFileLastChanged[j], Work.lastChanged,
+                                                NimboPictureContent(a.PicNote[j], a.PicJournalID[j], a.PicThumbID[j], a.PicFileDate[j]),
+                                                NimboPictureContent(Work.note, Work.journalID, Work.thumbID, Work.date)),
+                                a.PicNeedsNimboUpdate[j] > 0 || a.PicFileToBeUploaded[j])) {
         case TSyncMeet::KeepLocal:
             // Newer here, or the same second won here: it goes (again) up.
             if (CompareStampSeconds(Work.lastChanged, a.PicFileLastChanged[j]) == 0 && a.PicNeedsNimboUpdate[j] == 0) {
@@ -419,6 +421,13 @@ int TNimboPictureSync::NimboPic2LocalAnimalPic(int animal) {
             }
             return NimboPictureMerge::NotTaken;
         case TSyncMeet::Confirmed:
+            // The service holds this content; a record taken with its answer lost before its
+            // files went along still waits for them, and goes up again with them.
+            if (a.PicFileToBeUploaded[j]) {
+                if (a.PicNeedsNimboUpdate[j] == 0) a.LocDataHasChanged = true;
+                a.PicNeedsNimboUpdate[j] = 1;
+                return NimboPictureMerge::NotTaken;
+            }
             // The animal's file keeps the mark: a cleared one is written with the next save.
             if (a.PicNeedsNimboUpdate[j] > 0) a.LocDataHasChanged = true;
             a.PicNeedsNimboUpdate[j] = 0;
@@ -459,7 +468,7 @@ int TNimboPictureSync::removeDeletedAnimalPicture(const QString& tankID) {
         if (a.ID != Work.animalID) continue;
         for (int k = a.NrOfPics; k >= 1; --k) {
             const size_t j = static_cast<size_t>(k);
-            if (a.PicID[j] != Work.ID || !TombstoneRemoves(a.PicFileLastChanged[j], Work.lastChanged)) continue;
+            if (a.PicID[j] != Work.ID || !TombstoneRemoves(a.PicFileLastChanged[j], Work.lastChanged, a.PicNeedsNimboUpdate[j] > 0 || a.PicFileToBeUploaded[j])) continue;
             const QString file = PicID2Filename(state_.DataFolder, tankID, Work.ID);
             if (QFileInfo(file).isFile()) QFile::remove(file);
             RemoveAnimalPicture(a, k);

@@ -13,6 +13,7 @@
 #include "online/NimboJson.h"
 #include "online/NimboTransport.h"
 #include "storage/TankFolder.h"
+#include "core/ServiceClock.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ bool NimboUpdate_Picture(TNimboTransport& t, const TNimboCredentials& login, con
     w.Text("tankid", tankID).Text("id", id).Text("pictureID", id);
     w.Text("thumbID", thumbID.isEmpty() ? QString() : thumbID + kThumbJpg);
     w.Text("journalid", journalID).Text("animalid", animalID).Text("note", note).Text("picture", picturePath);
-    w.IsoDateOrNull("date", date).IsoDateOrNull("update", update);
+    w.IsoDateOrNull("date", date).IsoDateOrNull("update", SettledStamp(update));
     return t.Update(TNimboEntity::Picture, login, id, w.Body());
 }
 

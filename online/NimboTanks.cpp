@@ -20,6 +20,7 @@
 #include "online/TanksToDeleteNimbo.h"
 #include "storage/TankFolder.h"
 #include "storage/TextFile.h"
+#include "core/ServiceClock.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ QString WrittenValue(const TTankMember& m, const TTAnkRec& t, const QString& log
     case W::Flag: return NimboFlagText(t.*m.flag);
     case W::PlusOne: return QString::number(static_cast<long long>(t.*m.integer) + 1);
     case W::SaltMethod: return QString::number(Exchange(t.*m.integer, 2, 3));
-    case W::IsoDate: return NimboIsoDateText(t.*m.real);
+    case W::IsoDate: return NimboIsoDateText(SettledStamp(t.*m.real));
     case W::DateTime: return NimboDateTimeText(t.*m.real);
     case W::PictureFile: return (t.*m.text).isEmpty() ? QString() : t.*m.text + QStringLiteral(".jpg");
     case W::ThumbFile: return (t.*m.text).isEmpty() ? QString() : t.*m.text + QStringLiteral("_thumb.jpg");
@@ -374,6 +375,16 @@ bool JSON2NimboTank(const QString& objectText, TNimboTank& work, int* ballingInt
         ReadMember(m, v, work.tank);
     }
     if (ballingInt) *ballingInt = work.tank.ballingInt;
+    work.editedAt = NullDateTime;
+    if (const auto u = o.find("update"); u != o.end() && u->is_string()) {
+        // The ISO date text of an update body: YYYY-MM-DDThh:mm:ssZ.
+        QString t = QString::fromStdString(u->get<std::string>()).trimmed();
+        if (t.size() == 20 && t[10] == QLatin1Char('T') && t.endsWith(QLatin1Char('Z'))) {
+            t[10] = QLatin1Char(' ');
+            t.chop(1);
+            work.editedAt = ReadNimboDateTime(t);
+        }
+    }
     return true;
 }
 
@@ -493,7 +504,15 @@ bool SaveTankData_Nimbo(TTankSync& s, int TI, bool SaveData, bool SavePics, bool
 
 int Sychronize_tanks_2Nimbo(TTankSync& s, bool AddNimboTanksToLocalTanks) {
     AppState& S = s.state;
-    if (S.TankCount <= 0 || !S.Connection.LoggedIn) return 0;
+    if (!S.Connection.LoggedIn) return 0;
+    // The first pass of a boot learns the service's present before anything goes up, so that an
+    // edit stamped on a guess goes up in the service's time (core/ServiceClock.h): from the
+    // header of the tank list.
+    if (!ServiceClockTrusted()) {
+        TNimboTransport::TListingRead read;
+        s.transport.ReadChangedObjects(TNimboEntity::Tank, s.login(), Everything(), &read);
+    }
+    if (S.TankCount <= 0) return 0;
     {
         TNimboPassGuard guard;
         if (!guard.Entered()) return 0;
@@ -621,7 +640,7 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                 // is done.
                 for (int i = S.TankCount - 1; i >= 0; --i) {
                     const TTAnkRec& t = S.TankList[static_cast<size_t>(i)];
-                    if (t.TankID == id && TombstoneRemoves(t.lastChanged, remote.lastChanged)) {
+                    if (t.TankID == id && TombstoneRemoves(t.lastChanged, remote.lastChanged, t.HasChanged)) {
                         RemoveTankSlot(S, i);
                         removed = true;
                     }
@@ -635,7 +654,20 @@ bool AddAllNimboTanks2LocalTanks(TTankSync& s, bool IsSilentMode) {
                 ++k;
                 if (found >= 0) {
                     TTAnkRec& local = S.TankList[static_cast<size_t>(found)];
-                    switch (MeetServiceCopy(local.lastChanged, remote.lastChanged, NimboTankContent(local), NimboTankContent(remote))) {
+                    TSyncMeet meet =
+                        MeetServiceCopy(MeetServiceCopy(local.lastChanged, remote.lastChanged, NimboTankContent(local), NimboTankContent(remote)),
+                                        local.HasChanged);
+                    // An edit here waits to go up (a tank goes up with the next switch or pass, not
+                    // with the edit) and meets a later service copy: the service stamps a copy as it
+                    // takes it, so an edit made elsewhere before this one and sent first carries the
+                    // later stamp. The moment that copy was edited tells which edit is the later one;
+                    // this one, when it is, goes up past the service's copy.
+                    if (meet == TSyncMeet::TakeService && local.HasChanged && work.editedAt > NullDateTime &&
+                        CompareStampSeconds(work.editedAt, local.lastChanged) < 0) {
+                        local.lastChanged = EditStamp(remote.lastChanged);
+                        meet = TSyncMeet::KeepLocal;
+                    }
+                    switch (meet) {
                     case TSyncMeet::TakeService:
                         NimboTankdata2Local(s, work, found);
                         local.lastChanged = remote.lastChanged;

@@ -25,6 +25,10 @@ class TNimboObject;
 // the tank record too, so the work record is one.
 struct TNimboTank {
     TTAnkRec tank;
+    // The stamp a listed copy was sent with ("update"): the moment of its edit, in the service's
+    // time, where the service's own stamp ("lastChanged") is the moment it took the copy; null
+    // when the listing does not carry it.
+    TDateTime editedAt = 0;
 };
 
 // How a member of the tank object is written and read.

@@ -1,5 +1,6 @@
 #include "online/NimboTransport.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,12 @@ TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, 
         ++ListingsNotRead;
         return {};
     }
+    // Once the service's clock was seen to step back, what it changed since carries stamps up to
+    // that much before the dates this computer keeps of its earlier lists: every list is asked
+    // for from as much earlier (a record read again merges as the same change).
+    const TDateTime asked = since;
+    if (const qint64 step = ServiceClockStepBackMs(); step > 0 && since > EncodeDateTime(1970, 1, 2))
+        since -= static_cast<double>(step + 2000) / 86400000.0;
     HttpRequest r = ServiceRequest(NimboServerRoot,
                                    UrlEncode(QLatin1String(e.stem) + QStringLiteral("changed.json?date=") + NimboDateTimeText(since)), login);
     TListingRead out;
@@ -218,6 +225,19 @@ TNimboTransport::TListingRead TNimboTransport::ReadChanges(TNimboEntity entity, 
         return {};
     }
     out.read = true;
+    // The service's present before the date asked: its clock went back by more than this computer
+    // saw (the reply's date taught it the step, when it was trusted): asked again from as far
+    // before the date as the step now known, or, when that does not reach, the whole list. No
+    // change is missed; a record read twice merges as once.
+    if (out.date > NullDateTime && out.date < since - 1.0 / 86400.0) {
+        const TDateTime step = static_cast<double>(ServiceClockStepBackMs() + 2000) / 86400000.0;
+        const TDateTime earlier = asked - step < out.date ? asked - step : EncodeDateTime(1970, 1, 1);
+        if (earlier < since) {
+            const TListingRead again = ReadChanges(entity, login, earlier, record);
+            if (!again.read) return {};
+            return {true, again.date, out.records + again.records};
+        }
+    }
     return out;
 }
 

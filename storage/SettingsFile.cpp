@@ -750,7 +750,7 @@ void TSettingsFile::buildTable() {
     for (int kind = 0; kind < kNimboStampKinds; ++kind)
         for (int t = 0; t < MaxTanks; ++t) dateTime(1222 + kind * MaxTanks + t, m.NimboStamps[kind][t]);
 
-    // Lines 1472-1477.
+    // Lines 1472-1478.
     boolean(1472, m.CBCorrectOffScreen);
     boolean(1473, m.ResetStampsPending);
     boolean(1474, m.CBCorrectOffDesktop);
@@ -763,6 +763,9 @@ void TSettingsFile::buildTable() {
                    SetServiceClockOffsetMs(offset);
                    return true;
                }});
+    // Line 1478: the same difference with the proof of the boot it was learned in, and the stamps
+    // given on a guess (core/ServiceClock.h); read after line 1477, so that it takes its place.
+    set(1478, {[] { return ServiceClockStateText(); }, [](const QString& t) { return ReadServiceClockStateText(t); }});
 }
 
 QString TSettingsFile::settingsPath() const { return QDir(Folders.SettingsFolder).filePath(kSettingsFileName); }

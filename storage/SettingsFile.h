@@ -1,5 +1,5 @@
 #pragma once
-// The settings file "Korvi.ini": 1477 lines without sections or keys, a line's number alone
+// The settings file "Korvi.ini": 1478 lines without sections or keys, a line's number alone
 // saying what it holds. LoadIniFile reads it into the model, the tank slots and the own salts;
 // SaveIniFile writes it whole, and a "TankInfo.txt" into the folder of every named tank.
 #include <QString>
@@ -63,7 +63,7 @@ public:
     // (the settings were reset, a damaged file could not be kept, or the file could not be written).
     bool SaveIniFile();
 
-    // The 1477 lines as they would be written now (passwords are handed to the secret store).
+    // The 1478 lines as they would be written now (passwords are handed to the secret store).
     QStringList BuildLines();
     // Why the last SaveIniFile could not write the file (a full disk, a read-only folder); empty
     // when it was written or was not to be written (after a reset, a damaged file not kept).

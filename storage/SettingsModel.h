@@ -19,7 +19,7 @@
 #include "tables/CamRecipes.h"
 #include "tables/SaltTable.h"
 
-constexpr int kSettingsLineCount = 1477;
+constexpr int kSettingsLineCount = 1478;
 constexpr int kSettingsParamSlots = 50;   // ParamDefaults / ParamDefaultFlags slots 1..50
 constexpr int kNimboStampKinds = 5;       // measurements, notes, animals, pictures, journal entries
 // The salt and the recipe of a first start, and what a number outside the tables reads as.
@@ -178,8 +178,8 @@ struct TSettingsModel {
     // Per tank slot: measurements, notes, animals, pictures, journal entries (lines 1222-1471).
     std::array<std::array<TDateTime, MaxTanks>, kNimboStampKinds> NimboStamps{};
 
-    // ---- Lines 1472-1477 (line 1477: the sync service's clock against this computer's,
-    // core/ServiceClock.h, read and written where it lives) ----
+    // ---- Lines 1472-1478 (lines 1477 and 1478: the sync service's clock against this
+    // computer's, core/ServiceClock.h, read and written where it lives) ----
     bool CBCorrectOffScreen = true;                                  // as the tab starts
     bool ResetStampsPending = true;
     bool CBCorrectOffDesktop = true;                                 // as the tab starts

@@ -563,22 +563,27 @@ TEST_F(NimboMeasurementsTest, AServiceDeletionRemovesLocalCopiesNotLater) {
     const TMeasurementRec gone = NewRecord({{4, 430}}, QString(), editNow());
     const TMeasurementRec tie = NewRecord({{4, 431}}, QString(), editNow());
     const TMeasurementRec later = NewRecord({{4, 432}}, QString(), editNow());
-    for (const TMeasurementRec& r : {gone, tie, later}) a->state.LocalMeasurements.append(r);
+    const TMeasurementRec unedited = NewRecord({{4, 433}}, QString(), editNow());
+    for (const TMeasurementRec& r : {gone, tie, later, unedited}) a->state.LocalMeasurements.append(r);
     a->save();
     b->load();
-    ASSERT_EQ(b->state.LocalMeasurements.count(), 3);
+    ASSERT_EQ(b->state.LocalMeasurements.count(), 4);
     tick();
-    for (const TMeasurementRec& r : {gone, tie, later}) ASSERT_TRUE(a->sync().Delete_Nimbo_Measurement(r.ID));
+    for (const TMeasurementRec& r : {gone, tie, later, unedited}) ASSERT_TRUE(a->sync().Delete_Nimbo_Measurement(r.ID));
     // The second installation changed one record in the very second of its deletion (the
-    // deletion's second: it goes), another a second later (a later edit: it stays).
+    // deletion's second: it goes), another a second later (a later edit: it stays). A copy that
+    // carries a later stamp but waits for nothing is no edit here: it follows the deletion.
+    b->byID(later.ID)->NeedsUpload = true;
     b->byID(tie.ID)->lastChanged = serviceNow();
     b->byID(later.ID)->lastChanged = serviceNow() + 1.0 / 86400.0;
+    b->byID(unedited.ID)->lastChanged = serviceNow() + 1.0 / 86400.0;
     b->save();
-    b->state.MeasurementsLoadedLocally = 3;
+    b->state.MeasurementsLoadedLocally = 4;
     b->sync().AddAllMatching_Nimbo_Measurements(kTankID, 0);
     EXPECT_EQ(b->byID(gone.ID), nullptr);
     EXPECT_EQ(b->byID(tie.ID), nullptr) << "an edit in the second of the deletion";
     EXPECT_NE(b->byID(later.ID), nullptr) << "a later edit";
+    EXPECT_EQ(b->byID(unedited.ID), nullptr) << "a later stamp, not edited here";
     EXPECT_EQ(b->state.MeasurementsLoadedLocally, 1);
     // The file was rewritten after the removal.
     AppState reread;

@@ -418,8 +418,8 @@ TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
         // Two contents in one second (two uploads taken within it): the one that sorts later wins
         // whichever side holds it, and a local winner goes up again.
         {"equal stamps, the later content there", "T1", t0, false, AsHere("T2"), t0, false, false, true, false, "T2"},
-        {"equal stamps, the later content here", "T2", t0, false, AsHere("T1"), t0, false, false, true, true, "T2"},
-        {"the service copy is older: the local one goes up", "O", t0 + 200, false, ServiceTank("O service", "100.00"), t0, false, false,
+        {"equal stamps, the later content here", "T2", t0, true, AsHere("T1"), t0, false, false, true, true, "T2"},
+        {"the service copy is older: the local one goes up", "O", t0 + 200, true, ServiceTank("O service", "100.00"), t0, false, false,
          true, true, "O"},
         {"unknown here: added", nullptr, 0, false, ServiceTank("U service", "80.50"), t0, false, false, true, false, "U service"},
         {"no name: not added", nullptr, 0, false, ServiceTank("", "80.00"), t0, false, false, false, false, ""},
@@ -428,10 +428,17 @@ TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
         {"deleted on the service, the local copy not later: removed", "D1", t0, false, ServiceTank("D1", "50.00"), t0 + 300, true, false,
          false, false, ""},
         {"deleted on the service, stamps equal: removed", "D2", t0, false, ServiceTank("D2", "50.00"), t0, true, false, false, false, ""},
-        {"deleted on the service, the local copy later: kept", "D3", t0 + 300, false, ServiceTank("D3", "50.00"), t0, true, false, true,
-         false, "D3"},
+        {"deleted on the service, the local copy later: kept", "D3", t0 + 300, true, ServiceTank("D3", "50.00"), t0, true, false, true,
+         true, "D3"},
         {"deleted here while offline: deleted there, not added", nullptr, 0, false, ServiceTank("P", "60.00"), t0, false, true, false, false,
          ""},
+        // Only a copy edited here competes by stamp: one not edited here takes the service's copy
+        // (the service's clock may have gone back since it wrote the copy here).
+        {"the service copy is older, the local one not edited here: taken", "O2", t0 + 200, false, ServiceTank("O2 service", "100.00"), t0,
+         false, false, true, false, "O2 service"},
+        {"equal stamps, the later content here, not edited here: taken", "T4", t0, false, AsHere("T3"), t0, false, false, true, false, "T3"},
+        {"deleted on the service, the local copy later, not edited here: removed", "D4", t0 + 300, false, ServiceTank("D4", "50.00"), t0,
+         true, false, false, false, ""},
     };
     for (Tank& t : tanks) {
         if (t.name) {
@@ -468,12 +475,12 @@ TEST_F(NimboTanksTest, TheMergeOfTheTankList) {
     ASSERT_EQ(l->messages.size(), 1);
     // One line each (written directly after each other, "...from the NimboData from (1)...", the
     // two run into one word).
-    EXPECT_EQ(l->messages[0], QStringLiteral("Data from (2) tanks updated from the Nimbo\r\n") +
+    EXPECT_EQ(l->messages[0], QStringLiteral("Data from (4) tanks updated from the Nimbo\r\n") +
                                   QStringLiteral("Data from (1) aquariums have been imported from the Nimbo"));
     EXPECT_EQ(TankMergeMessage(0, 3), QStringLiteral("Data from (3) aquariums have been imported from the Nimbo"));
     EXPECT_EQ(TankMergeMessage(2, 0), QStringLiteral("Data from (2) tanks updated from the Nimbo"));
     EXPECT_EQ(TankMergeMessage(0, 0), QString());
-    EXPECT_EQ(l->state.Connection.NimboTankCount, 7); // N, E, E2, T1, T2, O, U
+    EXPECT_EQ(l->state.Connection.NimboTankCount, 9); // N, E, E2, T1, T2, O, U, O2, T4
     // The tank list's stamp is the header's date.
     EXPECT_NE(l->settings.NimboTankStamp, stampBefore);
     EXPECT_EQ(l->settings.NimboTankStamp, fakeTime(kJan2026 + 5000));

@@ -24,7 +24,7 @@ protected:
     // Installation i (its disk and clock) started, online or not.
     std::unique_ptr<ProgramInstallation> run(int i, bool online = true) {
         actAs(clocks[i]);
-        auto p = std::make_unique<ProgramInstallation>(fake, disks[i], online);
+        auto p = std::make_unique<ProgramInstallation>(fake, *disks[i], online);
         doneActing();
         return p;
     }
@@ -61,7 +61,11 @@ protected:
     }
 
     QString tank, record;
-    InstallationDisk disks[2];
+    // Each installation's disk; new ones for each case of a table.
+    std::unique_ptr<InstallationDisk> disks[2] = {std::make_unique<InstallationDisk>(), std::make_unique<InstallationDisk>()};
+    void freshDisks() {
+        for (auto& d : disks) d = std::make_unique<InstallationDisk>();
+    }
     TOwnClock clocks[2];
 };
 
@@ -210,8 +214,177 @@ TEST_F(SyncClocks, TheLearnedDifferenceIsKeptWithTheSettings) {
     on(0, [&] { a->close(); });
     a.reset();
     clocks[0].learnedMs = 0;
+    clocks[0].known = TServiceClockState{};
     a = run(0, false);
     EXPECT_NEAR(static_cast<double>(clocks[0].learnedMs), -4.0 * kMinute, 1500.0);
+}
+
+// A difference learned while a clock was wrong, and that clock corrected afterwards (as a time
+// service does), while the program was closed or while it ran; a clock set hours off while the
+// program was closed and the computer started again (a flat battery, a wrong zone). In each case
+// A edits offline afterwards: its edit of one measurement made before B's edit of it, and its
+// edit of another made after B's edit, and a third made after B deleted it. Every edit made later
+// is the one everyone keeps, and A's edit after the deletion brings the record back.
+TEST_F(SyncClocks, AnEditIsStampedInTheServicesTimeWhateverBecameOfTheClock) {
+    constexpr int64_t kHour = 60 * kMinute;
+    struct Case {
+        const char* what;
+        int64_t learnedOn, afterwards; // A's clock against the true time
+        bool restart, newBoot;
+    } cases[] = {
+        {"learned 10 minutes behind, corrected while closed", -10 * kMinute, 0, true, false},
+        {"learned 10 minutes ahead, corrected while closed", 10 * kMinute, 0, true, false},
+        {"learned 10 minutes behind, corrected while running", -10 * kMinute, 0, false, false},
+        {"learned 10 minutes ahead, corrected while running", 10 * kMinute, 0, false, false},
+        {"set 3 hours back while closed, the computer started again", 0, -3 * kHour, true, true},
+        {"set 3 hours ahead while closed, the computer started again", 0, 3 * kHour, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearStore();
+        freshDisks();
+        clocks[0] = TOwnClock{};
+        clocks[1] = TOwnClock{};
+        clocks[0].skewMs = c.learnedOn;
+        QString m[3];
+        auto a = run(0);
+        on(0, [&] {
+            tank = a->addTank(QStringLiteral("Reef"), 300, QString());
+            for (int k = 0; k < 3; ++k) {
+                later();
+                m[k] = a->addMeasurement(10 + k, 0.05, QStringLiteral("made on A"), EncodeDateTime(2026, 3, 1 + k, 9, 0, 0));
+            }
+        });
+        later();
+        auto b = run(1);
+        ASSERT_EQ(b->shownRecords().size(), 3u);
+        later();
+        if (c.restart) {
+            on(0, [&] { a->close(); });
+            a.reset();
+            later(60);
+            clocks[0].skewMs = c.afterwards;
+            if (c.newBoot) reboot(clocks[0]);
+            // The line is down: the start and the edits after it hear nothing from the service.
+            fake.AddFault("users/login.json", NimboFake::Fault::CloseConnection, 1000);
+            a = run(0, false);
+        } else {
+            on(0, [&] { a->goOffline(); });
+            later(60);
+            clocks[0].skewMs = c.afterwards;
+        }
+        on(0, [&] { a->editRecord(RecordIndexOfID(a->state, m[0]), true, 21, 0.05, QStringLiteral("earlier edit on A")); });
+        ASSERT_FALSE(a->online());
+        later(20);
+        on(1, [&] {
+            b->editRecord(RecordIndexOfID(b->state, m[0]), true, 22, 0.05, QStringLiteral("later edit on B"));
+            b->editRecord(RecordIndexOfID(b->state, m[1]), true, 23, 0.05, QStringLiteral("earlier edit on B"));
+            b->deleteRecord(RecordIndexOfID(b->state, m[2]));
+        });
+        later(20);
+        on(0, [&] {
+            a->editRecord(RecordIndexOfID(a->state, m[1]), true, 24, 0.05, QStringLiteral("later edit on A"));
+            a->editRecord(RecordIndexOfID(a->state, m[2]), true, 25, 0.05, QStringLiteral("edit on A after the deletion"));
+        });
+        fake.ClearFaults();
+        for (int round = 0; round < 2; ++round) {
+            later();
+            on(0, [&] {
+                if (!a->online()) a->goOnline();
+                a->synchronise();
+            });
+            later();
+            on(1, [&] { b->synchronise(); });
+        }
+        const char* expected[] = {"later edit on B", "later edit on A", "edit on A after the deletion"};
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(serviceText("measurements/", m[k], "note"), expected[k]);
+            EXPECT_EQ(comment(*a, m[k]).toStdString(), expected[k]);
+            EXPECT_EQ(comment(*b, m[k]).toStdString(), expected[k]);
+        }
+        on(0, [&] { a->close(); });
+        on(1, [&] { b->close(); });
+    }
+}
+
+// The service's clock steps back an hour, later forward again. A edits a measurement and its tank
+// after each step; B, which edited neither, takes A's copies every time, though its own carry
+// later stamps than the service's after the step back, and nothing waits.
+TEST_F(SyncClocks, ACopyNotEditedHereTakesTheServicesCopyWhenTheServicesClockStepsBack) {
+    auto [a, b] = twoWithATank();
+    const char* steps[] = {"after the step back", "after the step forward"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(steps[k]);
+        serviceSkewMs = k == 0 ? -60 * kMinute : 0;
+        later(20);
+        const QString text = QStringLiteral("A's edit %1").arg(k);
+        on(0, [&] {
+            a->editRecord(RecordIndexOfID(a->state, record), true, 11 + k, 0.05, text);
+            a->editCurrentTank(text, 310 + k);
+            a->synchronise();
+        });
+        ASSERT_EQ(serviceText("measurements/", record, "note"), text.toStdString());
+        ASSERT_EQ(serviceText("tanks/", tank, "note"), text.toStdString());
+        for (int round = 0; round < 2; ++round) {
+            later();
+            TNimboWaiting waiting;
+            on(1, [&] { waiting = b->synchronise(); });
+            EXPECT_TRUE(waiting.nothingLeft());
+        }
+        EXPECT_EQ(comment(*b, record), text);
+        EXPECT_EQ(b->tank(0).note, text);
+        EXPECT_DOUBLE_EQ(b->tank(0).Vol, 310 + k);
+        EXPECT_FALSE(b->tank(0).HasChanged);
+        EXPECT_EQ(serviceText("measurements/", record, "note"), text.toStdString());
+        EXPECT_EQ(serviceText("tanks/", tank, "note"), text.toStdString());
+    }
+}
+
+// A tank goes up with the next switch or pass, not with its edit. A's edit offline of the tank
+// (its tap water, as the tank sheet edits it) is made 4 s before B's online edit; A's reaches the
+// service first, B's with B's next pass: B's edit is the later one and everyone keeps it, with
+// every clock right and with A's clock a year ahead.
+TEST_F(SyncClocks, TheLaterTankEditIsKeptThoughTheEarlierArrivedFirst) {
+    constexpr int64_t kYear = 365LL * 24 * 60 * kMinute;
+    for (const int64_t skew : {int64_t{0}, kYear}) {
+        SCOPED_TRACE(skew == 0 ? "every clock right" : "A's clock a year ahead");
+        fake.ClearStore();
+        freshDisks();
+        clocks[0] = TOwnClock{};
+        clocks[1] = TOwnClock{};
+        clocks[0].skewMs = skew;
+        auto [a, b] = twoWithATank();
+        on(0, [&] {
+            a->goOffline();
+            a->tank(0).TapWaterCa = 310;
+            a->editCurrentTank(QStringLiteral("A's earlier edit"), 300);
+        });
+        later(4);
+        on(1, [&] {
+            b->tank(0).TapWaterCa = 420;
+            b->editCurrentTank(QStringLiteral("B's later edit"), 300);
+        });
+        later(10);
+        on(0, [&] { a->goOnline(); });
+        ASSERT_EQ(serviceText("tanks/", tank, "note"), "A's earlier edit");
+        for (int round = 0; round < 2; ++round) {
+            later();
+            on(1, [&] { b->synchronise(); });
+            later();
+            on(0, [&] { a->synchronise(); });
+        }
+        EXPECT_EQ(serviceText("tanks/", tank, "note"), "B's later edit");
+        EXPECT_EQ(serviceText("tanks/", tank, "tapWaterCa"), "420");
+        for (ProgramInstallation* q : {a.get(), b.get()}) {
+            SCOPED_TRACE(q == a.get() ? "on A" : "on B");
+            EXPECT_EQ(q->tank(0).note.toStdString(), "B's later edit");
+            EXPECT_EQ(q->tank(0).TapWaterCa, 420);
+            EXPECT_FALSE(q->tank(0).HasChanged);
+        }
+        on(0, [&] { a->close(); });
+        on(1, [&] { b->close(); });
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ServiceClock.h"
 #include "StorageTestSupport.h"
 #include "core/InLocale.h"
 #include "core/Units.h"
@@ -213,6 +214,15 @@ TEST_F(SettingsFileTest, WriteReadWriteIsByteIdenticalUnderBothSeparators) {
 // back byte for byte.
 TEST_F(SettingsFileTest, TwoTankFileWritesBackByteIdentical) {
     DecimalSeparatorScope point(QLatin1Char('.'));
+    // Line 1478 names the boot its difference to the service's clock was learned in: this one.
+    SetBootClockSource([] { return qint64{5000}; }, [] { return QByteArrayLiteral("00000001-5b1c-4a57-9c2e-7f3d0a1b2c3d"); });
+    ResetServiceClock();
+    struct Restore {
+        ~Restore() {
+            SetBootClockSource({}, {});
+            ResetServiceClock();
+        }
+    } restore;
     auto a = make();
     a->model.OwnVersionText = QStringLiteral("1.0.0.0"); // the running program's version, line 1188
     QList<QByteArray> lines = ReadBytes(QStringLiteral(ORLO_SOURCE_DIR "/tests/storage/data/two_tanks.ini")).split('\n');

@@ -7,7 +7,7 @@
 
 class FreshServiceClock : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { SetServiceClockOffsetMs(0); }
+    void OnTestStart(const ::testing::TestInfo&) override { ResetServiceClock(); }
 };
 
 inline void StartEveryTestWithAFreshServiceClock() {

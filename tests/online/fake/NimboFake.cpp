@@ -570,7 +570,9 @@ void NimboFake::routeService() {
             if (sw.listInChangeOrder)
                 std::stable_sort(records.begin(), records.end(), [](const Listed& x, const Listed& y) { return x.lastChanged < y.lastChanged; });
             Fault f{};
-            if (takeFault(stem + "changed.json", &f) && replaced(f, res)) return;
+            const bool faulted = takeFault(stem + "changed.json", &f);
+            if (faulted && replaced(f, res)) return;
+            const bool strayBrace = faulted && f == Fault::ListingStrayBrace, openString = faulted && f == Fault::ListingOpenString;
             const auto own = sw.headerWords.find(stem);
             const std::string header = own == sw.headerWords.end() ? word : own->second;
             std::vector<const Listed*> written;
@@ -633,13 +635,17 @@ void NimboFake::routeService() {
             size_t size = out.size() + sw.listingTextAfter.size();
             for (const Listed& l : records) size += open.size() + l.text->size() + 1;
             out.reserve(size + sw.listingSpoil.size());
+            size_t n = 0;
             for (size_t k = 0; k < records.size(); ++k) {
                 const Listed& l = records[k];
                 if (k == sw.listingSpoilAfter) out += sw.listingSpoil;
                 out += open;
                 out += *l.text;
                 out += '}';
+                if (++n == 1 && strayBrace) out += '}';
+                if (n == 1 && openString) out += open + "{\"note\":\"never closed ";
             }
+            if (records.empty() && (strayBrace || openString)) out += strayBrace ? std::string("}") : open + "{\"note\":\"never closed ";
             out += sw.listingTextAfter;
             res.set_content(std::move(out), kJsonReply);
         });

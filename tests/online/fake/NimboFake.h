@@ -49,6 +49,10 @@ public:
         CloseConnection,                                // the connection closed mid-reply
         Delay,                                          // the reply after FaultDelayMs
         RedirectToOther,                                // 302 to the other origin's /landing
+        // One listing (changed.json, built whole) spoiled after its first record, the rest as
+        // usual: a stray "}" of no object, or an object whose string never closes (so the rest is
+        // inside it).
+        ListingStrayBrace, ListingOpenString,
     };
     enum class Registration { Accept, NameTaken, BadPassword, Both, NeitherText };
 

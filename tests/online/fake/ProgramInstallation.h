@@ -405,38 +405,66 @@ protected:
         if (HasFatalFailure()) return;
         fake.SetClock([this] { return serviceSecond(); });
         SetClockSource([this] { return clockMs.load() + skewMs.load(); });
-        SetServiceClockOffsetMs(0);
+        SetBootClockSource([this] { return clockMs.load() - bootStartMs.load(); }, [this] { return BootIdOf(bootNumber.load()); });
+        ResetServiceClock();
     }
     void TearDown() override {
         SetClockSource({});
-        SetServiceClockOffsetMs(0);
+        SetBootClockSource({}, {});
+        ResetServiceClock();
         StopAccountFake(fake);
+    }
+    // The identity of a computer's boot, as the system writes it.
+    static QByteArray BootIdOf(int n) {
+        return QByteArray::number(n, 16).rightJustified(8, '0') + QByteArrayLiteral("-5b1c-4a57-9c2e-7f3d0a1b2c3d");
     }
     // The service's present, in whole seconds.
     virtual int64_t serviceSecond() { return (clockMs.load() + serviceSkewMs.load()) / 1000; }
 
     // The installations of a test share the process and so its clock: each acts with its own
     // clock (skewMs off the true time) and with what it learned of the service's clock.
+    // Its computer runs on a boot clock of its own, started again by reboot().
     struct TOwnClock {
         int64_t skewMs = 0;
+        // What it learned of the service's clock: the difference against its wall clock (as
+        // the settings keep it for older versions), and the whole of it.
         qint64 learnedMs = 0;
+        TServiceClockState known;
+        int64_t bootStartMs = 0;
+        int boot = 0;
     };
     void actAs(TOwnClock& c) {
         acting_ = &c;
         skewMs = c.skewMs;
-        SetServiceClockOffsetMs(c.learnedMs);
+        bootStartMs = c.bootStartMs;
+        bootNumber = c.boot;
+        SetServiceClockState(c.known);
     }
     void doneActing() {
-        if (acting_) acting_->learnedMs = ServiceClockOffsetMs();
+        if (acting_) {
+            acting_->learnedMs = ServiceClockOffsetMs();
+            acting_->known = ServiceClockState();
+        }
         acting_ = nullptr;
         skewMs = 0;
+        bootStartMs = 0;
+        bootNumber = 0;
+    }
+    // The computer of c started again (its boot clock starts at 0 now, with another identity).
+    void reboot(TOwnClock& c) {
+        c.bootStartMs = clockMs.load() - 1000;
+        c.boot = ++boots_;
     }
 
     NimboFake fake;
     // The true time; the computers' clocks and the service's are set off it.
     std::atomic<int64_t> clockMs{kClockStartMs + 400};
     std::atomic<int64_t> skewMs{0}, serviceSkewMs{0};
+    // The boot clock of the computer acting.
+    std::atomic<int64_t> bootStartMs{0};
+    std::atomic<int> bootNumber{0};
 
 private:
     TOwnClock* acting_ = nullptr;
+    int boots_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "app/MainMenu.h"
 #include "app/TForm1.h"
 #include "app/TankMenu.h"
+#include "core/ServiceClock.h"
 #include "core/TankList.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/PageNumbers.h"
@@ -117,6 +118,9 @@ TEST_F(LivestockSyncWindowTest, DownloadEverythingBringsBackPicturesAndAnimalsMi
         SCOPED_TRACE(c.code);
         SetCurrentLanguage(c.language);
         fake.ClearStore();
+        // Each case is a program of its own: what the last one learned of the service's clock
+        // (whose clock goes back to the first upload here) is not handed on.
+        ResetServiceClock();
         clock = kUploaded;
         QTemporaryDir data;
         ASSERT_TRUE(data.isValid());

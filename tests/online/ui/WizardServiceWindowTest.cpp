@@ -179,6 +179,39 @@ TEST_F(WizardServiceWindowTest, TheLoginToAnAccountWithTanksEndsInTheMainMenuWit
     EXPECT_EQ(messages, QStringList{UiText(896) + QStringLiteral(" (2) ") + UiText(898)});
 }
 
+// A fresh installation that logs in to an account of many tanks edits none of them: neither the
+// login with its merge, nor the pages painted for each tank it shows, nor "Synchronize data", nor
+// a switch to another tank and back sends a tank up.
+TEST_F(WizardServiceWindowTest, TheLoginToAnAccountOfManyTanksSendsNoTankUp) {
+    constexpr int kTanks = 50;
+    for (int i = 0; i < kTanks; ++i) {
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        const std::string id = "0C000000-0000-0000-0000-0000000000" + number + "-100-00000001000000AA";
+        NimboFake::Record r;
+        r.members = {{"id", id},           {"tankID", id},           {"name", "Tank " + std::to_string(i)},
+                     {"volume", "120.00"}, {"changeVolume", "12.00"}, {"tapWaterCa", std::to_string(10 + i)},
+                     {"laenge", "8000"},   {"temp", "2500"},          {"messmethodeSalz", std::to_string(i % 4)},
+                     {"einheitensystem", std::to_string(1 + i % 2)}};
+        r.lastChanged = r.created = kNow - 3600 - i;
+        fake.Put("U-1", "tanks/", id, r);
+    }
+    firstStart();
+    if (HasFatalFailure()) return;
+    wizard->RGStartup02_KorviID->setItemIndex(0);
+    wizard->EStart02_LoginEMail->setText(QStringLiteral("reef@example.org"));
+    wizard->EStart02_LoginPW->setText(QStringLiteral("s3cret"));
+    wizard->BtnLoginNimbo_Startup02->click();
+    expectMainMenu();
+    ASSERT_EQ(form->State.TankCount, kTanks);
+    EXPECT_TRUE(tankUploads().empty()) << "after the login";
+    form->pages.get<TAccountService>()->BtnRefreshNimboClick();
+    EXPECT_TRUE(tankUploads().empty()) << "after \"Synchronize data\"";
+    form->pages.get<TTanksModel>()->chooseTank(kTanks - 1);
+    form->pages.get<TTanksModel>()->chooseTank(0);
+    EXPECT_TRUE(tankUploads().empty()) << "after a switch to another tank and back";
+    for (int i = 0; i < kTanks; ++i) EXPECT_FALSE(form->State.TankList[static_cast<size_t>(i)].HasChanged) << i;
+}
+
 // ---- A new account and the first tank ------------------------------------------------------
 
 TEST_F(WizardServiceWindowTest, AfterARegistrationTheFirstTankReachesTheService) {
