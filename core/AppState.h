@@ -173,6 +173,7 @@ struct AppState {
     bool GridsReady = false;          // grids and charts may paint
     bool StartupDone = false;         // start-up has finished
     bool PaintStageRuns = false;      // the start paints the pages: the change handlers that run are no edit
+    int NoTankEditGuards = 0;         // TNoTankEdit guards open: what runs is no edit of a tank
     bool ChartPaintSuspended = false; // charts are not repainted
     bool GuiUpdating = false;         // code is changing linked controls
     bool TankGuiReady = false;        // the current tank's pages are painted; page-to-record copies may run

@@ -121,7 +121,8 @@ qint64 ServiceClockOffsetMs() {
     TClock& c = Clock();
     std::lock_guard<std::mutex> lock(c.mutex);
     CheckBoot(c);
-    if (!c.trusted && !c.guessed) return c.wallOffsetMs;
+    // A guess is made of the kept difference: only a reply of this boot tells a new one.
+    if (!c.trusted) return c.wallOffsetMs;
     return c.bootOffsetMs + BootMs(c) - WallMs();
 }
 
@@ -217,12 +218,18 @@ TServiceClockState ServiceClockState() {
     TClock& c = Clock();
     std::lock_guard<std::mutex> lock(c.mutex);
     TServiceClockState s;
-    // The difference against the wall clock as it stands now, should a later run need a guess.
-    s.wallOffsetMs = c.bootKnown && (c.trusted || c.guessed) && c.boot == BootId(c) ? c.bootOffsetMs + BootMs(c) - WallMs() : c.wallOffsetMs;
+    // The difference against the wall clock as it stands now, should a later run need a guess;
+    // only a difference learned from a reply tells anything new: a guess keeps what it was made of.
+    const bool learnedNow = c.bootKnown && c.trusted && c.boot == BootId(c);
+    s.wallOffsetMs = learnedNow ? c.bootOffsetMs + BootMs(c) - WallMs() : c.wallOffsetMs;
     s.boot = c.bootKnown ? c.boot : QByteArray();
-    s.bootOffsetMs = c.bootOffsetMs;
     s.trusted = c.bootKnown && c.trusted;
-    s.guessed = c.bootKnown && c.guessed;
+    // A guess is kept only while stamps of this boot were given on it, so that later ones in the
+    // same boot follow them; without such stamps the next run guesses anew from the wall clock.
+    const bool guessInUse = std::any_of(c.unsettled.begin(), c.unsettled.end(),
+                                        [](const auto& entry) { return !entry.second.settled && !entry.second.earlierBoot; });
+    s.guessed = c.bootKnown && c.guessed && guessInUse;
+    s.bootOffsetMs = s.trusted || s.guessed ? c.bootOffsetMs : 0;
     s.stepBackMs = c.stepBackMs;
     for (const auto& [stamp, e] : c.unsettled) s.unsettled.push_back({stamp, e.bootMs, e.floorMs, e.settledMs, e.settled, e.earlierBoot, e.wholeSecond});
     return s;

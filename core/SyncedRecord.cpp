@@ -27,6 +27,7 @@ void MarkAnimalPictureEdited(TAnimalRec& a, int k, bool fileChanged) {
 }
 
 TNoTankEdit::TNoTankEdit(AppState& state) : state_(state) {
+    ++state.NoTankEditGuards;
     for (size_t i = 0; i < static_cast<size_t>(MaxTanks); ++i) {
         pending_[i] = state.TankList[i].HasChanged;
         stamps_[i] = state.TankList[i].lastChanged;
@@ -38,4 +39,5 @@ TNoTankEdit::~TNoTankEdit() {
         state_.TankList[i].HasChanged = pending_[i];
         state_.TankList[i].lastChanged = stamps_[i];
     }
+    --state_.NoTankEditGuards;
 }

@@ -82,9 +82,12 @@ void MarkCurrentTankChanged(TPageContext& ctx) {
     if (s.TankCount == 0 || !isSlot(i)) return;
     // A user's edit moves the tank's stamp; the handlers the start runs while it paints the pages
     // are none and mark nothing, so that the stage's switch to the tank sends nobody's edit up.
+    // Nor do the handlers rerun under a TNoTankEdit guard (the language applied again, a page
+    // made): their marks are put back, and they take no stamp of the service's clock.
     TTAnkRec& t = s.TankList[static_cast<size_t>(i)];
-    if (s.StartupDone) MarkEdited(t);
-    else if (!s.PaintStageRuns) t.HasChanged = true;
+    const bool userEdit = s.NoTankEditGuards == 0;
+    if (userEdit && s.StartupDone) MarkEdited(t);
+    else if (userEdit && !s.PaintStageRuns) t.HasChanged = true;
     GUI2TankDataNimbo(ctx, i);
 }
 

@@ -89,7 +89,10 @@ protected:
             ASSERT_EQ(run->howEnded(), "exit code 0") << run->output().toStdString();
             written.push_back(withoutRunFolder(ReadWholeFile(run->settingsPath()), *run));
         }
-        ASSERT_EQ(written[0], written[1]) << "a normal close does not write the same file each time";
+        const QList<QByteArray> first = written[0].split('\n'), second = written[1].split('\n');
+        ASSERT_EQ(first.size(), second.size()) << "a normal close does not write the same file each time";
+        for (qsizetype i = 0; i < first.size(); ++i)
+            ASSERT_EQ(first[i].toStdString(), second[i].toStdString()) << "a normal close does not write the same file each time: line " << i + 1;
         reference_ = written[0];
     }
     static void TearDownTestSuite() {

@@ -533,12 +533,15 @@ LateValues ValuesOf(TForm1& form) {
             form.pages.get<TTankWaterModel>()->linked(TTankWaterModel::TEditor::RelDensTemp)};
 }
 
-// The lines of two settings files from line first + 1 on.
+// The lines of two settings files from line first + 1 on; but for line 1478, which records the
+// moments on the boot clock of the stamps given on a guess, and so the moment of each run.
 void ExpectSameLines(const QByteArray& late, const QByteArray& made, int first) {
     ASSERT_FALSE(made.isEmpty());
     const QList<QByteArray> a = late.split('\n'), b = made.split('\n');
     ASSERT_EQ(a.size(), b.size());
-    for (qsizetype i = first; i < a.size(); ++i) EXPECT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i + 1;
+    constexpr qsizetype kClockLine = 1478;
+    for (qsizetype i = first; i < a.size(); ++i)
+        if (i + 1 != kClockLine) EXPECT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i + 1;
 }
 
 QByteArray SettingsBytes() {
