@@ -225,8 +225,8 @@ void PrepareDocuPicTemplate(AppState& state, TDateTime date) {
     p.thumbID = CreateGuid(true);
     p.journalID = CreateGuid(true);
     p.UserID = state.LocalUserID;
-    p.RequiresNimboUpload = true;
-    // The change stamps are the service's time, as every edit's; the date is the keeper's.
+    // Waiting for its upload with its files, stamped in the service's time as every edit; the
+    // date is the keeper's.
     MarkDocuPicEdited(p, true);
     p.created = p.lastChanged;
     p.date = date;
