@@ -219,26 +219,30 @@ bool SortAnimalPicturesByDate(TAnimalRec& a) {
     return true;
 }
 
-void PrepareDocuPicTemplate(AppState& state, TDateTime now) {
+void PrepareDocuPicTemplate(AppState& state, TDateTime date) {
     TDocuPicRec p;
     p.ID = CreateGuid(true);
     p.thumbID = CreateGuid(true);
     p.journalID = CreateGuid(true);
     p.UserID = state.LocalUserID;
-    p.RequiresNimboUpload = true;
-    p.HasChanged = 1;
-    p.date = p.lastChanged = p.created = now;
+    // Waiting for its upload with its files, stamped in the service's time as every edit; the
+    // date is the keeper's.
+    MarkDocuPicEdited(p, true);
+    p.created = p.lastChanged;
+    p.date = date;
     state.LocalDocuPics.scratch() = p;
 }
 
-void TakeImportedAnimalPicture(AppState& state, TAnimalRec& a, int k, TDateTime now) {
+void TakeImportedAnimalPicture(AppState& state, TAnimalRec& a, int k, TDateTime date) {
     a.NrOfPics = k;
     a.PicNeedsNimboUpdate[k] = 1;
     a.PicDeleted[k] = false;
     a.PicThumbID[k] = CreateGuid(true);
     a.PicJournalID[k] = CreateGuid(true);
     a.PicUserID[k] = state.LocalUserID;
-    a.PicFileDate[k] = a.PicFileLastChanged[k] = a.PicFileCreated[k] = now;
+    // Stamped as a new record (whatever the slot held before), in the service's time; the date is the keeper's.
+    a.PicFileLastChanged[k] = a.PicFileCreated[k] = EditStamp(0);
+    a.PicFileDate[k] = date;
     a.PicNote[k].clear();
     a.PicLikeCount[k] = 0;
     a.PicFileToBeUploaded[k] = true;

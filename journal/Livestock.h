@@ -65,11 +65,13 @@ void OpenAnimalPictureSlot(TAnimalRec& animal, int k);
 // in the same order: the order they were added in, unless the keeper changed a picture's date.
 // True when the order changed.
 bool SortAnimalPicturesByDate(TAnimalRec& animal);
-// The template (record 0) of a new documentation picture, as the import fills it.
-void PrepareDocuPicTemplate(AppState& state, TDateTime now);
+// The template (record 0) of a new documentation picture, as the import fills it: stamped now in
+// the service's time (core/ServiceClock.h), dated date (the keeper's moment of the import).
+void PrepareDocuPicTemplate(AppState& state, TDateTime date);
 // After a successful import into the file of PicID[k] = the animal's NrOfPics + 1: the picture's
-// record, waiting for upload; the animal is marked for its file.
-void TakeImportedAnimalPicture(AppState& state, TAnimalRec& animal, int k, TDateTime now);
+// record, stamped and dated as a new documentation picture, waiting for upload; the animal is
+// marked for its file.
+void TakeImportedAnimalPicture(AppState& state, TAnimalRec& animal, int k, TDateTime date);
 
 // One deletion on the sync service: what it deletes, and when it was made here (in the service's
 // time, the whole second it counts as; 0 when not known). Two are the same deletion when they

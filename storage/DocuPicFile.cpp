@@ -7,6 +7,7 @@
 
 #include "core/Identifiers.h"
 #include "core/SafePath.h"
+#include "core/SyncedRecord.h"
 #include "i18n/TextTable.h"
 #include "storage/RecordLine.h"
 #include "storage/TankFolder.h"
@@ -69,9 +70,9 @@ void ConvertPictureDatabase2LocalPics(AppState& state, const QString& tankFolder
         pic.ID = CreateGuid(true);
         pic.journalID = CreateGuid(true);
         pic.UserID = state.LocalUserID;
-        pic.RequiresNimboUpload = true;
-        pic.HasChanged = 1;
-        pic.date = pic.lastChanged = pic.created = Now();
+        MarkDocuPicEdited(pic, true);
+        pic.created = pic.lastChanged;
+        pic.date = Now();
         const QString target = pictureFile(tankFolder, pic.ID);
         if (target.isEmpty() || !QFile::rename(QDir(older).filePath(name), target)) continue; // stays for the next try
         if (moved) moved->append({QDir(older).filePath(name), target});

@@ -399,11 +399,16 @@ TEST_F(LivestockTest, ImportedAnimalPictureRecord) {
     EXPECT_TRUE(a.PicFileToBeUploaded[2]);
     EXPECT_EQ(a.PicUserID[2], QStringLiteral("U"));
     EXPECT_NE(a.PicThumbID[2], a.PicJournalID[2]);
-    EXPECT_DOUBLE_EQ(a.PicFileCreated[2], 45200);
+    EXPECT_DOUBLE_EQ(a.PicFileDate[2], 45200) << "dated as the import was";
+    EXPECT_GT(a.PicFileCreated[2], 45200) << "stamped now";
+    EXPECT_DOUBLE_EQ(a.PicFileLastChanged[2], a.PicFileCreated[2]);
     EXPECT_TRUE(a.LocDataHasChanged) << "the animal's file is to be written";
     PrepareDocuPicTemplate(*one, 45300);
     const TDocuPicRec& t = one->LocalDocuPics.scratch();
     EXPECT_TRUE(t.RequiresNimboUpload);
     EXPECT_EQ(t.HasChanged, 1);
     EXPECT_EQ(QSet<QString>({t.ID, t.thumbID, t.journalID}).size(), 3);
+    EXPECT_DOUBLE_EQ(t.date, 45300);
+    EXPECT_GT(t.lastChanged, 45300);
+    EXPECT_DOUBLE_EQ(t.created, t.lastChanged);
 }

@@ -2,7 +2,10 @@
 // in the service's time and later than the copy it edits, so a clock behind the service's loses
 // no edit and a clock ahead wins with none it made earlier; two different changes of one record
 // within one second end the same on every installation.
+#include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "FakeNetwork.h"
 #include "NimboFake.h"
@@ -201,6 +204,38 @@ TEST_F(SyncClocks, TwoLivestockChangesWithinOneSecondEndTheSameEverywhere) {
         EXPECT_EQ(q->state.LocalDocuPics[pictureOf(*q)].note.toStdString(), pictureNote);
         EXPECT_EQ(q->state.LocalAnimals[animalOf(*q)].NeedsNimboUpdate, 0);
         EXPECT_EQ(q->state.LocalDocuPics[pictureOf(*q)].HasChanged, 0);
+    }
+}
+
+// A picture imported here, of the tank or of an animal, goes up stamped in the service's time
+// as every edit does (the service's clock 37 minutes ahead, whatever the zone), so that a later
+// deletion elsewhere is later than it.
+TEST_F(SyncClocks, ANewPictureIsStampedInTheServicesTime) {
+    serviceSkewMs = 37 * kMinute;
+    for (const bool ofAnimal : {false, true}) {
+        SCOPED_TRACE(ofAnimal ? "an animal's picture" : "a documentation picture");
+        fake.ClearStore();
+        freshDisks();
+        clocks[0] = TOwnClock{};
+        auto a = run(0);
+        QString picture;
+        on(0, [&] {
+            tank = a->addTank(QStringLiteral("Reef"), 300, QString());
+            later();
+            if (ofAnimal) {
+                a->addAnimal(QStringLiteral("Blenny"), QString());
+                later();
+                picture = a->addAnimalPicture(a->state.LocalAnimals.count(), QColor(10, 120, 240));
+            } else {
+                picture = a->addDocuPicture(QColor(10, 120, 240));
+            }
+        });
+        ASSERT_FALSE(picture.isEmpty());
+        const std::string sent = serviceText("pictures/", (picture + QStringLiteral(".jpg")).toUpper(), "update");
+        const QDateTime stamp = QDateTime::fromString(QString::fromStdString(sent), Qt::ISODate);
+        ASSERT_TRUE(stamp.isValid()) << sent;
+        EXPECT_LE(std::abs(stamp.toSecsSinceEpoch() - fake.NowSeconds()), 5) << "sent " << sent << ", the service's present "
+                                                                               << fake.DateText(fake.NowSeconds());
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include "StorageTestSupport.h"
+#include "core/DateTime.h"
+#include "core/ServiceClock.h"
 #include "TankFolderFixture.h"
 #include "i18n/TextTable.h"
 #include "storage/CalendarFile.h"
@@ -226,6 +228,9 @@ TEST_F(DocuPicFile, OlderFolderNamedAfterTheTankMovesIn) {
     QDir().mkpath(older);
     writeFile(QDir(older).filePath("a.JPG"), "A");
     writeFile(QDir(older).filePath("b.jpg"), "B");
+    // The service's clock 37 minutes ahead of this computer's (no zone is that far off UTC).
+    constexpr TDateTime kAhead = 37.0 / (24 * 60), kSeconds = 5.0 / 86400;
+    LearnServiceTime(NowUtc() + kAhead);
     ASSERT_EQ(LoadAllDocuPics_Local(state, folder, QStringLiteral("Riff")), 2);
     EXPECT_FALSE(QFileInfo::exists(older));
     for (const TDocuPicRec& p : state.LocalDocuPics) {
@@ -233,7 +238,12 @@ TEST_F(DocuPicFile, OlderFolderNamedAfterTheTankMovesIn) {
         EXPECT_TRUE(p.RequiresNimboUpload);
         EXPECT_EQ(p.HasChanged, 1);
         EXPECT_EQ(p.UserID, "USER-1");
+        // Stamped as an edit, in the service's time; dated as the keeper sees the present.
+        EXPECT_NEAR(p.lastChanged, NowUtc() + kAhead, kSeconds);
+        EXPECT_NEAR(p.created, p.lastChanged, kSeconds);
+        EXPECT_NEAR(p.date, Now(), kSeconds);
     }
+    ResetServiceClock();
     // The list file names them at once: a load that follows (a switch back, a start after a
     // crash) has them without any save in between.
     const QString firstId = state.LocalDocuPics[1].ID;

@@ -131,10 +131,7 @@ protected:
         uint32_t seed;
         const char* what;
     };
-    static constexpr std::array<TOpenFault, 1> kOpenFaults{{
-        {1063, "in a zone ahead of UTC, a documentation picture deleted on an installation just started again in another boot "
-               "comes back with the copy of an earlier rotation, sent again later with its old stamp"},
-    }};
+    static constexpr std::array<TOpenFault, 0> kOpenFaults{};
     static bool leftOut(uint32_t seed, int base, int count) {
         if (count == 1 && static_cast<int>(seed) == base) return false;
         for (const TOpenFault& f : kOpenFaults)
