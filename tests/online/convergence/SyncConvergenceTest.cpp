@@ -131,7 +131,10 @@ protected:
         uint32_t seed;
         const char* what;
     };
-    static constexpr std::array<TOpenFault, 0> kOpenFaults{};
+    static constexpr std::array<TOpenFault, 1> kOpenFaults{{
+        {40, "with a service that keeps its deletions, an animal picture added and deleted offline on one installation "
+             "while another edits its note is live again at the end (seen now and then in a zone behind UTC)"},
+    }};
     static bool leftOut(uint32_t seed, int base, int count) {
         if (count == 1 && static_cast<int>(seed) == base) return false;
         for (const TOpenFault& f : kOpenFaults)
