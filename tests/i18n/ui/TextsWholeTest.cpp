@@ -24,6 +24,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionHeader>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <iostream>
 #include <map>
@@ -62,6 +63,7 @@
 #include "journal/ui/TFormHannaChecker.h"
 #include "journal/ui/TFormICPImport.h"
 #include "journal/ui/TMeasureTimerForm.h"
+#include "journal/ui/TPicForm.h"
 #include "journal/ui/TFormFSWPChart.h"
 #include "journal/ui/TWPGraphicForm.h"
 #include "journal/ui/WaterParamsPage.h"
@@ -299,6 +301,14 @@ TEST_F(TextsWhole, EveryTextStandsWholeInEveryLanguage) {
     SaltingPage& salting = *form.pages.get<SaltingPage>();
     TFChooseMTool* chooseTool = nullptr;
     TFormHannaChecker* hanna = nullptr;
+    // A picture shown as a documentation picture, its note edited (the save button shows).
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    const QString picture = pictures.filePath(QStringLiteral("reef.jpg"));
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture, "JPG"));
+    TPicForm* picForm = nullptr;
     const std::vector<std::pair<const char*, std::function<QDialog*()>>> forms = {
         {"TNewTankForm", [&]() -> QDialog* { return &tanks.NewTankForm(); }},
         {"TTankQSelectorForm", [&]() -> QDialog* { auto& f = tanks.TankQSelectorForm(); f.FormShow(); return &f; }},
@@ -328,6 +338,12 @@ TEST_F(TextsWhole, EveryTextStandsWholeInEveryLanguage) {
              if (!hanna) hanna = new TFormHannaChecker(form.ImageLists, &form);
              hanna->FormShow();
              return hanna;
+         }},
+        {"TPicForm", [&]() -> QDialog* {
+             if (!picForm) picForm = new TPicForm(&form, 1);
+             if (!picForm->FormShow(picture, QStringLiteral("Reef"), QStringLiteral("Clownfish pair"), 46374.5)) return nullptr;
+             picForm->BtnSaveChanges->show();
+             return picForm;
          }},
         {"TWPGraphicForm", [&]() -> QDialog* { return form.pages.get<WaterParamsPage>()->chartForm(); }},
         {"TFormFSWPChart", [&]() -> QDialog* { return form.pages.get<WaterParamsPage>()->fullScreenForm(); }},
